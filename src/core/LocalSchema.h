@@ -1,0 +1,24 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+class TDMConn;
+
+// One certified column of the local schema. Every table starts with IDKELM TEXT (made by
+// TDMConn::CertificaTable), except the two whose key column comes first and replaces it.
+struct SchemaColumn {
+    const char* table;
+    const char* column;
+    const char* type;  // declared type, compared as exact text: TEXT, INTEGER, REAL or BLOB
+    bool primaryKey;
+    bool indexed;      // index "I" + table + "_" + column, made when the column is added
+};
+
+// The whole local layout, in upkeep order: tables in the order they are certified, each table's
+// columns in their order in the file. The layout is a file format: names, types and order are binding.
+std::span<const SchemaColumn> LocalSchema();
+
+// Certifies every table and column of the local layout. Each table's columns are read once and the
+// columns certified from that reading. Idempotent: an up-to-date file is left unchanged.
+void CertificaBanco(TDMConn& db);

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class TDMConn;
+
+// One row of PRAGMA table_info.
+struct TableColumn {
+    std::string name;
+    std::string type;
+    bool pk = false;
+};
+
+// A prepared statement on the shared connection, with named parameters (":NAME") and rows read by
+// column name. It holds the connection's lock from construction to destruction, so keep it short-lived
+// and never wait on another thread (a blocking call to the main thread, say) while one is alive.
+class SqlQuery {
+public:
+    SqlQuery(TDMConn& conn, std::string_view sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery&) = delete;
+    SqlQuery& operator=(const SqlQuery&) = delete;
+
+    // Parameters, by name (with or without the leading ':') or by 1-based index.
+    int parameterIndex(std::string_view name) const;
+    SqlQuery& bindNull(std::string_view name) { return bindNull(parameterIndex(name)); }
+    SqlQuery& bind(std::string_view name, std::int64_t value) { return bind(parameterIndex(name), value); }
+    SqlQuery& bind(std::string_view name, int value) { return bind(parameterIndex(name), std::int64_t{value}); }
+    SqlQuery& bind(std::string_view name, double value) { return bind(parameterIndex(name), value); }
+    SqlQuery& bind(std::string_view name, std::string_view value) { return bind(parameterIndex(name), value); }
+    SqlQuery& bind(std::string_view name, const char* value) { return bind(parameterIndex(name), std::string_view(value)); }
+    SqlQuery& bind(std::string_view name, const std::string& value) { return bind(parameterIndex(name), std::string_view(value)); }
+    SqlQuery& bindBlob(std::string_view name, const void* data, std::size_t size) { return bindBlob(parameterIndex(name), data, size); }
+
+    SqlQuery& bindNull(int index);
+    SqlQuery& bind(int index, std::int64_t value);
+    SqlQuery& bind(int index, double value);
+    SqlQuery& bind(int index, std::string_view value);
+    SqlQuery& bindBlob(int index, const void* data, std::size_t size);
+
+    // Steps to the next row; false once the statement is done.
+    bool next();
+    // Runs the statement to its end.
+    void exec();
+    // Makes the statement ready to run again, with no parameters bound.
+    void reset();
+
+    // The current row.
+    int columnCount() const;
+    std::string columnName(int index) const;
+    int columnIndex(std::string_view name) const;  // case-insensitive; AppError when absent
+    bool hasColumn(std::string_view name) const;
+
+    bool isNull(int index) const;
+    std::string asString(int index) const;  // NULL reads as ""
+    std::int64_t asInt(int index) const;
+    double asFloat(int index) const;
+    std::string asBlob(int index) const;
+    int columnType(int index) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+
+    bool isNull(std::string_view name) const { return isNull(columnIndex(name)); }
+    std::string asString(std::string_view name) const { return asString(columnIndex(name)); }
+    std::int64_t asInt(std::string_view name) const { return asInt(columnIndex(name)); }
+    double asFloat(std::string_view name) const { return asFloat(columnIndex(name)); }
+    std::string asBlob(std::string_view name) const { return asBlob(columnIndex(name)); }
+
+private:
+    void check(int rc) const;
+
+    TDMConn& conn_;
+    std::unique_lock<std::recursive_mutex> lock_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool done_ = false;
+};
+
+// The one connection to the local database "ColetorLOCAL.s3db", encrypted with SQLCipher (AES-128).
+//
+// The connection is shared by the main thread and the workers. SQLite runs in serialized mode, and the
+// connection's recursive mutex is held for every statement and for the whole of every transaction, so
+// the transactions of two threads never interleave.
+class TDMConn {
+public:
+    static constexpr const char* kFileName = "ColetorLOCAL.s3db";
+
+    enum class FileState { Missing, Plain, Encrypted };
+
+    // Opens (creating or encrypting when needed) the database in the given folder.
+    TDMConn(const std::filesystem::path& folder, std::string password);
+    ~TDMConn();
+    TDMConn(const TDMConn&) = delete;
+    TDMConn& operator=(const TDMConn&) = delete;
+
+    // What the file itself says about its encryption: absent or empty, a plain SQLite file, or anything
+    // else (taken as encrypted and opened with the key).
+    static FileState probe(const std::filesystem::path& file);
+
+    const std::filesystem::path& file() const { return file_; }
+    bool isOpen() const { return db_ != nullptr; }
+    void open();
+    void close();
+
+    // Runs SQL text without parameters (one or several statements); only for the fixed schema's text.
+    void execute(std::string_view sql);
+
+    // Runs the body in one transaction: commit, or roll back and rethrow. A transaction started inside
+    // another on the same thread joins the outer one.
+    template <class Body>
+    void transaction(Body&& body)
+    {
+        std::lock_guard lock(mutex_);
+        if (depth_ > 0) {
+            ++depth_;
+            DepthGuard guard{depth_};
+            body();
+            return;
+        }
+        begin();
+        try {
+            body();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
+    // A batch insert: one prepared statement re-run for every row inside one transaction. The callback
+    // binds one row's values and returns false when there are no more rows.
+    template <class BindRow>
+    std::size_t batch(std::string_view sql, BindRow&& bindRow)
+    {
+        std::size_t rows = 0;
+        transaction([&] {
+            SqlQuery q(*this, sql);
+            while (bindRow(q)) {
+                q.exec();
+                q.reset();
+                ++rows;
+            }
+        });
+        return rows;
+    }
+
+    // Schema upkeep.
+    void CertificaTable(const std::string& ATable);
+    void CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                         bool APK, bool APKIndex);
+    // The same with the table's columns already read; they are brought up to date when the table changes.
+    void CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                         bool APK, bool APKIndex, std::vector<TableColumn>& columns);
+
+    std::vector<TableColumn> tableInfo(const std::string& table);
+    bool tableExists(const std::string& table);
+    std::int64_t rowCount(const std::string& table);
+
+    std::recursive_mutex& mutex() { return mutex_; }
+    sqlite3* handle() { return db_; }
+    std::string lastError() const;
+
+private:
+    friend class SqlQuery;
+
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    };
+
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    void openEncrypted();
+    void encryptPlainFile();
+    void rebuildTable(const std::string& table, const std::string& column, const std::string& type, bool pk,
+                      const std::vector<TableColumn>& oldColumns);
+
+    std::filesystem::path file_;
+    std::string password_;
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+    int depth_ = 0;
+};
