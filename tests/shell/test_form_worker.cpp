@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <atomic>
+
+#include "core/shell/FormWorker.h"
+#include "platform/AppError.h"
+
+namespace {
+
+struct Fixture {
+    QWidget form;
+    FormWorker worker{&form};
+    QStringList calls;
+    bool overlayUp = false;
+
+    Fixture()
+    {
+        worker.setOverlay([this](const QString& text) { overlayUp = true; calls << "overlay " + text; },
+                          [this] { overlayUp = false; calls << "hide"; });
+    }
+
+    void runAndWait(std::function<void()> body)
+    {
+        QSignalSpy ended(&worker, &FormWorker::ended);
+        worker.start("Aguarde...", std::move(body));
+        ASSERT_TRUE(ended.wait(5000));
+    }
+
+    QString shownMessage()
+    {
+        auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
+        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
+        qDeleteAll(boxes);
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST(FormWorker, NormalEndRunsBothContinuationsOnTheMainThreadThenHidesTheOverlay)
+{
+    Fixture f;
+    std::atomic<bool> bodyOffMain{false};
+    f.worker.ProcTerminate = [&] {
+        EXPECT_EQ(QThread::currentThread(), qApp->thread());
+        f.calls << "terminate";
+    };
+    f.worker.ProcFinally = [&] { f.calls << "finally"; };
+    f.runAndWait([&] { bodyOffMain = QThread::currentThread() != qApp->thread(); });
+
+    EXPECT_TRUE(bodyOffMain);
+    EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "terminate", "finally", "hide"}));
+    EXPECT_FALSE(f.overlayUp);
+    EXPECT_FALSE(f.worker.ProcTerminate);
+    EXPECT_FALSE(f.worker.ProcFinally);
+    EXPECT_FALSE(f.worker.running());
+}
+
+TEST(FormWorker, FailingBodyShowsItsTextSkipsTerminateAndStillRunsFinally)
+{
+    Fixture f;
+    f.worker.ProcTerminate = [&] { f.calls << "terminate"; };
+    f.worker.ProcFinally = [&] { f.calls << "finally"; };
+    f.runAndWait([] { throw AppError("Não foi possível realizar conexão"); });
+
+    EXPECT_EQ(f.shownMessage(), "Não foi possível realizar conexão");
+    EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
+    EXPECT_FALSE(f.worker.ProcTerminate);
+    EXPECT_FALSE(f.worker.ProcFinally);
+}
+
+TEST(FormWorker, FailingContinuationIsShownAndFinallyStillRuns)
+{
+    Fixture f;
+    f.worker.ProcTerminate = [] { throw AppError("falha na continuação"); };
+    f.worker.ProcFinally = [&] { f.calls << "finally"; };
+    f.runAndWait([] {});
+    EXPECT_EQ(f.shownMessage(), "falha na continuação");
+    EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
+}
+
+TEST(FormWorker, FailureDisplayIsTheFormsChoice)
+{
+    Fixture f;
+    QString toast;
+    f.worker.setFailureDisplay([&](const QString& text) { toast = text; });
+    f.runAndWait([] { throw std::runtime_error("sem rede"); });
+    EXPECT_EQ(toast, "sem rede");
+    EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+}
+
+TEST(FormWorker, ContinuationMayStartTheNextWorker)
+{
+    Fixture f;
+    bool second = false;
+    f.worker.ProcTerminate = [&] {
+        f.worker.ProcTerminate = [&] { second = true; };
+        f.worker.start("Outra", [] {});
+    };
+    QSignalSpy ended(&f.worker, &FormWorker::ended);
+    f.worker.start("Aguarde...", [] {});
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_TRUE(f.overlayUp) << "the next worker's overlay stays up";
+    ASSERT_TRUE(ended.count() == 2 || ended.wait(5000));
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(f.overlayUp);
+}
+
+TEST(RunOnMainThread, RunsThereAndPassesFailuresBack)
+{
+    std::atomic<bool> onMain{false};
+    std::atomic<bool> failed{false};
+    QThread* t = QThread::create([&] {
+        RunOnMainThread([&] { onMain = QThread::currentThread() == qApp->thread(); });
+        try {
+            RunOnMainThread([] { throw AppError("x"); });
+        } catch (const AppError&) {
+            failed = true;
+        }
+    });
+    QSignalSpy done(t, &QThread::finished);
+    t->start();
+    ASSERT_TRUE(done.wait(5000));
+    delete t;
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(failed);
+}
