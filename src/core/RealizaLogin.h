@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TDMConn;
+
+// The credential check of the login against the users downloaded into TBLOGIN.
+class TRealizaLogin {
+public:
+    // How a typed password is compared with the stored SENHA.
+    using PasswordCheck = std::function<bool(const std::string& typed, const std::string& stored)>;
+
+    TRealizaLogin(TDMConn& db, PasswordCheck check);
+
+    // Finds the user whose NOMEUSU, upper-cased, equals the given name upper-cased and whose password
+    // matches; fills the login values from the first such row. A user whose ATIVO is 'N' is refused like
+    // a wrong password: "Usuário/Senha Inválido!".
+    void Execute(const std::string& ANOMEUSU, const std::string& ASenha);
+
+    // Keeps the last user's name (never the password) in TB_ULTIMOLOGIN.
+    void GravaUltimoLogin();
+
+    // The last user's name, or empty.
+    static std::string CarregarUltimoLogin(TDMConn& db);
+
+private:
+    TDMConn& db_;
+    PasswordCheck check_;
+};

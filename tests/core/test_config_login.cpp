@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "core/ConfigServer.h"
+#include "core/LoginValues.h"
+#include "core/RealizaLogin.h"
+#include "core/TDMConn.h"
+#include "core/TextRules.h"
+#include "platform/AppError.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string errorOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const AppError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(ConfigServer, ConnectionTextIsReadMemberByMember)
+{
+    auto c = ConfigurarPorTexto(R"(  {"IPSERVER1":" 10.0.0.1 ","PORTA1":8080,"TOKEN":"abc","EXTRA":1} )");
+    EXPECT_EQ(c.server1, "10.0.0.1");
+    EXPECT_EQ(c.port1, "8080") << "a number reads as its text";
+    EXPECT_EQ(c.server2, "");
+    EXPECT_EQ(c.port2, "");
+    EXPECT_EQ(c.token, "abc");
+    EXPECT_NO_THROW(ValidarConfigServer(c));
+
+    EXPECT_EQ(ConfigurarPorTexto(R"({"IPSERVER1":"servidor-ç","PORTA1":"1"})").server1, "servidor-?")
+        << "the text is read as 7-bit ASCII";
+    EXPECT_EQ(errorOf([] { ConfigurarPorTexto("   "); }), "configuração não informada");
+    EXPECT_EQ(errorOf([] { ConfigurarPorTexto("{nao e json"); }), "Configuração informada inválida");
+    EXPECT_EQ(errorOf([] { ConfigurarPorTexto("[1,2]"); }), "Configuração informada inválida");
+}
+
+TEST(ConfigServer, ValidationNamesTheFirstMissingValue)
+{
+    struct Case {
+        TConfigServer config;
+        const char* error;
+    };
+    const std::string missing = "Parametros de Conexão Não Informado(";
+    const Case cases[] = {
+        {{"", "80", "", "", "t"}, "SERVIDOR PRINCIPAL)"},
+        {{"a", "", "", "", "t"}, "PORTA PRINCIPAL)"},
+        {{"a", "0", "", "", "t"}, "PORTA PRINCIPAL)"},
+        {{"a", "80a", "", "", "t"}, "PORTA PRINCIPAL)"},
+        {{"a", "80", "", "81", "t"}, "SERVIDOR SECUNDARIO)"},
+        {{"a", "80", "b", "", "t"}, "SERVIDOR SECUNDARIO)"},
+        {{"a", "80", "b", "x1", "t"}, "SERVIDOR SECUNDARIO)"},
+        {{"a", "80", "", "0", ""}, "TOKEN)"},
+        {{"a", "80", "b", "81", "t"}, nullptr},
+        {{"a", "80", "", "0", "t"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string got = errorOf([&] { ValidarConfigServer(c.config); });
+        EXPECT_EQ(got, c.error ? missing + c.error : "") << c.config.server1 << "/" << c.config.port1 << "/"
+                                                         << c.config.server2 << "/" << c.config.port2;
+    }
+}
+
+TEST(ConfigServer, SavingReplacesTheRowAndKeepsVersaoBanco)
+{
+    testsupport::TestDatabase t;
+    TDMConn& db = *t.db;
+    db.execute("INSERT INTO CSERVER (SERVER1, USUARIO, VALIDADO, HOSTATUAL, VERSAOBANCO) VALUES ('old', 'COL1', 'S', 2, 7)");
+    GravarConfigServer(db, {"srv", "8080", "", "", "tok"}, "0A-1B-2C-3D-4E-5F");
+
+    SqlQuery q(db, "SELECT * FROM CSERVER");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString("SERVER1"), "srv");
+    EXPECT_EQ(q.asString("PORT1"), "8080");
+    EXPECT_EQ(q.asString("SERVER2"), "");
+    EXPECT_EQ(q.asString("PORT2"), "0");
+    EXPECT_EQ(q.asString("TOKEN"), "tok");
+    EXPECT_EQ(q.asString("DEVICE"), "0A-1B-2C-3D-4E-5F");
+    EXPECT_EQ(q.asInt("VERSAOBANCO"), 7);
+    EXPECT_TRUE(q.isNull("USUARIO"));
+    EXPECT_TRUE(q.isNull("VALIDADO"));
+    EXPECT_TRUE(q.isNull("HOSTATUAL"));
+    EXPECT_FALSE(q.next());
+}
+
+TEST(RealizaLogin, ChecksNameCaseInsensitivelyAndRefusesInactiveUsers)
+{
+    testsupport::TestDatabase t;
+    TDMConn& db = *t.db;
+    db.execute("INSERT INTO TBLOGIN (CODOPERADOR, NOMEUSU, SENHA, ATIVO, CODLOCALPADRAO, CODEMPPREFERENCIAL) VALUES "
+               "(5, 'joão', '0123', 'S', 101, 3), (6, 'PEDRO', '99', 'N', 1, 1), (7, 'ANA', '1', NULL, 2, 2)");
+    auto plain = [](const std::string& typed, const std::string& stored) { return typed == stored; };
+    TRealizaLogin login(db, plain);
+
+    login.Execute("JOÃO", "0123");
+    EXPECT_EQ(GCodOperador, 5);
+    EXPECT_EQ(GNomeUsuario, "joão");
+    EXPECT_EQ(GCodLocalPadrao, 101);
+    EXPECT_EQ(GCodEmpPreferencial, 3);
+    login.GravaUltimoLogin();
+    EXPECT_EQ(TRealizaLogin::CarregarUltimoLogin(db), "joão");
+    {
+        SqlQuery q(db, "SELECT COUNT(*), MAX(SENHA) FROM TB_ULTIMOLOGIN");
+        q.next();
+        EXPECT_EQ(q.asInt(0), 1);
+        EXPECT_TRUE(q.isNull(1)) << "the password is never kept";
+    }
+
+    EXPECT_EQ(errorOf([&] { login.Execute("JOÃO", "123"); }), "Usuário/Senha Inválido!");
+    EXPECT_EQ(errorOf([&] { login.Execute("PEDRO", "99"); }), "Usuário/Senha Inválido!") << "ATIVO 'N'";
+    EXPECT_EQ(errorOf([&] { login.Execute("ANA", "1"); }), "") << "any other ATIVO logs in";
+}
+
+TEST(TextRules, UpperCaseOfAccentedText)
+{
+    EXPECT_EQ(UpperText("joão çé ü ÷ x9"), "JOÃO ÇÉ Ü ÷ X9");
+    EXPECT_EQ(TrimText("  a b \n"), "a b");
+}
