@@ -1,0 +1,60 @@
+#pragma once
+
+#include <simdjson.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The reply to a GET of the application server, read once and checked: a JSON array whose last element
+// is the status record (STATUS, CODSTATUS); the elements before it are the data rows.
+//
+// The rules, with the texts of their failures (AppError):
+// - a reply that is no JSON array, or an empty array: "Nenhum dado encontrado.";
+// - a status record whose STATUS is "OK", or else whose CODSTATUS reads "0", passes; any other fails with
+//   the text of its STATUS (an absent member reads as empty text). A last element that is no object is
+//   no status record: "Nenhum dado encontrado.".
+//
+// The reply is parsed with simdjson; rows are read in place, no tree of the reply is built.
+class GetReply {
+public:
+    using Element = simdjson::dom::element;
+
+    GetReply() = default;
+    GetReply(const GetReply&) = delete;
+    GetReply& operator=(const GetReply&) = delete;
+
+    // Parses and checks the reply text; throws AppError as above. The text need not outlive the reply.
+    void read(std::string_view text);
+
+    // Number of data rows (all elements but the status record).
+    std::size_t rowCount() const { return rows_; }
+    // The whole array, status record included, and its first element.
+    simdjson::dom::array elements() const { return array_; }
+    Element first() const;
+
+    // Calls f(row) for every data row, in order.
+    template <class F>
+    void forEachRow(F&& f) const
+    {
+        std::size_t i = 0;
+        for (Element e : array_) {
+            if (i++ == rows_)
+                break;
+            f(e);
+        }
+    }
+
+private:
+    simdjson::dom::parser parser_;
+    simdjson::dom::array array_;
+    std::size_t rows_ = 0;
+};
+
+// The JSON text of a value as the downloads read it: a string's content, a number's decimal text, true
+// or false, "null" for a JSON null, and the JSON text of an object or array. The text goes to buffer
+// when it has to be made; the view points into the reply or into buffer.
+std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer);
+
+// A member of an object as text (JsonValueText), or empty text when the member is absent.
+std::string JsonMemberText(simdjson::dom::element object, std::string_view member);

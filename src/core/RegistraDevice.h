@@ -1,0 +1,16 @@
+#pragma once
+
+class TConnWS;
+class TDMConn;
+
+// Enrolment of the device with the application server, and the local enrolment state.
+class TRegistraDevice {
+public:
+    // Registers the token and device identifier of the client's configuration ("RegistraDevice"), through
+    // a client whose Execute has run. Accepted: VALIDADO 'S' and the device name in USUARIO and
+    // GNomeColetor. Refused: VALIDADO 'N' and the server's text.
+    static void Execute(TConnWS& ws, TDMConn& db);
+
+    // True when CSERVER.VALIDADO is 'S'; loads GNomeColetor from USUARIO. Any failure reads as False.
+    static bool VerificaDeviceValidadoLocal(TDMConn& db);
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+class GetReply;
+class TDMConn;
+
+// How one column of a local table is filled from the member of the same name (or another) of each data
+// row of a reply. Each member is read as its JSON text (a string's content, a number's decimal text,
+// true or false, "null" for a JSON null; a missing member reads as empty) and converted.
+enum class ColumnConversion {
+    Text,          // stored as read
+    WholeStrict,   // a whole number, otherwise the download fails
+    WholeOrZero,   // a whole number, 0 when it is none
+    Decimal,       // a number read the same on every device (a JSON 12.5 is 12.5); 0 when it is none
+    Date,          // display date to the database order (FormataDataSQL); empty when it is no date
+    Base64,        // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
+    PasswordHash,  // a password: stored as its salted hash (HashPassword)
+    Constant,      // the column's constant, not read from the reply
+};
+
+struct DownloadColumn {
+    std::string_view column;
+    ColumnConversion conversion;
+    std::string_view member = {};    // reply member; the column's own name when empty
+    std::string_view constant = {};  // value of a Constant column
+};
+
+// A local table that a download replaces. The names and the condition are fixed text of the program's
+// schema, never values from outside.
+struct DownloadTable {
+    std::string_view table;
+    std::span<const DownloadColumn> columns;
+    std::string_view deleteWhere = {};  // rows a download removes; every row when empty
+};
+
+// Replaces the rows of the table with the reply's data rows, in one transaction: the delete, then one
+// prepared insert re-run for every row, each value bound straight from the reply. Any failure (a strict
+// column that gets no whole number, a row that is no object, a database error) rolls everything back,
+// so the table keeps the rows it had. Returns the number of rows inserted.
+std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);

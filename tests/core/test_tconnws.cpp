@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include "core/Conversions.h"
+#include "core/GetReply.h"
+#include "core/TConnWS.h"
+#include "core/TDMConn.h"
+#include "platform/AppError.h"
+#include "support/ServerFixture.h"
+
+using namespace testsupport;
+using json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The text of the AppError the call throws; fails the test when it throws none.
+template <class F>
+std::string errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no AppError thrown";
+    return {};
+}
+
+std::string basicAuth(const std::string& user, const std::string& password)
+{
+    return "Basic " + Base64Encode(user + ":" + password);
+}
+
+std::int64_t storedHost(TDMConn& db)
+{
+    SqlQuery q(db, "SELECT COALESCE(HOSTATUAL, -1) AS H FROM CSERVER");
+    q.next();
+    return q.asInt("H");
+}
+
+}  // namespace
+
+TEST(TConnWS, GetCarriesTheAddressHeadersAndCredentials)
+{
+    ConnectedClient c;
+    c.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1}}})));
+    c.server.clearRequests();
+
+    c.conn->GetServer(TConnWS::kServerClass, "ENDERECOARMAZEM", {7, "A1", ""});
+
+    const auto sent = c.server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& r = sent[0];
+    EXPECT_EQ(r.verb, "GET");
+    EXPECT_EQ(r.target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/7/A1/");
+    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + c.server.portText());
+    EXPECT_EQ(r.header("Accept"), "application/json, text/plain; q=0.9, text/html;q=0.8,");
+    EXPECT_EQ(r.header("Accept-Charset"), "UTF-8, *;q=0.8");
+    EXPECT_EQ(r.header("Authorization"), basicAuth("ADMIN", testPassword()));
+    EXPECT_FALSE(r.hasHeader("Content-Type"));
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(json::parse(c.conn->response())[0]["CODEND"], 1);
+}
+
+TEST(TConnWS, GetWithoutPathLeavesTheTrailingSlash)
+{
+    ConnectedClient c;
+    c.server.onGet("PARAMETERS", ScriptedReply::rows());
+    c.server.clearRequests();
+    c.conn->GetServer(TConnWS::kServerClass, "PARAMETERS");
+    EXPECT_EQ(c.server.requests().at(0).target, "/Kelm/rest/TSMCOLETORKELM/PARAMETERS/");
+}
+
+TEST(TConnWS, PostCarriesTheArrayAsJsonInItsKeyOrder)
+{
+    ConnectedClient c;
+    c.server.onPost("ENDERECAETQNADOCA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
+    c.server.clearRequests();
+    const json body = json::array({{{"IDPALLET", "P1"}, {"DOCA", "D 2"}, {"CODEMP", "1"}}});
+
+    const json reply = c.conn->PostServer(TConnWS::kServerClass, "ENDERECAETQNADOCA", body);
+
+    const auto r = c.server.requests().at(0);
+    EXPECT_EQ(r.verb, "POST");
+    EXPECT_EQ(r.target, "/Kelm/rest/TSMCOLETORKELM/ENDERECAETQNADOCA");
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    EXPECT_EQ(r.header("Accept"), "application/json, text/plain; q=0.9, text/html;q=0.8,");
+    EXPECT_EQ(r.header("Accept-Charset"), "UTF-8, *;q=0.8");
+    EXPECT_EQ(r.header("Authorization"), basicAuth("ADMIN", testPassword()));
+    EXPECT_EQ(r.body, R"([{"IDPALLET":"P1","DOCA":"D 2","CODEMP":"1"}])");
+    EXPECT_EQ(reply["CODSTATUS"], 100);
+}
+
+TEST(TConnWS, PathSegmentsArePercentEncodedAndStayOneSegment)
+{
+    ConnectedClient c;
+    c.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows());
+    c.server.clearRequests();
+
+    c.conn->GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS", {"/ ?#%", "..", "AÇ+1", "", "x"});
+
+    EXPECT_EQ(c.server.requests().at(0).target,
+              "/Kelm/rest/TSMCOLETORKELM/ENTRADASCODBARRAS/%2F%20%3F%23%25/%2E%2E/A%C3%87%2B1//x");
+    EXPECT_EQ(c.server.requests().at(0).serverMethod, "ENTRADASCODBARRAS");
+}
+
+TEST(TConnWS, RawRequestsToAnotherAddressCarryNoCredentials)
+{
+    ConnectedClient c;
+    c.server.onRoute("GET", "/mge/service.sbr", ScriptedReply::json({{"responseBody", {{"jsessionid", {{"$", "S1"}}}}}}));
+    c.server.onRoute("POST", "/mgecom/service.sbr", ScriptedReply::json({{"status", "1"}}));
+    c.server.clearRequests();
+    const std::string base = "http://127.0.0.1:" + c.server.portText();
+    const json login = {{"serviceName", "MobileLoginSP.login"}, {"requestBody", {{"NOMUSU", {{"$", "U"}}}}}};
+
+    c.conn->GetUrl(base + "/mge/service.sbr?serviceName=MobileLoginSP.login&outputType=json", &login);
+    const json invoice = {{"serviceName", "SelecaoDocumentoSP.faturar"}};
+    c.conn->PostServer(base + "/", "mgecom", "service.sbr?serviceName=SelecaoDocumentoSP.faturar&outputType=json",
+                       &invoice, nullptr);
+
+    const auto sent = c.server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].verb, "GET");
+    EXPECT_EQ(sent[0].target, "/mge/service.sbr?serviceName=MobileLoginSP.login&outputType=json");
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(sent[0].body, login.dump());
+    EXPECT_EQ(sent[0].header("Accept-Charset"), "UTF-8, *;q=0.8");
+    EXPECT_FALSE(sent[0].hasHeader("Authorization"));
+    EXPECT_EQ(sent[1].verb, "POST");
+    EXPECT_EQ(sent[1].target, "/mgecom/service.sbr?serviceName=SelecaoDocumentoSP.faturar&outputType=json");
+    EXPECT_EQ(sent[1].body, invoice.dump());
+    EXPECT_FALSE(sent[1].hasHeader("Authorization"));
+}
+
+TEST(TConnWS, TheScriptedServerRefusesWrongCredentials)
+{
+    ConnectedClient c;
+    c.server.onGet("PARAMETERS", ScriptedReply::rows());
+    TempFolder other;
+    TConnWS wrong(serverSettings(other, testPassword() + "x"), shortTimeouts());
+    EXPECT_FALSE(wrong.Execute(c.db()));
+    EXPECT_EQ(wrong.statusCode(), 401);
+}
+
+TEST(TConnWS, MissingPasswordIsAClearErrorAndSendsNothing)
+{
+    ConnectedClient c;
+    TempFolder other;
+    TConnWS noPassword(AppSettings(other / "none.ini"), shortTimeouts());
+    c.server.clearRequests();
+    if (AppSettings(other / "none.ini").value(AppSettings::kServerPassword))
+        GTEST_SKIP() << "a server password is set in the environment";
+    EXPECT_EQ(errorOf([&] { noPassword.Execute(c.db()); }),
+              "Senha do servidor de aplicação não configurada (chave \"server/password\" em ColetorKelm.ini).");
+    EXPECT_TRUE(c.server.requests().empty());
+}
+
+TEST(TConnWS, ExecuteWithoutConfigurationFails)
+{
+    TestDatabase database;
+    TConnWS conn(serverSettings(database.folder, testPassword()), shortTimeouts());
+    EXPECT_EQ(errorOf([&] { conn.Execute(*database.db); }), "Definições de Conexão não Informada!");
+}
+
+TEST(TConnWS, FailsOverFromASilentPrimaryAndStartsThereNextTime)
+{
+    TestDatabase database;
+    ScriptedServer primary("ADMIN", testPassword());
+    ScriptedServer secondary("ADMIN", testPassword());
+    primary.onGet(TConnWS::kConnectionTest, ScriptedReply::rows().after(1500ms));
+    secondary.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
+    // Blanks around host and port are not part of them.
+    writeServerConfig(*database.db, " 127.0.0.1 ", " " + primary.portText() + " ", "127.0.0.1 ",
+                      secondary.portText() + "\t");
+    const AppSettings settings = serverSettings(database.folder, testPassword());
+
+    TConnWS first(settings, shortTimeouts());
+    ASSERT_TRUE(first.Execute(*database.db));
+    EXPECT_EQ(first.hostAtual(), 2);
+    EXPECT_EQ(first.servidor(), "127.0.0.1");
+    EXPECT_EQ(first.porta(), secondary.portText());
+    EXPECT_EQ(storedHost(*database.db), 2);
+    EXPECT_EQ(first.device(), "DEV-1");
+    EXPECT_EQ(first.token(), "TOKEN-1");
+    EXPECT_EQ(first.usuario(), "COLETOR 1");
+
+    // Both answer now; the next client starts with the stored server.
+    primary.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
+    TConnWS next(settings, shortTimeouts());
+    ASSERT_TRUE(next.Execute(*database.db));
+    EXPECT_EQ(next.porta(), secondary.portText());
+    EXPECT_EQ(next.hostAtual(), 2);
+}
+
+TEST(TConnWS, NoServerAnsweringGivesFalseAfterFifteenTriesOnEach)
+{
+    TestDatabase database;
+    ScriptedServer primary("ADMIN", testPassword());
+    ScriptedServer secondary("ADMIN", testPassword());
+    primary.onGet(TConnWS::kConnectionTest, ScriptedReply::withStatus(500, "fora"));
+    // A reply whose first element is no "OK" status fails the test too.
+    secondary.onGet(TConnWS::kConnectionTest, ScriptedReply::json(json::array({{{"STATUS", "X"}, {"CODSTATUS", "0"}}})));
+    writeServerConfig(*database.db, "127.0.0.1", primary.portText(), "127.0.0.1", secondary.portText());
+
+    TConnWS conn(serverSettings(database.folder, testPassword()), shortTimeouts());
+    EXPECT_FALSE(conn.Execute(*database.db));
+    EXPECT_EQ(primary.requests(TConnWS::kConnectionTest).size(), 15u);
+    EXPECT_EQ(secondary.requests(TConnWS::kConnectionTest).size(), 15u);
+    EXPECT_EQ(storedHost(*database.db), -1);  // still NULL
+    EXPECT_EQ(conn.porta(), secondary.portText());
+}
+
+TEST(TConnWS, AFailedUpdateOfTheStoredServerCountsAsAFailedTry)
+{
+    TestDatabase database;
+    ScriptedServer primary("ADMIN", testPassword());
+    ScriptedServer secondary("ADMIN", testPassword());
+    primary.onGet(TConnWS::kConnectionTest, ScriptedReply::withStatus(503));
+    secondary.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
+    writeServerConfig(*database.db, "127.0.0.1", primary.portText(), "127.0.0.1", secondary.portText());
+    database.db->execute("CREATE TRIGGER NOHOST BEFORE UPDATE ON CSERVER BEGIN SELECT RAISE(ABORT, 'travado'); END");
+
+    TConnWS conn(serverSettings(database.folder, testPassword()), shortTimeouts());
+    EXPECT_FALSE(conn.Execute(*database.db));
+    EXPECT_EQ(secondary.requests(TConnWS::kConnectionTest).size(), 15u);
+    EXPECT_EQ(storedHost(*database.db), -1);
+}
+
+TEST(TConnWS, GetFailureTexts)
+{
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"204", ScriptedReply::withStatus(204), "Não possui dadodos(CFGTEL)"},
+        {"500", ScriptedReply::withStatus(500, "falha interna"), "StatusCode 500 falha interna"},
+        {"404", ScriptedReply::withStatus(404, "não há"), "StatusCode 404 não há"},
+        {"not an array", ScriptedReply::json({{"STATUS", "OK"}}), "Nenhum dado encontrado."},
+        {"not JSON", ScriptedReply::text("OK"), "Nenhum dado encontrado."},
+        {"empty array", ScriptedReply::json(json::array()), "Nenhum dado encontrado."},
+        {"status refused", ScriptedReply::json(json::array({{{"A", 1}}, {{"STATUS", "Sem acesso"}, {"CODSTATUS", 5}}})),
+         "Sem acesso"},
+        {"status without members", ScriptedReply::json(json::array({json::object()})), ""},
+        {"status record no object", ScriptedReply::json(json::array({1})), "Nenhum dado encontrado."},
+    };
+    ConnectedClient c;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.server.onGet("CFGTEL", k.reply);
+        EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); }), k.error);
+    }
+}
+
+TEST(TConnWS, GetAcceptedStatusRecords)
+{
+    struct Case {
+        const char* name;
+        json reply;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"only OK", json::array({{{"STATUS", "OK"}}}), 0},
+        {"code 0 as number", json::array({{{"A", 1}}, {{"STATUS", "qualquer"}, {"CODSTATUS", 0}}}), 1},
+        {"code 0 as text", json::array({{{"A", 1}}, {{"A", 2}}, {{"CODSTATUS", "0"}}}), 2},
+        {"OK with another code", json::array({{{"STATUS", "OK"}, {"CODSTATUS", "9"}}}), 0},
+    };
+    ConnectedClient c;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.server.onGet("CFGTEL", ScriptedReply::json(k.reply));
+        GetReply reply;
+        c.conn->GetServer(TConnWS::kServerClass, "CFGTEL", {}, reply);
+        EXPECT_EQ(reply.rowCount(), k.rows);
+        EXPECT_EQ(c.conn->response(), k.reply.dump());
+    }
+}
+
+TEST(TConnWS, PostReplies)
+{
+    ConnectedClient c;
+    const json body = json::array({{{"A", "1"}}});
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        std::string error;  // empty: accepted, with the result below
+        json result;
+    };
+    const Case cases[] = {
+        {"500", ScriptedReply::withStatus(500, "erro no servidor"), "erro no servidor", {}},
+        {"not JSON", ScriptedReply::text("OK"), "Requisição recusada.", {}},
+        {"not an object", ScriptedReply::json(json::array({1, 2})), "Requisição recusada.", {}},
+        {"empty object", ScriptedReply::json(json::object()), "Nenhum dado encontrado.", {}},
+        {"result unwrapped", ScriptedReply::json({{"result", json::array({{{"CODSTATUS", 100}}})}}), "",
+         {{"CODSTATUS", 100}}},
+        {"plain object", ScriptedReply::json({{"CODSTATUS", 100}, {"STATUS", "OK"}}), "",
+         {{"CODSTATUS", 100}, {"STATUS", "OK"}}},
+        {"result of arrays kept whole", ScriptedReply::json({{"result", json::array({json::array({1})})}}), "",
+         {{"result", json::array({json::array({1})})}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.server.onPost("INVENTARIO", k.reply);
+        if (k.error.empty())
+            EXPECT_EQ(c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", body), k.result);
+        else
+            EXPECT_EQ(errorOf([&] { c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", body); }), k.error);
+    }
+}
+
+TEST(TConnWS, PostServerMasterAndPostServerArray)
+{
+    ConnectedClient c;
+    const json body = json::array({{{"IDKELM", "u1"}}});
+    json result;
+
+    c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json({{"result", json::array({json::array({{{"IDMOBILE", "u1"}}})})}}));
+    EXPECT_EQ(c.conn->PostServerArray(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body),
+              json::array({{{"IDMOBILE", "u1"}}}));
+    EXPECT_EQ(c.server.requests("TRANSFEREEMPINSERIR").at(0).target, "/Kelm/rest/TSMCOLETORKELM/TRANSFEREEMPINSERIR");
+
+    c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json({{"result", json::array({json::object({{"A", 1}})})}}));
+    EXPECT_EQ(errorOf([&] { c.conn->PostServerArray(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body); }),
+              "Nenhum dado encontrado.");
+
+    c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json(json::array({1})));
+    EXPECT_EQ(errorOf([&] { c.conn->PostServerMaster(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body, result); }),
+              "Nenhum dado encontrado.");
+    EXPECT_TRUE(result.empty());
+
+    c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::text("erro"));
+    EXPECT_EQ(errorOf([&] { c.conn->PostServerMaster(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body, result); }),
+              "Requisição recusada.");
+}
+
+TEST(TConnWS, TransportFailuresKeepTheTransportTextAndNeverTheAddress)
+{
+    ConnectedClient c;
+    TConnWS::Timeouts quick = shortTimeouts();
+    quick.request = 200;
+    TConnWS conn(c.settings, quick);
+    ASSERT_TRUE(conn.Execute(c.db()));
+
+    c.server.onGet("USUARIO", ScriptedReply::rows().after(2000ms));
+    const std::string timedOut = errorOf([&] { conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"}); });
+    EXPECT_NE(timedOut.find("timed out"), std::string::npos) << timedOut;
+    EXPECT_EQ(timedOut.find("SEGREDO"), std::string::npos);
+
+    c.server.onGet("USUARIO", ScriptedReply::dropped());
+    const std::string dropped = errorOf([&] { conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"}); });
+    EXPECT_FALSE(dropped.empty());
+    EXPECT_EQ(dropped.find("SEGREDO"), std::string::npos);
+}

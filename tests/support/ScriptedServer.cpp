@@ -1,0 +1,455 @@
+#include "support/ScriptedServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cctype>
+#include <condition_variable>
+#include <stdexcept>
+#include <thread>
+
+#include "core/Conversions.h"
+
+namespace testsupport {
+
+namespace {
+
+const std::string kApplicationPrefix = "/Kelm/rest/";
+const std::string kMethodPrefix = "/Kelm/rest/TSMCOLETORKELM/";
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string methodOf(const std::string& target)
+{
+    if (target.compare(0, kMethodPrefix.size(), kMethodPrefix) != 0)
+        return {};
+    const std::string rest = target.substr(kMethodPrefix.size());
+    return rest.substr(0, rest.find_first_of("/?"));
+}
+
+// httplib reads no body of a GET, and the ERP login is a GET with a body. So clients talk to a small
+// relay in front of the httplib server: it reads each request whole, hands a GET with a body on as a
+// POST marked with kVerbHeader (which the handler undoes), passes every other request on unchanged, and
+// copies the reply back until the server closes the connection (one request a connection).
+const std::string kVerbHeader = "X-Scripted-Verb";
+
+bool sendAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::size_t contentLength(const std::string& head)
+{
+    std::size_t pos = 0;
+    while ((pos = head.find("\r\n", pos)) != std::string::npos) {
+        pos += 2;
+        const std::string name = "content-length:";
+        if (head.size() - pos >= name.size() && equalNoCase(head.substr(pos, name.size()), name))
+            return static_cast<std::size_t>(std::strtoull(head.c_str() + pos + name.size(), nullptr, 10));
+    }
+    return 0;
+}
+
+class Relay {
+public:
+    Relay(int backendPort, int port) : backend_(backendPort)
+    {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listen_, 128) != 0 || ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            if (listen_ >= 0)
+                ::close(listen_);
+            throw std::runtime_error("scripted server: cannot bind to 127.0.0.1");
+        }
+        port_ = ntohs(addr.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+
+    ~Relay()
+    {
+        stop_ = true;
+        acceptor_.join();
+        ::close(listen_);
+        std::lock_guard lock(mutex_);
+        for (auto& t : workers_)
+            t.join();
+    }
+
+    int port() const { return port_; }
+
+private:
+    // Waits until fd can be read; false when stopping.
+    bool waitReadable(int fd)
+    {
+        pollfd p{fd, POLLIN, 0};
+        while (!stop_) {
+            const int r = ::poll(&p, 1, 20);
+            if (r > 0)
+                return true;
+            if (r < 0 && errno != EINTR)
+                return false;
+        }
+        return false;
+    }
+
+    void acceptLoop()
+    {
+        while (waitReadable(listen_)) {
+            const int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            std::lock_guard lock(mutex_);
+            workers_.emplace_back([this, fd] {
+                serve(fd);
+                ::close(fd);
+            });
+        }
+    }
+
+    bool readRequest(int fd, std::string& request)
+    {
+        char buf[65536];
+        std::size_t headEnd = std::string::npos;
+        std::size_t total = 0;
+        while (headEnd == std::string::npos || request.size() < total) {
+            if (!waitReadable(fd))
+                return false;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                return false;
+            request.append(buf, static_cast<std::size_t>(n));
+            if (headEnd == std::string::npos && (headEnd = request.find("\r\n\r\n")) != std::string::npos)
+                total = headEnd + 4 + contentLength(request.substr(0, headEnd + 2));
+        }
+        if (request.compare(0, 4, "GET ") == 0 && total > headEnd + 4) {
+            const std::size_t lineEnd = request.find("\r\n");
+            request.insert(lineEnd + 2, kVerbHeader + ": GET\r\n");
+            request.replace(0, 3, "POST");
+        }
+        return true;
+    }
+
+    void serve(int client)
+    {
+        std::string request;
+        if (!readRequest(client, request))
+            return;
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(backend_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (server < 0 || ::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            !sendAll(server, request.data(), request.size())) {
+            if (server >= 0)
+                ::close(server);
+            return;
+        }
+        // Copies the reply until the server closes; a client that gives up ends the copy.
+        char buf[65536];
+        pollfd p[2] = {{server, POLLIN, 0}, {client, POLLIN, 0}};
+        while (!stop_) {
+            const int r = ::poll(p, 2, 20);
+            if (r < 0 && errno != EINTR)
+                break;
+            if (r <= 0)
+                continue;
+            if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+                if (::recv(client, buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT) <= 0)
+                    break;
+            }
+            if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t n = ::recv(server, buf, sizeof buf, 0);
+                if (n <= 0 || !sendAll(client, buf, static_cast<std::size_t>(n)))
+                    break;
+            }
+        }
+        ::close(server);
+    }
+
+    int backend_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> workers_;
+};
+
+struct Script {
+    std::vector<ScriptedReply> replies;
+    std::size_t next = 0;
+
+    ScriptedReply take()
+    {
+        const ScriptedReply& r = replies[std::min(next, replies.size() - 1)];
+        if (next < replies.size())
+            ++next;
+        return r;
+    }
+};
+
+}  // namespace
+
+std::string RecordedRequest::header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (equalNoCase(key, name))
+            return value;
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const std::string& name) const
+{
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return equalNoCase(h.first, name); });
+}
+
+ScriptedReply ScriptedReply::json(const nlohmann::ordered_json& value, int status)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = value.dump();
+    return r;
+}
+
+ScriptedReply ScriptedReply::rows(const nlohmann::ordered_json& dataRows)
+{
+    nlohmann::ordered_json all = dataRows;
+    all.push_back({{"STATUS", "OK"}, {"CODSTATUS", "0"}});
+    return json(all);
+}
+
+ScriptedReply ScriptedReply::text(const std::string& text, int status)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = text;
+    r.contentType = "text/plain";
+    return r;
+}
+
+ScriptedReply ScriptedReply::withStatus(int status, const std::string& text)
+{
+    return ScriptedReply::text(text, status);
+}
+
+ScriptedReply ScriptedReply::dropped()
+{
+    ScriptedReply r = rows();
+    r.drop = true;
+    return r;
+}
+
+ScriptedReply ScriptedReply::after(std::chrono::milliseconds wait) const
+{
+    ScriptedReply r = *this;
+    r.delay = wait;
+    return r;
+}
+
+class ScriptedServer::Impl {
+public:
+    Impl(std::string user, std::string password) : user_(std::move(user)), password_(std::move(password)) {}
+
+    httplib::Server server;
+    std::thread thread;
+    std::unique_ptr<Relay> relay;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::map<std::string, Script> scripts;
+    Fallback fallback;
+    std::vector<RecordedRequest> requests;
+
+    void handle(const httplib::Request& req, httplib::Response& res)
+    {
+        RecordedRequest rec;
+        rec.verb = req.has_header(kVerbHeader) ? req.get_header_value(kVerbHeader) : req.method;
+        rec.target = req.target;
+        rec.serverMethod = methodOf(req.target);
+        for (const auto& [key, value] : req.headers)
+            if (!equalNoCase(key, kVerbHeader))
+                rec.headers.emplace_back(key, value);
+        rec.body = req.body;
+
+        std::optional<ScriptedReply> reply;
+        bool authorised = true;
+        Fallback fallbackNow;
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(rec);
+            const bool application = req.target.compare(0, kApplicationPrefix.size(), kApplicationPrefix) == 0;
+            if (application) {
+                authorised = authorisedBy(rec.header("Authorization"));
+                if (auto it = scripts.find(rec.verb + " " + rec.serverMethod); it != scripts.end())
+                    reply = it->second.take();
+            } else if (auto it = scripts.find("ROUTE " + rec.verb + " " + req.path); it != scripts.end()) {
+                reply = it->second.take();
+            }
+            fallbackNow = fallback;
+        }
+        if (!authorised) {
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"Kelm\"");
+            res.set_content("Não autorizado", "text/plain");
+            return;
+        }
+        if (!reply && fallbackNow)
+            reply = fallbackNow(rec);
+        if (!reply) {
+            res.status = 404;
+            res.set_content("Sem resposta roteirizada", "text/plain");
+            return;
+        }
+        if (reply->delay.count() > 0) {
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, reply->delay, [this] { return stopping; });
+        }
+        res.status = reply->status;
+        if (reply->drop) {
+            auto body = std::make_shared<std::string>(reply->body);
+            res.set_content_provider(body->size(), reply->contentType,
+                                     [body](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(body->data(), body->size() / 2);
+                                         return false;
+                                     });
+            return;
+        }
+        res.set_content(reply->body, reply->contentType);
+    }
+
+private:
+    bool authorisedBy(const std::string& header) const
+    {
+        const std::string prefix = "Basic ";
+        if (header.compare(0, prefix.size(), prefix) != 0)
+            return false;
+        return Base64Decode(header.substr(prefix.size())) == user_ + ":" + password_;
+    }
+
+    std::string user_;
+    std::string password_;
+};
+
+ScriptedServer::ScriptedServer(std::string user, std::string password, int port)
+    : impl_(std::make_unique<Impl>(std::move(user), std::move(password)))
+{
+    auto& server = impl_->server;
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    // One request a connection: a client left idle never holds the server's shutdown.
+    server.set_keep_alive_max_count(1);
+    server.set_payload_max_length(256u << 20);
+    const int backend = server.bind_to_any_port("127.0.0.1");
+    if (backend <= 0)
+        throw std::runtime_error("scripted server: cannot bind to 127.0.0.1");
+    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    try {
+        impl_->relay = std::make_unique<Relay>(backend, port);
+    } catch (...) {
+        server.stop();
+        impl_->thread.join();
+        throw;
+    }
+    port_ = impl_->relay->port();
+}
+
+ScriptedServer::~ScriptedServer()
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_all();
+    impl_->relay.reset();
+    impl_->server.stop();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+}
+
+void ScriptedServer::onGet(const std::string& method, ScriptedReply reply)
+{
+    onGet(method, std::vector<ScriptedReply>{std::move(reply)});
+}
+
+void ScriptedServer::onGet(const std::string& method, std::vector<ScriptedReply> replies)
+{
+    if (replies.empty())
+        throw std::invalid_argument("scripted server: no replies");
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts["GET " + method] = Script{std::move(replies)};
+}
+
+void ScriptedServer::onPost(const std::string& method, ScriptedReply reply)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts["POST " + method] = Script{{std::move(reply)}};
+}
+
+void ScriptedServer::onRoute(const std::string& verb, const std::string& path, ScriptedReply reply)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripts["ROUTE " + verb + " " + path] = Script{{std::move(reply)}};
+}
+
+void ScriptedServer::setFallback(Fallback fallback)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->fallback = std::move(fallback);
+}
+
+std::vector<RecordedRequest> ScriptedServer::requests() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+std::vector<RecordedRequest> ScriptedServer::requests(const std::string& method) const
+{
+    std::lock_guard lock(impl_->mutex);
+    std::vector<RecordedRequest> out;
+    for (const auto& r : impl_->requests)
+        if (r.serverMethod == method)
+            out.push_back(r);
+    return out;
+}
+
+void ScriptedServer::clearRequests()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->requests.clear();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// One request as the scripted server received it.
+struct RecordedRequest {
+    std::string verb;          // "GET", "POST"
+    std::string target;        // path and query exactly as sent, not decoded
+    std::string serverMethod;  // for /Kelm/rest/TSMCOLETORKELM/<method>...: the method; empty otherwise
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    // The first value of a header (names compared without regard to case); empty when absent.
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const;
+};
+
+// What the server answers to one request.
+struct ScriptedReply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    std::chrono::milliseconds delay{0};  // waits this long before answering
+    bool drop = false;                   // sends the headers and half the body, then closes the connection
+
+    // A JSON reply.
+    static ScriptedReply json(const nlohmann::ordered_json& value, int status = 200);
+    // A GET reply of the application server: the data rows, then the status record
+    // {"STATUS":"OK","CODSTATUS":"0"}.
+    static ScriptedReply rows(const nlohmann::ordered_json& dataRows = nlohmann::ordered_json::array());
+    // A reply that is no JSON.
+    static ScriptedReply text(const std::string& text, int status = 200);
+    // A bare status with an optional text body.
+    static ScriptedReply withStatus(int status, const std::string& text = {});
+    // A connection closed in the middle of the reply.
+    static ScriptedReply dropped();
+    // The same reply, sent after a delay (longer than a client's time-out makes a silent server).
+    ScriptedReply after(std::chrono::milliseconds wait) const;
+};
+
+// An HTTP server on 127.0.0.1 (an ephemeral port unless one is given), on its own thread, that plays the
+// application server for tests: it answers each request from a script, records every request, and
+// checks the basic authentication of the application-server paths (/Kelm/rest/...), refusing a wrong
+// or missing one with 401. Other paths (an ERP's, say) are answered without authentication.
+class ScriptedServer {
+public:
+    // Answers a request that no script names; nothing means 404.
+    using Fallback = std::function<std::optional<ScriptedReply>(const RecordedRequest&)>;
+
+    ScriptedServer(std::string user, std::string password, int port = 0);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    std::string host() const { return "127.0.0.1"; }
+    int port() const { return port_; }
+    std::string portText() const { return std::to_string(port_); }
+
+    // Every GET (POST) of the application-server method answers this. A list of replies is used in order,
+    // its last one repeating.
+    void onGet(const std::string& method, ScriptedReply reply);
+    void onGet(const std::string& method, std::vector<ScriptedReply> replies);
+    void onPost(const std::string& method, ScriptedReply reply);
+    // Every request of this verb to this exact path (query aside), without authentication.
+    void onRoute(const std::string& verb, const std::string& path, ScriptedReply reply);
+    void setFallback(Fallback fallback);
+
+    // Requests received so far, all or those of one application-server method.
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests(const std::string& method) const;
+    void clearRequests();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+}  // namespace testsupport

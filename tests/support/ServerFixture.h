@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/TConnWS.h"
+#include "platform/AppSettings.h"
+#include "support/ScriptedServer.h"
+#include "support/TempFolder.h"
+
+class TDMConn;
+
+namespace testsupport {
+
+// Settings with the application server's user "ADMIN" and the given password, written to an INI file
+// in the folder.
+AppSettings serverSettings(const TempFolder& folder, const std::string& password);
+
+// The single CSERVER row; HOSTATUAL is left NULL as the configuration leaves it.
+void writeServerConfig(TDMConn& db, const std::string& server1, const std::string& port1,
+                       const std::string& server2, const std::string& port2, const std::string& device = "DEV-1",
+                       const std::string& token = "TOKEN-1");
+
+// Time-outs short enough for tests: 100 ms for a connection test, 2 s for other requests.
+TConnWS::Timeouts shortTimeouts();
+
+// A database with the whole schema, a scripted application server that passes the connection test and
+// is both primary and secondary in CSERVER, and a client whose Execute has chosen it.
+struct ConnectedClient {
+    ConnectedClient();
+    ~ConnectedClient();
+
+    TDMConn& db() { return *database.db; }
+
+    TestDatabase database;
+    ScriptedServer server;
+    AppSettings settings;
+    std::unique_ptr<TConnWS> conn;
+};
+
+}  // namespace testsupport

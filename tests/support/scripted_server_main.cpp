@@ -1,0 +1,88 @@
+// A stand-in application server for trying the program by hand: it serves replies from a folder of JSON
+// files on 127.0.0.1.
+//
+//   scripted_server <folder> [port]
+//
+// The port defaults to 0 (an ephemeral one, printed at start). The basic-authentication user and
+// password it expects are the client's own settings, read the same way (COLETOR_SERVER_USER, "ADMIN"
+// when absent, and COLETOR_SERVER_PASSWORD, or the [server] section of the settings file); without a
+// password it does not start.
+//
+// File naming, for a request to /Kelm/rest/TSMCOLETORKELM/<METHOD>/...:
+//   <folder>/<METHOD>.json        the reply to a GET (the path after the method is ignored)
+//   <folder>/<METHOD>.post.json   the reply to a POST
+// A file is read at every request, so it can be edited while the server runs; its text is sent as it is,
+// with status 200. A method without a file answers 404. Stop the server with Ctrl+C.
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "platform/AppSettings.h"
+#include "support/ScriptedServer.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int)
+{
+    stopRequested = 1;
+}
+
+bool safeName(const std::string& method)
+{
+    if (method.empty())
+        return false;
+    for (char c : method)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::cerr << "uso: scripted_server <pasta> [porta]\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const int port = argc == 3 ? std::atoi(argv[2]) : 0;
+    const AppSettings& settings = AppSettings::instance();
+    const auto password = settings.value(AppSettings::kServerPassword);
+    if (!password) {
+        std::cerr << "senha do servidor não configurada (COLETOR_SERVER_PASSWORD)\n";
+        return 2;
+    }
+    const std::string user = settings.value(AppSettings::kServerUser).value_or("ADMIN");
+
+    testsupport::ScriptedServer server(user, *password, port);
+    server.setFallback([folder](const testsupport::RecordedRequest& r) -> std::optional<testsupport::ScriptedReply> {
+        if (!safeName(r.serverMethod))
+            return std::nullopt;
+        const auto file = folder / (r.serverMethod + (r.verb == "POST" ? ".post.json" : ".json"));
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        testsupport::ScriptedReply reply;
+        reply.body = text.str();
+        std::cout << r.verb << " " << r.serverMethod << "\n" << std::flush;
+        return reply;
+    });
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::cout << "servindo " << folder.string() << " em http://127.0.0.1:" << server.port() << "/Kelm/rest\n"
+              << std::flush;
+    while (!stopRequested)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}
