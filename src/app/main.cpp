@@ -1,0 +1,45 @@
+// Start-up: a single running copy, the local database, the main form and the event loop.
+#include <QApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "core/TConnWS.h"
+#include "core/TDMConn.h"
+#include "core/shell/TFPrincipal.h"
+#include "platform/AppSettings.h"
+#include "platform/SingleInstance.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ColetorKelm"));
+    TConnWS::GlobalInit();
+
+    // Before anything touches the database: a second copy never opens the file the first one holds.
+    platform::SingleInstance instance;
+    if (!instance.tryAcquire()) {
+        QMessageBox::information(nullptr, QStringLiteral("Coletor Kelm"), QStringLiteral(" Coletor Kelm já está em Execução"));
+        return 0;
+    }
+
+    std::unique_ptr<TDMConn> db;
+    try {
+        const AppSettings& settings = AppSettings::instance();
+        db = std::make_unique<TDMConn>(settings.dataFolder(), settings.databasePassword());
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Coletor Kelm"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
+    QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
+        if (!form.isVisible()) {
+            form.showNormal();
+            form.raise();
+            form.activateWindow();
+        }
+    });
+    form.show();
+    return app.exec();
+}

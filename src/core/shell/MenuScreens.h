@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+class TFPrincipal;
+
+// The entries of the main menu that open a screen, and the update download screen of the update offer.
+enum class MenuEntry {
+    Recebimento,
+    Armazenagem,
+    Separacao,
+    Expedicao,
+    Embarque,
+    Inventario,
+    TransfereLocal,
+    TransfereEmpresas,
+    AtendeRequisicao,
+    DownloadAtualizacao,
+};
+
+// How the menu reaches an entry's screen: whether a worker first tests the server and asks for the
+// version, and whether that worker gives the main form a fresh shared client.
+struct MenuEntryRule {
+    bool worker;
+    bool freshClient;
+};
+MenuEntryRule RegraDaEntrada(MenuEntry entry);
+
+// The screen openers, one per entry. Each operation registers its opener once at start-up; the menu
+// runs it on the main thread after the entry's worker. An entry without an opener opens nothing.
+class TMenuScreens {
+public:
+    using Opener = std::function<void(TFPrincipal& principal)>;
+
+    static void Register(MenuEntry entry, Opener opener);
+    static const Opener* Find(MenuEntry entry);
+    static void Clear();
+};
