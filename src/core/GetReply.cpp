@@ -10,18 +10,25 @@ const char* const kNoData = "Nenhum dado encontrado.";
 
 }  // namespace
 
-void GetReply::read(std::string_view text)
+void GetReply::clear()
 {
     rows_ = 0;
+    ready_ = false;
+}
+
+void GetReply::read(std::string_view text)
+{
+    clear();
     simdjson::dom::element doc;
     if (parser_.parse(text.data(), text.size()).get(doc) != simdjson::SUCCESS)
         throw AppError(kNoData);
-    if (doc.get_array().get(array_) != simdjson::SUCCESS)
+    simdjson::dom::array array;
+    if (doc.get_array().get(array) != simdjson::SUCCESS)
         throw AppError(kNoData);
     // The array's own size saturates on very large replies; counting is cheap on the parsed tape.
     std::size_t count = 0;
     Element status;
-    for (Element e : array_) {
+    for (Element e : array) {
         ++count;
         status = e;
     }
@@ -31,11 +38,15 @@ void GetReply::read(std::string_view text)
         throw AppError(kNoData);
     if (JsonMemberText(status, "STATUS") != "OK" && JsonMemberText(status, "CODSTATUS") != "0")
         throw AppError(JsonMemberText(status, "STATUS"));
+    array_ = array;
     rows_ = count - 1;
+    ready_ = true;
 }
 
 GetReply::Element GetReply::first() const
 {
+    if (!ready_)
+        throw AppError(kNoData);
     return *array_.begin();
 }
 

@@ -24,31 +24,23 @@ public:
     GetReply(const GetReply&) = delete;
     GetReply& operator=(const GetReply&) = delete;
 
-    // Parses and checks the reply text; throws AppError as above. The text need not outlive the reply.
+    // Parses and checks the reply text; throws AppError as above (the reader is then empty). The text
+    // need not outlive the reply. A reader can be used again for the next reply.
     void read(std::string_view text);
+    // Forgets the rows of the last reply.
+    void clear();
 
     // Number of data rows (all elements but the status record).
     std::size_t rowCount() const { return rows_; }
-    // The whole array, status record included, and its first element.
+    // The whole array, status record included, and its first element (only after a successful read).
     simdjson::dom::array elements() const { return array_; }
     Element first() const;
-
-    // Calls f(row) for every data row, in order.
-    template <class F>
-    void forEachRow(F&& f) const
-    {
-        std::size_t i = 0;
-        for (Element e : array_) {
-            if (i++ == rows_)
-                break;
-            f(e);
-        }
-    }
 
 private:
     simdjson::dom::parser parser_;
     simdjson::dom::array array_;
     std::size_t rows_ = 0;
+    bool ready_ = false;
 };
 
 // The JSON text of a value as the downloads read it: a string's content, a number's decimal text, true

@@ -62,9 +62,8 @@ constexpr DownloadTable kTBWEND{"TBWEND", kEnderecoArmazem};
 template <class Writer>
 void download(TDMConn& db, TConnWS& conn, const char* method, const UrlPath& path, Writer&& gravar)
 {
-    GetReply reply;
-    conn.GetServer(TConnWS::kServerClass, method, path, reply);
-    gravar(db, reply);
+    conn.GetServer(TConnWS::kServerClass, method, path);
+    gravar(db, conn.reply());
 }
 
 }  // namespace
@@ -146,9 +145,8 @@ void TEnderecoArmazem::Gravar(TDMConn& db, const GetReply& reply)
 
 int TVerificaVersao::Execute(TConnWS& conn)
 {
-    GetReply reply;
-    conn.GetServer(TConnWS::kServerClass, "VERSAO", {}, reply);
-    const auto first = reply.first();
+    conn.GetServer(TConnWS::kServerClass, "VERSAO");
+    const auto first = conn.reply().first();
     const auto version = first.is_object() ? WholeNumber(JsonMemberText(first, "VERSAOCOLETOR")) : std::nullopt;
     if (!version || *version < INT32_MIN || *version > INT32_MAX)
         return 0;

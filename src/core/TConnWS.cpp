@@ -98,6 +98,7 @@ TConnWS::TConnWS(const AppSettings& settings, Timeouts timeouts) : timeouts_(tim
     FUser = settings.value(AppSettings::kServerUser).value_or("ADMIN");
     FPass = settings.value(AppSettings::kServerPassword).value_or("");
     handle_ = std::make_unique<Handle>();
+    reply_ = std::make_unique<GetReply>();
 }
 
 TConnWS::~TConnWS() = default;
@@ -196,17 +197,11 @@ void TConnWS::GetUrl(const std::string& url, const nlohmann::ordered_json* body)
     rawGet(url, "", body);
 }
 
-void TConnWS::GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam,
-                        GetReply& reply)
-{
-    GetServer(applicationBase(), AServerMethod, AColecao, AParam, nullptr);
-    reply.read(response_);
-}
-
 void TConnWS::GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam)
 {
-    GetReply reply;
-    GetServer(AServerMethod, AColecao, AParam, reply);
+    reply_->clear();
+    GetServer(applicationBase(), AServerMethod, AColecao, AParam, nullptr);
+    reply_->read(response_);
 }
 
 nlohmann::ordered_json TConnWS::PostServer(const std::string& AURL, const std::string& AServerMethod,
@@ -257,9 +252,8 @@ void TConnWS::selectServer(int host)
 bool TConnWS::testConnection()
 {
     try {
-        GetReply reply;
-        GetServer(kServerClass, kConnectionTest, {}, reply);
-        const auto first = reply.first();
+        GetServer(kServerClass, kConnectionTest);
+        const auto first = reply_->first();
         return first.is_object() && JsonMemberText(first, "STATUS") == "OK";
     } catch (const std::exception&) {
         return false;

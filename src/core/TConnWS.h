@@ -52,11 +52,8 @@ public:
 
     // GET of http://host:port/Kelm/rest/AServerMethod/AColecao/AParam with the status-record check
     // (GetReply). Status 204: "Não possui dadodos(" + AColecao + ")"; another status than 200:
-    // "StatusCode " + status + " " + the reply text.
+    // "StatusCode " + status + " " + the reply text. The checked reply stays in the client: reply().
     void GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam = {});
-    // The same, handing back the checked reply for reading its rows.
-    void GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam,
-                   GetReply& reply);
     // The raw GET on any base address, AURL/AServerMethod/AColecao/AParam, with an optional JSON body and
     // no status-record check; the same status rules.
     void GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
@@ -88,6 +85,9 @@ public:
 
     // The text and HTTP status of the last reply.
     const std::string& response() const { return response_; }
+    // The last reply that passed the status-record check, parsed, for reading its data rows. The client
+    // keeps its reader between requests, so reading a large reply again costs no new memory.
+    const GetReply& reply() const { return *reply_; }
     long statusCode() const { return status_; }
 
     // The server in use and the values of CSERVER read by Execute.
@@ -122,6 +122,7 @@ private:
 
     Timeouts timeouts_;
     std::unique_ptr<Handle> handle_;
+    std::unique_ptr<GetReply> reply_;
     std::string response_;
     long status_ = 0;
 };

@@ -270,9 +270,8 @@ TEST(TConnWS, GetAcceptedStatusRecords)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         c.server.onGet("CFGTEL", ScriptedReply::json(k.reply));
-        GetReply reply;
-        c.conn->GetServer(TConnWS::kServerClass, "CFGTEL", {}, reply);
-        EXPECT_EQ(reply.rowCount(), k.rows);
+        c.conn->GetServer(TConnWS::kServerClass, "CFGTEL");
+        EXPECT_EQ(c.conn->reply().rowCount(), k.rows);
         EXPECT_EQ(c.conn->response(), k.reply.dump());
     }
 }

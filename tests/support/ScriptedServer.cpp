@@ -204,13 +204,22 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// Replies are shared, not copied, between the script and the requests that send them.
+using SharedReply = std::shared_ptr<const ScriptedReply>;
+
 struct Script {
-    std::vector<ScriptedReply> replies;
+    explicit Script(std::vector<ScriptedReply> list)
+    {
+        for (auto& r : list)
+            replies.push_back(std::make_shared<const ScriptedReply>(std::move(r)));
+    }
+
+    std::vector<SharedReply> replies;
     std::size_t next = 0;
 
-    ScriptedReply take()
+    SharedReply take()
     {
-        const ScriptedReply& r = replies[std::min(next, replies.size() - 1)];
+        SharedReply r = replies[std::min(next, replies.size() - 1)];
         if (next < replies.size())
             ++next;
         return r;
@@ -301,7 +310,7 @@ public:
                 rec.headers.emplace_back(key, value);
         rec.body = req.body;
 
-        std::optional<ScriptedReply> reply;
+        SharedReply reply;
         bool authorised = true;
         Fallback fallbackNow;
         {
@@ -323,8 +332,10 @@ public:
             res.set_content("Não autorizado", "text/plain");
             return;
         }
-        if (!reply && fallbackNow)
-            reply = fallbackNow(rec);
+        if (!reply && fallbackNow) {
+            if (auto fromFallback = fallbackNow(rec))
+                reply = std::make_shared<const ScriptedReply>(std::move(*fromFallback));
+        }
         if (!reply) {
             res.status = 404;
             res.set_content("Sem resposta roteirizada", "text/plain");
@@ -335,16 +346,22 @@ public:
             wake.wait_for(lock, reply->delay, [this] { return stopping; });
         }
         res.status = reply->status;
+        const std::size_t size = reply->body.size();
         if (reply->drop) {
-            auto body = std::make_shared<std::string>(reply->body);
-            res.set_content_provider(body->size(), reply->contentType,
-                                     [body](size_t, size_t, httplib::DataSink& sink) {
-                                         sink.write(body->data(), body->size() / 2);
-                                         return false;
-                                     });
+            res.set_content_provider(size, reply->contentType, [reply](size_t, size_t, httplib::DataSink& sink) {
+                sink.write(reply->body.data(), reply->body.size() / 2);
+                return false;
+            });
             return;
         }
-        res.set_content(reply->body, reply->contentType);
+        if (size == 0) {
+            res.set_content("", reply->contentType);
+            return;
+        }
+        res.set_content_provider(size, reply->contentType, [reply](size_t offset, size_t length, httplib::DataSink& sink) {
+            sink.write(reply->body.data() + offset, std::min(length, reply->body.size() - offset));
+            return true;
+        });
     }
 
 private:
@@ -409,19 +426,19 @@ void ScriptedServer::onGet(const std::string& method, std::vector<ScriptedReply>
     if (replies.empty())
         throw std::invalid_argument("scripted server: no replies");
     std::lock_guard lock(impl_->mutex);
-    impl_->scripts["GET " + method] = Script{std::move(replies)};
+    impl_->scripts.insert_or_assign("GET " + method, Script(std::move(replies)));
 }
 
 void ScriptedServer::onPost(const std::string& method, ScriptedReply reply)
 {
     std::lock_guard lock(impl_->mutex);
-    impl_->scripts["POST " + method] = Script{{std::move(reply)}};
+    impl_->scripts.insert_or_assign("POST " + method, Script({std::move(reply)}));
 }
 
 void ScriptedServer::onRoute(const std::string& verb, const std::string& path, ScriptedReply reply)
 {
     std::lock_guard lock(impl_->mutex);
-    impl_->scripts["ROUTE " + verb + " " + path] = Script{{std::move(reply)}};
+    impl_->scripts.insert_or_assign("ROUTE " + verb + " " + path, Script({std::move(reply)}));
 }
 
 void ScriptedServer::setFallback(Fallback fallback)

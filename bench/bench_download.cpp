@@ -1,0 +1,147 @@
+// Times the download path: a 100k-row reply shaped like TBWEND, served by the scripted server on
+// loopback and stored by the download routine (request, envelope check, delete and insert of every row in
+// one transaction), beside a raw prepared-statement insert of the same rows into the same encrypted file.
+// Also times reading and checking the envelope of a 10 MB reply. Prints the figures; asserts nothing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/GetReply.h"
+#include "core/LocalSchema.h"
+#include "core/MasterData.h"
+#include "core/TConnWS.h"
+#include "core/TDMConn.h"
+#include "support/ServerFixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double millis(F&& f)
+{
+    auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Address {
+    std::int64_t codend;
+    std::string descr;
+    std::string analitico;
+    std::string tipo;
+    std::string ativo;
+    std::int64_t codendpai;
+    std::string descrpai;
+    std::string codbarras;
+    std::int64_t codemp;
+    std::int64_t codlocal;
+};
+
+std::vector<Address> makeRows(std::size_t n)
+{
+    std::vector<Address> rows;
+    rows.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::int64_t>(i);
+        rows.push_back({100000 + k, "RUA " + std::to_string(k % 40) + " PREDIO " + std::to_string(k % 97) + " NIVEL " +
+                                        std::to_string(k % 7),
+                        "S", "P", "S", 5000 + k / 10, "RUA " + std::to_string(k % 40) + " PREDIO " + std::to_string(k % 97),
+                        "ARM01-" + std::to_string(k), 1 + k % 3, 100 + k % 5});
+    }
+    return rows;
+}
+
+std::string replyText(const std::vector<Address>& rows)
+{
+    std::string text = "[";
+    for (const auto& r : rows) {
+        text += "{\"CODEND\":" + std::to_string(r.codend) + ",\"DESCRENDRESUMIDA\":\"" + r.descr +
+                "\",\"ANALITICO\":\"" + r.analitico + "\",\"TIPO\":\"" + r.tipo + "\",\"ATIVO\":\"" + r.ativo +
+                "\",\"CODENDPAI\":" + std::to_string(r.codendpai) + ",\"DESCRENDRESUMIDAPAI\":\"" + r.descrpai +
+                "\",\"CODBARRAS\":\"" + r.codbarras + "\",\"CODEMP\":" + std::to_string(r.codemp) +
+                ",\"CODLOCAL\":" + std::to_string(r.codlocal) + "},";
+    }
+    text += R"({"STATUS":"OK","CODSTATUS":"0"}])";
+    return text;
+}
+
+void rawInsert(TDMConn& db, const std::vector<Address>& rows)
+{
+    db.transaction([&] {
+        SqlQuery(db, "DELETE FROM TBWEND").exec();
+        std::size_t i = 0;
+        db.batch("INSERT INTO TBWEND (CODEND, DESCRENDRESUMIDA, ANALITICO, TIPO, ATIVO, CODENDPAI, "
+                 "DESCRENDRESUMIDAPAI, CODBARRAS, CODEMP, CODLOCAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 [&](SqlQuery& q) {
+                     if (i == rows.size())
+                         return false;
+                     const Address& r = rows[i++];
+                     q.bind(1, r.codend).bind(2, r.descr).bind(3, r.analitico).bind(4, r.tipo).bind(5, r.ativo);
+                     q.bind(6, r.codendpai).bind(7, r.descrpai).bind(8, r.codbarras).bind(9, r.codemp);
+                     q.bind(10, r.codlocal);
+                     return true;
+                 });
+    });
+}
+
+}  // namespace
+
+int main()
+{
+    using namespace testsupport;
+    constexpr std::size_t kRows = 100000;
+    constexpr int kRounds = 3;
+
+    TestDatabase database;
+    TDMConn& db = *database.db;
+    const auto rows = makeRows(kRows);
+    const std::string reply = replyText(rows);
+
+    ScriptedServer server("ADMIN", testPassword());
+    server.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
+    ScriptedReply big;
+    big.body = reply;
+    server.onGet("ENDERECOARMAZEM", big);
+    writeServerConfig(db, server.host(), server.portText(), server.host(), server.portText());
+    TConnWS conn(serverSettings(database.folder, testPassword()));
+    if (!conn.Execute(db)) {
+        std::fprintf(stderr, "the scripted server did not answer\n");
+        return 1;
+    }
+
+    // One warm-up of each, then the best of a few rounds; both replace 100k stored rows.
+    rawInsert(db, rows);
+    TEnderecoArmazem::GetArmazem(db, conn, 1, "ARM01");
+    double raw = 1e9, download = 1e9;
+    for (int i = 0; i < kRounds; ++i) {
+        raw = std::min(raw, millis([&] { rawInsert(db, rows); }));
+        download = std::min(download, millis([&] { TEnderecoArmazem::GetArmazem(db, conn, 1, "ARM01"); }));
+    }
+    const auto stored = db.rowCount("TBWEND");
+
+    // Envelope of a 10 MB reply.
+    std::size_t rows10 = kRows * (10u << 20) / reply.size();
+    const std::string reply10 = replyText(std::vector<Address>(rows.begin(), rows.begin() + static_cast<long>(rows10)));
+    // A client keeps its reader, so only its first large reply pays for the reader's memory.
+    GetReply reader;
+    const double firstRead = millis([&] { reader.read(reply10); });
+    double envelope = 1e9;
+    for (int i = 0; i < 5; ++i)
+        envelope = std::min(envelope, millis([&] { reader.read(reply10); }));
+    const std::size_t dataRows = reader.rowCount();
+
+    const double rawRate = kRows / (raw / 1000.0);
+    const double downloadRate = kRows / (download / 1000.0);
+    std::printf("rows per reply:                       %zu (%.1f MB), stored %lld\n", kRows,
+                static_cast<double>(reply.size()) / (1 << 20), static_cast<long long>(stored));
+    std::printf("raw prepared insert (delete + insert): %8.1f ms  %10.0f rows/s\n", raw, rawRate);
+    std::printf("download over loopback and store:      %8.1f ms  %10.0f rows/s\n", download, downloadRate);
+    std::printf("ratio download / raw:                  %8.2f      (target at least 0.7)\n", downloadRate / rawRate);
+    std::printf("envelope of a %.1f MB reply (%zu rows): %6.2f ms   (target under 30 ms)\n",
+                static_cast<double>(reply10.size()) / (1 << 20), dataRows, envelope);
+    std::printf("  the same with a new reader:          %8.2f ms\n", firstRead);
+    return 0;
+}

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <locale>
+
+#include "core/GetReply.h"
+#include "core/MasterData.h"
+#include "core/PasswordHash.h"
+#include "core/TConnWS.h"
+#include "core/TDMConn.h"
+#include "core/TableDownload.h"
+#include "platform/AppError.h"
+#include "support/ServerFixture.h"
+
+using namespace testsupport;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+template <class F>
+std::string errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no AppError thrown";
+    return {};
+}
+
+// The rows of a table as SQL literals (quote()), one text a row: 'text', 12, X'00FF', NULL.
+std::vector<std::string> tableRows(TDMConn& db, const std::string& table, const std::string& columns,
+                                   const std::string& order = "rowid")
+{
+    std::string select;
+    std::size_t start = 0;
+    while (start <= columns.size()) {
+        std::size_t end = columns.find(',', start);
+        if (end == std::string::npos)
+            end = columns.size();
+        if (!select.empty())
+            select += " || '|' || ";
+        select += "quote(" + columns.substr(start, end - start) + ")";
+        start = end + 1;
+    }
+    SqlQuery q(db, "SELECT " + select + " AS R FROM " + table + " ORDER BY " + order);
+    std::vector<std::string> out;
+    while (q.next())
+        out.push_back(q.asString(0));
+    return out;
+}
+
+// One master-data download: the server method it asks, how it is run, the table it replaces.
+struct Download {
+    const char* method;
+    std::function<void(ConnectedClient&)> run;
+    const char* table;
+    const char* columns;
+};
+
+const Download kParametros{"PARAMETERS", [](ConnectedClient& c) { TParametros::Execute(c.db(), *c.conn); },
+                           "TBPARAMETROS", "CHAVE,DESCRICAO,TIPO,LOGICO,INTEIRO,DATA,TEXTO,PARAMTEXTO,ORIGEM,ORDEMAPRESENTA"};
+const Download kLogin{"USUARIO", [](ConnectedClient& c) { TLogin::Execute(c.db(), *c.conn, "JOSE", "0123"); },
+                      "TBLOGIN", "CODOPERADOR,CODUSU,NOMEUSU,CODGRUPO,ATIVO,CODLOCALPADRAO,CODEMPPREFERENCIAL"};
+const Download kCfgTel{"CFGTEL", [](ConnectedClient& c) { TCfgTel::Execute(c.db(), *c.conn); }, "TBCFTEL",
+                       "NUCONFIG,DESCRICAO,NOMETELA,OBJETO,OBJETIVO,ATIVO"};
+const Download kEmpresas{"EMPRESAS", [](ConnectedClient& c) { TEmpresas::Execute(c.db(), *c.conn, 42); }, "TBEMP",
+                         "CODEMP,NOMEFANTASIA,RAZAOSOCIAL,LOGO,ATIVO"};
+const Download kLocalTop{"TRANSFERELOCALTOP",
+                         [](ConnectedClient& c) { TGetTransfLocalTop::Execute(c.db(), *c.conn, 42); },
+                         "TBTRANFLOCALTOP", "CODTIPOPER,DHALTER,DESCROPER,TIPMOV,ATUALEST,ATUALESTMP"};
+const Download kEmpTop{"TRANSFEREEMPTOP", [](ConnectedClient& c) { TGetTransfEmpTop::Execute(c.db(), *c.conn, 42); },
+                       "TBTRANFEMPTOP", "CODTIPOPER,DHALTER,DESCROPER"};
+const Download kArmazem{"ENDERECOARMAZEM",
+                        [](ConnectedClient& c) { TEnderecoArmazem::GetArmazem(c.db(), *c.conn, 42, "R1/A 02"); },
+                        "TBWEND",
+                        "CODEND,DESCRENDRESUMIDA,ANALITICO,TIPO,ATIVO,CODENDPAI,DESCRENDRESUMIDAPAI,CODBARRAS,CODEMP,"
+                        "CODLOCAL"};
+
+// Rows left in the table before a download, which it must replace (or keep, when it fails).
+void seedOldRows(TDMConn& db)
+{
+    db.execute("INSERT INTO TBPARAMETROS (CHAVE, TIPO, ORIGEM) VALUES ('VELHO', 'T', 'S'), ('LOCAL', 'T', 'M'), "
+               "('SEMORIGEM', 'T', NULL);"
+               "INSERT INTO TBLOGIN (CODUSU, NOMEUSU) VALUES (1, 'VELHO');"
+               "INSERT INTO TBCFTEL (NOMETELA) VALUES ('VELHO');"
+               "INSERT INTO TBEMP (CODEMP, NOMEFANTASIA) VALUES (1, 'VELHO');"
+               "INSERT INTO TBTRANFLOCALTOP (CODTIPOPER, DESCROPER) VALUES (1, 'VELHO');"
+               "INSERT INTO TBTRANFEMPTOP (CODTIPOPER, DESCROPER) VALUES (1, 'VELHO');"
+               "INSERT INTO TBWEND (CODEND, DESCRENDRESUMIDA) VALUES (1, 'VELHO');");
+}
+
+}  // namespace
+
+TEST(MasterData, EachDownloadAsksItsPathAndStoresItsConversions)
+{
+    struct Case {
+        const Download& download;
+        json rows;
+        std::string target;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {kParametros,
+         json::array({{{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Endereçamento"}, {"TIPO", "C"},
+                       {"LOGICO", nullptr}, {"INTEIRO", "2"}, {"DATA", ""}, {"TEXTO", "A\r\nB"},
+                       {"PARAMTEXTO", "x"}, {"ORIGEM", "M"}, {"ORDEMAPRESENTA", 1}},
+                      {{"CHAVE", "PESO"}, {"TIPO", "F"}, {"INTEIRO", -12}, {"ORDEMAPRESENTA", "007"}}}),
+         "/Kelm/rest/TSMCOLETORKELM/PARAMETERS/",
+         {"'LOCAL'|NULL|'T'|NULL|NULL|NULL|NULL|NULL|'M'|NULL",
+          "'UTILIZAENDERECAMENTO'|'Endereçamento'|'C'|'null'|2|''|'A\r\nB'|'x'|'S'|1",
+          "'PESO'|''|'F'|''|-12|''|''|''|'S'|7"}},
+        {kLogin,
+         json::array({{{"CODOPERADOR", 5}, {"CODUSU", "5"}, {"NOMEUSU", "JOSE"}, {"CODGRUPO", 2}, {"SENHA", "0123"},
+                       {"ATIVO", "S"}, {"CODLOCALPADRAO", "x"}, {"CODEMPPREFERENCIAL", 3}}}),
+         "/Kelm/rest/TSMCOLETORKELM/USUARIO/JOSE/0123/DEV-1/TOKEN-1",
+         {"5|5|'JOSE'|2|'S'|0|3"}},
+        {kCfgTel,
+         json::array({{{"NUCONFIG", 7}, {"DESCRICAO", 12.5}, {"NOMETELA", "TFrmSeparacao"}, {"OBJETO", nullptr},
+                       {"OBJETIVO", true}, {"ATIVO", "S"}},
+                      {{"NUCONFIG", "8"}, {"NOMETELA", "TFEntrada"}}}),
+         "/Kelm/rest/TSMCOLETORKELM/CFGTEL/",
+         {"7|'12.5'|'TFrmSeparacao'|'null'|'true'|'S'", "8|''|'TFEntrada'|''|''|''"}},
+        {kEmpresas,
+         json::array({{{"CODEMP", 1}, {"NOMEFANTASIA", "MATRIZ"}, {"RAZAOSOCIAL", "Matriz Ltda"}, {"LOGO", "AAEC/w=="},
+                       {"ATIVO", "S"}},
+                      {{"CODEMP", "2"}, {"NOMEFANTASIA", "FILIAL"}, {"LOGO", ""}},
+                      {{"CODEMP", 3}, {"LOGO", nullptr}}}),
+         "/Kelm/rest/TSMCOLETORKELM/EMPRESAS/42",
+         {"1|'MATRIZ'|'Matriz Ltda'|X'000102FF'|'S'", "2|'FILIAL'|''|X''|''", "3|''|''|X''|''"}},
+        {kLocalTop,
+         json::array({{{"CODTIPOPER", 1101}, {"DHALTER", "17/07/2023 10:20:30"}, {"DESCROPER", "TRANSF"},
+                       {"TIPMOV", "T"}, {"ATUALEST", "N"}, {"ATUALESTMP", "S"}},
+                      {{"CODTIPOPER", "x"}, {"DHALTER", "ontem"}}}),
+         "/Kelm/rest/TSMCOLETORKELM/TRANSFERELOCALTOP/42",
+         {"1101|'2023-07-17 10:20:30'|'TRANSF'|'T'|'N'|'S'", "0|''|''|''|''|''"}},
+        {kEmpTop,
+         json::array({{{"CODTIPOPER", "1102"}, {"DHALTER", "01.02.2024"}, {"DESCROPER", "ENTRE EMPRESAS"}}}),
+         "/Kelm/rest/TSMCOLETORKELM/TRANSFEREEMPTOP/42",
+         {"1102|'2024-02-01'|'ENTRE EMPRESAS'"}},
+        {kArmazem,
+         json::array({{{"CODEND", 10}, {"DESCRENDRESUMIDA", "R1 A02"}, {"ANALITICO", "S"}, {"TIPO", "P"},
+                       {"ATIVO", "S"}, {"CODENDPAI", 9}, {"DESCRENDRESUMIDAPAI", "R1"}, {"CODBARRAS", "R1/A 02"},
+                       {"CODEMP", 1}, {"CODLOCAL", 100}},
+                      {{"CODEND", 11}, {"CODENDPAI", ""}, {"CODEMP", 1.5}}}),
+         "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/42/R1%2FA%2002/",
+         {"10|'R1 A02'|'S'|'P'|'S'|9|'R1'|'R1/A 02'|1|100", "11|''|''|''|''|0|''|''|0|0"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.download.method);
+        ConnectedClient c;
+        seedOldRows(c.db());
+        c.server.onGet(k.download.method, ScriptedReply::rows(k.rows));
+        c.server.clearRequests();
+
+        k.download.run(c);
+
+        ASSERT_EQ(c.server.requests().size(), 1u);
+        EXPECT_EQ(c.server.requests()[0].target, k.target);
+        const std::string order = std::string(k.download.table) == "TBPARAMETROS" ? "ORIGEM, rowid" : "rowid";
+        EXPECT_EQ(tableRows(c.db(), k.download.table, k.download.columns, order), k.stored);
+    }
+}
+
+TEST(MasterData, ABadRowLeavesTheOldRowsAndIsReported)
+{
+    struct Case {
+        const Download& download;
+        json rows;
+        std::string error;
+    };
+    const json notAnObject = json::array({5});
+    const Case cases[] = {
+        {kParametros,
+         json::array({{{"CHAVE", "A"}, {"INTEIRO", 1}, {"ORDEMAPRESENTA", 1}},
+                      {{"CHAVE", "B"}, {"INTEIRO", "x"}, {"ORDEMAPRESENTA", 2}}}),
+         "'x' não é um valor inteiro válido (INTEIRO)"},
+        {kLogin, json::array({{{"CODOPERADOR", 1}, {"CODUSU", "abc"}, {"CODGRUPO", 1}}}),
+         "'abc' não é um valor inteiro válido (CODUSU)"},
+        {kCfgTel, notAnObject, "Linha de dados inválida na resposta do servidor."},
+        {kEmpresas, json::array({{{"CODEMP", 1.5}}}), "'1.5' não é um valor inteiro válido (CODEMP)"},
+        {kLocalTop, notAnObject, "Linha de dados inválida na resposta do servidor."},
+        {kEmpTop, notAnObject, "Linha de dados inválida na resposta do servidor."},
+        {kArmazem, notAnObject, "Erro ao Gravar ENDEREÇO ARMAZEMLinha de dados inválida na resposta do servidor."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.download.method);
+        ConnectedClient c;
+        seedOldRows(c.db());
+        const auto before = tableRows(c.db(), k.download.table, k.download.columns);
+        c.server.onGet(k.download.method, ScriptedReply::rows(k.rows));
+
+        EXPECT_EQ(errorOf([&] { k.download.run(c); }), k.error);
+        EXPECT_EQ(tableRows(c.db(), k.download.table, k.download.columns), before);
+    }
+}
+
+TEST(MasterData, AStoreFailureOfTheAddressesIsPrefixed)
+{
+    ConnectedClient c;
+    seedOldRows(c.db());
+    c.db().execute("CREATE TRIGGER NOWEND BEFORE INSERT ON TBWEND BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    c.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 2}}})));
+    EXPECT_EQ(errorOf([&] { kArmazem.run(c); }), "Erro ao Gravar ENDEREÇO ARMAZEMdisco cheio");
+    EXPECT_EQ(tableRows(c.db(), "TBWEND", "CODEND,DESCRENDRESUMIDA"), std::vector<std::string>{"1|'VELHO'"});
+}
+
+TEST(MasterData, AStoreFailureOfParametersOrSwitchesIsReported)
+{
+    ConnectedClient c;
+    seedOldRows(c.db());
+    c.db().execute("CREATE TRIGGER NOCFTEL BEFORE INSERT ON TBCFTEL BEGIN SELECT RAISE(ABORT, 'sem espaço'); END");
+    c.server.onGet("CFGTEL", ScriptedReply::rows(json::array({{{"NOMETELA", "X"}}})));
+    EXPECT_EQ(errorOf([&] { kCfgTel.run(c); }), "sem espaço");
+    EXPECT_EQ(tableRows(c.db(), "TBCFTEL", "NOMETELA"), std::vector<std::string>{"'VELHO'"});
+}
+
+TEST(MasterData, AReplyWithOnlyTheStatusEmptiesTheTableButLocalParameters)
+{
+    ConnectedClient c;
+    seedOldRows(c.db());
+    for (const Download* d : {&kParametros, &kLogin, &kCfgTel, &kEmpresas, &kLocalTop, &kEmpTop, &kArmazem}) {
+        SCOPED_TRACE(d->method);
+        c.server.onGet(d->method, ScriptedReply::rows());
+        d->run(c);
+    }
+    EXPECT_EQ(tableRows(c.db(), "TBPARAMETROS", "CHAVE,ORIGEM"), std::vector<std::string>{"'LOCAL'|'M'"});
+    for (const char* table : {"TBLOGIN", "TBCFTEL", "TBEMP", "TBTRANFLOCALTOP", "TBTRANFEMPTOP", "TBWEND"})
+        EXPECT_EQ(c.db().rowCount(table), 0) << table;
+}
+
+TEST(MasterData, AFailedGetLeavesTheTableAndIsReported)
+{
+    ConnectedClient c;
+    seedOldRows(c.db());
+    c.server.onGet("PARAMETERS", ScriptedReply::json(json::array({{{"STATUS", "Usuário bloqueado"}, {"CODSTATUS", 3}}})));
+    EXPECT_EQ(errorOf([&] { kParametros.run(c); }), "Usuário bloqueado");
+    EXPECT_EQ(c.db().rowCount("TBPARAMETROS"), 3);
+}
+
+TEST(MasterData, PasswordsAreKeptAsTheirTextInASaltedHash)
+{
+    ConnectedClient c;
+    c.server.onGet("USUARIO", ScriptedReply::rows(json::array(
+                                  {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "ANA"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
+                                   {{"CODOPERADOR", 2}, {"CODUSU", 2}, {"NOMEUSU", "RUI"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
+                                   {{"CODOPERADOR", 3}, {"CODUSU", 3}, {"NOMEUSU", "LIA"}, {"CODGRUPO", 1}, {"SENHA", 987}}})));
+    TLogin::Execute(c.db(), *c.conn, "ANA", "0123");
+
+    std::vector<std::string> stored;
+    {
+        SqlQuery q(c.db(), "SELECT SENHA FROM TBLOGIN ORDER BY CODUSU");
+        while (q.next())
+            stored.push_back(q.asString(0));
+    }
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].find("0123"), std::string::npos);
+    EXPECT_NE(stored[0], stored[1]);  // a salt of its own
+    EXPECT_TRUE(VerifyPassword("0123", stored[0]));
+    EXPECT_TRUE(VerifyPassword("0123", stored[1]));
+    EXPECT_FALSE(VerifyPassword("123", stored[0]));
+    EXPECT_FALSE(VerifyPassword("01234", stored[0]));
+    EXPECT_TRUE(VerifyPassword("987", stored[2]));
+}
+
+TEST(MasterData, VerifyPasswordRefusesWhatIsNoHash)
+{
+    const std::string good = HashPassword("SENHA");
+    for (const std::string& stored : {std::string("SENHA"), std::string(""), std::string("pbkdf2-sha256$0$AA==$AA=="),
+                                     good.substr(0, good.size() - 4), "x" + good})
+        EXPECT_FALSE(VerifyPassword("SENHA", stored)) << stored;
+    EXPECT_TRUE(VerifyPassword("SENHA", good));
+    EXPECT_FALSE(VerifyPassword("senha", good));
+}
+
+TEST(MasterData, VersionIsAWholeNumberOrZero)
+{
+    struct Case {
+        json rows;
+        int version;
+    };
+    const Case cases[] = {
+        {json::array({{{"VERSAOCOLETOR", 10203}}}), 10203},
+        {json::array({{{"VERSAOCOLETOR", "00105"}}}), 105},
+        {json::array({{{"VERSAOCOLETOR", "1.2"}}}), 0},
+        {json::array({{{"OUTRO", 1}}}), 0},
+        {json::array(), 0},
+    };
+    ConnectedClient c;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.rows.dump());
+        c.server.onGet("VERSAO", ScriptedReply::rows(k.rows));
+        EXPECT_EQ(TVerificaVersao::Execute(*c.conn), k.version);
+    }
+    EXPECT_EQ(c.server.requests("VERSAO").back().target, "/Kelm/rest/TSMCOLETORKELM/VERSAO/");
+}
+
+namespace {
+
+// A decimal separator of the comma, as on the devices, for the whole C++ program.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+}  // namespace
+
+TEST(MasterData, NumbersReadTheSameWhateverTheLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    TestDatabase database;
+    static constexpr DownloadColumn columns[] = {
+        {"CODPROD", ColumnConversion::Text},
+        {"QUANTIDADE", ColumnConversion::Decimal},
+        {"LASTRO", ColumnConversion::WholeOrZero},
+    };
+    const DownloadTable table{"TBVOACOLETANDO", columns};
+    GetReply reply;
+    reply.read(R"([{"CODPROD":12.5,"QUANTIDADE":12.5,"LASTRO":"3"},
+                   {"CODPROD":"A","QUANTIDADE":"2,25","LASTRO":2.0},
+                   {"CODPROD":1e21,"QUANTIDADE":"1.234,5","LASTRO":-4},
+                   {"STATUS":"OK"}])");
+    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 3u);
+    std::locale::global(previous);
+    EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,QUANTIDADE,LASTRO"),
+              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4"}));
+}
