@@ -62,8 +62,19 @@ protected:
         const int n = static_cast<int>(keys_.size());
         if (n > 1 && start_ + (n - 1) * step + keyWidth > w)
             step = (w - start_ - keyWidth) / (n - 1);
-        for (int i = 0; i < n; ++i)
-            keys_[static_cast<std::size_t>(i)]->setGeometry(start_ + i * step, 0, keyWidth, height());
+        // Captions and icons shrink to stay inside keys narrower than the numeric pad's.
+        const int fontSize = qMin(kKeyFontSize, keyWidth * 7 / 10);
+        const int iconSide = qMin(38, qMax(8, keyWidth - 6));
+        for (int i = 0; i < n; ++i) {
+            RoundRect* key = keys_[static_cast<std::size_t>(i)];
+            key->setGeometry(start_ + i * step, 0, keyWidth, height());
+            for (QLabel* part : key->findChildren<QLabel*>()) {
+                if (part->pixmap().isNull())
+                    part->setFont(pixelFont(fontSize, true));
+                else
+                    part->setFixedSize(iconSide, iconSide);
+            }
+        }
     }
 
 private:

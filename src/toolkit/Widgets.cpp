@@ -6,16 +6,33 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleHints>
 
 namespace toolkit {
+
+namespace {
+
+// A hidden widget that is never shown: what is disposed of waits under it for its deletion, without a
+// window of its own.
+QWidget* disposalHolder()
+{
+    static QPointer<QWidget> holder;
+    if (!holder) {
+        holder = new QWidget;
+        qAddPostRoutine([] { delete holder.data(); });
+    }
+    return holder.data();
+}
+
+}  // namespace
 
 void disposeWidget(QWidget* widget)
 {
     if (!widget)
         return;
     widget->hide();
-    widget->setParent(nullptr);
+    widget->setParent(disposalHolder());
     widget->deleteLater();
 }
 
