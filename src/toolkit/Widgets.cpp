@@ -48,6 +48,13 @@ QPixmap tinted(const QPixmap& image, QRgb colour)
     return result;
 }
 
+void setTextColour(QWidget* widget, QRgb colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, argb(colour));
+    widget->setPalette(pal);
+}
+
 QFont pixelFont(int pixelSize, bool bold, const QString& family)
 {
     QFont font;
@@ -165,9 +172,7 @@ QLabel* RoundRect::addCaption(const QString& text, const QFont& font, QRgb colou
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, argb(colour));
-    label->setPalette(pal);
+    setTextColour(label, colour);
     auto* box = layout() ? layout() : new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(label);
