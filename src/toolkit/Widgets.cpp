@@ -1,5 +1,6 @@
 #include "toolkit/Widgets.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ QWidget* disposalHolder()
 
 void disposeWidget(QWidget* widget)
 {
-    if (!widget)
+    if (!widget || !QCoreApplication::instance())
         return;
     widget->hide();
     widget->setParent(disposalHolder());

@@ -20,7 +20,7 @@
 
 using testsupport::TempFolder;
 
-TEST(LimpaMensagemErro, CleansDriverPrefixesAndCutsAtTheOracleCode)
+TEST(LimpaMensagemErro, CleansDriverPrefixesAndCutsAtTheDatabaseErrorCode)
 {
     struct Case {
         const char* text;
