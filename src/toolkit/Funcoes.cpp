@@ -1,0 +1,96 @@
+#include "toolkit/Funcoes.h"
+
+#include <QFrame>
+#include <QGraphicsColorizeEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "toolkit/KelmUtils.h"
+#include "toolkit/VirtualKeyboard.h"
+#include "toolkit/Widgets.h"
+
+void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* control, TTecTypeFormat format,
+                  const QString& descricao, int casasDecimais, TProc depois, TProc antes)
+{
+    vkeyboard::setAutoShow(false);
+    FecharTeclado(teclado);
+    teclado = std::make_unique<TTeclado>(host, format);
+    teclado->SetCasasDecimais(casasDecimais);
+    teclado->Open(control, format, descricao, std::move(depois), std::move(antes));
+    CustomSetFocus(control, false);
+}
+
+void FecharTeclado(std::unique_ptr<TTeclado>& teclado)
+{
+    // The variable is empty before the keyboard goes, so a closing procedure that closes again is harmless.
+    std::unique_ptr<TTeclado> old = std::move(teclado);
+    old.reset();
+    OcultarTeclado();
+}
+
+void MostrarTeclado(QLineEdit* edit)
+{
+    vkeyboard::setAutoShow(true);
+    if (!edit)
+        return;
+    QPointer<QLineEdit> target(edit);
+    QMetaObject::invokeMethod(
+        edit,
+        [target] {
+            if (!target)
+                return;
+            target->setFocus(Qt::OtherFocusReason);
+            vkeyboard::show();
+        },
+        Qt::QueuedConnection);
+}
+
+void OcultarTeclado() {}
+
+void AbrirURL(const QString&) {}
+
+QString MascaraDecimais(int casas)
+{
+    const int decimals = qBound(0, casas, 10);
+    return QStringLiteral("#,###,###,##0.") + QString(decimals, u'0');
+}
+
+QString RemovePontos(const QString& text)
+{
+    QString result = text;
+    result.remove(u'.');
+    return result;
+}
+
+namespace {
+
+const QString kPanelBlueSheet = QStringLiteral(
+    "QFrame { background-color: #F4F6FC; border: 1px solid #00008B; border-radius: 8px; }");
+
+}  // namespace
+
+void AplicaEstiloForm(QWidget* form, const QString& estilo)
+{
+    if (!form)
+        return;
+    const QList<QWidget*> children = form->findChildren<QWidget*>();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QWidget* w = *it;
+        if (w->metaObject() == &QFrame::staticMetaObject) {
+            w->setProperty("StyleLookup", estilo);
+            w->setStyleSheet(estilo == QLatin1String("PanelBlue") ? kPanelBlueSheet : QString());
+            continue;
+        }
+        auto* effect = qobject_cast<QGraphicsColorizeEffect*>(w->graphicsEffect());
+        const bool labelOrRectangle = qobject_cast<QLabel*>(w) || qobject_cast<toolkit::RoundRect*>(w);
+        if (effect && labelOrRectangle && estilo == QLatin1String("PanelBlue"))
+            effect->setColor(toolkit::argb(0xFF00008B));
+    }
+}
+
+void AplicaEstiloFrame(QWidget* frame, const QString& estilo)
+{
+    AplicaEstiloForm(frame, estilo);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRgb>
+#include <QString>
+
+#include "toolkit/KelmUtils.h"
+
+class QSoundEffect;
+class QWidget;
+
+// Coloured toasts: a rounded band with one line of text near the top of a form or frame, which fades in,
+// stays, fades out and frees itself, while its feedback sound plays. One toast shows at a time: a new one
+// replaces the one showing at once.
+class TLoading {
+public:
+    TLoading() = delete;
+
+    // Returns at once. `alinhamento` places the band (Qt::AlignTop, AlignVCenter or AlignBottom);
+    // `mdPlay` may be null (no sound); `duracao` is the time on screen in seconds. Main thread only.
+    static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
+                             TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao);
+
+    // The toast now showing (its layer on the host), or null.
+    static QWidget* current();
+};

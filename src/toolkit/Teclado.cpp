@@ -1,0 +1,461 @@
+#include "toolkit/Teclado.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <vector>
+
+#include "toolkit/Imagens.h"
+#include "toolkit/Widgets.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kStripHeight = 220;
+constexpr int kStripBottomMargin = 5;
+constexpr int kNumericMaxWidth = 450;
+constexpr int kClientHeight = kStripHeight - 5 - 35;  // top and bottom margins of the key area
+constexpr int kRowHeight = kClientHeight / 4 - 2;
+constexpr QRgb kKeyStroke = 0xFF14483B;
+constexpr QRgb kKeyHover = 0xFFFFD700;
+constexpr QRgb kKeyText = 0xFF383838;
+constexpr int kKeyFontSize = 35;
+
+// Text shown by the control the keyboard is bound to.
+QString textOf(QWidget* target)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(target))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(target))
+        return button->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(target))
+        return memo->toPlainText();
+    if (auto* memo = qobject_cast<QTextEdit*>(target))
+        return memo->toPlainText();
+    return {};
+}
+
+// A letter row: its keys stand at absolute positions, one twelfth of the row wide and one eleventh
+// apart, from the row's start. A row whose last key would stand past the row's end is spaced closer so
+// that every key stays whole on the screen.
+class LetterRow : public QWidget {
+public:
+    LetterRow(QWidget* parent, int start) : QWidget(parent), start_(start) {}
+    void add(RoundRect* key) { keys_.push_back(key); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int w = width();
+        const int keyWidth = w / 12;
+        int step = w / 11;
+        const int n = static_cast<int>(keys_.size());
+        if (n > 1 && start_ + (n - 1) * step + keyWidth > w)
+            step = (w - start_ - keyWidth) / (n - 1);
+        // Captions and icons shrink to stay inside keys narrower than the numeric pad's.
+        const int fontSize = qMin(kKeyFontSize, keyWidth * 7 / 10);
+        const int iconSide = qMin(38, qMax(8, keyWidth - 6));
+        for (int i = 0; i < n; ++i) {
+            RoundRect* key = keys_[static_cast<std::size_t>(i)];
+            key->setGeometry(start_ + i * step, 0, keyWidth, height());
+            for (QLabel* part : key->findChildren<QLabel*>()) {
+                if (part->pixmap().isNull())
+                    part->setFont(pixelFont(fontSize, true));
+                else
+                    part->setFixedSize(iconSide, iconSide);
+            }
+        }
+    }
+
+private:
+    int start_;
+    std::vector<RoundRect*> keys_;
+};
+
+}  // namespace
+
+// The strip at the bottom of the host that holds the keyboard. In a host laid out top to bottom it is
+// the last item of that layout, so the host's other content re-flows above it; on any other host it
+// keeps itself at the host's bottom edge.
+class KeyboardStrip : public ParentFollower {
+public:
+    KeyboardStrip(QWidget* host, bool numeric) : ParentFollower(host), numeric_(numeric)
+    {
+        setObjectName("LayFundoH");
+        setFixedHeight(kStripHeight + kStripBottomMargin);
+        auto* box = qobject_cast<QBoxLayout*>(host->layout());
+        if (box && box->direction() == QBoxLayout::TopToBottom) {
+            box->addWidget(this);
+            inLayout_ = true;
+        }
+        follow();
+        raise();
+    }
+
+    QWidget* fixedWidth = nullptr;  // LayFundoV
+
+protected:
+    void placeInParent() override
+    {
+        if (inLayout_ || !parentWidget())
+            return;
+        const QRect r = parentWidget()->rect();
+        setGeometry(0, r.height() - height(), r.width(), height());
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (!fixedWidth)
+            return;
+        const int w = numeric_ ? qMin(width(), kNumericMaxWidth) : width();
+        fixedWidth->setGeometry((width() - w) / 2, 0, w, kStripHeight);
+    }
+
+private:
+    bool numeric_;
+    bool inLayout_ = false;
+};
+
+}  // namespace toolkit
+
+using toolkit::RoundRect;
+
+// TTecFormParent
+
+TTecFormParent::TTecFormParent(QWidget* owner) : FOwner(owner) {}
+
+TTecFormParent::~TTecFormParent()
+{
+    Active(false);
+}
+
+void TTecFormParent::SetOwner(QWidget* owner)
+{
+    const bool wasInstalled = installed_;
+    Active(false);
+    FOwner = owner;
+    if (wasInstalled)
+        Active(true);
+}
+
+void TTecFormParent::Active(bool Activate)
+{
+    if (Activate == installed_ || !QCoreApplication::instance())
+        return;
+    if (Activate && !FOwner)
+        return;
+    if (Activate)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+    installed_ = Activate;
+}
+
+bool TTecFormParent::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* host = FOwner.data();
+    if (!widget || !host || (widget != host && !host->isAncestorOf(widget)))
+        return false;
+    if (type == QEvent::KeyRelease)
+        return true;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Back)
+        return true;
+    return widget == host;
+}
+
+// TTecLayout
+
+TTecLayout::TTecLayout(QWidget* pOwner)
+{
+    QWidget* host = pOwner ? pOwner : QApplication::activeWindow();
+    owner_ = std::make_unique<TTecFormParent>(host);
+}
+
+TTecLayout::~TTecLayout()
+{
+    DisposeOf();
+}
+
+QWidget* TTecLayout::strip() const
+{
+    return LayFundoH.data();
+}
+
+void TTecLayout::CriaEstrutura()
+{
+    if (LayFundoH || !owner_->Owner())
+        return;
+    if (FFormat == ttTexto)
+        CriaTecladoTexto();
+    else
+        CriaTecladoNumerico();
+    LayFundoH->show();
+}
+
+namespace {
+
+// The frame shared by both layouts: LayFundoV, the white Fundo and the key area Client.
+QWidget* buildFrame(toolkit::KeyboardStrip* strip, const QMargins& clientMargins)
+{
+    auto* fixed = new QWidget(strip);
+    fixed->setObjectName("LayFundoV");
+    strip->fixedWidth = fixed;
+    auto* fundo = new RoundRect(fixed, 0xFFFFFFFF);
+    fundo->setObjectName("Fundo");
+    auto* fixedBox = new QVBoxLayout(fixed);
+    fixedBox->setContentsMargins(0, 0, 0, 0);
+    fixedBox->addWidget(fundo);
+    auto* client = new QWidget(fundo);
+    client->setObjectName("Client");
+    auto* fundoBox = new QVBoxLayout(fundo);
+    fundoBox->setContentsMargins(clientMargins);
+    fundoBox->addWidget(client);
+    auto* rows = new QVBoxLayout(client);
+    rows->setContentsMargins(1, 1, 1, 1);
+    rows->setSpacing(2);
+    return client;
+}
+
+QWidget* addRow(QWidget* client, const QString& name)
+{
+    auto* row = new QWidget(client);
+    row->setObjectName(name);
+    row->setFixedHeight(toolkit::kRowHeight);
+    return row;
+}
+
+}  // namespace
+
+RoundRect* TTecLayout::criaTecla(QWidget* row, const QString& name, const QString& typed)
+{
+    auto* key = new RoundRect(row, 0x00000000, 4);
+    key->setObjectName(name);
+    key->setStroke(toolkit::kKeyStroke);
+    key->setHoverFill(toolkit::kKeyHover);
+    key->setClickable(true);
+    key->setProperty("TagString", typed);
+    return key;
+}
+
+RoundRect* TTecLayout::criaTeclaTexto(QWidget* row, const QString& caption)
+{
+    QString suffix = caption;
+    if (caption == ",")
+        suffix = "Vir";
+    else if (caption == ".")
+        suffix = "Ponto";
+    auto* key = criaTecla(row, "cBtn" + suffix, QString());
+    QLabel* label =
+        key->addCaption(caption, toolkit::pixelFont(toolkit::kKeyFontSize, true), toolkit::kKeyText, "clb" + suffix);
+    key->setProperty("TagString", label->text());
+    connect(key, &RoundRect::clicked, this, [this, key] { TeclaClick(key); });
+    return key;
+}
+
+RoundRect* TTecLayout::criaTeclaApagar(QWidget* row, const QString& name, const QString& typed, const QPixmap& icon,
+                                       const QString& iconName)
+{
+    RoundRect* key = criaTecla(row, name, typed);
+    key->addIcon(toolkit::tinted(icon, toolkit::kKeyText), QSize(38, 38), iconName);
+    key->setLongPressEnabled(true);
+    connect(key, &RoundRect::clicked, this, [this, key] { TeclaClick(key); });
+    connect(key, &RoundRect::longPressed, this, [this] { TeclaApagarGesture(); });
+    return key;
+}
+
+void TTecLayout::CriaTecladoNumerico()
+{
+    auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), true);
+    LayFundoH = strip;
+    QWidget* client = buildFrame(strip, QMargins(20, 5, 20, 35));
+    auto* rows = static_cast<QVBoxLayout*>(client->layout());
+
+    auto row = [&](const QString& name, const QStringList& keys) {
+        QWidget* r = addRow(client, name);
+        auto* box = new QHBoxLayout(r);
+        box->setContentsMargins(1, 0, 1, 0);
+        box->setSpacing(2);
+        for (const QString& k : keys)
+            box->addWidget(criaTeclaTexto(r, k), 1);
+        rows->addWidget(r);
+    };
+    row("cLay2", {"1", "2", "3"});
+    row("cLay3", {"4", "5", "6"});
+    row("cLay4", {"7", "8", "9"});
+    rows->addStretch(1);
+
+    QWidget* bottom = addRow(client, "cLay1");
+    auto* box = new QHBoxLayout(bottom);
+    box->setContentsMargins(3, 0, 3, 0);
+    box->setSpacing(2);
+    RoundRect* del = criaTeclaApagar(bottom, "cBtnDel", "-", IconeApagar(), "clbIco");
+    box->addWidget(del, 1);
+    box->addWidget(criaTeclaTexto(bottom, "0"), 1);
+    RoundRect* ok = criaTecla(bottom, "bOk", QString());
+    const int side = toolkit::kRowHeight - 2 - 12;  // the OK key's height less 2, within its top and bottom margins
+    ok->addIcon(toolkit::tinted(IconeOK(), toolkit::kKeyText), QSize(side, side), "boIcon");
+    box->addWidget(ok, 1);  // BtnOkClick: the OK key only highlights
+    rows->addWidget(bottom);
+}
+
+void TTecLayout::CriaTecladoTexto()
+{
+    auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), false);
+    LayFundoH = strip;
+    QWidget* client = buildFrame(strip, QMargins(0, 0, 0, 35));
+    auto* rows = static_cast<QVBoxLayout*>(client->layout());
+
+    auto row = [&](const QString& name, int start, const QStringList& keys) {
+        auto* r = new toolkit::LetterRow(client, start);
+        r->setObjectName(name);
+        r->setFixedHeight(toolkit::kRowHeight);
+        for (const QString& k : keys)
+            r->add(criaTeclaTexto(r, k));
+        rows->addWidget(r);
+        return r;
+    };
+    row("cLay1", 2, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
+    toolkit::LetterRow* second = row("cLay2", 17, {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
+    RoundRect* del = criaTeclaApagar(second, "cBtnDel", "-", IconeApagar(), "clbIco");
+    second->add(del);
+    row("cLay3", 30, {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
+    toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", ",", "."});
+    RoundRect* space = criaTeclaApagar(fourth, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
+    fourth->add(space);
+    rows->addStretch(1);
+}
+
+void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)
+{
+    owner_->Active(true);
+    ObjectFocus = pComponent;
+    AfterExecute = std::move(pAfter);
+    ExibeTeclado();
+}
+
+void TTecLayout::ExibeTeclado()
+{
+    const QString text = toolkit::textOf(ObjectFocus.data());
+    SetValor(TextoAoAbrir(FFormat, text, FCasasDecimais, QLocale().decimalPoint()));
+    if (LayFundoH)
+        LayFundoH->show();
+}
+
+void TTecLayout::SetValor(const QString& value)
+{
+    componentValue_ = value;
+    if (auto* edit = qobject_cast<QLineEdit*>(ObjectFocus.data())) {
+        edit->setText(value);
+        edit->end(false);
+    }
+}
+
+void TTecLayout::TeclaClick(RoundRect* key)
+{
+    key->setFill(0x00000000);
+    const QString typed = key->property("TagString").toString();
+    if (typed == "-") {
+        SetValor(TextoApagado(FFormat, toolkit::textOf(ObjectFocus.data())));
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(ObjectFocus.data()))
+        SetValor(TextoComTecla(FFormat, edit->text(), typed));
+}
+
+void TTecLayout::TeclaApagarGesture()
+{
+    SetValor(QString());
+}
+
+void TTecLayout::Close()
+{
+    owner_->Active(false);
+    if (LayFundoH) {
+        LayFundoH->hide();
+        LayFundoH->lower();
+    }
+    // Last step: the procedure may free this keyboard.
+    if (TProc after = AfterExecute)
+        after();
+}
+
+void TTecLayout::DisposeOf()
+{
+    if (!owner_)
+        return;
+    Close();
+    owner_.reset();
+    toolkit::disposeWidget(LayFundoH.data());
+    LayFundoH = nullptr;
+    ObjectFocus = nullptr;
+}
+
+// TTeclado
+
+TTeclado::TTeclado(QWidget* pPai, TTecTypeFormat pFormat) : layout_(std::make_unique<TTecLayout>(pPai))
+{
+    layout_->SetFormat(pFormat);
+    layout_->CriaEstrutura();
+}
+
+TTeclado::~TTeclado()
+{
+    DisposeOfff();
+}
+
+void TTeclado::Open(QWidget* pComponent, TTecTypeFormat pFormat, const QString& pDescription, TProc After,
+                    TProc Before)
+{
+    if (Before)
+        Before();
+    if (!layout_) {
+        if (After)
+            After();
+        return;
+    }
+    layout_->SetFormat(pFormat);
+    layout_->Open(pComponent, pDescription, std::move(After));
+}
+
+void TTeclado::Close()
+{
+    if (layout_)
+        layout_->Close();
+}
+
+void TTeclado::SetCasasDecimais(int Value)
+{
+    if (layout_)
+        layout_->SetCasasDecimais(Value);
+}
+
+void TTeclado::DisposeOfff()
+{
+    std::unique_ptr<TTecLayout> engine = std::move(layout_);
+    try {
+        if (engine)
+            engine->DisposeOf();
+    } catch (...) {
+        // Disposal goes on whatever the closing procedure raised.
+    }
+}
+
+QWidget* TTeclado::Parent() const
+{
+    return layout_ ? layout_->Owner()->Owner() : nullptr;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "toolkit/KeyboardRules.h"
+
+namespace toolkit {
+class RoundRect;
+class KeyboardStrip;
+}  // namespace toolkit
+
+using TProc = std::function<void()>;
+
+// While the keyboard is open, takes over the key handling of the host: Enter and the hardware Back key
+// reach no control of the host, the host itself gets no key press, and no control of the host gets a key
+// release (so a screen's Back-key handling is suspended). Installing twice or removing twice changes
+// nothing.
+class TTecFormParent : public QObject {
+    Q_OBJECT
+public:
+    explicit TTecFormParent(QWidget* owner);
+    ~TTecFormParent() override;
+
+    QWidget* Owner() const { return FOwner; }
+    void SetOwner(QWidget* owner);
+    void Active(bool Activate);
+    bool installed() const { return installed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> FOwner;
+    bool installed_ = false;
+};
+
+// The keyboard's engine: builds the keys on the host and types into the bound control.
+class TTecLayout : public QObject {
+    Q_OBJECT
+public:
+    explicit TTecLayout(QWidget* pOwner);
+    ~TTecLayout() override;
+
+    void SetFormat(TTecTypeFormat format) { FFormat = format; }
+    TTecTypeFormat format() const { return FFormat; }
+    void SetCasasDecimais(int value) { FCasasDecimais = value; }
+    int casasDecimais() const { return FCasasDecimais; }
+
+    void CriaEstrutura();
+    void Open(QWidget* pComponent, const QString& pDescription, TProc pAfter);
+    void Close();
+    void DisposeOf();
+
+    TTecFormParent* Owner() const { return owner_.get(); }
+    QWidget* strip() const;
+    const QString& ComponentValue() const { return componentValue_; }
+
+private:
+    void CriaTecladoNumerico();
+    void CriaTecladoTexto();
+    toolkit::RoundRect* criaTecla(QWidget* row, const QString& name, const QString& typed);
+    toolkit::RoundRect* criaTeclaTexto(QWidget* row, const QString& caption);
+    // The delete and space keys: an icon, and a long press that clears the field.
+    toolkit::RoundRect* criaTeclaApagar(QWidget* row, const QString& name, const QString& typed, const QPixmap& icon,
+                                        const QString& iconName);
+    void ExibeTeclado();
+    void SetValor(const QString& value);
+    void TeclaClick(toolkit::RoundRect* key);
+    void TeclaApagarGesture();
+
+    int FCasasDecimais = 2;
+    TTecTypeFormat FFormat = ttInteger;
+    std::unique_ptr<TTecFormParent> owner_;
+    QPointer<toolkit::KeyboardStrip> LayFundoH;
+    QPointer<QWidget> ObjectFocus;
+    QString componentValue_;
+    TProc AfterExecute;
+};
+
+// The on-screen keyboard drawn at the bottom of a host form or frame: a numeric pad (digits, delete, OK)
+// or a letter layout (digits, QWERTY with "Ç", comma, point, space). Its keys never take the focus from
+// the field typed into. Screens open and close it through AbrirTeclado / FecharTeclado.
+class TTeclado {
+public:
+    // Builds the keys for the format on the host; the strip shows, the host is not hooked yet.
+    TTeclado(QWidget* pPai, TTecTypeFormat pFormat);
+    ~TTeclado();
+    TTeclado(const TTeclado&) = delete;
+    TTeclado& operator=(const TTeclado&) = delete;
+
+    // Runs Before, then binds the keyboard to the control with the typing rule of pFormat (the keys stay
+    // those of the creation format) and hooks the host. After runs at every closing. pDescription is not
+    // shown. Without an engine After runs at once.
+    void Open(QWidget* pComponent, TTecTypeFormat pFormat, const QString& pDescription, TProc After = {},
+              TProc Before = {});
+    void Close();
+    void SetCasasDecimais(int Value);
+    void DisposeOfff();
+    QWidget* Parent() const;
+
+    TTecLayout* LayoutKeyBoard() const { return layout_.get(); }
+
+private:
+    std::unique_ptr<TTecLayout> layout_;
+};
