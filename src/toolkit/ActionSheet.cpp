@@ -117,9 +117,7 @@ TActionSheet::~TActionSheet()
 void TActionSheet::styleLabel(QLabel* label, int size, QRgb colour)
 {
     label->setFont(toolkit::pixelFont(size));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, toolkit::argb(colour));
-    label->setPalette(pal);
+    toolkit::setTextColour(label, colour);
 }
 
 void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExecutaClick ACallBack,
@@ -166,10 +164,7 @@ void TActionSheet::ShowMenu()
     ani->start();
 
     lblCanc->setText(CancelMenuText);
-    lblCanc->setFont(toolkit::pixelFont(CancelFontSize));
-    QPalette pal = lblCanc->palette();
-    pal.setColor(QPalette::WindowText, toolkit::argb(CancelFontColor));
-    lblCanc->setPalette(pal);
+    styleLabel(lblCanc, CancelFontSize, CancelFontColor);
     rectCancelar->setFill(MenuColor);
 
     const int titleHeight = TitleMenuText.trimmed().isEmpty() ? 0 : 40;

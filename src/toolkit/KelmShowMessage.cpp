@@ -80,9 +80,7 @@ QLabel* label(QWidget* parent, const QString& text, int size, bool bold, QRgb co
     auto* l = new QLabel(text, parent);
     l->setFont(toolkit::pixelFont(size, bold, kFont));
     l->setAlignment(alignment);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, toolkit::argb(colour));
-    l->setPalette(pal);
+    toolkit::setTextColour(l, colour);
     return l;
 }
 

@@ -22,6 +22,9 @@
 #include "platform/ExecutablePath.h"
 #include "toolkit/VirtualKeyboard.h"
 
+namespace {
+
+// File name of a sound in the program folder; empty for qnull.
 QString ArquivoSom(TTipoSireneKelm som)
 {
     switch (som) {
@@ -36,8 +39,6 @@ QString ArquivoSom(TTipoSireneKelm som)
     }
     return {};
 }
-
-namespace {
 
 // Embedded copy of a sound: its file name without ".wav", in upper case; none for the alarm.
 QString embeddedSound(const QString& fileName)
@@ -101,8 +102,8 @@ QString removeFirst(QString text, const QString& part)
     return text;
 }
 
-// Position of the first Oracle error code ("ORA-" followed by a digit, upper case), or -1.
-qsizetype oracleCode(const QString& text)
+// Position of the first database error code ("ORA-" followed by a digit, upper case), or -1.
+qsizetype databaseErrorCode(const QString& text)
 {
     for (qsizetype at = text.indexOf(u"ORA-"); at >= 0; at = text.indexOf(u"ORA-", at + 1)) {
         const qsizetype digit = at + 4;
@@ -119,7 +120,7 @@ QString LimpaMensagemErro(const QString& text)
     QString result = removeFirst(text, QStringLiteral("[FireDAC]"));
     result = removeFirst(result, QStringLiteral("[Phys]"));
     result = removeFirst(result, QStringLiteral("ORA-20210:"));
-    if (const qsizetype at = oracleCode(result); at >= 0)
+    if (const qsizetype at = databaseErrorCode(result); at >= 0)
         result.truncate(at);
     return removeFirst(result, QStringLiteral("[Ora]"));
 }

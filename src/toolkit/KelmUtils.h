@@ -15,9 +15,6 @@ class QWidget;
 // Feedback sounds.
 enum TTipoSireneKelm { qnull, qSuccess, qUnsuccess, qSirene };
 
-// File name of a sound in the program folder ("SoundSuccess.wav", ...); empty for qnull.
-QString ArquivoSom(TTipoSireneKelm som);
-
 // Plays a feedback sound on the player. qnull touches neither the player nor the disk. The success and
 // failure sounds are first written into the folder from their embedded copies when missing there; the
 // alarm has no embedded copy and plays only when "SoundSirene.wav" is present. A missing audio device
@@ -32,7 +29,7 @@ QByteArray DecodificaBase64(const QString& text);
 QPixmap Base64ParaBitmap(const QString& text);
 
 // A database error text cleaned for the operator: the driver prefixes "[FireDAC]", "[Phys]" and
-// "ORA-20210:" go (the first of each, any case), the text is cut at the first Oracle error code
+// "ORA-20210:" go (the first of each, any case), the text is cut at the first database error code
 // ("ORA-" and a digit), and a "[Ora]" prefix goes (any case).
 QString LimpaMensagemErro(const QString& text);
 

@@ -62,8 +62,19 @@ protected:
         const int n = static_cast<int>(keys_.size());
         if (n > 1 && start_ + (n - 1) * step + keyWidth > w)
             step = (w - start_ - keyWidth) / (n - 1);
-        for (int i = 0; i < n; ++i)
-            keys_[static_cast<std::size_t>(i)]->setGeometry(start_ + i * step, 0, keyWidth, height());
+        // Captions and icons shrink to stay inside keys narrower than the numeric pad's.
+        const int fontSize = qMin(kKeyFontSize, keyWidth * 7 / 10);
+        const int iconSide = qMin(38, qMax(8, keyWidth - 6));
+        for (int i = 0; i < n; ++i) {
+            RoundRect* key = keys_[static_cast<std::size_t>(i)];
+            key->setGeometry(start_ + i * step, 0, keyWidth, height());
+            for (QLabel* part : key->findChildren<QLabel*>()) {
+                if (part->pixmap().isNull())
+                    part->setFont(pixelFont(fontSize, true));
+                else
+                    part->setFixedSize(iconSide, iconSide);
+            }
+        }
     }
 
 private:
@@ -256,6 +267,17 @@ RoundRect* TTecLayout::criaTeclaTexto(QWidget* row, const QString& caption)
     return key;
 }
 
+RoundRect* TTecLayout::criaTeclaApagar(QWidget* row, const QString& name, const QString& typed, const QPixmap& icon,
+                                       const QString& iconName)
+{
+    RoundRect* key = criaTecla(row, name, typed);
+    key->addIcon(toolkit::tinted(icon, toolkit::kKeyText), QSize(38, 38), iconName);
+    key->setLongPressEnabled(true);
+    connect(key, &RoundRect::clicked, this, [this, key] { TeclaClick(key); });
+    connect(key, &RoundRect::longPressed, this, [this] { TeclaApagarGesture(); });
+    return key;
+}
+
 void TTecLayout::CriaTecladoNumerico()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), true);
@@ -281,11 +303,7 @@ void TTecLayout::CriaTecladoNumerico()
     auto* box = new QHBoxLayout(bottom);
     box->setContentsMargins(3, 0, 3, 0);
     box->setSpacing(2);
-    RoundRect* del = criaTecla(bottom, "cBtnDel", "-");
-    del->addIcon(toolkit::tinted(IconeApagar(), toolkit::kKeyText), QSize(38, 38), "clbIco");
-    del->setLongPressEnabled(true);
-    connect(del, &RoundRect::clicked, this, [this, del] { TeclaClick(del); });
-    connect(del, &RoundRect::longPressed, this, [this] { TeclaApagarGesture(); });
+    RoundRect* del = criaTeclaApagar(bottom, "cBtnDel", "-", IconeApagar(), "clbIco");
     box->addWidget(del, 1);
     box->addWidget(criaTeclaTexto(bottom, "0"), 1);
     RoundRect* ok = criaTecla(bottom, "bOk", QString());
@@ -313,19 +331,11 @@ void TTecLayout::CriaTecladoTexto()
     };
     row("cLay1", 2, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
     toolkit::LetterRow* second = row("cLay2", 17, {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
-    RoundRect* del = criaTecla(second, "cBtnDel", "-");
-    del->addIcon(toolkit::tinted(IconeApagar(), toolkit::kKeyText), QSize(38, 38), "clbIco");
-    del->setLongPressEnabled(true);
-    connect(del, &RoundRect::clicked, this, [this, del] { TeclaClick(del); });
-    connect(del, &RoundRect::longPressed, this, [this] { TeclaApagarGesture(); });
+    RoundRect* del = criaTeclaApagar(second, "cBtnDel", "-", IconeApagar(), "clbIco");
     second->add(del);
     row("cLay3", 30, {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
     toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", ",", "."});
-    RoundRect* space = criaTecla(fourth, "cBtnEspaco", " ");
-    space->addIcon(toolkit::tinted(IconeEspaco(), toolkit::kKeyText), QSize(38, 38), "clbEspaco");
-    space->setLongPressEnabled(true);
-    connect(space, &RoundRect::clicked, this, [this, space] { TeclaClick(space); });
-    connect(space, &RoundRect::longPressed, this, [this] { TeclaApagarGesture(); });
+    RoundRect* space = criaTeclaApagar(fourth, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
     fourth->add(space);
     rows->addStretch(1);
 }

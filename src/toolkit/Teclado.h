@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,9 @@ private:
     void CriaTecladoTexto();
     toolkit::RoundRect* criaTecla(QWidget* row, const QString& name, const QString& typed);
     toolkit::RoundRect* criaTeclaTexto(QWidget* row, const QString& caption);
+    // The delete and space keys: an icon, and a long press that clears the field.
+    toolkit::RoundRect* criaTeclaApagar(QWidget* row, const QString& name, const QString& typed, const QPixmap& icon,
+                                        const QString& iconName);
     void ExibeTeclado();
     void SetValor(const QString& value);
     void TeclaClick(toolkit::RoundRect* key);

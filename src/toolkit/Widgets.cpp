@@ -1,21 +1,39 @@
 #include "toolkit/Widgets.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleHints>
 
 namespace toolkit {
 
+namespace {
+
+// A hidden widget that is never shown: what is disposed of waits under it for its deletion, without a
+// window of its own.
+QWidget* disposalHolder()
+{
+    static QPointer<QWidget> holder;
+    if (!holder) {
+        holder = new QWidget;
+        qAddPostRoutine([] { delete holder.data(); });
+    }
+    return holder.data();
+}
+
+}  // namespace
+
 void disposeWidget(QWidget* widget)
 {
-    if (!widget)
+    if (!widget || !QCoreApplication::instance())
         return;
     widget->hide();
-    widget->setParent(nullptr);
+    widget->setParent(disposalHolder());
     widget->deleteLater();
 }
 
@@ -29,6 +47,13 @@ QPixmap tinted(const QPixmap& image, QRgb colour)
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(result.rect(), argb(colour));
     return result;
+}
+
+void setTextColour(QWidget* widget, QRgb colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, argb(colour));
+    widget->setPalette(pal);
 }
 
 QFont pixelFont(int pixelSize, bool bold, const QString& family)
@@ -148,9 +173,7 @@ QLabel* RoundRect::addCaption(const QString& text, const QFont& font, QRgb colou
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, argb(colour));
-    label->setPalette(pal);
+    setTextColour(label, colour);
     auto* box = layout() ? layout() : new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(label);

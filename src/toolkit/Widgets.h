@@ -22,6 +22,9 @@ void disposeWidget(QWidget* widget);
 // The image with every opaque pixel painted in the given colour (alpha kept).
 QPixmap tinted(const QPixmap& image, QRgb colour);
 
+// Sets the colour of a label's text (0xAARRGGBB).
+void setTextColour(QWidget* widget, QRgb colour);
+
 // A font of the given pixel size.
 QFont pixelFont(int pixelSize, bool bold = false, const QString& family = {});
 

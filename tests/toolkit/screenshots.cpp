@@ -1,0 +1,216 @@
+// Renders each toolkit component offscreen on a phone-sized portrait screen and writes one PNG file per
+// picture into the folder given as the only argument (default: "screenshots" in the working folder).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cstdio>
+#include <memory>
+
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Aguarde.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Imagens.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Notificacao.h"
+#include "toolkit/Widgets.h"
+
+namespace {
+
+constexpr int kWidth = 440;
+constexpr int kHeight = 800;
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (t.elapsed() < ms);
+}
+
+// A stand-in operation screen: a title bar, a field with its caption and a few list rows.
+struct Screen {
+    std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
+    QLineEdit* edit = nullptr;
+
+    explicit Screen(const QString& fieldText = {})
+    {
+        form->setObjectName("TelaExemplo");
+        form->resize(kWidth, kHeight);
+        form->setAutoFillBackground(true);
+        QPalette pal = form->palette();
+        pal.setColor(QPalette::Window, QColor(0xEE, 0xF1, 0xF6));
+        form->setPalette(pal);
+        auto* root = new QVBoxLayout(form.get());
+        root->setContentsMargins(0, 0, 0, 0);
+        root->setSpacing(0);
+
+        auto* bar = new toolkit::RoundRect(form.get(), 0xFF00008B);
+        bar->setFixedHeight(56);
+        bar->addCaption("Conferência de Entrada", toolkit::pixelFont(19, true), 0xFFFFFFFF);
+        root->addWidget(bar);
+
+        auto* body = new QWidget(form.get());
+        auto* col = new QVBoxLayout(body);
+        col->setContentsMargins(16, 16, 16, 16);
+        col->setSpacing(8);
+        auto* caption = new QLabel("Código de barras", body);
+        caption->setFont(toolkit::pixelFont(15, true));
+        col->addWidget(caption);
+        edit = new QLineEdit(fieldText, body);
+        edit->setObjectName("EdCodBarras");
+        edit->setFont(toolkit::pixelFont(20));
+        edit->setFixedHeight(48);
+        col->addWidget(edit);
+        col->addSpacing(8);
+        const char* rows[] = {"7891000100103  CAIXA 12 UN", "7891000055120  FARDO 6 UN", "7896004000015  UNIDADE"};
+        for (const char* text : rows) {
+            auto* row = new toolkit::RoundRect(body, 0xFFFFFFFF, 8);
+            row->setFixedHeight(56);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(14, 0, 10, 0);
+            auto* l = new QLabel(QString::fromUtf8(text), row);
+            l->setFont(toolkit::pixelFont(15));
+            line->addWidget(l, 1);
+            auto* more = new QLabel(row);
+            more->setPixmap(toolkit::tinted(ImgMaisOpcoes(), 0xFF4682B4).scaled(6, 32, Qt::IgnoreAspectRatio,
+                                                                              Qt::SmoothTransformation));
+            line->addWidget(more);
+            col->addWidget(row);
+        }
+        col->addStretch(1);
+        root->addWidget(body, 1);
+        form->show();
+        settle(50);
+    }
+};
+
+bool save(QWidget* form, const QString& folder, const QString& name)
+{
+    settle(50);
+    const QString file = folder + "/" + name + ".png";
+    if (!form->grab().save(file, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+bool keyboard(const QString& folder, TTecTypeFormat format, const QString& text, const QString& name)
+{
+    Screen s(text);
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, s.form.get(), s.edit, format, "Código de barras", 0);
+    const bool ok = save(s.form.get(), folder, name);
+    FecharTeclado(teclado);
+    return ok;
+}
+
+bool toast(const QString& folder, const QString& text, QRgb colour, const QString& name)
+{
+    Screen s;
+    TLoading::ToastMessage(s.form.get(), text, Qt::AlignTop, nullptr, qnull, colour, 0xFFFFFFFF, 4);
+    if (auto* animation = s.form->findChild<QVariantAnimation*>("ToastAnimation")) {
+        animation->pause();
+        animation->setCurrentTime(animation->duration() / 2);
+    }
+    return save(s.form.get(), folder, name);
+}
+
+bool actionSheet(const QString& folder)
+{
+    Screen s;
+    TActionSheet sheet(s.form.get());
+    sheet.AddItem("{}", "Alterar quantidade", [](QObject*) {}, 0xFF4682B4, 17);
+    sheet.AddItem("{}", "Registrar ocorrência", [](QObject*) {}, 0xFF008080, 17);
+    sheet.AddItem("{}", "Excluir item", [](QObject*) {}, 0xFFFF0000, 17);
+    sheet.ShowMenu();
+    settle(500);
+    return save(s.form.get(), folder, "action_sheet");
+}
+
+bool question(const QString& folder)
+{
+    Screen s;
+    TKelmShowMessage box;
+    box.KelmShowmsg(s.form.get(), " FINALIZAÇÃO ", "Deseja finalizar a Conferência?", {mbNo, mbYes}, {"Não", "Sim"},
+                    {nullptr, [] {}});
+    return save(s.form.get(), folder, "message_question");
+}
+
+bool notice(const QString& folder)
+{
+    Screen s;
+    TKelmShowMessage box;
+    box.KelmShowmsg(s.form.get(), "VALIDAÇÃO", "Endereço não encontrado para o pallet informado.", {mbCancel},
+                    {"FECHAR"}, {nullptr});
+    return save(s.form.get(), folder, "message_notice");
+}
+
+bool wait(const QString& folder)
+{
+    Screen s;
+    TAguarde aguarde;
+    aguarde.Show(s.form.get(), "Aguarde...");
+    return save(s.form.get(), folder, "wait_overlay");
+}
+
+bool images(const QString& folder)
+{
+    QWidget sheet;
+    sheet.resize(kWidth, 220);
+    sheet.setAutoFillBackground(true);
+    QPalette pal = sheet.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    sheet.setPalette(pal);
+    auto* row = new QHBoxLayout(&sheet);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(24);
+    auto add = [&](const QPixmap& p) {
+        auto* l = new QLabel(&sheet);
+        l->setPixmap(p);
+        row->addWidget(l);
+    };
+    add(ImgRaio());
+    add(ImgMaisOpcoes());
+    add(ImgAlerta());
+    add(toolkit::tinted(IconeOK(), 0xFF383838));
+    add(toolkit::tinted(IconeApagar(), 0xFF383838));
+    add(IconeEspaco());
+    auto* qr = new QLabel(&sheet);
+    qr->setFixedSize(116, 116);
+    GeraQRCode(qr, "{\"PALLET\":\"120045\",\"CODPROD\":\"1001\"}");
+    row->addWidget(qr);
+    sheet.show();
+    return save(&sheet, folder, "images");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+    bool ok = true;
+    ok &= keyboard(folder, ttInteger, "12", "keyboard_numeric");
+    ok &= keyboard(folder, ttTexto, "PALLET ", "keyboard_letters");
+    ok &= toast(folder, "Registrado com sucesso", 0xFF008000, "toast_green");
+    ok &= toast(folder, "Informe o usuário", 0xFFFF0000, "toast_red");
+    ok &= actionSheet(folder);
+    ok &= question(folder);
+    ok &= notice(folder);
+    ok &= wait(folder);
+    ok &= images(folder);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,264 @@
+// The on-screen keyboard driven offscreen through its keys, with the wrappers the screens use.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStyleHints>
+
+#include "Screens.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Teclado.h"
+
+using testscreens::HostForm;
+using testscreens::settle;
+using testscreens::tap;
+
+namespace {
+
+void typeKeys(QObject* host, const QStringList& keys)
+{
+    for (const QString& key : keys)
+        ASSERT_TRUE(tap(host, "cBtn" + key)) << qPrintable(key);
+}
+
+}  // namespace
+
+TEST(Teclado, NumericPadTypesDigitsDeletesAndKeepsTheFocusOnTheEdit)
+{
+    HostForm host;
+    host.edit->setText("A1-2");
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "Quantidade", 0);
+    settle();
+    ASSERT_NE(host.findChild<QWidget*>("LayFundoH"), nullptr);
+    EXPECT_TRUE(host.findChild<QWidget*>("LayFundoH")->isVisible());
+    EXPECT_EQ(host.findChild<QWidget*>("cBtnQ"), nullptr);  // the pad has no letters
+
+    typeKeys(&host, {"3"});
+    EXPECT_EQ(host.edit->text(), "123");  // only the digits stay, then the key's digit
+    typeKeys(&host, {"0", "9"});
+    EXPECT_EQ(host.edit->text(), "12309");
+    EXPECT_EQ(host.edit->cursorPosition(), 5);
+    EXPECT_TRUE(host.edit->hasFocus());
+
+    ASSERT_TRUE(tap(&host, "bOk"));  // the OK key changes nothing
+    EXPECT_EQ(host.edit->text(), "12309");
+    typeKeys(&host, {"Del", "Del"});
+    EXPECT_EQ(host.edit->text(), "123");
+    typeKeys(&host, {"Del", "Del", "Del", "Del"});
+    EXPECT_EQ(host.edit->text(), "");  // delete on an empty field leaves it empty
+    EXPECT_TRUE(host.edit->hasFocus());
+
+    FecharTeclado(teclado);
+    settle();
+    EXPECT_EQ(teclado, nullptr);
+    EXPECT_EQ(host.findChild<QWidget*>("LayFundoH"), nullptr);
+    FecharTeclado(teclado);  // an empty variable: nothing happens
+}
+
+TEST(Teclado, LetterLayoutAppendsUpperCaseKeysAndSpace)
+{
+    HostForm host;
+    host.edit->setText("abc");
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, ttTexto, "Nome", 0);
+    settle();
+    typeKeys(&host, {QString::fromUtf8("Ç"), "A", "Espaco", "1", "Vir", "Ponto"});
+    EXPECT_EQ(host.edit->text(), QString::fromUtf8("abcÇA 1,."));
+    typeKeys(&host, {"Del"});
+    EXPECT_EQ(host.edit->text(), QString::fromUtf8("abcÇA 1,"));
+    EXPECT_EQ(host.findChild<QWidget*>("bOk"), nullptr);  // no OK key on the letter layout
+
+    // Every key stays whole inside the strip.
+    const QWidget* strip = host.findChild<QWidget*>("LayFundoH");
+    for (const char* name : {"cBtn1", "cBtn0", "cBtnQ", "cBtnDel", "cBtnA", "cBtnÇ", "cBtnZ", "cBtnEspaco"}) {
+        const QWidget* key = host.findChild<QWidget*>(QString::fromUtf8(name));
+        ASSERT_NE(key, nullptr) << name;
+        const QRect r(key->mapTo(strip, QPoint(0, 0)), key->size());
+        EXPECT_TRUE(strip->rect().contains(r)) << name;
+        EXPECT_GT(key->width(), 20) << name;
+    }
+}
+
+TEST(Teclado, LongPressOnDeleteOrSpaceClearsTheField)
+{
+    for (const char* keyName : {"cBtnDel", "cBtnEspaco"}) {
+        HostForm host;
+        host.edit->setText("PALLET 12");
+        std::unique_ptr<TTeclado> teclado;
+        AbrirTeclado(teclado, &host, host.edit, ttTexto, "Pallet", 0);
+        settle();
+        QWidget* key = host.findChild<QWidget*>(keyName);
+        ASSERT_NE(key, nullptr);
+        QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(host.edit->text(), QString(), 10000);
+        QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
+        EXPECT_EQ(host.edit->text(), "") << keyName << ": the release after a long press types nothing";
+    }
+}
+
+TEST(Teclado, SwallowsEnterBackAndTheHostsKeyHandlingWhileOpen)
+{
+    HostForm host;
+    QSignalSpy entered(host.edit, &QLineEdit::returnPressed);
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "Código", 0);
+    settle();
+
+    QTest::keyClick(host.edit, Qt::Key_Return);
+    QTest::keyClick(host.edit, Qt::Key_Enter);
+    QTest::keyClick(host.edit, Qt::Key_Back);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_EQ(entered.count(), 0);
+    EXPECT_EQ(host.keyPresses, 0);
+    EXPECT_EQ(host.keyReleases, 0);
+    QTest::keyClick(host.edit, Qt::Key_7);  // other keys still type into the field
+    EXPECT_EQ(host.edit->text(), "7");
+
+    FecharTeclado(teclado);
+    settle();
+    QTest::keyClick(host.edit, Qt::Key_Return);
+    EXPECT_EQ(entered.count(), 1);
+    const int presses = host.keyPresses;
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_EQ(host.keyPresses, presses + 1);
+    EXPECT_GE(host.keyReleases, 1);
+}
+
+TEST(Teclado, ClosingTwiceOrOpeningTwiceLeavesTheHostAsItWas)
+{
+    HostForm host;
+    TTeclado teclado(&host, ttInteger);
+    teclado.Open(host.edit, ttInteger, "", nullptr);
+    teclado.Open(host.edit, ttInteger, "", nullptr);  // a second hook must not outlive the closing
+    teclado.Close();
+    teclado.Close();
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_EQ(host.keyPresses, 1);
+    EXPECT_FALSE(host.findChild<QWidget*>("LayFundoH")->isVisible());
+    teclado.DisposeOfff();
+    teclado.Close();  // no engine left: nothing
+    EXPECT_EQ(teclado.Parent(), nullptr);
+    int after = 0;
+    teclado.Open(host.edit, ttInteger, "", [&] { ++after; });  // without an engine After runs at once
+    EXPECT_EQ(after, 1);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    EXPECT_EQ(host.keyPresses, 2);
+}
+
+TEST(Teclado, BeforeAndAfterRunAroundOpeningAndEveryClosing)
+{
+    HostForm host;
+    std::vector<std::string> steps;
+    {
+        TTeclado teclado(&host, ttInteger);
+        EXPECT_EQ(teclado.Parent(), &host);
+        teclado.Open(
+            host.edit, ttInteger, "", [&] { steps.push_back("after"); }, [&] { steps.push_back("before"); });
+        teclado.Close();
+    }  // the disposal closes once more
+    EXPECT_EQ(steps, (std::vector<std::string>{"before", "after", "after"}));
+}
+
+TEST(Teclado, AnOpenedKeyboardCanBeFreedFromItsOwnKeysAndProcedures)
+{
+    HostForm host;
+    std::unique_ptr<TTeclado> teclado;
+    // A screen that closes the keyboard as soon as the field holds two digits, from the edit's own signal.
+    QObject::connect(host.edit, &QLineEdit::textChanged, [&](const QString& text) {
+        if (text.size() == 2)
+            FecharTeclado(teclado);
+    });
+    int closings = 0;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "", 0, [&] {
+        ++closings;
+        FecharTeclado(teclado);  // a closing procedure that closes again
+    });
+    settle();
+    typeKeys(&host, {"4", "2"});
+    settle();
+    EXPECT_EQ(teclado, nullptr);
+    EXPECT_EQ(host.edit->text(), "42");
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(host.findChild<QWidget*>("LayFundoH"), nullptr);
+}
+
+TEST(Teclado, OpeningTwiceOnOneVariableLeavesOneKeyboard)
+{
+    HostForm host;
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "", 0);
+    AbrirTeclado(teclado, &host, host.edit, ttTexto, "", 0);
+    settle();
+    EXPECT_EQ(host.findChildren<QWidget*>("LayFundoH").size(), 1);
+    EXPECT_NE(host.findChild<QWidget*>("cBtnQ"), nullptr);
+}
+
+TEST(Teclado, FloatFieldOpensWithItsDecimals)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    HostForm host;
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"12", "12,00"}, Case{"12,5", "12,50"}, Case{"12,345", "12,34"}, Case{"", ""}}) {
+        host.edit->setText(c.text);
+        TTeclado teclado(&host, ttFloat);
+        teclado.SetCasasDecimais(2);
+        teclado.Open(host.edit, ttFloat, "Peso");
+        EXPECT_EQ(host.edit->text(), c.shown) << c.text;
+        EXPECT_EQ(teclado.LayoutKeyBoard()->ComponentValue(), c.shown);
+    }
+    QLocale::setDefault(before);
+}
+
+TEST(Teclado, NonEditTargetsAreReadButNeverWritten)
+{
+    HostForm host;
+    auto* memo = new QPlainTextEdit("linha", &host);
+    TTeclado teclado(&host, ttTexto);
+    teclado.Open(memo, ttTexto, "");
+    settle();
+    ASSERT_TRUE(tap(&host, "cBtnDel"));
+    ASSERT_TRUE(tap(&host, "cBtnA"));
+    EXPECT_EQ(memo->toPlainText(), "linha");
+    EXPECT_EQ(teclado.LayoutKeyBoard()->ComponentValue(), "linh");
+}
+
+TEST(Teclado, NumericPadWidthFollowsTheHostUpTo450Centred)
+{
+    for (auto [hostWidth, padWidth] : {std::pair{300, 300}, std::pair{450, 450}, std::pair{451, 450},
+                                       std::pair{700, 450}}) {
+        HostForm host(hostWidth, 700);
+        TTeclado teclado(&host, ttInteger);
+        settle();
+        const QWidget* pad = host.findChild<QWidget*>("LayFundoV");
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->width(), padWidth) << hostWidth;
+        const int left = pad->mapTo(&host, QPoint(0, 0)).x();
+        EXPECT_EQ(left, (hostWidth - padWidth) / 2) << hostWidth;
+        const QWidget* strip = host.findChild<QWidget*>("LayFundoH");
+        EXPECT_EQ(strip->geometry(), QRect(0, 700 - 225, hostWidth, 225));
+    }
+}
+
+TEST(Teclado, HostWithoutLayoutGetsTheStripAtItsBottomEdge)
+{
+    QWidget host;
+    host.resize(400, 700);
+    auto* edit = new QLineEdit(&host);
+    host.show();
+    TTeclado teclado(&host, ttTexto);
+    teclado.Open(edit, ttTexto, "");
+    settle();
+    const QWidget* strip = host.findChild<QWidget*>("LayFundoH");
+    EXPECT_EQ(strip->geometry(), QRect(0, 700 - 225, 400, 225));
+    host.resize(420, 760);
+    settle();
+    EXPECT_EQ(strip->geometry(), QRect(0, 760 - 225, 420, 225));
+    EXPECT_EQ(host.findChild<QWidget*>("LayFundoV")->width(), 420);  // the letters take the full width
+}

@@ -1,0 +1,417 @@
+// Toasts, the action sheet, the message box and the wait overlay, driven offscreen on a host form.
+#include <gtest/gtest.h>
+
+#include <QGraphicsColorizeEffect>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QSignalSpy>
+#include <QSoundEffect>
+#include <QVariantAnimation>
+
+#include <stdexcept>
+
+#include "Screens.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Aguarde.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Notificacao.h"
+#include "toolkit/Widgets.h"
+
+using testscreens::HostForm;
+using testscreens::settle;
+using testscreens::tap;
+
+namespace {
+
+// Runs the running animations of the root to their end.
+void finishAnimations(QObject* root)
+{
+    for (auto* animation : root->findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->totalDuration());
+    settle();
+}
+
+QWidget* toastBand(QWidget* host)
+{
+    return host->findChild<QWidget*>("ToastBand");
+}
+
+QString toastText(QWidget* host)
+{
+    auto* label = host->findChild<QLabel*>("ToastLabel");
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+TEST(Toast, ShowsTheBandThenFreesItselfAtTheEnd)
+{
+    HostForm host(480, 800);
+    TLoading::ToastMessage(&host, "Registrado com sucesso", Qt::AlignTop, nullptr, qSuccess, 0xFF008000, 0xFFFFFFFF, 4);
+    settle();
+    QPointer<QWidget> layer = host.findChild<QWidget*>("ToastLayout");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(TLoading::current(), layer.data());
+    EXPECT_EQ(toastText(&host), "Registrado com sucesso");
+    auto* band = static_cast<toolkit::RoundRect*>(toastBand(&host));
+    EXPECT_EQ(band->fill(), 0xFF008000u);
+    EXPECT_EQ(band->geometry(), QRect(20, 20, 480 - 40, 40));
+    EXPECT_EQ(layer->geometry(), QRect(0, 0, 480, 800));
+    EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));  // the screen stays usable
+
+    auto* animation = host.findChild<QVariantAnimation*>("ToastAnimation");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->duration(), 4000);
+    animation->setCurrentTime(2000);
+    EXPECT_DOUBLE_EQ(animation->currentValue().toDouble(), 1.0);  // fully shown in the middle
+
+    finishAnimations(&host);
+    EXPECT_TRUE(layer.isNull());
+    EXPECT_EQ(host.findChild<QWidget*>("ToastBand"), nullptr);
+    EXPECT_EQ(TLoading::current(), nullptr);
+}
+
+TEST(Toast, ASecondToastReplacesTheFirstAtOnce)
+{
+    HostForm host;
+    TLoading::ToastMessage(&host, "Informe o usuário", Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF, 4);
+    QPointer<QWidget> first = TLoading::current();
+    TLoading::ToastMessage(&host, "Informe a senha", Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF, 4);
+    QPointer<QWidget> second = TLoading::current();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(host.findChildren<QWidget*>("ToastLayout").size(), 1);
+    EXPECT_EQ(toastText(&host), "Informe a senha");
+    settle();
+    EXPECT_TRUE(first.isNull());
+
+    // The second ends by itself and frees only its own controls.
+    finishAnimations(&host);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(TLoading::current(), nullptr);
+}
+
+TEST(Toast, WidthFollowsTheHostUpTo600Centred)
+{
+    for (auto [hostWidth, left, width] : {std::tuple{600, 0, 600}, std::tuple{601, 0, 600}, std::tuple{480, 0, 480},
+                                          std::tuple{800, 100, 600}}) {
+        HostForm host(hostWidth, 700);
+        TLoading::ToastMessage(&host, "x", Qt::AlignTop, nullptr, qnull, 0xFF22AF70, 0xFFFFFFFF, 4);
+        const QRect r = TLoading::current()->geometry();
+        EXPECT_EQ(r.width(), width) << hostWidth;
+        EXPECT_EQ(r.left(), left) << hostWidth;
+    }
+    settle();
+}
+
+TEST(Toast, PlaysItsSoundWithoutAnAudioDeviceAndSurvivesItsHost)
+{
+    QSoundEffect player;
+    QPointer<QWidget> layer;
+    {
+        HostForm host;
+        TLoading::ToastMessage(&host, "Pallet excluído", Qt::AlignTop, &player, qUnsuccess, 0xFFFF0000, 0xFFFFFFFF, 4);
+        layer = TLoading::current();
+        EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundUnsuccess.wav"));
+    }
+    EXPECT_TRUE(layer.isNull());
+    EXPECT_EQ(TLoading::current(), nullptr);
+    HostForm other;  // the next toast starts from an empty slot
+    TLoading::ToastMessage(&other, "ok", Qt::AlignBottom, nullptr, qnull, 0xFF008000, 0xFFFFFFFF, 4);
+    EXPECT_EQ(toastBand(&other)->geometry().bottom(), other.height() - 20 - 1);
+    finishAnimations(&other);
+}
+
+TEST(ActionSheet, AnOptionRunsItsCallbackAndTheBackgroundHidesTheSheet)
+{
+    HostForm host;
+    TActionSheet sheet(&host);
+    QObject* sender = nullptr;
+    QString chosen;
+    sheet.AddItem(R"({"CODPROD":1})", "Alterar quantidade", [&](QObject* s) { sender = s; }, 0xFF4682B4, 17);
+    sheet.AddItem(R"({"CODPROD":2})", "Registrar ocorrência",
+                  [&](QObject*) {
+                      chosen = sheet.TagString;
+                      sheet.HideMenu();
+                  },
+                  0xFF008080, 17);
+    sheet.AddItem(R"({"CODPROD":3})", "Excluir item", [](QObject*) {}, 0xFFFF0000, 17);
+    EXPECT_EQ(sheet.TagString, R"({"CODPROD":3})");  // the last option's code
+    sheet.ShowMenu();
+    finishAnimations(&host);
+
+    QWidget* fundo = host.findChild<QWidget*>("rectFundo");
+    QWidget* menu = host.findChild<QWidget*>("rectMenu");
+    ASSERT_TRUE(fundo && menu);
+    EXPECT_TRUE(fundo->isVisible());
+    EXPECT_DOUBLE_EQ(fundo->property("dimOpacity").toDouble(), 0.5);
+    EXPECT_EQ(menu->height(), 40 + 3 * 56);
+    EXPECT_EQ(menu->geometry().bottom(), host.height() - 70 - 1);  // slid up, 70 above the bottom
+    const QWidget* cancel = host.findChild<QWidget*>("rectCancelar");
+    EXPECT_EQ(cancel->geometry().top(), menu->geometry().bottom() + 1 + 10);
+
+    const auto items = host.findChildren<toolkit::RoundRect*>("lblItem");
+    ASSERT_EQ(items.size(), 3);
+    QTest::mouseClick(items[0], Qt::LeftButton, {}, items[0]->rect().center());
+    ASSERT_NE(sender, nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(sender)->text(), "Alterar quantidade");
+    EXPECT_TRUE(sheet.visible());  // an option does not hide the sheet by itself
+
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(menu->width() / 2, 5));  // the card itself: nothing
+    EXPECT_TRUE(sheet.visible());
+
+    QTest::mouseClick(items[1], Qt::LeftButton, {}, items[1]->rect().center());
+    EXPECT_EQ(chosen, R"({"CODPROD":3})");
+    EXPECT_FALSE(sheet.visible());
+    EXPECT_FALSE(fundo->isVisible());
+    finishAnimations(&host);
+    EXPECT_FALSE(host.findChild<QWidget*>("lyt")->isVisible());  // nothing left over the screen
+
+    // Shown again, the dimmed area above the card hides it; so does "Cancelar".
+    sheet.ShowMenu();
+    finishAnimations(&host);
+    QWidget* lyt = host.findChild<QWidget*>("lyt");
+    QTest::mouseClick(lyt, Qt::LeftButton, {}, QPoint(lyt->width() / 2, 20));
+    EXPECT_FALSE(sheet.visible());
+    finishAnimations(&host);
+    sheet.ShowMenu();
+    finishAnimations(&host);
+    ASSERT_TRUE(tap(&host, "rectCancelar"));
+    EXPECT_FALSE(sheet.visible());
+}
+
+TEST(ActionSheet, BlankTitleCollapsesAndLaterOptionsCountAtTheNextShow)
+{
+    HostForm host;
+    {
+        TActionSheet sheet(&host);
+        sheet.TitleMenuText = "  ";
+        sheet.AddItem("a", "Um", nullptr, 0xFF0000FF, 17);
+        sheet.ShowMenu();
+        QWidget* menu = host.findChild<QWidget*>("rectMenu");
+        EXPECT_EQ(menu->height(), 56);
+        sheet.AddItem("b", "Dois", nullptr, 0xFF0000FF, 17);
+        EXPECT_EQ(menu->height(), 56);
+        sheet.CancelMenuText = "Voltar";
+        sheet.ShowMenu();
+        EXPECT_EQ(menu->height(), 112);
+        EXPECT_EQ(host.findChild<QLabel*>("lblCanc")->text(), "Voltar");
+        ASSERT_TRUE(tap(&host, "lblItem"));  // an option without a callback does nothing
+    }
+    settle();
+    EXPECT_EQ(host.findChild<QWidget*>("rectMenu"), nullptr);  // the sheet's controls go with it
+    EXPECT_EQ(host.findChild<QWidget*>("rectFundo"), nullptr);
+
+    TActionSheet empty(&host);
+    empty.ShowMenu();
+    EXPECT_EQ(host.findChild<QWidget*>("rectMenu")->height(), 40);
+}
+
+TEST(MessageBox, QuestionButtonsRunTheirActionsAndHideTheBox)
+{
+    HostForm host;
+    TKelmShowMessage box;
+    int yes = 0;
+    box.KelmShowmsg(&host, " FINALIZAÇÃO ", "Deseja finalizar a Conferência?", {mbNo, mbYes}, {"Não", "Sim"},
+                    {nullptr, [&] { ++yes; }});
+    settle();
+    EXPECT_TRUE(box.FVisible());
+    QWidget* cx = host.findChild<QWidget*>("KELMSHOWPCXMSG");
+    ASSERT_NE(cx, nullptr);
+    EXPECT_TRUE(cx->isVisible());
+    EXPECT_EQ(host.findChild<QLabel*>("KELMSHOWHEADER")->text(), " FINALIZAÇÃO ");
+    EXPECT_EQ(host.findChild<QLabel*>("KELMSHOWBODY")->text(), "Deseja finalizar a Conferência?");
+    EXPECT_TRUE(host.findChild<QWidget*>("PMSG_Setfocus")->hasFocus());
+
+    auto* no = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
+    auto* sim = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN1");
+    ASSERT_TRUE(no && sim);
+    EXPECT_EQ(no->fill(), 0xFFFF0000u);
+    EXPECT_EQ(sim->fill(), 0xFF6495EDu);
+    EXPECT_GT(no->x(), sim->x());  // both to the right, the first rightmost
+    EXPECT_EQ(no->findChild<QLabel*>()->text(), "Não");
+
+    QTest::mouseClick(sim, Qt::LeftButton, {}, sim->rect().center());
+    EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(box.FVisible());
+    EXPECT_FALSE(box.layer()->isVisible());
+
+    box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", {mbNo, mbYes}, {"Não", "Sim"}, {nullptr, [&] { ++yes; }});
+    settle();
+    EXPECT_EQ(host.findChildren<QWidget*>("KELMSHOWPCXMSG").size(), 1);  // a new message replaces the old one
+    ASSERT_TRUE(tap(&host, "KELMSHOWBTN0"));  // "Não" without action only hides
+    EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(box.layer()->isVisible());
+}
+
+TEST(MessageBox, BoxIsAsWideAsTheHostUpTo600Centred)
+{
+    for (auto [hostWidth, left, width] : {std::tuple{440, 0, 440}, std::tuple{600, 0, 600}, std::tuple{800, 100, 600}}) {
+        HostForm host(hostWidth, 800);
+        TKelmShowMessage box;
+        box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbOk}, {"OK"}, {nullptr});
+        const QWidget* cx = host.findChild<QWidget*>("KELMSHOWPCXMSG");
+        EXPECT_EQ(cx->geometry(), QRect(left, 100, width, 230)) << hostWidth;
+        const QWidget* circle = host.findChild<QWidget*>("KELMSHOWCIRCLE");
+        EXPECT_EQ(circle->geometry().top(), 100 - 50);
+        EXPECT_EQ(circle->geometry().center().x(), cx->geometry().center().x());
+    }
+}
+
+TEST(MessageBox, AnActionMayReplaceTheBoxItWasStartedFrom)
+{
+    HostForm host;
+    auto box = std::make_unique<TKelmShowMessage>();
+    QPointer<QWidget> oldLayer;
+    box->KelmShowmsg(&host, "VALIDAÇÃO", "Pallet não encontrado", {mbOk}, {"OK"}, {[&] {
+                         // What a screen does: free the box it keeps and show a new one.
+                         box = std::make_unique<TKelmShowMessage>();
+                         box->KelmShowmsg(&host, " FINALIZAÇÃO ", "Deseja finalizar?", {mbNo, mbYes}, {"Não", "Sim"},
+                                          {nullptr, nullptr});
+                     }});
+    oldLayer = box->layer();
+    ASSERT_TRUE(tap(&host, "KELMSHOWBTN0"));
+    settle();
+    EXPECT_TRUE(oldLayer.isNull());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->FVisible());
+    EXPECT_TRUE(box->layer()->isVisible());
+    EXPECT_EQ(host.findChild<QLabel*>("KELMSHOWHEADER")->text(), " FINALIZAÇÃO ");
+
+    // The same with the instance re-used for the new message.
+    TKelmShowMessage same;
+    same.KelmShowmsg(&host, "A", "primeira", {mbOk}, {"OK"}, {[&] {
+                         same.KelmShowmsg(&host, "B", "segunda", {mbOk}, {"OK"}, {nullptr});
+                     }});
+    ASSERT_TRUE(tap(same.layer(), "KELMSHOWBTN0"));
+    settle();
+    EXPECT_TRUE(same.FVisible());
+    EXPECT_TRUE(same.layer()->isVisible());
+}
+
+TEST(MessageBox, AFailingActionStillHidesTheBoxAndTheErrorGoesOn)
+{
+    HostForm host;
+    TKelmShowMessage box;
+    box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbCancel, mbOk}, {"FECHAR"}, {[] { throw std::runtime_error("falhou"); }});
+    auto* fechar = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
+    EXPECT_THROW(emit fechar->clicked(), std::runtime_error);
+    EXPECT_FALSE(box.FVisible());
+    EXPECT_FALSE(box.layer()->isVisible());
+    // A button without caption or action (lists of unequal length) only hides the box.
+    box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbCancel, mbOk}, {"FECHAR"}, {nullptr});
+    EXPECT_EQ(host.findChild<toolkit::RoundRect*>("KELMSHOWBTN1")->findChild<QLabel*>()->text(), "");
+    ASSERT_TRUE(tap(box.layer(), "KELMSHOWBTN1"));
+    EXPECT_FALSE(box.FVisible());
+}
+
+TEST(Aguarde, KeepsTheFocusAwayFromTheScreenAndLeavesNothingBehind)
+{
+    HostForm host;
+    QSignalSpy entered(host.edit, &QLineEdit::returnPressed);
+    TAguarde aguarde;
+    aguarde.Hide();  // not shown: nothing happens
+    EXPECT_FALSE(aguarde.FVisible());
+
+    aguarde.Show(&host, "Aguarde...");
+    settle();
+    EXPECT_TRUE(aguarde.FVisible());
+    QWidget* box = host.findChild<QWidget*>("PAGUARDEREC");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->size(), QSize(273, 73));
+    EXPECT_EQ(box->mapTo(&host, QPoint(0, 0)), QPoint((440 - 273) / 2, (800 - 73) / 2));
+    QWidget* sink = host.findChild<QWidget*>("P_Setfocus");
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->hasFocus());
+
+    // A scan (digits and Enter) reaches neither the field nor the screen's own handlers.
+    QTest::keyClicks(QApplication::focusWidget(), "7891000100103");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(host.edit->text(), "");
+    EXPECT_EQ(entered.count(), 0);
+    EXPECT_EQ(host.keyPresses, 0);
+    // Touches do not reach the screen either.
+    QWidget* layer = host.childAt(10, 10);
+    EXPECT_NE(layer, host.edit);
+
+    aguarde.Show(&host, "Enviando pallets...");
+    EXPECT_EQ(host.findChildren<QWidget*>("PAGUARDEREC").size(), 1);
+    EXPECT_EQ(host.findChild<QLabel*>("P_Aguarde")->text(), "Enviando pallets...");
+
+    aguarde.Hide();
+    EXPECT_FALSE(aguarde.FVisible());
+    for (const char* name : {"PAGUARDEREC", "P_Aguarde", "P_Setfocus"})
+        EXPECT_EQ(host.findChild<QObject*>(name), nullptr) << name;
+    settle();
+    EXPECT_EQ(host.childAt(host.edit->geometry().center()), host.edit);
+}
+
+TEST(Aguarde, AnEmptyMessageShowsOnlyTheDimmedLayer)
+{
+    HostForm host;
+    TAguarde aguarde;
+    aguarde.Show(&host, "");
+    settle();
+    EXPECT_FALSE(host.findChild<QWidget*>("PAGUARDEREC")->isVisible());
+    EXPECT_EQ(host.findChild<QWidget*>("P_Setfocus"), nullptr);
+    aguarde.Show(&host, "Aguarde...");  // a message later brings the box
+    settle();
+    EXPECT_TRUE(host.findChild<QWidget*>("PAGUARDEREC")->isVisible());
+    EXPECT_EQ(host.findChild<QLabel*>("P_Aguarde")->text(), "Aguarde...");
+    EXPECT_TRUE(host.findChild<QWidget*>("P_Setfocus")->hasFocus());
+}
+
+TEST(CustomSetFocus, MovesTheFocusAfterReturningWithTheCaretAtTheEnd)
+{
+    HostForm host;
+    auto* other = new QLineEdit("12345", &host);
+    other->setFocusPolicy(Qt::NoFocus);
+    other->show();
+    other->setCursorPosition(1);
+    CustomSetFocus(other, false);
+    EXPECT_FALSE(other->hasFocus());  // not yet: the move is queued
+    settle();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(other->cursorPosition(), 5);
+    EXPECT_EQ(other->focusPolicy(), Qt::NoFocus);
+
+    auto* gone = new QLineEdit(&host);
+    CustomSetFocus(gone, true);
+    delete gone;  // freed before the move: nothing happens
+    settle();
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(AplicaEstiloForm, PanelsTakeTheStyleAndColourEffectsTurnDarkBlue)
+{
+    QWidget form;
+    auto* panel = new QFrame(&form);
+    auto* label = new QLabel("Produto", panel);
+    auto* tint = new QGraphicsColorizeEffect(label);
+    tint->setColor(Qt::red);
+    label->setGraphicsEffect(tint);
+    auto* rect = new toolkit::RoundRect(&form);
+    auto* rectTint = new QGraphicsColorizeEffect(rect);
+    rect->setGraphicsEffect(rectTint);
+    auto* edit = new QLineEdit(&form);
+    auto* editTint = new QGraphicsColorizeEffect(edit);
+    editTint->setColor(Qt::red);
+    edit->setGraphicsEffect(editTint);
+
+    AplicaEstiloForm(&form, "PanelBlue");
+    EXPECT_EQ(panel->property("StyleLookup").toString(), "PanelBlue");
+    EXPECT_FALSE(panel->styleSheet().isEmpty());
+    EXPECT_FALSE(label->property("StyleLookup").isValid());  // a label is no panel
+    EXPECT_EQ(tint->color(), QColor::fromRgba(0xFF00008B));
+    EXPECT_EQ(rectTint->color(), QColor::fromRgba(0xFF00008B));
+    EXPECT_EQ(editTint->color(), QColor(Qt::red));  // only labels and rectangles
+
+    AplicaEstiloFrame(&form, "Outro");
+    EXPECT_EQ(panel->property("StyleLookup").toString(), "Outro");
+    EXPECT_EQ(tint->color(), QColor::fromRgba(0xFF00008B));
+}
