@@ -12,9 +12,8 @@ void TRegistraDevice::Execute(TConnWS& ws, TDMConn& db)
     if (ws.device().empty())
         throw AppError("Identificador do dispositivo não encontrado: salve as configurações novamente.");
 
-    GetReply reply;
-    ws.GetServer(TConnWS::kServerClass, "RegistraDevice", UrlPath{ws.token(), ws.device()}, reply);
-    const auto first = reply.first();
+    ws.GetServer(TConnWS::kServerClass, "RegistraDevice", UrlPath{ws.token(), ws.device()});
+    const auto first = ws.reply().first();
     const std::string status = JsonMemberText(first, "STATUS");
     if (status != "OK") {
         db.transaction([&] { db.execute(" UPDATE CSERVER SET VALIDADO = 'N' "); });

@@ -1,0 +1,88 @@
+// Renders the main form's pages offscreen into PNG files for review:
+//   shell_screenshots <folder>
+// configuration (first tab and the connection text), login, menu, the internal-movement sub-menu and
+// the update offer.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <cstdio>
+
+#include "core/LocalSchema.h"
+#include "core/LoginValues.h"
+#include "core/TConnWS.h"
+#include "core/TDMConn.h"
+#include "core/shell/TFPrincipal.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QTest::qWait(20);
+}
+
+void save(QWidget* form, const QString& folder, const char* name)
+{
+    const QString file = QDir(folder).filePath(QString::fromLatin1(name) + ".png");
+    form->grab().save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+
+    testsupport::TestDatabase database;
+    TDMConn& db = *database.db;
+    TFPrincipal form(db, [] { return std::make_unique<TConnWS>(); });
+    form.resize(432, 768);
+    QSignalSpy started(&form, &TFPrincipal::inicioConcluido);
+    form.show();
+    started.wait(10000);
+    settle(4500);  // the toast has gone
+    save(&form, folder, "principal_config");
+    form.findChild<QPushButton*>("BtConfigTextConn")->click();
+    form.findChild<QPlainTextEdit*>("MemConfigCon")->setPlainText(
+        R"({"IPSERVER1":"10.0.0.5","PORTA1":"8080","IPSERVER2":"","PORTA2":"","TOKEN":"..."})");
+    settle(300);
+    save(&form, folder, "principal_config_texto");
+
+    auto* pages = form.findChild<QStackedWidget*>("TbCPrincipal");
+    GNomeColetor = "COLETOR 07";
+    pages->setCurrentWidget(form.findChild<QWidget*>("TbLogin"));
+    form.findChild<QLabel*>("LbNomeColetor")->setText("COLETOR 07");
+    form.findChild<QLineEdit*>("EdLogin")->setText("MARIA");
+    form.findChild<QLineEdit*>("EdSenha")->setText("1234");
+    form.findChild<QLineEdit*>("EdSenha")->setFocus();
+    settle(300);
+    save(&form, folder, "principal_login");
+
+    pages->setCurrentWidget(form.findChild<QWidget*>("TbMenu"));
+    form.findChild<QLabel*>("LbOperador1")->setText("MARIA");
+    settle(1800);
+    save(&form, folder, "principal_menu");
+    form.findChild<QPushButton*>("BtMovInterna")->click();
+    settle(600);
+    save(&form, folder, "principal_menu_movinterna");
+    form.findChild<QPushButton*>("x")->click();
+    form.MostrarAtualizacao(10121);
+    settle(3000);
+    save(&form, folder, "principal_atualizacao");
+    return 0;
+}
