@@ -10,24 +10,13 @@
 #include "core/TDMConn.h"
 #include "core/TableDownload.h"
 #include "platform/AppError.h"
+#include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 
 using namespace testsupport;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-template <class F>
-std::string errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no AppError thrown";
-    return {};
-}
 
 // The rows of a table as SQL literals (quote()), one text a row: 'text', 12, X'00FF', NULL.
 std::vector<std::string> tableRows(TDMConn& db, const std::string& table, const std::string& columns,

@@ -8,24 +8,14 @@
 #include "core/TDMConn.h"
 #include "core/UrlPath.h"
 #include "platform/AppError.h"
+#include "support/ErrorText.h"
 #include "support/TempFolder.h"
 
+using testsupport::errorOf;
 using testsupport::TestDatabase;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-template <class F>
-std::string errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no AppError thrown";
-    return {};
-}
 
 void addParameter(TDMConn& db, const std::string& chave, const std::string& tipo, const char* logico,
                   const char* inteiro, const char* data, const char* texto, const char* paramtexto = nullptr)

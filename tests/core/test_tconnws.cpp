@@ -5,6 +5,7 @@
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
 #include "platform/AppError.h"
+#include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 
 using namespace testsupport;
@@ -12,19 +13,6 @@ using json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The text of the AppError the call throws; fails the test when it throws none.
-template <class F>
-std::string errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no AppError thrown";
-    return {};
-}
 
 std::string basicAuth(const std::string& user, const std::string& password)
 {

@@ -44,7 +44,8 @@ std::string methodOf(const std::string& target)
 // httplib reads no body of a GET, and the ERP login is a GET with a body. So clients talk to a small
 // relay in front of the httplib server: it reads each request whole, hands a GET with a body on as a
 // POST marked with kVerbHeader (which the handler undoes), passes every other request on unchanged, and
-// copies the reply back until the server closes the connection (one request a connection).
+// copies the reply back until the server closes the connection (one request a connection). Request
+// bodies must come with a Content-Length (the client never sends chunked ones).
 const std::string kVerbHeader = "X-Scripted-Verb";
 
 bool sendAll(int fd, const char* data, std::size_t size)
@@ -98,9 +99,8 @@ public:
         stop_ = true;
         acceptor_.join();
         ::close(listen_);
-        std::lock_guard lock(mutex_);
-        for (auto& t : workers_)
-            t.join();
+        for (auto& w : workers_)
+            w.thread.join();
     }
 
     int port() const { return port_; }
@@ -120,17 +120,32 @@ private:
         return false;
     }
 
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    // One thread a connection; finished ones are joined as new connections come, so a long-running
+    // server keeps no dead threads.
     void acceptLoop()
     {
         while (waitReadable(listen_)) {
             const int fd = ::accept(listen_, nullptr, nullptr);
             if (fd < 0)
                 continue;
-            std::lock_guard lock(mutex_);
-            workers_.emplace_back([this, fd] {
-                serve(fd);
-                ::close(fd);
+            std::erase_if(workers_, [](Worker& w) {
+                if (!*w.done)
+                    return false;
+                w.thread.join();
+                return true;
             });
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            workers_.push_back({std::thread([this, fd, done] {
+                                    serve(fd);
+                                    ::close(fd);
+                                    *done = true;
+                                }),
+                                done});
         }
     }
 
@@ -200,8 +215,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread acceptor_;
-    std::mutex mutex_;
-    std::vector<std::thread> workers_;
+    std::vector<Worker> workers_;  // touched by the accepting thread only, and by the destructor after it
 };
 
 // Replies are shared, not copied, between the script and the requests that send them.
