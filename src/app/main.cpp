@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ColetorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ColetorKelm"));
     TConnWS::GlobalInit();
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -129,4 +131,16 @@ TEST(RunOnMainThread, RunsThereAndPassesFailuresBack)
     delete t;
     EXPECT_TRUE(onMain);
     EXPECT_TRUE(failed);
+}
+
+TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesAPlainMessage)
+{
+    QWidget form;
+    auto* button = new QPushButton("x", &form);
+    QObject::connect(button, &QPushButton::clicked, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
+    form.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text(), "Parametros de Conexão Não Informado(TOKEN)");
 }

@@ -8,6 +8,17 @@
 
 #include "platform/AppError.h"
 
+bool ColetorApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        ShowPlainMessage(widget ? widget->window() : activeWindow(), ExceptionText(std::current_exception()));
+        return true;
+    }
+}
+
 void ShowPlainMessage(QWidget* parent, const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent ? parent->window() : nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,14 @@
 #include <functional>
 
 class QWidget;
+
+// The application object: an exception that escapes an event handler reaches a plain message with its
+// text, as the platform's default display would show it, instead of ending the program.
+class ColetorApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Shows a text in the platform's plain message dialog, without blocking the caller.
 void ShowPlainMessage(QWidget* parent, const QString& text);
