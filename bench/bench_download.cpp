@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GetReply.h"
+#include "BenchTiming.h"
 #include "core/LocalSchema.h"
 #include "core/MasterData.h"
 #include "core/TConnWS.h"
@@ -17,15 +18,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double millis(F&& f)
-{
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Address {
     std::int64_t codend;

@@ -5,21 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BenchTiming.h"
 #include "core/LocalSchema.h"
 #include "core/TDMConn.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double millis(F&& f)
-{
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void upkeepReopeningPerColumn(TDMConn& db)
 {

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <optional>
 
+#include "core/Conversions.h"
 #include "core/TDMConn.h"
 #include "core/TextRules.h"
 #include "platform/AppError.h"
@@ -39,22 +38,9 @@ std::string memberText(const nlohmann::json& object, const char* name)
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-std::optional<long long> wholeNumber(const std::string& text)
-{
-    long long value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || end != last)
-        return std::nullopt;
-    return value;
-}
-
 bool isNonZeroWholeNumber(const std::string& text)
 {
-    return wholeNumber(text).value_or(0) != 0;
+    return WholeNumber(text).value_or(0) != 0;
 }
 
 const char* const kMissing = "Parametros de Conexão Não Informado(";
@@ -63,19 +49,19 @@ const char* const kMissing = "Parametros de Conexão Não Informado(";
 
 long long WholeNumberOrZero(const std::string& text)
 {
-    return wholeNumber(text).value_or(0);
+    return WholeNumber(text).value_or(0);
 }
 
 TConfigServer TrimConfig(TConfigServer config)
 {
     for (auto* value : {&config.server1, &config.port1, &config.server2, &config.port2, &config.token})
-        *value = TrimText(*value);
+        *value = std::string(TrimBlanks(*value));
     return config;
 }
 
 TConfigServer ConfigurarPorTexto(const std::string& text)
 {
-    const std::string content = TrimText(text);
+    const std::string content = std::string(TrimBlanks(text));
     if (content.empty())
         throw AppError("configuração não informada");
     nlohmann::json object = nlohmann::json::parse(toAscii(content), nullptr, false);

@@ -20,13 +20,3 @@ std::string UpperText(std::string_view text)
     }
     return out;
 }
-
-std::string TrimText(std::string_view text)
-{
-    const char* blanks = " \t\r\n\v\f";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
-}

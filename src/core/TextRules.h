@@ -5,6 +5,3 @@
 
 // Upper case of a UTF-8 text: ASCII and the accented Latin letters (ã -> Ã, ç -> Ç); other characters stay.
 std::string UpperText(std::string_view text);
-
-// The text without blanks (space, tab, line breaks) at either end.
-std::string TrimText(std::string_view text);

@@ -118,5 +118,4 @@ TEST(RealizaLogin, ChecksNameCaseInsensitivelyAndRefusesInactiveUsers)
 TEST(TextRules, UpperCaseOfAccentedText)
 {
     EXPECT_EQ(UpperText("joão çé ü ÷ x9"), "JOÃO ÇÉ Ü ÷ X9");
-    EXPECT_EQ(TrimText("  a b \n"), "a b");
 }

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/ConfigServer.h"
+#include "core/Conversions.h"
 #include "core/LocalSchema.h"
 #include "core/LoginValues.h"
 #include "core/MasterData.h"
@@ -463,7 +464,7 @@ void TFPrincipal::BuildConfigPage(QWidget* page)
         });
         connect(salvar, &QPushButton::clicked, this, [this] {
             RunGuarded(this, [this] {
-                const std::string text = TrimText(s(MemConfigCon->toPlainText()));
+                const std::string text = std::string(TrimBlanks(s(MemConfigCon->toPlainText())));
                 if (text.empty()) {
                     ShowPlainMessage(this, QStringLiteral("configuração não informada"));
                     return;
@@ -618,7 +619,7 @@ void TFPrincipal::BuildLoginPage(QWidget* page)
     v->addLayout(versao);
 
     auto entrarClick = [this] {
-        EntrarApp(q(UpperText(TrimText(s(EdLogin->text())))), q(UpperText(TrimText(s(EdSenha->text())))));
+        EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))), q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));
     };
     connect(entrar, &QPushButton::clicked, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
     connect(EdLogin, &QLineEdit::returnPressed, this, [this] { EdSenha->setFocus(); });
