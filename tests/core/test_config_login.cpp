@@ -3,6 +3,8 @@
 #include "core/ConfigServer.h"
 #include "core/LoginValues.h"
 #include "core/RealizaLogin.h"
+#include "core/RegistraDevice.h"
+#include "support/ServerFixture.h"
 #include "core/TDMConn.h"
 #include "core/TextRules.h"
 #include "platform/AppError.h"
@@ -118,4 +120,27 @@ TEST(RealizaLogin, ChecksNameCaseInsensitivelyAndRefusesInactiveUsers)
 TEST(TextRules, UpperCaseOfAccentedText)
 {
     EXPECT_EQ(UpperText("joão çé ü ÷ x9"), "JOÃO ÇÉ Ü ÷ X9");
+}
+
+TEST(RegistraDevice, AcceptedRefusedAndWithoutIdentifier)
+{
+    testsupport::ConnectedClient c;
+    // Accepted: the name is stored with the enrolment state.
+    c.server.onGet("RegistraDevice", testsupport::ScriptedReply::rows({{{"STATUS", "OK"}, {"DESCCOL", "COLETOR 3"}}}));
+    TRegistraDevice::Execute(*c.conn, c.db());
+    EXPECT_TRUE(TRegistraDevice::VerificaDeviceValidadoLocal(c.db()));
+    EXPECT_EQ(GNomeColetor, "COLETOR 3");
+    EXPECT_EQ(c.server.requests("RegistraDevice").back().target, "/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOKEN-1/DEV-1");
+
+    // Refused in the first element while the status record passes.
+    c.server.onGet("RegistraDevice", testsupport::ScriptedReply::json({{{"STATUS", "NEGADO"}, {"CODSTATUS", "0"}}}));
+    EXPECT_EQ(errorOf([&] { TRegistraDevice::Execute(*c.conn, c.db()); }), "NEGADO");
+    EXPECT_FALSE(TRegistraDevice::VerificaDeviceValidadoLocal(c.db()));
+
+    // No identifier: nothing is registered.
+    c.db().execute("UPDATE CSERVER SET DEVICE = ''");
+    ASSERT_TRUE(c.conn->Execute(c.db()));
+    c.server.clearRequests();
+    EXPECT_NE(errorOf([&] { TRegistraDevice::Execute(*c.conn, c.db()); }).find("Identificador do dispositivo"), std::string::npos);
+    EXPECT_TRUE(c.server.requests("RegistraDevice").empty());
 }
