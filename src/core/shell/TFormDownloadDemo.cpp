@@ -137,14 +137,10 @@ void TFormDownloadDemo::TimerStep()
     TAtualizacao atualizacao;
     atualizacao.arquivos = ArquivosAtualizacao::Para(ambiente_.executavel);
     atualizacao.versao = ambiente_.versao();
-    QPointer<TFormDownloadDemo> self(this);
-    auto progresso = [self](const ProgressoDownload& p) {
-        QMetaObject::invokeMethod(
-            self.data(), [self, p] {
-                if (self)
-                    self->MostraProgresso(p);
-            },
-            Qt::QueuedConnection);
+    // Reports reach the screen through its event queue. The screen outlives the worker (its destructor
+    // waits for it), and a report still queued when the screen goes is dropped with it.
+    auto progresso = [this](const ProgressoDownload& p) {
+        QMetaObject::invokeMethod(this, [this, p] { MostraProgresso(p); }, Qt::QueuedConnection);
     };
     worker_->ProcTerminate = [this] { ambiente_.encerra(); };
     worker_->start(QString(), [atualizacao, conta = ambiente_.conta, arquivador = ambiente_.arquivador,
