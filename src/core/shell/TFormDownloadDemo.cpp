@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/TDMConn.h"
 #include "core/shell/FormWorker.h"
 #include "core/shell/MenuScreens.h"
