@@ -7,6 +7,7 @@
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
 #include "core/shell/TFPrincipal.h"
+#include "core/shell/TFormDownloadDemo.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    RegistraTelaAtualizacao();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {
