@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "core/CurlHandle.h"
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -105,17 +107,8 @@ ContaAtualizacao ContaAtualizacao::DasConfiguracoes(const AppSettings& settings)
 
 // ---------------------------------------------------------------------------------------------------
 
-struct ClienteFtpAtualizacao::Handle {
-    CURL* curl = nullptr;
-    char error[CURL_ERROR_SIZE] = {};
-
-    Handle()
-    {
-        curl = curl_easy_init();
-        if (!curl)
-            throw AppError("Não foi possível iniciar o cliente FTP.");
-    }
-    ~Handle() { curl_easy_cleanup(curl); }
+struct ClienteFtpAtualizacao::Handle : CurlHandle {
+    Handle() : CurlHandle("Não foi possível iniciar o cliente FTP.") {}
 };
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "core/CurlHandle.h"
+
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -52,17 +54,8 @@ nlohmann::ordered_json replyObject(const std::string& text, const char* notObjec
 
 }  // namespace
 
-struct TConnWS::Handle {
-    CURL* curl = nullptr;
-    char error[CURL_ERROR_SIZE] = {};
-
-    Handle()
-    {
-        curl = curl_easy_init();
-        if (!curl)
-            throw AppError("Não foi possível iniciar o cliente HTTP.");
-    }
-    ~Handle() { curl_easy_cleanup(curl); }
+struct TConnWS::Handle : CurlHandle {
+    Handle() : CurlHandle("Não foi possível iniciar o cliente HTTP.") {}
 };
 
 // A list of request headers, freed with its scope.
