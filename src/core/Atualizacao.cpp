@@ -2,13 +2,12 @@
 
 #include <curl/curl.h>
 
-#include "core/CurlHandle.h"
-
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <system_error>
 
+#include "core/CurlHandle.h"
 #include "core/TConnWS.h"
 #include "core/UrlPath.h"
 #include "platform/AppError.h"

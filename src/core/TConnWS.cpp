@@ -2,12 +2,11 @@
 
 #include <curl/curl.h>
 
-#include "core/CurlHandle.h"
-
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "core/CurlHandle.h"
 #include "core/Conversions.h"
 #include "core/GetReply.h"
 #include "core/TDMConn.h"
