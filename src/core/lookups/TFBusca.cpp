@@ -37,13 +37,14 @@ constexpr QRgb kBotaoBuscar = 0xFF3C3C3C;
 constexpr QRgb kNaoLocalizado = 0xFF696969;  // dim grey
 constexpr int kAlturaLinha = 75;
 
-// The header band: its coloured rectangle (under a colour effect, which the frame styling recolours)
-// fills it behind the title, the close label and the search row.
+// The header band: its rectangle fills it behind the title, the close label and the search row. The
+// rectangle is black under a colour effect, which paints it in the effect's colour (the frame styling
+// recolours the effect).
 class Banda : public QWidget {
 public:
     explicit Banda(QWidget* parent) : QWidget(parent)
     {
-        fundo = new toolkit::RoundRect(this, 0xFFFFFFFF);
+        fundo = new toolkit::RoundRect(this, 0xFF000000);
         fundo->setObjectName(QStringLiteral("RecCabecalho"));
         auto* efeito = new QGraphicsColorizeEffect(fundo);
         efeito->setColor(argb(kCabecalho));
