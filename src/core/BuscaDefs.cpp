@@ -52,6 +52,20 @@ std::string colunasProduto(const char* codbarra, const char* qtdvoa, const char*
 
 constexpr const char* kOrdemProduto = " ORDER BY SOLICITADO DESC, ATIVOPRO DESC, DESCRPROD, CODPROD";
 
+// A frame's names and texts: the frame, its list, each row's text object, its title and not-found text.
+BuscaDef moldura(const char* frame, const char* lista, const char* objetoTexto, const char* titulo,
+                 const char* naoLocalizado, bool estilizado = false)
+{
+    BuscaDef def;
+    def.frame = frame;
+    def.lista = lista;
+    def.objetoTexto = objetoTexto;
+    def.titulo = titulo;
+    def.naoLocalizado = naoLocalizado;
+    def.estilizado = estilizado;
+    return def;
+}
+
 // The search row of the frames with a search on one master table.
 void pesquisaMaster(BuscaDef& def, const char* filtroCodigo)
 {
@@ -65,13 +79,7 @@ void pesquisaMaster(BuscaDef& def, const char* filtroCodigo)
 BuscaDef master(const char* frame, const char* titulo, const char* naoLocalizado, std::string sql,
                 const char* filtroCodigo, const char* linha, const char* escolhido)
 {
-    BuscaDef def;
-    def.frame = frame;
-    def.lista = "LvListaMaster";
-    def.objetoTexto = "LvListaMasterDESCRICAO";
-    def.titulo = titulo;
-    def.naoLocalizado = naoLocalizado;
-    def.estilizado = true;
+    BuscaDef def = moldura(frame, "LvListaMaster", "LvListaMasterDESCRICAO", titulo, naoLocalizado, true);
     def.sql = std::move(sql);
     def.textoLinha = Modelo(linha);
     if (escolhido)
@@ -108,12 +116,7 @@ BuscaDef tipoOperacao(const char* frame, const char* tabela)
 BuscaDef produto(const char* frame, const char* lista, const char* objetoTexto, const char* titulo,
                  std::string sql, TextoBusca linha)
 {
-    BuscaDef def;
-    def.frame = frame;
-    def.lista = lista;
-    def.objetoTexto = objetoTexto;
-    def.titulo = titulo;
-    def.naoLocalizado = "Nenhuma Unidade Localizada";
+    BuscaDef def = moldura(frame, lista, objetoTexto, titulo, "Nenhuma Unidade Localizada");
     def.sql = std::move(sql);
     def.textoLinha = std::move(linha);
     return def;
@@ -210,12 +213,8 @@ BuscaDef BuscaUnid(const std::string& ACodprod, const std::string& AControle)
 BuscaDef BuscaLoteDefVenda(std::int64_t AOrdemCarga, std::int64_t ANunota, const std::string& ACodprod,
                            const std::string& ATipo)
 {
-    BuscaDef def;
-    def.frame = "TFBuscaLoteDefVenda";
-    def.lista = "LvListaLoteDefVenda";
-    def.objetoTexto = "LvListaLoteDefVendaCONTROLE";
-    def.titulo = "SELECIONE O LOTE - SERIE ";
-    def.naoLocalizado = "Nenhum Lote-Série Localizado";
+    BuscaDef def = moldura("TFBuscaLoteDefVenda", "LvListaLoteDefVenda", "LvListaLoteDefVendaCONTROLE",
+                           "SELECIONE O LOTE - SERIE ", "Nenhum Lote-Série Localizado");
     def.textoLinha = Modelo("{CONTROLE}");
 
     const char* tabela = ATipo == "ENTRADAS"    ? "TBENTRADASITE"
@@ -234,13 +233,8 @@ BuscaDef BuscaLoteDefVenda(std::int64_t AOrdemCarga, std::int64_t ANunota, const
 
 BuscaDef BuscaEmpresa(std::int64_t ACodemp, std::int64_t ACodempNot)
 {
-    BuscaDef def;
-    def.frame = "TFBuscaEmpresa1";
-    def.lista = "LvListaEmpresa";
-    def.objetoTexto = "LvListaEmpresaNOMEFANTASIA";
-    def.titulo = "EMPRESAS";
-    def.naoLocalizado = "Nenhuma Empresa Localizada";
-    def.estilizado = true;
+    BuscaDef def = moldura("TFBuscaEmpresa1", "LvListaEmpresa", "LvListaEmpresaNOMEFANTASIA", "EMPRESAS",
+                           "Nenhuma Empresa Localizada", true);
     def.sql =
         "SELECT CODEMP, NOMEFANTASIA, RAZAOSOCIAL, ATIVO FROM TBEMP WHERE CODEMP > -1"
         " AND (:CODEMP IS NULL OR CODEMP = :CODEMP) AND (:CODEMPNOT IS NULL OR CODEMP <> :CODEMPNOT)"
@@ -282,12 +276,8 @@ BuscaDef BuscaAcaoOcorrencia(const std::string& ATipMov, const std::string& AFal
 
 BuscaDef BuscaParceiros(const std::string& ATipoParc, bool APesquisaOnline)
 {
-    BuscaDef def;
-    def.frame = "TFBuscaParceiros";
-    def.lista = "LvListaNatureza";
-    def.objetoTexto = "LvListaNaturezaDESCRNAT";
-    def.titulo = "SELECIONE O PARCEIRO";
-    def.naoLocalizado = "Nenhum Parceiro Localizado";
+    BuscaDef def = moldura("TFBuscaParceiros", "LvListaNatureza", "LvListaNaturezaDESCRNAT", "SELECIONE O PARCEIRO",
+                           "Nenhum Parceiro Localizado");
     def.sql =
         "SELECT CODPARC, TIPPESSOA, NOMEPARC, RAZAOSOCIAL, GRUPOAUTOR, CGC_CPF, UF, NOMEEND, NUMEND, NOMEBAI, NOMECID,"
         " COALESCE(BLOQUEAR, 'N') AS BLOQUEAR, COALESCE(MOTBLOQ, '') AS MOTBLOQ, CODTAB, SUGTIPNEGSAID,"
