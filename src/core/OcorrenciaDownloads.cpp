@@ -1,3 +1,4 @@
+#include "core/Conversions.h"
 #include "core/OcorrenciaDownloads.h"
 
 #include <string_view>
@@ -98,7 +99,7 @@ void TGetParceiro::Execute(TDMConn& db, TConnWS& AConnWS, std::int64_t ACodopera
     if (!AParcial)
         path.add("0");
     AConnWS.GetServer(TConnWS::kServerClass, "PARCEIROS", path);
-    Gravar(db, AConnWS.reply(), ATipo, !AParcial && TrimText(AFiltro).empty());
+    Gravar(db, AConnWS.reply(), ATipo, !AParcial && TrimBlanks(AFiltro).empty());
 }
 
 void TGetParceiro::Gravar(TDMConn& db, const GetReply& reply, const std::string& ATipo, bool ASubstituiTipo)
