@@ -1,8 +1,8 @@
-#include "core/Conversions.h"
 #include "core/OcorrenciaDownloads.h"
 
 #include <string_view>
 
+#include "core/Conversions.h"
 #include "core/GetReply.h"
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
