@@ -7,7 +7,6 @@
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
 #include "core/TableDownload.h"
-#include "core/TextRules.h"
 
 namespace {
 
