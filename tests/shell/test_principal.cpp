@@ -335,6 +335,49 @@ TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
     TMenuScreens::Clear();
 }
 
+TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
+{
+    Shell shell;
+    shell.enrol();
+    shell.start();
+
+    // Two Enters in the password field before the overlay takes the focus: one login.
+    shell.child<QLineEdit>("EdLogin")->setText("MARIA");
+    shell.child<QLineEdit>("EdSenha")->setText("0042");
+    {
+        QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
+        QTest::keyClick(shell.child<QLineEdit>("EdSenha"), Qt::Key_Return);
+        QTest::keyClick(shell.child<QLineEdit>("EdSenha"), Qt::Key_Return);
+        ASSERT_TRUE(ended.wait(8000));
+        QTest::qWait(300);
+        EXPECT_EQ(ended.count(), 1);
+    }
+    EXPECT_EQ(shell.methods(), (std::vector<std::string>{"TESTECONECTION", "USUARIO", "PARAMETERS", "CFGTEL",
+                                                         "VERSAO", "EMPRESAS"}));
+    ASSERT_EQ(shell.page(), "TbMenu");
+
+    // A double tap on a tile: one worker on the shared client, one screen.
+    int opened = 0;
+    TMenuScreens::Register(MenuEntry::Recebimento, [&](TFPrincipal&) { ++opened; });
+    shell.server.clearRequests();
+    {
+        QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
+        shell.child<QPushButton>("BtMenuRecebimento")->click();
+        shell.child<QPushButton>("BtMenuRecebimento")->click();
+        ASSERT_TRUE(ended.wait(8000));
+        QTest::qWait(300);
+        EXPECT_EQ(ended.count(), 1);
+    }
+    EXPECT_EQ(shell.methods(), (std::vector<std::string>{"TESTECONECTION", "VERSAO"}));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shell.takeMessage(), "");
+
+    // Once it has ended the tile works again.
+    shell.clickAndWaitWorker("BtMenuRecebimento");
+    EXPECT_EQ(opened, 2);
+    TMenuScreens::Clear();
+}
+
 TEST(TFPrincipal, LeavingAsksFirst)
 {
     Shell shell;

@@ -632,6 +632,9 @@ void TFPrincipal::BuildLoginPage(QWidget* page)
 
 void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
 {
+    // A second Enter that arrives before the overlay holds the focus must not start a second login.
+    if (worker_->running())
+        return;
     if (usuario.isEmpty()) {
         ToastFalha(QStringLiteral("Informe o usuário"));
         return;
@@ -885,6 +888,11 @@ void TFPrincipal::TbCPrincipalChange()
 
 void TFPrincipal::AnimateTile(QWidget* tile, std::function<void()> action)
 {
+    // One entry at a time: a tap while a tile flashes or its worker runs is ignored, so that a double
+    // tap never starts two workers on the shared client.
+    if (tileFlashing_ || worker_->running())
+        return;
+    tileFlashing_ = true;
     // The tile's fill flashes dark and back; the entry runs when that ends.
     auto* anime = new QVariantAnimation(tile);
     anime->setObjectName(tile->objectName() + QStringLiteral("Anime"));
@@ -904,6 +912,7 @@ void TFPrincipal::AnimateTile(QWidget* tile, std::function<void()> action)
     });
     connect(anime, &QVariantAnimation::finished, back, [back] { back->start(QAbstractAnimation::DeleteWhenStopped); });
     connect(back, &QVariantAnimation::finished, this, [this, tile, action = std::move(action)] {
+        tileFlashing_ = false;
         tile->setStyleSheet(QString());
         RunGuarded(this, action);
     });

@@ -108,6 +108,7 @@ private:
     std::unique_ptr<TConnWS> connWS_;
     FormWorker* worker_ = nullptr;
     bool shown_ = false;
+    bool tileFlashing_ = false;
 
     QWidget* VertScrollBox1 = nullptr;
     QStackedWidget* TbCPrincipal = nullptr;
