@@ -171,6 +171,15 @@ TEST(TFPrincipal, PastingAConnectionTextEnrolsTheDevice)
     EXPECT_EQ(shell.toast(), "Registrado com sucesso");
     EXPECT_EQ(shell.child<QLabel>("LbNomeColetor")->text(), "COLETOR 07");
     EXPECT_FALSE(shell.child("BtVoltarConfig")->isHidden());
+
+    // The keyboard opened on the connection text went with its page: Enter in the user field works.
+    QTest::qWait(50);
+    EXPECT_EQ(shell.form->teclado, nullptr);
+    auto* strip = shell.form->findChild<QWidget*>("LayFundoH");
+    EXPECT_TRUE(!strip || !strip->isVisible());
+    shell.child<QLineEdit>("EdLogin")->setFocus();
+    QTest::keyClick(shell.child<QLineEdit>("EdLogin"), Qt::Key_Return);
+    EXPECT_TRUE(shell.child<QLineEdit>("EdSenha")->hasFocus());
 }
 
 TEST(TFPrincipal, ConfigurationMistakesAreShownAndNothingIsSent)

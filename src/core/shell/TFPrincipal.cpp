@@ -271,6 +271,9 @@ void TFPrincipal::ToastFalha(const QString& text)
 
 void TFPrincipal::SetActivePage(QWidget* page)
 {
+    // The on-screen keyboard belongs to a field of the page left: it must not stay over the next one.
+    if (TbCPrincipal->currentWidget() != page)
+        FecharTeclado(teclado);
     TbCPrincipal->setCurrentWidget(page);
 }
 
