@@ -94,6 +94,15 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
     f.runAndWait([] { throw std::runtime_error("sem rede"); });
     EXPECT_EQ(toast, "sem rede");
     EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+
+    // A display that fails itself: its text reaches a plain message, and the overlay still goes.
+    f.worker.setFailureDisplay([](const QString&) { throw AppError("Não foi possível gravar o arquivo de som"); });
+    f.worker.ProcFinally = [&] { f.calls << "finally"; };
+    f.calls.clear();
+    f.runAndWait([] { throw std::runtime_error("sem rede"); });
+    EXPECT_EQ(f.shownMessage(), "Não foi possível gravar o arquivo de som");
+    EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
+    EXPECT_FALSE(f.overlayUp);
 }
 
 TEST(FormWorker, ContinuationMayStartTheNextWorker)

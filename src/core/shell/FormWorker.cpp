@@ -125,8 +125,10 @@ void FormWorker::TerminateGERAL(std::exception_ptr failure)
     auto finally = std::exchange(ProcFinally, {});
 
     if (failure) {
+        // A display that fails itself (a toast whose sound cannot be written, say) still leaves the
+        // overlay to be hidden.
         if (failureDisplay_)
-            failureDisplay_(ExceptionText(failure));
+            RunGuarded(form_, [&] { failureDisplay_(ExceptionText(failure)); });
     } else if (terminate) {
         RunGuarded(form_, terminate);
     }
