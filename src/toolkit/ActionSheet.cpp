@@ -110,6 +110,12 @@ TActionSheet::TActionSheet(QWidget* Frm, QWidget* AObjPai)
 
 TActionSheet::~TActionSheet()
 {
+    // The controls go later; their animations must not call back into this sheet meanwhile (a card
+    // still sliding down when the screen replaces the sheet, say).
+    if (slide_)
+        slide_->stop();
+    if (ani)
+        ani->stop();
     toolkit::disposeWidget(rectFundo.data());
     toolkit::disposeWidget(lyt.data());
 }

@@ -211,6 +211,28 @@ TEST(ActionSheet, BlankTitleCollapsesAndLaterOptionsCountAtTheNextShow)
     EXPECT_EQ(host.findChild<QWidget*>("rectMenu")->height(), 40);
 }
 
+TEST(ActionSheet, ASheetReplacedWhileItsCardSlidesLeavesNothingRunning)
+{
+    HostForm host;
+    auto sheet = std::make_unique<TActionSheet>(&host);
+    sheet->AddItem("a", "Um", nullptr, 0xFF0000FF, 17);
+    sheet->ShowMenu();
+    finishAnimations(&host);
+    sheet->HideMenu();  // the card starts to slide down
+    QList<QPointer<QAbstractAnimation>> animations;
+    for (auto* a : host.findChildren<QAbstractAnimation*>())
+        animations << a;
+    ASSERT_FALSE(animations.isEmpty());
+    sheet.reset();  // the screen frees it for a new one before the slide ends
+    // Until its controls are deleted nothing of them may end and call back into the freed sheet.
+    for (const auto& a : animations) {
+        if (a) {
+            EXPECT_NE(a->state(), QAbstractAnimation::Running);
+        }
+    }
+    settle();
+}
+
 TEST(MessageBox, QuestionButtonsRunTheirActionsAndHideTheBox)
 {
     HostForm host;
