@@ -387,6 +387,23 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
     TMenuScreens::Clear();
 }
 
+TEST(TFPrincipal, ClosingTheWindowDuringAWorkerWaitsForIt)
+{
+    Shell shell;
+    shell.server.onGet("USUARIO", ScriptedReply::rows().after(std::chrono::milliseconds(600)));
+    shell.enrol();
+    shell.start();
+    shell.child<QLineEdit>("EdLogin")->setText("MARIA");
+    shell.child<QLineEdit>("EdSenha")->setText("0042");
+    QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
+    shell.child<QPushButton>("BtEntrar")->click();
+    EXPECT_FALSE(shell.form->close()) << "the login is still running on the shared client";
+    EXPECT_TRUE(shell.form->isVisible());
+    ASSERT_TRUE(ended.wait(8000));
+    EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible(); }));
+    EXPECT_EQ(shell.methods().back(), "EMPRESAS") << "the worker ran to its end";
+}
+
 TEST(TFPrincipal, LeavingAsksFirst)
 {
     Shell shell;

@@ -1,6 +1,7 @@
 #include "core/shell/TFPrincipal.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -243,6 +244,9 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
 
 TFPrincipal::~TFPrincipal()
 {
+    // A worker still running uses the shared client and the overlay: it ends before they go.
+    delete worker_;
+    worker_ = nullptr;
     FecharTeclado(teclado);
     if (FPrincipal == this)
         FPrincipal = nullptr;
@@ -312,6 +316,26 @@ void TFPrincipal::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     FormShow();
+}
+
+void TFPrincipal::closeEvent(QCloseEvent* event)
+{
+    // The window closed while a worker runs on the form's client: the form goes once it has ended.
+    if (worker_->running()) {
+        event->ignore();
+        if (!closeWhenIdle_) {
+            closeWhenIdle_ = true;
+            connect(
+                worker_, &FormWorker::ended, this,
+                [this] {
+                    closeWhenIdle_ = false;
+                    close();
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFPrincipal::FormShow()

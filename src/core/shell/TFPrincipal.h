@@ -82,6 +82,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -109,6 +110,7 @@ private:
     FormWorker* worker_ = nullptr;
     bool shown_ = false;
     bool tileFlashing_ = false;
+    bool closeWhenIdle_ = false;
 
     QWidget* VertScrollBox1 = nullptr;
     QStackedWidget* TbCPrincipal = nullptr;
