@@ -62,19 +62,21 @@ void TocaSom(QSoundEffect* player, TTipoSireneKelm som, const std::filesystem::p
         return;
     const QString fileName = ArquivoSom(som);
     const QString path = QString::fromStdString((folder / fileName.toStdString()).string());
+    QUrl source = QUrl::fromLocalFile(path);
     if (!QFile::exists(path)) {
         const QString resource = embeddedSound(fileName);
         if (resource.isEmpty())
             return;  // the alarm plays only from its own file
         QFile::remove(path);
-        if (!QFile::copy(resource, path))
-            throw AppError("Não foi possível gravar o arquivo de som \"" + path.toStdString() + "\".");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (QFile::copy(resource, path))
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        else
+            source = QUrl(QStringLiteral("qrc") + resource);  // a folder that takes no file: the embedded copy plays
     }
     if (!player)
         return;
     player->stop();
-    player->setSource(QUrl::fromLocalFile(path));
+    player->setSource(source);
     player->play();
 }
 

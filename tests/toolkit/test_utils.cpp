@@ -238,10 +238,11 @@ TEST(TocaSom, TheAlarmPlaysOnlyFromItsOwnFile)
     EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundSirene.wav"));
 }
 
-TEST(TocaSom, AnUnwritableFolderIsAnError)
+TEST(TocaSom, AnUnwritableFolderPlaysTheEmbeddedCopyAndNeverFailsTheScreen)
 {
     QSoundEffect player;
-    EXPECT_THROW(TocaSom(&player, qSuccess, "/proc/no-such-folder"), AppError);
+    EXPECT_NO_THROW(TocaSom(&player, qSuccess, "/proc/no-such-folder"));
+    EXPECT_EQ(player.source().toString(), "qrc:/sounds/SOUNDSUCCESS");
 }
 
 TEST(DeviceIdentifier, HardwareCardFirstInUpperCaseHexPairs)
