@@ -314,3 +314,33 @@ TEST(MasterData, NumbersReadTheSameWhateverTheLocale)
     EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,QUANTIDADE,LASTRO"),
               (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4"}));
 }
+
+// A number is read as its decimal text: a whole number written with a fraction stays a whole number, and
+// no ordinary value turns into an exponent.
+TEST(MasterData, NumbersAreReadAsTheirDecimalText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"12000000.0", "12000000"}, {"1.5E7", "15000000"}, {"0.0001", "0.0001"}, {"-0.0000005", "-0.0000005"},
+        {"12.5", "12.5"},           {"5.0", "5"},          {"-0.0", "-0"},       {"123456789012.25", "123456789012.25"},
+        {"1e21", "1e+21"},          {"1e-8", "1e-08"},     {"42", "42"},         {"18446744073709551615", "18446744073709551615"},
+    };
+    for (const auto& [literal, text] : cases) {
+        GetReply reply;
+        reply.read(std::string("[") + literal + ",{\"STATUS\":\"OK\"}]");
+        std::string buffer;
+        EXPECT_EQ(JsonValueText(reply.first(), buffer), text) << literal;
+    }
+
+    TestDatabase database;
+    static constexpr DownloadColumn columns[] = {
+        {"CODPROD", ColumnConversion::Text},
+        {"LASTRO", ColumnConversion::WholeOrZero},
+        {"CAMADAS", ColumnConversion::WholeStrict},
+    };
+    const DownloadTable table{"TBVOACOLETANDO", columns};
+    GetReply reply;
+    reply.read(R"([{"CODPROD":0.0001,"LASTRO":12000000.0,"CAMADAS":3.0E7},{"STATUS":"OK"}])");
+    ReplaceTableRows(*database.db, reply, table);
+    EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,LASTRO,CAMADAS"),
+              std::vector<std::string>{"'0.0001'|12000000|30000000"});
+}
