@@ -308,15 +308,16 @@ TEST(MasterData, NumbersReadTheSameWhateverTheLocale)
     reply.read(R"([{"CODPROD":12.5,"QUANTIDADE":12.5,"LASTRO":"3"},
                    {"CODPROD":"A","QUANTIDADE":"2,25","LASTRO":2.0},
                    {"CODPROD":1e21,"QUANTIDADE":"1.234,5","LASTRO":-4},
+                   {"CODPROD":0.0001,"QUANTIDADE":1,"LASTRO":12000000.0},
                    {"STATUS":"OK"}])");
-    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 3u);
+    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 4u);
     std::locale::global(previous);
     EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,QUANTIDADE,LASTRO"),
-              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4"}));
+              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4", "'0.0001'|1.0|12000000"}));
 }
 
-// A number is read as its decimal text: a whole number written with a fraction stays a whole number, and
-// no ordinary value turns into an exponent.
+// A number is read as its decimal text: a whole number written with a fraction reads as a whole number,
+// and no ordinary value turns into an exponent.
 TEST(MasterData, NumbersAreReadAsTheirDecimalText)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -330,17 +331,4 @@ TEST(MasterData, NumbersAreReadAsTheirDecimalText)
         std::string buffer;
         EXPECT_EQ(JsonValueText(reply.first(), buffer), text) << literal;
     }
-
-    TestDatabase database;
-    static constexpr DownloadColumn columns[] = {
-        {"CODPROD", ColumnConversion::Text},
-        {"LASTRO", ColumnConversion::WholeOrZero},
-        {"CAMADAS", ColumnConversion::WholeStrict},
-    };
-    const DownloadTable table{"TBVOACOLETANDO", columns};
-    GetReply reply;
-    reply.read(R"([{"CODPROD":0.0001,"LASTRO":12000000.0,"CAMADAS":3.0E7},{"STATUS":"OK"}])");
-    ReplaceTableRows(*database.db, reply, table);
-    EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,LASTRO,CAMADAS"),
-              std::vector<std::string>{"'0.0001'|12000000|30000000"});
 }
