@@ -1,6 +1,7 @@
 #include "core/GetReply.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/AppError.h"
 
@@ -53,7 +54,7 @@ GetReply::Element GetReply::first() const
 std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer)
 {
     using simdjson::dom::element_type;
-    char digits[32];
+    char digits[64];
     switch (value.type()) {
     case element_type::STRING:
         return std::string_view(value.get_c_str().value_unsafe(), value.get_string_length().value_unsafe());
@@ -68,8 +69,13 @@ std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer
         return buffer;
     }
     case element_type::DOUBLE: {
-        // The shortest text that reads back as the same number, in the C notation ("12.5").
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value.get_double().value_unsafe());
+        // The shortest text that reads back as the same number, in the C notation ("12.5"), written out
+        // in plain digits ("12000000", "0.0001") unless the number is very large or very small.
+        const double number = value.get_double().value_unsafe();
+        const double magnitude = std::fabs(number);
+        const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
+        auto [end, ec] = plain ? std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed)
+                               : std::to_chars(digits, digits + sizeof digits, number);
         buffer.assign(digits, end);
         return buffer;
     }

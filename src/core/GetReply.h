@@ -43,8 +43,9 @@ private:
     bool ready_ = false;
 };
 
-// The JSON text of a value as the downloads read it: a string's content, a number's decimal text, true
-// or false, "null" for a JSON null, and the JSON text of an object or array. The text goes to buffer
+// The JSON text of a value as the downloads read it: a string's content, a number's decimal text (in plain
+// digits, "12000000" or "0.0001", below 1e21 and from 1e-7 up), true or false, "null" for a JSON null,
+// and the JSON text of an object or array. The text goes to buffer
 // when it has to be made; the view points into the reply or into buffer.
 std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer);
 

@@ -43,9 +43,9 @@ constexpr DownloadColumn kParceiro[] = {
 // download itself then removes nothing.
 constexpr std::string_view kNenhumaLinha = "0";
 
-constexpr DownloadTable kTBMOTIVOOCORRENCIA{"TBMOTIVOOCORRENCIA", kMotivo};
-constexpr DownloadTable kTBACAOOCORRENCIA{"TBACAOOCORRENCIA", kAcao, kNenhumaLinha};
-constexpr DownloadTable kTBPARC{"TBPARC", kParceiro, kNenhumaLinha};
+constexpr DownloadTable kTBMOTIVOOCORRENCIA{"TBMOTIVOOCORRENCIA", kMotivo, {}, true};
+constexpr DownloadTable kTBACAOOCORRENCIA{"TBACAOOCORRENCIA", kAcao, kNenhumaLinha, true};
+constexpr DownloadTable kTBPARC{"TBPARC", kParceiro, kNenhumaLinha, true};
 
 // The role flag of TBPARC that a partner type letter selects; none for any other letter.
 const char* flagDoTipo(const std::string& tipo)

@@ -36,32 +36,8 @@ constexpr DownloadColumn kProdutividade[] = {
     {"DHALTER", C::Text},
 };
 
-constexpr DownloadTable kTBENDXPALLET{"TBENDXPALLET", kEnderecosPallet};
-constexpr DownloadTable kTBENDXPRODUTIV{"TBENDXPRODUTIV", kProdutividade};
-
-// Every data row must carry every member of the table's map; checked before the table is touched.
-void requireMembers(const GetReply& reply, const DownloadTable& table)
-{
-    std::size_t left = reply.rowCount();
-    for (GetReply::Element row : reply.elements()) {
-        if (left-- == 0)
-            break;
-        if (!row.is_object())
-            throw AppError("Linha de dados inválida na resposta do servidor.");
-        for (const auto& column : table.columns) {
-            const std::string_view member = column.member.empty() ? column.column : column.member;
-            simdjson::dom::element value;
-            if (row[member].get(value) != simdjson::SUCCESS)
-                throw AppError("Campo " + std::string(member) + " não encontrado na resposta do servidor.");
-        }
-    }
-}
-
-void replaceRows(TDMConn& db, const GetReply& reply, const DownloadTable& table)
-{
-    requireMembers(reply, table);
-    ReplaceTableRows(db, reply, table);
-}
+constexpr DownloadTable kTBENDXPALLET{"TBENDXPALLET", kEnderecosPallet, {}, true};
+constexpr DownloadTable kTBENDXPRODUTIV{"TBENDXPRODUTIV", kProdutividade, {}, true};
 
 // CODSTATUS as a whole number: a JSON integer or a text holding one; anything else reads 0.
 std::int64_t statusCode(const nlohmann::ordered_json& reply)
@@ -107,7 +83,7 @@ void BaixaEnderecosPallet(TDMConn& db, TConnWS& AConnWS, std::int64_t A, const s
 
 void GravaEnderecosPallet(TDMConn& db, const GetReply& reply)
 {
-    replaceRows(db, reply, kTBENDXPALLET);
+    ReplaceTableRows(db, reply, kTBENDXPALLET);
 }
 
 void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, const std::string& AData, const std::string& ATexto)
@@ -119,7 +95,7 @@ void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, const std::string& AData,
 
 void GravaProdutividade(TDMConn& db, const GetReply& reply)
 {
-    replaceRows(db, reply, kTBENDXPRODUTIV);
+    ReplaceTableRows(db, reply, kTBENDXPRODUTIV);
 }
 
 void EnderecaPallet(TConnWS& AConnWS, const std::string& AIdPallet, const std::string& ACodProd,

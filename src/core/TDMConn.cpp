@@ -158,7 +158,7 @@ std::string SqlQuery::columnName(int index) const
     return name ? name : "";
 }
 
-int SqlQuery::columnIndex(std::string_view name) const
+int SqlQuery::findColumn(std::string_view name) const
 {
     const int count = sqlite3_column_count(stmt_);
     for (int i = 0; i < count; ++i) {
@@ -166,18 +166,20 @@ int SqlQuery::columnIndex(std::string_view name) const
         if (column && equalsIgnoreCase(column, name))
             return i;
     }
-    throw AppError("Campo " + std::string(name) + " não encontrado.");
+    return -1;
+}
+
+int SqlQuery::columnIndex(std::string_view name) const
+{
+    const int index = findColumn(name);
+    if (index < 0)
+        throw AppError("Campo " + std::string(name) + " não encontrado.");
+    return index;
 }
 
 bool SqlQuery::hasColumn(std::string_view name) const
 {
-    const int count = sqlite3_column_count(stmt_);
-    for (int i = 0; i < count; ++i) {
-        const char* column = sqlite3_column_name(stmt_, i);
-        if (column && equalsIgnoreCase(column, name))
-            return true;
-    }
-    return false;
+    return findColumn(name) >= 0;
 }
 
 bool SqlQuery::isNull(int index) const

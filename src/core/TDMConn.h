@@ -75,6 +75,7 @@ public:
 
 private:
     void check(int rc) const;
+    int findColumn(std::string_view name) const;  // -1 when absent
 
     TDMConn& conn_;
     std::unique_lock<std::recursive_mutex> lock_;

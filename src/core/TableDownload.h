@@ -34,10 +34,12 @@ struct DownloadTable {
     std::string_view table;
     std::span<const DownloadColumn> columns;
     std::string_view deleteWhere = {};  // rows a download removes; every row when empty
+    bool everyMember = false;           // a data row that lacks a member of the map fails the download
 };
 
 // Replaces the rows of the table with the reply's data rows, in one transaction: the delete, then one
 // prepared insert re-run for every row, each value bound straight from the reply. Any failure (a strict
-// column that gets no whole number, a row that is no object, a database error) rolls everything back,
-// so the table keeps the rows it had. Returns the number of rows inserted.
+// column that gets no whole number, a row that is no object, a missing member where the table wants
+// every one, a database error) rolls everything back, so the table keeps the rows it had. Returns the
+// number of rows inserted.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);

@@ -11,6 +11,7 @@
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
 #include "support/ErrorText.h"
+#include "support/Replies.h"
 #include "support/ServerFixture.h"
 
 using namespace testsupport;
@@ -282,15 +283,14 @@ TEST(BuscaDefs, RefreshedFramesDownloadBeforeListing)
         std::vector<std::string> rows;
     };
     const std::string base = "/Kelm/rest/TSMCOLETORKELM/";
-    const json partner = {
-        {"CODPARC", "77"}, {"ATIVO", "S"}, {"CODVEND", 0}, {"NOMEPARC", "JOSE SILVA"}, {"CGC_CPF", "1"}, {"CODTAB", 0},
-        {"CODEND", 0}, {"CODBAI", 0}, {"CODCID", 0}, {"CODUF", 0}, {"CODTIPPARC", 0}, {"CODEMPPREF", 0}};
+    const json partner = partnerRow("77", "JOSE SILVA", {{"CGC_CPF", "1"}});
     const Case cases[] = {
         {BuscaMotivoOcorrencia("E", "F"), "", "MOTIVOOCORRENCIA", base + "MOTIVOOCORRENCIA/42/E",
          {{{"CODOCO", 31}, {"DESCOCO", "MOLHADO"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}}},
          {"31    MOLHADO"}},
         {BuscaAcaoOcorrencia("E", "F"), "", "ACAOSOBREOCORRENCIA", base + "ACAOSOBREOCORRENCIA/42/E",
-         {{{"CODACAO", 32}, {"DESCACAO", "RECUSAR"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}}},
+         {{{"CODACAO", 32}, {"DESCACAO", "RECUSAR"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"EXIGEPARC", "N"},
+           {"USADOQUANDO", "F"}, {"CODTIPOPER", 0}}},
          {"32    RECUSAR"}},
         {BuscaTopTransfLocal(), "", "TRANSFERELOCALTOP", base + "TRANSFERELOCALTOP/42",
          {{{"CODTIPOPER", 300}, {"DESCROPER", "NOVA LOCAL"}}}, {"300    NOVA LOCAL"}},

@@ -308,9 +308,27 @@ TEST(MasterData, NumbersReadTheSameWhateverTheLocale)
     reply.read(R"([{"CODPROD":12.5,"QUANTIDADE":12.5,"LASTRO":"3"},
                    {"CODPROD":"A","QUANTIDADE":"2,25","LASTRO":2.0},
                    {"CODPROD":1e21,"QUANTIDADE":"1.234,5","LASTRO":-4},
+                   {"CODPROD":0.0001,"QUANTIDADE":1,"LASTRO":12000000.0},
                    {"STATUS":"OK"}])");
-    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 3u);
+    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 4u);
     std::locale::global(previous);
     EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,QUANTIDADE,LASTRO"),
-              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4"}));
+              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4", "'0.0001'|1.0|12000000"}));
+}
+
+// A number is read as its decimal text: a whole number written with a fraction reads as a whole number,
+// and no ordinary value turns into an exponent.
+TEST(MasterData, NumbersAreReadAsTheirDecimalText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"12000000.0", "12000000"}, {"1.5E7", "15000000"}, {"0.0001", "0.0001"}, {"-0.0000005", "-0.0000005"},
+        {"12.5", "12.5"},           {"5.0", "5"},          {"-0.0", "-0"},       {"123456789012.25", "123456789012.25"},
+        {"1e21", "1e+21"},          {"1e-8", "1e-08"},     {"42", "42"},         {"18446744073709551615", "18446744073709551615"},
+    };
+    for (const auto& [literal, text] : cases) {
+        GetReply reply;
+        reply.read(std::string("[") + literal + ",{\"STATUS\":\"OK\"}]");
+        std::string buffer;
+        EXPECT_EQ(JsonValueText(reply.first(), buffer), text) << literal;
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
 #include "support/ErrorText.h"
+#include "support/Replies.h"
 #include "support/ServerFixture.h"
 
 using namespace testsupport;
@@ -25,20 +26,9 @@ std::vector<std::string> texts(TDMConn& db, const std::string& sql)
     return out;
 }
 
-// A partner element with every member of the download; `extra` overrides or adds members.
 json parceiro(const std::string& codparc, const std::string& nome, const json& extra = json::object())
 {
-    json p = {{"CODPARC", codparc}, {"ATIVO", "S"}, {"CODVEND", 0}, {"NOMEPARC", nome}, {"TIPPESSOA", "F"},
-              {"CGC_CPF", "000"}, {"IDENTINSCESTAD", ""}, {"TELEFONE", ""}, {"CODTAB", 0}, {"CODEND", 1},
-              {"NOMEEND", "RUA"}, {"NUMEND", "1"}, {"CODBAI", 1}, {"NOMEBAI", "CENTRO"}, {"CODCID", 1},
-              {"NOMECID", "CIDADE"}, {"CODUF", 1}, {"UF", "SP"}, {"DESCRICAOUF", "SAO PAULO"}, {"GRUPOAUTOR", ""},
-              {"LIMCRED", 0}, {"BLOQUEAR", "N"}, {"MOTBLOQ", ""}, {"CLASSIFICMS", "C"}, {"SUGTIPNEGSAID", "0"},
-              {"CODPARCTRANSP", "0"}, {"TEMIPI", "N"}, {"SIMPLES", "N"}, {"CODTIPPARC", 0}, {"CODEMPPREF", 0},
-              {"RAZAOSOCIAL", nome}, {"CODREG", "0"}, {"CLIENTE", "N"}, {"TRANSPORTADORA", "N"},
-              {"FORNECEDOR", "N"}, {"MOTORISTA", "N"}, {"VENDEDOR", "N"}};
-    for (const auto& [k, v] : extra.items())
-        p[k] = v;
-    return p;
+    return partnerRow(codparc, nome, extra);
 }
 
 // Partners on the device before a download: a client, a supplier and a driver.
@@ -160,7 +150,12 @@ TEST(OcorrenciaDownloads, ABadRowLeavesThePreviousRows)
         std::string expected;
     };
     const json motivo = {{"CODOCO", 1}, {"DESCOCO", "NOVO"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}};
-    const json acao = {{"CODACAO", 1}, {"DESCACAO", "NOVA"}, {"TIPMOV", "E"}};
+    const json acao = {{"CODACAO", 1}, {"DESCACAO", "NOVA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
+                       {"EXIGEPARC", "N"}, {"USADOQUANDO", "F"}, {"CODTIPOPER", 0}};
+    json motivoSemUso = motivo, acaoSemTipo = acao, parceiroSemNome = parceiro("5", "X");
+    motivoSemUso.erase("USADOQUANDO");
+    acaoSemTipo.erase("CODTIPOPER");
+    parceiroSemNome.erase("NOMEPARC");
     const Case cases[] = {
         {"reasons", "MOTIVOOCORRENCIA", json::array({motivo, "sem objeto"}),
          [](ConnectedClient& c) { TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E", 42); },
@@ -173,6 +168,20 @@ TEST(OcorrenciaDownloads, ABadRowLeavesThePreviousRows)
         {"partners", "PARCEIROS", json::array({parceiro("1", "NOVO"), parceiro("5", "SEM TABELA", {{"CODTAB", ""}})}),
          [](ConnectedClient& c) { TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "", false); },
          "'' não é um valor inteiro válido (CODTAB)",
+         "SELECT group_concat(CODPARC || NOMEPARC) FROM (SELECT * FROM TBPARC ORDER BY CODPARC)",
+         "1CLIENTE ANTIGO,2FORNECEDOR ANTIGO,4MOTORISTA"},
+        // Every data row carries every member of the map; a row without one is refused.
+        {"reasons, a member missing", "MOTIVOOCORRENCIA", json::array({motivo, motivoSemUso}),
+         [](ConnectedClient& c) { TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E", 42); },
+         "Campo USADOQUANDO não encontrado na resposta do servidor.",
+         "SELECT group_concat(CODOCO || DESCOCO) FROM TBMOTIVOOCORRENCIA", "9VELHO"},
+        {"actions, a member missing", "ACAOSOBREOCORRENCIA", json::array({acao, acaoSemTipo}),
+         [](ConnectedClient& c) { TGetAcaoOcorrencia::Execute(c.db(), *c.conn, "E", 42); },
+         "Campo CODTIPOPER não encontrado na resposta do servidor.",
+         "SELECT group_concat(CODACAO || DESCACAO) FROM TBACAOOCORRENCIA", "9VELHA"},
+        {"partners, a member missing", "PARCEIROS", json::array({parceiro("1", "NOVO"), parceiroSemNome}),
+         [](ConnectedClient& c) { TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "", false); },
+         "Campo NOMEPARC não encontrado na resposta do servidor.",
          "SELECT group_concat(CODPARC || NOMEPARC) FROM (SELECT * FROM TBPARC ORDER BY CODPARC)",
          "1CLIENTE ANTIGO,2FORNECEDOR ANTIGO,4MOTORISTA"},
     };

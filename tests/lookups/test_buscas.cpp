@@ -18,6 +18,7 @@
 #include "core/TDMConn.h"
 #include "core/lookups/Buscas.h"
 #include "core/shell/FormWorker.h"
+#include "support/Replies.h"
 #include "support/ServerFixture.h"
 #include "toolkit/Aguarde.h"
 #include "toolkit/Notificacao.h"
@@ -163,8 +164,7 @@ void seed(TDMConn& db)
 // A partner element of the server, with every member the download needs.
 json parceiro(const std::string& codparc, const std::string& nome)
 {
-    return {{"CODPARC", codparc}, {"ATIVO", "S"}, {"CODVEND", 0}, {"NOMEPARC", nome}, {"CODTAB", 0}, {"CODEND", 0},
-            {"CODBAI", 0},        {"CODCID", 0},  {"CODUF", 0},   {"CODTIPPARC", 0}, {"CODEMPPREF", 0}, {"CLIENTE", "N"}};
+    return testsupport::partnerRow(codparc, nome);
 }
 
 QRgb headerColour(TFBusca* frame)
