@@ -10,9 +10,10 @@
 
 namespace {
 
+// Only ASCII blanks: the bytes of a UTF-8 value are never taken for blanks, whatever the locale.
 std::string trimmed(std::string_view text)
 {
-    auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -22,7 +23,8 @@ std::string trimmed(std::string_view text)
 
 std::string lowered(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     return text;
 }
 
@@ -33,7 +35,11 @@ AppSettings::AppSettings(const std::filesystem::path& iniFile)
     std::ifstream in(iniFile);
     std::string line;
     std::string section;
+    bool first = true;
     while (std::getline(in, line)) {
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);  // a byte-order mark written by some editors
+        first = false;
         std::string text = trimmed(line);
         if (text.empty() || text.front() == ';' || text.front() == '#')
             continue;

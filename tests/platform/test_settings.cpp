@@ -21,14 +21,14 @@ struct EnvVar {
 TEST(AppSettings, ReadsSectionsAndLetsTheEnvironmentOverride)
 {
     testsupport::TempFolder tmp;
-    std::ofstream(tmp / "s.ini") << "; comment\n[Database]\nPassword = abc,def=1 \n\n[server]\nuser=ADMIN\n"
-                                    "password=\"\"\n[data]\nfolder=/x/y\n";
+    std::ofstream(tmp / "s.ini") << "\xEF\xBB\xBF[Database]\n; comment\nPassword = abc,def=1 \n\n[server]\nuser=ADMIN\n"
+                                    "password=\"\"\n[data]\nfolder=/x/y/à\n";
     AppSettings settings(tmp / "s.ini");
 
     EXPECT_EQ(settings.value("database/password"), "abc,def=1");
     EXPECT_EQ(settings.value(AppSettings::kServerUser), "ADMIN");
     EXPECT_EQ(settings.value(AppSettings::kServerPassword), std::nullopt) << "an empty value is absent";
-    EXPECT_EQ(settings.dataFolder(), std::filesystem::path("/x/y"));
+    EXPECT_EQ(settings.dataFolder(), std::filesystem::path("/x/y/à")) << "UTF-8 bytes are no blanks";
 
     EnvVar env(AppSettings::environmentName(AppSettings::kServerUser), "OUTRO");
     EXPECT_EQ(AppSettings::environmentName("server/user"), "COLETOR_SERVER_USER");
