@@ -10,26 +10,14 @@
 
 #include "core/TDMConn.h"
 #include "core/lookups/Buscas.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
-
-namespace {
-
-void save(QWidget* screen, const QString& folder, const char* name)
-{
-    QTest::qWait(50);
-    const QString file = QDir(folder).filePath(QString::fromLatin1(name) + ".png");
-    screen->grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
 
     testsupport::TestDatabase database;
     TDMConn& db = *database.db;
@@ -48,8 +36,8 @@ int main(int argc, char** argv)
     TBuscaAmbiente ambiente;
     ambiente.db = &db;
     TFBuscaLocal::ShowListaMaster(area, target, ambiente);
-    save(&screen, folder, "busca_local");
+    testsupport::saveScreenshot(&screen, folder, "busca_local");
     TFBuscaParceiros::ShowListaParceiros(area, target, "C", false, ambiente);
-    save(&screen, folder, "busca_parceiros");
+    testsupport::saveScreenshot(&screen, folder, "busca_parceiros");
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "core/TConnWS.h"
 #include "core/TDMConn.h"
 #include "core/shell/TFPrincipal.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -32,21 +33,13 @@ void settle(int ms)
         QTest::qWait(20);
 }
 
-void save(QWidget* form, const QString& folder, const char* name)
-{
-    const QString file = QDir(folder).filePath(QString::fromLatin1(name) + ".png");
-    form->grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
 
     testsupport::TestDatabase database;
     TDMConn& db = *database.db;
@@ -56,12 +49,12 @@ int main(int argc, char** argv)
     form.show();
     started.wait(10000);
     settle(4500);  // the toast has gone
-    save(&form, folder, "principal_config");
+    testsupport::saveScreenshot(&form, folder, "principal_config");
     form.findChild<QPushButton*>("BtConfigTextConn")->click();
     form.findChild<QPlainTextEdit*>("MemConfigCon")->setPlainText(
         R"({"IPSERVER1":"10.0.0.5","PORTA1":"8080","IPSERVER2":"","PORTA2":"","TOKEN":"..."})");
     settle(300);
-    save(&form, folder, "principal_config_texto");
+    testsupport::saveScreenshot(&form, folder, "principal_config_texto");
 
     auto* pages = form.findChild<QStackedWidget*>("TbCPrincipal");
     GNomeColetor = "COLETOR 07";
@@ -71,18 +64,18 @@ int main(int argc, char** argv)
     form.findChild<QLineEdit*>("EdSenha")->setText("1234");
     form.findChild<QLineEdit*>("EdSenha")->setFocus();
     settle(300);
-    save(&form, folder, "principal_login");
+    testsupport::saveScreenshot(&form, folder, "principal_login");
 
     pages->setCurrentWidget(form.findChild<QWidget*>("TbMenu"));
     form.findChild<QLabel*>("LbOperador1")->setText("MARIA");
     settle(1800);
-    save(&form, folder, "principal_menu");
+    testsupport::saveScreenshot(&form, folder, "principal_menu");
     form.findChild<QPushButton*>("BtMovInterna")->click();
     settle(600);
-    save(&form, folder, "principal_menu_movinterna");
+    testsupport::saveScreenshot(&form, folder, "principal_menu_movinterna");
     form.findChild<QPushButton*>("x")->click();
     form.MostrarAtualizacao(10121);
     settle(3000);
-    save(&form, folder, "principal_atualizacao");
+    testsupport::saveScreenshot(&form, folder, "principal_atualizacao");
     return 0;
 }
