@@ -16,16 +16,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// The first column of every row of a query, as text.
-std::vector<std::string> texts(TDMConn& db, const std::string& sql)
-{
-    SqlQuery q(db, sql);
-    std::vector<std::string> out;
-    while (q.next())
-        out.push_back(q.asString(0));
-    return out;
-}
-
 json parceiro(const std::string& codparc, const std::string& nome, const json& extra = json::object())
 {
     return partnerRow(codparc, nome, extra);
@@ -41,7 +31,7 @@ void seedPartners(TDMConn& db)
 
 std::vector<std::string> partners(TDMConn& db)
 {
-    return texts(db, "SELECT CODPARC || ':' || NOMEPARC || ':' || CLIENTE || FORNECEDOR FROM TBPARC ORDER BY CODPARC");
+    return firstColumn(db, "SELECT CODPARC || ':' || NOMEPARC || ':' || CLIENTE || FORNECEDOR FROM TBPARC ORDER BY CODPARC");
 }
 
 }  // namespace
@@ -59,7 +49,7 @@ TEST(OcorrenciaDownloads, ReasonsReplaceEveryReasonOfEveryMovementType)
     TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E/1", 42);
 
     EXPECT_EQ(c.server.requests("MOTIVOOCORRENCIA").at(0).target, "/Kelm/rest/TSMCOLETORKELM/MOTIVOOCORRENCIA/42/E%2F1");
-    EXPECT_EQ(texts(c.db(), "SELECT CODOCO || '|' || DESCOCO || '|' || ATIVO || '|' || TIPMOV || '|' || USADOQUANDO "
+    EXPECT_EQ(firstColumn(c.db(), "SELECT CODOCO || '|' || DESCOCO || '|' || ATIVO || '|' || TIPMOV || '|' || USADOQUANDO "
                             "FROM TBMOTIVOOCORRENCIA ORDER BY rowid"),
               (std::vector<std::string>{"1|AVARIA|S|E|F", "0|null|S|E|S"}));
 
@@ -80,13 +70,13 @@ TEST(OcorrenciaDownloads, ActionsReplaceOnlyTheirMovementType)
 
     EXPECT_EQ(c.server.requests("ACAOSOBREOCORRENCIA").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/ACAOSOBREOCORRENCIA/42/E");
-    EXPECT_EQ(texts(c.db(), "SELECT CODACAO || '|' || DESCACAO || '|' || TIPMOV || '|' || COALESCE(EXIGEPARC, '') || "
+    EXPECT_EQ(firstColumn(c.db(), "SELECT CODACAO || '|' || DESCACAO || '|' || TIPMOV || '|' || COALESCE(EXIGEPARC, '') || "
                             "'|' || COALESCE(CODTIPOPER, 'NULL') FROM TBACAOOCORRENCIA ORDER BY TIPMOV"),
               (std::vector<std::string>{"8|VELHA C|C||NULL", "3|DEVOLVER|E|S|0"}));
 
     c.server.onGet("ACAOSOBREOCORRENCIA", ScriptedReply::rows());
     TGetAcaoOcorrencia::Execute(c.db(), *c.conn, "E", 42);
-    EXPECT_EQ(texts(c.db(), "SELECT DESCACAO FROM TBACAOOCORRENCIA"), (std::vector<std::string>{"VELHA C"}));
+    EXPECT_EQ(firstColumn(c.db(), "SELECT DESCACAO FROM TBACAOOCORRENCIA"), (std::vector<std::string>{"VELHA C"}));
 }
 
 // Which partners a download removes: only a complete download of one role removes the partners of that
@@ -132,7 +122,7 @@ TEST(OcorrenciaDownloads, PartnerColumnsAreConverted)
                                                                             {"CODEMPPREF", 3}, {"UF", nullptr}}),
                                                      parceiro("8", "ANA", {{"LIMCRED", "muito"}})}));
     TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "J", false);
-    EXPECT_EQ(texts(c.db(), "SELECT CODPARC || '|' || LIMCRED || '|' || CODVEND || '|' || CODEMPPREF || '|' || UF || "
+    EXPECT_EQ(firstColumn(c.db(), "SELECT CODPARC || '|' || LIMCRED || '|' || CODVEND || '|' || CODEMPPREF || '|' || UF || "
                             "'|' || typeof(CODTAB) FROM TBPARC ORDER BY CODPARC"),
               (std::vector<std::string>{"7|1.5|12|3|null|integer", "8|0.0|0|0|SP|integer"}));
 }
@@ -193,6 +183,6 @@ TEST(OcorrenciaDownloads, ABadRowLeavesThePreviousRows)
                        "INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, TIPMOV) VALUES (9, 'VELHA', 'E')");
         c.server.onGet(k.method, ScriptedReply::rows(k.rows));
         EXPECT_EQ(errorOf([&] { k.run(c); }), k.error);
-        EXPECT_EQ(texts(c.db(), k.rowsLeft), std::vector<std::string>{k.expected});
+        EXPECT_EQ(firstColumn(c.db(), k.rowsLeft), std::vector<std::string>{k.expected});
     }
 }

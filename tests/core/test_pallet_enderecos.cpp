@@ -15,16 +15,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// The first column of every row of a query, as text.
-std::vector<std::string> column(TDMConn& db, const std::string& sql)
-{
-    SqlQuery q(db, sql);
-    std::vector<std::string> out;
-    while (q.next())
-        out.push_back(q.asString(0));
-    return out;
-}
-
 // A decimal comma, as on the devices this runs on.
 struct CommaNumbers : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
@@ -66,10 +56,10 @@ struct Addressing : ::testing::Test {
     }
     void TearDown() override { GCodOperador = 0; }
 
-    std::vector<std::string> pallets() { return column(c.db(), "SELECT IDPALLET FROM TBENDXPALLET ORDER BY rowid"); }
+    std::vector<std::string> pallets() { return firstColumn(c.db(), "SELECT IDPALLET FROM TBENDXPALLET ORDER BY rowid"); }
     std::vector<std::string> produtividade()
     {
-        return column(c.db(), "SELECT IDPALLET FROM TBENDXPRODUTIV ORDER BY rowid");
+        return firstColumn(c.db(), "SELECT IDPALLET FROM TBENDXPRODUTIV ORDER BY rowid");
     }
 };
 
@@ -91,7 +81,7 @@ TEST_F(Addressing, PalletRowsAskTheirPathAndStoreTheirConversionsWhateverTheLoca
     ASSERT_EQ(c.server.requests("ARMAZENAGEMENDXPALLET").size(), 1u);
     EXPECT_EQ(c.server.requests("ARMAZENAGEMENDXPALLET")[0].target,
               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMENDXPALLET/7/P%20V/0//0/0/55/1001/1002/");
-    EXPECT_EQ(column(c.db(), kPalletColumns),
+    EXPECT_EQ(firstColumn(c.db(), kPalletColumns),
               (std::vector<std::string>{"10|'12'|1.5|0.8|1.2|'P1'|2|1001|'S'|'PARAFUSO'|12.5|2.5|NULL|NULL|3",
                                         "0|'12'|0.0|0.8|1.2|'P2'|0|1001|'S'|'null'|12.5|2.5|NULL|NULL|3"}));
 }
@@ -108,7 +98,7 @@ TEST_F(Addressing, ProductivityAsksItsPathAndStoresItsRows)
 
     EXPECT_EQ(c.server.requests("ArmazenagemPRODUTIVIDADE").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/ArmazenagemPRODUTIVIDADE/7/20261215//");
-    EXPECT_EQ(column(c.db(), "SELECT quote(NUNOTA)||'|'||quote(SEQPED)||'|'||quote(ESEATUALEST)||'|'||quote(CODPARC)||"
+    EXPECT_EQ(firstColumn(c.db(), "SELECT quote(NUNOTA)||'|'||quote(SEQPED)||'|'||quote(ESEATUALEST)||'|'||quote(CODPARC)||"
                              "'|'||quote(DESCRPROD)||'|'||quote(ETQQTDVOA)||'|'||quote(DHALTER) FROM TBENDXPRODUTIV"),
               (std::vector<std::string>{"'1001'|'2'|0|77|'null'|2.25|'15/12/2026 10:00:00'"}));
 }

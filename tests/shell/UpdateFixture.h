@@ -7,14 +7,12 @@
 #include "FtpServer.h"
 #include "core/Atualizacao.h"
 #include "support/TempFolder.h"
+#include "support/Wait.h"
 
 namespace testsupport {
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
-
-// Waits, handling events, until done() holds; false after ms milliseconds.
-bool waitFor(const std::function<bool()>& done, int ms = 20000);
 
 // An update channel for tests: a real FTP server on 127.0.0.1 holding version archives made by the real
 // "7z", and a program folder (with a blank in its name) holding a stand-in executable, an old archive and

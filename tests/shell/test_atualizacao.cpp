@@ -66,7 +66,7 @@ TEST(Atualizacao, AGoodArchiveIsFetchedTestedAndExtractedAfterTheBackup)
     EXPECT_EQ(reports.back().recebidos, static_cast<std::int64_t>(f.archive.size()));
     EXPECT_EQ(reports.back().total, static_cast<std::int64_t>(f.archive.size()));
     EXPECT_GT(reports.back().kbps, 0);
-    EXPECT_TRUE(waitFor([&] { return f.extracted(); })) << "every file, without its folder, in a folder with blanks";
+    EXPECT_TRUE(waitUntil([&] { return f.extracted(); }, 20000)) << "every file, without its folder, in a folder with blanks";
 }
 
 TEST(Atualizacao, ABadArchiveLeavesTheExecutableInPlace)

@@ -83,7 +83,7 @@ TEST(TFormDownloadDemo, DownloadsShowsTheTransferInstallsAndEnds)
     EXPECT_FALSE(s.child<QPushButton>("BtInstalar")->isEnabled());
     EXPECT_EQ(s.ended, 1) << "the program ends after the extraction started";
     EXPECT_EQ(readFile(s.f.program / "ColetorKelm_Backup"), "VERSAO ANTIGA");
-    EXPECT_TRUE(waitFor([&] { return s.f.extracted(); }));
+    EXPECT_TRUE(waitUntil([&] { return s.f.extracted(); }, 20000));
 }
 
 TEST(TFormDownloadDemo, ABadArchiveIsShownAndTheStepRunsOnce)
@@ -101,7 +101,7 @@ TEST(TFormDownloadDemo, ABadArchiveIsShownAndTheStepRunsOnce)
     qDeleteAll(s.form->findChildren<QMessageBox*>("PlainMessage"));
     s.form->hide();
     s.form->show();
-    EXPECT_FALSE(waitFor([&] { return s.form->Worker().running() || !s.message().isEmpty(); }, 1800));
+    EXPECT_FALSE(waitUntil([&] { return s.form->Worker().running() || !s.message().isEmpty(); }, 1800));
 }
 
 TEST(TFormDownloadDemo, OfflineItSaysSoAndFetchesNothing)
@@ -110,7 +110,7 @@ TEST(TFormDownloadDemo, OfflineItSaysSoAndFetchesNothing)
     s.online = false;
     s.f.publish(10120, s.f.archive);
     s.open();
-    ASSERT_TRUE(waitFor([&] { return !s.message().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !s.message().isEmpty(); }, 5000));
     EXPECT_EQ(s.message(), "Sem conexão com a internet: a atualização não pode ser baixada.");
     EXPECT_FALSE(s.form->Worker().running());
     EXPECT_EQ(readFile(s.f.program / "ColetorKelm.zip"), "ARQUIVO DE UMA TENTATIVA ANTERIOR");

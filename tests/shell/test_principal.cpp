@@ -19,24 +19,12 @@
 #include "core/TDMConn.h"
 #include "core/shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
+#include "support/Wait.h"
 #include "toolkit/Notificacao.h"
 
 using namespace testsupport;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // The main form on a temporary database, with a scripted application server.
 struct Shell {

@@ -55,4 +55,13 @@ TestDatabase::TestDatabase(bool withSchema) : db(std::make_unique<TDMConn>(folde
 
 TestDatabase::~TestDatabase() = default;
 
+std::vector<std::string> firstColumn(TDMConn& db, const std::string& sql)
+{
+    SqlQuery q(db, sql);
+    std::vector<std::string> out;
+    while (q.next())
+        out.push_back(q.asString(0));
+    return out;
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDMConn;
 
@@ -34,5 +35,8 @@ struct TestDatabase {
     TempFolder folder;
     std::unique_ptr<TDMConn> db;
 };
+
+// The first column of every row of a query, as text.
+std::vector<std::string> firstColumn(TDMConn& db, const std::string& sql);
 
 }  // namespace testsupport
