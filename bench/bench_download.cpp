@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GetReply.h"
+#include "core/server/GetReply.h"
 #include "BenchTiming.h"
-#include "core/LocalSchema.h"
-#include "core/MasterData.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
+#include "core/db/LocalSchema.h"
+#include "core/data/MasterData.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
 #include "support/ServerFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "BenchTiming.h"
-#include "core/LocalSchema.h"
-#include "core/TDMConn.h"
+#include "core/db/LocalSchema.h"
+#include "core/db/TDMConn.h"
 #include "support/TempFolder.h"
 
 namespace {

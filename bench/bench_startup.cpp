@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "core/LocalSchema.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
-#include "core/shell/TFPrincipal.h"
+#include "core/db/LocalSchema.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
+#include "shell/TFPrincipal.h"
 #include "support/TempFolder.h"
 
 int main(int argc, char** argv)

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
-#include "core/shell/TFPrincipal.h"
-#include "core/shell/TFormDownloadDemo.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TFormDownloadDemo.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 

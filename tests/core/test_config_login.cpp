@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/ConfigServer.h"
-#include "core/LoginValues.h"
-#include "core/RealizaLogin.h"
-#include "core/RegistraDevice.h"
+#include "core/session/ConfigServer.h"
+#include "core/session/LoginValues.h"
+#include "core/session/RealizaLogin.h"
+#include "core/session/RegistraDevice.h"
 #include "support/ServerFixture.h"
-#include "core/TDMConn.h"
-#include "core/TextRules.h"
+#include "core/db/TDMConn.h"
+#include "core/data/TextRules.h"
 #include "platform/AppError.h"
 #include "support/TempFolder.h"
 

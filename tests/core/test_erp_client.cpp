@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "core/ErpClient.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
+#include "core/server/ErpClient.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalSchema.h"
-#include "core/TDMConn.h"
+#include "core/db/LocalSchema.h"
+#include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "support/TempFolder.h"
 

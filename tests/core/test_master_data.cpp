@@ -3,12 +3,12 @@
 #include <functional>
 #include <locale>
 
-#include "core/GetReply.h"
-#include "core/MasterData.h"
-#include "core/PasswordHash.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
-#include "core/TableDownload.h"
+#include "core/server/GetReply.h"
+#include "core/data/MasterData.h"
+#include "core/session/PasswordHash.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
+#include "core/data/TableDownload.h"
 #include "platform/AppError.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/OcorrenciaDownloads.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
+#include "core/data/OcorrenciaDownloads.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
 #include "support/ErrorText.h"
 #include "support/Replies.h"
 #include "support/ServerFixture.h"

@@ -2,11 +2,11 @@
 
 #include <locale>
 
-#include "core/GetReply.h"
-#include "core/LoginValues.h"
-#include "core/PalletEnderecos.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
+#include "core/server/GetReply.h"
+#include "core/session/LoginValues.h"
+#include "core/addressing/PalletEnderecos.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 

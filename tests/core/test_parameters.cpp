@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/Conversions.h"
-#include "core/Parametros.h"
-#include "core/RecordJson.h"
-#include "core/TDMConn.h"
-#include "core/UrlPath.h"
+#include "core/data/Conversions.h"
+#include "core/data/Parametros.h"
+#include "core/data/RecordJson.h"
+#include "core/db/TDMConn.h"
+#include "core/server/UrlPath.h"
 #include "platform/AppError.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Conversions.h"
-#include "core/GetReply.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
+#include "core/data/Conversions.h"
+#include "core/server/GetReply.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"

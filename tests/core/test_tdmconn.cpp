@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "core/LocalSchema.h"
-#include "core/TDMConn.h"
+#include "core/db/LocalSchema.h"
+#include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "support/TempFolder.h"
 

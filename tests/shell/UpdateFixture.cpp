@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/Atualizacao.h"
+#include "core/update/Atualizacao.h"
 
 namespace testsupport {
 

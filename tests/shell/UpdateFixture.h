@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FtpServer.h"
-#include "core/Atualizacao.h"
+#include "core/update/Atualizacao.h"
 #include "support/TempFolder.h"
 #include "support/Wait.h"
 

@@ -15,11 +15,11 @@
 
 #include <cstdio>
 
-#include "core/LocalSchema.h"
-#include "core/LoginValues.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
-#include "core/shell/TFPrincipal.h"
+#include "core/db/LocalSchema.h"
+#include "core/session/LoginValues.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
+#include "shell/TFPrincipal.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
 

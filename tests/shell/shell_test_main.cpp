@@ -1,7 +1,7 @@
 // The shell's tests run under the program's own application object.
 #include <gtest/gtest.h>
 
-#include "core/shell/FormWorker.h"
+#include "shell/FormWorker.h"
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "UpdateFixture.h"
-#include "core/Atualizacao.h"
+#include "core/update/Atualizacao.h"
 #include "platform/AppSettings.h"
 #include "platform/Archiver.h"
 #include "platform/UpdateSupport.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "UpdateFixture.h"
-#include "core/TConnWS.h"
-#include "core/TDMConn.h"
-#include "core/shell/MenuScreens.h"
-#include "core/shell/TFPrincipal.h"
-#include "core/shell/TFormDownloadDemo.h"
+#include "core/server/TConnWS.h"
+#include "core/db/TDMConn.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TFormDownloadDemo.h"
 
 using namespace testsupport;
 

@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "core/shell/FormWorker.h"
+#include "shell/FormWorker.h"
 #include "platform/AppError.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "core/LocalSchema.h"
-#include "core/LoginValues.h"
-#include "core/PasswordHash.h"
-#include "core/RealizaLogin.h"
-#include "core/TDMConn.h"
-#include "core/shell/TFPrincipal.h"
+#include "core/db/LocalSchema.h"
+#include "core/session/LoginValues.h"
+#include "core/session/PasswordHash.h"
+#include "core/session/RealizaLogin.h"
+#include "core/db/TDMConn.h"
+#include "shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"

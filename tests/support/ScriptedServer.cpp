@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/Conversions.h"
+#include "core/data/Conversions.h"
 
 namespace testsupport {
 

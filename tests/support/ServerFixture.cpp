@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/TDMConn.h"
+#include "core/db/TDMConn.h"
 
 namespace testsupport {
 

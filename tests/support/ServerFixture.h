@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/TConnWS.h"
+#include "core/server/TConnWS.h"
 #include "platform/AppSettings.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"

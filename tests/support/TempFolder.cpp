@@ -3,8 +3,8 @@
 #include <random>
 #include <system_error>
 
-#include "core/LocalSchema.h"
-#include "core/TDMConn.h"
+#include "core/db/LocalSchema.h"
+#include "core/db/TDMConn.h"
 
 namespace testsupport {
 

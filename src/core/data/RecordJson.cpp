@@ -1,0 +1,52 @@
+#include "core/data/RecordJson.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cmath>
+
+#include "core/data/Conversions.h"
+#include "core/db/TDMConn.h"
+
+void RegistroParaJSON(const SqlQuery& query, nlohmann::ordered_json& object)
+{
+    if (!object.is_object())
+        object = nlohmann::ordered_json::object();
+    for (int i = 0; i < query.columnCount(); ++i) {
+        const std::string name = query.columnName(i);
+        switch (query.columnType(i)) {
+        case SQLITE_NULL:
+            object[name] = "";
+            break;
+        case SQLITE_INTEGER:
+            object[name] = query.asInt(i);
+            break;
+        case SQLITE_FLOAT: {
+            // A whole value is written without a fraction ("5", not "5.0").
+            const double v = query.asFloat(i);
+            if (std::trunc(v) == v && std::fabs(v) < 9.0e15)
+                object[name] = static_cast<std::int64_t>(v);
+            else
+                object[name] = v;
+            break;
+        }
+        case SQLITE_BLOB:
+            object[name] = Base64EncodeLines(query.asBlob(i));
+            break;
+        default:
+            object[name] = query.asString(i);
+            break;
+        }
+    }
+}
+
+void DataSetParaJSONArray(SqlQuery& query, nlohmann::ordered_json& array)
+{
+    if (!array.is_array())
+        array = nlohmann::ordered_json::array();
+    while (query.next()) {
+        nlohmann::ordered_json row = nlohmann::ordered_json::object();
+        RegistroParaJSON(query, row);
+        array.push_back(std::move(row));
+    }
+    array.push_back({{"STATUS", "OK"}});
+}

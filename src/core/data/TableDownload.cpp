@@ -1,0 +1,161 @@
+#include "core/data/TableDownload.h"
+
+#include <string>
+#include <vector>
+
+#include "core/data/Conversions.h"
+#include "core/server/GetReply.h"
+#include "core/session/PasswordHash.h"
+#include "core/db/TDMConn.h"
+#include "platform/AppError.h"
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+std::string insertText(const DownloadTable& t)
+{
+    std::string columns, values;
+    for (std::size_t i = 0; i < t.columns.size(); ++i) {
+        if (i > 0) {
+            columns += ", ";
+            values += ", ";
+        }
+        columns += t.columns[i].column;
+        values += "?";
+    }
+    return "INSERT INTO " + std::string(t.table) + " (" + columns + ") VALUES (" + values + ")";
+}
+
+std::string deleteText(const DownloadTable& t)
+{
+    std::string sql = "DELETE FROM " + std::string(t.table);
+    if (!t.deleteWhere.empty())
+        sql += " WHERE " + std::string(t.deleteWhere);
+    return sql;
+}
+
+// The values of one data row, matched to the table's columns by member name. Rows of one reply keep
+// their members in one order as a rule, so the search starts after the last match.
+class RowValues {
+public:
+    explicit RowValues(const DownloadTable& t) : table_(t), values_(t.columns.size()), present_(t.columns.size())
+    {
+        for (const auto& c : t.columns)
+            members_.push_back(c.member.empty() ? c.column : c.member);
+    }
+
+    void read(element row)
+    {
+        simdjson::dom::object object;
+        if (row.get_object().get(object) != simdjson::SUCCESS)
+            throw AppError("Linha de dados inválida na resposta do servidor.");
+        std::fill(present_.begin(), present_.end(), false);
+        const std::size_t n = members_.size();
+        std::size_t next = 0;
+        for (auto field : object) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = (next + k) % n;
+                if (members_[i] == field.key) {
+                    if (!present_[i]) {
+                        present_[i] = true;
+                        values_[i] = field.value;
+                    }
+                    next = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+
+    void bind(SqlQuery& q)
+    {
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (table_.everyMember && !present_[i] && table_.columns[i].conversion != ColumnConversion::Constant)
+                throw AppError("Campo " + std::string(members_[i]) + " não encontrado na resposta do servidor.");
+            bindColumn(q, static_cast<int>(i + 1), table_.columns[i], i);
+        }
+    }
+
+private:
+    std::string_view text(std::size_t i)
+    {
+        return present_[i] ? JsonValueText(values_[i], buffer_) : std::string_view();
+    }
+
+    void bindColumn(SqlQuery& q, int index, const DownloadColumn& c, std::size_t i)
+    {
+        switch (c.conversion) {
+        case ColumnConversion::Text:
+            q.bind(index, text(i));
+            break;
+        case ColumnConversion::WholeStrict:
+        case ColumnConversion::WholeOrZero: {
+            if (present_[i] && values_[i].type() == element_type::INT64) {
+                q.bind(index, values_[i].get_int64().value_unsafe());
+                break;
+            }
+            const std::string_view t = text(i);
+            const auto number = WholeNumber(t);
+            if (!number && c.conversion == ColumnConversion::WholeStrict)
+                throw AppError("'" + std::string(t) + "' não é um valor inteiro válido (" + std::string(c.column) +
+                               ")");
+            q.bind(index, number.value_or(0));
+            break;
+        }
+        case ColumnConversion::Decimal:
+            if (present_[i] && values_[i].is_number())
+                q.bind(index, double(values_[i].get_double().value_unsafe()));
+            else
+                q.bind(index, StrParaFloat(text(i), 0));
+            break;
+        case ColumnConversion::Date:
+            q.bind(index, FormataDataSQL(text(i)));
+            break;
+        case ColumnConversion::Base64: {
+            const std::string bytes =
+                present_[i] && values_[i].is_null() ? std::string() : Base64Decode(text(i));
+            q.bindBlob(index, bytes.data(), bytes.size());
+            break;
+        }
+        case ColumnConversion::PasswordHash:
+            q.bind(index, HashPassword(text(i)));
+            break;
+        case ColumnConversion::Constant:
+            q.bind(index, c.constant);
+            break;
+        }
+    }
+
+    const DownloadTable& table_;
+    std::vector<std::string_view> members_;
+    std::vector<element> values_;
+    std::vector<bool> present_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table)
+{
+    std::size_t inserted = 0;
+    db.transaction([&] {
+        SqlQuery(db, deleteText(table)).exec();
+        if (reply.rowCount() == 0)
+            return;
+        RowValues values(table);
+        auto it = reply.elements().begin();
+        std::size_t left = reply.rowCount();
+        inserted = db.batch(insertText(table), [&](SqlQuery& q) {
+            if (left == 0)
+                return false;
+            values.read(*it);
+            values.bind(q);
+            ++it;
+            --left;
+            return true;
+        });
+    });
+    return inserted;
+}

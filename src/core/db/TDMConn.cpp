@@ -1,0 +1,512 @@
+#include "core/db/TDMConn.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/AppError.h"
+
+namespace {
+
+constexpr std::array<char, 16> kPlainHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                               'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+const char* const kOpenFailed =
+    "Não foi possível abrir o banco de dados local: senha incorreta ou arquivo danificado.";
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// Table, column and type names come from the fixed schema only; anything else is refused before it
+// reaches SQL text.
+const std::string& checkedName(const std::string& name)
+{
+    bool ok = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_';
+    });
+    if (!ok)
+        throw AppError("Nome inválido no esquema do banco de dados local: \"" + name + "\"");
+    return name;
+}
+
+std::string keyClause(const std::string& column)
+{
+    return " NOT NULL, PRIMARY KEY (" + column + "), UNIQUE(" + column + ") ";
+}
+
+void execOn(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string text = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw AppError(text);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// SqlQuery
+
+SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(conn.mutex_)
+{
+    if (!conn_.db_)
+        throw AppError("Banco de dados local fechado.");
+    if (sqlite3_prepare_v2(conn_.db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+        throw AppError(conn_.lastError());
+    if (!stmt_)
+        throw AppError("Instrução SQL vazia.");
+}
+
+SqlQuery::~SqlQuery()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void SqlQuery::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        throw AppError(conn_.lastError());
+}
+
+int SqlQuery::parameterIndex(std::string_view name) const
+{
+    std::string key = (!name.empty() && name.front() == ':') ? std::string(name) : ":" + std::string(name);
+    int index = sqlite3_bind_parameter_index(stmt_, key.c_str());
+    if (index == 0)
+        throw AppError("Parâmetro " + key + " não existe na instrução SQL.");
+    return index;
+}
+
+SqlQuery& SqlQuery::bindNull(int index)
+{
+    check(sqlite3_bind_null(stmt_, index));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bind(int index, std::int64_t value)
+{
+    check(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bind(int index, double value)
+{
+    check(sqlite3_bind_double(stmt_, index, value));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bind(int index, std::string_view value)
+{
+    // A null pointer would bind NULL; an empty text stays an empty text.
+    const char* data = value.data() ? value.data() : "";
+    check(sqlite3_bind_text(stmt_, index, data, static_cast<int>(value.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+SqlQuery& SqlQuery::bindBlob(int index, const void* data, std::size_t size)
+{
+    static const char empty = 0;
+    check(sqlite3_bind_blob(stmt_, index, data ? data : &empty, static_cast<int>(size), SQLITE_TRANSIENT));
+    return *this;
+}
+
+bool SqlQuery::next()
+{
+    if (done_)
+        return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    done_ = true;
+    if (rc != SQLITE_DONE)
+        throw AppError(conn_.lastError());
+    return false;
+}
+
+void SqlQuery::exec()
+{
+    while (next()) {
+    }
+}
+
+void SqlQuery::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    done_ = false;
+}
+
+int SqlQuery::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+std::string SqlQuery::columnName(int index) const
+{
+    const char* name = sqlite3_column_name(stmt_, index);
+    return name ? name : "";
+}
+
+int SqlQuery::findColumn(std::string_view name) const
+{
+    const int count = sqlite3_column_count(stmt_);
+    for (int i = 0; i < count; ++i) {
+        const char* column = sqlite3_column_name(stmt_, i);
+        if (column && equalsIgnoreCase(column, name))
+            return i;
+    }
+    return -1;
+}
+
+int SqlQuery::columnIndex(std::string_view name) const
+{
+    const int index = findColumn(name);
+    if (index < 0)
+        throw AppError("Campo " + std::string(name) + " não encontrado.");
+    return index;
+}
+
+bool SqlQuery::hasColumn(std::string_view name) const
+{
+    return findColumn(name) >= 0;
+}
+
+bool SqlQuery::isNull(int index) const
+{
+    return sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+}
+
+std::string SqlQuery::asString(int index) const
+{
+    const auto* text = sqlite3_column_text(stmt_, index);
+    if (!text)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+}
+
+std::int64_t SqlQuery::asInt(int index) const
+{
+    return sqlite3_column_int64(stmt_, index);
+}
+
+double SqlQuery::asFloat(int index) const
+{
+    return sqlite3_column_double(stmt_, index);
+}
+
+std::string SqlQuery::asBlob(int index) const
+{
+    const void* data = sqlite3_column_blob(stmt_, index);
+    if (!data)
+        return {};
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+}
+
+int SqlQuery::columnType(int index) const
+{
+    return sqlite3_column_type(stmt_, index);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TDMConn: opening and encryption
+
+TDMConn::TDMConn(const std::filesystem::path& folder, std::string password)
+    : file_(folder / kFileName), password_(std::move(password))
+{
+    if (password_.empty())
+        throw AppError("Senha do banco de dados local não configurada.");
+    open();
+}
+
+TDMConn::~TDMConn()
+{
+    close();
+}
+
+TDMConn::FileState TDMConn::probe(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0)
+        return FileState::Missing;
+    std::array<char, 16> header{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(header.data(), header.size());
+    if (in.gcount() == static_cast<std::streamsize>(header.size()) && header == kPlainHeader)
+        return FileState::Plain;
+    return FileState::Encrypted;
+}
+
+void TDMConn::open()
+{
+    std::lock_guard lock(mutex_);
+    if (db_)
+        return;
+    if (probe(file_) == FileState::Plain)
+        encryptPlainFile();
+    openEncrypted();
+}
+
+void TDMConn::openEncrypted()
+{
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(file_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string text = db ? sqlite3_errmsg(db) : "sem memória";
+        sqlite3_close(db);
+        throw AppError("Não foi possível abrir o banco de dados local: " + text);
+    }
+    try {
+        if (sqlite3_key(db, password_.data(), static_cast<int>(password_.size())) != SQLITE_OK)
+            throw AppError(kOpenFailed);
+        execOn(db, "PRAGMA cipher = 'aes-128-cbc'");
+        // The first read checks the key: a wrong one reads as "file is not a database".
+        execOn(db, "SELECT count(*) FROM sqlite_master");
+    } catch (const AppError&) {
+        sqlite3_close(db);
+        throw AppError(kOpenFailed);
+    }
+    db_ = db;
+}
+
+void TDMConn::encryptPlainFile()
+{
+    // The encrypted copy is written beside the original and only then renamed over it, so a failure
+    // leaves the plain file as it was.
+    std::filesystem::path target = file_;
+    target += ".cripto";
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+
+    sqlite3* plain = nullptr;
+    auto fail = [&](const std::string& why) {
+        sqlite3_close(plain);
+        std::filesystem::remove(target, ec);
+        throw AppError("Não foi possível criptografar o banco de dados local: " + why);
+    };
+    // CREATE lets the attached copy be made.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(file_.c_str(), &plain, flags, nullptr) != SQLITE_OK)
+        fail(plain ? sqlite3_errmsg(plain) : "sem memória");
+
+    sqlite3_stmt* attach = nullptr;
+    if (sqlite3_prepare_v2(plain, "ATTACH DATABASE ?1 AS cifrado KEY ?2", -1, &attach, nullptr) != SQLITE_OK)
+        fail(sqlite3_errmsg(plain));
+    const std::string targetName = target.string();
+    sqlite3_bind_text(attach, 1, targetName.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(attach, 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_DONE)
+        fail(sqlite3_errmsg(plain));
+    try {
+        execOn(plain, "PRAGMA cifrado.cipher = 'aes-128-cbc'");
+        execOn(plain, "SELECT sqlcipher_export('cifrado')");
+        execOn(plain, "DETACH DATABASE cifrado");
+    } catch (const AppError& e) {
+        fail(e.what());
+    }
+    if (sqlite3_close(plain) != SQLITE_OK)
+        fail("arquivo em uso");
+    plain = nullptr;
+    std::filesystem::rename(target, file_, ec);
+    if (ec)
+        fail(ec.message());
+}
+
+void TDMConn::close()
+{
+    std::lock_guard lock(mutex_);
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+std::string TDMConn::lastError() const
+{
+    return db_ ? sqlite3_errmsg(db_) : "banco de dados local fechado";
+}
+
+void TDMConn::execute(std::string_view sql)
+{
+    std::lock_guard lock(mutex_);
+    if (!db_)
+        throw AppError("Banco de dados local fechado.");
+    execOn(db_, std::string(sql).c_str());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Transactions
+
+void TDMConn::begin()
+{
+    execute("BEGIN");
+    depth_ = 1;
+}
+
+void TDMConn::commit()
+{
+    try {
+        execute("COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    depth_ = 0;
+}
+
+void TDMConn::rollback() noexcept
+{
+    depth_ = 0;
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Schema upkeep
+
+bool TDMConn::tableExists(const std::string& table)
+{
+    SqlQuery q(*this, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = :NAME");
+    q.bind(":NAME", table);
+    return q.next();
+}
+
+std::vector<TableColumn> TDMConn::tableInfo(const std::string& table)
+{
+    SqlQuery q(*this, "PRAGMA table_info(\"" + checkedName(table) + "\")");
+    std::vector<TableColumn> columns;
+    while (q.next())
+        columns.push_back({q.asString("name"), q.asString("type"), q.asInt("pk") != 0});
+    return columns;
+}
+
+std::int64_t TDMConn::rowCount(const std::string& table)
+{
+    SqlQuery q(*this, "SELECT COUNT(*) FROM " + checkedName(table));
+    q.next();
+    return q.asInt(0);
+}
+
+void TDMConn::CertificaTable(const std::string& ATable)
+{
+    std::lock_guard lock(mutex_);
+    if (!tableExists(checkedName(ATable)))
+        execute(" Create Table " + ATable + " (IDKELM TEXT) ");
+}
+
+void TDMConn::CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                              bool APK, bool APKIndex)
+{
+    std::lock_guard lock(mutex_);
+    auto columns = tableInfo(ATable);
+    CertificaColumn(ATable, AColumn, AType, APK, APKIndex, columns);
+}
+
+void TDMConn::CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                              bool APK, bool APKIndex, std::vector<TableColumn>& columns)
+{
+    std::lock_guard lock(mutex_);
+    checkedName(ATable);
+    checkedName(AColumn);
+    checkedName(AType);
+
+    auto found = std::find_if(columns.begin(), columns.end(), [&](const TableColumn& c) { return c.name == AColumn; });
+    if (found == columns.end()) {
+        if (!APK) {
+            std::string sql = " alter table " + ATable + " add column " + AColumn + " " + AType + ";";
+            if (APKIndex)
+                sql += " CREATE INDEX I" + ATable + "_" + AColumn + " ON " + ATable + " (" + AColumn + " );";
+            transaction([&] { execute(sql); });
+            columns.push_back({AColumn, AType, false});
+        } else if (rowCount(ATable) == 0) {
+            transaction([&] {
+                execute(" drop table " + ATable + ";" + " create table " + ATable + "(" + AColumn + " " + AType +
+                        " " + keyClause(AColumn) + ")");
+            });
+            columns = {{AColumn, AType, true}};
+        } else {
+            // Rows are never dropped for a missing key: the table is rebuilt around it, and when its rows
+            // cannot take the key the table stays as it was.
+            try {
+                rebuildTable(ATable, AColumn, AType, true, columns);
+            } catch (const AppError& e) {
+                throw AppError("Não foi possível criar a chave " + AColumn + " da tabela " + ATable +
+                               " sem perder registros: " + e.what());
+            }
+            columns = tableInfo(ATable);
+        }
+        return;
+    }
+    if (found->type == AType)
+        return;
+    rebuildTable(ATable, AColumn, AType, APK, columns);
+    columns = tableInfo(ATable);
+}
+
+void TDMConn::rebuildTable(const std::string& table, const std::string& column, const std::string& type, bool pk,
+                           const std::vector<TableColumn>& oldColumns)
+{
+    // The new layout: the old columns in their order with the new type for the certified column, the
+    // old key kept. A certified key column goes first and replaces IDKELM.
+    std::vector<TableColumn> layout;
+    if (pk) {
+        layout.push_back({column, type, true});
+        for (const auto& c : oldColumns)
+            if (c.name != "IDKELM" && c.name != column)
+                layout.push_back({c.name, c.type, false});
+    } else {
+        for (const auto& c : oldColumns)
+            layout.push_back({c.name, c.name == column ? type : c.type, c.pk});
+        auto key = std::find_if(layout.begin(), layout.end(), [](const TableColumn& c) { return c.pk; });
+        if (key != layout.end() && key != layout.begin())
+            std::rotate(layout.begin(), key, key + 1);
+    }
+
+    std::vector<std::string> indexes;
+    {
+        SqlQuery q(*this, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL");
+        q.bind(":TABLE", table);
+        while (q.next())
+            indexes.push_back(q.asString(0));
+    }
+
+    std::string common;
+    for (const auto& c : layout) {
+        bool inOld = std::any_of(oldColumns.begin(), oldColumns.end(), [&](const TableColumn& o) { return o.name == c.name; });
+        if (inOld)
+            common += (common.empty() ? "" : ", ") + c.name;
+    }
+
+    std::lock_guard lock(mutex_);
+    execute(" PRAGMA foreign_keys = OFF");
+    try {
+        transaction([&] {
+            execute(" ALTER TABLE " + table + " RENAME TO " + table + "_2 ");
+            const auto& first = layout.front();
+            execute(" Create Table " + table + " (" + first.name + " " + first.type + " " +
+                    (first.pk ? keyClause(first.name) : std::string()) + ") ");
+            for (std::size_t i = 1; i < layout.size(); ++i)
+                execute(" Alter Table " + table + " ADD " + layout[i].name + " " + layout[i].type);
+            execute(" INSERT INTO " + table + " ( " + common + " ) " + " SELECT " + common + " FROM " + table + "_2");
+            execute(" DROP TABLE " + table + "_2");
+            for (const auto& sql : indexes)
+                execute(sql);
+        });
+    } catch (...) {
+        sqlite3_exec(db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute("PRAGMA foreign_keys = ON");
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "core/server/UrlPath.h"
+
+class AppSettings;
+class GetReply;
+class TDMConn;
+
+// The application-server client: plain HTTP with JSON bodies over libcurl, basic authentication on every
+// request to the application server (none on requests to any other base address, such as the ERP's),
+// and a choice between the primary and the secondary server of CSERVER.
+//
+// A client is made, chooses its server with Execute, is used for any number of requests and is freed.
+// It owns one connection handle and is used by one thread at a time. The text of the last reply stays
+// in the client (response()). Failures are AppError with the texts below; transport failures carry
+// libcurl's own text. Addresses and bodies are never logged: some paths carry a password.
+class TConnWS {
+public:
+    // Time-outs in milliseconds. The defaults are the program's; tests shorten them.
+    struct Timeouts {
+        long connectionTest = 10000;  // connect and response of the connection test
+        long request = 900000000;     // connect and response of every other GET; response of a POST
+        long postConnect = 60000;     // connect of a POST
+    };
+
+    static constexpr const char* kServerClass = "TSMCOLETORKELM";
+    static constexpr const char* kConnectionTest = "TESTECONECTION";
+
+    // Initialises libcurl once for the process. main() calls it before any thread starts; every client
+    // calls it too, so a program that forgets still initialises it once.
+    static void GlobalInit();
+
+    // Credentials from the settings: the user (kServerUser, "ADMIN" when absent) and the password
+    // (kServerPassword, no default: an application-server request without it fails with a clear text).
+    explicit TConnWS(const AppSettings& settings);
+    TConnWS(const AppSettings& settings, Timeouts timeouts);
+    TConnWS();  // the program's settings
+    ~TConnWS();
+    TConnWS(const TConnWS&) = delete;
+    TConnWS& operator=(const TConnWS&) = delete;
+
+    // Chooses the server: up to 15 connection tests on the stored server (CSERVER.HOSTATUAL, NULL read as
+    // 1), then up to 15 on the other, with 50 ms after each failed test; a success on the other server is
+    // stored in HOSTATUAL (in a transaction; a failed update counts as a failed test). False when no
+    // server answered. No CSERVER row: "Definições de Conexão não Informada!".
+    bool Execute(TDMConn& db);
+
+    // GET of http://host:port/Kelm/rest/AServerMethod/AColecao/AParam with the status-record check
+    // (GetReply). Status 204: "Não possui dadodos(" + AColecao + ")"; another status than 200:
+    // "StatusCode " + status + " " + the reply text. The checked reply stays in the client: reply().
+    void GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam = {});
+    // The raw GET on any base address, AURL/AServerMethod/AColecao/AParam, with an optional JSON body and
+    // no status-record check; the same status rules.
+    void GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
+                   const UrlPath& AParam, const nlohmann::ordered_json* AJOArrayBody);
+    // The raw GET of a whole address (query included) that the caller has built; a 204 reads
+    // "Não possui dadodos()".
+    void GetUrl(const std::string& url, const nlohmann::ordered_json* body);
+
+    // POST of the array to http://host:port/Kelm/rest/AServerMethod/AColecao. Another status than 200
+    // fails with the reply text; a reply that is no JSON object: "Requisição recusada."; an object without
+    // members: "Nenhum dado encontrado.". Returns the first element of the reply's "result" array when it
+    // is an object, otherwise the reply object.
+    nlohmann::ordered_json PostServer(const std::string& AServerMethod, const std::string& AColecao,
+                                      const nlohmann::ordered_json& AJOArrayBody);
+    // The raw POST on any base address, AURL + AServerMethod + "/" + AColecao, with the object body or the
+    // array body (callers give one); the same rules.
+    nlohmann::ordered_json PostServer(const std::string& AURL, const std::string& AServerMethod,
+                                      const std::string& AColecao, const nlohmann::ordered_json* AJOBody,
+                                      const nlohmann::ordered_json* AJOArrayBody);
+    // POST of the array to the chosen server; the reply object comes back in AJOResult. A reply that is no
+    // JSON: "Requisição recusada."; JSON that is no object (AJOResult left empty) or an object without
+    // members: "Nenhum dado encontrado.".
+    void PostServerMaster(const std::string& AServerMethod, const std::string& AColecao,
+                          const nlohmann::ordered_json& AJsonArray, nlohmann::ordered_json& AJOResult);
+    // PostServerMaster, then the first element of the reply's "result" array, itself an array; a reply
+    // without one: "Nenhum dado encontrado.".
+    nlohmann::ordered_json PostServerArray(const std::string& AServerMethod, const std::string& AColecao,
+                                           const nlohmann::ordered_json& AJsonArray);
+
+    // The text and HTTP status of the last reply.
+    const std::string& response() const { return response_; }
+    // The last reply that passed the status-record check, parsed, for reading its data rows. The client
+    // keeps its reader between requests, so reading a large reply again costs no new memory.
+    const GetReply& reply() const { return *reply_; }
+    long statusCode() const { return status_; }
+
+    // The server in use and the values of CSERVER read by Execute.
+    const std::string& servidor() const { return FServidor; }
+    const std::string& porta() const { return FPorta; }
+    int hostAtual() const { return FHostAtual; }
+    const std::string& token() const { return FToken; }
+    const std::string& device() const { return FDevice; }
+    const std::string& usuario() const { return FUsuario; }
+    const Timeouts& timeouts() const { return timeouts_; }
+
+private:
+    struct Handle;
+    enum class Verb { Get, Post };
+
+    void perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs);
+    void rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body);
+    void rawPost(const std::string& url, const nlohmann::ordered_json& body);
+    std::string applicationBase() const;  // "http://host:port/Kelm/rest"
+    bool testConnection();
+    void selectServer(int host);
+
+    std::string FServidor;
+    std::string FPorta;
+    std::string FUser;
+    std::string FPass;
+    int FHostAtual = 1;
+    std::string FToken;
+    std::string FDevice;
+    std::string FUsuario;
+    std::string server1_, port1_, server2_, port2_;
+
+    Timeouts timeouts_;
+    std::unique_ptr<Handle> handle_;
+    std::unique_ptr<GetReply> reply_;
+    std::string response_;
+    long status_ = 0;
+};

@@ -1,0 +1,109 @@
+#include "core/session/ConfigServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/data/Conversions.h"
+#include "core/db/TDMConn.h"
+#include "core/data/TextRules.h"
+#include "platform/AppError.h"
+
+namespace {
+
+// The text as 7-bit ASCII: every byte of a multi-byte character becomes one '?'.
+std::string toAscii(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        out += '?';
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return out;
+}
+
+std::string memberText(const nlohmann::json& object, const char* name)
+{
+    auto it = object.find(name);
+    if (it == object.end() || it->is_null())
+        return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+bool isNonZeroWholeNumber(const std::string& text)
+{
+    return WholeNumber(text).value_or(0) != 0;
+}
+
+const char* const kMissing = "Parametros de Conexão Não Informado(";
+
+}  // namespace
+
+long long WholeNumberOrZero(const std::string& text)
+{
+    return WholeNumber(text).value_or(0);
+}
+
+TConfigServer TrimConfig(TConfigServer config)
+{
+    for (auto* value : {&config.server1, &config.port1, &config.server2, &config.port2, &config.token})
+        *value = std::string(TrimBlanks(*value));
+    return config;
+}
+
+TConfigServer ConfigurarPorTexto(const std::string& text)
+{
+    const std::string content = std::string(TrimBlanks(text));
+    if (content.empty())
+        throw AppError("configuração não informada");
+    nlohmann::json object = nlohmann::json::parse(toAscii(content), nullptr, false);
+    if (object.is_discarded() || !object.is_object())
+        throw AppError("Configuração informada inválida");
+    return TrimConfig({memberText(object, "IPSERVER1"), memberText(object, "PORTA1"), memberText(object, "IPSERVER2"),
+                       memberText(object, "PORTA2"), memberText(object, "TOKEN")});
+}
+
+void ValidarConfigServer(const TConfigServer& c)
+{
+    const bool port2Given = isNonZeroWholeNumber(c.port2);
+    if (c.server1.empty())
+        throw AppError(std::string(kMissing) + "SERVIDOR PRINCIPAL)");
+    if (!isNonZeroWholeNumber(c.port1))
+        throw AppError(std::string(kMissing) + "PORTA PRINCIPAL)");
+    if (c.server2.empty() == port2Given)
+        throw AppError(std::string(kMissing) + "SERVIDOR SECUNDARIO)");
+    if (c.token.empty())
+        throw AppError(std::string(kMissing) + "TOKEN)");
+}
+
+void GravarConfigServer(TDMConn& db, const TConfigServer& c, const std::string& device)
+{
+    db.transaction([&] {
+        long long versaoBanco = 0;
+        {
+            SqlQuery q(db, "SELECT VERSAOBANCO FROM CSERVER");
+            if (q.next())
+                versaoBanco = WholeNumberOrZero(q.asString("VERSAOBANCO"));
+        }
+        SqlQuery(db, "DELETE FROM CSERVER").exec();
+        SqlQuery ins(db,
+                     "INSERT INTO CSERVER (SERVER1, PORT1, SERVER2, PORT2, TOKEN, DEVICE, VERSAOBANCO) "
+                     "VALUES (:SERVER1, :PORT1, :SERVER2, :PORT2, :TOKEN, :DEVICE, :VERSAOBANCO)");
+        ins.bind(":SERVER1", c.server1)
+            .bind(":PORT1", std::to_string(WholeNumberOrZero(c.port1)))
+            .bind(":SERVER2", c.server2)
+            .bind(":PORT2", std::to_string(WholeNumberOrZero(c.port2)))
+            .bind(":TOKEN", c.token)
+            .bind(":DEVICE", device)
+            .bind(":VERSAOBANCO", static_cast<std::int64_t>(versaoBanco));
+        ins.exec();
+    });
+}

@@ -1,0 +1,48 @@
+#include "core/session/RealizaLogin.h"
+
+#include "core/session/LoginValues.h"
+#include "core/db/TDMConn.h"
+#include "core/data/TextRules.h"
+#include "platform/AppError.h"
+
+namespace {
+const char* const kInvalido = "Usuário/Senha Inválido!";
+}
+
+TRealizaLogin::TRealizaLogin(TDMConn& db, PasswordCheck check) : db_(db), check_(std::move(check)) {}
+
+void TRealizaLogin::Execute(const std::string& ANOMEUSU, const std::string& ASenha)
+{
+    const std::string name = UpperText(ANOMEUSU);
+    SqlQuery q(db_,
+               "SELECT CODOPERADOR, NOMEUSU, SENHA, ATIVO, CODLOCALPADRAO, CODEMPPREFERENCIAL FROM TBLOGIN "
+               "ORDER BY NOMEUSU");
+    while (q.next()) {
+        if (UpperText(q.asString("NOMEUSU")) != name || !check_(ASenha, q.asString("SENHA")))
+            continue;
+        if (q.asString("ATIVO") == "N")
+            continue;
+        GCodOperador = static_cast<int>(q.asInt("CODOPERADOR"));
+        GNomeUsuario = q.asString("NOMEUSU");
+        GCodLocalPadrao = static_cast<int>(q.asInt("CODLOCALPADRAO"));
+        GCodEmpPreferencial = static_cast<int>(q.asInt("CODEMPPREFERENCIAL"));
+        return;
+    }
+    throw AppError(kInvalido);
+}
+
+void TRealizaLogin::GravaUltimoLogin()
+{
+    db_.transaction([&] {
+        SqlQuery(db_, "DELETE FROM TB_ULTIMOLOGIN").exec();
+        SqlQuery ins(db_, "INSERT INTO TB_ULTIMOLOGIN (NOME) VALUES (:NOME)");
+        ins.bind(":NOME", GNomeUsuario);
+        ins.exec();
+    });
+}
+
+std::string TRealizaLogin::CarregarUltimoLogin(TDMConn& db)
+{
+    SqlQuery q(db, "SELECT NOME FROM TB_ULTIMOLOGIN");
+    return q.next() ? q.asString("NOME") : std::string();
+}

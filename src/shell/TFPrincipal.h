@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/FormWorker.h"
+#include "shell/MenuScreens.h"
+#include "toolkit/Aguarde.h"
+#include "toolkit/Teclado.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSoundEffect;
+class QStackedWidget;
+class QVariantAnimation;
+class TConnWS;
+class TDMConn;
+class TKelmShowMessage;
+
+// The width of the content column: the whole screen width in portrait, half of it (truncated) in
+// landscape.
+int LarguraConteudo(int screenWidth, int screenHeight);
+
+// The address of the manual download of a version, shown by the update offer.
+std::string UrlAtualizacao(const std::string& site, int versao);
+
+// The main form: start-up, the configuration, login and menu pages, and what every screen shares (the
+// local database, the shared server client, the wait overlay, the sound player, the image library).
+class TFPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    using ClientFactory = std::function<std::unique_ptr<TConnWS>()>;
+
+    // The database is opened by the caller and outlives the form; newClient makes every server client
+    // the form and the screens use.
+    TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent = nullptr);
+    ~TFPrincipal() override;
+
+    // Shared with the operation screens.
+    TDMConn& DMConn() const { return db_; }
+    TConnWS& FConnWS() const { return *connWS_; }
+    // Replaces the shared client; safe from a worker while the main thread waits behind the overlay.
+    void NovoFConnWS();
+    std::unique_ptr<TConnWS> NovoCliente() const;
+
+    TAguarde FAguarde;
+    FormWorker& Worker() { return *worker_; }
+    std::atomic<bool> FATUALIZANDO{false};
+    std::atomic<bool> FATUALIZANDOSEGPLANO{false};
+    int GVersaoAPP = 0;
+    std::atomic<int> GVersaoDisponivel{0};
+    std::unique_ptr<TTeclado> teclado;
+    QPointer<TKelmShowMessage> FKelmShowMessage;
+    QSoundEffect* MediaPlayer1 = nullptr;
+    QWidget* LayBibliotecaImages = nullptr;
+
+    // Configuration and enrolment.
+    void SalvarConfigServer(const QString& server1, const QString& port1, const QString& server2,
+                            const QString& port2, const QString& token);
+    void CarregarConfigManual();
+    // Login.
+    void EntrarApp(const QString& usuario, const QString& senha);
+    // Menu.
+    void MostrarAtualizacao(int versao);
+    void AbrirEntrada(MenuEntry entry);
+
+    // Green or red toast at the top of the form with its sound, as every screen shows short results.
+    void ToastSucesso(const QString& text, unsigned color = 0xFF008000);
+    void ToastFalha(const QString& text);
+
+signals:
+    // The start-up has chosen its first page (login or configuration).
+    void inicioConcluido();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormShow();
+    void ImgLogoAnimeFinish();
+    void TbCPrincipalChange();
+    void BuildConfigPage(QWidget* page);
+    void BuildLoginPage(QWidget* page);
+    void BuildMenuPage(QWidget* page);
+    void BuildUpdateOffer();
+    void BuildImageLibrary();
+    void SetActivePage(QWidget* page);
+    void SetConfigTab(QWidget* tab);
+    void ApplyLogo();
+    void AnimateTile(QWidget* tile, std::function<void()> action);
+    void RunMenuEntry(MenuEntry entry);
+    void ShowMovInterna(bool show);
+    void Sair();
+    void placeOverlays();
+
+    TDMConn& db_;
+    ClientFactory newClient_;
+    std::unique_ptr<TConnWS> connWS_;
+    FormWorker* worker_ = nullptr;
+    bool shown_ = false;
+    bool tileFlashing_ = false;
+    bool closeWhenIdle_ = false;
+
+    QWidget* VertScrollBox1 = nullptr;
+    QStackedWidget* TbCPrincipal = nullptr;
+    QWidget* TbConfig = nullptr;
+    QWidget* TbLogin = nullptr;
+    QWidget* TbMenu = nullptr;
+    // Configuration page.
+    QStackedWidget* TbCConfig = nullptr;
+    QWidget* TabItemConfigQrCode = nullptr;
+    QWidget* TabItemConfigJson = nullptr;
+    QWidget* TabItemConfigManual = nullptr;
+    QPushButton* BtVoltarConfig = nullptr;
+    QPlainTextEdit* MemConfigCon = nullptr;
+    QLineEdit* EdIpServer1Config = nullptr;
+    QLineEdit* EdPortaServer1Config = nullptr;
+    QLineEdit* EdIpServer2Config = nullptr;
+    QLineEdit* EdPortaServer2Config = nullptr;
+    QLineEdit* EdTokenServerConfig = nullptr;
+    // Login page.
+    QLabel* IMGLOGO = nullptr;
+    QLabel* LbNomeColetor = nullptr;
+    QLineEdit* EdLogin = nullptr;
+    QLineEdit* EdSenha = nullptr;
+    QLabel* lbVersao = nullptr;
+    // Menu page.
+    QLabel* LbOperador1 = nullptr;
+    QWidget* MvMenuPrincipal = nullptr;
+    QWidget* GridPanelLayMenu = nullptr;
+    QWidget* LayMenuMovInterna = nullptr;
+    QWidget* RecMenuMovInterna = nullptr;
+    // Update offer.
+    QWidget* rect_update = nullptr;
+    QLabel* LbURLVERSAO = nullptr;
+};
+
+// The main form of the running program (null before it is made and after it is gone).
+extern TFPrincipal* FPrincipal;

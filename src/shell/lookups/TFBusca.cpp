@@ -1,0 +1,460 @@
+#include "shell/lookups/TFBusca.h"
+
+#include <QGraphicsColorizeEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "core/session/LoginValues.h"
+#include "core/server/TConnWS.h"
+#include "shell/FormWorker.h"
+#include "shell/TFPrincipal.h"
+#include "platform/AppError.h"
+#include "toolkit/Aguarde.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Notificacao.h"
+#include "toolkit/Teclado.h"
+
+namespace {
+
+using toolkit::argb;
+
+constexpr QRgb kFundo = 0xFFF2F2F8;
+constexpr QRgb kCabecalho = 0xFF1E64C8;
+constexpr QRgb kBordaPesquisa = 0xFF708090;  // slate grey
+constexpr QRgb kBotaoBuscar = 0xFF3C3C3C;
+constexpr QRgb kNaoLocalizado = 0xFF696969;  // dim grey
+constexpr int kAlturaLinha = 75;
+
+// The header band: its rectangle fills it behind the title, the close label and the search row. The
+// rectangle is black under a colour effect, which paints it in the effect's colour (the frame styling
+// recolours the effect).
+class Banda : public QWidget {
+public:
+    explicit Banda(QWidget* parent) : QWidget(parent)
+    {
+        fundo = new toolkit::RoundRect(this, 0xFF000000);
+        fundo->setObjectName(QStringLiteral("RecCabecalho"));
+        auto* efeito = new QGraphicsColorizeEffect(fundo);
+        efeito->setColor(argb(kCabecalho));
+        efeito->setStrength(1.0);
+        fundo->setGraphicsEffect(efeito);
+        fundo->lower();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { fundo->setGeometry(rect()); }
+
+private:
+    toolkit::RoundRect* fundo;
+};
+
+// Upper case while typing.
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QPixmap desenho(int tamanho, const std::function<void(QPainter&)>& desenha)
+{
+    QPixmap p(tamanho * 2, tamanho * 2);
+    p.setDevicePixelRatio(2.0);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    desenha(painter);
+    return p;
+}
+
+// The accessory at the trailing edge of each row: a chevron.
+QPixmap chevron()
+{
+    return desenho(40, [](QPainter& p) {
+        p.setPen(QPen(argb(0xFFA0A0A8), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(16, 12), QPointF(25, 20), QPointF(16, 28)}));
+    });
+}
+
+// The clear button of the search field: a grey disc with a white cross.
+QPixmap limpar()
+{
+    return desenho(24, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(argb(0xFFB0B0B8));
+        p.drawEllipse(QRectF(2, 2, 20, 20));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 8), QPointF(16, 16));
+        p.drawLine(QPointF(16, 8), QPointF(8, 16));
+    });
+}
+
+// The search button's magnifier, white.
+QPixmap lupa()
+{
+    return desenho(24, [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(4, 4, 11, 11));
+        p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
+    });
+}
+
+QPushButton* botaoIcone(QWidget* parent, const QString& nome, const QPixmap& icone, int tamanho)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(nome);
+    b->setIcon(QIcon(icone));
+    b->setIconSize(icone.deviceIndependentSize().toSize());
+    b->setFixedSize(tamanho, tamanho);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+bool teclaPesquisa(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->text() == QLatin1String("\n");
+}
+
+// The text of a std::string from the core, and back.
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
+    : ParentFollower(AOwner), def_(std::make_shared<const BuscaDef>(std::move(def)))
+{
+    db_ = ambiente.db ? ambiente.db : (FPrincipal ? &FPrincipal->DMConn() : nullptr);
+    if (!db_)
+        throw AppError("Banco de dados local não disponível para a busca.");
+    novoCliente_ = ambiente.novoCliente;
+    if (!novoCliente_) {
+        novoCliente_ = [] {
+            if (!FPrincipal)
+                throw AppError("Não foi possível realizar conexão");
+            return FPrincipal->NovoCliente();
+        };
+    }
+    aguarde_ = ambiente.aguarde ? ambiente.aguarde : (FPrincipal ? &FPrincipal->FAguarde : nullptr);
+    player_ = ambiente.player ? ambiente.player : (FPrincipal ? FPrincipal->MediaPlayer1 : nullptr);
+    const QLocale locale;
+    separadores_.decimal = locale.decimalPoint().toStdString();
+    separadores_.milhar = locale.groupSeparator().toStdString();
+
+    setObjectName(qs(def_->frame));
+    hide();
+
+    worker_ = new FormWorker(this);
+    worker_->setOverlay(
+        [this](const QString& texto) {
+            if (aguarde_)
+                aguarde_->Show(FOwner_ ? FOwner_->window() : window(), texto);
+        },
+        [this] {
+            if (aguarde_)
+                aguarde_->Hide();
+        });
+
+    auto* coluna = new QVBoxLayout(this);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    BuildHeader();
+
+    auto* corpo = new QWidget(this);
+    corpo->setObjectName(QStringLiteral("LayLista"));
+    auto* grade = new QGridLayout(corpo);
+    grade->setContentsMargins(0, 0, 0, 0);
+    lista_ = new QListWidget(corpo);
+    lista_->setObjectName(qs(def_->lista));
+    lista_->setSelectionMode(QAbstractItemView::NoSelection);
+    lista_->setFocusPolicy(Qt::NoFocus);
+    lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"
+                                         "QListWidget::item { border-bottom: 1px solid #DCDCE4; }"
+                                         "QListWidget::item:selected, QListWidget::item:hover { background: transparent; }"));
+    connect(lista_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { RunGuarded(this, [&] { ItemClick(item); }); });
+    naoLocalizado_ = new QLabel(qs(def_->naoLocalizado), corpo);
+    naoLocalizado_->setObjectName(QStringLiteral("LbNaoLocalizado"));
+    naoLocalizado_->setAlignment(Qt::AlignCenter);
+    naoLocalizado_->setContentsMargins(0, 0, 0, 25);
+    naoLocalizado_->setFont(toolkit::pixelFont(13, false, QStringLiteral("Calibri")));
+    naoLocalizado_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toolkit::setTextColour(naoLocalizado_, kNaoLocalizado);
+    grade->addWidget(lista_, 0, 0);
+    grade->addWidget(naoLocalizado_, 0, 0);
+    naoLocalizado_->raise();
+    coluna->addWidget(corpo, 1);
+
+    follow();
+}
+
+TFBusca::~TFBusca()
+{
+    // Freed while the server is still being asked: the worker is waited for here, while what it reads is
+    // still alive, and the overlay it raised goes.
+    if (worker_->running() && aguarde_)
+        aguarde_->Hide();
+    delete worker_;
+}
+
+void TFBusca::BuildHeader()
+{
+    auto* header = new Banda(this);
+    header->setObjectName(QStringLiteral("LayCabecalho"));
+    auto* linhas = new QVBoxLayout(header);
+    linhas->setContentsMargins(4, 2, 8, def_->temPesquisa() ? 8 : 2);
+    linhas->setSpacing(2);
+
+    auto* topo = new QHBoxLayout;
+    auto* fechar = new QPushButton(QStringLiteral("X"), header);
+    fechar->setObjectName(QStringLiteral("BtFechar"));
+    fechar->setFlat(true);
+    fechar->setFocusPolicy(Qt::NoFocus);
+    fechar->setFixedSize(44, 44);
+    fechar->setFont(toolkit::pixelFont(25, false, QStringLiteral("Roboto")));
+    fechar->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
+    connect(fechar, &QPushButton::clicked, this, [this] { Fechar(); });
+    auto* titulo = new QLabel(qs(def_->titulo), header);
+    titulo->setObjectName(QStringLiteral("LbTitulo"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setFont(toolkit::pixelFont(20, false, QStringLiteral("Roboto")));
+    toolkit::setTextColour(titulo, 0xFFFFFFFF);
+    topo->addWidget(fechar);
+    topo->addWidget(titulo, 1);
+    topo->addSpacing(44);
+    linhas->addLayout(topo);
+    if (def_->temPesquisa())
+        BuildSearchRow(header);
+    static_cast<QVBoxLayout*>(layout())->addWidget(header);
+}
+
+void TFBusca::BuildSearchRow(QWidget* header)
+{
+    auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(6, 0, 0, 0);
+    linha->setSpacing(8);
+    auto* campo = new toolkit::RoundRect(header, 0xFFFFFFFF, 10);
+    campo->setObjectName(QStringLiteral("RecPesquisa"));
+    campo->setStroke(kBordaPesquisa);
+    campo->setFixedHeight(40);
+    auto* dentro = new QHBoxLayout(campo);
+    dentro->setContentsMargins(8, 2, 6, 2);
+
+    pesquisa_ = new QLineEdit(campo);
+    pesquisa_->setObjectName(qs(def_->edPesquisa));
+    pesquisa_->setPlaceholderText(qs(def_->promptPesquisa));
+    pesquisa_->setValidator(new Maiusculas(pesquisa_));
+    pesquisa_->setFont(toolkit::pixelFont(14, false, QStringLiteral("Roboto")));
+    pesquisa_->setFrame(false);
+    pesquisa_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
+    pesquisa_->installEventFilter(this);
+
+    auto* limpa = botaoIcone(campo, qs(def_->limpaPesquisa), limpar(), 28);
+    connect(limpa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ClearEdPesquisaClick(); }); });
+    const bool buscar = !def_->btBuscar.empty();
+    if (buscar)
+        dentro->addWidget(limpa);  // the frame with a search button keeps its clear button at the left
+    dentro->addWidget(pesquisa_, 1);
+    if (!buscar)
+        dentro->addWidget(limpa);
+    linha->addWidget(campo, 1);
+
+    if (buscar) {
+        auto* botao = new toolkit::RoundRect(header, kBotaoBuscar, 20);
+        botao->setObjectName(qs(def_->btBuscar));
+        botao->setFixedSize(40, 40);
+        botao->setClickable(true);
+        botao->addIcon(lupa(), QSize(24, 24));
+        connect(botao, &toolkit::RoundRect::clicked, this, [this] { RunGuarded(this, [this] { Pesquisar(); }); });
+        linha->addWidget(botao);
+    }
+    static_cast<QVBoxLayout*>(header->layout())->addLayout(linha);
+}
+
+void TFBusca::placeInParent()
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+}
+
+void TFBusca::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), argb(kFundo));
+}
+
+bool TFBusca::eventFilter(QObject* watched, QEvent* event)
+{
+    if (pesquisa_ && watched == pesquisa_) {
+        const auto type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (teclaPesquisa(key)) {
+                if (type == QEvent::KeyPress)
+                    RunGuarded(this, [this] { Pesquisar(); });
+                return true;
+            }
+        } else if (type == QEvent::MouseButtonRelease && !def_->btBuscar.empty()) {
+            AbrirTeclado(teclado, this, pesquisa_, ttTexto, QStringLiteral("Usuário"), 0);
+        }
+    }
+    return ParentFollower::eventFilter(watched, event);
+}
+
+void TFBusca::Abrir(QWidget* APai)
+{
+    FPai_ = APai;
+    FOwner_ = parentWidget();
+    if (def_->estilizado)
+        AplicaEstiloFrame(this, QStringLiteral("PanelBlue"));
+    if (FOwner_) {
+        FOwner_->show();
+        FOwner_->raise();
+    }
+    placeInParent();
+    show();
+    raise();
+    CarregaDados(QString());
+}
+
+void TFBusca::CarregaDados(const QString& pesquisa)
+{
+    if (worker_->running())
+        return;
+    const std::string texto = pesquisa.toStdString();
+    const std::int64_t codOperador = GCodOperador;
+    if (!BuscaConsultaServidor(*def_, texto)) {
+        RunGuarded(this, [&] { PreencheLista(CarregaBusca(*db_, *def_, texto, novoCliente_, codOperador)); });
+        return;
+    }
+    auto linhas = std::make_shared<std::vector<std::string>>();
+    worker_->ProcTerminate = [this, linhas] { PreencheLista(*linhas); };
+    worker_->start(QStringLiteral("Aguarde..."),
+                   [db = db_, def = def_, texto, novoCliente = novoCliente_, codOperador, linhas] {
+                       *linhas = CarregaBusca(*db, *def, texto, novoCliente, codOperador);
+                   });
+}
+
+void TFBusca::PreencheLista(const std::vector<std::string>& linhas)
+{
+    lista_->setUpdatesEnabled(false);
+    lista_->clear();
+    if (linhas.empty()) {
+        lista_->setUpdatesEnabled(true);
+        naoLocalizado_->show();
+        naoLocalizado_->raise();
+        return;
+    }
+    naoLocalizado_->hide();
+    lista_->raise();
+    const QFont fonte = toolkit::pixelFont(18, false, QStringLiteral("Roboto"));
+    const QPixmap acessorio = chevron();
+    for (const std::string& json : linhas) {
+        const LinhaBusca linha = LinhaBusca::parse(json);
+        auto* item = new QListWidgetItem(lista_);
+        item->setSizeHint(QSize(0, kAlturaLinha));
+
+        auto* row = new QWidget;
+        row->setProperty("TagString", qs(json));
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(5, 0, 0, 0);
+        h->setSpacing(0);
+        auto* texto = new QLabel(qs(TextoDaLinha(*def_, linha, separadores_)), row);
+        texto->setObjectName(qs(def_->objetoTexto));
+        texto->setWordWrap(true);
+        texto->setFont(fonte);
+        toolkit::setTextColour(texto, 0xFF000000);
+        auto* seta = new QLabel(row);
+        seta->setPixmap(acessorio);
+        seta->setFixedSize(40, 40);
+        h->addWidget(texto, 1);
+        h->addWidget(seta);
+        lista_->setItemWidget(item, row);
+    }
+    lista_->setUpdatesEnabled(true);
+}
+
+void TFBusca::ItemClick(QListWidgetItem* item)
+{
+    QWidget* row = item ? lista_->itemWidget(item) : nullptr;
+    if (!row)
+        return;
+    const QString tag = row->property("TagString").toString();
+    const LinhaBusca linha = LinhaBusca::parse(tag.toStdString());
+    const QString texto = qs(TextoEscolhido(*def_, linha, separadores_));
+
+    QWidget* pai = FPai_.data();
+    auto* label = qobject_cast<QLabel*>(pai);
+    auto* edit = qobject_cast<QLineEdit*>(pai);
+    auto* memo = def_->aceitaMemo ? qobject_cast<QPlainTextEdit*>(pai) : nullptr;
+    auto* rich = def_->aceitaMemo ? qobject_cast<QTextEdit*>(pai) : nullptr;
+    if (label || edit || memo || rich) {
+        // The follow-up of the screen runs on the text, so the row must be there first.
+        pai->setProperty("TagString", tag);
+        if (label)
+            label->setText(texto);
+        else if (edit)
+            edit->setText(texto);
+        else if (memo)
+            memo->setPlainText(texto);
+        else
+            rich->setPlainText(texto);
+    }
+    Fechar();
+}
+
+void TFBusca::Pesquisar()
+{
+    if (!pesquisa_)
+        return;
+    const QString texto = pesquisa_->text().trimmed();
+    switch (DecidePesquisa(*def_, texto.toStdString())) {
+    case DecisaoPesquisa::Nada:
+        return;
+    case DecisaoPesquisa::NomeCurto:
+        TLoading::ToastMessage(this, QStringLiteral("Informe nome maior para pesquisa"), Qt::AlignTop, player_,
+                               qUnsuccess, 0xFFFF0000, 0xFFFFFFFF, 4);
+        return;
+    case DecisaoPesquisa::Carregar:
+        CarregaDados(texto);
+        return;
+    }
+}
+
+void TFBusca::ClearEdPesquisaClick()
+{
+    if (!pesquisa_->text().trimmed().isEmpty()) {
+        pesquisa_->clear();
+        CustomSetFocus(pesquisa_, false);
+        return;
+    }
+    pesquisa_->clear();
+    CarregaDados(QString());
+}
+
+void TFBusca::Fechar()
+{
+    // The screen's follow-up may already have opened another frame in the area: that one stays shown.
+    if (FOwner_ && parentWidget() == FOwner_)
+        FOwner_->hide();
+    FecharTeclado(teclado);
+    toolkit::disposeWidget(this);
+}
