@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QSoundEffect>
 #include <QWidget>
 
 #include <memory>
 
 #include "platform/AppError.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Notificacao.h"
 
 bool ColetorApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -21,8 +25,11 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
 
 void ShowPlainMessage(QWidget* parent, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent ? parent->window() : nullptr);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setObjectName(QStringLiteral("PlainMessage"));
+    // Plain text: a server's HTML error page is shown as it came, never rendered.
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -71,13 +78,14 @@ void RunOnMainThread(const std::function<void()>& fn)
 
 FormWorker::FormWorker(QWidget* form) : QObject(form), form_(form)
 {
-    failureDisplay_ = [this](const QString& text) { ShowPlainMessage(form_, text); };
+    setFailureDisplay(FalhaWorker::MensagemSimples);
 }
 
 FormWorker::~FormWorker()
 {
-    // A form never goes while its worker still runs on its data.
+    // A form never goes while its worker still runs on its data; a request it waits on is broken off.
     if (FThread) {
+        cancel();
         FThread->wait();
         delete FThread.data();
     }
@@ -94,8 +102,44 @@ void FormWorker::setFailureDisplay(FailureDisplay display)
     failureDisplay_ = std::move(display);
 }
 
-void FormWorker::start(const QString& waitText, std::function<void()> body)
+void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
 {
+    switch (kind) {
+    case FalhaWorker::MensagemSimples:
+        failureDisplay_ = [this](const QString& text) { ShowPlainMessage(form_, text); };
+        break;
+    case FalhaWorker::Validacao:
+        failureDisplay_ = [this](const QString& text) { MostraValidacao(text); };
+        break;
+    case FalhaWorker::ToastVermelho:
+        failureDisplay_ = [this, player = QPointer<QSoundEffect>(player)](const QString& text) {
+            TLoading::ToastMessage(form_->window(), text, Qt::AlignTop, player.data(), TTipoSireneKelm::qUnsuccess, 0xFFFF0000,
+                                   0xFFFFFFFF, 4);
+        };
+        break;
+    }
+}
+
+void FormWorker::MostraValidacao(const QString& text)
+{
+    // The box of an earlier failure gives way to this one.
+    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+    FKelmShowMessage->KelmShowmsg(form_->window(), QStringLiteral("VALIDAÇÃO"), LimpaMensagemErro(text), {mbOk},
+                                  {QStringLiteral("OK")}, {[this] {
+                                      if (auto except = std::exchange(ProcExcept, {}))
+                                          RunGuarded(form_, except);
+                                  }});
+}
+
+TKelmShowMessage* FormWorker::caixaValidacao() const
+{
+    return FKelmShowMessage && FKelmShowMessage->FVisible() ? FKelmShowMessage.get() : nullptr;
+}
+
+bool FormWorker::start(const QString& waitText, std::function<void()> body)
+{
+    if (running())
+        return false;
     ++generation_;
     if (showOverlay_)
         showOverlay_(waitText);
@@ -115,6 +159,36 @@ void FormWorker::start(const QString& waitText, std::function<void()> body)
         TerminateGERAL(*failure);
     });
     thread->start();
+    return true;
+}
+
+void FormWorker::setCancel(std::function<void()> cancel)
+{
+    std::lock_guard lock(cancelMutex_);
+    cancel_ = std::move(cancel);
+}
+
+void FormWorker::cancel()
+{
+    std::function<void()> cancel;
+    {
+        std::lock_guard lock(cancelMutex_);
+        cancel = std::exchange(cancel_, {});
+    }
+    if (cancel)
+        cancel();
+}
+
+CancelGuard::CancelGuard(FormWorker* worker, std::function<void()> cancel) : worker_(worker)
+{
+    if (worker_)
+        worker_->setCancel(std::move(cancel));
+}
+
+CancelGuard::~CancelGuard()
+{
+    if (worker_)
+        worker_->setCancel({});
 }
 
 void FormWorker::TerminateGERAL(std::exception_ptr failure)

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QStackedWidget>
 #include <QTimer>
@@ -39,6 +41,7 @@
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
 #include "toolkit/Funcoes.h"
+#include "shell/TelaOperacao.h"
 #include "toolkit/VirtualKeyboard.h"
 
 TFPrincipal* FPrincipal = nullptr;
@@ -171,21 +174,24 @@ QPixmap libraryImage(const QString& name)
     return image;
 }
 
+// The form's look, scoped to its content column and the update offer: the toolkit's overlays, which stand
+// on the form itself, keep their own colours.
 const char* const kStyle = R"(
 QWidget#FPrincipal { background: #E9EDF5; }
-QWidget#VertScrollBox1 { background: #F7F8FB; }
-QWidget[header="true"] { background: #00008B; }
-QWidget[header="true"] QLabel { color: white; }
-QLabel { color: #1C2233; }
-QPushButton { border: none; border-radius: 12px; font-size: 16px; font-weight: bold; padding: 8px 16px;
-              background: #00008B; color: white; }
-QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
-QPushButton:pressed { background: #2D2D2D; color: white; }
-QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
-QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline; font-weight: normal; }
-QLineEdit, QPlainTextEdit { background: white; border: 2px solid #C5CBD8; border-radius: 10px; padding: 6px 10px;
-                            font-size: 18px; color: #1C2233; }
-QLineEdit:focus, QPlainTextEdit:focus { border-color: #00008B; }
+QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
+#VertScrollBox1 QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
+#VertScrollBox1 QWidget[header="true"] QLabel { color: white; }
+#VertScrollBox1 QLabel, #rect_update QLabel { color: #1C2233; }
+#VertScrollBox1 QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
+              font-weight: bold; padding: 8px 16px; background: #00008B; color: white; }
+#VertScrollBox1 QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
+#VertScrollBox1 QPushButton:pressed, #rect_update QPushButton:pressed { background: #2D2D2D; color: white; }
+#VertScrollBox1 QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
+#VertScrollBox1 QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
+              font-weight: normal; }
+#VertScrollBox1 QLineEdit, #VertScrollBox1 QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
+              border-radius: 10px; padding: 6px 10px; font-size: 18px; color: #1C2233; }
+#VertScrollBox1 QLineEdit:focus, #VertScrollBox1 QPlainTextEdit:focus { border-color: #00008B; }
 QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
 QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
 QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
@@ -213,16 +219,17 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     MediaPlayer1 = new QSoundEffect(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
 
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    VertScrollBox1 = named(new QWidget(this), "VertScrollBox1");
-    root->addStretch(1);
-    root->addWidget(VertScrollBox1);
-    root->addStretch(1);
-    auto* column = new QVBoxLayout(VertScrollBox1);
+    // The content column scrolls when it is shorter than its page (the on-screen keyboard takes the
+    // bottom of the form), so that every control stays reachable.
+    VertScrollBox1 = named(new QScrollArea(this), "VertScrollBox1");
+    VertScrollBox1->setFrameShape(QFrame::NoFrame);
+    VertScrollBox1->setWidgetResizable(true);
+    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* conteudo = named(new QWidget, "VertScrollBox1Conteudo");
+    auto* column = new QVBoxLayout(conteudo);
     column->setContentsMargins(0, 0, 0, 0);
 
-    TbCPrincipal = named(new QStackedWidget(VertScrollBox1), "TbCPrincipal");
+    TbCPrincipal = named(new QStackedWidget(conteudo), "TbCPrincipal");
     column->addWidget(TbCPrincipal);
     TbConfig = named(new QWidget, "TbConfig");
     TbLogin = named(new QWidget, "TbLogin");
@@ -235,6 +242,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     BuildMenuPage(TbMenu);
     BuildUpdateOffer();
     BuildImageLibrary();
+    VertScrollBox1->setWidget(conteudo);
     connect(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
 
     GVersaoAPP = platform::versionNumber(platform::ownFileVersion());
@@ -289,8 +297,25 @@ void TFPrincipal::SetConfigTab(QWidget* tab)
 void TFPrincipal::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    VertScrollBox1->setFixedWidth(LarguraConteudo(width(), height()));
+    placeColumn();
     placeOverlays();
+}
+
+bool TFPrincipal::event(QEvent* event)
+{
+    // The on-screen keyboard reserves the bottom of the form through its contents margins.
+    if (event->type() == QEvent::ContentsRectChange)
+        placeColumn();
+    return QWidget::event(event);
+}
+
+void TFPrincipal::placeColumn()
+{
+    // Centred, as wide as the screen in portrait and half of it in landscape; placed by hand, so that the
+    // form's own size never gets a minimum from it.
+    const QRect area = contentsRect();
+    const int w = LarguraConteudo(width(), height());
+    VertScrollBox1->setGeometry((width() - w) / 2, area.top(), w, area.height());
 }
 
 void TFPrincipal::placeOverlays()
@@ -302,8 +327,13 @@ void TFPrincipal::placeOverlays()
         if (auto* x = LayMenuMovInterna->findChild<QWidget*>(QStringLiteral("x")))
             x->setGeometry(LayMenuMovInterna->rect());
     }
-    if (MvMenuPrincipal)
-        MvMenuPrincipal->setGeometry(0, 0, std::min(300, TbMenu->width() * 3 / 4), TbMenu->height());
+    if (MvMenuPrincipal) {
+        // Under the header, so that BtMenu stays within reach.
+        const QWidget* header = TbMenu->findChild<QWidget*>(QStringLiteral("MenuPrincipalHeader"));
+        const int top = header ? header->geometry().bottom() + 1 : 0;
+        MvMenuPrincipal->setGeometry(0, top, std::min(300, TbMenu->width() * 3 / 4), TbMenu->height() - top);
+        MvMenuPrincipalFundo->setGeometry(0, top, TbMenu->width(), TbMenu->height() - top);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -340,12 +370,12 @@ void TFPrincipal::closeEvent(QCloseEvent* event)
 
 void TFPrincipal::FormShow()
 {
-    VertScrollBox1->setFixedWidth(LarguraConteudo(width(), height()));
+    placeColumn();
     AplicaEstiloForm(this, QStringLiteral("PanelBlue"));
     LayBibliotecaImages->hide();
     rect_update->hide();
     LayMenuMovInterna->hide();
-    MvMenuPrincipal->hide();
+    MostrarMenuLateral(false);
     lbVersao->setText(q(platform::formatVersionMask(GVersaoAPP)));
     worker_->ProcTerminate = {};
 
@@ -426,6 +456,10 @@ void TFPrincipal::BuildConfigPage(QWidget* page)
     BtVoltarConfig = named(new QPushButton(QStringLiteral("‹"), header), "BtVoltarConfig");
     BtVoltarConfig->setFixedSize(48, 44);
     BtVoltarConfig->setFocusPolicy(Qt::NoFocus);
+    // Hidden, it keeps its place, so that the title stays centred.
+    QSizePolicy keep = BtVoltarConfig->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    BtVoltarConfig->setSizePolicy(keep);
     static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, BtVoltarConfig);
     auto* spacer = new QWidget(header);
     spacer->setFixedSize(48, 44);
@@ -536,6 +570,7 @@ void TFPrincipal::BuildConfigPage(QWidget* page)
         auto* salvar = bigButton(TabItemConfigManual, "BtSalvaConfigServerManual", QStringLiteral("Salvar Configurações"));
         t->addWidget(salvar);
         EdIpServer1Config->installEventFilter(this);
+        EdIpServer2Config->installEventFilter(this);
         connect(salvar, &QPushButton::clicked, this, [this] {
             RunGuarded(this, [this] {
                 SalvarConfigServer(EdIpServer1Config->text(), EdPortaServer1Config->text(), EdIpServer2Config->text(),
@@ -790,7 +825,13 @@ void TFPrincipal::BuildMenuPage(QWidget* page)
     for (int r = 0; r < 5; ++r)
         grid->setRowStretch(r, 1);
 
-    // Side menu.
+    // Side menu: a drawer under the header, over a dimmed backdrop; a tap on the backdrop, on BtMenu or on
+    // an entry closes it.
+    MvMenuPrincipalFundo = named(new QPushButton(page), "MvMenuPrincipalFundo");
+    MvMenuPrincipalFundo->setFocusPolicy(Qt::NoFocus);
+    MvMenuPrincipalFundo->setStyleSheet(QStringLiteral("background: rgba(0,0,0,110); border: none; border-radius: 0;"));
+    connect(static_cast<QPushButton*>(MvMenuPrincipalFundo), &QPushButton::clicked, this,
+            [this] { MostrarMenuLateral(false); });
     MvMenuPrincipal = named(new QWidget(page), "MvMenuPrincipal");
     MvMenuPrincipal->setAutoFillBackground(true);
     {
@@ -803,16 +844,14 @@ void TFPrincipal::BuildMenuPage(QWidget* page)
         sair->setData(Qt::UserRole, QStringLiteral("ListBoxItemSair"));
         m->addWidget(lista);
         connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            MostrarMenuLateral(false);
             if (item->data(Qt::UserRole).toString() == QLatin1String("ListBoxItemSair"))
                 Sair();
         });
     }
     MvMenuPrincipal->hide();
-    connect(btMenu, &QPushButton::clicked, this, [this] {
-        MvMenuPrincipal->setVisible(!MvMenuPrincipal->isVisible());
-        MvMenuPrincipal->raise();
-        placeOverlays();
-    });
+    MvMenuPrincipalFundo->hide();
+    connect(btMenu, &QPushButton::clicked, this, [this] { MostrarMenuLateral(!MvMenuPrincipal->isVisible()); });
 
     // Internal-movement sub-menu.
     LayMenuMovInterna = named(new QWidget(page), "LayMenuMovInterna");
@@ -851,6 +890,17 @@ void TFPrincipal::BuildMenuPage(QWidget* page)
         connect(x, &QPushButton::clicked, this, [this] { ShowMovInterna(false); });
     }
     LayMenuMovInterna->hide();
+}
+
+void TFPrincipal::MostrarMenuLateral(bool show)
+{
+    MvMenuPrincipalFundo->setVisible(show);
+    MvMenuPrincipal->setVisible(show);
+    if (show) {
+        placeOverlays();
+        MvMenuPrincipalFundo->raise();
+        MvMenuPrincipal->raise();
+    }
 }
 
 void TFPrincipal::ShowMovInterna(bool show)
@@ -952,6 +1002,31 @@ void TFPrincipal::AbrirEntrada(MenuEntry entry)
         (*opener)(*this);
 }
 
+void TFPrincipal::MostrarTela(TTelaOperacao* tela)
+{
+    MostrarMenuLateral(false);
+    if (TbCPrincipal->indexOf(tela) < 0)
+        TbCPrincipal->addWidget(tela);
+    SetActivePage(tela);
+    VertScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+void TFPrincipal::FecharTela(TTelaOperacao* tela)
+{
+    if (TbCPrincipal->currentWidget() == tela)
+        SetActivePage(TbMenu);
+    if (tela->vida() == TTelaOperacao::Vida::Libera) {
+        TbCPrincipal->removeWidget(tela);
+        tela->hide();
+        tela->deleteLater();
+    }
+}
+
+TTelaOperacao* TFPrincipal::TelaAtiva() const
+{
+    return qobject_cast<TTelaOperacao*>(TbCPrincipal->currentWidget());
+}
+
 void TFPrincipal::RunMenuEntry(MenuEntry entry)
 {
     const MenuEntryRule rule = RegraDaEntrada(entry);
@@ -979,11 +1054,16 @@ void TFPrincipal::RunMenuEntry(MenuEntry entry)
 void TFPrincipal::Sair()
 {
     auto* box = new QMessageBox(QMessageBox::Question, QString(), QStringLiteral("Deseja sair do Aplicativo?"),
-                                QMessageBox::Yes | QMessageBox::No, this);
+                                QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("ConfirmaSair"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this](int result) {
-        if (result == QMessageBox::Yes)
+    auto* nao = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    auto* sim = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    nao->setObjectName(QStringLiteral("BtNao"));
+    sim->setObjectName(QStringLiteral("BtSim"));
+    box->setDefaultButton(nao);
+    connect(box, &QMessageBox::buttonClicked, this, [this, sim](QAbstractButton* button) {
+        if (button == sim)
             close();
     });
     box->open();

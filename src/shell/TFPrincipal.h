@@ -18,12 +18,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QSoundEffect;
 class QStackedWidget;
 class QVariantAnimation;
 class TConnWS;
 class TDMConn;
 class TKelmShowMessage;
+class TTelaOperacao;
 
 // The width of the content column: the whole screen width in portrait, half of it (truncated) in
 // landscape.
@@ -72,6 +74,13 @@ public:
     void MostrarAtualizacao(int versao);
     void AbrirEntrada(MenuEntry entry);
 
+    // Operation screens: shown in the content column in place of the menu; the menu comes back when the
+    // screen closes, and the screen is freed or kept as its kind says.
+    void MostrarTela(TTelaOperacao* tela);
+    void FecharTela(TTelaOperacao* tela);
+    // The screen shown, or null on the form's own pages.
+    TTelaOperacao* TelaAtiva() const;
+
     // Green or red toast at the top of the form with its sound, as every screen shows short results.
     void ToastSucesso(const QString& text, unsigned color = 0xFF008000);
     void ToastFalha(const QString& text);
@@ -85,6 +94,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FormShow();
@@ -102,7 +112,9 @@ private:
     void RunMenuEntry(MenuEntry entry);
     void ShowMovInterna(bool show);
     void Sair();
+    void MostrarMenuLateral(bool show);
     void placeOverlays();
+    void placeColumn();
 
     TDMConn& db_;
     ClientFactory newClient_;
@@ -112,7 +124,7 @@ private:
     bool tileFlashing_ = false;
     bool closeWhenIdle_ = false;
 
-    QWidget* VertScrollBox1 = nullptr;
+    QScrollArea* VertScrollBox1 = nullptr;
     QStackedWidget* TbCPrincipal = nullptr;
     QWidget* TbConfig = nullptr;
     QWidget* TbLogin = nullptr;
@@ -138,6 +150,8 @@ private:
     // Menu page.
     QLabel* LbOperador1 = nullptr;
     QWidget* MvMenuPrincipal = nullptr;
+    QWidget* MvMenuPrincipalFundo = nullptr;
+    QLabel* LbTituloConfig = nullptr;
     QWidget* GridPanelLayMenu = nullptr;
     QWidget* LayMenuMovInterna = nullptr;
     QWidget* RecMenuMovInterna = nullptr;

@@ -19,6 +19,7 @@
 #include "core/db/TDMConn.h"
 #include "shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
 
@@ -392,20 +393,47 @@ TEST(TFPrincipal, ClosingTheWindowDuringAWorkerWaitsForIt)
     EXPECT_EQ(shell.methods().back(), "EMPRESAS") << "the worker ran to its end";
 }
 
-TEST(TFPrincipal, LeavingAsksFirst)
+TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
 {
     Shell shell;
     shell.enrol();
     shell.start();
-    shell.form->findChild<QWidget*>("MvMenuPrincipal")->show();
-    QMetaObject::invokeMethod(shell.form.get(), [&] {}, Qt::DirectConnection);
-    auto* lista = shell.form->findChild<QListWidget*>("MvMenuPrincipalLista");
-    ASSERT_NE(lista, nullptr);
-    emit lista->itemClicked(lista->item(2));
+    shell.login("MARIA", "0042");
+    ASSERT_EQ(shell.page(), "TbMenu");
+    auto* menu = shell.child("MvMenuPrincipal");
+    auto* btMenu = shell.child("BtMenu");
+    auto* tile = shell.child("BtMenuRecebimento");
+
+    // Open, then closed by a tap beside the drawer; BtMenu stays within reach while it is open.
+    ASSERT_TRUE(tap(btMenu));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(reachable(btMenu));
+    EXPECT_FALSE(reachable(tile));
+    const QPoint beside(shell.form->width() - 20, shell.form->height() / 2);
+    tapAt(shell.form.get(), beside);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(reachable(tile));
+
+    // Open and closed by BtMenu again.
+    ASSERT_TRUE(tap(btMenu));
+    ASSERT_TRUE(tap(btMenu));
+    EXPECT_FALSE(menu->isVisible());
+
+    // "Sair" closes the drawer and asks, with Portuguese answers.
+    ASSERT_TRUE(tap(btMenu));
+    auto* lista = shell.child<QListWidget>("MvMenuPrincipalLista");
+    const QRect sair = lista->visualItemRect(lista->item(2));
+    tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
+    EXPECT_FALSE(menu->isVisible());
     auto* box = shell.form->findChild<QMessageBox*>("ConfirmaSair");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Deseja sair do Aplicativo?");
-    box->button(QMessageBox::Yes)->click();
+    QStringList captions;
+    for (auto* b : box->buttons())
+        captions << b->text();
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"Não", "Sim"}));
+    box->findChild<QPushButton*>("BtSim")->click();
     EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible(); }));
 }
 
