@@ -31,6 +31,7 @@
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "core/session/RegistraDevice.h"
+#include "core/session/SequenciaLogin.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TextRules.h"
@@ -707,7 +708,8 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
     }
     const std::string user = s(usuario);
     const std::string password = s(senha);
-    worker_->ProcTerminate = [this, user, password] {
+    auto avisos = std::make_shared<std::vector<std::string>>();
+    worker_->ProcTerminate = [this, user, password, avisos] {
         try {
             TRealizaLogin login(db_, [](const std::string& typed, const std::string& stored) {
                 return VerifyPassword(typed, stored);
@@ -721,28 +723,27 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
         FecharTeclado(teclado);
         SetActivePage(TbMenu);
         LbOperador1->setText(q(GNomeUsuario));
+        // The login went on with the parameters or screen switches the device had.
+        if (!avisos->empty()) {
+            QStringList textos;
+            for (const auto& aviso : *avisos)
+                textos << q(aviso);
+            ShowPlainMessage(this, textos.join(QLatin1Char('\n')));
+        }
     };
-    worker_->start(QStringLiteral("Aguarde..."), [this, user, password] {
+    worker_->start(QStringLiteral("Aguarde..."), [this, user, password, avisos] {
         TConnWS& ws = *connWS_;
-        if (!ws.Execute(db_))
-            throw AppError("Não foi possível realizar conexão");
-        TLogin::Execute(db_, ws, user, password);
-        TParametros::Execute(db_, ws);
-        TCfgTel::Execute(db_, ws);
-        if (!TRegistraDevice::VerificaDeviceValidadoLocal(db_))
-            throw AppError("Dispositivo Não Validado!");
         GVersaoDisponivel = 0;
-        GVersaoDisponivel = TVerificaVersao::Execute(ws);
-        const int disponivel = GVersaoDisponivel;
-        if (disponivel != GVersaoAPP && disponivel != 0) {
+        const ResultadoLogin r = ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, GCodOperador,
+                                                       [this](int versao) { GVersaoDisponivel = versao; });
+        *avisos = r.avisos;
+        if (r.ofertaAtualizacao) {
+            const int disponivel = r.versaoDisponivel;
             RunOnMainThread([this, disponivel] {
                 MostrarAtualizacao(disponivel);
                 FAguarde.Hide();
             });
-            return;
         }
-        // The operator code the server receives here is the one held before this login's check.
-        TEmpresas::Execute(db_, ws, GCodOperador);
     });
 }
 

@@ -11,6 +11,8 @@
 
 #include "shell/FormWorker.h"
 #include "platform/AppError.h"
+#include "toolkit/Notificacao.h"
+#include <QLabel>
 
 namespace {
 
@@ -103,6 +105,62 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
     EXPECT_EQ(f.shownMessage(), "Não foi possível gravar o arquivo de som");
     EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
     EXPECT_FALSE(f.overlayUp);
+}
+
+TEST(FormWorker, ASecondStartWhileOneRunsIsRefused)
+{
+    Fixture f;
+    std::atomic<bool> release{false};
+    int bodies = 0;
+    QSignalSpy ended(&f.worker, &FormWorker::ended);
+    EXPECT_TRUE(f.worker.start("Aguarde...", [&] {
+        ++bodies;
+        while (!release)
+            QThread::msleep(2);
+    }));
+    EXPECT_FALSE(f.worker.start("Aguarde...", [&] { ++bodies; }));
+    release = true;
+    ASSERT_TRUE(ended.wait(5000));
+    QTest::qWait(50);
+    EXPECT_EQ(bodies, 1);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(FormWorker, BuiltInFailureDisplays)
+{
+    // "VALIDAÇÃO": the cleaned text, and an OK that runs ProcExcept once.
+    {
+        Fixture f;
+        f.form.resize(480, 800);
+        f.form.show();
+        f.worker.setFailureDisplay(FalhaWorker::Validacao);
+        int excepts = 0;
+        f.worker.ProcExcept = [&] { ++excepts; };
+        f.runAndWait([] { throw AppError("[FireDAC][Phys]Pallet fechado ORA-06512: at line 1"); });
+        ASSERT_NE(f.worker.caixaValidacao(), nullptr);
+        EXPECT_EQ(f.form.findChild<QLabel*>("KELMSHOWHEADER")->text(), "VALIDAÇÃO");
+        EXPECT_EQ(f.form.findChild<QLabel*>("KELMSHOWBODY")->text().trimmed(), "Pallet fechado");
+        auto* ok = f.form.findChild<QWidget*>("KELMSHOWBTN0");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->findChild<QLabel*>()->text(), "OK");
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        EXPECT_EQ(excepts, 1);
+        EXPECT_FALSE(f.worker.ProcExcept);
+        EXPECT_EQ(f.worker.caixaValidacao(), nullptr);
+        EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+    }
+    // Red toast.
+    {
+        Fixture f;
+        f.form.resize(480, 800);
+        f.form.show();
+        f.worker.setFailureDisplay(FalhaWorker::ToastVermelho);
+        f.runAndWait([] { throw AppError("Etiqueta já lida"); });
+        QWidget* toast = TLoading::current();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->findChild<QLabel*>("ToastLabel")->text(), "Etiqueta já lida");
+        EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+    }
 }
 
 TEST(FormWorker, ContinuationMayStartTheNextWorker)

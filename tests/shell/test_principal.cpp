@@ -241,6 +241,25 @@ TEST(TFPrincipal, LoginDownloadsInOrderAndOpensTheMenu)
     EXPECT_FALSE(shell.child("rect_update")->isVisible());
 }
 
+TEST(TFPrincipal, ABadParameterOrScreenSwitchRowIsANoticeAndTheLoginGoesOn)
+{
+    Shell shell;
+    shell.enrol();
+    shell.db().execute("INSERT INTO TBPARAMETROS (CHAVE, TEXTO, ORIGEM) VALUES ('UTILIZAPALLET', 'S', 'S')");
+    shell.server.onGet("PARAMETERS", ScriptedReply::rows({"não é um objeto"}));
+    shell.server.onGet("CFGTEL", ScriptedReply::withStatus(500, "erro interno"));
+    shell.start();
+    shell.login("MARIA", "0042");
+
+    EXPECT_EQ(shell.page(), "TbMenu");
+    const QString notice = shell.takeMessage();
+    EXPECT_TRUE(notice.contains("Não foi possível atualizar os parâmetros")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("Não foi possível atualizar as configurações de tela")) << notice.toStdString();
+    EXPECT_EQ(firstColumn(shell.db(), "SELECT TEXTO FROM TBPARAMETROS WHERE CHAVE = 'UTILIZAPALLET'"), std::vector<std::string>{"S"})
+        << "the rows the device had stay";
+    EXPECT_EQ(shell.methods().back(), "EMPRESAS");
+}
+
 TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
 {
     Shell shell;
