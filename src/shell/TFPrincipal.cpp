@@ -811,7 +811,17 @@ void TFPrincipal::BuildMenuPage(QWidget* page)
         tile->setFocusPolicy(Qt::NoFocus);
         tile->setMinimumHeight(110);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        grid->addWidget(tile, t.row, t.col);
+        if (t.entry == MenuEntry::Expedicao || t.entry == MenuEntry::TransfereLocal) {
+            // These two slide in from the left: their cell's right margin shrinks to nothing.
+            auto* cell = named(new QWidget(fundo), (std::string(t.name) + "Celula").c_str());
+            auto* box = new QHBoxLayout(cell);
+            box->setContentsMargins(0, 0, 0, 0);
+            tile->setParent(cell);
+            box->addWidget(tile);
+            grid->addWidget(cell, t.row, t.col);
+        } else {
+            grid->addWidget(tile, t.row, t.col);
+        }
         const bool movInterna = std::string_view(t.name) == "BtMovInterna";
         const MenuEntry entry = t.entry;
         connect(tile, &QPushButton::clicked, this, [this, tile, entry, movInterna] {
@@ -949,19 +959,44 @@ void TFPrincipal::TbCPrincipalChange()
     fade(tile("BtMenuArmazenagem"), 500, 0, 0.0);
     fade(GridPanelLayMenu, 1000, 600, 0.9);
     auto grow = [this](QWidget* w, const char* property, int from, int to) {
-        auto* a = new QPropertyAnimation(w, property, w);
+        auto* a = new QPropertyAnimation(w, property, this);
         a->setDuration(500);
         a->setStartValue(from);
         a->setEndValue(to);
         a->setEasingCurve(QEasingCurve::InCirc);
-        connect(a, &QAbstractAnimation::finished, w, [w, property] {
-            // The tile goes back to the size its grid cell gives it.
-            w->setProperty(property, QWIDGETSIZE_MAX);
+        QPointer<QWidget> guard(w);
+        connect(a, &QObject::destroyed, this, [guard, property] {
+            // However the animation ends, the tile goes back to the size its grid cell gives it.
+            if (guard)
+                guard->setProperty(property, QWIDGETSIZE_MAX);
         });
         a->start(QAbstractAnimation::DeleteWhenStopped);
     };
     grow(tile("BtMenuSeparacao"), "maximumWidth", 300, 135);
     grow(tile("BtMenuInventario"), "maximumHeight", 500, 125);
+    auto slide = [this](const char* cellName, int from) {
+        auto* cell = GridPanelLayMenu->findChild<QWidget*>(QString::fromLatin1(cellName));
+        auto* box = cell->layout();
+        auto* a = new QVariantAnimation(this);
+        a->setDuration(500);
+        a->setStartValue(from);
+        a->setEndValue(0);
+        a->setEasingCurve(QEasingCurve::InCirc);
+        QPointer<QLayout> guard(box);
+        connect(a, &QVariantAnimation::valueChanged, cell, [guard](const QVariant& v) {
+            if (guard)
+                guard->setContentsMargins(0, 0, v.toInt(), 0);
+        });
+        // Whatever stops it, the tile ends filling its cell.
+        connect(a, &QObject::destroyed, this, [guard] {
+            if (guard)
+                guard->setContentsMargins(0, 0, 0, 0);
+        });
+        box->setContentsMargins(0, 0, from, 0);
+        a->start(QAbstractAnimation::DeleteWhenStopped);
+    };
+    slide("BtMenuExpedicaoCelula", 100);
+    slide("BtMovInternaCelula", 300);
 }
 
 void TFPrincipal::AnimateTile(QWidget* tile, std::function<void()> action)
@@ -1098,7 +1133,12 @@ void TFPrincipal::BuildUpdateOffer()
     }
     seta->setAlignment(Qt::AlignCenter);
     v->addStretch(1);
-    v->addWidget(seta);
+    auto* setaArea = named(new QWidget(rect_update), "img_seta_area");
+    auto* setaBox = new QVBoxLayout(setaArea);
+    setaBox->setContentsMargins(0, 0, 0, 0);
+    seta->setParent(setaArea);
+    setaBox->addWidget(seta);
+    v->addWidget(setaArea);
     auto* titulo = label(rect_update, QStringLiteral("Nova versão disponível"), "lbl_titulo", 22, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(titulo);
@@ -1150,6 +1190,19 @@ void TFPrincipal::MostrarAtualizacao(int versao)
         a->setEndValue(1.0);
         QTimer::singleShot(step.delay, a, [a] { a->start(); });
     }
+    // The arrow drops from the top of its place to 50 below it, overshooting a little.
+    auto* setaBox = rect_update->findChild<QWidget*>(QStringLiteral("img_seta_area"))->layout();
+    setaBox->setContentsMargins(0, 0, 0, 0);
+    auto* drop = new QVariantAnimation(rect_update);
+    drop->setObjectName(QStringLiteral("img_setaAnimeY"));
+    drop->setDuration(500);
+    drop->setStartValue(0);
+    drop->setEndValue(50);
+    drop->setEasingCurve(QEasingCurve::OutBack);
+    connect(drop, &QVariantAnimation::valueChanged, rect_update,
+            [setaBox](const QVariant& v) { setaBox->setContentsMargins(0, v.toInt(), 0, 0); });
+    QTimer::singleShot(1000, drop, [drop] { drop->start(QAbstractAnimation::DeleteWhenStopped); });
+
     auto* slide = new QVariantAnimation(rect_update);
     slide->setDuration(800);
     slide->setStartValue(height());

@@ -260,6 +260,25 @@ TEST(TFPrincipal, ABadParameterOrScreenSwitchRowIsANoticeAndTheLoginGoesOn)
     EXPECT_EQ(shell.methods().back(), "EMPRESAS");
 }
 
+TEST(TFPrincipal, MenuTilesEndTheirEntranceFillingTheirCells)
+{
+    Shell shell;
+    shell.enrol();
+    shell.start();
+    shell.login("MARIA", "0042");
+    ASSERT_EQ(shell.page(), "TbMenu");
+    // Mid-way the sliding tiles are narrower than their neighbours.
+    QTest::qWait(150);
+    EXPECT_LT(shell.child("BtMovInterna")->width(), shell.child("BtMenuArmazenagem")->width());
+    QTest::qWait(900);
+    const int left = shell.child("BtMenuRecebimento")->width();
+    const int right = shell.child("BtMenuArmazenagem")->width();
+    EXPECT_EQ(shell.child("BtMenuSeparacao")->width(), left);
+    EXPECT_EQ(shell.child("BtMenuExpedicao")->width(), right);
+    EXPECT_EQ(shell.child("BtMovInterna")->width(), right);
+    EXPECT_NEAR(shell.child("BtMenuInventario")->height(), shell.child("BtMenuEmbarque")->height(), 1);
+}
+
 TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
 {
     Shell shell;
