@@ -1,0 +1,196 @@
+// A lasting guard over every page the program can show: with the on-screen keyboard closed and open on
+// each field in turn, every visible, enabled button of the page is within a finger's reach (the point at
+// its centre is the button, or the page scrolls it there) and its caption is Portuguese.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+
+#include <functional>
+
+#include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
+#include "shell/TelaOperacao.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+#include "toolkit/Funcoes.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Captions that would show the operator another language.
+bool English(const QString& caption)
+{
+    static const QSet<QString> words{"YES", "NO", "CANCEL", "CLOSE", "SAVE", "OPEN", "APPLY", "ABORT", "RETRY",
+                                     "IGNORE", "BACK", "NEXT", "DONE", "SEARCH", "DELETE", "EXIT", "HELP", "SEND"};
+    return words.contains(caption.trimmed().remove('&').toUpper());
+}
+
+QWidget* visibleKeyboard(QWidget* window)
+{
+    for (QWidget* strip : window->findChildren<QWidget*>("LayFundoH"))
+        if (strip->isVisible())
+            return strip;
+    return nullptr;
+}
+
+// Scrolls every scroll area between the widget and the window so that the widget is in sight.
+void scrollIntoView(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            area->ensureWidgetVisible(w, 0, 0);
+    QApplication::processEvents();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+// Every visible, enabled button of the page, checked where the operator finds it.
+void checkButtons(QWidget* page, const QString& where)
+{
+    QWidget* keyboard = visibleKeyboard(page->window());
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || (keyboard && keyboard->isAncestorOf(b)))
+            continue;
+        if (b->width() < 4 || b->height() < 4)
+            continue;
+        const QString name = b->objectName().isEmpty() ? b->text() : b->objectName();
+        EXPECT_FALSE(English(b->text())) << qPrintable(where) << ": " << qPrintable(name) << " reads "
+                                         << qPrintable(b->text());
+        if (!reachable(b))
+            scrollIntoView(b);
+        EXPECT_TRUE(reachable(b)) << qPrintable(where) << ": " << qPrintable(name) << " cannot be touched";
+    }
+}
+
+// The page closed, then with the keyboard open on each of its fields.
+void checkPage(QWidget* window, QWidget* page, const QString& where)
+{
+    settle();
+    checkButtons(page, where);
+    QList<QWidget*> fields;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->isVisible() && w->isEnabled() &&
+            !w->property("focusSink").toBool() && w->width() > 4)
+            fields << w;
+    for (QWidget* field : fields) {
+        std::unique_ptr<TTeclado> own;
+        scrollIntoView(field);
+        tap(field);
+        settle();
+        if (!visibleKeyboard(window)) {
+            // A field that opens no keyboard by itself: the operator's scanner or another button fills
+            // it; the keyboard still may stand open from another field, so it is opened here.
+            AbrirTeclado(own, window, field, ttTexto, QString(), 0);
+            settle();
+        }
+        ASSERT_NE(visibleKeyboard(window), nullptr) << qPrintable(where);
+        checkButtons(page, where + " (teclado em " + field->objectName() + ")");
+        FecharTeclado(own);
+        settle();
+    }
+}
+
+// Every page of every stacked widget under the root, each shown in turn.
+void visitPages(QWidget* window, QWidget* root, const QString& where)
+{
+    const auto stacks = root->findChildren<QStackedWidget*>();
+    if (stacks.isEmpty()) {
+        checkPage(window, root, where);
+        return;
+    }
+    for (QStackedWidget* stack : stacks) {
+        if (!stack->isVisible())
+            continue;
+        const int before = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget* page = stack->widget(i);
+            if (qobject_cast<TTelaOperacao*>(page))
+                continue;  // visited through its own entry
+            stack->setCurrentIndex(i);
+            settle();
+            checkPage(window, page, where + "/" + page->objectName());
+        }
+        stack->setCurrentIndex(before);
+    }
+}
+
+// Replies for every GET method from the demo data, so that each screen opens with rows to show.
+void serveDemoData(ScriptedServer& server)
+{
+    const QDir demo(QStringLiteral(COLETOR_DEMO_DIR));
+    for (const QString& file : demo.entryList({"*.json"}, QDir::Files)) {
+        if (file.endsWith(".post.json"))
+            continue;
+        QFile f(demo.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string method = file.chopped(5).toStdString();
+        if (method == "RegistraDevice" || method == "USUARIO" || method == "VERSAO")
+            continue;
+        server.onGet(method, ScriptedReply::text(f.readAll().toStdString()));
+    }
+}
+
+}  // namespace
+
+TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
+{
+    Shell shell;
+    shell.start();
+    shell.form->resize(480, 800);
+    settle();
+    QWidget* window = shell.form.get();
+    auto* pages = shell.child<QStackedWidget>("TbCPrincipal");
+    for (const char* name : {"TbConfig", "TbLogin"}) {
+        pages->setCurrentWidget(shell.child(name));
+        visitPages(window, pages->currentWidget(), name);
+    }
+    shell.enrol();
+    pages->setCurrentWidget(shell.child("TbLogin"));
+    shell.login("MARIA", "0042");
+    ASSERT_EQ(shell.page(), "TbMenu");
+    visitPages(window, shell.child("TbMenu"), "TbMenu");
+}
+
+TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
+{
+    Shell shell;
+    serveDemoData(shell.server);
+    shell.enrol();
+    shell.start();
+    shell.form->resize(480, 800);
+    shell.login("MARIA", "0042");
+    ASSERT_EQ(shell.page(), "TbMenu");
+    const MenuEntry entries[] = {MenuEntry::Recebimento,      MenuEntry::Armazenagem,      MenuEntry::Separacao,
+                                 MenuEntry::Expedicao,        MenuEntry::Embarque,         MenuEntry::Inventario,
+                                 MenuEntry::TransfereLocal,   MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
+    for (MenuEntry entry : entries) {
+        if (!TMenuScreens::Find(entry))
+            continue;
+        shell.form->AbrirEntrada(entry);
+        ASSERT_TRUE(waitUntil([&] {
+            TTelaOperacao* tela = shell.form->TelaAtiva();
+            return tela && !tela->Worker().running();
+        }));
+        TTelaOperacao* tela = shell.form->TelaAtiva();
+        settle();
+        visitPages(shell.form.get(), tela, tela->objectName());
+        tela->Fechar();
+        settle();
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The main form on a temporary database, with a scripted application server: the fixture of the tests
+// that drive the shell and the screens it opens.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/db/LocalSchema.h"
+#include "core/db/TDMConn.h"
+#include "core/session/LoginValues.h"
+#include "shell/TFPrincipal.h"
+#include "support/ServerFixture.h"
+#include "toolkit/Notificacao.h"
+
+namespace testsupport {
+
+struct Shell {
+    TestDatabase database{false};
+    TempFolder settingsFolder;
+    ScriptedServer server{"ADMIN", testPassword()};
+    AppSettings settings = serverSettings(settingsFolder, testPassword());
+    std::unique_ptr<TFPrincipal> form;
+
+    TDMConn& db() { return *database.db; }
+
+    Shell()
+    {
+        server.onGet("TESTECONECTION", ScriptedReply::rows());
+        server.onGet("RegistraDevice", ScriptedReply::rows({{{"STATUS", "OK"}, {"DESCCOL", "COLETOR 07"}}}));
+        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
+                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}},
+                                                     {{"CODOPERADOR", 13}, {"CODUSU", 13}, {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "JOSE"}, {"SENHA", "77"}, {"ATIVO", "N"},
+                                                      {"CODEMPPREFERENCIAL", 1}, {"CODLOCALPADRAO", 1}}}));
+        server.onGet("PARAMETERS", ScriptedReply::rows());
+        server.onGet("CFGTEL", ScriptedReply::rows());
+        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
+        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
+        GNomeColetor.clear();
+        GCodOperador = 0;
+    }
+
+    void enrol()
+    {
+        CertificaBanco(db());
+        writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
+        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
+    }
+
+    void start()
+    {
+        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); });
+        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
+        form->show();
+        ASSERT_TRUE(started.wait(8000));
+        server.clearRequests();
+    }
+
+    template <class W = QWidget>
+    W* child(const char* name)
+    {
+        auto* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QString page() { return child<QStackedWidget>("TbCPrincipal")->currentWidget()->objectName(); }
+
+    void clickAndWaitWorker(const char* button)
+    {
+        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
+        child<QPushButton>(button)->click();
+        ASSERT_TRUE(ended.wait(8000)) << button;
+    }
+
+    void login(const QString& user, const QString& password)
+    {
+        child<QLineEdit>("EdLogin")->setText(user);
+        child<QLineEdit>("EdSenha")->setText(password);
+        clickAndWaitWorker("BtEntrar");
+    }
+
+    QString toast()
+    {
+        QWidget* t = TLoading::current();
+        auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    QString takeMessage()
+    {
+        auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
+        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
+        qDeleteAll(boxes);
+        return text;
+    }
+
+    std::vector<std::string> methods()
+    {
+        std::vector<std::string> names;
+        for (const auto& r : server.requests())
+            names.push_back(r.serverMethod);
+        return names;
+    }
+};
+
+}  // namespace testsupport
