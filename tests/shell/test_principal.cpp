@@ -40,6 +40,38 @@ TEST(TFPrincipal, FirstStartShowsTheConfigurationWithoutBackButton)
     EXPECT_FALSE(shell.child("rect_update")->isVisible());
 }
 
+TEST(TFPrincipal, ConfigurationLayoutByTouch)
+{
+    Shell shell;
+    shell.start();
+    shell.form->resize(480, 800);
+    QTest::qWait(20);
+    // The title stays centred while the back button is hidden.
+    auto* header = shell.child("HeaderConfig");
+    auto* title = header->findChild<QLabel*>();
+    ASSERT_TRUE(shell.child("BtVoltarConfig")->isHidden());
+    EXPECT_NEAR(title->mapTo(header, title->rect().center()).x(), header->rect().center().x(), 2);
+
+    // Both server fields open the letter keyboard.
+    ASSERT_TRUE(tap(shell.child("BtConfigManual")));
+    for (const char* field : {"EdIpServer1Config", "EdIpServer2Config"}) {
+        shell.form->teclado.reset();
+        ASSERT_TRUE(tap(shell.child(field))) << field;
+        ASSERT_NE(shell.form->teclado, nullptr) << field;
+        EXPECT_NE(shell.form->findChild<QWidget*>("cBtnQ"), nullptr) << field;
+    }
+
+    // The column follows the window both ways, and never holds the window wider than it is.
+    for (auto [w, h, column] : {std::tuple{1280, 800, 640}, std::tuple{480, 800, 480}, std::tuple{1000, 600, 500},
+                                std::tuple{400, 700, 400}}) {
+        shell.form->resize(w, h);
+        QTest::qWait(20);
+        EXPECT_EQ(shell.form->width(), w);
+        EXPECT_EQ(shell.child("VertScrollBox1")->width(), column) << w << "x" << h;
+        EXPECT_EQ(shell.child("VertScrollBox1")->geometry().center().x(), shell.form->rect().center().x()) << w;
+    }
+}
+
 TEST(TFPrincipal, PastingAConnectionTextEnrolsTheDevice)
 {
     Shell shell;
