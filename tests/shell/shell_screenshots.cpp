@@ -22,6 +22,7 @@
 #include "shell/TFPrincipal.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
+#include "toolkit/Funcoes.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ void settle(int ms)
     t.start();
     while (t.elapsed() < ms)
         QTest::qWait(20);
+}
+
+// A finger on the widget's centre.
+void tapCentre(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ int main(int argc, char** argv)
     testsupport::TestDatabase database;
     TDMConn& db = *database.db;
     TFPrincipal form(db, [] { return std::make_unique<TConnWS>(); });
-    form.resize(432, 768);
+    form.resize(480, 800);
     QSignalSpy started(&form, &TFPrincipal::inicioConcluido);
     form.show();
     started.wait(10000);
@@ -55,6 +62,12 @@ int main(int argc, char** argv)
         R"({"IPSERVER1":"10.0.0.5","PORTA1":"8080","IPSERVER2":"","PORTA2":"","TOKEN":"..."})");
     settle(300);
     testsupport::saveScreenshot(&form, folder, "principal_config_texto");
+    // The manual tab with the letter keyboard open on the primary server.
+    form.findChild<QStackedWidget*>("TbCConfig")->setCurrentWidget(form.findChild<QWidget*>("TabItemConfigManual"));
+    settle(100);
+    tapCentre(form.findChild<QWidget*>("EdIpServer1Config"));
+    settle(300);
+    testsupport::saveScreenshot(&form, folder, "principal_config_manual_teclado");
 
     auto* pages = form.findChild<QStackedWidget*>("TbCPrincipal");
     GNomeColetor = "COLETOR 07";
@@ -65,6 +78,10 @@ int main(int argc, char** argv)
     form.findChild<QLineEdit*>("EdSenha")->setFocus();
     settle(300);
     testsupport::saveScreenshot(&form, folder, "principal_login");
+    tapCentre(form.findChild<QWidget*>("EdSenha"));
+    settle(300);
+    testsupport::saveScreenshot(&form, folder, "principal_login_teclado");
+    FecharTeclado(form.teclado);
 
     pages->setCurrentWidget(form.findChild<QWidget*>("TbMenu"));
     form.findChild<QLabel*>("LbOperador1")->setText("MARIA");
@@ -74,6 +91,10 @@ int main(int argc, char** argv)
     settle(600);
     testsupport::saveScreenshot(&form, folder, "principal_menu_movinterna");
     form.findChild<QPushButton*>("x")->click();
+    form.findChild<QPushButton*>("BtMenu")->click();
+    settle(300);
+    testsupport::saveScreenshot(&form, folder, "principal_menu_lateral");
+    form.findChild<QPushButton*>("BtMenu")->click();
     form.MostrarAtualizacao(10121);
     settle(3000);
     testsupport::saveScreenshot(&form, folder, "principal_atualizacao");
