@@ -22,6 +22,7 @@ public:
     {
         setObjectName("ToastLayout");
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        toolkit::keepOwnBackgrounds(this);
     }
 
     QWidget* band = nullptr;
