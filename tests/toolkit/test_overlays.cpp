@@ -79,6 +79,26 @@ TEST(Toast, ShowsTheBandThenFreesItselfAtTheEnd)
     EXPECT_EQ(TLoading::current(), nullptr);
 }
 
+TEST(Toast, ALongTextWrapsAndTheBandGrowsToHoldIt)
+{
+    HostForm host(480, 800);
+    const QString msg = QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado "
+                                       "não pertence ao depósito da ordem de carga em conferência.");
+    TLoading::ToastMessage(&host, msg, Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF, 4);
+    settle();
+    auto* label = host.findChild<QLabel*>("ToastLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), msg);
+    EXPECT_TRUE(label->wordWrap());
+    const QWidget* band = toastBand(&host);
+    EXPECT_GT(band->height(), 40);
+    EXPECT_EQ(band->geometry().left(), 20);
+    EXPECT_EQ(band->width(), 480 - 40);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().lineSpacing() * 2);  // two lines or more
+    finishAnimations(&host);
+}
+
 TEST(Toast, ASecondToastReplacesTheFirstAtOnce)
 {
     HostForm host;
