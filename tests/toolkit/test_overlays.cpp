@@ -293,6 +293,30 @@ TEST(MessageBox, QuestionButtonsRunTheirActionsAndHideTheBox)
     EXPECT_FALSE(box.layer()->isVisible());
 }
 
+TEST(MessageBox, NoticesShowTheirPortugueseCaptionOnTheirColour)
+{
+    struct Case {
+        TMsgBtn kind;
+        const char* caption;
+        QRgb fill;
+    };
+    for (const Case& c : {Case{mbOk, "OK", 0xFF6495ED}, Case{mbCancel, "FECHAR", 0xFFFF0000}}) {
+        HostForm host;
+        TKelmShowMessage box;
+        box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", {c.kind}, {QString::fromUtf8(c.caption)}, {nullptr});
+        auto* button = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->findChild<QLabel*>()->text(), c.caption);
+        EXPECT_EQ(button->fill(), c.fill) << c.caption;
+    }
+    // The sheet's own texts.
+    HostForm host;
+    TActionSheet sheet(&host);
+    sheet.ShowMenu();
+    EXPECT_EQ(host.findChild<QLabel*>("lblTitulo")->text(), QString::fromUtf8("Escolha uma opção"));
+    EXPECT_EQ(host.findChild<QLabel*>("lblCanc")->text(), "Cancelar");
+}
+
 TEST(MessageBox, BoxIsAsWideAsTheHostUpTo600Centred)
 {
     for (auto [hostWidth, left, width] : {std::tuple{440, 0, 440}, std::tuple{600, 0, 600}, std::tuple{800, 100, 600}}) {
