@@ -418,5 +418,30 @@ TEST(Teclado, TheCloseKeysCloseAsCloseDoes)
         EXPECT_EQ(host.contentsMargins(), QMargins());
         QTest::keyClick(&host, Qt::Key_Escape);  // the host is unhooked
         EXPECT_EQ(host.keyPresses, 1);
+
+        // A screen whose closing procedure frees the keyboard the key belongs to.
+        HostForm screen(480, 800);
+        std::unique_ptr<TTeclado> owned;
+        AbrirTeclado(owned, &screen, screen.edit, c.format, "", 0, [&] { FecharTeclado(owned); });
+        settle();
+        ASSERT_TRUE(tap(&screen, c.key));
+        settle();
+        EXPECT_EQ(owned, nullptr);
+        EXPECT_EQ(screen.findChild<QWidget*>("LayFundoH"), nullptr);
+        EXPECT_EQ(screen.contentsMargins(), QMargins());
     }
+}
+
+TEST(Teclado, AHostFreedBeforeItsOpenKeyboardLeavesTheKeyboardHarmless)
+{
+    int after = 0;
+    auto host = std::make_unique<ScreenWithBottomButton>(true, QMargins(0, 0, 0, 8));
+    TTeclado teclado(&host->form, ttTexto);
+    teclado.Open(host->edit, ttTexto, "", [&] { ++after; });
+    settle();
+    host.reset();  // the strip goes with its host
+    settle();
+    teclado.Close();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(teclado.Parent(), nullptr);
 }
