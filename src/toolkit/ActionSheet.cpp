@@ -16,7 +16,7 @@ class SheetLayer : public Overlay {
     Q_OBJECT
     Q_PROPERTY(int cardBottom READ cardBottom WRITE setCardBottom)
 public:
-    explicit SheetLayer(QWidget* parent) : Overlay(parent, 0x00000000) {}
+    explicit SheetLayer(QWidget* parent) : Overlay(parent, 0x00000000) { keepOwnBackgrounds(this); }
 
     RoundRect* menu = nullptr;
     RoundRect* cancel = nullptr;
@@ -133,15 +133,10 @@ void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExe
     auto* box = static_cast<QVBoxLayout*>(rectMenu->layout());
     const int at = box->count() - 1;  // before the closing stretch
 
-    auto* lineBorder = new QWidget(rectMenu);
+    // The separator: 0xFFCCCCCC at opacity 0.4.
+    auto* lineBorder = new RoundRect(rectMenu, 0x66CCCCCC);
     lineBorder->setObjectName("lineBorder");
     lineBorder->setFixedHeight(1);
-    lineBorder->setAutoFillBackground(true);
-    QPalette pal = lineBorder->palette();
-    QColor line = toolkit::argb(0xFFCCCCCC);
-    line.setAlphaF(0.4f);
-    pal.setColor(QPalette::Window, line);
-    lineBorder->setPalette(pal);
     box->insertWidget(at, lineBorder);
 
     auto* item = new RoundRect(rectMenu, 0x00000000);

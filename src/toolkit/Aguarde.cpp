@@ -15,7 +15,7 @@ constexpr int kBoxHeight = 73;
 // The dimming layer, which keeps the box centred in the form.
 class WaitLayer : public toolkit::Overlay {
 public:
-    explicit WaitLayer(QWidget* host) : Overlay(host, 0xFF000000, 0.5) {}
+    explicit WaitLayer(QWidget* host) : Overlay(host, 0xFF000000, 0.5) { toolkit::keepOwnBackgrounds(this); }
     QWidget* box = nullptr;
 
 protected:
@@ -72,12 +72,14 @@ void TAguarde::buildBox(QWidget* box, const QString& Msg)
     auto* title = new toolkit::ElidedLabel(QStringLiteral("Por favor, aguarde!"), box);
     title->setObjectName("P_AguardeTitulo");
     title->setFont(toolkit::pixelFont(15, true));
+    toolkit::setTextColour(title, 0xFF000000);
     title->setFixedHeight(28);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(title);
     auto* message = new toolkit::ElidedLabel(Msg, box);
     message->setObjectName("P_Aguarde");
     message->setFont(toolkit::pixelFont(12));
+    toolkit::setTextColour(message, 0xFF000000);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(message, 1);
     PSetfocus = new toolkit::FocusSink(box, "P_Setfocus");

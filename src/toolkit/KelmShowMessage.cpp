@@ -56,7 +56,7 @@ private:
 // above the box's top edge.
 class MessageLayer : public toolkit::Overlay {
 public:
-    explicit MessageLayer(QWidget* host) : Overlay(host, 0x00000000) {}
+    explicit MessageLayer(QWidget* host) : Overlay(host, 0x00000000) { toolkit::keepOwnBackgrounds(this); }
 
     QWidget* box = nullptr;
     QWidget* circle = nullptr;

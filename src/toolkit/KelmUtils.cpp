@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScrollArea>
 #include <QThread>
 #include <QSoundEffect>
 #include <QUrl>
@@ -238,4 +239,14 @@ void CustomSetFocus(QWidget* AComponent, bool AChamaTeclado)
                 edit->end(false);
         },
         Qt::QueuedConnection);
+}
+
+void RevelaControle(QWidget* AComponent)
+{
+    if (!AComponent)
+        return;
+    // Innermost first: an outer area then brings the already scrolled control into its own sight.
+    for (QWidget* w = AComponent->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(AComponent);
 }

@@ -53,3 +53,7 @@ QString ObtemMacAddress();
 // showing (AChamaTeclado) or hiding the platform's virtual keyboard; an edit gets its caret after its
 // text. The platform keyboard's automatic showing is switched to never at once.
 void CustomSetFocus(QWidget* AComponent, bool AChamaTeclado);
+
+// Scrolls every scroll area that holds the control so that the control is in sight (with a little room
+// around it). Call it once the screen's layout has settled, e.g. after the keyboard has opened.
+void RevelaControle(QWidget* AComponent);

@@ -15,16 +15,18 @@ constexpr int kBandHeight = 40;
 constexpr int kBandMargin = 20;
 
 // The toast's layer: the full height of the host, at most 600 wide and centred across it, transparent to
-// touches. The band sits in it at the chosen edge.
+// touches. The band sits in it at the chosen edge, 40 high, or higher when the text wraps.
 class ToastLayer : public toolkit::ParentFollower {
 public:
     ToastLayer(QWidget* host, Qt::Alignment alignment) : ParentFollower(host), alignment_(alignment)
     {
         setObjectName("ToastLayout");
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        toolkit::keepOwnBackgrounds(this);
     }
 
     QWidget* band = nullptr;
+    QLabel* label = nullptr;
     void start() { follow(); }
 
 protected:
@@ -41,12 +43,15 @@ protected:
     {
         if (!band)
             return;
+        const int w = qMax(0, width() - 2 * kBandMargin);
+        const int wrapped = label ? label->heightForWidth(w) : 0;
+        const int h = qMin(qMax(kBandHeight, wrapped), qMax(0, height() - 2 * kBandMargin));
         int y = kBandMargin;
         if (alignment_ & Qt::AlignBottom)
-            y = height() - kBandMargin - kBandHeight;
+            y = height() - kBandMargin - h;
         else if (alignment_ & Qt::AlignVCenter)
-            y = (height() - kBandHeight) / 2;
-        band->setGeometry(kBandMargin, y, qMax(0, width() - 2 * kBandMargin), kBandHeight);
+            y = (height() - h) / 2;
+        band->setGeometry(kBandMargin, y, w, h);
     }
 
 private:
@@ -85,7 +90,9 @@ void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alin
     opacity->setOpacity(0.0);
     band->setGraphicsEffect(opacity);
     QLabel* label = band->addCaption(msg, toolkit::pixelFont(13), cor_fonte, "ToastLabel");
-    label->setWordWrap(false);
+    label->setWordWrap(true);  // a long text wraps and the band grows to hold it
+    label->setContentsMargins(12, 6, 12, 6);
+    layer->label = label;
 
     // Fades in during the first sixth, stays, fades out during the last sixth.
     auto* animation = new QVariantAnimation(band);

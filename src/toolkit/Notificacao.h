@@ -8,7 +8,7 @@
 class QSoundEffect;
 class QWidget;
 
-// Coloured toasts: a rounded band with one line of text near the top of a form or frame, which fades in,
+// Coloured toasts: a rounded band with a text (wrapped when long) near the top of a form or frame, which fades in,
 // stays, fades out and frees itself, while its feedback sound plays. One toast shows at a time: a new one
 // replaces the one showing at once.
 class TLoading {

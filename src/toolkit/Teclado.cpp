@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <vector>
 
 #include "toolkit/Imagens.h"
+#include "toolkit/KelmUtils.h"
 #include "toolkit/Widgets.h"
 
 namespace toolkit {
@@ -84,22 +87,30 @@ private:
 
 }  // namespace
 
-// The strip at the bottom of the host that holds the keyboard. In a host laid out top to bottom it is
-// the last item of that layout, so the host's other content re-flows above it; on any other host it
-// keeps itself at the host's bottom edge.
+// The strip at the bottom of the host that holds the keyboard. It always stands at the host's bottom
+// edge, over the full width; while it is shown it adds its height to the host's bottom contents margin,
+// so that whatever the host's layout, its content re-flows above the keys. Hidden or gone, it gives the
+// host back the margins it had.
 class KeyboardStrip : public ParentFollower {
 public:
-    KeyboardStrip(QWidget* host, bool numeric) : ParentFollower(host), numeric_(numeric)
+    KeyboardStrip(QWidget* host, bool numeric) : ParentFollower(host), host_(host), numeric_(numeric)
     {
         setObjectName("LayFundoH");
         setFixedHeight(kStripHeight + kStripBottomMargin);
-        auto* box = qobject_cast<QBoxLayout*>(host->layout());
-        if (box && box->direction() == QBoxLayout::TopToBottom) {
-            box->addWidget(this);
-            inLayout_ = true;
-        }
+        // The strip's own containers are bare; the host's style sheet paints none of them.
+        keepOwnBackgrounds(this);
         follow();
         raise();
+    }
+
+    ~KeyboardStrip() override { reserve(false); }
+
+    void setVisible(bool visible) override
+    {
+        ParentFollower::setVisible(visible);
+        if (visible)
+            raise();
+        reserve(!isHidden() && parentWidget() == host_);
     }
 
     QWidget* fixedWidth = nullptr;  // LayFundoV
@@ -107,7 +118,7 @@ public:
 protected:
     void placeInParent() override
     {
-        if (inLayout_ || !parentWidget())
+        if (!parentWidget())
             return;
         const QRect r = parentWidget()->rect();
         setGeometry(0, r.height() - height(), r.width(), height());
@@ -122,8 +133,25 @@ protected:
     }
 
 private:
+    void reserve(bool on)
+    {
+        if (on == reserved_ || !host_)
+            return;
+        if (on) {
+            ownMargins_ = host_->contentsMargins();
+            host_->setContentsMargins(ownMargins_ + QMargins(0, 0, 0, height()));
+        } else {
+            host_->setContentsMargins(ownMargins_);
+        }
+        reserved_ = on;
+        if (QLayout* layout = host_->layout())
+            layout->activate();
+    }
+
+    QPointer<QWidget> host_;
     bool numeric_;
-    bool inLayout_ = false;
+    bool reserved_ = false;
+    QMargins ownMargins_;
 };
 
 }  // namespace toolkit
@@ -209,8 +237,14 @@ void TTecLayout::CriaEstrutura()
 
 namespace {
 
-// The frame shared by both layouts: LayFundoV, the white Fundo and the key area Client.
-QWidget* buildFrame(toolkit::KeyboardStrip* strip, const QMargins& clientMargins)
+// The frame shared by both layouts: LayFundoV, the white Fundo, the key area Client and, in the band
+// under the keys, the row of the close key (its right end lines up with the keys' right edge).
+struct Frame {
+    QWidget* client;
+    QHBoxLayout* closeRow;
+};
+
+Frame buildFrame(toolkit::KeyboardStrip* strip, const QMargins& clientMargins)
 {
     auto* fixed = new QWidget(strip);
     fixed->setObjectName("LayFundoV");
@@ -223,12 +257,32 @@ QWidget* buildFrame(toolkit::KeyboardStrip* strip, const QMargins& clientMargins
     auto* client = new QWidget(fundo);
     client->setObjectName("Client");
     auto* fundoBox = new QVBoxLayout(fundo);
-    fundoBox->setContentsMargins(clientMargins);
-    fundoBox->addWidget(client);
+    fundoBox->setContentsMargins(clientMargins.left(), clientMargins.top(), clientMargins.right(), 0);
+    fundoBox->setSpacing(0);
+    fundoBox->addWidget(client, 1);
+    auto* band = new QWidget(fundo);
+    band->setObjectName("cLayFechar");
+    band->setFixedHeight(clientMargins.bottom());
+    auto* closeRow = new QHBoxLayout(band);
+    closeRow->setContentsMargins(0, 2, 4, 3);
+    closeRow->addStretch(1);
+    fundoBox->addWidget(band);
     auto* rows = new QVBoxLayout(client);
     rows->setContentsMargins(1, 1, 1, 1);
     rows->setSpacing(2);
-    return client;
+    return {client, closeRow};
+}
+
+// A downward chevron, the sign of the close key.
+QPixmap chevronDown()
+{
+    QPixmap image(28, 16);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(toolkit::argb(toolkit::kKeyText), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(3, 3), QPointF(14, 13), QPointF(25, 3)}));
+    return image;
 }
 
 QWidget* addRow(QWidget* client, const QString& name)
@@ -278,11 +332,24 @@ RoundRect* TTecLayout::criaTeclaApagar(QWidget* row, const QString& name, const 
     return key;
 }
 
+void TTecLayout::criaTeclaFechar(QHBoxLayout* row)
+{
+    RoundRect* key = criaTecla(row->parentWidget(), "cBtnFechar", QString());
+    key->setFixedSize(72, 30);
+    key->addIcon(chevronDown(), QSize(28, 16), "clbFechar");
+    connect(key, &RoundRect::clicked, this, [this, key] {
+        key->setFill(0x00000000);
+        Close();
+    });
+    row->addWidget(key);
+}
+
 void TTecLayout::CriaTecladoNumerico()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), true);
     LayFundoH = strip;
-    QWidget* client = buildFrame(strip, QMargins(20, 5, 20, 35));
+    const auto [client, closeRow] = buildFrame(strip, QMargins(20, 5, 20, 35));
+    criaTeclaFechar(closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
     auto row = [&](const QString& name, const QStringList& keys) {
@@ -309,7 +376,11 @@ void TTecLayout::CriaTecladoNumerico()
     RoundRect* ok = criaTecla(bottom, "bOk", QString());
     const int side = toolkit::kRowHeight - 2 - 12;  // the OK key's height less 2, within its top and bottom margins
     ok->addIcon(toolkit::tinted(IconeOK(), toolkit::kKeyText), QSize(side, side), "boIcon");
-    box->addWidget(ok, 1);  // BtnOkClick: the OK key only highlights
+    connect(ok, &RoundRect::clicked, this, [this, ok] {
+        ok->setFill(0x00000000);
+        BtnOkClick();
+    });
+    box->addWidget(ok, 1);
     rows->addWidget(bottom);
 }
 
@@ -317,7 +388,8 @@ void TTecLayout::CriaTecladoTexto()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), false);
     LayFundoH = strip;
-    QWidget* client = buildFrame(strip, QMargins(0, 0, 0, 35));
+    const auto [client, closeRow] = buildFrame(strip, QMargins(0, 0, 0, 35));
+    criaTeclaFechar(closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
     auto row = [&](const QString& name, int start, const QStringList& keys) {
@@ -346,6 +418,13 @@ void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)
     ObjectFocus = pComponent;
     AfterExecute = std::move(pAfter);
     ExibeTeclado();
+    // Once the host's content has re-flowed above the keys, the field is scrolled into sight.
+    QTimer::singleShot(0, this, [target = QPointer<QWidget>(pComponent)] { RevelaControle(target.data()); });
+}
+
+void TTecLayout::BtnOkClick()
+{
+    Close();
 }
 
 void TTecLayout::ExibeTeclado()

@@ -15,6 +15,7 @@ namespace toolkit {
 class RoundRect;
 class KeyboardStrip;
 }  // namespace toolkit
+class QHBoxLayout;
 
 using TProc = std::function<void()>;
 
@@ -70,6 +71,9 @@ private:
     // The delete and space keys: an icon, and a long press that clears the field.
     toolkit::RoundRect* criaTeclaApagar(QWidget* row, const QString& name, const QString& typed, const QPixmap& icon,
                                         const QString& iconName);
+    // The close key, in the band under the keys.
+    void criaTeclaFechar(QHBoxLayout* row);
+    void BtnOkClick();
     void ExibeTeclado();
     void SetValor(const QString& value);
     void TeclaClick(toolkit::RoundRect* key);
@@ -85,8 +89,10 @@ private:
 };
 
 // The on-screen keyboard drawn at the bottom of a host form or frame: a numeric pad (digits, delete, OK)
-// or a letter layout (digits, QWERTY with "Ç", comma, point, space). Its keys never take the focus from
-// the field typed into. Screens open and close it through AbrirTeclado / FecharTeclado.
+// or a letter layout (digits, QWERTY with "Ç", comma, point, space), both with a close key under the keys
+// (the OK key closes too). While it shows, the host's content re-flows above it and the field typed into
+// is scrolled into sight. Its keys never take the focus from the field typed into. Screens open and close
+// it through AbrirTeclado / FecharTeclado.
 class TTeclado {
 public:
     // Builds the keys for the format on the host; the strip shows, the host is not hooked yet.

@@ -51,9 +51,17 @@ QPixmap tinted(const QPixmap& image, QRgb colour)
 
 void setTextColour(QWidget* widget, QRgb colour)
 {
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, argb(colour));
-    widget->setPalette(pal);
+    const QColor c = argb(colour);
+    widget->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                              .arg(c.red())
+                              .arg(c.green())
+                              .arg(c.blue())
+                              .arg(c.alpha()));
+}
+
+void keepOwnBackgrounds(QWidget* root)
+{
+    root->setStyleSheet(QStringLiteral("QWidget { background: transparent; border: none; }"));
 }
 
 QFont pixelFont(int pixelSize, bool bold, const QString& family)

@@ -22,8 +22,13 @@ void disposeWidget(QWidget* widget);
 // The image with every opaque pixel painted in the given colour (alpha kept).
 QPixmap tinted(const QPixmap& image, QRgb colour);
 
-// Sets the colour of a label's text (0xAARRGGBB).
+// Sets the colour of a label's text (0xAARRGGBB), as the label's own style sheet: no style sheet of a
+// parent changes it.
 void setTextColour(QWidget* widget, QRgb colour);
+
+// Keeps the style sheets of the host from painting the bare containers and labels under the root: they
+// stay transparent and without borders, so what the toolkit paints itself shows as it is.
+void keepOwnBackgrounds(QWidget* root);
 
 // A font of the given pixel size.
 QFont pixelFont(int pixelSize, bool bold = false, const QString& family = {});

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -35,15 +36,16 @@ void settle(int ms)
     while (t.elapsed() < ms);
 }
 
-// A stand-in operation screen: a title bar, a field with its caption and a few list rows.
+// A stand-in operation screen: a title bar, a field with its caption, a few list rows and, when asked,
+// a confirm button at the bottom.
 struct Screen {
     std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
     QLineEdit* edit = nullptr;
 
-    explicit Screen(const QString& fieldText = {})
+    explicit Screen(const QString& fieldText = {}, int width = kWidth, bool bottomButton = false)
     {
         form->setObjectName("TelaExemplo");
-        form->resize(kWidth, kHeight);
+        form->resize(width, kHeight);
         form->setAutoFillBackground(true);
         QPalette pal = form->palette();
         pal.setColor(QPalette::Window, QColor(0xEE, 0xF1, 0xF6));
@@ -86,6 +88,12 @@ struct Screen {
             col->addWidget(row);
         }
         col->addStretch(1);
+        if (bottomButton) {
+            auto* confirm = new QPushButton("Confirmar", body);
+            confirm->setFixedHeight(56);
+            confirm->setFont(toolkit::pixelFont(17, true));
+            col->addWidget(confirm);
+        }
         root->addWidget(body, 1);
         form->show();
         settle(50);
@@ -104,9 +112,10 @@ bool save(QWidget* form, const QString& folder, const QString& name)
     return true;
 }
 
-bool keyboard(const QString& folder, TTecTypeFormat format, const QString& text, const QString& name)
+bool keyboard(const QString& folder, TTecTypeFormat format, const QString& text, const QString& name,
+              int width = kWidth, bool bottomButton = false)
 {
-    Screen s(text);
+    Screen s(text, width, bottomButton);
     std::unique_ptr<TTeclado> teclado;
     AbrirTeclado(teclado, s.form.get(), s.edit, format, "Código de barras", 0);
     const bool ok = save(s.form.get(), folder, name);
@@ -207,6 +216,12 @@ int main(int argc, char** argv)
     ok &= keyboard(folder, ttTexto, "PALLET ", "keyboard_letters");
     ok &= toast(folder, "Registrado com sucesso", 0xFF008000, "toast_green");
     ok &= toast(folder, "Informe o usuário", 0xFFFF0000, "toast_red");
+    ok &= keyboard(folder, ttInteger, "12", "keyboard_numeric_480_button", 480, true);
+    ok &= keyboard(folder, ttTexto, "PALLET ", "keyboard_letters_480_button", 480, true);
+    ok &= toast(folder,
+                "Não foi possível registrar o pallet 120045: o endereço de destino informado não pertence ao "
+                "depósito da ordem de carga em conferência.",
+                0xFFFF0000, "toast_long");
     ok &= actionSheet(folder);
     ok &= question(folder);
     ok &= notice(folder);

@@ -4,12 +4,15 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyleHints>
 
 #include "Screens.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/Teclado.h"
+#include "toolkit/Widgets.h"
 
 using testscreens::HostForm;
 using testscreens::settle;
@@ -43,13 +46,16 @@ TEST(Teclado, NumericPadTypesDigitsDeletesAndKeepsTheFocusOnTheEdit)
     EXPECT_EQ(host.edit->cursorPosition(), 5);
     EXPECT_TRUE(host.edit->hasFocus());
 
-    ASSERT_TRUE(tap(&host, "bOk"));  // the OK key changes nothing
-    EXPECT_EQ(host.edit->text(), "12309");
     typeKeys(&host, {"Del", "Del"});
     EXPECT_EQ(host.edit->text(), "123");
     typeKeys(&host, {"Del", "Del", "Del", "Del"});
     EXPECT_EQ(host.edit->text(), "");  // delete on an empty field leaves it empty
     EXPECT_TRUE(host.edit->hasFocus());
+
+    typeKeys(&host, {"7"});
+    ASSERT_TRUE(tap(&host, "bOk"));  // the OK key closes the pad and leaves the text as it is
+    EXPECT_EQ(host.edit->text(), "7");
+    EXPECT_FALSE(host.findChild<QWidget*>("LayFundoH")->isVisible());
 
     FecharTeclado(teclado);
     settle();
@@ -261,4 +267,181 @@ TEST(Teclado, HostWithoutLayoutGetsTheStripAtItsBottomEdge)
     settle();
     EXPECT_EQ(strip->geometry(), QRect(0, 760 - 225, 420, 225));
     EXPECT_EQ(host.findChild<QWidget*>("LayFundoV")->width(), 420);  // the letters take the full width
+}
+
+namespace {
+
+// A 480 x 800 screen with a field at the top and a button at the bottom, laid out from a horizontal root
+// (as the main form is: a centred column) or a vertical one, with margins of its own.
+struct ScreenWithBottomButton {
+    QWidget form;
+    QLineEdit* edit = nullptr;
+    QPushButton* button = nullptr;
+
+    ScreenWithBottomButton(bool horizontal, const QMargins& margins)
+    {
+        form.resize(480, 800);
+        form.setContentsMargins(margins);
+        QWidget* column = &form;
+        if (horizontal) {
+            auto* root = new QHBoxLayout(&form);
+            root->setContentsMargins(0, 0, 0, 0);
+            column = new QWidget(&form);
+            root->addStretch(1);
+            root->addWidget(column, 8);
+            root->addStretch(1);
+        }
+        auto* box = new QVBoxLayout(column);
+        box->setContentsMargins(0, 0, 0, 0);
+        edit = new QLineEdit(column);
+        box->addWidget(edit);
+        box->addStretch(1);
+        button = new QPushButton(QStringLiteral("Confirmar"), column);
+        button->setFixedHeight(60);
+        box->addWidget(button);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        settle();
+    }
+
+    QRect onForm(const QWidget* w) const { return QRect(w->mapTo(&form, QPoint(0, 0)), w->size()); }
+};
+
+}  // namespace
+
+TEST(Teclado, TheHostsContentReflowsAboveTheStripWhateverItsLayout)
+{
+    for (bool horizontal : {true, false}) {
+        for (const QMargins& own : {QMargins(), QMargins(4, 6, 4, 10)}) {
+            SCOPED_TRACE(testing::Message() << (horizontal ? "horizontal" : "vertical") << " root, bottom margin "
+                                            << own.bottom());
+            ScreenWithBottomButton s(horizontal, own);
+            std::unique_ptr<TTeclado> teclado;
+            AbrirTeclado(teclado, &s.form, s.edit, ttTexto, "Nome", 0);
+            settle();
+            const QWidget* strip = s.form.findChild<QWidget*>("LayFundoH");
+            ASSERT_TRUE(strip && strip->isVisible());
+            EXPECT_EQ(strip->geometry(), QRect(0, 800 - 225, 480, 225));
+            EXPECT_LE(s.onForm(s.button).bottom(), strip->y() - 1);
+            EXPECT_EQ(s.form.childAt(s.onForm(s.button).center()), s.button);
+            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, 225));
+
+            teclado->Open(s.edit, ttTexto, "Nome");  // opening again does not take the space twice
+            settle();
+            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, 225));
+
+            ASSERT_TRUE(tap(&s.form, "cBtnFechar"));
+            settle();
+            EXPECT_EQ(s.form.contentsMargins(), own);
+            EXPECT_EQ(s.onForm(s.button).bottom(), 800 - own.bottom() - 1);
+            teclado->Close();  // closed twice: the margins stay the host's
+            EXPECT_EQ(s.form.contentsMargins(), own);
+
+            // Disposed while open, and opened twice on one variable.
+            AbrirTeclado(teclado, &s.form, s.edit, ttInteger, "", 0);
+            AbrirTeclado(teclado, &s.form, s.edit, ttInteger, "", 0);
+            settle();
+            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, 225));
+            EXPECT_EQ(s.form.childAt(s.onForm(s.button).center()), s.button);
+            FecharTeclado(teclado);
+            settle();
+            EXPECT_EQ(s.form.contentsMargins(), own);
+        }
+    }
+}
+
+TEST(Teclado, TheFieldInAScrollAreaIsScrolledIntoSightAboveTheKeys)
+{
+    QWidget form;
+    form.resize(480, 800);
+    auto* root = new QVBoxLayout(&form);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(&form);
+    area->setWidgetResizable(true);
+    root->addWidget(area);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    QList<QLineEdit*> fields;
+    for (int i = 0; i < 16; ++i) {
+        fields << new QLineEdit(content);
+        fields.last()->setFixedHeight(48);
+        column->addWidget(fields.last());
+    }
+    area->setWidget(content);
+    form.show();
+    settle();
+    QLineEdit* target = fields[11];
+    const auto onForm = [&] { return QRect(target->mapTo(&form, QPoint(0, 0)), target->size()); };
+    ASSERT_GT(onForm().top(), 800 - 225);  // in sight now, under the keys once they show
+    ASSERT_LT(onForm().bottom(), 800);
+
+    TTeclado teclado(&form, ttInteger);
+    teclado.Open(target, ttInteger, "Quantidade");
+    settle();
+    EXPECT_LT(onForm().bottom(), form.findChild<QWidget*>("LayFundoH")->y());
+    EXPECT_GE(onForm().top(), 0);
+    EXPECT_EQ(form.childAt(onForm().center()), target);
+}
+
+TEST(Teclado, TheCloseKeysCloseAsCloseDoes)
+{
+    struct Case {
+        TTecTypeFormat format;
+        const char* key;
+    };
+    for (const Case& c : {Case{ttInteger, "bOk"}, Case{ttInteger, "cBtnFechar"}, Case{ttTexto, "cBtnFechar"}}) {
+        SCOPED_TRACE(c.key);
+        HostForm host(480, 800);
+        host.edit->setText("12");
+        int after = 0;
+        TTeclado teclado(&host, c.format);
+        teclado.Open(host.edit, c.format, "", [&] { ++after; });
+        settle();
+        QWidget* strip = host.findChild<QWidget*>("LayFundoH");
+
+        // The close key lies whole inside the strip and on no other key.
+        auto* close = host.findChild<QWidget*>("cBtnFechar");
+        ASSERT_NE(close, nullptr);
+        const QRect closeRect(close->mapTo(strip, QPoint(0, 0)), close->size());
+        EXPECT_TRUE(strip->rect().contains(closeRect));
+        for (auto* key : strip->findChildren<toolkit::RoundRect*>()) {
+            if (key == close || !key->objectName().startsWith("cBtn"))
+                continue;
+            EXPECT_FALSE(QRect(key->mapTo(strip, QPoint(0, 0)), key->size()).intersects(closeRect))
+                << qPrintable(key->objectName());
+        }
+
+        ASSERT_TRUE(tap(&host, c.key));
+        EXPECT_EQ(after, 1);
+        EXPECT_FALSE(strip->isVisible());
+        EXPECT_EQ(host.edit->text(), "12");
+        EXPECT_EQ(host.contentsMargins(), QMargins());
+        QTest::keyClick(&host, Qt::Key_Escape);  // the host is unhooked
+        EXPECT_EQ(host.keyPresses, 1);
+
+        // A screen whose closing procedure frees the keyboard the key belongs to.
+        HostForm screen(480, 800);
+        std::unique_ptr<TTeclado> owned;
+        AbrirTeclado(owned, &screen, screen.edit, c.format, "", 0, [&] { FecharTeclado(owned); });
+        settle();
+        ASSERT_TRUE(tap(&screen, c.key));
+        settle();
+        EXPECT_EQ(owned, nullptr);
+        EXPECT_EQ(screen.findChild<QWidget*>("LayFundoH"), nullptr);
+        EXPECT_EQ(screen.contentsMargins(), QMargins());
+    }
+}
+
+TEST(Teclado, AHostFreedBeforeItsOpenKeyboardLeavesTheKeyboardHarmless)
+{
+    int after = 0;
+    auto host = std::make_unique<ScreenWithBottomButton>(true, QMargins(0, 0, 0, 8));
+    TTeclado teclado(&host->form, ttTexto);
+    teclado.Open(host->edit, ttTexto, "", [&] { ++after; });
+    settle();
+    host.reset();  // the strip goes with its host
+    settle();
+    teclado.Close();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(teclado.Parent(), nullptr);
 }

@@ -10,6 +10,8 @@
 #include <QSoundEffect>
 #include <QVariantAnimation>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "Screens.h"
@@ -19,6 +21,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Teclado.h"
 #include "toolkit/Widgets.h"
 
 using testscreens::HostForm;
@@ -74,6 +77,26 @@ TEST(Toast, ShowsTheBandThenFreesItselfAtTheEnd)
     EXPECT_TRUE(layer.isNull());
     EXPECT_EQ(host.findChild<QWidget*>("ToastBand"), nullptr);
     EXPECT_EQ(TLoading::current(), nullptr);
+}
+
+TEST(Toast, ALongTextWrapsAndTheBandGrowsToHoldIt)
+{
+    HostForm host(480, 800);
+    const QString msg = QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado "
+                                       "não pertence ao depósito da ordem de carga em conferência.");
+    TLoading::ToastMessage(&host, msg, Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF, 4);
+    settle();
+    auto* label = host.findChild<QLabel*>("ToastLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), msg);
+    EXPECT_TRUE(label->wordWrap());
+    const QWidget* band = toastBand(&host);
+    EXPECT_GT(band->height(), 40);
+    EXPECT_EQ(band->geometry().left(), 20);
+    EXPECT_EQ(band->width(), 480 - 40);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().lineSpacing() * 2);  // two lines or more
+    finishAnimations(&host);
 }
 
 TEST(Toast, ASecondToastReplacesTheFirstAtOnce)
@@ -270,6 +293,30 @@ TEST(MessageBox, QuestionButtonsRunTheirActionsAndHideTheBox)
     EXPECT_FALSE(box.layer()->isVisible());
 }
 
+TEST(MessageBox, NoticesShowTheirPortugueseCaptionOnTheirColour)
+{
+    struct Case {
+        TMsgBtn kind;
+        const char* caption;
+        QRgb fill;
+    };
+    for (const Case& c : {Case{mbOk, "OK", 0xFF6495ED}, Case{mbCancel, "FECHAR", 0xFFFF0000}}) {
+        HostForm host;
+        TKelmShowMessage box;
+        box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", {c.kind}, {QString::fromUtf8(c.caption)}, {nullptr});
+        auto* button = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->findChild<QLabel*>()->text(), c.caption);
+        EXPECT_EQ(button->fill(), c.fill) << c.caption;
+    }
+    // The sheet's own texts.
+    HostForm host;
+    TActionSheet sheet(&host);
+    sheet.ShowMenu();
+    EXPECT_EQ(host.findChild<QLabel*>("lblTitulo")->text(), QString::fromUtf8("Escolha uma opção"));
+    EXPECT_EQ(host.findChild<QLabel*>("lblCanc")->text(), "Cancelar");
+}
+
 TEST(MessageBox, BoxIsAsWideAsTheHostUpTo600Centred)
 {
     for (auto [hostWidth, left, width] : {std::tuple{440, 0, 440}, std::tuple{600, 0, 600}, std::tuple{800, 100, 600}}) {
@@ -436,4 +483,105 @@ TEST(AplicaEstiloForm, PanelsTakeTheStyleAndColourEffectsTurnDarkBlue)
     AplicaEstiloFrame(&form, "Outro");
     EXPECT_EQ(panel->property("StyleLookup").toString(), "Outro");
     EXPECT_EQ(tint->color(), QColor::fromRgba(0xFF00008B));
+}
+
+namespace {
+
+// What a screen's style sheet may say about labels, plain widgets and buttons, in colours that no
+// toolkit component uses.
+const char* const kHostileSheet = "QLabel { color: #00FF00; } QWidget { background: #FF00FF; } "
+                                  "QPushButton { color: #00FF00; background: #FFFF00; }";
+
+// Share of the pixels of the named widget, as grabbed from the host, close to the colour.
+double share(QWidget* host, const QImage& image, const QString& name, QRgb colour)
+{
+    const QWidget* w = host->findChild<QWidget*>(name);
+    if (!w || !w->isVisible())
+        return -1;
+    const QRect area = QRect(w->mapTo(host, QPoint(0, 0)), w->size()) & image.rect();
+    int close = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) < 24 && qAbs(qGreen(p) - qGreen(colour)) < 24 &&
+                qAbs(qBlue(p) - qBlue(colour)) < 24)
+                ++close;
+        }
+    }
+    return area.isEmpty() ? -1 : double(close) / (area.width() * area.height());
+}
+
+}  // namespace
+
+TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
+{
+    struct Look {
+        const char* widget;
+        QRgb colour;
+        double atLeast;  // share of the widget's pixels
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>(QWidget*)> show;
+        std::vector<Look> looks;
+    };
+    const std::vector<Case> cases = {
+        {"toast",
+         [](QWidget* host) {
+             TLoading::ToastMessage(host, "Informe o usuário", Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF,
+                                    4);
+             host->findChild<QVariantAnimation*>("ToastAnimation")->setCurrentTime(2000);
+             return std::shared_ptr<void>();
+         },
+         {{"ToastBand", 0xFFFF0000, 0.5}, {"ToastBand", 0xFFFFFFFF, 0.004}}},
+        {"message box",
+         [](QWidget* host) {
+             auto box = std::make_shared<TKelmShowMessage>();
+             box->KelmShowmsg(host, " FINALIZAÇÃO ", "Deseja finalizar a Conferência?", {mbNo, mbYes},
+                              {"Não", "Sim"}, {nullptr, nullptr});
+             return std::static_pointer_cast<void>(box);
+         },
+         {{"KELMSHOWPCXMSG", 0xFFFFFFFF, 0.5},
+          {"KELMSHOWHEADER", 0xFFFF4500, 0.02},
+          {"KELMSHOWBTN0", 0xFFFF0000, 0.5},
+          {"KELMSHOWBTN0", 0xFFFFFFFF, 0.02},
+          {"KELMSHOWBTN1", 0xFFFFFFFF, 0.02}}},
+        {"action sheet",
+         [](QWidget* host) {
+             auto sheet = std::make_shared<TActionSheet>(host);
+             sheet->AddItem("{}", "Alterar quantidade", nullptr, 0xFF4682B4, 17);
+             sheet->ShowMenu();
+             finishAnimations(host);
+             return std::static_pointer_cast<void>(sheet);
+         },
+         {{"rectMenu", 0xFFFFFFFF, 0.5},
+          {"lblTitulo", 0xFF8B8B8B, 0.01},
+          {"lblItem", 0xFF4682B4, 0.01},
+          {"rectCancelar", 0xFF087AF7, 0.004}}},
+        {"wait overlay",
+         [](QWidget* host) {
+             auto aguarde = std::make_shared<TAguarde>();
+             aguarde->Show(host, "Enviando pallets...");
+             return std::static_pointer_cast<void>(aguarde);
+         },
+         {{"PAGUARDEREC", 0xFFFFFFFF, 0.5}, {"P_Aguarde", 0xFF000000, 0.01}}},
+        {"keyboard",
+         [](QWidget* host) {
+             auto teclado = std::make_shared<TTeclado>(host, ttInteger);
+             return std::static_pointer_cast<void>(teclado);
+         },
+         {{"Fundo", 0xFFFFFFFF, 0.5}, {"cBtn5", 0xFF383838, 0.02}, {"cBtnFechar", 0xFF383838, 0.02}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostForm host(480, 800);
+        host.setStyleSheet(kHostileSheet);
+        const std::shared_ptr<void> shown = c.show(&host);
+        settle();
+        const QImage image = host.grab().toImage();
+        for (const Look& look : c.looks)
+            EXPECT_GT(share(&host, image, look.widget, look.colour), look.atLeast)
+                << look.widget << " " << std::hex << look.colour;
+    }
+    settle();
 }
