@@ -3,9 +3,11 @@
 // one transaction), beside a raw prepared-statement insert of the same rows into the same encrypted file.
 // Also times reading and checking the envelope of a 10 MB reply. Prints the figures; asserts nothing.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/server/GetReply.h"
@@ -135,5 +137,32 @@ int main()
     std::printf("envelope of a %.1f MB reply (%zu rows): %6.2f ms   (target under 30 ms)\n",
                 static_cast<double>(reply10.size()) / (1 << 20), dataRows, envelope);
     std::printf("  the same with a new reader:          %8.2f ms\n", firstRead);
+
+    // Login of 2,000 users: the passwords are hashed before the download's transaction, so another
+    // thread's statement waits only for the inserts. A second thread runs a small query all along and
+    // keeps its longest wait.
+    constexpr int kUsers = 2000;
+    nlohmann::ordered_json users = nlohmann::ordered_json::array();
+    for (int i = 1; i <= kUsers; ++i)
+        users.push_back({{"CODOPERADOR", i}, {"CODUSU", i}, {"NOMEUSU", "USUARIO " + std::to_string(i)},
+                         {"CODGRUPO", 1}, {"SENHA", "0" + std::to_string(1000 + i)}, {"ATIVO", "S"}});
+    server.onGet("USUARIO", ScriptedReply::rows(users));
+    std::atomic<bool> loggingIn{true};
+    double longestWait = 0;
+    std::thread other([&] {
+        while (loggingIn) {
+            longestWait = std::max(longestWait, millis([&] {
+                SqlQuery q(db, "SELECT COUNT(*) FROM TBEMP");
+                q.next();
+            }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const double login = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); });
+    loggingIn = false;
+    other.join();
+    std::printf("login download of %d users:          %8.1f ms  (hashing included)\n", kUsers, login);
+    std::printf("  longest wait of another statement:   %8.1f ms  (the hashing runs outside the transaction)\n",
+                longestWait);
     return 0;
 }

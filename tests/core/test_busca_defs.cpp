@@ -208,6 +208,46 @@ TEST(BuscaDefs, UnitText)
         EXPECT_EQ(TextoUnidade(k.row, k.separadores), k.text) << k.row.dump();
 }
 
+// A search in any case finds accented names in any case: the column is upper-cased by the same Unicode
+// rule as the search text (UPPERU), not by SQLite's ASCII-only UPPER.
+TEST(BuscaDefs, AccentedSearchesFindAccentedRowsInAnyCase)
+{
+    TestDatabase database;
+    TDMConn& db = *database.db;
+    db.execute("INSERT INTO TBLOC (CODLOCAL, DESCRLOCAL) VALUES (1, 'peça de reposição'), (2, 'PEÇAS GRANDES'),"
+               " (3, 'PECA SEM ACENTO');"
+               "INSERT INTO TBMOTIVOOCORRENCIA (CODOCO, DESCOCO, ATIVO, TIPMOV, USADOQUANDO) VALUES"
+               " (1, 'avaria na peça', 'S', 'E', 'F'), (2, 'AVARIA NA PEÇA', 'S', 'E', 'F');"
+               "INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, ATIVO, TIPMOV, EXIGEPARC, USADOQUANDO) VALUES"
+               " (1, 'devolução', 'S', 'E', 'N', 'F');"
+               "INSERT INTO TBTRANFLOCALTOP (CODTIPOPER, DESCROPER) VALUES (100, 'transferência')"
+               ";INSERT INTO TBTRANFEMPTOP (CODTIPOPER, DESCROPER) VALUES (200, 'TRANSFERÊNCIA ENTRE FILIAIS');"
+               "INSERT INTO TBPARC (CODPARC, NOMEPARC, RAZAOSOCIAL, CGC_CPF, ATIVO) VALUES"
+               " ('1', 'joão ávila', 'açaí ltda', '1', 'S'), ('2', 'JOAO AVILA', 'ACAI LTDA', '2', 'S')");
+    struct Case {
+        const char* what;
+        BuscaDef def;
+        std::string pesquisa;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"locations", BuscaLocal(), "PEÇA", {"2    PEÇAS GRANDES", "1    peça de reposição"}},
+        {"locations typed in lower case", BuscaLocal(), "reposição", {"1    peça de reposição"}},
+        {"reasons", local(BuscaMotivoOcorrencia("E", "F")), "Peça", {"2    AVARIA NA PEÇA", "1    avaria na peça"}},
+        {"actions", local(BuscaAcaoOcorrencia("E", "F")), "DEVOLUÇÃO", {"1    devolução"}},
+        {"operation types", local(BuscaTopTransfLocal()), "TRANSFERÊNCIA", {"100    transferência"}},
+        {"operation types of companies", local(BuscaTopTransfEmpresas()), "transferência",
+         {"200    TRANSFERÊNCIA ENTRE FILIAIS"}},
+        {"partners by name", BuscaParceiros("C", false), "JOÃO ÁVILA", {"1-joão ávila"}},
+        {"partners by company name", BuscaParceiros("C", false), "AÇAÍ", {"1-joão ávila"}},
+        {"no accent finds no accent only", BuscaParceiros("C", false), "joao", {"2-JOAO AVILA"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(list(db, k.def, k.pesquisa).rows, k.rows);
+    }
+}
+
 TEST(BuscaDefs, SearchFilters)
 {
     EXPECT_EQ(FiltroPesquisa("").codigo, "");

@@ -122,6 +122,18 @@ TEST(TextRules, UpperCaseOfAccentedText)
     EXPECT_EQ(UpperText("joão çé ü ÷ x9"), "JOÃO ÇÉ Ü ÷ X9");
 }
 
+TEST(TextRules, UpperCaseBeyondLatin1AndOfMalformedText)
+{
+    // Unicode's simple mapping: beyond Latin-1 too; a letter whose capital is two characters stays.
+    EXPECT_EQ(UpperText("ÿ ő ł ž ı ǆ"), "Ÿ Ő Ł Ž I Ǆ");
+    EXPECT_EQ(UpperText("αβγ ς жёя ﬁ ß"), "ΑΒΓ Σ ЖЁЯ ﬁ ß");
+    EXPECT_EQ(UpperText("ⓐ ａ 𐐨"), "Ⓐ Ａ 𐐀");
+    EXPECT_EQ(UpperText("PEÇA 12 ÷ ×"), "PEÇA 12 ÷ ×") << "capitals and signs stay";
+    // Bytes that are no well-formed UTF-8 are kept as they are, and the text around them is upper-cased.
+    EXPECT_EQ(UpperText("a\xC3" "b\xE7\xFFz\xC3"), "A\xC3" "B\xE7\xFFZ\xC3");
+    EXPECT_EQ(UpperText("\xC0\xA1x\xED\xA0\x80y"), "\xC0\xA1X\xED\xA0\x80Y") << "overlong, surrogate";
+}
+
 TEST(RegistraDevice, AcceptedRefusedAndWithoutIdentifier)
 {
     testsupport::ConnectedClient c;

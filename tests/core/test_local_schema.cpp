@@ -193,29 +193,83 @@ TEST(LocalSchema, TypeChangeKeepsRowsKeyAndIndexes)
     EXPECT_FALSE(db.tableExists("TBPARC_2"));
 }
 
-TEST(LocalSchema, KeyMissingFromATableWithRowsNeverDropsTheRows)
+TEST(LocalSchema, RowsThatCannotTakeAMissingKeyAreKeptAsideAndTheUpkeepGoesOn)
 {
     TestDatabase t(false);
     TDMConn& db = *t.db;
-    // A table that already holds a row takes no key without a value for it: the upkeep stops with a clear
-    // text and the table is left whole.
-    db.execute("CREATE TABLE TBENTRADASOCO (IDKELM TEXT, CODEMP INTEGER);"
-               "INSERT INTO TBENTRADASOCO VALUES ('a', 1);");
-    try {
-        CertificaBanco(db);
-        FAIL() << "the upkeep must not go on as if the key were there";
-    } catch (const AppError& e) {
-        EXPECT_NE(std::string(e.what()).find("chave NUOCO da tabela TBENTRADASOCO"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(db.rowCount("TBENTRADASOCO"), 1);
-    EXPECT_EQ(db.tableInfo("TBENTRADASOCO").size(), 2u);
+    // An older TBENTRADASOCO that holds rows but has no NUOCO: the rows cannot take the key, so they are
+    // kept aside whole, the table is made with its key, and every table after it is made too.
+    db.execute("CREATE TABLE TBENTRADASOCO (IDKELM TEXT, CODEMP INTEGER, DESCRPROD TEXT);"
+               "CREATE INDEX ITBENTRADASOCO_CODEMP ON TBENTRADASOCO (CODEMP );"
+               "INSERT INTO TBENTRADASOCO VALUES ('a', 1, 'PEÇA'), ('b', 2, NULL);");
+    const auto notices = CertificaBanco(db);
+
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "2 registros da tabela TBENTRADASOCO sem valor único para a chave NUOCO foram guardados "
+                          "na tabela TBENTRADASOCO_SEMCHAVE.");
+    const auto cols = db.tableInfo("TBENTRADASOCO");
+    EXPECT_EQ(cols.front().name, "NUOCO");
+    EXPECT_TRUE(cols.front().pk);
+    EXPECT_EQ(cols.size(), columnsOf("TBENTRADASOCO").size()) << "no IDKELM, every column of the layout";
+    EXPECT_EQ(db.rowCount("TBENTRADASOCO"), 0);
+    EXPECT_EQ(testsupport::firstColumn(db, "SELECT IDKELM || '|' || CODEMP || '|' || COALESCE(DESCRPROD, 'null') "
+                                           "FROM TBENTRADASOCO_SEMCHAVE ORDER BY rowid"),
+              (std::vector<std::string>{"a|1|PEÇA", "b|2|null"}));
+    EXPECT_TRUE(indexNames(db, "TBENTRADASOCO").count("ITBENTRADASOCO_CODEMP"));
+    EXPECT_TRUE(indexNames(db, "TBENTRADASOCO_SEMCHAVE").empty());
     EXPECT_FALSE(db.tableExists("TBENTRADASOCO_2"));
     EXPECT_TRUE(foreignKeysOn(db));
+    for (const char* later : {"TBPREFTEMAS", "TBTRANFLOCALTOP", "TBATENDEREQITENSEPARADOS", "TBCFTEL"})
+        EXPECT_TRUE(db.tableExists(later)) << later;
 
-    // An empty table is recreated around its key, as the layout asks.
-    db.execute("DELETE FROM TBENTRADASOCO");
-    CertificaBanco(db);
-    EXPECT_EQ(db.tableInfo("TBENTRADASOCO").front().name, "NUOCO");
+    // The table works with its key, and the next upkeep changes nothing.
+    db.execute("INSERT INTO TBENTRADASOCO (NUOCO, CODEMP) VALUES ('1', 1)");
+    EXPECT_THROW(db.execute("INSERT INTO TBENTRADASOCO (NUOCO, CODEMP) VALUES ('1', 2)"), AppError);
+    const auto before = schemaDump(db);
+    EXPECT_TRUE(CertificaBanco(db).empty());
+    EXPECT_EQ(schemaDump(db), before);
+}
+
+TEST(LocalSchema, AKeyedRebuildKeepsAsideRowsWithoutAUniqueKey)
+{
+    TestDatabase t(false);
+    TDMConn& db = *t.db;
+    // CODPARC declared INTEGER and without its key: the rebuild to TEXT with the key keeps the first row
+    // of each value; a repeated value and a missing one go aside, with the name after the one taken.
+    db.execute("CREATE TABLE TBPARC_SEMCHAVE (X TEXT);"
+               "CREATE TABLE TBPARC (CODPARC INTEGER, NOMEPARC TEXT);"
+               "INSERT INTO TBPARC VALUES (1, 'A'), ('1', 'B'), (NULL, 'C'), (2, 'D');");
+    const auto notices = CertificaBanco(db);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("2 registros da tabela TBPARC"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("TBPARC_SEMCHAVE2"), std::string::npos) << notices[0];
+    EXPECT_EQ(testsupport::firstColumn(db, "SELECT CODPARC || '|' || NOMEPARC FROM TBPARC ORDER BY CODPARC"),
+              (std::vector<std::string>{"1|A", "2|D"}));
+    EXPECT_EQ(testsupport::firstColumn(db, "SELECT COALESCE(CODPARC, 'null') || '|' || NOMEPARC FROM TBPARC_SEMCHAVE2 "
+                                           "ORDER BY NOMEPARC"),
+              (std::vector<std::string>{"1|B", "null|C"}));
+    EXPECT_TRUE(db.tableInfo("TBPARC").front().pk);
+    EXPECT_EQ(db.tableInfo("TBPARC").front().type, "TEXT");
+}
+
+TEST(LocalSchema, OneTableThatFailsNeverStopsTheOthersAndIsReported)
+{
+    TestDatabase t(false);
+    TDMConn& db = *t.db;
+    // A view takes TBPARAMETROS's name: that table cannot be made. Every other table still is, and the
+    // failure is raised after all of them, naming the table.
+    db.execute("CREATE VIEW TBPARAMETROS AS SELECT 1 AS X");
+    try {
+        CertificaBanco(db);
+        FAIL() << "the failure must be reported";
+    } catch (const AppError& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Não foi possível atualizar a tabela TBPARAMETROS: ", 0), 0u) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "one line, one failing table: " << text;
+    }
+    for (const char* table : {"CSERVER", "TBSINCRONISMO", "TBLOGIN", "TBENTRADASOCO", "TBCFTEL"})
+        EXPECT_TRUE(db.tableExists(table)) << table;
+    EXPECT_EQ(db.tableInfo("TBLOGIN").size(), columnsOf("TBLOGIN").size() + 1);
 }
 
 TEST(LocalSchema, CertificaColumnRefusesNamesOutsideTheSchemaAlphabet)

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <locale>
 
+#include "core/data/Conversions.h"
 #include "core/server/GetReply.h"
 #include "core/data/MasterData.h"
 #include "core/session/PasswordHash.h"
@@ -248,9 +255,137 @@ TEST(MasterData, PasswordsAreKeptAsTheirTextInASaltedHash)
     EXPECT_NE(stored[0], stored[1]);  // a salt of its own
     EXPECT_TRUE(VerifyPassword("0123", stored[0]));
     EXPECT_TRUE(VerifyPassword("0123", stored[1]));
-    EXPECT_FALSE(VerifyPassword("123", stored[0]));
+    // A SENHA of digits also takes the number without its leading zeros, as the devices did; nothing else.
+    EXPECT_TRUE(VerifyPassword("123", stored[0]));
+    EXPECT_FALSE(VerifyPassword("00123", stored[0]));
     EXPECT_FALSE(VerifyPassword("01234", stored[0]));
+    EXPECT_FALSE(VerifyPassword("23", stored[0]));
     EXPECT_TRUE(VerifyPassword("987", stored[2]));
+    EXPECT_FALSE(VerifyPassword("0987", stored[2]));
+    // The stored texts have one shape whether or not the password had leading zeros.
+    for (const auto& text : stored)
+        EXPECT_EQ(std::count(text.begin(), text.end(), '$'), 4) << text;
+    EXPECT_EQ(stored[0].size(), stored[2].size());
+}
+
+TEST(MasterData, OnlyADigitPasswordWithLeadingZerosHasAShortForm)
+{
+    struct Case {
+        const char* senha;
+        std::vector<const char*> accepted, refused;
+    };
+    const Case cases[] = {
+        {"0123", {"0123", "123"}, {"00123", "0", ""}},
+        {"000", {"000", "0"}, {"00", ""}},
+        {"0", {"0"}, {"", "00"}},
+        {"100", {"100"}, {"0100", "10", "1"}},
+        {"0A1", {"0A1"}, {"A1", "a1"}},
+        {"-01", {"-01"}, {"-1", "01", "1"}},
+        {" 01", {" 01"}, {"1", "01"}},
+        {"", {""}, {"0"}},
+    };
+    for (const auto& k : cases) {
+        const std::string stored = HashPassword(k.senha);
+        for (const char* typed : k.accepted)
+            EXPECT_TRUE(VerifyPassword(typed, stored)) << "'" << k.senha << "' takes '" << typed << "'";
+        for (const char* typed : k.refused)
+            EXPECT_FALSE(VerifyPassword(typed, stored)) << "'" << k.senha << "' refuses '" << typed << "'";
+    }
+    EXPECT_EQ(PasswordShortForm("0123"), "123");
+    EXPECT_EQ(PasswordShortForm("123"), "");
+    EXPECT_EQ(PasswordShortForm("0A"), "");
+
+    // A hash of the older form (PBKDF2 of the password itself, four parts) still takes its exact password,
+    // and only that.
+    const std::string salt = "0123456789abcdef";
+    unsigned char key[32];
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC("0123", 4, reinterpret_cast<const unsigned char*>(salt.data()), 16, 10000, EVP_sha256(),
+                                32, key),
+              1);
+    const std::string older = "pbkdf2-sha256$10000$" + Base64Encode(salt) + "$" +
+                              Base64Encode(std::string(reinterpret_cast<const char*>(key), 32));
+    EXPECT_TRUE(VerifyPassword("0123", older));
+    EXPECT_FALSE(VerifyPassword("123", older));
+    EXPECT_FALSE(VerifyPassword("0123", older + "$" + Base64Encode(std::string(32, 'x')))) << "five parts are the new form";
+
+    // Each part of the new form matters.
+    const std::string stored = HashPassword("0123");
+    std::string otherSalt = stored;
+    otherSalt[otherSalt.find('$', otherSalt.find('$') + 1) + 1] ^= 1;
+    EXPECT_FALSE(VerifyPassword("0123", otherSalt));
+    std::string noShort = stored.substr(0, stored.rfind('$') + 1) + Base64Encode(std::string(32, 'x'));
+    EXPECT_TRUE(VerifyPassword("0123", noShort));
+    EXPECT_FALSE(VerifyPassword("123", noShort));
+}
+
+namespace {
+
+// What the hashing saw of the shared connection, from the password-hash seam.
+TDMConn* hashingDb = nullptr;
+std::atomic<int> hashesSeen{0};
+std::atomic<int> hashesWhileHeld{0};
+std::atomic<std::int64_t> rowsSeenByOtherThread{-1};
+
+void observeHashing()
+{
+    ++hashesSeen;
+    // Another thread takes the connection right now, and runs a statement: no transaction holds it.
+    auto other = std::async(std::launch::async, [] {
+        std::unique_lock lock(hashingDb->mutex(), std::try_to_lock);
+        if (!lock.owns_lock() || !sqlite3_get_autocommit(hashingDb->handle()))
+            return false;
+        SqlQuery q(*hashingDb, "SELECT COUNT(*) FROM TBLOGIN");
+        q.next();
+        rowsSeenByOtherThread = q.asInt(0);
+        return true;
+    });
+    if (!other.get())
+        ++hashesWhileHeld;
+}
+
+}  // namespace
+
+// 2,000 users took 4.6 s of hashing inside the download's transaction, and every other statement waited.
+// The passwords are hashed before the transaction opens: while each one is hashed, another thread gets
+// the connection at once (no waiting, no time measured) and sees the old rows.
+TEST(MasterData, PasswordsAreHashedBeforeTheLoginTransactionOpens)
+{
+    ConnectedClient c;
+    c.db().execute("INSERT INTO TBLOGIN (CODOPERADOR, NOMEUSU) VALUES (9, 'ANTIGO')");
+    json users = json::array();
+    for (int i = 1; i <= 5; ++i)
+        users.push_back({{"CODOPERADOR", i}, {"CODUSU", i}, {"NOMEUSU", "U" + std::to_string(i)}, {"CODGRUPO", 1},
+                         {"SENHA", "00" + std::to_string(i)}});
+    c.server.onGet("USUARIO", ScriptedReply::rows(users));
+
+    hashingDb = &c.db();
+    hashesSeen = 0;
+    hashesWhileHeld = 0;
+    rowsSeenByOtherThread = -1;
+    SetPasswordHashObserver(observeHashing);
+    TLogin::Execute(c.db(), *c.conn, "U1", "001");
+    SetPasswordHashObserver(nullptr);
+
+    EXPECT_EQ(hashesSeen, 5);
+    EXPECT_EQ(hashesWhileHeld, 0) << "a hash was made while the download held the database";
+    EXPECT_EQ(rowsSeenByOtherThread, 1) << "the old rows stay until the transaction";
+    EXPECT_EQ(c.db().rowCount("TBLOGIN"), 5);
+    SqlQuery q(c.db(), "SELECT SENHA FROM TBLOGIN WHERE CODUSU = 3");
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(VerifyPassword("003", q.asString(0)));
+    EXPECT_TRUE(VerifyPassword("3", q.asString(0)));
+}
+
+// A row that is no object fails while the passwords are hashed, before anything is changed.
+TEST(MasterData, ABadRowOfUsersLeavesTheOldUsers)
+{
+    ConnectedClient c;
+    c.db().execute("INSERT INTO TBLOGIN (CODOPERADOR, NOMEUSU) VALUES (9, 'ANTIGO')");
+    c.server.onGet("USUARIO", ScriptedReply::rows(json::array(
+                                  {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "A"}, {"CODGRUPO", 1}, {"SENHA", "1"}}, 7})));
+    EXPECT_EQ(errorOf([&] { TLogin::Execute(c.db(), *c.conn, "A", "1"); }),
+              "Linha de dados inválida na resposta do servidor.");
+    EXPECT_EQ(testsupport::firstColumn(c.db(), "SELECT NOMEUSU FROM TBLOGIN"), std::vector<std::string>{"ANTIGO"});
 }
 
 TEST(MasterData, VerifyPasswordRefusesWhatIsNoHash)
@@ -324,6 +459,10 @@ TEST(MasterData, NumbersAreReadAsTheirDecimalText)
         {"12000000.0", "12000000"}, {"1.5E7", "15000000"}, {"0.0001", "0.0001"}, {"-0.0000005", "-0.0000005"},
         {"12.5", "12.5"},           {"5.0", "5"},          {"-0.0", "-0"},       {"123456789012.25", "123456789012.25"},
         {"1e21", "1e+21"},          {"1e-8", "1e-08"},     {"42", "42"},         {"18446744073709551615", "18446744073709551615"},
+        // Beyond a 64-bit integer or a double: every digit, as written.
+        {"18446744073709551616", "18446744073709551616"}, {"-9223372036854775809", "-9223372036854775809"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"}, {"1e400", "1e400"}, {"-1.5E+999", "-1.5E+999"},
+        {"-9223372036854775808", "-9223372036854775808"}, {"1e-400", "0"},
     };
     for (const auto& [literal, text] : cases) {
         GetReply reply;
@@ -331,4 +470,48 @@ TEST(MasterData, NumbersAreReadAsTheirDecimalText)
         std::string buffer;
         EXPECT_EQ(JsonValueText(reply.first(), buffer), text) << literal;
     }
+}
+
+// A label id beyond 64 bits keeps every digit, as text, and the rest of the reply is read as before;
+// numbers inside strings, and every ordinary number, are left as they are.
+TEST(MasterData, NumbersBeyondSixtyFourBitsKeepEveryDigitAsText)
+{
+    TestDatabase database;
+    static constexpr DownloadColumn columns[] = {
+        {"CODPROD", ColumnConversion::Text},
+        {"CODBARRA", ColumnConversion::Text},
+        {"LASTRO", ColumnConversion::WholeOrZero},
+        {"QUANTIDADE", ColumnConversion::Decimal},
+    };
+    const DownloadTable table{"TBVOACOLETANDO", columns};
+    GetReply reply;
+    reply.read(R"([{"CODPROD":123456789012345678901234567890,"CODBARRA":"99999999999999999999 \"1e400\"","LASTRO":7,"QUANTIDADE":2.5},
+                   {"CODPROD":"A","CODBARRA":1e400,"LASTRO":-99999999999999999999,"QUANTIDADE":3},
+                   {"STATUS":"OK","CODSTATUS":100000000000000000000}])");
+    ASSERT_EQ(reply.rowCount(), 2u);
+    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 2u);
+    EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,CODBARRA,LASTRO,QUANTIDADE"),
+              (std::vector<std::string>{"'123456789012345678901234567890'|'99999999999999999999 \"1e400\"'|7|2.5",
+                                        "'A'|'1e400'|0|3.0"}));
+
+    // A strict column refuses such a number as it refuses any text that is no whole number.
+    static constexpr DownloadColumn strict[] = {{"LASTRO", ColumnConversion::WholeStrict}};
+    GetReply big;
+    big.read(R"([{"LASTRO":123456789012345678901234567890},{"STATUS":"OK"}])");
+    EXPECT_EQ(errorOf([&] { ReplaceTableRows(*database.db, big, DownloadTable{"TBVOACOLETANDO", strict}); }),
+              "'123456789012345678901234567890' não é um valor inteiro válido (LASTRO)");
+
+    // Text that is no JSON number stays refused.
+    GetReply bad;
+    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":0123456789012345678901},{"STATUS":"OK"}])"); }), "Nenhum dado encontrado.");
+    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":1.e400},{"STATUS":"OK"}])"); }), "Nenhum dado encontrado.");
+}
+
+TEST(MasterData, AReplyThatIsNoUtf8HasATextOfItsOwn)
+{
+    GetReply reply;
+    EXPECT_EQ(errorOf([&] { reply.read("[{\"NOMEUSU\":\"JO\xC3O\"},{\"STATUS\":\"OK\"}]"); }),
+              GetReply::kNotUtf8Reply);
+    EXPECT_EQ(errorOf([&] { reply.read("[{\"A\":1}, \xFF]"); }), GetReply::kNotUtf8Reply);
+    EXPECT_NE(std::string(GetReply::kNotUtf8Reply), "Nenhum dado encontrado.");
 }

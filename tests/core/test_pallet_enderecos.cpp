@@ -173,6 +173,12 @@ TEST_F(Addressing, PostRepliesThatRefuse)
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}), ""},
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}), ""},
         {ScriptedReply::json({{"result", {{{"STATUS", "OK"}, {"CODSTATUS", 100}}}}}), ""},
+        // A code written with a fraction of zeros is the same code.
+        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100.0}}), ""},
+        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100.0"}}), ""},
+        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", " 100.00 "}}), ""},
+        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", 100.5}}), "QUASE"},
+        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", "100.5"}}), "QUASE"},
         {ScriptedReply::json({{"STATUS", "ENDEREÇO OCUPADO"}, {"CODSTATUS", 4}}), "ENDEREÇO OCUPADO"},
         {ScriptedReply::json({{"STATUS", "SEM CÓDIGO"}}), "SEM CÓDIGO"},
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "cem"}}), "OK"},

@@ -43,7 +43,7 @@ TEST(Preferencias, RoundTripPerOperator)
     EXPECT_EQ(q.asString("DESCRFORM"), "LISTAGEMPRODUTOSCTG");
     EXPECT_EQ(q.asString("DESCROBJETO"), "ORDERBY");
     EXPECT_EQ(q.asInt("NUFORM"), 4001);
-    EXPECT_EQ(q.asString("IDKELM"), "");
+    EXPECT_TRUE(q.isNull("IDKELM")) << "IDKELM holds a key only in the transfer documents";
 }
 
 TEST(Preferencias, AFailedWriteLeavesTheOldRow)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+
 #include "core/data/Conversions.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
@@ -17,6 +22,28 @@ namespace {
 std::string basicAuth(const std::string& user, const std::string& password)
 {
     return "Basic " + Base64Encode(user + ":" + password);
+}
+
+// Settings of the application server with more lines of the [server] section.
+AppSettings settingsWith(const TempFolder& folder, const std::string& lines)
+{
+    const auto file = folder / "stall.ini";
+    std::ofstream out(file);
+    out << "[server]\nuser = ADMIN\npassword = " << testPassword() << "\n" << lines;
+    out.close();
+    return AppSettings(file);
+}
+
+// Waits until the server has received n requests of the method (a few seconds at most).
+bool waitForRequests(const ScriptedServer& server, const std::string& method, std::size_t n)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (server.requests(method).size() < n) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
 }
 
 std::int64_t storedHost(TDMConn& db)
@@ -232,6 +259,8 @@ TEST(TConnWS, GetFailureTexts)
          "Sem acesso"},
         {"status without members", ScriptedReply::json(json::array({json::object()})), ""},
         {"status record no object", ScriptedReply::json(json::array({1})), "Nenhum dado encontrado."},
+        {"code 0.5 refused", ScriptedReply::json(json::array({{{"STATUS", "Meio"}, {"CODSTATUS", "0.5"}}})), "Meio"},
+        {"not UTF-8", ScriptedReply::text("[{\"A\":\"\xE7\"},{\"STATUS\":\"OK\"}]"), GetReply::kNotUtf8Reply},
     };
     ConnectedClient c;
     for (const auto& k : cases) {
@@ -253,6 +282,8 @@ TEST(TConnWS, GetAcceptedStatusRecords)
         {"code 0 as number", json::array({{{"A", 1}}, {{"STATUS", "qualquer"}, {"CODSTATUS", 0}}}), 1},
         {"code 0 as text", json::array({{{"A", 1}}, {{"A", 2}}, {{"CODSTATUS", "0"}}}), 2},
         {"OK with another code", json::array({{{"STATUS", "OK"}, {"CODSTATUS", "9"}}}), 0},
+        {"code 0.0 as number", json::array({{{"A", 1}}, {{"STATUS", "qualquer"}, {"CODSTATUS", 0.0}}}), 1},
+        {"code 0.0 as text", json::array({{{"A", 1}}, {{"STATUS", "qualquer"}, {"CODSTATUS", "0.0"}}}), 1},
     };
     ConnectedClient c;
     for (const auto& k : cases) {
@@ -285,6 +316,9 @@ TEST(TConnWS, PostReplies)
          {{"CODSTATUS", 100}, {"STATUS", "OK"}}},
         {"result of arrays kept whole", ScriptedReply::json({{"result", json::array({json::array({1})})}}), "",
          {{"result", json::array({json::array({1})})}}},
+        {"a number beyond 64 bits keeps its digits",
+         ScriptedReply::text(R"({"result":[{"ETIQUETA":123456789012345678901234567890,"CODSTATUS":100}]})"), "",
+         {{"ETIQUETA", "123456789012345678901234567890"}, {"CODSTATUS", 100}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -338,4 +372,113 @@ TEST(TConnWS, TransportFailuresKeepTheTransportTextAndNeverTheAddress)
     const std::string dropped = errorOf([&] { conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"}); });
     EXPECT_FALSE(dropped.empty());
     EXPECT_EQ(dropped.find("SEGREDO"), std::string::npos);
+}
+
+TEST(TConnWS, StatusCodesReadAsWholeNumbers)
+{
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 100}}), 100);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 100.0}}), 100);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100"}}), 100);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100.0"}}), 100);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "-3.000"}}), -3);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 100.5}}), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100."}}), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "cem"}}), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", true}}), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"STATUS", "OK"}}), 0);
+    EXPECT_EQ(StatusCodeOf(json::array({1})), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 1e300}}), 0);
+}
+
+// A server that sends the headers and half the reply, then nothing: the request ends once nothing has
+// moved for the stall time, with a clear text, although the request's own time-out is far longer. The
+// setting "server/stallseconds" shortens the 60 s.
+TEST(TConnWS, AServerThatStallsMidReplyEndsWithAClearText)
+{
+    ConnectedClient c;
+    TConnWS::Timeouts timeouts = shortTimeouts();
+    timeouts.request = 30000;  // far beyond the stall time; the program's own is 900000000
+    TConnWS conn(settingsWith(c.database.folder, "stallseconds = 1\n"), timeouts);
+    EXPECT_EQ(conn.timeouts().stall, 1000);
+    ASSERT_TRUE(conn.Execute(c.db()));
+
+    c.server.onGet("ENTRADASCAB", ScriptedReply::stalled());
+    EXPECT_EQ(errorOf([&] { conn.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {7}); }),
+              "Sem resposta do servidor há 1 s: a comunicação foi interrompida.");
+
+    // The same for a POST whose reply stalls.
+    c.server.onPost("ENDERECAMENTOPALLET", ScriptedReply::stalled());
+    EXPECT_EQ(errorOf([&] { conn.PostServer(TConnWS::kServerClass, "ENDERECAMENTOPALLET", json::array()); }),
+              "Sem resposta do servidor há 1 s: a comunicação foi interrompida.");
+
+    // A reply that keeps moving is never cut, however long it takes in all (here 8 x 400 ms > 1 s).
+    c.server.onGet("ENTRADASCAB", ScriptedReply::rows(json::array({{{"CODIGO", std::string(4000, 'x')}}})).trickled(400ms));
+    conn.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {7});
+    EXPECT_EQ(conn.reply().rowCount(), 1u);
+}
+
+TEST(TConnWS, TheStallTimeIsSixtySecondsUnlessASettingGivesAnother)
+{
+    TempFolder folder;
+    EXPECT_EQ(TConnWS(settingsWith(folder, "")).timeouts().stall, 60000);
+    EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = 5\n")).timeouts().stall, 5000);
+    EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = 0\n")).timeouts().stall, 60000) << "no time at all is no setting";
+    EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = dez\n")).timeouts().stall, 60000);
+}
+
+// Cancel, from another thread, ends the request that is waiting on a silent server at once; the client
+// then refuses every request until ResetCancel.
+TEST(TConnWS, CancelEndsTheRunningRequestFromAnotherThread)
+{
+    ConnectedClient c;
+    TConnWS::Timeouts timeouts = shortTimeouts();
+    timeouts.request = 60000;
+    TConnWS conn(c.settings, timeouts);
+    ASSERT_TRUE(conn.Execute(c.db()));
+    c.server.onGet("ENTRADASCAB", ScriptedReply::stalled());
+    c.server.clearRequests();
+
+    auto running = std::async(std::launch::async, [&] {
+        return errorOf([&] { conn.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {7}); });
+    });
+    ASSERT_TRUE(waitForRequests(c.server, "ENTRADASCAB", 1));
+    std::this_thread::sleep_for(100ms);  // the worker is inside the request, waiting for the rest
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    conn.Cancel();
+    ASSERT_EQ(running.wait_for(20s), std::future_status::ready) << "the request did not end";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelledAt);
+    EXPECT_EQ(running.get(), TConnWS::kCancelled);
+    std::cout << "[ figure ] a cancelled request ended " << took.count() << " ms after Cancel\n";
+
+    // Later requests fail at once and send nothing; Execute too.
+    c.server.onGet("CFGTEL", ScriptedReply::rows());
+    c.server.clearRequests();
+    EXPECT_TRUE(conn.cancelled());
+    EXPECT_EQ(errorOf([&] { conn.GetServer(TConnWS::kServerClass, "CFGTEL"); }), TConnWS::kCancelled);
+    EXPECT_EQ(errorOf([&] { conn.PostServer(TConnWS::kServerClass, "CFGTEL", json::array()); }), TConnWS::kCancelled);
+    EXPECT_EQ(errorOf([&] { conn.Execute(c.db()); }), TConnWS::kCancelled);
+    EXPECT_TRUE(c.server.requests().empty());
+
+    conn.ResetCancel();
+    conn.GetServer(TConnWS::kServerClass, "CFGTEL");
+    EXPECT_EQ(conn.reply().rowCount(), 0u);
+}
+
+// An HTTP failure with a large HTML page keeps the status and the start of the page only, cut between
+// characters, never inside one.
+TEST(TConnWS, AnHttpFailureKeepsOnlyTheStartOfALargeBody)
+{
+    ConnectedClient c;
+    const std::string page = std::string(298, 'a') + "çãõ" + std::string(200000, 'x');
+    const std::string start = std::string(298, 'a') + "çã" + "…";
+    c.server.onGet("CFGTEL", ScriptedReply::withStatus(500, page));
+    EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); }), "StatusCode 500 " + start);
+    EXPECT_EQ(c.conn->response(), page) << "the whole reply stays in the client";
+    c.server.onPost("INVENTARIO", ScriptedReply::withStatus(502, page));
+    EXPECT_EQ(errorOf([&] { c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", json::array()); }), start);
+
+    // A body of 300 characters is kept whole.
+    const std::string exact = std::string(299, 'b') + "é";
+    c.server.onGet("CFGTEL", ScriptedReply::withStatus(404, exact));
+    EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); }), "StatusCode 404 " + exact);
 }

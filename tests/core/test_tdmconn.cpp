@@ -225,3 +225,27 @@ TEST(TDMConn, TransactionsOfTwoThreadsDoNotInterleave)
     EXPECT_EQ(q.asInt("ID"), 2);
     EXPECT_FALSE(q.next());
 }
+
+TEST(TDMConn, UpperuUpperCasesUnicodeLettersWhereUpperChangesOnlyAscii)
+{
+    TempFolder tmp;
+    TDMConn db(tmp.path(), testPassword());
+    SqlQuery q(db, "SELECT UPPER('peça'), UPPERU('peça'), UPPERU('ação ÿ ő жук'), UPPERU(NULL), UPPERU(12), "
+                   "UPPERU('peça') = UPPERU('PEÇA'), UPPERU(:X)");
+    q.bind(":X", std::string("ok\xFF"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0), "PEçA") << "SQLite's own UPPER, for contrast";
+    EXPECT_EQ(q.asString(1), "PEÇA");
+    EXPECT_EQ(q.asString(2), "AÇÃO Ÿ Ő ЖУК");
+    EXPECT_TRUE(q.isNull(3));
+    EXPECT_EQ(q.asString(4), "12");
+    EXPECT_EQ(q.asInt(5), 1);
+    EXPECT_EQ(q.asString(6), "OK\xFF");
+
+    // Registered on every connection the wrapper opens, also after a reopen.
+    db.close();
+    db.open();
+    SqlQuery again(db, "SELECT UPPERU('é')");
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.asString(0), "É");
+}

@@ -217,6 +217,18 @@ TEST(TFPrincipal, MenuTilesEndTheirEntranceFillingTheirCells)
     EXPECT_NEAR(shell.child("BtMenuInventario")->height(), shell.child("BtMenuEmbarque")->height(), 1);
 }
 
+// A SENHA of digits is also taken as the number without its leading zeros, as the devices took it.
+TEST(TFPrincipal, ADigitPasswordAlsoLogsInWithoutItsLeadingZeros)
+{
+    Shell shell;
+    shell.enrol();
+    shell.start();
+    shell.login("MARIA", "42");
+    EXPECT_EQ(shell.takeMessage(), "");
+    EXPECT_EQ(shell.page(), "TbMenu");
+    EXPECT_EQ(shell.child<QLabel>("LbOperador1")->text(), "MARIA");
+}
+
 TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
 {
     Shell shell;
@@ -230,8 +242,9 @@ TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
     EXPECT_EQ(shell.toast(), "Informe a senha");
     EXPECT_TRUE(shell.server.requests().empty());
 
-    shell.login("MARIA", "42");
-    EXPECT_EQ(shell.toast(), "Usuário/Senha Inválido!") << "leading zeros are part of the password";
+    shell.login("MARIA", "042");
+    EXPECT_EQ(shell.toast(), "Usuário/Senha Inválido!")
+        << "\"0042\" takes itself or \"42\", the number without its leading zeros; nothing in between";
     EXPECT_EQ(shell.db().rowCount("TBLOGIN"), 2) << "the users were refreshed all the same";
     shell.login("JOSE", "77");
     EXPECT_EQ(shell.toast(), "Usuário/Senha Inválido!") << "an inactive user";

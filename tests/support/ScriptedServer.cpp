@@ -291,6 +291,20 @@ ScriptedReply ScriptedReply::dropped()
     return r;
 }
 
+ScriptedReply ScriptedReply::stalled()
+{
+    ScriptedReply r = rows(nlohmann::ordered_json::array({{{"CODIGO", "PARADO NO MEIO"}}}));
+    r.stall = true;
+    return r;
+}
+
+ScriptedReply ScriptedReply::trickled(std::chrono::milliseconds pause) const
+{
+    ScriptedReply r = *this;
+    r.trickle = pause;
+    return r;
+}
+
 ScriptedReply ScriptedReply::after(std::chrono::milliseconds wait) const
 {
     ScriptedReply r = *this;
@@ -361,6 +375,28 @@ public:
         }
         res.status = reply->status;
         const std::size_t size = reply->body.size();
+        if (reply->stall) {
+            res.set_content_provider(size, reply->contentType, [this, reply](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0 && !sink.write(reply->body.data(), reply->body.size() / 2))
+                    return false;
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping; });
+                return false;
+            });
+            return;
+        }
+        if (reply->trickle.count() > 0 && size > 0) {
+            const std::size_t piece = (size + ScriptedReply::kTricklePieces - 1) / ScriptedReply::kTricklePieces;
+            res.set_content_provider(size, reply->contentType, [this, reply, piece](size_t offset, size_t, httplib::DataSink& sink) {
+                {
+                    std::unique_lock lock(mutex);
+                    if (wake.wait_for(lock, reply->trickle, [this] { return stopping; }))
+                        return false;
+                }
+                return sink.write(reply->body.data() + offset, std::min(piece, reply->body.size() - offset));
+            });
+            return;
+        }
         if (reply->drop) {
             res.set_content_provider(size, reply->contentType, [reply](size_t, size_t, httplib::DataSink& sink) {
                 sink.write(reply->body.data(), reply->body.size() / 2);

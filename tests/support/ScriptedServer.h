@@ -34,6 +34,8 @@ struct ScriptedReply {
     std::string contentType = "application/json";
     std::chrono::milliseconds delay{0};  // waits this long before answering
     bool drop = false;                   // sends the headers and half the body, then closes the connection
+    bool stall = false;                  // sends the headers and half the body, then nothing until the server stops
+    std::chrono::milliseconds trickle{0};  // sends the body in kTricklePieces pieces with this pause before each
 
     // A JSON reply.
     static ScriptedReply json(const nlohmann::ordered_json& value, int status = 200);
@@ -46,6 +48,12 @@ struct ScriptedReply {
     static ScriptedReply withStatus(int status, const std::string& text = {});
     // A connection closed in the middle of the reply.
     static ScriptedReply dropped();
+    // A server that stops in the middle of the reply: the headers (with the whole length) and half the
+    // body go out, then nothing more while the connection stays open, until the server is destroyed.
+    static ScriptedReply stalled();
+    // The same reply, its body sent slowly: in kTricklePieces pieces, each after the pause.
+    static constexpr int kTricklePieces = 8;
+    ScriptedReply trickled(std::chrono::milliseconds pause) const;
     // The same reply, sent after a delay (longer than a client's time-out makes a silent server).
     ScriptedReply after(std::chrono::milliseconds wait) const;
 };

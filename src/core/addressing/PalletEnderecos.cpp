@@ -39,19 +39,6 @@ constexpr DownloadColumn kProdutividade[] = {
 constexpr DownloadTable kTBENDXPALLET{"TBENDXPALLET", kEnderecosPallet, {}, true};
 constexpr DownloadTable kTBENDXPRODUTIV{"TBENDXPRODUTIV", kProdutividade, {}, true};
 
-// CODSTATUS as a whole number: a JSON integer or a text holding one; anything else reads 0.
-std::int64_t statusCode(const nlohmann::ordered_json& reply)
-{
-    const auto it = reply.find("CODSTATUS");
-    if (it == reply.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_string())
-        return WholeNumber(TrimBlanks(it->get_ref<const std::string&>())).value_or(0);
-    return 0;
-}
-
 std::string memberText(const nlohmann::ordered_json& value)
 {
     return value.is_string() ? value.get<std::string>() : value.dump();
@@ -64,7 +51,7 @@ void postAddressing(TConnWS& conn, const char* method, const nlohmann::ordered_j
     const auto status = reply.find("STATUS");
     if (status == reply.end())
         throw AppError("Não foi possível realizar o Endereçamento");
-    if (statusCode(reply) != 100)
+    if (StatusCodeOf(reply) != 100)
         throw AppError(memberText(*status));
 }
 

@@ -96,7 +96,7 @@ BuscaDef ocorrencia(const char* frame, const char* titulo, const char* tabela, c
     BuscaDef def = master(frame, titulo, "Nenhuma Dado Localizado",
                           std::string("SELECT ") + colunas + " FROM " + tabela +
                               " WHERE TIPMOV = :TIPMOV AND USADOQUANDO = :USADOQUANDO AND " + desc + " <> '' AND " +
-                              cod + " <> 0 AND (" + cod + " = :FILTROCOD OR UPPER(" + desc +
+                              cod + " <> 0 AND (" + cod + " = :FILTROCOD OR UPPERU(" + desc +
                               ") LIKE :FILTRO) ORDER BY " + desc,
                           "FILTROCOD", ("{" + cod + "}    {" + desc + "}").c_str(), nullptr);
     def.parametros = {{"TIPMOV", ATipMov}, {"USADOQUANDO", AFaltaSobra}};
@@ -107,7 +107,7 @@ BuscaDef tipoOperacao(const char* frame, const char* tabela)
 {
     return master(frame, "TIPO DE OPERAÇÃO", "Nenhuma Dado Localizado",
                   std::string("SELECT CODTIPOPER, DHALTER, DESCROPER FROM ") + tabela +
-                      " WHERE DESCROPER <> '' AND CODTIPOPER <> 0 AND (CODTIPOPER = :FILTROCOD OR UPPER(DESCROPER)"
+                      " WHERE DESCROPER <> '' AND CODTIPOPER <> 0 AND (CODTIPOPER = :FILTROCOD OR UPPERU(DESCROPER)"
                       " LIKE :FILTRO) ORDER BY DESCROPER",
                   "FILTROCOD", "{CODTIPOPER}    {DESCROPER}", "{DESCROPER}");
 }
@@ -248,7 +248,7 @@ BuscaDef BuscaLocal()
 {
     return master("TFBuscaLocal", "LOCAL", "Nenhuma Transportadora Localizada",
                   "SELECT CODLOCAL, DESCRLOCAL FROM TBLOC WHERE DESCRLOCAL <> '' AND CODLOCAL <> 0"
-                  " AND (CODLOCAL = :FILTROCODPAR OR UPPER(DESCRLOCAL) LIKE :FILTRO) ORDER BY DESCRLOCAL",
+                  " AND (CODLOCAL = :FILTROCODPAR OR UPPERU(DESCRLOCAL) LIKE :FILTRO) ORDER BY DESCRLOCAL",
                   "FILTROCODPAR", "{CODLOCAL}    {DESCRLOCAL}", "{DESCRLOCAL}");
 }
 
@@ -282,7 +282,7 @@ BuscaDef BuscaParceiros(const std::string& ATipoParc, bool APesquisaOnline)
         "SELECT CODPARC, TIPPESSOA, NOMEPARC, RAZAOSOCIAL, GRUPOAUTOR, CGC_CPF, UF, NOMEEND, NUMEND, NOMEBAI, NOMECID,"
         " COALESCE(BLOQUEAR, 'N') AS BLOQUEAR, COALESCE(MOTBLOQ, '') AS MOTBLOQ, CODTAB, SUGTIPNEGSAID,"
         " COALESCE(CODEMPPREF, 0) AS CODEMPPREF FROM TBPARC WHERE ATIVO = 'S'"
-        " AND (CODPARC = :FILTROCODPAR OR UPPER(NOMEPARC) LIKE :FILTRO OR UPPER(RAZAOSOCIAL) LIKE :FILTRO"
+        " AND (CODPARC = :FILTROCODPAR OR UPPERU(NOMEPARC) LIKE :FILTRO OR UPPERU(RAZAOSOCIAL) LIKE :FILTRO"
         " OR CGC_CPF LIKE :FILTRO) ORDER BY NOMEPARC";
     def.textoLinha = Modelo("{CODPARC}-{NOMEPARC}");
     def.edPesquisa = "EdPesquisaClientes";

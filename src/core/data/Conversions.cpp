@@ -218,6 +218,18 @@ std::optional<std::int64_t> WholeNumber(std::string_view text)
     return static_cast<std::int64_t>(magnitude);
 }
 
+std::optional<std::int64_t> StatusCodeValue(std::string_view text)
+{
+    text = TrimBlanks(text);
+    if (const auto dot = text.find('.'); dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos)
+            return std::nullopt;
+        text = text.substr(0, dot);
+    }
+    return WholeNumber(text);
+}
+
 double StrParaFloat(std::string_view text, double defaultValue)
 {
     // The grammar of a decimal with a comma: [sign] digits [, digits] [e [sign] digits].

@@ -19,6 +19,11 @@ struct DateTime {
 // A whole number written in decimal (an optional sign, then digits), or nothing.
 std::optional<std::int64_t> WholeNumber(std::string_view text);
 
+// A status code (CODSTATUS of a reply) as a whole number: the text of a whole number, also with a
+// fraction of zeros only ("100", "100.0", " 100.00 "); blanks around it are ignored. Nothing for any
+// other text. Every comparison of a status code reads it through this (or StatusCodeOf, in the server client).
+std::optional<std::int64_t> StatusCodeValue(std::string_view text);
+
 // Decimal text to a number: every "." is read as the decimal comma, so "1.5" and "1,5" are both 1.5;
 // text that is no number (thousand separators included, as in "1.234,5") gives the default.
 double StrParaFloat(std::string_view text, double defaultValue);

@@ -20,7 +20,8 @@ struct TParametros {
 };
 
 // "USUARIO" with the path user/password/device/token into TBLOGIN. SENHA is stored as the salted hash of
-// the text it came in (VerifyPassword checks a typed password against it).
+// the text it came in (VerifyPassword checks a typed password against it; a SENHA of digits also takes
+// the number without its leading zeros). The hashing runs before the download's transaction opens.
 struct TLogin {
     static void Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha);
 

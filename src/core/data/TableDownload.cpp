@@ -69,6 +69,21 @@ public:
         }
     }
 
+    // The salted hashes of the password columns of every row, in row order, made beforehand.
+    void useHashes(const std::vector<std::string>* hashes)
+    {
+        hashes_ = hashes;
+        nextHash_ = 0;
+    }
+
+    // Hashes the password columns of the row last read, appending them to out.
+    void hashPasswords(std::vector<std::string>& out)
+    {
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            if (table_.columns[i].conversion == ColumnConversion::PasswordHash)
+                out.push_back(HashPassword(text(i)));
+    }
+
     void bind(SqlQuery& q)
     {
         for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -120,7 +135,10 @@ private:
             break;
         }
         case ColumnConversion::PasswordHash:
-            q.bind(index, HashPassword(text(i)));
+            // Hashed before the transaction began (hashPasswords): the transaction holds only the inserts.
+            if (!hashes_ || nextHash_ >= hashes_->size())
+                throw AppError("Senha sem proteção calculada para a linha da resposta.");
+            q.bind(index, (*hashes_)[nextHash_++]);
             break;
         case ColumnConversion::Constant:
             q.bind(index, c.constant);
@@ -133,18 +151,42 @@ private:
     std::vector<element> values_;
     std::vector<bool> present_;
     std::string buffer_;
+    const std::vector<std::string>* hashes_ = nullptr;
+    std::size_t nextHash_ = 0;
 };
+
+bool hasPasswords(const DownloadTable& t)
+{
+    for (const auto& c : t.columns)
+        if (c.conversion == ColumnConversion::PasswordHash)
+            return true;
+    return false;
+}
 
 }  // namespace
 
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table)
 {
+    // Password hashing is slow by design (PBKDF2): it runs first, outside the transaction, so the
+    // database is not held from the other threads while it runs. A row that is no object fails here
+    // already, before anything is changed.
+    std::vector<std::string> hashes;
+    if (hasPasswords(table) && reply.rowCount() > 0) {
+        RowValues values(table);
+        auto it = reply.elements().begin();
+        for (std::size_t left = reply.rowCount(); left > 0; --left, ++it) {
+            values.read(*it);
+            values.hashPasswords(hashes);
+        }
+    }
+
     std::size_t inserted = 0;
     db.transaction([&] {
         SqlQuery(db, deleteText(table)).exec();
         if (reply.rowCount() == 0)
             return;
         RowValues values(table);
+        values.useHashes(&hashes);
         auto it = reply.elements().begin();
         std::size_t left = reply.rowCount();
         inserted = db.batch(insertText(table), [&](SqlQuery& q) {

@@ -17,7 +17,7 @@ enum class ColumnConversion {
     Decimal,       // a number read the same on every device (a JSON 12.5 is 12.5); 0 when it is none
     Date,          // display date to the database order (FormataDataSQL); empty when it is no date
     Base64,        // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
-    PasswordHash,  // a password: stored as its salted hash (HashPassword)
+    PasswordHash,  // a password: stored as its salted hash (HashPassword), made before the transaction
     Constant,      // the column's constant, not read from the reply
 };
 
@@ -41,5 +41,6 @@ struct DownloadTable {
 // prepared insert re-run for every row, each value bound straight from the reply. Any failure (a strict
 // column that gets no whole number, a row that is no object, a missing member where the table wants
 // every one, a database error) rolls everything back, so the table keeps the rows it had. Returns the
-// number of rows inserted.
+// number of rows inserted. Password columns are hashed before the transaction begins, so the transaction
+// (which holds the shared connection) holds only the delete and the inserts.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);

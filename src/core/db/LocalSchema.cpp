@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/db/TDMConn.h"
+#include "platform/AppError.h"
 
 namespace {
 
@@ -692,9 +693,11 @@ std::span<const SchemaColumn> LocalSchema()
     return kSchema;
 }
 
-void CertificaBanco(TDMConn& db)
+std::vector<std::string> CertificaBanco(TDMConn& db)
 {
     std::lock_guard lock(db.mutex());
+    std::vector<std::string> notices;
+    std::vector<std::string> failures;
     const auto schema = LocalSchema();
     for (std::size_t first = 0; first < schema.size();) {
         const char* table = schema[first].table;
@@ -704,20 +707,39 @@ void CertificaBanco(TDMConn& db)
         const auto columns = schema.subspan(first, end - first);
         first = end;
 
-        std::vector<TableColumn> current = db.tableExists(table) ? db.tableInfo(table) : std::vector<TableColumn>{};
-        auto certify = [&] {
-            db.CertificaTable(table);
-            if (current.empty())
-                current = db.tableInfo(table);
-            for (const auto& c : columns)
-                db.CertificaColumn(c.table, c.column, c.type, c.primaryKey, c.indexed, current);
-        };
-        // A table is certified in one transaction, so a table is never left half made and a new file
-        // costs one commit per table. A rebuild runs on its own: it switches foreign keys off and on,
-        // which only takes effect outside a transaction.
-        if (needsRebuild(db, table, columns, current))
-            certify();
-        else
-            db.transaction(certify);
+        // One table's failure never stops the others: it is noted and the upkeep goes on.
+        try {
+            std::vector<TableColumn> current = db.tableExists(table) ? db.tableInfo(table) : std::vector<TableColumn>{};
+            std::vector<std::string> tableNotices;
+            auto certify = [&] {
+                tableNotices.clear();
+                db.CertificaTable(table);
+                if (current.empty())
+                    current = db.tableInfo(table);
+                for (const auto& c : columns)
+                    if (auto notice = db.CertificaColumn(c.table, c.column, c.type, c.primaryKey, c.indexed, current);
+                        !notice.empty())
+                        tableNotices.push_back(std::move(notice));
+            };
+            // A table is certified in one transaction, so a table is never left half made and a new file
+            // costs one commit per table. A rebuild runs on its own: it switches foreign keys off and on,
+            // which only takes effect outside a transaction.
+            if (needsRebuild(db, table, columns, current))
+                certify();
+            else
+                db.transaction(certify);
+            notices.insert(notices.end(), tableNotices.begin(), tableNotices.end());
+        } catch (const std::exception& e) {
+            failures.push_back("Não foi possível atualizar a tabela " + std::string(table) + ": " + e.what());
+        }
     }
+    if (!failures.empty()) {
+        std::string text;
+        for (const auto& line : failures)
+            text += (text.empty() ? "" : "\n") + line;
+        for (const auto& line : notices)
+            text += "\n" + line;
+        throw AppError(text);
+    }
+    return notices;
 }

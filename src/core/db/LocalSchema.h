@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 class TDMConn;
 
@@ -21,4 +22,9 @@ std::span<const SchemaColumn> LocalSchema();
 
 // Certifies every table and column of the local layout. Each table's columns are read once and the
 // columns certified from that reading. Idempotent: an up-to-date file is left unchanged.
-void CertificaBanco(TDMConn& db);
+//
+// A table that fails (its transaction rolled back) never stops the others: every table is certified,
+// and then the failures are raised together as one AppError, one line "Não foi possível atualizar a
+// tabela T: reason" each (followed by any notices below). Returns the notices for the operator: one
+// line for each table whose rows could not all take its key and were kept aside (TDMConn::CertificaColumn).
+std::vector<std::string> CertificaBanco(TDMConn& db);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/data/TextRules.h"
 #include "platform/AppError.h"
 
 namespace {
@@ -38,9 +39,32 @@ const std::string& checkedName(const std::string& name)
     return name;
 }
 
+// A name of the file's own (an index of an older layout, say) as a quoted SQL identifier.
+std::string quotedName(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += (c == '"') ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
 std::string keyClause(const std::string& column)
 {
     return " NOT NULL, PRIMARY KEY (" + column + "), UNIQUE(" + column + ") ";
+}
+
+// UPPERU(text): the text upper-cased by UpperText (Unicode letters, not only ASCII as SQLite's UPPER);
+// NULL stays NULL.
+void upperUnicode(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* text = sqlite3_value_text(args[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::string upper = UpperText(std::string_view(reinterpret_cast<const char*>(text),
+                                                         static_cast<std::size_t>(sqlite3_value_bytes(args[0]))));
+    sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
 }
 
 void execOn(sqlite3* db, const char* sql)
@@ -276,6 +300,12 @@ void TDMConn::openEncrypted()
         sqlite3_close(db);
         throw AppError(kOpenFailed);
     }
+    if (sqlite3_create_function_v2(db, TDMConn::kUpperFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   upperUnicode, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string text = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw AppError("Não foi possível abrir o banco de dados local: " + text);
+    }
     db_ = db;
 }
 
@@ -406,16 +436,16 @@ void TDMConn::CertificaTable(const std::string& ATable)
         execute(" Create Table " + ATable + " (IDKELM TEXT) ");
 }
 
-void TDMConn::CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
-                              bool APK, bool APKIndex)
+std::string TDMConn::CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                                     bool APK, bool APKIndex)
 {
     std::lock_guard lock(mutex_);
     auto columns = tableInfo(ATable);
-    CertificaColumn(ATable, AColumn, AType, APK, APKIndex, columns);
+    return CertificaColumn(ATable, AColumn, AType, APK, APKIndex, columns);
 }
 
-void TDMConn::CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
-                              bool APK, bool APKIndex, std::vector<TableColumn>& columns)
+std::string TDMConn::CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                                     bool APK, bool APKIndex, std::vector<TableColumn>& columns)
 {
     std::lock_guard lock(mutex_);
     checkedName(ATable);
@@ -423,6 +453,7 @@ void TDMConn::CertificaColumn(const std::string& ATable, const std::string& ACol
     checkedName(AType);
 
     auto found = std::find_if(columns.begin(), columns.end(), [&](const TableColumn& c) { return c.name == AColumn; });
+    std::string notice;
     if (found == columns.end()) {
         if (!APK) {
             std::string sql = " alter table " + ATable + " add column " + AColumn + " " + AType + ";";
@@ -437,26 +468,27 @@ void TDMConn::CertificaColumn(const std::string& ATable, const std::string& ACol
             });
             columns = {{AColumn, AType, true}};
         } else {
-            // Rows are never dropped for a missing key: the table is rebuilt around it, and when its rows
-            // cannot take the key the table stays as it was.
+            // Rows are never dropped for a missing key: the table is rebuilt around it, and the rows that
+            // cannot take it are kept aside in a table of their own.
             try {
-                rebuildTable(ATable, AColumn, AType, true, columns);
+                notice = rebuildTable(ATable, AColumn, AType, true, columns);
             } catch (const AppError& e) {
                 throw AppError("Não foi possível criar a chave " + AColumn + " da tabela " + ATable +
                                " sem perder registros: " + e.what());
             }
             columns = tableInfo(ATable);
         }
-        return;
+        return notice;
     }
     if (found->type == AType)
-        return;
-    rebuildTable(ATable, AColumn, AType, APK, columns);
+        return notice;
+    notice = rebuildTable(ATable, AColumn, AType, APK, columns);
     columns = tableInfo(ATable);
+    return notice;
 }
 
-void TDMConn::rebuildTable(const std::string& table, const std::string& column, const std::string& type, bool pk,
-                           const std::vector<TableColumn>& oldColumns)
+std::string TDMConn::rebuildTable(const std::string& table, const std::string& column, const std::string& type,
+                                  bool pk, const std::vector<TableColumn>& oldColumns)
 {
     // The new layout: the old columns in their order with the new type for the certified column, the
     // old key kept. A certified key column goes first and replaces IDKELM.
@@ -473,13 +505,17 @@ void TDMConn::rebuildTable(const std::string& table, const std::string& column, 
         if (key != layout.end() && key != layout.begin())
             std::rotate(layout.begin(), key, key + 1);
     }
+    const bool keyed = layout.front().pk;
 
-    std::vector<std::string> indexes;
+    struct SavedIndex {
+        std::string name, sql;
+    };
+    std::vector<SavedIndex> indexes;
     {
-        SqlQuery q(*this, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL");
+        SqlQuery q(*this, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL");
         q.bind(":TABLE", table);
         while (q.next())
-            indexes.push_back(q.asString(0));
+            indexes.push_back({q.asString(0), q.asString(1)});
     }
 
     std::string common;
@@ -490,23 +526,50 @@ void TDMConn::rebuildTable(const std::string& table, const std::string& column, 
     }
 
     std::lock_guard lock(mutex_);
+    const std::string old = table + "_2";
+    std::string notice;
     execute(" PRAGMA foreign_keys = OFF");
     try {
         transaction([&] {
-            execute(" ALTER TABLE " + table + " RENAME TO " + table + "_2 ");
+            execute(" ALTER TABLE " + table + " RENAME TO " + old + " ");
             const auto& first = layout.front();
             execute(" Create Table " + table + " (" + first.name + " " + first.type + " " +
                     (first.pk ? keyClause(first.name) : std::string()) + ") ");
             for (std::size_t i = 1; i < layout.size(); ++i)
                 execute(" Alter Table " + table + " ADD " + layout[i].name + " " + layout[i].type);
-            execute(" INSERT INTO " + table + " ( " + common + " ) " + " SELECT " + common + " FROM " + table + "_2");
-            execute(" DROP TABLE " + table + "_2");
-            for (const auto& sql : indexes)
-                execute(sql);
+            // The old table's own indexes go; they are made again on the new table below.
+            for (const auto& index : indexes)
+                execute("DROP INDEX " + quotedName(index.name));
+            std::int64_t aside = 0;
+            if (keyed) {
+                // A row that cannot take the key (no value for it, or a value another row already has) is
+                // never lost: it stays in the old table, which is kept aside under a name of its own. The
+                // rows keep their rowid, so the rows that moved are known exactly.
+                execute(" INSERT OR IGNORE INTO " + table + " ( rowid, " + common + " ) " + " SELECT rowid, " + common +
+                        " FROM " + old + " ORDER BY rowid");
+                execute(" DELETE FROM " + old + " WHERE rowid IN (SELECT rowid FROM " + table + ")");
+                aside = rowCount(old);
+            } else {
+                execute(" INSERT INTO " + table + " ( " + common + " ) " + " SELECT " + common + " FROM " + old);
+            }
+            if (aside > 0) {
+                std::string side = table + "_SEMCHAVE";
+                for (int n = 2; tableExists(side); ++n)
+                    side = table + "_SEMCHAVE" + std::to_string(n);
+                execute(" ALTER TABLE " + old + " RENAME TO " + side + " ");
+                notice = std::to_string(aside) + (aside == 1 ? " registro" : " registros") + " da tabela " + table +
+                         " sem valor único para a chave " + layout.front().name + (aside == 1 ? " foi guardado" : " foram guardados") +
+                         " na tabela " + side + ".";
+            } else {
+                execute(" DROP TABLE " + old);
+            }
+            for (const auto& index : indexes)
+                execute(index.sql);
         });
     } catch (...) {
         sqlite3_exec(db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         throw;
     }
     execute("PRAGMA foreign_keys = ON");
+    return notice;
 }

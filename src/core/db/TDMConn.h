@@ -91,6 +91,10 @@ private:
 class TDMConn {
 public:
     static constexpr const char* kFileName = "ColetorLOCAL.s3db";
+    // The SQL function every search that upper-cases uses, UPPERU(text): the text upper-cased by
+    // UpperText, Unicode letters included ("peça" -> "PEÇA"), where SQLite's UPPER changes only ASCII.
+    // Deterministic; NULL gives NULL.
+    static constexpr const char* kUpperFunction = "UPPERU";
 
     enum class FileState { Missing, Plain, Encrypted };
 
@@ -153,11 +157,16 @@ public:
 
     // Schema upkeep.
     void CertificaTable(const std::string& ATable);
-    void CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
-                         bool APK, bool APKIndex);
+    // Ensures the column with its declared type (and, for APK, as the table's key). A table that has to
+    // be rebuilt (a type change, or a key missing from a table that holds rows) keeps every row: a row
+    // that cannot take the key (no value for it, or one another row has) is moved, unchanged, into the
+    // table ATable + "_SEMCHAVE" (a free name with a number after it when that one is taken). Returns a
+    // notice for the operator when rows were kept aside, otherwise an empty text.
+    std::string CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                                bool APK, bool APKIndex);
     // The same with the table's columns already read; they are brought up to date when the table changes.
-    void CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
-                         bool APK, bool APKIndex, std::vector<TableColumn>& columns);
+    std::string CertificaColumn(const std::string& ATable, const std::string& AColumn, const std::string& AType,
+                                bool APK, bool APKIndex, std::vector<TableColumn>& columns);
 
     std::vector<TableColumn> tableInfo(const std::string& table);
     bool tableExists(const std::string& table);
@@ -180,8 +189,9 @@ private:
     void rollback() noexcept;
     void openEncrypted();
     void encryptPlainFile();
-    void rebuildTable(const std::string& table, const std::string& column, const std::string& type, bool pk,
-                      const std::vector<TableColumn>& oldColumns);
+    // Rebuilds the table in one transaction; returns the notice of rows kept aside, or empty text.
+    std::string rebuildTable(const std::string& table, const std::string& column, const std::string& type, bool pk,
+                             const std::vector<TableColumn>& oldColumns);
 
     std::filesystem::path file_;
     std::string password_;

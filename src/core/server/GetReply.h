@@ -10,14 +10,20 @@
 // is the status record (STATUS, CODSTATUS); the elements before it are the data rows.
 //
 // The rules, with the texts of their failures (AppError):
+// - a reply that is no valid UTF-8: kNotUtf8Reply;
 // - a reply that is no JSON array, or an empty array: "Nenhum dado encontrado.";
-// - a status record whose STATUS is "OK", or else whose CODSTATUS reads "0", passes; any other fails with
-//   the text of its STATUS (an absent member reads as empty text). A last element that is no object is
-//   no status record: "Nenhum dado encontrado.".
+// - a status record whose STATUS is "OK", or else whose CODSTATUS reads 0 (StatusCodeValue: "0", 0, 0.0,
+//   "0.0"), passes; any other fails with the text of its STATUS (an absent member reads as empty text).
+//   A last element that is no object is no status record: "Nenhum dado encontrado.".
+// - a number that neither a 64-bit integer nor a double holds (a label id of 25 digits, 1e400) is read
+//   as a string of its digits, exactly as written, instead of refusing the reply.
 //
 // The reply is parsed with simdjson; rows are read in place, no tree of the reply is built.
 class GetReply {
 public:
+    static constexpr const char* kNotUtf8Reply =
+        "A resposta do servidor não é um texto UTF-8 válido: os dados não podem ser lidos.";
+
     using Element = simdjson::dom::element;
 
     GetReply() = default;
@@ -48,6 +54,11 @@ private:
 // and the JSON text of an object or array. The text goes to buffer
 // when it has to be made; the view points into the reply or into buffer.
 std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer);
+
+// Copies the JSON text to out with every number that neither a 64-bit integer nor a double holds put in
+// quotes (its digits untouched), so a reader keeps it as a string. Strings and every other number are
+// left as they are. False, with out empty, when there was no such number.
+bool QuoteUnrepresentableNumbers(std::string_view text, std::string& out);
 
 // A member of an object as text (JsonValueText), or empty text when the member is absent.
 std::string JsonMemberText(simdjson::dom::element object, std::string_view member);

@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +35,21 @@ std::string jsonText(const nlohmann::ordered_json& value)
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// The start of a long reply text for a failure message: at most kFailureTextCharacters characters
+// (UTF-8 sequences are never cut), then "…" when something was left out.
+std::string shortText(const std::string& text)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;  // a continuation byte belongs to the character before it
+        if (characters == TConnWS::kFailureTextCharacters)
+            return text.substr(0, i) + "…";
+        ++characters;
+    }
+    return text;
+}
+
 size_t appendReply(char* data, size_t size, size_t count, void* target)
 {
     static_cast<std::string*>(target)->append(data, size * count);
@@ -41,7 +59,10 @@ size_t appendReply(char* data, size_t size, size_t count, void* target)
 // A reply of a POST as a JSON object; rejects anything else with the texts of the raw POST.
 nlohmann::ordered_json replyObject(const std::string& text, const char* notObjectText)
 {
-    auto reply = nlohmann::ordered_json::parse(text, nullptr, false);
+    // A number too large for a 64-bit integer or a double is kept with every digit, as a string.
+    std::string quoted;
+    const bool requoted = QuoteUnrepresentableNumbers(text, quoted);
+    auto reply = nlohmann::ordered_json::parse(requoted ? quoted : text, nullptr, false);
     if (reply.is_discarded())
         throw AppError(kRefused);
     if (!reply.is_object())
@@ -53,9 +74,55 @@ nlohmann::ordered_json replyObject(const std::string& text, const char* notObjec
 
 }  // namespace
 
+// The easy handle runs on a multi handle of its own, so that a Cancel from another thread can wake the
+// wait for the network at once (curl_multi_wakeup) instead of after the next poll.
 struct TConnWS::Handle : CurlHandle {
-    Handle() : CurlHandle("Não foi possível iniciar o cliente HTTP.") {}
+    Handle() : CurlHandle("Não foi possível iniciar o cliente HTTP.")
+    {
+        multi = curl_multi_init();
+        if (!multi)
+            throw AppError("Não foi possível iniciar o cliente HTTP.");
+    }
+    ~Handle() { curl_multi_cleanup(multi); }
+
+    CURLM* multi = nullptr;
 };
+
+namespace {
+
+// The state of one transfer that the progress callback reads and writes (on the requesting thread).
+struct Transfer {
+    enum class End { None, Cancelled, Stalled };
+
+    const std::atomic<bool>* cancelled;
+    std::chrono::steady_clock::duration stall;
+    std::chrono::steady_clock::time_point lastMove;
+    curl_off_t down = 0, up = 0;
+    End end = End::None;
+};
+
+// Called by libcurl often while a transfer runs, and about once a second while nothing moves: ends the
+// transfer when it was cancelled, or when no byte went either way for the stall time.
+int onProgress(void* data, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+{
+    auto* t = static_cast<Transfer*>(data);
+    if (t->cancelled->load()) {
+        t->end = Transfer::End::Cancelled;
+        return 1;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (dlnow != t->down || ulnow != t->up) {
+        t->down = dlnow;
+        t->up = ulnow;
+        t->lastMove = now;
+    } else if (now - t->lastMove >= t->stall) {
+        t->end = Transfer::End::Stalled;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 // A list of request headers, freed with its scope.
 namespace {
@@ -71,6 +138,26 @@ struct HeaderList {
     ~HeaderList() { curl_slist_free_all(list); }
 };
 }  // namespace
+
+std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply)
+{
+    if (!reply.is_object())
+        return 0;
+    const auto it = reply.find("CODSTATUS");
+    if (it == reply.end())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<std::int64_t>();
+    if (it->is_number_float()) {
+        const double value = it->get<double>();
+        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
+            return static_cast<std::int64_t>(value);
+        return 0;
+    }
+    if (it->is_string())
+        return StatusCodeValue(it->get_ref<const std::string&>()).value_or(0);
+    return 0;
+}
 
 void TConnWS::GlobalInit()
 {
@@ -89,6 +176,11 @@ TConnWS::TConnWS(const AppSettings& settings, Timeouts timeouts) : timeouts_(tim
     GlobalInit();
     FUser = settings.value(AppSettings::kServerUser).value_or("ADMIN");
     FPass = settings.value(AppSettings::kServerPassword).value_or("");
+    if (const auto stall = settings.value(AppSettings::kServerStallSeconds)) {
+        const auto seconds = WholeNumber(TrimBlanks(*stall));
+        if (seconds && *seconds > 0 && *seconds <= 24 * 3600)
+            timeouts_.stall = static_cast<long>(*seconds) * 1000;
+    }
     handle_ = std::make_unique<Handle>();
     reply_ = std::make_unique<GetReply>();
 }
@@ -100,8 +192,21 @@ std::string TConnWS::applicationBase() const
     return "http://" + FServidor + ":" + FPorta + "/Kelm/rest";
 }
 
+void TConnWS::Cancel()
+{
+    cancelled_ = true;
+    curl_multi_wakeup(handle_->multi);
+}
+
+void TConnWS::ResetCancel()
+{
+    cancelled_ = false;
+}
+
 void TConnWS::perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs)
 {
+    if (cancelled_)
+        throw AppError(kCancelled);
     // Only requests to the application server carry its credentials.
     const std::string base = applicationBase() + "/";
     const bool authenticate = url.compare(0, base.size(), base) == 0;
@@ -149,7 +254,54 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
         curl_easy_setopt(c, CURLOPT_PASSWORD, FPass.c_str());
     }
 
-    const CURLcode rc = curl_easy_perform(c);
+    // A transfer that keeps moving is bound only by timeoutMs; one where no byte moves for the stall
+    // time ends. TCP keepalive lets the system notice a peer that is gone while nothing is sent.
+    Transfer transfer{&cancelled_, std::chrono::milliseconds(timeouts_.stall), std::chrono::steady_clock::now()};
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    const long keepIdle = std::clamp(timeouts_.stall / 2000, 1L, 30L);
+    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(c, CURLOPT_TCP_KEEPIDLE, keepIdle);
+    curl_easy_setopt(c, CURLOPT_TCP_KEEPINTVL, keepIdle);
+
+    CURLcode rc = CURLE_OK;
+    std::string multiError;
+    CURLM* multi = handle_->multi;
+    if (CURLMcode mc = curl_multi_add_handle(multi, c); mc != CURLM_OK)
+        throw AppError(curl_multi_strerror(mc));
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (CURLMcode mc = curl_multi_perform(multi, &running); mc != CURLM_OK) {
+            multiError = curl_multi_strerror(mc);
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) {
+                rc = msg->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        if (cancelled_) {
+            transfer.end = Transfer::End::Cancelled;
+            break;
+        }
+        if (CURLMcode mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr); mc != CURLM_OK) {
+            multiError = curl_multi_strerror(mc);
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, c);
+    if (transfer.end == Transfer::End::Cancelled)
+        throw AppError(kCancelled);
+    if (transfer.end == Transfer::End::Stalled)
+        throw AppError("Sem resposta do servidor há " + std::to_string((timeouts_.stall + 999) / 1000) +
+                       " s: a comunicação foi interrompida.");
+    if (!multiError.empty())
+        throw AppError(multiError);
     if (rc != CURLE_OK)
         throw AppError(handle_->error[0] ? handle_->error : curl_easy_strerror(rc));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
@@ -167,7 +319,7 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
     if (status_ == 204)
         throw AppError("Não possui dadodos(" + colecao + ")");
     if (status_ != 200)
-        throw AppError("StatusCode " + std::to_string(status_) + " " + response_);
+        throw AppError("StatusCode " + std::to_string(status_) + " " + shortText(response_));
 }
 
 void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body)
@@ -175,7 +327,7 @@ void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body
     const std::string content = jsonText(body);
     perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request);
     if (status_ != 200)
-        throw AppError(response_);
+        throw AppError(shortText(response_));
 }
 
 void TConnWS::GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
@@ -277,6 +429,8 @@ bool TConnWS::Execute(TDMConn& db)
     for (int i = 0; i < kTriesPerServer; ++i) {
         if (testConnection())
             return true;
+        if (cancelled_)
+            throw AppError(kCancelled);
         std::this_thread::sleep_for(kPauseAfterFailure);
     }
 
@@ -294,6 +448,8 @@ bool TConnWS::Execute(TDMConn& db)
                 // The try counts as failed.
             }
         }
+        if (cancelled_)
+            throw AppError(kCancelled);
         std::this_thread::sleep_for(kPauseAfterFailure);
     }
     return false;

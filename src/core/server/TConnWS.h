@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +13,10 @@
 class AppSettings;
 class GetReply;
 class TDMConn;
+
+// CODSTATUS of a reply object as a whole number, however the server writes it: 100, 100.0, "100" and
+// "100.0" all read 100 (StatusCodeValue). An absent member, or anything that is no whole number, reads 0.
+std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply);
 
 // The application-server client: plain HTTP with JSON bodies over libcurl, basic authentication on every
 // request to the application server (none on requests to any other base address, such as the ERP's),
@@ -26,10 +33,19 @@ public:
         long connectionTest = 10000;  // connect and response of the connection test
         long request = 900000000;     // connect and response of every other GET; response of a POST
         long postConnect = 60000;     // connect of a POST
+        // Any request in which no byte moves either way for this long ends with "Sem resposta do
+        // servidor há N s: a comunicação foi interrompida." (a large download that keeps moving is bound
+        // only by the time-outs above). The setting AppSettings::kServerStallSeconds (whole seconds)
+        // replaces it.
+        long stall = 60000;
     };
 
     static constexpr const char* kServerClass = "TSMCOLETORKELM";
     static constexpr const char* kConnectionTest = "TESTECONECTION";
+    // A request ended by Cancel, and every request of the client after it.
+    static constexpr const char* kCancelled = "Comunicação com o servidor cancelada.";
+    // A failure text keeps at most this many characters of the reply's text (an HTML page, say).
+    static constexpr std::size_t kFailureTextCharacters = 300;
 
     // Initialises libcurl once for the process. main() calls it before any thread starts; every client
     // calls it too, so a program that forgets still initialises it once.
@@ -50,9 +66,19 @@ public:
     // server answered. No CSERVER row: "Definições de Conexão não Informada!".
     bool Execute(TDMConn& db);
 
+    // Ends the request running on another thread promptly, with the failure kCancelled, and makes every
+    // later request of this client (Execute included) fail at once with the same text, until
+    // ResetCancel. Safe to call from any thread, also when no request runs.
+    void Cancel();
+    void ResetCancel();
+    bool cancelled() const { return cancelled_; }
+
     // GET of http://host:port/Kelm/rest/AServerMethod/AColecao/AParam with the status-record check
     // (GetReply). Status 204: "Não possui dadodos(" + AColecao + ")"; another status than 200:
-    // "StatusCode " + status + " " + the reply text. The checked reply stays in the client: reply().
+    // "StatusCode " + status + " " + the start of the reply text (kFailureTextCharacters characters, then
+    // "…"; shown as plain text). A request where nothing moves for the stall time (Timeouts::stall) fails
+    // with "Sem resposta do servidor há N s: a comunicação foi interrompida.". The checked reply stays
+    // in the client: reply().
     void GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam = {});
     // The raw GET on any base address, AURL/AServerMethod/AColecao/AParam, with an optional JSON body and
     // no status-record check; the same status rules.
@@ -63,7 +89,7 @@ public:
     void GetUrl(const std::string& url, const nlohmann::ordered_json* body);
 
     // POST of the array to http://host:port/Kelm/rest/AServerMethod/AColecao. Another status than 200
-    // fails with the reply text; a reply that is no JSON object: "Requisição recusada."; an object without
+    // fails with the start of the reply text (as for GET); a reply that is no JSON object: "Requisição recusada."; an object without
     // members: "Nenhum dado encontrado.". Returns the first element of the reply's "result" array when it
     // is an object, otherwise the reply object.
     nlohmann::ordered_json PostServer(const std::string& AServerMethod, const std::string& AColecao,
@@ -125,4 +151,5 @@ private:
     std::unique_ptr<GetReply> reply_;
     std::string response_;
     long status_ = 0;
+    std::atomic<bool> cancelled_{false};
 };

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <vector>
 
 #include "core/data/Conversions.h"
@@ -11,12 +12,18 @@
 
 namespace {
 
-constexpr std::string_view kScheme = "pbkdf2-sha256";
+// The stored form: "pbkdf2-sha256n$<iterations>$<salt>$<exact>$<short>" (base64 parts). The older form
+// "pbkdf2-sha256$<iterations>$<salt>$<PBKDF2 of the password>" is still read.
+constexpr std::string_view kScheme = "pbkdf2-sha256n";
+constexpr std::string_view kOlderScheme = "pbkdf2-sha256";
 // Every downloaded user is hashed at each login, so the cost per value stays in the milliseconds.
 constexpr int kIterations = 10000;
 constexpr int kMaxIterations = 10000000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
+constexpr int kMaxParts = 5;
+
+std::atomic<PasswordHashObserver> observer{nullptr};
 
 std::string derive(std::string_view password, std::string_view salt, int iterations, std::size_t length)
 {
@@ -29,35 +36,103 @@ std::string derive(std::string_view password, std::string_view salt, int iterati
     return out;
 }
 
-// Splits "a$b$c$d" into its four parts.
-bool split(std::string_view text, std::string_view (&parts)[4])
+// SHA-256 of the derived key (a fixed 32 bytes) followed by a label.
+std::string seal(const std::string& key, std::string_view label)
 {
-    for (int i = 0; i < 3; ++i) {
+    const std::string data = key + std::string(label);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(data.data(), data.size(), out, &size, EVP_sha256(), nullptr) != 1 || size != kHashBytes)
+        throw AppError("Não foi possível proteger a senha.");
+    return std::string(reinterpret_cast<const char*>(out), size);
+}
+
+std::string randomBytes(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1)
+        throw AppError("Não foi possível proteger a senha.");
+    return bytes;
+}
+
+// A password split for hashing: a password made only of digits is its number without leading zeros
+// ("0" when all are zeros) and the count of zeros left out; any other password is itself, with none.
+// So "0123", "123" and "00123" share one slow derivation, and the count tells them apart.
+struct Forms {
+    std::string number;
+    std::size_t zeros = 0;
+};
+
+Forms formsOf(std::string_view password)
+{
+    if (password.empty() || password.find_first_not_of("0123456789") != std::string_view::npos)
+        return {std::string(password), 0};
+    const auto first = password.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return {"0", password.size() - 1};
+    return {std::string(password.substr(first)), first};
+}
+
+std::string exactSeal(const std::string& key, std::size_t zeros)
+{
+    return seal(key, "exata:" + std::to_string(zeros));
+}
+
+std::string shortSeal(const std::string& key)
+{
+    return seal(key, "curta");
+}
+
+// Splits "a$b$c$d" or "a$b$c$d$e" into its parts; the number of parts, or 0 for any other text.
+int split(std::string_view text, std::string_view (&parts)[kMaxParts])
+{
+    int n = 0;
+    while (true) {
         const auto pos = text.find('$');
+        if (n == kMaxParts)
+            return 0;
+        parts[n++] = text.substr(0, pos);
         if (pos == std::string_view::npos)
-            return false;
-        parts[i] = text.substr(0, pos);
+            break;
         text.remove_prefix(pos + 1);
     }
-    parts[3] = text;
-    return text.find('$') == std::string_view::npos;
+    return (n == 4 || n == 5) ? n : 0;
+}
+
+bool sameHash(const std::string& actual, const std::string& expected)
+{
+    return expected.size() == actual.size() &&
+           CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
 }
 
 }  // namespace
 
+std::string PasswordShortForm(std::string_view password)
+{
+    const Forms forms = formsOf(password);
+    return forms.zeros > 0 ? forms.number : std::string();
+}
+
 std::string HashPassword(std::string_view password)
 {
-    std::string salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
-        throw AppError("Não foi possível proteger a senha.");
+    if (const auto notify = observer.load())
+        notify();
+    const std::string salt = randomBytes(kSaltBytes);
+    const Forms forms = formsOf(password);
+    const std::string key = derive(forms.number, salt, kIterations, kHashBytes);
+    // Without a short form the last part is random bytes, so every stored text looks alike.
+    const std::string second = forms.zeros > 0 ? shortSeal(key) : randomBytes(kHashBytes);
     return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + Base64Encode(salt) + "$" +
-           Base64Encode(derive(password, salt, kIterations, kHashBytes));
+           Base64Encode(exactSeal(key, forms.zeros)) + "$" + Base64Encode(second);
 }
 
 bool VerifyPassword(std::string_view typed, std::string_view stored)
 {
-    std::string_view parts[4];
-    if (!split(stored, parts) || parts[0] != kScheme)
+    std::string_view parts[kMaxParts];
+    const int n = split(stored, parts);
+    const bool current = n == 5 && parts[0] == kScheme;
+    const bool older = n == 4 && parts[0] == kOlderScheme;
+    if (!current && !older)
         return false;
     const auto iterations = WholeNumber(parts[1]);
     if (!iterations || *iterations < 1 || *iterations > kMaxIterations)
@@ -66,6 +141,21 @@ bool VerifyPassword(std::string_view typed, std::string_view stored)
     const std::string expected = Base64Decode(parts[3]);
     if (salt.empty() || expected.size() != kHashBytes)
         return false;
-    const std::string actual = derive(typed, salt, static_cast<int>(*iterations), expected.size());
-    return CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
+    if (older)
+        return sameHash(derive(typed, salt, static_cast<int>(*iterations), kHashBytes), expected);
+
+    const std::string second = Base64Decode(parts[4]);
+    if (second.size() != kHashBytes)
+        return false;
+    const Forms forms = formsOf(typed);
+    const std::string key = derive(forms.number, salt, static_cast<int>(*iterations), kHashBytes);
+    // Both comparisons always run, so the time tells nothing of which one matched.
+    const bool exact = sameHash(exactSeal(key, forms.zeros), expected);
+    const bool shortForm = sameHash(shortSeal(key), second) && forms.zeros == 0;
+    return exact || shortForm;
+}
+
+void SetPasswordHashObserver(PasswordHashObserver o)
+{
+    observer.store(o);
 }

@@ -3,14 +3,33 @@
 #include <string>
 #include <string_view>
 
-// Passwords kept on the device (TBLOGIN.SENHA) are stored as a salted hash, never as they were typed:
-// PBKDF2-HMAC-SHA256 with a random 16-byte salt per value, written as one text
-// "pbkdf2-sha256$<iterations>$<salt, base64>$<hash, base64>".
+// Passwords kept on the device (TBLOGIN.SENHA) are stored as a salted hash, never as they were typed,
+// as one text "pbkdf2-sha256n$<iterations>$<salt>$<exact>$<short>" (the last three in base64):
+// - a slow key: PBKDF2-HMAC-SHA256 (10000 iterations, a random 16-byte salt per value) of the password,
+//   or, for a password made only of digits, of its number without leading zeros ("0123" -> "123");
+// - <exact>: SHA-256 of that key and the count of leading zeros left out, which takes the password as
+//   it came;
+// - <short>: SHA-256 of that key and another label, which takes the number without its leading zeros
+//   ("123" for "0123"), as the devices accepted it when SENHA was stored as a whole number. For any
+//   other password it is random bytes that nothing matches, so the stored text never tells which kind
+//   of password it holds.
+// One slow derivation serves both at storing and at checking. Neither the clear password nor its short
+// form is ever stored.
 
 // The stored text for a password.
 std::string HashPassword(std::string_view password);
 
-// True when the typed password is the one the stored text was made from; false for any other password
-// and for a stored text that is no hash of this kind. The comparison takes the same time whatever bytes
-// differ.
+// The other accepted form of a password: the number without its leading zeros for a password made only
+// of digits with at least one leading zero ("0123" -> "123", "000" -> "0"); empty when there is none.
+std::string PasswordShortForm(std::string_view password);
+
+// True when the typed password is the one the stored text was made from, or its short form ("123" for
+// "0123", never "00123"); false for any other password and for a stored text that is no hash of this
+// kind. A stored text of the older form "pbkdf2-sha256$<iterations>$<salt>$<hash>" takes its exact
+// password only. The comparison takes the same time whatever bytes differ.
 bool VerifyPassword(std::string_view typed, std::string_view stored);
+
+// Test seam: a function called at the start of every HashPassword, on the hashing thread (none by
+// default). Tests use it to see where the hashing runs.
+using PasswordHashObserver = void (*)();
+void SetPasswordHashObserver(PasswordHashObserver observer);

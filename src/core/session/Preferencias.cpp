@@ -24,8 +24,8 @@ void GravarPreferencia(TDMConn& conn, int codUsu, int nuFormPai, const std::stri
             del.exec();
         }
         SqlQuery ins(conn,
-                     "INSERT INTO TBPREFTEMAS (IDKELM, NUFORMPAI, DESCRFORMPAI, NUFORM, DESCRFORM, NUOBJETO, "
-                     "DESCROBJETO, CODUSU, TEXTO) VALUES ('', :NUFORMPAI, :DESCRFORMPAI, :NUFORM, :DESCRFORM, "
+                     "INSERT INTO TBPREFTEMAS (NUFORMPAI, DESCRFORMPAI, NUFORM, DESCRFORM, NUOBJETO, "
+                     "DESCROBJETO, CODUSU, TEXTO) VALUES (:NUFORMPAI, :DESCRFORMPAI, :NUFORM, :DESCRFORM, "
                      ":NUOBJETO, :DESCROBJETO, :CODUSU, :TEXTO)");
         ins.bind("NUFORMPAI", nuFormPai)
             .bind("DESCRFORMPAI", descrFormPai)

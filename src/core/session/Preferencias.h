@@ -11,7 +11,8 @@ class TDMConn;
 std::string LerPreferencia(TDMConn& conn, int codUsu, int nuFormPai, int nuForm, int nuObjeto);
 
 // Replaces the operator's row of (form, sub-form, object) in one transaction; on error nothing changes
-// and the error goes on.
+// and the error goes on. IDKELM is not written: it stays NULL, as in every table but the transfer
+// documents.
 void GravarPreferencia(TDMConn& conn, int codUsu, int nuFormPai, const std::string& descrFormPai, int nuForm,
                        const std::string& descrForm, int nuObjeto, const std::string& descrObjeto,
                        const std::string& texto);
