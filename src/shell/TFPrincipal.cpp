@@ -352,12 +352,17 @@ void TFPrincipal::showEvent(QShowEvent* event)
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
     // The window closed while a worker runs on the form's client: the form goes once it has ended.
-    if (worker_->running()) {
+    if (worker_->running() || (TelaAtiva() && TelaAtiva()->Worker().running())) {
+        // The request a worker waits on is broken off rather than waited for.
+        worker_->cancel();
+        if (TTelaOperacao* tela = TelaAtiva())
+            tela->Worker().cancel();
         event->ignore();
         if (!closeWhenIdle_) {
             closeWhenIdle_ = true;
+            FormWorker* running = worker_->running() ? worker_ : &TelaAtiva()->Worker();
             connect(
-                worker_, &FormWorker::ended, this,
+                running, &FormWorker::ended, this,
                 [this] {
                     closeWhenIdle_ = false;
                     close();
@@ -380,7 +385,7 @@ void TFPrincipal::FormShow()
     lbVersao->setText(q(platform::formatVersionMask(GVersaoAPP)));
     worker_->ProcTerminate = {};
 
-    RunGuarded(this, [this] { CertificaBanco(db_); });
+    RunGuarded(this, [this] { MostraAvisosBanco(CertificaBanco(db_)); });
 
     // The logo grows back to its width; the second upkeep follows.
     const int width = std::max(IMGLOGO->sizeHint().width(), 160);
@@ -412,7 +417,21 @@ void TFPrincipal::ImgLogoAnimeFinish()
         ApplyLogo();
         emit inicioConcluido();
     };
-    worker_->start(QStringLiteral("Atualizando Tabelas..."), [this] { CertificaBanco(db_); });
+    worker_->start(QStringLiteral("Atualizando Tabelas..."), [this] {
+        auto avisos = CertificaBanco(db_);
+        RunOnMainThread([this, avisos] { MostraAvisosBanco(avisos); });
+    });
+}
+
+void TFPrincipal::MostraAvisosBanco(const std::vector<std::string>& avisos)
+{
+    // Rows the upkeep had to keep aside are told once; the first upkeep has already moved them.
+    if (avisos.empty())
+        return;
+    QStringList textos;
+    for (const auto& aviso : avisos)
+        textos << q(aviso);
+    ShowPlainMessage(this, textos.join(QLatin1Char('\n')));
 }
 
 void TFPrincipal::ApplyLogo()
@@ -617,6 +636,8 @@ void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port
             LbNomeColetor->setText(q(GNomeColetor));
     };
     worker_->start(QStringLiteral("Aguarde..."), [this] {
+        TConnWS& ws = *connWS_;
+        CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
         if (!connWS_->Execute(db_))
             throw AppError("Não foi possível conectar no servidor de Aplicação(Register)");
         TRegistraDevice::Execute(*connWS_, db_);
@@ -733,6 +754,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
     };
     worker_->start(QStringLiteral("Aguarde..."), [this, user, password, avisos] {
         TConnWS& ws = *connWS_;
+        CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
         GVersaoDisponivel = 0;
         const ResultadoLogin r = ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, GCodOperador,
                                                        [this](int versao) { GVersaoDisponivel = versao; });
@@ -1081,6 +1103,8 @@ void TFPrincipal::RunMenuEntry(MenuEntry entry)
     worker_->start(QStringLiteral("Aguarde..."), [this, rule] {
         if (rule.freshClient)
             NovoFConnWS();
+        TConnWS& ws = *connWS_;
+        CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
         if (!connWS_->Execute(db_))
             throw AppError("Não foi possível realizar conexão");
         TVerificaVersao::Execute(*connWS_);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/FormWorker.h"
 #include "shell/MenuScreens.h"
@@ -108,6 +109,7 @@ private:
     void SetActivePage(QWidget* page);
     void SetConfigTab(QWidget* tab);
     void ApplyLogo();
+    void MostraAvisosBanco(const std::vector<std::string>& avisos);
     void AnimateTile(QWidget* tile, std::function<void()> action);
     void RunMenuEntry(MenuEntry entry);
     void ShowMovInterna(bool show);

@@ -27,6 +27,7 @@ struct Shell {
     TempFolder settingsFolder;
     ScriptedServer server{"ADMIN", testPassword()};
     AppSettings settings = serverSettings(settingsFolder, testPassword());
+    TConnWS::Timeouts timeouts = shortTimeouts();
     std::unique_ptr<TFPrincipal> form;
 
     TDMConn& db() { return *database.db; }
@@ -58,7 +59,7 @@ struct Shell {
 
     void start()
     {
-        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); });
+        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
         ASSERT_TRUE(started.wait(8000));

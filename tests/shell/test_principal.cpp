@@ -365,21 +365,23 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
     TMenuScreens::Clear();
 }
 
-TEST(TFPrincipal, ClosingTheWindowDuringAWorkerWaitsForIt)
+TEST(TFPrincipal, ClosingTheWindowDuringAWorkerBreaksOffItsRequest)
 {
     Shell shell;
-    shell.server.onGet("USUARIO", ScriptedReply::rows().after(std::chrono::milliseconds(600)));
+    // A server that answers the user's rows only after a minute, with time-outs far longer than that.
+    shell.server.onGet("USUARIO", ScriptedReply::rows().after(std::chrono::seconds(60)));
+    shell.timeouts.request = 600000;
     shell.enrol();
     shell.start();
     shell.child<QLineEdit>("EdLogin")->setText("MARIA");
     shell.child<QLineEdit>("EdSenha")->setText("0042");
     QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
     shell.child<QPushButton>("BtEntrar")->click();
-    EXPECT_FALSE(shell.form->close()) << "the login is still running on the shared client";
-    EXPECT_TRUE(shell.form->isVisible());
-    ASSERT_TRUE(ended.wait(8000));
+    ASSERT_TRUE(waitUntil([&] { return !shell.server.requests("USUARIO").empty(); }));
+    EXPECT_FALSE(shell.form->close()) << "the form waits for its worker to end";
+    ASSERT_TRUE(ended.wait(10000)) << "the request was broken off, not waited for";
     EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible(); }));
-    EXPECT_EQ(shell.methods().back(), "EMPRESAS") << "the worker ran to its end";
+    EXPECT_EQ(shell.methods().back(), "USUARIO") << "nothing was sent after the close";
 }
 
 TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
