@@ -20,6 +20,7 @@
 #include "shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
 #include "shell/ShellFixture.h"
+#include "shell/TelaOperacao.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
@@ -426,6 +427,66 @@ TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
     EXPECT_EQ(captions, (QStringList{"Não", "Sim"}));
     box->findChild<QPushButton*>("BtSim")->click();
     EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible(); }));
+}
+
+namespace {
+
+// An operation screen of the tests: a back button and a worker that records its end.
+class TelaTeste : public TTelaOperacao {
+public:
+    TelaTeste(TFPrincipal& principal, Vida vida) : TTelaOperacao(principal, vida, "TelaTeste", FalhaWorker::MensagemSimples)
+    {
+        auto* voltar = new QPushButton("Voltar", this);
+        voltar->setObjectName("BtVoltarTeste");
+        voltar->setGeometry(10, 10, 120, 50);
+        connect(voltar, &QPushButton::clicked, this, [this] { Fechar(); });
+    }
+    int shows = 0;
+    int closes = 0;
+
+protected:
+    void FormShow() override { ++shows; }
+    void FormClose() override { ++closes; }
+};
+
+}  // namespace
+
+TEST(TFPrincipal, OperationScreensOpenInTheColumnWithoutANestedLoopAndGiveTheMenuBack)
+{
+    for (auto vida : {TTelaOperacao::Vida::Libera, TTelaOperacao::Vida::Mantem}) {
+        Shell shell;
+        shell.enrol();
+        shell.start();
+        shell.login("MARIA", "0042");
+        QPointer<TelaTeste> kept;
+        bool openerReturned = false;
+        TMenuScreens::Register(MenuEntry::Recebimento, [&](TFPrincipal& principal) {
+            if (!kept)
+                kept = new TelaTeste(principal, vida);
+            kept->Abrir();
+            openerReturned = true;
+        });
+        shell.clickAndWaitWorker("BtMenuRecebimento");
+        ASSERT_TRUE(waitUntil([&] { return kept && kept->isVisible(); }));
+        EXPECT_TRUE(openerReturned) << "the opener returns at once";
+        EXPECT_FALSE(shell.form->FAguarde.FVisible()) << "the menu's overlay is down";
+        EXPECT_EQ(shell.page(), "TelaTeste");
+        EXPECT_EQ(kept->shows, 1);
+        ASSERT_TRUE(tap(shell.child("BtVoltarTeste")));
+        EXPECT_EQ(shell.page(), "TbMenu");
+        EXPECT_TRUE(reachable(shell.child("BtMenuRecebimento")));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (vida == TTelaOperacao::Vida::Libera) {
+            EXPECT_TRUE(kept.isNull()) << "a freed screen goes";
+        } else {
+            ASSERT_FALSE(kept.isNull()) << "a kept screen stays for the next opening";
+            EXPECT_EQ(kept->closes, 1);
+            shell.clickAndWaitWorker("BtMenuRecebimento");
+            ASSERT_TRUE(waitUntil([&] { return kept->isVisible(); }));
+            EXPECT_EQ(kept->shows, 2);
+        }
+        TMenuScreens::Clear();
+    }
 }
 
 TEST(TFPrincipal, ContentColumnAndUpdateLink)
