@@ -145,6 +145,8 @@ TEST(PalletsEntrada, ClosingReopeningAndDeletingMatchTheWholeHeaderKeyAndThePall
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0]["STATUS"], "F");
     EXPECT_EQ(p.estado.GPallet->FStatus, "F");
+    EXPECT_EQ(pallets(p.db()), (std::vector<std::string>{"3/500/0/1/1 A", "3/500/0/2/1 F", "3/500/501/2/1 A",
+                                                         "4/500/0/2/1 A"}));
     EXPECT_EQ(p.estado.GPallet->BarraLeituraVisivel(true), false);
     EXPECT_EQ(p.estado.GPallet->TextoPallet(*p.estado.GCarga), "CARGA 500 | PALLET 1 | FECHADO");
 
