@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStringList>
 
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/Pallet.h"
@@ -82,6 +83,8 @@ QVariant TModeloLinhas::data(const QModelIndex& index, int role) const
         return {};
     if (role == TagStringRole)
         return q(linha(index.row()).dump());
+    if (role == Qt::AccessibleTextRole && textos_)
+        return textos_(linha(index.row()));
     return {};
 }
 
@@ -123,6 +126,51 @@ void TListaLinhas::mouseReleaseEvent(QMouseEvent* event)
 // ---------------------------------------------------------------------------------------------------
 // Work list
 
+namespace {
+
+QString caixaTexto(const TextosCargaNota& t)
+{
+    QString numero = q(t.caixa);
+    numero.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return numero;
+}
+
+QString loteTexto(const Linha& row)
+{
+    const QString lote = q(TextoDaLinha(row, "CONTROLE"));
+    return QStringLiteral("Lote: ") + (lote.trimmed().isEmpty() ? QStringLiteral("sem lote") : lote);
+}
+
+QString validadeTexto(const Linha& row)
+{
+    const QString validade = q(TextoDaLinha(row, "DTVAL"));
+    return QStringLiteral("Validade: ") + (validade.isEmpty() ? QStringLiteral("não informada") : validade);
+}
+
+QString produtoTexto(const Linha& row)
+{
+    return q(TextoDaLinha(row, "CODPROD")) + QStringLiteral(" - ") + q(TextoDaLinha(row, "DESCRPROD"));
+}
+
+QString quantidadeTexto(const Linha& row)
+{
+    return QStringLiteral("Qtd. conferida: ") + q(TextoDaLinha(row, "QTDCOLTEL")) + QStringLiteral(" ") +
+           q(TextoDaLinha(row, "CODVOL"));
+}
+
+}  // namespace
+
+QString TDesenhoCargaNota::Textos(const Linha& row)
+{
+    const TextosCargaNota t = TextosLinhaCargaNota(row);
+    QStringList partes{StatusColetaTexto(t.status), caixaTexto(t)};
+    if (!q(t.fornecedor).trimmed().isEmpty())
+        partes << q(t.fornecedor);
+    partes << QStringLiteral("Empresa") << q(t.empresa) << QStringLiteral("Veículo") << q(t.veiculo) << q(t.endereco)
+           << q(t.envio);
+    return partes.join(QLatin1Char('\n'));
+}
+
 QSize TDesenhoCargaNota::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return {option.rect.width(), kAltura};
@@ -157,8 +205,7 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setPen(cor(0xFF3C3C3C));
     p->setBrush(cor(0xFF3C3C3C));
     p->drawRoundedRect(caixa, 5, 5);
-    QString numero = q(t.caixa);
-    numero.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString numero = caixaTexto(t);
     QFont calibri(QStringLiteral("Calibri"));
     calibri.setPixelSize(17);
     calibri.setBold(true);
@@ -184,6 +231,19 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
 TDesenhoPallet::TDesenhoPallet(QObject* parent, QPixmap imagemOK)
     : QStyledItemDelegate(parent), ok_(std::move(imagemOK)), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
 {
+}
+
+QString TDesenhoPallet::Textos(const Linha& row)
+{
+    const TextosPallet t = TextosLinhaPallet(row);
+    QStringList partes{q(t.descricao), t.aberto ? QStringLiteral("Aberto") : QStringLiteral("Fechado")};
+    if (t.marca == MarcaRecontagem::Recontar)
+        partes << QStringLiteral("R");
+    else if (t.marca == MarcaRecontagem::Conferido)
+        partes << QStringLiteral("OK");
+    if (t.opcoes)
+        partes << QStringLiteral("opções");
+    return partes.join(QLatin1Char('\n'));
 }
 
 QRect TDesenhoPallet::RetanguloOpcoes(int largura)
@@ -240,6 +300,11 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 // ---------------------------------------------------------------------------------------------------
 // Counted items
 
+QString TDesenhoProduto::Textos(const Linha& row)
+{
+    return QStringList{produtoTexto(row), loteTexto(row), validadeTexto(row), quantidadeTexto(row)}.join(QLatin1Char('\n'));
+}
+
 QSize TDesenhoProduto::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return {option.rect.width(), kAltura};
@@ -256,20 +321,10 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     const QRect r = option.rect;
     const int largura = r.width() - 20;
     const int x = r.left() + 10;
-    texto(p, QRect(x, r.top() + 6, largura, 22),
-          q(TextoDaLinha(row, "CODPROD")) + QStringLiteral(" - ") + q(TextoDaLinha(row, "DESCRPROD")), 15, 0xFF3C3C3C,
-          true);
-    const QString lote = q(TextoDaLinha(row, "CONTROLE"));
-    texto(p, QRect(x, r.top() + 30, largura, 20),
-          QStringLiteral("Lote: ") + (lote.trimmed().isEmpty() ? QStringLiteral("sem lote") : lote), 13, 0xFF696969);
-    const QString validade = q(TextoDaLinha(row, "DTVAL"));
-    texto(p, QRect(x, r.top() + 52, largura, 20),
-          QStringLiteral("Validade: ") + (validade.isEmpty() ? QStringLiteral("não informada") : validade), 13,
-          0xFF696969);
-    texto(p, QRect(x, r.top() + 74, largura, 20),
-          QStringLiteral("Qtd. conferida: ") + q(TextoDaLinha(row, "QTDCOLTEL")) + QStringLiteral(" ") +
-              q(TextoDaLinha(row, "CODVOL")),
-          14, 0xFF008080, true);
+    texto(p, QRect(x, r.top() + 6, largura, 22), produtoTexto(row), 15, 0xFF3C3C3C, true);
+    texto(p, QRect(x, r.top() + 30, largura, 20), loteTexto(row), 13, 0xFF696969);
+    texto(p, QRect(x, r.top() + 52, largura, 20), validadeTexto(row), 13, 0xFF696969);
+    texto(p, QRect(x, r.top() + 74, largura, 20), quantidadeTexto(row), 14, 0xFF008080, true);
     p->restore();
 }
 

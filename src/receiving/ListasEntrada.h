@@ -23,6 +23,10 @@ class TModeloLinhas : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // What a row shows, as text (its accessible text; the painter draws the same texts).
+    using Textos = QString (*)(const Linha&);
+    void setTextos(Textos textos) { textos_ = textos; }
+
     void Preenche(std::vector<Linha> linhas);
     void Limpa();
     const Linha& linha(int row) const { return linhas_.at(static_cast<std::size_t>(row)); }
@@ -32,6 +36,7 @@ public:
 
 private:
     std::vector<Linha> linhas_;
+    Textos textos_ = nullptr;
 };
 
 // A list of rows of one height; a tap (press and release on the same row) reports the row and the point
@@ -57,6 +62,7 @@ private:
 // Work list: status strip, load/note box, supplier, company, vehicle, dock, date.
 class TDesenhoCargaNota : public QStyledItemDelegate {
 public:
+    static QString Textos(const Linha& row);
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int kAltura = 170;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -68,6 +74,7 @@ public:
 class TDesenhoPallet : public QStyledItemDelegate {
 public:
     TDesenhoPallet(QObject* parent, QPixmap imagemOK);
+    static QString Textos(const Linha& row);
     static constexpr int kAltura = 75;
     // Where a row of that width shows its options icon.
     static QRect RetanguloOpcoes(int largura);
@@ -82,6 +89,7 @@ private:
 // Counted items: product, lot, quantity and expiry.
 class TDesenhoProduto : public QStyledItemDelegate {
 public:
+    static QString Textos(const Linha& row);
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int kAltura = 100;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -249,6 +249,7 @@ QWidget* TFEntrada::BuildCargaNota()
 
     lvCargaNota = new TListaLinhas(nullptr, QStringLiteral("lvCargaNota"), TDesenhoCargaNota::kAltura);
     lvCargaNota->setItemDelegate(new TDesenhoCargaNota(lvCargaNota));
+    lvCargaNota->modelo().setTextos(&TDesenhoCargaNota::Textos);
     v->addWidget(listaComAviso(page, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
                                QStringLiteral("Nenhuma contagem disponível")),
                  1);
@@ -277,6 +278,7 @@ QWidget* TFEntrada::BuildPallets()
                            : nullptr)
         ok = imagem->pixmap();
     lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets, ok));
+    lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
     lvPallets->setAlternatingRowColors(false);
     v->addWidget(listaComAviso(page, lvPallets, LbPalletsNaoLocalizado, "LbPalletsNaoLocalizado",
                                QStringLiteral("Nenhum Pallet Localizado")),
@@ -320,6 +322,7 @@ QWidget* TFEntrada::BuildProdutos()
 
     lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
     lvProdutosAnalitico->setItemDelegate(new TDesenhoProduto(lvProdutosAnalitico));
+    lvProdutosAnalitico->modelo().setTextos(&TDesenhoProduto::Textos);
     v->addWidget(listaComAviso(page, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
                                "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
                  1);
