@@ -30,6 +30,13 @@ TCarga& CargaAtual(Estado& estado)
     return *estado.GCarga;
 }
 
+TPallet& PalletAtual(Estado& estado)
+{
+    if (!estado.GPallet)
+        throw AppError(kSemPallet);
+    return *estado.GPallet;
+}
+
 TPallet& NovoGPallet(Estado& estado, int ANuPallet)
 {
     const TCarga& carga = CargaAtual(estado);
@@ -138,9 +145,7 @@ std::optional<bool> TPallet::BarraLeituraVisivel(bool recebePorPallet) const
 
 std::vector<Linha> AbrirPallet(TDMConn& db, Estado& estado)
 {
-    if (!estado.GPallet)
-        throw AppError(kSemPallet);
-    TPallet& pallet = *estado.GPallet;
+    TPallet& pallet = PalletAtual(estado);
     db.transaction([&] {
         pallet.CarregaPallet(db);
         const int aberto = PalletAberto(db, pallet.chave());
@@ -156,9 +161,7 @@ std::vector<Linha> AbrirPallet(TDMConn& db, Estado& estado)
 
 std::vector<Linha> FecharPallet(TDMConn& db, Estado& estado)
 {
-    if (!estado.GPallet)
-        throw AppError(kSemPallet);
-    TPallet& pallet = *estado.GPallet;
+    TPallet& pallet = PalletAtual(estado);
     db.transaction([&] {
         pallet.CarregaPallet(db);
         std::string mensagem;

@@ -78,8 +78,8 @@ std::vector<Linha> FecharPallet(TDMConn& db, Estado& estado);
 // fails) GPallet is released and the text raised for the red toast. Thread: main.
 TPallet& AddPallet(TDMConn& db, Estado& estado);
 
-// Choosing a pallet on the pallets page: GPallet becomes that pallet of GCarga, loaded (raises
-// CarregaPallet's text; then the pages stay). Thread: main.
+// Choosing a pallet on the pallets page: GPallet becomes that pallet of GCarga, loaded. When its row is
+// gone, GPallet is released and CarregaPallet's text raised (the pages stay). Thread: main.
 TPallet& SelecionaPallet(TDMConn& db, Estado& estado, int ANuPallet);
 // After a detail without pallet mode: GPallet becomes pallet 0 of GCarga. Thread: main.
 TPallet& PalletZero(Estado& estado);

@@ -9,7 +9,10 @@
 // password it does not start.
 //
 // File naming, for a request to /Kelm/rest/TSMCOLETORKELM/<METHOD>/...:
-//   <folder>/<METHOD>.json        the reply to a GET (the path after the method is ignored)
+//   <folder>/<METHOD>/<path>.json the reply to a GET of that path after the method, its segments joined
+//                                 by "_" (e.g. ENTRADASITE/1_1_500_0.json), when present; only for paths
+//                                 of letters, digits, "-" and "_" segments
+//   <folder>/<METHOD>.json        otherwise, the reply to any GET of the method
 //   <folder>/<METHOD>.post.json   the reply to a POST
 // A file is read at every request, so it can be edited while the server runs; its text is sent as it is,
 // with status 200. A method without a file answers 404. Stop the server with Ctrl+C.
@@ -44,6 +47,24 @@ bool safeName(const std::string& method)
     return true;
 }
 
+// The path after "/Kelm/rest/TSMCOLETORKELM/<method>/" as a file name, its segments joined by "_"; empty
+// when there is none or it holds anything but letters, digits, "-" and "_".
+std::string pathFileName(const std::string& target, const std::string& method)
+{
+    const std::string prefix = "/Kelm/rest/TSMCOLETORKELM/" + method + "/";
+    if (target.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    std::string rest = target.substr(prefix.size());
+    rest = rest.substr(0, rest.find('?'));
+    for (char& c : rest) {
+        if (c == '/')
+            c = '_';
+        else if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            return {};
+    }
+    return rest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -66,7 +87,13 @@ int main(int argc, char** argv)
     server.setFallback([folder](const testsupport::RecordedRequest& r) -> std::optional<testsupport::ScriptedReply> {
         if (!safeName(r.serverMethod))
             return std::nullopt;
-        const auto file = folder / (r.serverMethod + (r.verb == "POST" ? ".post.json" : ".json"));
+        auto file = folder / (r.serverMethod + (r.verb == "POST" ? ".post.json" : ".json"));
+        if (r.verb == "GET") {
+            const std::string path = pathFileName(r.target, r.serverMethod);
+            const auto specific = folder / r.serverMethod / (path + ".json");
+            if (!path.empty() && std::filesystem::is_regular_file(specific))
+                file = specific;
+        }
         std::ifstream in(file, std::ios::binary);
         if (!in)
             return std::nullopt;
