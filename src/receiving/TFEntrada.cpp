@@ -157,6 +157,17 @@ QFrame* rodape(QWidget* parent, QPushButton* direita)
     return bar;
 }
 
+// A page of the tab control, its controls in a column.
+QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
+{
+    page = named(new QWidget, name);
+    paginas->addWidget(page);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
+}
+
 void mostraAviso(QLabel* aviso, bool vazia)
 {
     aviso->setVisible(vazia);
@@ -209,11 +220,8 @@ TFEntrada* TFEntrada::Atual()
 
 QWidget* TFEntrada::BuildCargaNota()
 {
-    auto* page = named(new QWidget, "TbCargaNota");
-    tbcEntradas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "TbCargaNota", page);
 
     auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
     auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
@@ -260,11 +268,8 @@ QWidget* TFEntrada::BuildCargaNota()
 
 QWidget* TFEntrada::BuildPallets()
 {
-    auto* page = named(new QWidget, "TbPallets");
-    tbcEntradas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "TbPallets", page);
     auto* voltar = botao(nullptr, "Rectangle17", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
     LbPallets_CargaNunota->setFont(LbPallets_Fornecedor->font());
@@ -294,11 +299,8 @@ QWidget* TFEntrada::BuildPallets()
 
 QWidget* TFEntrada::BuildProdutos()
 {
-    auto* page = named(new QWidget, "tbProdutos");
-    tbcEntradas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "tbProdutos", page);
     auto* voltar = botao(nullptr, "Rectangle19", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
     LbProdutos_Fornecedor->setFont(LbProdutos_Pallet->font());
