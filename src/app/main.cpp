@@ -8,6 +8,7 @@
 #include "core/db/TDMConn.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
+#include "receiving/TFEntrada.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     }
 
     RegistraTelaAtualizacao();
+    RegistraTelasRecebimento();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

@@ -288,6 +288,14 @@ void TFPrincipal::SetActivePage(QWidget* page)
     if (TbCPrincipal->currentWidget() != page)
         FecharTeclado(teclado);
     TbCPrincipal->setCurrentWidget(page);
+    // Only the page shown gives the column its minimum width: a hidden page (the menu's tile grid, say)
+    // must not make an operation screen wider than the column.
+    for (int i = 0; i < TbCPrincipal->count(); ++i) {
+        QWidget* w = TbCPrincipal->widget(i);
+        QSizePolicy policy = w->sizePolicy();
+        policy.setHorizontalPolicy(w == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        w->setSizePolicy(policy);
+    }
 }
 
 void TFPrincipal::SetConfigTab(QWidget* tab)

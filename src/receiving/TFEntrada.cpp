@@ -1,0 +1,724 @@
+#include "receiving/TFEntrada.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "receiving/Carga.h"
+#include "receiving/EstadoEntrada.h"
+#include "receiving/ListaNotasEntradas.h"
+#include "receiving/ListasEntrada.h"
+#include "receiving/OpcoesPallet.h"
+#include "receiving/Pallet.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+
+using namespace receiving;
+
+namespace {
+
+QPointer<TFEntrada> gFEntrada;
+
+const QString kAguarde = QStringLiteral("Aguarde...");
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The screen's look, over the main form's: dark background, green header bands, a rounded search bar.
+const char* const kStyle = R"(
+#FEntrada { background: #3C3C3C; }
+#FEntrada QFrame[header="true"] { background: #14483B; border-radius: 10px; }
+#FEntrada QFrame[header="true"] QLabel { color: white; background: transparent; }
+#FEntrada QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+              font-weight: bold; padding: 0; }
+#FEntrada QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
+#FEntrada QFrame#RecBuscaOC { background: white; border: 1px solid #14483B; border-radius: 17px; }
+#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
+#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 17px; font-size: 18px; padding: 0; }
+#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 17px; font-size: 13px; padding: 0 10px; }
+#FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
+#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; color: #8B8B8B; }
+#FEntrada QFrame[footer="true"] { background: transparent; }
+#FEntrada QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
+)";
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold = false)
+{
+    auto* l = named(new QLabel(parent), name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* botao(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// A header band: the back button on the left, the texts in the middle, an optional button on the right
+// (or a blank of the same width, so that the texts stay centred).
+QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QWidget* textos, QPushButton* direita)
+{
+    auto* band = named(new QFrame(parent), name);
+    band->setProperty("header", true);
+    band->setMinimumHeight(64);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(4);
+    voltar->setParent(band);
+    voltar->setFixedSize(48, 48);
+    row->addWidget(voltar);
+    textos->setParent(band);
+    row->addWidget(textos, 1);
+    if (direita) {
+        direita->setParent(band);
+        direita->setFixedSize(48, 48);
+        row->addWidget(direita);
+    } else {
+        auto* blank = new QWidget(band);
+        blank->setFixedSize(48, 48);
+        row->addWidget(blank);
+    }
+    return band;
+}
+
+// Two centred header lines.
+QWidget* duasLinhas(QLabel*& primeira, const char* nome1, QLabel*& segunda, const char* nome2)
+{
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    primeira = rotulo(box, nome1, 16, true);
+    segunda = rotulo(box, nome2, 14);
+    for (QLabel* l : {primeira, segunda}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        v->addWidget(l);
+    }
+    return box;
+}
+
+// A list with its "nothing found" label centred over it.
+QWidget* listaComAviso(QWidget* parent, TListaLinhas* lista, QLabel*& aviso, const char* nomeAviso,
+                       const QString& textoAviso)
+{
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lista->setParent(box);
+    grid->addWidget(lista, 0, 0);
+    aviso = named(new QLabel(textoAviso, box), nomeAviso);
+    aviso->setProperty("naolocalizado", true);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+    aviso->hide();
+    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
+    return box;
+}
+
+QFrame* rodape(QWidget* parent, QPushButton* direita)
+{
+    auto* bar = new QFrame(parent);
+    bar->setProperty("footer", true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->addStretch(1);
+    direita->setParent(bar);
+    direita->setMinimumSize(150, 52);
+    row->addWidget(direita);
+    return bar;
+}
+
+// A page of the tab control, its controls in a column.
+QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
+{
+    page = named(new QWidget, name);
+    paginas->addWidget(page);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
+}
+
+void mostraAviso(QLabel* aviso, bool vazia)
+{
+    aviso->setVisible(vazia);
+    if (vazia)
+        aviso->raise();
+}
+
+}  // namespace
+
+TFEntrada::TFEntrada(TFPrincipal& principal)
+    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
+      estado_(EstadoEntrada())
+{
+    setWindowTitle(QStringLiteral("Entrada"));
+    setStyleSheet(QString::fromLatin1(kStyle));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    tbcEntradas = named(new QStackedWidget(this), "tbcEntradas");
+    v->addWidget(tbcEntradas);
+    TbCargaNota = BuildCargaNota();
+    TbPallets = BuildPallets();
+    tbProdutos = BuildProdutos();
+
+    TimerOCPedidoDisponivel = named(new QTimer(this), "TimerOCPedidoDisponivel");
+    TimerOCPedidoDisponivel->setSingleShot(true);
+    TimerOCPedidoDisponivel->setInterval(150);
+    connect(TimerOCPedidoDisponivel, &QTimer::timeout, this,
+            [this] { RunGuarded(this, [this] { TimerOCPedidoDisponivelTimer(); }); });
+    TimerDetalharCargaNota = named(new QTimer(this), "TimerDetalharCargaNota");
+    TimerDetalharCargaNota->setSingleShot(true);
+    TimerDetalharCargaNota->setInterval(50);
+    connect(TimerDetalharCargaNota, &QTimer::timeout, this,
+            [this] { RunGuarded(this, [this] { TimerDetalharCargaNotaTimer(); }); });
+    tbcEntradas->setCurrentWidget(TbCargaNota);
+}
+
+TFEntrada::~TFEntrada()
+{
+    if (gFEntrada == this)
+        gFEntrada = nullptr;
+}
+
+TFEntrada* TFEntrada::Atual()
+{
+    return gFEntrada;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pages
+
+QWidget* TFEntrada::BuildCargaNota()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "TbCargaNota", page);
+
+    auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
+    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
+    auto* titulo = rotulo(nullptr, "LbTituloEntradas", 20, true);
+    titulo->setText(QStringLiteral("ENTRADAS"));
+    titulo->setAlignment(Qt::AlignCenter);
+    v->addWidget(cabecalho(page, "RecCabecalhoCargaNota", voltar, titulo, atualizar));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
+    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(0); }); });
+
+    auto* busca = named(new QFrame(page), "RecBuscaOC");
+    busca->setFixedHeight(46);
+    auto* row = new QHBoxLayout(busca);
+    row->setContentsMargins(5, 5, 5, 5);
+    row->setSpacing(6);
+    auto* teclado = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
+    teclado->setFixedSize(34, 34);
+    row->addWidget(teclado);
+    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
+    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
+    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
+    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
+    EdBuscaOCPedidoDisponivel->installEventFilter(this);
+    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
+    auto* buscar = botao(busca, "BtBuscarPedidosOC", QStringLiteral("BUSCAR"));
+    buscar->setFixedHeight(34);
+    row->addWidget(buscar);
+    auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
+    enviar->hide();
+    v->addWidget(busca);
+    connect(teclado, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
+    connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscarPedidosOCClick(); }); });
+
+    lvCargaNota = new TListaLinhas(nullptr, QStringLiteral("lvCargaNota"), TDesenhoCargaNota::kAltura);
+    lvCargaNota->setItemDelegate(new TDesenhoCargaNota(lvCargaNota));
+    lvCargaNota->modelo().setTextos(&TDesenhoCargaNota::Textos);
+    v->addWidget(listaComAviso(page, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
+                               QStringLiteral("Nenhuma contagem disponível")),
+                 1);
+    connect(lvCargaNota, &TListaLinhas::tocado, this,
+            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvCargaNotaItemClickEx(row); }); });
+    return page;
+}
+
+QWidget* TFEntrada::BuildPallets()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "TbPallets", page);
+    auto* voltar = botao(nullptr, "Rectangle17", QStringLiteral("‹"));
+    QWidget* textos = duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
+    LbPallets_CargaNunota->setFont(LbPallets_Fornecedor->font());
+    v->addWidget(cabecalho(page, "RecCabecalhoPallets", voltar, textos, nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle17Click(); }); });
+
+    lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
+    QPixmap ok;
+    if (auto* imagem = Principal().LayBibliotecaImages
+                           ? Principal().LayBibliotecaImages->findChild<QLabel*>(QStringLiteral("ImageBibliotecaOK"))
+                           : nullptr)
+        ok = imagem->pixmap();
+    lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets, ok));
+    lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
+    lvPallets->setAlternatingRowColors(false);
+    v->addWidget(listaComAviso(page, lvPallets, LbPalletsNaoLocalizado, "LbPalletsNaoLocalizado",
+                               QStringLiteral("Nenhum Pallet Localizado")),
+                 1);
+    connect(lvPallets, &TListaLinhas::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvPalletsItemClickEx(row, ponto); }); });
+
+    auto* menu = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
+    v->addWidget(rodape(page, menu));
+    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
+    return page;
+}
+
+QWidget* TFEntrada::BuildProdutos()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "tbProdutos", page);
+    auto* voltar = botao(nullptr, "Rectangle19", QStringLiteral("‹"));
+    QWidget* textos = duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
+    LbProdutos_Fornecedor->setFont(LbProdutos_Pallet->font());
+    v->addWidget(cabecalho(page, "RecCabecalhoProdutos", voltar, textos, nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle19Click(); }); });
+
+    // The scan bar's place; reading codes is not part of this screen yet, so its field takes nothing.
+    LayCodBarras = named(new QWidget(page), "LayCodBarras");
+    auto* lay = new QHBoxLayout(LayCodBarras);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* rec = named(new QFrame(LayCodBarras), "RecCodBarras");
+    rec->setFixedHeight(44);
+    auto* recRow = new QHBoxLayout(rec);
+    recRow->setContentsMargins(10, 2, 10, 2);
+    auto* edit = named(new QLineEdit(rec), "EdCodBarras");
+    edit->setPlaceholderText(QStringLiteral("Leitura de código de barras"));
+    edit->setEnabled(false);
+    recRow->addWidget(edit);
+    lay->addWidget(rec);
+    v->addWidget(LayCodBarras);
+
+    lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
+    lvProdutosAnalitico->setItemDelegate(new TDesenhoProduto(lvProdutosAnalitico));
+    lvProdutosAnalitico->modelo().setTextos(&TDesenhoProduto::Textos);
+    v->addWidget(listaComAviso(page, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
+                               "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
+                 1);
+
+    BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
+    v->addWidget(rodape(page, BtMenuPRODUTOS));
+    connect(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Showing and closing
+
+void TFEntrada::FormShow()
+{
+    tbcEntradas->setCurrentWidget(TbCargaNota);
+    OcultarTeclado();
+    CriaListaCargaNota(0);
+}
+
+void TFEntrada::FormClose()
+{
+    // Nothing of a closed screen may still run: its timers stop first.
+    TimerOCPedidoDisponivel->stop();
+    TimerDetalharCargaNota->stop();
+    FMenuSheet.reset();
+    FListaNotasEntradas.reset();
+    if (gFEntrada == this)
+        gFEntrada = nullptr;
+}
+
+bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EdBuscaOCPedidoDisponivel && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            FecharTeclado(teclado);
+    }
+    return TTelaOperacao::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Workers
+
+bool TFEntrada::Ocupada() const
+{
+    // Between the detail's end and its page opening, the 50 ms timer stands for the worker.
+    return const_cast<TFEntrada*>(this)->Worker().running() || TimerDetalharCargaNota->isActive();
+}
+
+bool TFEntrada::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+{
+    if (Ocupada())
+        return false;
+    Worker().ProcTerminate = std::move(terminate);
+    Worker().ProcFinally = std::move(finally);
+    if (Worker().start(kAguarde, std::move(corpo)))
+        return true;
+    Worker().ProcTerminate = nullptr;
+    Worker().ProcFinally = nullptr;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Work list
+
+void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
+{
+    if (Ocupada())
+        return;
+    if (!FListaNotasEntradas)
+        FListaNotasEntradas = std::make_shared<TListaNotasEntradas>(Principal().DMConn());
+    lvCargaNota->modelo().Limpa();
+    tbcEntradas->setCurrentWidget(TbCargaNota);
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TFPrincipal* principal = &Principal();
+    const int operador = GCodOperador;
+    const int empresa = GCodEmpPreferencial;
+    Inicia(
+        [lista = FListaNotasEntradas, linhas, principal, operador, empresa, AOrdemcargaNunota] {
+            // A client of the worker's own: the main form's shared one is never touched here.
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            lista->Atualizar(*client, operador);
+            *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota);
+        },
+        [this, linhas] {
+            mostraAviso(LbCargaNotaNaoLocalizado, linhas->empty());
+            lvCargaNota->modelo().Preenche(std::move(*linhas));
+        });
+}
+
+void TFEntrada::BtBuscarPedidosOCClick()
+{
+    if (EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty())
+        return;
+    TimerOCPedidoDisponivel->start();
+}
+
+void TFEntrada::TimerOCPedidoDisponivelTimer()
+{
+    TimerOCPedidoDisponivel->stop();
+    // A search that comes while the worker runs is dropped, and the typed number stays in the field.
+    if (Ocupada())
+        return;
+    const int numero = NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
+    {
+        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+        EdBuscaOCPedidoDisponivel->clear();
+    }
+    CriaListaCargaNota(numero);
+}
+
+void TFEntrada::BtTecladoPedidosOCClick()
+{
+    AbrirTeclado(teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Código de barras"), 0);
+}
+
+void TFEntrada::BtVoltarContagensDisponiveisClick()
+{
+    Fechar();
+}
+
+void TFEntrada::lvCargaNotaItemClickEx(int row)
+{
+    if (Ocupada())
+        return;
+    const Linha& linha = lvCargaNota->modelo().linha(row);
+    const ChaveEntrada k = ChaveDaLinha(linha);
+    DetalharCargaNota(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL, TipmovDaLinha(linha));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Detail
+
+void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol,
+                                  const std::string& ATipmov)
+{
+    if (Ocupada())
+        return;
+    TDMConn& db = Principal().DMConn();
+    const TCarga* carga = nullptr;
+    try {
+        carga = &receiving::DetalharCargaNota(estado_, db, ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ATipmov);
+    } catch (const std::exception& e) {
+        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        return;
+    }
+    LbPallets_Fornecedor->setText(q(carga->FFornecedor));
+    LbPallets_CargaNunota->setText(q(TextoCargaNunota(*carga)));
+    TFPrincipal* principal = &Principal();
+    Inicia(
+        [principal, &db, carga = *carga, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            BaixaDetalheCargaNota(*client, db, carga, operador);
+        },
+        [this] { TimerDetalharCargaNota->start(); });
+}
+
+void TFEntrada::TimerDetalharCargaNotaTimer()
+{
+    TimerDetalharCargaNota->stop();
+    if (!estado_.GCarga || Worker().running())
+        return;
+    if (RecebePorPallet(Principal().DMConn())) {
+        CriaListaPallets();
+        return;
+    }
+    PalletZero(estado_);
+    InterageInterface();
+    CriaListaProdutos();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pallets
+
+void TFEntrada::CriaListaPallets(const std::string&)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    tbcEntradas->setCurrentWidget(TbPallets);
+    lvPallets->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia([db, linhas, chave = estado_.GCarga->chave()] { *linhas = ListaPallets(*db, chave); },
+           [this, linhas] { MostraListaPallets(std::move(*linhas)); });
+}
+
+void TFEntrada::MostraListaPallets(std::vector<Linha> linhas)
+{
+    mostraAviso(LbPalletsNaoLocalizado, linhas.empty());
+    lvPallets->modelo().Preenche(std::move(linhas));
+}
+
+void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada())
+        return;
+    const Linha& linha = lvPallets->modelo().linha(row);
+    if (TextosLinhaPallet(linha).opcoes && TDesenhoPallet::RetanguloOpcoes(lvPallets->viewport()->width()).contains(ponto)) {
+        NovoMenuSheet();
+        FMenuSheet->AddItem(
+            q(linha.dump()), QStringLiteral("Excluir Pallet"),
+            [this](QObject*) {
+                const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
+                BtExcluirPalletClick(numero);
+            },
+            0xFFFF4646, 17);
+        FMenuSheet->ShowMenu();
+        return;
+    }
+    SelecionaPallet(InteiroDaLinha(linha, "PALLET"));
+}
+
+void TFEntrada::NovoMenuSheet()
+{
+    // Sheets stand on the main form, over the whole window, so that they never scroll away with the column.
+    FMenuSheet.reset();
+    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+}
+
+void TFEntrada::BtExcluirPalletClick(int ANupallet)
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    bool excluido = true;
+    try {
+        estado_.GCarga->ExcluiPallet(Principal().DMConn(), ANupallet);
+    } catch (const std::exception& e) {
+        // The pallet was already gone: that is said in red, and never reported as deleted.
+        excluido = false;
+        Principal().ToastFalha(QString::fromUtf8(e.what()));
+    }
+    CriaListaPallets();
+    if (excluido)
+        Principal().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF22AF70);
+}
+
+void TFEntrada::BtMenuPALLETClick()
+{
+    if (Ocupada())
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { RunGuarded(this, [this] { AddPallet(); }); },
+                        0xFF4682B4, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::AddPallet()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    try {
+        receiving::AddPallet(Principal().DMConn(), estado_);
+    } catch (const std::exception& e) {
+        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        return;
+    }
+    lvProdutosAnalitico->modelo().Limpa();
+    mostraAviso(LbProdutosAnaliticoNaoLocalizado, true);
+    tbcEntradas->setCurrentWidget(tbProdutos);
+    InterageInterface();
+}
+
+void TFEntrada::SelecionaPallet(int ANuPallet)
+{
+    if (Ocupada())
+        return;
+    receiving::SelecionaPallet(Principal().DMConn(), estado_, ANuPallet);
+    InterageInterface();
+    CriaListaProdutos();
+}
+
+void TFEntrada::Rectangle17Click()
+{
+    if (Ocupada())
+        return;
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Counted items
+
+void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    tbcEntradas->setCurrentWidget(tbProdutos);
+    lvProdutosAnalitico->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Estado* estado = &estado_;
+    Inicia(
+        [db, estado, linhas, AFiltro] {
+            TPallet& pallet = *estado->GPallet;
+            pallet.FRecnoAnaliticoMAX = 0;
+            *linhas = pallet.AbreListaProdutos(*db, AFiltro);
+        },
+        [this, linhas] { MostraListaProdutos(std::move(*linhas)); });
+}
+
+void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
+{
+    mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
+    lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
+}
+
+void TFEntrada::InterageInterface()
+{
+    if (!estado_.GCarga || !estado_.GPallet)
+        return;
+    LbProdutos_Fornecedor->setText(q(estado_.GCarga->FFornecedor));
+    LbProdutos_Pallet->setText(q(estado_.GPallet->TextoPallet(*estado_.GCarga)));
+    const bool porPallet = RecebePorPallet(Principal().DMConn());
+    if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
+        LayCodBarras->setVisible(*visivel);
+    // The menu's options are the pallet's: without pallet mode it has none.
+    BtMenuPRODUTOS->setVisible(porPallet);
+}
+
+void TFEntrada::BtMenuPRODUTOSClick()
+{
+    if (Ocupada())
+        return;
+    const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
+    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(Principal().DMConn()));
+    if (!opcao)
+        return;
+    NovoMenuSheet();
+    if (*opcao == OpcaoPallet::Abrir)
+        FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
+                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF4682B4, 17);
+    else
+        FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
+                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF4682B4, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::AbrirPallet()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Estado* estado = &estado_;
+    Inicia([db, estado, linhas] { *linhas = receiving::AbrirPallet(*db, *estado); },
+           [this, linhas] {
+               MostraListaProdutos(std::move(*linhas));
+               InterageInterface();
+           });
+}
+
+void TFEntrada::FecharPallet()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Estado* estado = &estado_;
+    Inicia([db, estado, linhas] { *linhas = receiving::FecharPallet(*db, *estado); },
+           [this, linhas] {
+               tbcEntradas->setCurrentWidget(TbPallets);
+               MostraListaPallets(std::move(*linhas));
+           });
+}
+
+void TFEntrada::Rectangle19Click()
+{
+    if (Ocupada())
+        return;
+    estado_.GPallet.reset();
+    if (RecebePorPallet(Principal().DMConn())) {
+        CriaListaPallets();
+        return;
+    }
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void RegistraTelasRecebimento()
+{
+    TMenuScreens::Register(MenuEntry::Recebimento, [](TFPrincipal& principal) {
+        if (!gFEntrada)
+            gFEntrada = new TFEntrada(principal);
+        gFEntrada->Abrir();
+    });
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// The receiving screen: the work list of loads and notes, the pallets of the chosen one and the counted
+// items of the current pallet. The screen shows, reacts and runs the receiving services on its worker;
+// every opening works on a new screen, and only the receiving state (GCarga, GPallet) outlives it.
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "receiving/EntradaComum.h"
+#include "shell/TelaOperacao.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class TActionSheet;
+
+namespace receiving {
+class TListaLinhas;
+class TListaNotasEntradas;
+struct Estado;
+}  // namespace receiving
+
+class TFEntrada : public TTelaOperacao {
+    Q_OBJECT
+public:
+    explicit TFEntrada(TFPrincipal& principal);
+    ~TFEntrada() override;
+
+    // The screen in use, or null once it has closed.
+    static TFEntrada* Atual();
+
+    // Downloads the work list and lists its headers (0: all; another number: that load, or that note
+    // without a load).
+    void CriaListaCargaNota(int AOrdemcargaNunota, const std::string& AFiltroIncrem = {});
+    void DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, const std::string& ATipmov);
+    void CriaListaPallets(const std::string& AFiltro = {});
+    void CriaListaProdutos(const std::string& AFiltro = {});
+    void SelecionaPallet(int ANuPallet);
+
+    // The action sheet a menu button or a row's options icon opened last, or null.
+    TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildCargaNota();
+    QWidget* BuildPallets();
+    QWidget* BuildProdutos();
+
+    // Starts the screen's worker with its continuations; false, and nothing changes, while one runs or the
+    // detail's page is about to open.
+    bool Ocupada() const;
+    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+
+    void lvCargaNotaItemClickEx(int row);
+    void lvPalletsItemClickEx(int row, QPoint ponto);
+    void BtBuscarPedidosOCClick();
+    void TimerOCPedidoDisponivelTimer();
+    void TimerDetalharCargaNotaTimer();
+    void BtTecladoPedidosOCClick();
+    void BtVoltarContagensDisponiveisClick();
+    void Rectangle17Click();
+    void Rectangle19Click();
+    void BtMenuPALLETClick();
+    void BtMenuPRODUTOSClick();
+    void BtExcluirPalletClick(int ANupallet);
+    void AddPallet();
+    void AbrirPallet();
+    void FecharPallet();
+    void InterageInterface();
+    void NovoMenuSheet();
+    void MostraListaPallets(std::vector<receiving::Linha> linhas);
+    void MostraListaProdutos(std::vector<receiving::Linha> linhas);
+
+    receiving::Estado& estado_;
+    std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
+    std::unique_ptr<TActionSheet> FMenuSheet;
+
+    QStackedWidget* tbcEntradas = nullptr;
+    QWidget* TbCargaNota = nullptr;
+    QWidget* TbPallets = nullptr;
+    QWidget* tbProdutos = nullptr;
+    // Work list.
+    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
+    receiving::TListaLinhas* lvCargaNota = nullptr;
+    QLabel* LbCargaNotaNaoLocalizado = nullptr;
+    QTimer* TimerOCPedidoDisponivel = nullptr;
+    QTimer* TimerDetalharCargaNota = nullptr;
+    // Pallets.
+    QLabel* LbPallets_Fornecedor = nullptr;
+    QLabel* LbPallets_CargaNunota = nullptr;
+    receiving::TListaLinhas* lvPallets = nullptr;
+    QLabel* LbPalletsNaoLocalizado = nullptr;
+    // Counted items.
+    QLabel* LbProdutos_Pallet = nullptr;
+    QLabel* LbProdutos_Fornecedor = nullptr;
+    QWidget* LayCodBarras = nullptr;
+    receiving::TListaLinhas* lvProdutosAnalitico = nullptr;
+    QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
+    QPushButton* BtMenuPRODUTOS = nullptr;
+};
+
+// Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().
+void RegistraTelasRecebimento();

@@ -1,0 +1,227 @@
+#pragma once
+
+// The main form on a temporary database, logged in against a scripted application server that serves a
+// receiving work list, with the receiving screen registered on the RECEBIMENTO tile.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ReceivingFixture.h"
+#include "core/db/LocalSchema.h"
+#include "core/session/LoginValues.h"
+#include "receiving/EstadoEntrada.h"
+#include "receiving/ListasEntrada.h"
+#include "receiving/TFEntrada.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "support/ServerFixture.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+#include "toolkit/Notificacao.h"
+
+namespace receivingtest {
+
+inline const ChaveEntrada kCarga500{3, 500, 0, 2};      // a whole load, in conference
+inline const ChaveEntrada kNota9001{3, 500, 9001, 2};   // a note of that load
+inline const ChaveEntrada kNota7002{3, 0, 7002, 1};     // a note without a load
+inline const ChaveEntrada kCarga600{3, 600, 0, 1};      // a load already conferred
+
+inline json parametro(const std::string& chave, bool ligado)
+{
+    return {{"CHAVE", chave}, {"DESCRICAO", chave}, {"TIPO", "L"},   {"LOGICO", ligado ? "S" : "N"},
+            {"INTEIRO", 0},   {"DATA", ""},         {"TEXTO", ""},  {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}};
+}
+
+struct TelaEntrada {
+    testsupport::TestDatabase database{false};
+    testsupport::TempFolder settingsFolder;
+    testsupport::ScriptedServer server{"ADMIN", testsupport::testPassword()};
+    AppSettings settings = testsupport::serverSettings(settingsFolder, testsupport::testPassword());
+    std::unique_ptr<TFPrincipal> form;
+
+    TDMConn& db() { return *database.db; }
+
+    // porPallet: the parameter "UTILIZACONFPALLETENTRADA" the login downloads.
+    explicit TelaEntrada(bool porPallet = true)
+    {
+        using testsupport::ScriptedReply;
+        server.onGet("TESTECONECTION", ScriptedReply::rows());
+        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
+                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
+        server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametro("UTILIZACONFPALLETENTRADA", porPallet)})));
+        server.onGet("CFGTEL", ScriptedReply::rows());
+        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
+        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
+        cabecalhos({cabecalho(kCarga500, "10"), cabecalho(kNota9001, "9", {{"PLACA", ""}}),
+                    cabecalho(kNota7002, "9", {{"CODENDDOCA", "0"}, {"FORNECEDOR", " "}}), cabecalho(kCarga600, "11")});
+        server.onGet("ENTRADASREC", ScriptedReply::rows());
+        server.onGet("ENTRADASRECITE", ScriptedReply::rows());
+        server.onGet("ENTRADASRECPALLET", ScriptedReply::rows());
+        server.onGet("ENTRADASITE", ScriptedReply::rows({{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001},
+                                                          {"SEQUENCIACOL", 2}, {"CODPROD", 10}, {"QTDNEG", "4"}}}));
+        server.onGet("ENTRADASXTRANSFERIDOS", ScriptedReply::rows());
+        GNomeColetor.clear();
+        GCodOperador = 0;
+        receiving::EstadoEntrada().GCarga.reset();
+        receiving::EstadoEntrada().GPallet.reset();
+    }
+
+    ~TelaEntrada()
+    {
+        form.reset();
+        TMenuScreens::Clear();
+    }
+
+    void cabecalhos(const std::vector<json>& rows)
+    {
+        server.onGet("ENTRADASCAB", testsupport::ScriptedReply::rows(json(rows)));
+    }
+
+    // Enrolled, started and logged in as MARIA, on the menu.
+    void start()
+    {
+        CertificaBanco(db());
+        testsupport::writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
+        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
+        form = std::make_unique<TFPrincipal>(
+            db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
+        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
+        form->show();
+        if (!started.wait(8000))
+            throw std::runtime_error("the main form did not start");
+        child<QLineEdit>("EdLogin")->setText("MARIA");
+        child<QLineEdit>("EdSenha")->setText("0042");
+        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
+        child<QPushButton>("BtEntrar")->click();
+        if (!ended.wait(8000))
+            throw std::runtime_error("no login");
+        RegistraTelasRecebimento();
+        server.clearRequests();
+    }
+
+    // Taps RECEBIMENTO and waits for the screen's first listing.
+    bool abre()
+    {
+        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
+        if (!testsupport::tap(child("BtMenuRecebimento")) || !ended.wait(8000))
+            return false;
+        return espera();
+    }
+
+    TFEntrada* tela() { return TFEntrada::Atual(); }
+
+    // Nothing of the screen is running or about to run.
+    bool ocioso()
+    {
+        TFEntrada* t = tela();
+        if (!t)
+            return true;
+        return !t->Worker().running() &&
+               !t->findChild<QTimer*>(QStringLiteral("TimerDetalharCargaNota"))->isActive() &&
+               !t->findChild<QTimer*>(QStringLiteral("TimerOCPedidoDisponivel"))->isActive();
+    }
+    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+
+    template <class W = QWidget>
+    W* child(const char* name)
+    {
+        return form->findChild<W*>(QString::fromLatin1(name));
+    }
+
+    QString pagina() { return child<QStackedWidget>("tbcEntradas")->currentWidget()->objectName(); }
+
+    receiving::TListaLinhas* lista(const char* name) { return child<receiving::TListaLinhas>(name); }
+
+    // What each row of a list shows.
+    std::vector<QString> linhas(const char* name)
+    {
+        std::vector<QString> out;
+        auto* l = lista(name);
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+        return out;
+    }
+    json tagString(const char* name, int row)
+    {
+        return json::parse(lista(name)->model()->index(row, 0).data(receiving::TagStringRole).toString().toStdString());
+    }
+
+    // Taps a row of a list at a point of the row (its centre by default); false when something covers it.
+    bool tocaLinha(const char* name, int row, QPoint ponto = {-1, -1})
+    {
+        auto* l = lista(name);
+        const QModelIndex index = l->model()->index(row, 0);
+        l->scrollTo(index);
+        const QRect r = l->visualRect(index);
+        const QPoint noViewport = ponto.x() < 0 ? r.center() : r.topLeft() + ponto;
+        QWidget* window = form.get();
+        const QPoint p = l->viewport()->mapTo(window, noViewport);
+        if (!testsupport::waitUntil([&] { return window->childAt(p) == l->viewport(); }, 3000))
+            return false;
+        testsupport::tapAt(window, p);
+        return true;
+    }
+
+    // Taps a control once nothing covers it any more (a sheet sliding away, say), then lets the screen
+    // settle; false when it stays covered.
+    bool toca(const char* name)
+    {
+        QWidget* w = child(name);
+        return w && testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
+               espera();
+    }
+
+    // The visible option of the action sheet with that caption, once it has slid in.
+    QWidget* opcao(const QString& texto)
+    {
+        QWidget* found = nullptr;
+        testsupport::waitUntil([&] {
+            for (auto* l : form->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
+                if (l->text() == texto && l->isVisible() && testsupport::reachable(l->parentWidget()))
+                    found = l->parentWidget();
+            return found != nullptr;
+        }, 3000);
+        return found;
+    }
+    bool tocaOpcao(const QString& texto)
+    {
+        QWidget* o = opcao(texto);
+        return o && testsupport::tap(o) && espera();
+    }
+
+    QString toast()
+    {
+        QWidget* t = TLoading::current();
+        auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    QString takeMessage()
+    {
+        auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
+        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
+        qDeleteAll(boxes);
+        return text;
+    }
+
+    std::vector<std::string> methods()
+    {
+        std::vector<std::string> names;
+        for (const auto& r : server.requests())
+            names.push_back(r.serverMethod);
+        return names;
+    }
+};
+
+}  // namespace receivingtest

@@ -1,0 +1,347 @@
+// The receiving screen through the main form: the operator's taps on the real widgets, what they see,
+// what reached the local tables and the scripted server.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "TelaEntradaFixture.h"
+#include "receiving/ListaNotasEntradas.h"
+#include "receiving/ListasEntrada.h"
+
+using namespace receivingtest;
+using namespace testsupport;
+
+namespace {
+
+using Methods = std::vector<std::string>;
+
+const Methods kDownloads{"TESTECONECTION", "ENTRADASCAB", "ENTRADASREC", "ENTRADASRECITE", "ENTRADASRECPALLET"};
+
+std::string primeiraLinha(const QString& textos)
+{
+    return textos.section(QLatin1Char('\n'), 0, 0).toStdString();
+}
+
+// The screen opened on a header: the pallets page (pallet mode) or the counted items of pallet 0.
+struct Detalhe : TelaEntrada {
+    explicit Detalhe(bool porPallet = true) : TelaEntrada(porPallet)
+    {
+        start();
+        if (!abre())
+            throw std::runtime_error("the screen did not open");
+        server.clearRequests();
+    }
+    // The row of the work list of that header.
+    int linhaDe(const ChaveEntrada& k)
+    {
+        for (int r = 0; r < lista("lvCargaNota")->model()->rowCount(); ++r)
+            if (receiving::ChaveDaLinha(tagString("lvCargaNota", r)) == k)
+                return r;
+        return -1;
+    }
+    bool detalha(const ChaveEntrada& k) { return tocaLinha("lvCargaNota", linhaDe(k)) && espera(); }
+};
+
+
+
+}  // namespace
+
+TEST(TFEntrada, OpeningDownloadsTheWorkListInOrderAndListsTheHeaders)
+{
+    TelaEntrada t;
+    t.start();
+    ASSERT_TRUE(t.abre());
+    EXPECT_EQ(t.takeMessage(), "");
+    Methods expected{"TESTECONECTION", "VERSAO"};
+    expected.insert(expected.end(), kDownloads.begin(), kDownloads.end());
+    EXPECT_EQ(t.methods(), expected);
+    for (const char* m : {"ENTRADASCAB", "ENTRADASREC", "ENTRADASRECITE", "ENTRADASRECPALLET"})
+        EXPECT_EQ(t.server.requests(m).at(0).target, std::string("/Kelm/rest/TSMCOLETORKELM/") + m + "/12");
+    EXPECT_EQ(t.form->TelaAtiva(), t.tela());
+    EXPECT_EQ(t.pagina(), "TbCargaNota");
+
+    // Loads before notes without a load, highest first; each row with its status and texts.
+    const auto rows = t.linhas("lvCargaNota");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].toStdString(), "Conferido\nCarga\n600\nDISTRIBUIDORA VALE DO PARAÍBA LTDA\nEmpresa\n3  MATRIZ\n"
+                                     "Veículo\nPlaca: ABC1D23\nDOCA 02\n17/07/2023  08:05:09");
+    EXPECT_EQ(primeiraLinha(rows[1]), "Conferência Disponível") << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].contains("Nota\n9001") && rows[1].contains("Nenhuma Placa")) << rows[1].toStdString();
+    EXPECT_EQ(primeiraLinha(rows[2]), "Em Conferência");
+    EXPECT_TRUE(rows[2].contains("Carga\n500"));
+    EXPECT_EQ(rows[3].toStdString(), "Conferência Disponível\nNota\n7002\nEmpresa\n3  MATRIZ\nVeículo\nPlaca: ABC1D23\n"
+                                     "Doca de Recebimento não definida\n17/07/2023  08:05:09")
+        << "a blank supplier is not shown";
+    EXPECT_EQ(t.tagString("lvCargaNota", 2)["ORDEMCARGA"], 500);
+    EXPECT_EQ(t.tagString("lvCargaNota", 2)["DTENVIO"], "17/07/2023");
+    EXPECT_FALSE(t.child("LbCargaNotaNaoLocalizado")->isVisible());
+    EXPECT_EQ(t.db().rowCount("TBENTRADASCAB"), 4);
+
+    // Every control of the page is within reach of a finger.
+    for (const char* b : {"BtVoltarContagensDisponiveis", "BtAtualizarInventDisponivel", "BtTecladoPedidosOC",
+                          "EdBuscaOCPedidoDisponivel", "BtBuscarPedidosOC"})
+        EXPECT_TRUE(reachable(t.child(b))) << b;
+
+    // An empty work list says so.
+    t.cabecalhos({});
+    ASSERT_TRUE(t.toca("BtAtualizarInventDisponivel"));
+    EXPECT_TRUE(t.linhas("lvCargaNota").empty());
+    EXPECT_TRUE(t.child("LbCargaNotaNaoLocalizado")->isVisible());
+    EXPECT_EQ(t.child<QLabel>("LbCargaNotaNaoLocalizado")->text(), "Nenhuma contagem disponível");
+}
+
+TEST(TFEntrada, SearchingByNumberDownloadsAgainAndFilters)
+{
+    TelaEntrada t;
+    t.start();
+    ASSERT_TRUE(t.abre());
+    auto* edit = t.child<QLineEdit>("EdBuscaOCPedidoDisponivel");
+
+    // The keyboard button opens the screen's keyboard on the field; the search button stays reachable.
+    ASSERT_TRUE(tap(t.child("BtTecladoPedidosOC")));
+    ASSERT_NE(t.tela()->teclado, nullptr);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(reachable(t.child("BtBuscarPedidosOC")));
+
+    struct Case {
+        const char* texto;
+        std::vector<std::string> caixas;  // the numbers listed; empty: nothing happened
+        bool baixou;
+    };
+    const Case cases[] = {
+        {"500", {"Nota\n9001", "Carga\n500"}, true},
+        {" 7002 ", {"Nota\n7002"}, true},
+        {"abc", {"Carga\n600", "Nota\n9001", "Carga\n500", "Nota\n7002"}, true},
+        {"   ", {}, false},
+    };
+    for (const auto& c : cases) {
+        t.server.clearRequests();
+        edit->setText(QString::fromUtf8(c.texto));
+        ASSERT_TRUE(tap(t.child("BtBuscarPedidosOC")));
+        ASSERT_TRUE(t.espera());
+        if (!c.baixou) {
+            EXPECT_TRUE(t.server.requests().empty()) << c.texto;
+            EXPECT_EQ(edit->text(), c.texto);
+            continue;
+        }
+        EXPECT_EQ(t.methods(), kDownloads) << c.texto;
+        EXPECT_EQ(edit->text(), "") << c.texto;
+        std::vector<std::string> caixas;
+        for (const QString& row : t.linhas("lvCargaNota"))
+            caixas.push_back(row.section(QLatin1Char('\n'), 1, 2).toStdString());
+        EXPECT_EQ(caixas, c.caixas) << c.texto;
+    }
+}
+
+TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
+{
+    struct Case {
+        bool porPallet;
+        ChaveEntrada chave;
+        const char* pagina;
+        const char* titulo;
+        const char* caminho;
+    };
+    const Case cases[] = {
+        {true, kCarga500, "TbPallets", "Carga 500", "12/3/500/0"},
+        {true, kNota9001, "TbPallets", "Nro único 9001", "12/3/500/9001"},
+        {false, kNota7002, "tbProdutos", "PEDIDO 7002", "12/3/0/7002"},
+    };
+    for (const auto& c : cases) {
+        Detalhe t(c.porPallet);
+        contado(t.db(), c.chave, 0, 1);
+        const TConnWS* compartilhado = &t.form->FConnWS();
+        ASSERT_TRUE(t.detalha(c.chave)) << c.caminho;
+        EXPECT_EQ(t.takeMessage(), "") << c.caminho;
+        EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "ENTRADASITE", "ENTRADASXTRANSFERIDOS"})) << c.caminho;
+        EXPECT_EQ(t.server.requests("ENTRADASITE").at(0).target,
+                  std::string("/Kelm/rest/TSMCOLETORKELM/ENTRADASITE/") + c.caminho);
+        EXPECT_EQ(t.server.requests("ENTRADASXTRANSFERIDOS").at(0).target,
+                  std::string("/Kelm/rest/TSMCOLETORKELM/ENTRADASXTRANSFERIDOS/") + c.caminho);
+        EXPECT_EQ(&t.form->FConnWS(), compartilhado) << "the shared client is left alone";
+        EXPECT_EQ(t.db().rowCount("TBENTRADASITE"), 1);
+        EXPECT_EQ(t.pagina(), c.pagina);
+        ASSERT_TRUE(receiving::EstadoEntrada().GCarga);
+        EXPECT_EQ(receiving::EstadoEntrada().GCarga->chave(), c.chave);
+        if (c.porPallet) {
+            EXPECT_EQ(t.child<QLabel>("LbPallets_CargaNunota")->text(), c.titulo);
+            EXPECT_EQ(t.child<QLabel>("LbPallets_Fornecedor")->text(), "DISTRIBUIDORA VALE DO PARAÍBA LTDA");
+            EXPECT_TRUE(t.child("LbPalletsNaoLocalizado")->isVisible());
+            EXPECT_TRUE(reachable(t.child("BtMenuPALLET")));
+            EXPECT_TRUE(reachable(t.child("Rectangle17")));
+        } else {
+            EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), c.titulo);
+            EXPECT_EQ(t.linhas("lvProdutosAnalitico"),
+                      (std::vector<QString>{"10 - ARROZ TIPO 1 5KG\nLote: sem lote\nValidade: não informada\n"
+                                            "Qtd. conferida: 2 "}));
+            EXPECT_EQ(receiving::EstadoEntrada().GPallet->FNuPallet, 0);
+            EXPECT_FALSE(t.child("BtMenuPRODUTOS")->isVisible()) << "no pallet options without pallets";
+        }
+    }
+
+    // A header that is gone from the device: red toast, no download, the work list stays.
+    Detalhe t;
+    t.db().execute("DELETE FROM TBENTRADASCAB WHERE NUNOTA = 7002");
+    ASSERT_TRUE(t.detalha(kNota7002));
+    EXPECT_EQ(t.toast(), "Não foi possível localizar a Entrada selecionada!");
+    EXPECT_TRUE(t.server.requests().empty());
+    EXPECT_EQ(t.pagina(), "TbCargaNota");
+    EXPECT_FALSE(receiving::EstadoEntrada().GCarga);
+}
+
+TEST(TFEntrada, PalletsAreAddedClosedReopenedAndDeletedFromTheirSheets)
+{
+    Detalhe t;
+    ASSERT_TRUE(t.detalha(kCarga500));
+    ASSERT_EQ(t.pagina(), "TbPallets");
+
+    // "+ NOVO PALLET": pallet 1, open, on its counted-items page with the scan bar's place.
+    ASSERT_TRUE(t.toca("BtMenuPALLET"));
+    ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
+    EXPECT_EQ(pallets(t.db()), (std::vector<std::string>{"3/500/0/2/1 A"}));
+    EXPECT_EQ(t.pagina(), "tbProdutos");
+    EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), "CARGA 500 | PALLET 1 | ABERTO");
+    EXPECT_EQ(t.child<QLabel>("LbProdutos_Fornecedor")->text(), "DISTRIBUIDORA VALE DO PARAÍBA LTDA");
+    EXPECT_TRUE(t.child("LayCodBarras")->isVisible());
+    EXPECT_TRUE(t.child("LbProdutosAnaliticoNaoLocalizado")->isVisible());
+
+    // Closing an empty pallet is refused; with a counted item it closes and the pallets page lists it.
+    ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
+    EXPECT_EQ(t.opcao("ABRIR PALLET"), nullptr);
+    ASSERT_TRUE(t.tocaOpcao("FECHAR PALLET"));
+    EXPECT_EQ(t.takeMessage(), "Não possui produtos conferido.");
+    EXPECT_EQ(t.pagina(), "tbProdutos");
+    contado(t.db(), kCarga500, 1, 1);
+    ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
+    ASSERT_TRUE(t.tocaOpcao("FECHAR PALLET"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.pagina(), "TbPallets");
+    EXPECT_EQ(t.linhas("lvPallets"), (std::vector<QString>{"PALLET 1\nFechado\nopções"}));
+
+    // Pallet 2, then back to the pallets page: a third one is refused while 2 is open.
+    ASSERT_TRUE(t.toca("BtMenuPALLET"));
+    ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
+    EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), "CARGA 500 | PALLET 2 | ABERTO");
+    ASSERT_TRUE(t.toca("Rectangle19"));
+    EXPECT_EQ(t.pagina(), "TbPallets");
+    EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+    EXPECT_EQ(t.linhas("lvPallets"), (std::vector<QString>{"PALLET 2\nAberto\nopções", "PALLET 1\nFechado"}));
+    ASSERT_TRUE(t.toca("BtMenuPALLET"));
+    ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
+    EXPECT_EQ(t.toast(), "Possi um pallet Aberto!");
+    EXPECT_EQ(t.pagina(), "TbPallets");
+    EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+
+    // Tapping pallet 1 (not its options) opens it closed, without the scan bar; "ABRIR PALLET" is refused
+    // while pallet 2 is open.
+    ASSERT_TRUE(t.tocaLinha("lvPallets", 1) && t.espera());
+    EXPECT_EQ(t.pagina(), "tbProdutos");
+    EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), "CARGA 500 | PALLET 1 | FECHADO");
+    EXPECT_FALSE(t.child("LayCodBarras")->isVisible());
+    EXPECT_EQ(t.linhas("lvProdutosAnalitico").size(), 1u);
+    ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
+    ASSERT_TRUE(t.tocaOpcao("ABRIR PALLET"));
+    EXPECT_EQ(t.takeMessage(), "Possui outro pallet Aberto!\rPAllet: 2");
+    EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+    ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
+    EXPECT_EQ(t.opcao("ABRIR PALLET"), nullptr) << "no pallet, no option";
+    EXPECT_EQ(t.opcao("FECHAR PALLET"), nullptr);
+
+    // Deleting pallet 2 from its options icon; pallet 1 becomes the one with options and reopens.
+    ASSERT_TRUE(t.toca("Rectangle19"));
+    const int largura = t.lista("lvPallets")->viewport()->width();
+    ASSERT_TRUE(t.tocaLinha("lvPallets", 0, receiving::TDesenhoPallet::RetanguloOpcoes(largura).center()));
+    ASSERT_TRUE(t.tocaOpcao("Excluir Pallet"));
+    EXPECT_EQ(t.toast(), "Pallet excluído");
+    EXPECT_EQ(pallets(t.db()), (std::vector<std::string>{"3/500/0/2/1 F"}));
+    EXPECT_EQ(t.linhas("lvPallets"), (std::vector<QString>{"PALLET 1\nFechado\nopções"}));
+    ASSERT_TRUE(t.tocaLinha("lvPallets", 0) && t.espera());
+    ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
+    ASSERT_TRUE(t.tocaOpcao("ABRIR PALLET"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), "CARGA 500 | PALLET 1 | ABERTO");
+    EXPECT_TRUE(t.child("LayCodBarras")->isVisible());
+    EXPECT_EQ(pallets(t.db()), (std::vector<std::string>{"3/500/0/2/1 A"}));
+
+    // A pallet already gone when "Excluir Pallet" is tapped: red "Pallet não encontrado", never
+    // "Pallet excluído", and the list is redone.
+    ASSERT_TRUE(t.toca("Rectangle19"));
+    ASSERT_TRUE(t.tocaLinha("lvPallets", 0, receiving::TDesenhoPallet::RetanguloOpcoes(largura).center()));
+    ASSERT_NE(t.opcao("Excluir Pallet"), nullptr);
+    t.db().execute("DELETE FROM TBENTRADASPALLET");
+    ASSERT_TRUE(t.tocaOpcao("Excluir Pallet"));
+    QTest::qWait(100);
+    EXPECT_EQ(t.toast(), "Pallet não encontrado");
+    EXPECT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 1) << "nothing deleted";
+    EXPECT_TRUE(t.linhas("lvPallets").empty());
+    EXPECT_TRUE(t.child("LbPalletsNaoLocalizado")->isVisible());
+}
+
+TEST(TFEntrada, ATapOrSearchWhileTheWorkerRunsStartsNothingAndLosesNothing)
+{
+    Detalhe t;
+    t.server.onGet("ENTRADASITE", ScriptedReply::rows().after(std::chrono::milliseconds(500)));
+    auto* lv = t.lista("lvCargaNota");
+    const int row = t.linhaDe(kCarga500);
+    // The taps reach the list directly: the wait overlay would keep a finger off it.
+    const QPoint p = lv->visualRect(lv->model()->index(row, 0)).center();
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    ASSERT_TRUE(t.tela()->Worker().running());
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    t.child<QPushButton>("BtAtualizarInventDisponivel")->click();
+    t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->setText("500");
+    t.child<QPushButton>("BtBuscarPedidosOC")->click();
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "ENTRADASITE", "ENTRADASXTRANSFERIDOS"}));
+    EXPECT_EQ(t.pagina(), "TbPallets");
+    EXPECT_EQ(t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->text(), "500") << "the typed number stays";
+    EXPECT_EQ(t.takeMessage(), "");
+}
+
+TEST(TFEntrada, BackButtonsReleaseTheStateAndReopeningStartsANewScreen)
+{
+    {
+        Detalhe t(false);
+        ASSERT_TRUE(t.detalha(kNota9001));
+        ASSERT_EQ(t.pagina(), "tbProdutos");
+        t.server.clearRequests();
+        ASSERT_TRUE(t.toca("Rectangle19"));
+        EXPECT_EQ(t.pagina(), "TbCargaNota") << "without pallets, back to the work list";
+        EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+        EXPECT_FALSE(receiving::EstadoEntrada().GCarga);
+        EXPECT_EQ(t.methods(), kDownloads);
+    }
+
+    Detalhe t;
+    ASSERT_TRUE(t.detalha(kCarga500));
+    ASSERT_TRUE(t.toca("BtMenuPALLET"));
+    ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
+    ASSERT_TRUE(t.toca("Rectangle19"));
+    EXPECT_EQ(t.pagina(), "TbPallets");
+    t.server.clearRequests();
+    ASSERT_TRUE(t.toca("Rectangle17"));
+    EXPECT_EQ(t.pagina(), "TbCargaNota");
+    EXPECT_FALSE(receiving::EstadoEntrada().GCarga);
+    EXPECT_EQ(t.methods(), kDownloads);
+
+    // Back to the menu: the screen goes, the local pallets stay.
+    QPointer<TFEntrada> primeira = t.tela();
+    ASSERT_TRUE(t.toca("BtVoltarContagensDisponiveis"));
+    EXPECT_EQ(t.child<QStackedWidget>("TbCPrincipal")->currentWidget()->objectName(), "TbMenu");
+    EXPECT_EQ(t.tela(), nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return primeira.isNull();
+    }));
+    EXPECT_EQ(pallets(t.db()), (std::vector<std::string>{"3/500/0/2/1 A"}));
+
+    t.server.clearRequests();
+    ASSERT_TRUE(t.abre());
+    ASSERT_NE(t.tela(), nullptr);
+    EXPECT_EQ(t.pagina(), "TbCargaNota");
+    EXPECT_EQ(t.linhas("lvCargaNota").size(), 4u);
+    EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "VERSAO", "TESTECONECTION", "ENTRADASCAB", "ENTRADASREC",
+                                    "ENTRADASRECITE", "ENTRADASRECPALLET"}));
+}
