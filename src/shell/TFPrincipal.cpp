@@ -1007,6 +1007,10 @@ void TFPrincipal::TbCPrincipalChange()
     auto slide = [this](const char* cellName, int from) {
         auto* cell = GridPanelLayMenu->findChild<QWidget*>(QString::fromLatin1(cellName));
         auto* box = cell->layout();
+        // The margin never asks for more than the cell has beside the tile's own minimum, so the
+        // column is never widened by the slide.
+        auto* tile = cell->findChild<QWidget*>();
+        from = std::max(0, std::min(from, cell->width() - tile->minimumSizeHint().width()));
         auto* a = new QVariantAnimation(this);
         a->setDuration(500);
         a->setStartValue(from);

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "receiving/TFEntrada.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -78,10 +79,20 @@ void checkButtons(QWidget* page, const QString& where)
     }
 }
 
+// Every screen the program registers at start-up.
+void RegistraTodasAsTelas()
+{
+    RegistraTelasRecebimento();
+}
+
 // The page closed, then with the keyboard open on each of its fields.
 void checkPage(QWidget* window, QWidget* page, const QString& where)
 {
     settle();
+    // Nothing of the page lies beyond the column's right edge.
+    if (auto* column = window->findChild<QScrollArea*>("VertScrollBox1")) {
+        EXPECT_LE(page->width(), column->viewport()->width()) << qPrintable(where) << " is wider than the column";
+    }
     checkButtons(page, where);
     QList<QWidget*> fields;
     for (QWidget* w : page->findChildren<QWidget*>())
@@ -169,6 +180,7 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
 {
+    RegistraTodasAsTelas();
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
@@ -179,9 +191,11 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
     const MenuEntry entries[] = {MenuEntry::Recebimento,      MenuEntry::Armazenagem,      MenuEntry::Separacao,
                                  MenuEntry::Expedicao,        MenuEntry::Embarque,         MenuEntry::Inventario,
                                  MenuEntry::TransfereLocal,   MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
+    int visited = 0;
     for (MenuEntry entry : entries) {
         if (!TMenuScreens::Find(entry))
             continue;
+        ++visited;
         shell.form->AbrirEntrada(entry);
         ASSERT_TRUE(waitUntil([&] {
             TTelaOperacao* tela = shell.form->TelaAtiva();
@@ -189,8 +203,11 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
         }));
         TTelaOperacao* tela = shell.form->TelaAtiva();
         settle();
+        ASSERT_NE(tela, nullptr);
+        std::printf("visiting %s\n", qPrintable(tela->objectName()));
         visitPages(shell.form.get(), tela, tela->objectName());
         tela->Fechar();
         settle();
     }
+    EXPECT_GT(visited, 0) << "the program's screens are registered";
 }
