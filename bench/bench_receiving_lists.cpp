@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "receiving/ListaNotasEntradas.h"
+#include "receiving/ListasEntrada.h"
 #include "receiving/TelaEntradaFixture.h"
 
 using namespace receivingtest;
@@ -83,6 +84,36 @@ int main(int argc, char** argv)
     std::printf("work list: %d rows listed, %lld counted items stored\n", linhas,
                 static_cast<long long>(t.db().rowCount("TBENTRADASITENSCONFERIDOS")));
     report("work list (4 downloads + list)", lista, rawLista, rawRows);
+    // The listing alone, from the file: the screen's query, its model filled and the list painted.
+    {
+        auto* model = qobject_cast<receiving::TModeloLinhas*>(t.lista("lvCargaNota")->model());
+        QElapsedTimer listing;
+        listing.start();
+        receiving::TListaNotasEntradas servico(t.db());
+        model->Preenche(servico.AbreConsultaNotaOrdemCarga(0, 0));
+        t.lista("lvCargaNota")->repaint();
+        report("work list: listing alone (query + model + paint)", static_cast<double>(listing.nsecsElapsed()) / 1e6,
+               rawLista, rawRows);
+    }
+    // The downloads alone, one by one, on a client of their own.
+    {
+        auto client = t.form->NovoCliente();
+        client->Execute(t.db());
+        receiving::TListaNotasEntradas servico(t.db());
+        struct Passo {
+            const char* nome;
+            void (receiving::TListaNotasEntradas::*baixa)(TConnWS&, int);
+        };
+        for (const Passo& p : {Passo{"ENTRADASCAB (2,001 headers)", &receiving::TListaNotasEntradas::GetNotaOrdemCarga},
+                               Passo{"ENTRADASREC", &receiving::TListaNotasEntradas::GetRecontagem},
+                               Passo{"ENTRADASRECITE (10,000 items)", &receiving::TListaNotasEntradas::GetRecontaITE},
+                               Passo{"ENTRADASRECPALLET", &receiving::TListaNotasEntradas::GetRecontaPALLET}}) {
+            QElapsedTimer passo;
+            passo.start();
+            (servico.*p.baixa)(*client, 12);
+            std::printf("  download %-34s %8.1f ms\n", p.nome, static_cast<double>(passo.nsecsElapsed()) / 1e6);
+        }
+    }
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;

@@ -81,17 +81,23 @@ constexpr std::array<DownloadColumn, 5> kRecontaPallets = {{
     {"PALLET", C::WholeOrZero},
 }};
 
-// Counted items and pallets of headers that are not in conference ('10') any more.
+// Counted items and pallets of headers that are not in conference ('10') any more. The keys of the
+// headers in conference are gathered first in a keyed table of the connection, so that each row is
+// looked up there instead of being compared with every header.
+constexpr const char* kEmConferenciaTabela =
+    "CREATE TEMP TABLE IF NOT EXISTS EM_CONFERENCIA (CODEMP INTEGER, ORDEMCARGA INTEGER, NUNOTA INTEGER, "
+    "SEQUENCIACOL INTEGER, PRIMARY KEY (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL))";
+constexpr const char* kEmConferenciaChaves =
+    "INSERT OR IGNORE INTO temp.EM_CONFERENCIA SELECT CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL FROM TBENTRADASCAB "
+    "WHERE CODSTATUSCOL = '10'";
 constexpr const char* kPodaItens =
-    "DELETE FROM TBENTRADASITENSCONFERIDOS WHERE NOT EXISTS (SELECT 1 FROM TBENTRADASCAB C "
+    "DELETE FROM TBENTRADASITENSCONFERIDOS WHERE NOT EXISTS (SELECT 1 FROM temp.EM_CONFERENCIA C "
     "WHERE C.CODEMP = TBENTRADASITENSCONFERIDOS.CODEMP AND C.ORDEMCARGA = TBENTRADASITENSCONFERIDOS.ORDEMCARGA "
-    "AND C.NUNOTA = TBENTRADASITENSCONFERIDOS.NUNOTA AND C.SEQUENCIACOL = TBENTRADASITENSCONFERIDOS.SEQUENCIACOL "
-    "AND C.CODSTATUSCOL = '10')";
+    "AND C.NUNOTA = TBENTRADASITENSCONFERIDOS.NUNOTA AND C.SEQUENCIACOL = TBENTRADASITENSCONFERIDOS.SEQUENCIACOL)";
 constexpr const char* kPodaPallets =
-    "DELETE FROM TBENTRADASPALLET WHERE NOT EXISTS (SELECT 1 FROM TBENTRADASCAB C "
+    "DELETE FROM TBENTRADASPALLET WHERE NOT EXISTS (SELECT 1 FROM temp.EM_CONFERENCIA C "
     "WHERE C.CODEMP = TBENTRADASPALLET.CODEMP AND C.ORDEMCARGA = TBENTRADASPALLET.ORDEMCARGA "
-    "AND C.NUNOTA = TBENTRADASPALLET.NUNOTA AND C.SEQUENCIACOL = TBENTRADASPALLET.SEQUENCIACOL "
-    "AND C.CODSTATUSCOL = '10')";
+    "AND C.NUNOTA = TBENTRADASPALLET.NUNOTA AND C.SEQUENCIACOL = TBENTRADASPALLET.SEQUENCIACOL)";
 
 // A recount row is seeded only for a header available for conference again ('9'); its collection
 // sequence is not compared.
@@ -171,8 +177,12 @@ void TListaNotasEntradas::GravarNotaOrdemCarga(const GetReply& reply)
 {
     db_.transaction([&] {
         ReplaceTableRows(db_, reply, DownloadTable{"TBENTRADASCAB", kCabecalho});
+        db_.execute(kEmConferenciaTabela);
+        SqlQuery(db_, "DELETE FROM temp.EM_CONFERENCIA").exec();
+        SqlQuery(db_, kEmConferenciaChaves).exec();
         SqlQuery(db_, kPodaItens).exec();
         SqlQuery(db_, kPodaPallets).exec();
+        SqlQuery(db_, "DELETE FROM temp.EM_CONFERENCIA").exec();
     });
 }
 
