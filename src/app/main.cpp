@@ -6,6 +6,7 @@
 
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
+#include "receiving/TFrmArmazenagem.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "platform/AppSettings.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     }
 
     RegistraTelaAtualizacao();
+    RegistraTelasArmazenagem();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {
