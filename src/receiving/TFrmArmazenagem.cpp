@@ -357,8 +357,8 @@ void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
         CriaListaProdutividade();
     });
     connect(EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
-    connect(EdEnderecamento, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Upper case, as the addresses are written.
+    connect(EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // Upper case, as the addresses are written, however the text arrives.
         if (text != text.toUpper()) {
             const int pos = EdEnderecamento->cursorPosition();
             EdEnderecamento->setText(text.toUpper());
