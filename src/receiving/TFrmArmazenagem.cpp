@@ -90,12 +90,19 @@ QLineEdit* campo(QWidget* parent, const QString& prompt, const char* name, bool 
     return e;
 }
 
+// A panel drawn by its own style sheet (a plain QWidget: the form's panel style is for plain frames).
+QWidget* painel(QWidget* parent, const char* name)
+{
+    auto* w = named(new QWidget(parent), name);
+    w->setAttribute(Qt::WA_StyledBackground);
+    return w;
+}
+
 QWidget* cabecalho(QWidget* parent, const QString& title, QPushButton* left, QPushButton* right)
 {
-    auto* header = new QFrame(parent);
-    header->setObjectName(QStringLiteral("Cabecalho"));
+    auto* header = painel(parent, "Cabecalho");
     header->setStyleSheet(QStringLiteral("#Cabecalho { background: #14483B; } QPushButton { color: white; "
-                                         "background: transparent; border: none; font-size: 26px; font-weight: bold; }"));
+                                         "background: transparent; border: none; font-size: 26px; font-weight: bold; } #Button3 { font-size: 17px; }"));
     auto* h = new QHBoxLayout(header);
     h->setContentsMargins(4, 2, 4, 2);
     left->setParent(header);
@@ -204,7 +211,7 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
     b->addWidget(BtEnviarCodBarras);
     v->addWidget(bar);
 
-    Rectarefas = named(new QFrame(main), "Rectarefas");
+    Rectarefas = painel(main, "Rectarefas");
     Rectarefas->setStyleSheet(QStringLiteral("#Rectarefas { background: #14483B; border-radius: 8px; }"));
     auto* t = new QVBoxLayout(Rectarefas);
     t->setContentsMargins(10, 6, 10, 8);
@@ -266,7 +273,7 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
 
 void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
 {
-    LayCompoeLote = named(new QFrame(page), "LayCompoeLote");
+    LayCompoeLote = painel(page, "LayCompoeLote");
     LayCompoeLote->setStyleSheet(QStringLiteral("#LayCompoeLote { background: white; }"));
     auto* v = new QVBoxLayout(LayCompoeLote);
     v->setContentsMargins(0, 0, 0, 0);
@@ -311,7 +318,7 @@ void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
     ListBoxItemParceiro->layout()->addWidget(EdParceiro);
 
     auto* qtde = item("ListBoxItemQtde");
-    RecPedidoxItem = named(new QFrame(qtde), "RecPedidoxItem");
+    RecPedidoxItem = painel(qtde, "RecPedidoxItem");
     RecPedidoxItem->setStyleSheet(QStringLiteral("#RecPedidoxItem { background: #E8F0EE; border-radius: 6px; }"));
     auto* rp = new QHBoxLayout(RecPedidoxItem);
     rp->setContentsMargins(8, 4, 8, 4);
@@ -380,8 +387,7 @@ void TFrmArmazenagem::BuildEnderecos(QWidget* page)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
     BtVoltarProdxEnd = botao(page, QStringLiteral("‹"), "BtVoltarProdxEnd");
-    Button3 = botao(page, QStringLiteral("Listar todos"), "Button3", 120, 44);
-    Button3->setStyleSheet(QStringLiteral("QPushButton { font-size: 16px; }"));
+    Button3 = botao(page, QStringLiteral("Listar todos"), "Button3", 140, 44);
     v->addWidget(cabecalho(page, QStringLiteral("ENDEREÇOS"), BtVoltarProdxEnd, Button3));
 
     auto* legenda = new QHBoxLayout;

@@ -114,7 +114,7 @@ private:
     QPushButton* BtTecladoCodBarras = nullptr;
     QLineEdit* EdCodBarras = nullptr;
     QPushButton* BtEnviarCodBarras = nullptr;
-    QFrame* Rectarefas = nullptr;
+    QWidget* Rectarefas = nullptr;
     QLabel* LbIdeProduto = nullptr;
     QLabel* LbQtdPallet = nullptr;
     QLabel* LbLocalizacaoProdutoPallet = nullptr;
@@ -129,7 +129,7 @@ private:
     QLineEdit* EdControle = nullptr;
     QWidget* ListBoxItemParceiro = nullptr;
     QLineEdit* EdParceiro = nullptr;
-    QFrame* RecPedidoxItem = nullptr;
+    QWidget* RecPedidoxItem = nullptr;
     QLabel* LbPedidoxItem = nullptr;
     QLineEdit* EdQtde = nullptr;
     QLineEdit* EdUnidade = nullptr;

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "receiving/TFrmArmazenagem.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -169,6 +170,7 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
 {
+    RegistraTelasArmazenagem();
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
