@@ -3,11 +3,23 @@
 // Server rows of the put-away methods, every key present; `extra` overrides or adds members.
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <string>
+
+#include "support/ScriptedServer.h"
 
 namespace armazenagemtest {
 
 using json = nlohmann::ordered_json;
+
+// A GET reply of these rows and the status record.
+inline testsupport::ScriptedReply dados(std::initializer_list<json> rows)
+{
+    json array = json::array();
+    for (const json& row : rows)
+        array.push_back(row);
+    return testsupport::ScriptedReply::rows(array);
+}
 
 inline json merged(json row, const json& extra)
 {

@@ -15,14 +15,6 @@ using namespace armazenagemtest;
 
 namespace {
 
-ScriptedReply dados(std::initializer_list<json> rows)
-{
-    json array = json::array();
-    for (const json& row : rows)
-        array.push_back(row);
-    return ScriptedReply::rows(array);
-}
-
 std::string one(TDMConn& db, const char* sql)
 {
     SqlQuery q(db, sql);

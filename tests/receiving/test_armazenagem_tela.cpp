@@ -21,14 +21,6 @@ using namespace armazenagemtest;
 
 namespace {
 
-ScriptedReply dados(std::initializer_list<json> rows)
-{
-    json array = json::array();
-    for (const json& row : rows)
-        array.push_back(row);
-    return ScriptedReply::rows(array);
-}
-
 const char* const kEtq = "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMCODETQ/12/";
 const char* const kSugere = "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/";
 
