@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "receiving/TFEntrada.h"
+#include "receiving/TFrmArmazenagem.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -83,6 +84,7 @@ void checkButtons(QWidget* page, const QString& where)
 void RegistraTodasAsTelas()
 {
     RegistraTelasRecebimento();
+    RegistraTelasArmazenagem();
 }
 
 // The page closed, then with the keyboard open on each of its fields.

@@ -1,0 +1,512 @@
+#include "receiving/Armazenagem.h"
+
+#include <chrono>
+#include <charconv>
+#include <cmath>
+#include <thread>
+
+#include "core/addressing/PalletEnderecos.h"
+#include "core/data/Conversions.h"
+#include "core/data/MasterData.h"
+#include "core/data/Parametros.h"
+#include "core/data/TableDownload.h"
+#include "core/db/TDMConn.h"
+#include "core/server/GetReply.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "platform/AppError.h"
+
+namespace armazenagem {
+
+using receiving::InteiroDaLinha;
+using receiving::LinhasDaConsulta;
+using receiving::TextoDaLinha;
+
+const char* const kEnderecoVazio = "Informe o endereço de armazenagem.";
+
+namespace {
+
+using C = ColumnConversion;
+
+constexpr DownloadColumn kVolumesColetando[] = {
+    {"IDPALLET", C::Text},          {"NUNOTA", C::WholeOrZero},         {"SEQUENCIAORIG", C::WholeOrZero, "SEQPED"},
+    {"CODPARC", C::WholeOrZero},    {"RAZAOSOCIAL", C::Text},           {"ULTPALETE", C::Text, "ULTPALLET"},
+    {"CODPROD", C::WholeOrZero},    {"CONTROLE", C::Text},              {"DESCRPROD", C::Text},
+    {"QTD", C::Decimal, "QTDE"},    {"CODVOLPADRAO", C::Text},          {"QTDVOA", C::Decimal, "QTDEVOA"},
+    {"CODVOL", C::Text},            {"DIVIDEMULTIPLICA", C::Text},      {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},
+    {"CODBARRA", C::Text},          {"NROAMAR", C::WholeOrZero},        {"PECAAMAR", C::WholeOrZero},
+    {"LASTRO", C::WholeOrZero},     {"CAMADAS", C::WholeOrZero},        {"IDIPROC", C::WholeOrZero},
+    {"STATUS", C::WholeOrZero},     {"DTFAB", C::Date},                 {"QTDDEPALLETS", C::WholeOrZero},
+    {"CODEND", C::WholeOrZero},     {"EDRCODBARRAS", C::Text},          {"DESCRENDRESUMIDA", C::Text},
+    {"DESCRENDRESUMIDAPAI", C::Text}, {"CODLOCAL", C::WholeOrZero},     {"CODEMP", C::WholeOrZero},
+};
+
+constexpr DownloadColumn kTarefas[] = {
+    {"CODEMP", C::WholeOrZero},  {"ORDEMCARGA", C::WholeOrZero}, {"NUNOTA", C::WholeOrZero},
+    {"CODOPERADOR", C::WholeOrZero}, {"CODPROD", C::WholeOrZero}, {"DESCRPROD", C::Text},
+    {"CONTROLE", C::Text},       {"CODVOL", C::Text},            {"IDPALLET", C::Text},
+    {"QTDNEG", C::Decimal},      {"CODBARRA", C::Text},          {"CODEND", C::WholeOrZero},
+    {"DESCREND", C::Text},
+};
+
+constexpr DownloadTable kTBVOACOLETANDO{"TBVOACOLETANDO", kVolumesColetando, {}, true};
+constexpr DownloadTable kTBARMAZENTAREFA{"TBARMAZENTAREFA", kTarefas, {}, true};
+
+std::string trimmed(std::string_view text)
+{
+    return std::string(TrimBlanks(text));
+}
+
+bool semValor(std::string_view text)
+{
+    const std::string_view t = TrimBlanks(text);
+    return t.empty() || t == "0";
+}
+
+// A member of a row as a decimal: a JSON number, or a text read with "." or "," as the mark; 0 otherwise.
+double decimalDaLinha(const Linha& row, std::string_view key)
+{
+    const auto it = row.find(key);
+    if (it == row.end())
+        return 0;
+    if (it->is_number())
+        return it->get<double>();
+    if (it->is_string())
+        return StrParaFloat(TrimBlanks(it->get_ref<const std::string&>()), 0);
+    return 0;
+}
+
+std::string textoDe(const nlohmann::json& value)
+{
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::int64_t inteiroEstrito(const nlohmann::json& value, const char* key)
+{
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    const std::string text = textoDe(value);
+    if (const auto whole = WholeNumber(TrimBlanks(text)))
+        return *whole;
+    throw AppError("'" + text + "' não é um valor inteiro válido (" + key + ")");
+}
+
+double decimalEstrito(const nlohmann::json& value, const char* key)
+{
+    if (value.is_number())
+        return value.get<double>();
+    const std::string text = textoDe(value);
+    std::string number(TrimBlanks(text));
+    if (number.find(',') != std::string::npos && number.find('.') == std::string::npos)
+        number[number.find(',')] = '.';
+    double out = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), out);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !std::isfinite(out))
+        throw AppError("'" + text + "' não é um valor decimal válido (" + key + ")");
+    return out;
+}
+
+// Every character outside 7-bit ASCII becomes "?" (a UTF-8 sequence is one character).
+std::string ascii7(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if ((c & 0xC0) != 0x80)
+            out += '?';  // the first byte of a character; its continuation bytes are dropped
+    }
+    return out;
+}
+
+std::vector<Linha> linhas(SqlQuery& q)
+{
+    return LinhasDaConsulta(q);
+}
+
+}  // namespace
+
+void LeQrCode(TQrCodeBipado& qr, std::string_view text)
+{
+    qr.LimpaObjeto();
+    const nlohmann::json value = nlohmann::json::parse(ascii7(text), nullptr, false);
+    if (value.is_discarded())
+        throw AppError("QrCode Inválido");
+    if (!value.is_object())
+        throw AppError("QrCode Inválido: o conteúdo não é um objeto.");
+    TQrCodeBipado lido;
+    const auto inteiro = [&](const char* key, std::int64_t& out) {
+        if (const auto it = value.find(key); it != value.end())
+            out = inteiroEstrito(*it, key);
+    };
+    const auto decimal = [&](const char* key, double& out) {
+        if (const auto it = value.find(key); it != value.end())
+            out = decimalEstrito(*it, key);
+    };
+    const auto texto = [&](const char* key, std::string& out) {
+        if (const auto it = value.find(key); it != value.end())
+            out = textoDe(*it);
+    };
+    inteiro("ORDEMCARGA", lido.ORDEMCARGA);
+    inteiro("NUNOTA", lido.NUNOTA);
+    inteiro("PALLET", lido.PALLET);
+    inteiro("CODPROD", lido.CODPROD);
+    texto("DESCPROD", lido.DESCPROD);
+    texto("CONTROLE", lido.CONTROLE);
+    texto("LOTE", lido.LOTE);
+    texto("CODPRODFORN", lido.CODPRODFORN);
+    decimal("QTDE", lido.QTDE);
+    texto("UNIDADE", lido.UNIDADE);
+    decimal("QTDEUNDCOMPRA", lido.QTDEUNDCOMPRA);
+    texto("UNIDADECOMPRA", lido.UNIDADECOMPRA);
+    texto("CODBARRAS", lido.CODBARRAS);
+    texto("DESCRDANFE", lido.DESCRDANFE);
+    texto("VALIDADE", lido.VALIDADE);
+    qr = std::move(lido);
+}
+
+std::string CodigoDaLeitura(std::string_view text, TQrCodeBipado& qr)
+{
+    if (text.find('{') != std::string_view::npos) {
+        LeQrCode(qr, text);
+        return qr.CODBARRAS;
+    }
+    return trimmed(text);
+}
+
+void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, const std::string& code)
+{
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMCODETQ", {static_cast<long long>(GCodOperador), code, ""});
+    GravarVolumesColetando(db, conn.reply());
+}
+
+void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
+{
+    ReplaceTableRows(db, reply, kTBVOACOLETANDO);
+}
+
+void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag)
+{
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMSUGEREAGRUPADOR",
+                   {static_cast<long long>(GCodOperador), code, "0", flag, ""});
+    GravaEnderecosPallet(db, conn.reply());
+}
+
+void BuscaEtiqueta(TDMConn& db, TConnWS& conn, const std::string& code)
+{
+    GetArmazenagemCodEtq(db, conn, code);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    GetArmazenagemSugereAgrupador(db, conn, code, "N");
+}
+
+std::int64_t TLeituraArmazenagem::CodParcNumero() const
+{
+    return WholeNumber(TrimBlanks(CodParc)).value_or(0);
+}
+
+TLeituraArmazenagem CompoeLote(TDMConn& db, std::int64_t codEmpPreferencial, const Separadores& sep)
+{
+    TLeituraArmazenagem l;
+    {
+        SqlQuery q(db, "SELECT DISTINCT CODPROD, TRIM(DESCRPROD) AS DESCRPROD, CODPARC, RAZAOSOCIAL, "
+                       "TRIM(CODBARRA) AS CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, TRIM(CODVOLPADRAO) AS "
+                       "CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD, NUNOTA, "
+                       "NUNOTAORIG, SEQUENCIAORIG, CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI, EDRCODBARRAS "
+                       "FROM TBVOACOLETANDO ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD LIMIT 1");
+        auto rows = linhas(q);
+        if (rows.empty())
+            throw AppError("Produto/Etiqueta não localizado!");
+        l.LinhaProduto = std::move(rows.front());
+    }
+    const Linha& p = l.LinhaProduto;
+    l.CodProd = TextoDaLinha(p, "CODPROD");
+    l.DescrProd = trimmed(TextoDaLinha(p, "DESCRPROD"));
+    l.CodBarra = trimmed(TextoDaLinha(p, "CODBARRA"));
+    l.IdPallet = TextoDaLinha(p, "IDPALLET");
+    l.Pallet = !semValor(l.IdPallet);
+    l.Qtd = decimalDaLinha(p, "QTD");
+    l.QtdVoa = decimalDaLinha(p, "QTDVOA");
+    l.CodParc = TextoDaLinha(p, "CODPARC");
+    l.RazaoSocial = TextoDaLinha(p, "RAZAOSOCIAL");
+    l.TipContEst = trimmed(TextoDaLinha(p, "TIPCONTEST"));
+    l.DescrVolPadrao = TextoDaLinha(p, "DESCRVOLPADRAO");
+    l.Nunota = InteiroDaLinha(p, "NUNOTA");
+    l.SeqItem = InteiroDaLinha(p, "SEQUENCIAORIG");
+    l.MostraParceiro = !TrimBlanks(l.RazaoSocial).empty();
+    if (l.Nunota != 0)
+        l.TextoPedidoItem = std::to_string(l.Nunota) + " / " + std::to_string(l.SeqItem);
+
+    const bool comFiltroControle = l.TipContEst == "N" || l.TipContEst == "S";
+    {
+        SqlQuery q(db, "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD "
+                       "ORDER BY CONTROLE LIMIT 1");
+        q.bind("CODPROD", l.CodProd);
+        auto rows = linhas(q);
+        if (!rows.empty())
+            l.LinhaControle = std::move(rows.front());
+        const std::string controle = TextoDaLinha(l.LinhaControle, "CONTROLE");
+        l.ControleVisivel = comFiltroControle;
+        l.Controle = comFiltroControle || !TrimBlanks(controle).empty() ? controle : std::string();
+    }
+    {
+        SqlQuery q(db, "SELECT DISTINCT IFNULL(CODVOL, CODVOLPADRAO) AS CODVOL, IFNULL(DESCRVOLVOA, DESCRVOLPADRAO) "
+                       "AS DESCRVOL, IFNULL(QUANTIDADE, 1) AS QUANTIDADE, LASTRO, CAMADAS, PECAAMAR, IDPALLET "
+                       "FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
+                       "ORDER BY CONTROLE LIMIT 1");
+        q.bind("CODPROD", l.CodProd);
+        if (comFiltroControle)
+            q.bind("CONTROLE", l.Controle);
+        else
+            q.bindNull("CONTROLE");
+        auto rows = linhas(q);
+        if (!rows.empty())
+            l.LinhaUnidade = std::move(rows.front());
+    }
+    const Linha& u = l.LinhaUnidade;
+    l.Multiplicador = decimalDaLinha(u, "QUANTIDADE");
+    l.TextoUnidade = TextoDaLinha(u, "DESCRVOL");
+    const std::string sufixo = " x " + FormataQuantidade(l.Multiplicador, sep) + " " + l.DescrVolPadrao;
+    if (l.Pallet && !semValor(TextoDaLinha(u, "IDPALLET"))) {
+        if (!semValor(TextoDaLinha(u, "LASTRO")))
+            l.TextoUnidade += TextoDaLinha(u, "LASTRO");
+        if (!semValor(TextoDaLinha(u, "CAMADAS")))
+            l.TextoUnidade += " x " + TextoDaLinha(u, "CAMADAS");
+        if (!semValor(TextoDaLinha(u, "PECAAMAR")))
+            l.TextoUnidade += " x " + TextoDaLinha(u, "PECAAMAR");
+    } else if (l.Pallet || l.Multiplicador > 1) {
+        l.TextoUnidade += sufixo;
+    }
+
+    if (l.Pallet) {
+        l.QtdPostar = l.Qtd;
+        l.QtdMostrada = l.QtdVoa;
+        l.TextoQtde = FormataQuantidade(l.QtdVoa, sep);
+    } else {
+        l.QtdPostar = 1;
+        l.QtdMostrada = l.Multiplicador * 1;
+    }
+
+    if (!semValor(l.CodBarra)) {
+        l.Cabecalho = l.CodBarra;
+    } else if (l.Pallet) {
+        l.Cabecalho = l.IdPallet;
+        l.EnderecoAtual = TextoDaLinha(p, "DESCRENDRESUMIDAPAI") + " " + TextoDaLinha(p, "DESCRENDRESUMIDA");
+        l.Sugestao = EnderecoSugerido(db, codEmpPreferencial, l.Nunota, l.CodParcNumero());
+    }
+
+    if (l.TipContEst == "P" || l.TipContEst == "S" || l.TipContEst == "V" || l.TipContEst == "I") {
+        l.RowControle = EstadoLinhaControle::Mostra;
+        l.ControleHabilitado = true;
+    } else if (l.TipContEst == "L" || l.TipContEst == "E" || l.TipContEst == "N" || l.TipContEst == "O" ||
+               l.TipContEst == "C") {
+        l.RowControle = EstadoLinhaControle::Oculta;
+    }
+    l.QtdeEditavel = !l.Pallet;
+    l.Enderecamento =
+        LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista == "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+    return l;
+}
+
+double QuantidadeAPostar(const TLeituraArmazenagem& leitura, std::string_view textoQtde)
+{
+    if (leitura.Pallet)
+        return leitura.QtdPostar;
+    const std::string_view text = TrimBlanks(textoQtde);
+    if (text.empty())
+        return 1;
+    const auto whole = WholeNumber(text);
+    if (!whole || *whole <= 0 || text.front() == '+' || text.front() == '-')
+        throw AppError("Quantidade inválida: informe um número inteiro maior que zero.");
+    return static_cast<double>(*whole);
+}
+
+std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, const std::string& code)
+{
+    if (TrimBlanks(code).empty())
+        throw AppError(kEnderecoVazio);
+    ::TEnderecoArmazem::GetArmazem(db, conn, GCodOperador, code);
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    LerEnderecoJSON(db, row, code);
+    if (row.empty())
+        return std::nullopt;
+    TEnderecoLocalizado e;
+    e.CodBarras = TextoDaLinha(row, "CODBARRAS");
+    const auto pai = row.find("DESCRENDRESUMIDAPAI");
+    const auto end = row.find("DESCRENDRESUMIDA");
+    if (pai != row.end() && end != row.end())
+        e.Descricao = TextoDaLinha(row, "DESCRENDRESUMIDAPAI") + " | " + TextoDaLinha(row, "DESCRENDRESUMIDA");
+    return e;
+}
+
+std::string EnderecoArmazenadoDoPalete(TDMConn& db)
+{
+    SqlQuery q(db, "SELECT EDRCODBARRAS FROM TBVOACOLETANDO WHERE IDPALLET IS NOT NULL AND TRIM(IDPALLET) <> '' "
+                   "AND IDPALLET <> '0' LIMIT 1");
+    return q.next() ? q.asString(0) : std::string();
+}
+
+void ValidaEnderecoConfirmacao(const std::optional<TEnderecoLocalizado>& found, std::string_view typed)
+{
+    const std::string_view text = TrimBlanks(typed);
+    if (text.empty())
+        throw AppError(kEnderecoVazio);
+    if (!found || found->CodBarras.empty() || found->CodBarras != text)
+        throw AppError("Endereço não localizado! Leia ou escolha um endereço cadastrado.");
+}
+
+TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, const TLeituraArmazenagem& leitura,
+                                    const std::string& endereco, double qtdNeg, const std::string& hoje)
+{
+    if (TrimBlanks(endereco).empty())
+        throw AppError(kEnderecoVazio);
+    EnderecaPallet(conn, leitura.IdPallet, leitura.CodProd, leitura.Controle, qtdNeg, endereco);
+    TResultadoArmazenagem r;
+    try {
+        BaixaProdutividade(db, conn, hoje, "");
+    } catch (const std::exception& e) {
+        r.FalhaProdutividade = e.what();
+    }
+    return r;
+}
+
+void BuscaTarefas(TDMConn& db, TConnWS& conn)
+{
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMTAREFADISPONIVEL", {static_cast<long long>(GCodOperador), ""});
+    ReplaceTableRows(db, conn.reply(), kTBARMAZENTAREFA);
+}
+
+std::optional<TResumoTarefas> ResumoTarefas(TDMConn& db)
+{
+    SqlQuery q(db, "SELECT DESCRPROD, DESCREND, MAX(IDPALLET) AS IDPALLET, COUNT(1) AS QTDPALLET FROM TBARMAZENTAREFA "
+                   "GROUP BY CODEMP, CODOPERADOR, CODPROD, DESCRPROD, CONTROLE, CODEND, DESCREND "
+                   "ORDER BY QTDPALLET DESC, DESCRPROD, DESCREND LIMIT 1");
+    if (!q.next())
+        return std::nullopt;
+    return TResumoTarefas{q.asInt(3), q.asString(0), q.asString(1)};
+}
+
+std::vector<Linha> ConsultaProdutividade(TDMConn& db)
+{
+    SqlQuery q(db,
+               "SELECT ENT.DTREFERENCIA, strftime('%d/%m/%Y', ENT.DTREFERENCIA) AS DTREFERENCIA_datetime, ENT.DHALTER, "
+               "strftime('%H:%M:%S', ENT.DHALTER) AS DHALTER_datetime, ENT.IDPALLET, ENT.NUNOTA, ENT.SEQPED, "
+               "ENT.CODPARC, ENT.RAZAOSOCIAL, ENT.CODPROD, ENT.DESCRPROD, ENT.CONTROLE, ENT.ETQCODVOL, ENT.ETQQTDVOA, "
+               "ENT.EDRDESCRENDRESUMIDA AS EDRDESCRENDRESUMIDAENT, ENT.EDRDESCRENDRESUMIDAPAI AS "
+               "EDRDESCRENDRESUMIDAPAIENT, ENT.ESEATUALEST AS ESEATUALESTENT, ENT.ESEATUALESTDESC AS "
+               "ESEATUALESTDESCENT, SAI.ESEATUALEST AS ESEATUALESTSAI, SAI.ESEATUALESTDESC AS ESEATUALESTDESCSAI, "
+               "SAI.EDRDESCRENDRESUMIDA AS EDRDESCRENDRESUMIDASAI, SAI.EDRDESCRENDRESUMIDAPAI AS "
+               "EDRDESCRENDRESUMIDAPAISAI "
+               "FROM TBENDXPRODUTIV ENT LEFT JOIN TBENDXPRODUTIV SAI ON SAI.DHALTER = ENT.DHALTER AND "
+               "SAI.IDPALLET = ENT.IDPALLET AND SAI.ESEATUALEST = -1 "
+               "WHERE ENT.ESEATUALEST = 1 ORDER BY ENT.DHALTER DESC, ENT.ESEATUALEST DESC");
+    return linhas(q);
+}
+
+TCartaoProdutividade CartaoProdutividade(const Linha& row, const Separadores& sep)
+{
+    const auto t = [&](const char* key) { return trimmed(TextoDaLinha(row, key)); };
+    TCartaoProdutividade c;
+    if (!semValor(t("IDPALLET")))
+        c.Pallet = "PALETE " + t("IDPALLET");
+    c.Produto = t("DESCRPROD");
+    if (!t("CONTROLE").empty())
+        c.Produto += " " + t("CONTROLE");
+    c.Parceiro = t("RAZAOSOCIAL");
+    if (!semValor(t("NUNOTA")))
+        c.PedidoItem = t("NUNOTA") + "/" + t("SEQPED");
+    c.Entrou = InteiroDaLinha(row, "ESEATUALESTENT") != 0;
+    if (c.Entrou)
+        c.EnderecoEntrada = t("EDRDESCRENDRESUMIDAPAIENT") + "\n" + t("EDRDESCRENDRESUMIDAENT");
+    c.Saiu = InteiroDaLinha(row, "ESEATUALESTSAI") != 0;
+    if (c.Saiu)
+        c.EnderecoSaida = t("EDRDESCRENDRESUMIDAPAISAI") + "\n" + t("EDRDESCRENDRESUMIDASAI");
+    c.Quantidade = FormataQuantidade(StrParaFloat(t("ETQQTDVOA"), 0), sep) + "\n" + t("ETQCODVOL");
+    return c;
+}
+
+std::vector<Linha> ConsultaArmazens(TDMConn& db, std::int64_t codEmp)
+{
+    SqlQuery q(db, "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'A' AND "
+                   "(:CODEMP IS NULL OR CODEMP = :CODEMP OR CODEMP = 0) ORDER BY DESCRENDRESUMIDA");
+    if (codEmp == 0)
+        q.bindNull("CODEMP");
+    else
+        q.bind("CODEMP", codEmp);
+    return linhas(q);
+}
+
+namespace {
+
+// A street or warehouse code as bound: a whole number as such, blank as NULL.
+void bindCodigo(SqlQuery& q, const char* name, const std::string& code)
+{
+    const std::string_view t = TrimBlanks(code);
+    if (t.empty())
+        q.bindNull(name);
+    else if (const auto whole = WholeNumber(t))
+        q.bind(name, *whole);
+    else
+        q.bind(name, t);
+}
+
+}  // namespace
+
+std::vector<Linha> ConsultaRuas(TDMConn& db, const std::string& codArmazem)
+{
+    SqlQuery q(db, "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'R' AND "
+                   "(:CODARMAZEM IS NULL OR CODENDPAI = :CODARMAZEM) ORDER BY DESCRENDRESUMIDA");
+    bindCodigo(q, "CODARMAZEM", codArmazem);
+    return linhas(q);
+}
+
+std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int64_t nunota, std::int64_t codParc,
+                                     const std::string& codRua)
+{
+    SqlQuery q(db,
+               "SELECT E.CODEND, E.DESCRENDRESUMIDA, E.EDRCODBARRAS, E.EDRTIPO, E.DESCRENDRESUMIDAPAI, E.ALTURA, "
+               "E.LARGURA, E.COMPRIMENTO, "
+               "(SELECT COUNT(1) FROM TBENDXPALLET X WHERE X.CODEND = E.CODEND AND :NUNOTA <> 0 AND X.NUNOTA = :NUNOTA) "
+               "AS QTDPALLETPEDIDO, "
+               "(SELECT COUNT(1) FROM TBENDXPALLET X WHERE X.CODEND = E.CODEND AND :CODPARC <> 0 AND "
+               "X.CODPARC = :CODPARC) AS QTDPALLETCODPARC "
+               "FROM TBENDXPALLET E WHERE (:CODRUA IS NULL OR E.CODENDPAI = :CODRUA OR E.CODENDPAI IN "
+               "(SELECT R.CODEND FROM TBENDXPALLET R WHERE R.CODENDPAI = :CODRUA)) AND "
+               "(:CODEMP IS NULL OR E.CODEMP = :CODEMP) "
+               "GROUP BY E.CODEND, E.DESCRENDRESUMIDA, E.EDRCODBARRAS, E.ALTURA, E.LARGURA, E.COMPRIMENTO "
+               "ORDER BY E.EDRCODBARRAS");
+    q.bind("NUNOTA", nunota).bind("CODPARC", codParc);
+    bindCodigo(q, "CODRUA", codRua);
+    if (codEmp == 0)
+        q.bindNull("CODEMP");
+    else
+        q.bind("CODEMP", codEmp);
+    return linhas(q);
+}
+
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codEmp, std::int64_t nunota,
+                                  std::int64_t codParc, const std::string& idPallet, const std::string& codRua)
+{
+    GetArmazenagemSugereAgrupador(db, conn, idPallet, TrimBlanks(codRua).empty() ? "N" : "S");
+    return ConsultaEnderecos(db, codEmp, nunota, codParc, codRua);
+}
+
+std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, std::int64_t codEmp)
+{
+    GetArmazenagemSugereAgrupador(db, conn, "", "S");
+    return ConsultaArmazens(db, codEmp);
+}
+
+TLinhaEndereco LinhaEndereco(const Linha& row)
+{
+    TLinhaEndereco l;
+    l.Grupo = TextoDaLinha(row, "EDRTIPO") == "P";
+    l.QtdPedido = InteiroDaLinha(row, "QTDPALLETPEDIDO");
+    l.QtdParceiro = InteiroDaLinha(row, "QTDPALLETCODPARC");
+    l.CodBarras = TextoDaLinha(row, "EDRCODBARRAS");
+    l.Texto = l.Grupo ? TextoDaLinha(row, "DESCRENDRESUMIDA")
+                      : TextoDaLinha(row, "DESCRENDRESUMIDAPAI") + " | " + TextoDaLinha(row, "DESCRENDRESUMIDA");
+    return l;
+}
+
+}  // namespace armazenagem

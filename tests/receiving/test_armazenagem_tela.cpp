@@ -1,0 +1,274 @@
+// The put-away screen, offscreen in a 480 x 800 window, against the scripted application server: what
+// the operator sees, what reached the local tables and what the server received.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "receiving/ArmazenagemDados.h"
+#include "receiving/Armazenagem.h"
+#include "receiving/TFrmArmazenagem.h"
+#include "shell/ShellFixture.h"
+#include "support/Wait.h"
+
+using namespace testsupport;
+using namespace armazenagemtest;
+
+namespace {
+
+const char* const kEtq = "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMCODETQ/12/";
+const char* const kSugere = "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/";
+
+struct Tela : ::testing::Test {
+    Shell shell;
+    TFrmArmazenagem* tela = nullptr;
+
+    void SetUp() override
+    {
+        RegistraTelasArmazenagem();
+        shell.server.onGet("PARAMETERS",
+                           dados({{{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Modo"}, {"TIPO", "C"}, {"LOGICO", "N"},
+                                   {"INTEIRO", 2}, {"DATA", ""},
+                                   {"TEXTO", "NÃO UTILIZA\nUTILIZA\nUTILIZA AGRUPADO POR CLIENTE x PRODUTO"},
+                                   {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}}}));
+        shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
+        shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
+                           dados({sugestao(41, "E", 4, "A-01-02", "RUA 01", "EDR-A0102",
+                                           {{"NUNOTA", 9001}, {"CODPARC", 40}, {"IDPALLET", "5501"}})}));
+        shell.server.onGet("ArmazenagemPRODUTIVIDADE",
+                           dados({movimento("5400", 1, "2024-07-15 09:00:00", "A-01-01", "RUA 01")}));
+        shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}));
+        shell.server.onGet("ENDERECOARMAZEM", dados({enderecoArmazem("EDR-A0102", "A-01-02", "RUA 01")}));
+        shell.server.onPost("ENDERECAMENTOPALLET", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
+        shell.enrol();
+        shell.start();
+        shell.form->resize(480, 800);
+        shell.login("MARIA", "0042");
+        ASSERT_EQ(shell.page(), "TbMenu");
+        shell.form->AbrirEntrada(MenuEntry::Armazenagem);
+        tela = qobject_cast<TFrmArmazenagem*>(shell.form->TelaAtiva());
+        ASSERT_NE(tela, nullptr);
+        ASSERT_TRUE(idle());
+        shell.server.clearRequests();
+    }
+    void TearDown() override
+    {
+        TMenuScreens::Clear();
+        GCodOperador = 0;
+    }
+
+    template <class W = QWidget>
+    W* w(const char* name)
+    {
+        auto* found = tela->findChild<W*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QTimer* timer(const char* name) { return tela->findChild<QTimer*>(name); }
+
+    bool idle()
+    {
+        return waitUntil([&] {
+            return !tela->Worker().running() && !timer("TimerCodBarras")->isActive() &&
+                   !timer("TimerEndereco")->isActive() && !timer("TimerConfirmarLote")->isActive();
+        });
+    }
+
+    void scan(const QString& text)
+    {
+        auto* ed = w<QLineEdit>("EdCodBarras");
+        ed->setText(text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        ASSERT_TRUE(idle());
+    }
+    void address(const QString& text)
+    {
+        auto* ed = w<QLineEdit>("EdEnderecamento");
+        ed->setText(text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        ASSERT_TRUE(idle());
+    }
+
+    // The body of the message box showing, or empty.
+    QString box()
+    {
+        for (QLabel* l : shell.form->findChildren<QLabel*>("KELMSHOWBODY"))
+            if (l->isVisible())
+                return l->text().trimmed();
+        return {};
+    }
+    void closeBox()
+    {
+        for (QWidget* b : shell.form->findChildren<QWidget*>("KELMSHOWBTN0"))
+            if (b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no box";
+    }
+
+    std::vector<std::string> targets(const char* method)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : shell.server.requests(method))
+            out.push_back(r.target);
+        return out;
+    }
+    // The put-away methods received, in order (connection tests aside).
+    std::vector<std::string> sequence()
+    {
+        std::vector<std::string> out;
+        for (const auto& m : shell.methods())
+            if (m != "TESTECONECTION")
+                out.push_back(m);
+        return out;
+    }
+    std::string scratch()
+    {
+        SqlQuery q(shell.db(), "SELECT group_concat(IDPALLET) FROM TBVOACOLETANDO");
+        return q.next() ? q.asString(0) : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(Tela, OpensWithTodaysProductivityAndTheLabelLookupSendsOneSegment)
+{
+    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 1);
+    const struct {
+        QString scanned;
+        std::string segment;
+    } cases[] = {
+        {"ETQ123", "ETQ123"},
+        {R"({"CODBARRAS":"ETQ-9","DESCPROD":"AÇÚCAR CRISTAL","PALLET":5501,"QTDE":"12,5"})", "ETQ-9"},
+        {"ETQ 1/2", "ETQ%201%2F2"},
+    };
+    for (const auto& c : cases) {
+        shell.server.clearRequests();
+        scan(c.scanned);
+        EXPECT_EQ(targets("ARMAZENAGEMCODETQ"), std::vector<std::string>{kEtq + c.segment + "/"}) << c.segment;
+        EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"), std::vector<std::string>{kSugere + c.segment + "/0/N/"});
+        ASSERT_TRUE(w("LayCompoeLote")->isVisible()) << c.segment;
+        EXPECT_EQ(w<QLabel>("LbIDPallet")->text(), "5501");
+        EXPECT_EQ(w<QLabel>("LBEnderecoAtual")->text(), "RECEBIMENTO DOCA 02");
+        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "RUA 01|A-01-02");
+        EXPECT_EQ(w<QLineEdit>("EdProduto")->text(), "ARROZ TIPO 1 5KG");
+        EXPECT_EQ(w<QLineEdit>("EdCodBarras")->text(), "");
+        w<QPushButton>("BtCompoeloteVoltar")->click();
+        ASSERT_TRUE(idle());
+    }
+}
+
+TEST_F(Tela, ConfirmLooksTheAddressUpPostsAndRefreshesProductivity)
+{
+    scan("ETQ123");
+    shell.server.clearRequests();
+    shell.server.onGet("ArmazenagemPRODUTIVIDADE",
+                       dados({movimento("5501", 1, "2024-07-15 10:00:00", "A-01-02", "RUA 01"),
+                              movimento("5400", 1, "2024-07-15 09:00:00", "A-01-01", "RUA 01")}));
+    address("edr-a0102");  // typed in lower case: the edit writes upper case
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"ENDERECOARMAZEM", "ENDERECAMENTOPALLET", "ArmazenagemPRODUTIVIDADE"}));
+    EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
+    const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
+    EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
+    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 2);
+}
+
+TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
+{
+    // A label without pallet: the quantity is typed, and posted as typed.
+    shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"IDPALLET", "0"}, {"CODBARRA", "789100"}})}));
+    scan("789100");
+    ASSERT_TRUE(w("LayCompoeLote")->isVisible());
+
+    // Nothing typed: refused at once.
+    w<QPushButton>("BtConfirmarLote")->click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(box(), QString::fromUtf8(armazenagem::kEnderecoVazio));
+    closeBox();
+
+    // A code the server does not know.
+    shell.server.onGet("ENDERECOARMAZEM", dados({}));
+    address("XYZ-1");
+    EXPECT_EQ(shell.toast(), "Endereço não localizado!");
+    EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "");
+    w<QPushButton>("BtConfirmarLote")->click();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(box(), QString::fromUtf8(armazenagem::kEnderecoVazio));
+    closeBox();
+    EXPECT_TRUE(shell.server.requests("ENDERECAMENTOPALLET").empty());
+
+    // A known address through CONFIRMAR: looked up first, then posted with the typed quantity.
+    shell.server.onGet("ENDERECOARMAZEM", dados({enderecoArmazem("EDR-A0102", "A-01-02", "RUA 01")}));
+    w<QLineEdit>("EdQtde")->setText("3");
+    w<QLineEdit>("EdEnderecamento")->setText("EDR-A0102");
+    w<QPushButton>("BtConfirmarLote")->click();
+    ASSERT_TRUE(idle());
+    const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_NE(posts[0].body.find(R"("IDPALLET":"0","EDRCODBARRAS":"EDR-A0102")"), std::string::npos) << posts[0].body;
+    EXPECT_NE(posts[0].body.find(R"("QTDNEG":3.0)"), std::string::npos) << posts[0].body;
+}
+
+TEST_F(Tela, AFailedLabelWriteFailsTheScanAndKeepsTheOldRows)
+{
+    scan("ETQ123");
+    w<QPushButton>("BtCompoeloteVoltar")->click();
+    ASSERT_TRUE(idle());
+    json semChave = etiqueta({{"IDPALLET", "6600"}});
+    semChave.erase("CODEMP");
+    shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"IDPALLET", "6600"}}), semChave}));
+    scan("ETQ456");
+    EXPECT_FALSE(box().isEmpty());
+    EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(scratch(), "5501");
+    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR").size(), 1u);  // the first label's only
+}
+
+TEST_F(Tela, AGoodPutAwayWhoseProductivityFailsShowsTheSuccessAndANotice)
+{
+    scan("ETQ123");
+    shell.server.onGet("ArmazenagemPRODUTIVIDADE", ScriptedReply::withStatus(500, "indisponível"));
+    address("EDR-A0102");
+    EXPECT_EQ(shell.server.requests("ENDERECAMENTOPALLET").size(), 1u);
+    EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
+    EXPECT_TRUE(box().startsWith("Endereçamento realizado. A produtividade não pôde ser atualizada")) << qPrintable(box());
+    EXPECT_FALSE(w("LayCompoeLote")->isVisible());  // nothing left to confirm a second time
+    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 1);
+}
+
+TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
+{
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", ScriptedReply::withStatus(500, "fora do ar").after(std::chrono::milliseconds(150)));
+    timer("TimerTarefas")->setInterval(30);
+    timer("TimerTarefas")->start();
+    ASSERT_TRUE(waitUntil([&] { return !box().isEmpty(); }));
+    EXPECT_TRUE(box().contains("fora do ar")) << qPrintable(box());
+    closeBox();
+    const auto before = shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size();
+    // A scan while a refresh runs waits for it, and the label lookup then ends as its own.
+    ASSERT_TRUE(waitUntil([&] { return tela->Worker().running(); }));
+    auto* ed = w<QLineEdit>("EdCodBarras");
+    ed->setText("ETQ123");
+    QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return w("LayCompoeLote")->isVisible(); }));
+    w<QPushButton>("BtCompoeloteVoltar")->click();
+    ASSERT_TRUE(waitUntil([&] { return shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size() >= before + 3; }));
+    EXPECT_TRUE(box().isEmpty());
+
+    // Once the server answers again, the summary shows.
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02"),
+                                                             tarefa("6002", 10, "ARROZ", 41, "A-01-02")}));
+    ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
+    EXPECT_EQ(w<QLabel>("LbQtdPallet")->text(), "2 PALETES");
+    EXPECT_EQ(w<QLabel>("LbIdeProduto")->text(), "ARROZ");
+}
