@@ -69,7 +69,7 @@ struct Tela {
                      ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3}, {"CODLOCAL", 101},
                                            {"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CONTROLE", ""},
                                            {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"}, {"RECONTAR", "S"}}}));
-        server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows({volume("CX", 12)}));
+        server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("CX", 12)})));
         GNomeColetor.clear();
         GCodOperador = 0;
     }
@@ -117,6 +117,9 @@ struct Tela {
     template <class W = QWidget>
     W* child(const char* name)
     {
+        // The screen's controls first: the main form has controls of the same names (BtMenu).
+        if (W* w = tela() ? tela()->findChild<W*>(QString::fromLatin1(name)) : nullptr)
+            return w;
         return form->findChild<W*>(QString::fromLatin1(name));
     }
     inventario::TListaInventario* lista(const char* n) { return child<inventario::TListaInventario>(n); }
@@ -141,7 +144,13 @@ struct Tela {
     bool toca(const char* name)
     {
         QWidget* w = child(name);
-        return w && waitUntil([w] { return reachable(w); }, 3000) && tap(w) && espera();
+        if (w && !waitUntil([w] { return reachable(w); }, 3000)) {
+            QWidget* hit = form->childAt(centreInWindow(w));
+            ADD_FAILURE() << name << " covered by " << (hit ? hit->objectName().toStdString() + "/" + hit->metaObject()->className() : "nothing")
+                          << " visible=" << w->isVisible();
+            return false;
+        }
+        return w && tap(w) && espera();
     }
     bool tocaOpcao(const QString& texto)
     {
@@ -244,12 +253,11 @@ TEST(TFrmInventario1, ARefusedLineStaysPendingAndIsShown)
 {
     Tela t;
     t.naContagem();
-    t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows({volume("", 1)}));
+    t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
     t.bipa("789");
     ASSERT_EQ(t.camada(), "LayCompoeLote");
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
-    t.server.onPost("INVENTARIO", ScriptedReply::json({{"STATUS", "PRODUTO BLOQUEADO"}, {"CODSTATUS", "100"},
-                                                      {"IDMOBILE", "qualquer"}}));
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
     t.server.setFallback([](const RecordedRequest& r) -> std::optional<ScriptedReply> {
         const json body = json::parse(r.body);
         return ScriptedReply::json(
