@@ -94,9 +94,9 @@ public:
                   0xFFFFFFFF, false, Qt::AlignCenter, false);
             p->restore();
             const int alto = t.localizacao.empty() ? 100 : 70;
-            texto(p, QRect(x + 25, y + 5, w - 100, alto), q(t.produto), 18, 0xFF696969, true,
+            texto(p, QRect(x + 25, y + 5, w - 130, alto), q(t.produto), 18, 0xFF696969, true,
                   Qt::AlignLeft | Qt::AlignTop);
-            texto(p, QRect(x + w - 70, y + 5, 65, alto), q(t.quantidade), 16, 0xFF000000, true,
+            texto(p, QRect(x + w - 100, y + 5, 95, alto), q(t.quantidade), 15, 0xFF000000, true,
                   Qt::AlignRight | Qt::AlignTop);
             if (!t.localizacao.empty())
                 texto(p, QRect(x + 25, y + 75, w - 115 - (t.ultimoBipado ? 90 : 0) - (t.picking ? 80 : 0), 30),
@@ -113,8 +113,8 @@ public:
             circulo(p, QRect(x + 8, y + 40, 35, 35), 0xFF14483B, q(t.sequencia), 18, 0xFFFFFFFF);
             texto(p, QRect(x + 55, y + 5, w - 60, 25), q(t.validade), 15, 0xFF333333, false,
                   Qt::AlignLeft | Qt::AlignVCenter, false);
-            texto(p, QRect(x + 55, y + 30, w - 150, 60), q(t.codBarras), 16, 0xFF14483B, true);
-            texto(p, QRect(x + w - 90, y + 30, 85, 80), q(t.quantidade), 16, 0xFF14483B, true,
+            texto(p, QRect(x + 55, y + 30, w - 180, 60), q(t.codBarras), 16, 0xFF14483B, true);
+            texto(p, QRect(x + w - 120, y + 30, 115, 80), q(t.quantidade), 16, 0xFF14483B, true,
                   Qt::AlignRight | Qt::AlignTop);
             if (TextoDe(row, "ENVIADO") == "S")
                 selo(p, QRect(x + 55, y + 92, 80, 22), 0xFF008000, QStringLiteral("ENVIADO"));

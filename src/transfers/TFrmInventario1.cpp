@@ -56,6 +56,7 @@ const char* const kStyle = R"(
 #FrmInventario1 QFrame[header="true"] QLabel { color: white; background: transparent; }
 #FrmInventario1 QFrame[header="true"] QPushButton { background: transparent; border: none; color: white;
               font-size: 26px; font-weight: bold; padding: 0; }
+#FrmInventario1 QPushButton#SpeedButton2, #FrmInventario1 QPushButton#BtOrdenar { font-size: 11px; }
 #FrmInventario1 QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
 #FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
 #FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
@@ -268,7 +269,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         auto* hv = new QVBoxLayout(TabItemCodBarras);
         hv->setContentsMargins(0, 0, 0, 0);
         auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
-        auto* pesquisa = botao(nullptr, "SpeedButton2", QStringLiteral("🔍"));
+        auto* pesquisa = botao(nullptr, "SpeedButton2", QStringLiteral("BUSCAR"));
         LbIDECte = rotulo(nullptr, "LbIDECte", {}, 14, true);
         LbIDECte->setAlignment(Qt::AlignCenter);
         hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", voltar, LbIDECte, pesquisa));
@@ -312,7 +313,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         auto* hv = new QVBoxLayout(TabItemPesquisaCodBarras);
         hv->setContentsMargins(0, 0, 0, 0);
         auto* voltar = botao(nullptr, "BtPesquisarVoltar", QStringLiteral("‹"));
-        auto* ordenar = botao(nullptr, "BtOrdenar", QStringLiteral("⇅"));
+        auto* ordenar = botao(nullptr, "BtOrdenar", QStringLiteral("ORDEM"));
         auto* titulo = rotulo(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
         titulo->setAlignment(Qt::AlignCenter);
         hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", voltar, titulo, ordenar));
