@@ -10,6 +10,7 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
+#include "transfers/TFrmInventario1.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     RegistraTelaAtualizacao();
     RegistraTelasRecebimento();
     RegistraTelasArmazenagem();
+    RegistraTelasInventario();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

@@ -24,6 +24,7 @@
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
+#include "transfers/TFrmInventario1.h"
 
 using namespace testsupport;
 
@@ -85,6 +86,7 @@ void RegistraTodasAsTelas()
 {
     RegistraTelasRecebimento();
     RegistraTelasArmazenagem();
+    RegistraTelasInventario();
 }
 
 // The page closed, then with the keyboard open on each of its fields.

@@ -1,0 +1,405 @@
+#include "transfers/InventarioBipagem.h"
+
+#include "core/data/BuscaDefs.h"
+#include "core/data/Conversions.h"
+#include "core/data/TableDownload.h"
+#include "core/db/TDMConn.h"
+#include "core/server/GetReply.h"
+#include "core/server/TConnWS.h"
+#include "platform/AppError.h"
+
+namespace inventario {
+
+namespace {
+
+using C = ColumnConversion;
+
+const DownloadColumn kVolumes[] = {
+    {"CODPROD", C::WholeStrict},     {"DESCRPROD", C::Text},      {"CODVOLPADRAO", C::Text},
+    {"DESCRVOLPADRAO", C::Text},     {"ATIVOPRO", C::Text},       {"USALOCAL", C::Text},
+    {"TIPCONTEST", C::Text},         {"USALOTEDTVAL", C::Text},   {"CODPRODMATRIZ", C::WholeStrict},
+    {"CONTROLE", C::Text},           {"CODVOL", C::Text},         {"DESCRVOLVOA", C::Text},
+    {"DIVIDEMULTIPLICA", C::Text},   {"QUANTIDADE", C::Decimal},  {"CODBARRA", C::Text},
+    {"ATIVOVOA", C::Text},           {"FORADELINHA", C::Text},    {"CODEMP", C::Text},
+    {"ESTOQUE", C::Text},            {"LASTRO", C::WholeStrict},  {"CAMADAS", C::WholeStrict},
+    {"IDPALLET", C::Text, "IDETQ"},  {"QTDVOA", C::Decimal, "QTDEETQVOA"}, {"QTD", C::Decimal, "QTDEETQ"},
+    {"DTVAL", C::Date},              {"QTDUNPALLET", C::Decimal},
+};
+
+const Separadores kSep;
+
+std::string Fmt(double v)
+{
+    return FormataQuantidade(v, kSep);
+}
+
+std::string DataBR(const std::string& iso)
+{
+    const auto d = ParseDateTime(iso);
+    if (!d || d->isNull())
+        return {};
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d/%02d/%04d", d->day, d->month, d->year);
+    return b;
+}
+
+bool ControlePorLinha(const std::string& tipcontest)
+{
+    return tipcontest == "N" || tipcontest == "S";
+}
+
+// Rows of the product whose company is the highest of 0 and the count's present for that product.
+const char* const kEmpresa =
+    " CODEMP IN (0, :CODEMPCTE) AND CODEMP = (SELECT MAX(V2.CODEMP) FROM TBVOACOLETANDO V2 WHERE "
+    "V2.CODPROD = TBVOACOLETANDO.CODPROD AND V2.CODEMP IN (0, :CODEMPCTE)) ";
+
+Linha ConsultaProdutoColetando(TDMConn& db, const TCTE& cte, const std::string& codProd)
+{
+    std::string sql =
+        "SELECT DISTINCT CODPROD, TRIM(DESCRPROD) AS DESCRPROD, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, "
+        "CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, DECQTD, DECVLR, DTVAL, IDPALLET, QTDVOA, QTD, "
+        "STRFTIME('%d/%m/%Y', DTVAL) AS DTVAL_DATETIME, ATIVOPRO, ATIVOVOA, ESTOQUE FROM TBVOACOLETANDO WHERE ";
+    sql += kEmpresa;
+    if (!codProd.empty())
+        sql += " AND CODPROD = :CODPROD";
+    sql += " ORDER BY ATIVOPRO DESC, ATIVOVOA DESC, ESTOQUE DESC, DESCRPROD, CODPROD LIMIT 1";
+    SqlQuery q(db, sql);
+    q.bind(":CODEMPCTE", cte.Codemp);
+    if (!codProd.empty())
+        q.bind(":CODPROD", codProd);
+    auto rows = LinhasDe(q);
+    if (rows.empty()) {
+        if (!cte.Parcial())
+            throw AppError("Produto não Cadastrado");
+        return Linha::object();
+    }
+    return rows.front();
+}
+
+void CarregaProdutoBipado(TDMConn& db, const TCTE& cte, TBipagem& e, const std::string& codProd, TPainel& p)
+{
+    const Linha row = ConsultaProdutoColetando(db, cte, codProd);
+    e.CODPROD = TextoDe(row, "CODPROD");
+    e.CODBARRA = TextoDe(row, "CODBARRA");
+    e.IDPALLET = TextoDe(row, "IDPALLET");
+    e.QTDVOA = NumeroDe(row, "QTDVOA");
+    e.QTD = NumeroDe(row, "QTD");
+    e.DESCRPROD = TextoDe(row, "DESCRPROD");
+    e.USALOCAL = TextoDe(row, "USALOCAL");
+    e.TIPCONTEST = TextoDe(row, "TIPCONTEST");
+    e.USALOTEDTVAL = TextoDe(row, "USALOTEDTVAL");
+    e.CODVOLPADRAO = TextoDe(row, "CODVOLPADRAO");
+    e.DESCRVOLPADRAO = TextoDe(row, "DESCRVOLPADRAO");
+    e.LASTRO = TextoDe(row, "LASTRO");
+    e.CAMADAS = TextoDe(row, "CAMADAS");
+    e.DECQTD = InteiroDe(row, "DECQTD");
+    e.DECVLR = InteiroDe(row, "DECVLR");
+    e.DTVAL = TextoDe(row, "DTVAL_DATETIME").empty() ? std::string() : TextoDe(row, "DTVAL");
+    e.qtdDigitada = 0;
+    e.qtdTotal = 0;
+    p.produtoTag = row.dump();
+    p.produtoTexto = e.CODPROD + " - " + e.DESCRPROD;
+    p.idPalletCodBarra = e.TemIdPallet() ? e.IDPALLET : e.CODBARRA;
+}
+
+void CarregaControle(TDMConn& db, TBipagem& e, const std::optional<std::string>& controle, TPainel& p)
+{
+    std::string sql = "SELECT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
+    const bool filtra = controle && ControlePorLinha(e.TIPCONTEST);
+    if (filtra)
+        sql += " AND CONTROLE = :CONTROLE";
+    sql += " GROUP BY CONTROLE, QUANTIDADE ORDER BY CONTROLE";
+    Linha row = Linha::object();
+    {
+        SqlQuery q(db, sql);
+        q.bind(":CODPROD", e.CODPROD);
+        if (filtra)
+            q.bind(":CONTROLE", *controle);
+        auto rows = LinhasDe(q);
+        if (!rows.empty())
+            row = rows.front();
+    }
+    e.CONTROLE = TextoDe(row, "CONTROLE");
+    if (!ControlePorLinha(e.TIPCONTEST) && TrimBlanks(e.CONTROLE).empty())
+        e.CONTROLE.clear();
+    if (ControlePorLinha(e.TIPCONTEST)) {
+        p.controleTag = row.dump();
+        p.controleTexto = e.CONTROLE;
+        p.loteTag.clear();
+        p.loteTexto.clear();
+    } else {
+        p.controleTag.clear();
+        p.controleTexto.clear();
+        p.loteTag = row.dump();
+        p.loteTexto = e.CONTROLE;
+    }
+}
+
+void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& codVol, const std::string& qtde,
+                    TPainel& p)
+{
+    std::string sql =
+        "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
+        "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, "
+        "CASE WHEN IFNULL(QUANTIDADE,0) = 0 THEN 1 ELSE QUANTIDADE END AS QUANTIDADE, "
+        "IFNULL(QTDUNPALLET,0) AS QTDUNPALLET, CONTROLE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
+    const bool filtra = ControlePorLinha(e.TIPCONTEST);
+    if (filtra)
+        sql += " AND CONTROLE = :CONTROLE";
+    if (codVol)
+        sql += " AND IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) = :CODVOL";
+    sql += " ORDER BY CONTROLE";
+    Linha row = Linha::object();
+    {
+        SqlQuery q(db, sql);
+        q.bind(":CODPROD", e.CODPROD);
+        if (filtra)
+            q.bind(":CONTROLE", e.CONTROLE);
+        if (codVol)
+            q.bind(":CODVOL", *codVol);
+        auto rows = LinhasDe(q);
+        if (!rows.empty())
+            row = rows.front();
+    }
+    e.CODVOL = TextoDe(row, "CODVOL");
+    e.DESCRVOL = TextoDe(row, "DESCRVOL");
+    e.QUANTIDADE = StrParaFloat(TextoDe(row, "QUANTIDADE"), 0);
+    e.QTDUNPALLET = StrParaFloat(TextoDe(row, "QTDUNPALLET"), 0);
+    e.qtdDigitada = StrParaFloat(qtde, 1);
+    e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
+    p.unidadeTag = row.dump();
+    p.unidadeTexto = e.DESCRVOL;
+    if (e.QUANTIDADE > 1)
+        p.unidadeTexto += " x " + Fmt(e.QUANTIDADE) + " " + e.DESCRVOLPADRAO;
+}
+
+}  // namespace
+
+TipoCodigo ClassificaCodigo(const std::string& texto)
+{
+    if (EhEtiqueta(texto))
+        return TipoCodigo::Etiqueta;
+    if (StrParaFloat(TrimBlanks(texto), 0) != 0)
+        return TipoCodigo::CodigoBarras;
+    return TipoCodigo::IdPallet;
+}
+
+void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int codOperador, const std::string& codigo)
+{
+    client.GetServer(TConnWS::kServerClass, "INVENTARIOCODBARRAS",
+                     UrlPath{codOperador, RemoveCaracteresEspeciais(cte.DTContagem), cte.Codemp, cte.Codlocal,
+                             cte.Sequencia, codigo, ""});
+    const GetReply& reply = client.reply();
+    simdjson::dom::element last;
+    for (simdjson::dom::element el : reply.elements())
+        last = el;
+    simdjson::dom::object status;
+    simdjson::dom::element codStatus;
+    if (last.get(status) || status["CODSTATUS"].get(codStatus))
+        throw AppError("Servidor não respondeu!");
+    std::string buffer;
+    if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
+        throw AppError(JsonMemberText(last, "STATUS"));
+    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kVolumes, {}, true});
+}
+
+void TBipagem::LimpaBipagem()
+{
+    CODBARRA.clear();
+    DTVAL.clear();
+    CONTROLE.clear();
+    qtdDigitada = 1;
+    qtdTotal = 0;
+    SEQUENCIABIPE = 0;
+    IDMOBILE.clear();
+    ORDEMCARGA = 0;
+    PALLET = 0;
+}
+
+std::string TextoQtdTotal(const TBipagem& e)
+{
+    return Fmt(e.qtdDigitada * e.QUANTIDADE) + " " + e.DESCRVOLPADRAO;
+}
+
+TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr,
+                   bool etiqueta, const std::string& hoje, const std::string& agoraIdMobile, int aleatorio)
+{
+    TPainel p;
+    if (db.rowCount("TBVOACOLETANDO") == 0)
+        throw RecusaToast("Produto não Cadastrado!", RecusaToast::Sirene);
+    const bool label = etiqueta && qr;
+    CarregaProdutoBipado(db, cte, e, label ? qr->FCODPROD : std::string(), p);
+    if (e.TemIdPallet() && EtiquetaJaConferida(db, cte, e.IDPALLET))
+        throw AppError("Etiqueta já está Contada!");
+    CarregaControle(db, e, label ? std::optional<std::string>(qr->FCONTROLE) : std::nullopt, p);
+    CarregaUnidade(db, e, std::nullopt, {}, p);
+    e.IDMOBILE = GeraIdMobile(e, codOperador, agoraIdMobile, aleatorio);
+    if (!e.TemIdPallet()) {
+        e.qtdDigitada = 1;
+        e.qtdTotal = e.QUANTIDADE;
+    } else {
+        e.qtdTotal = e.QTD;
+        e.qtdDigitada = e.QTDVOA;
+        p.qtde = Fmt(e.qtdDigitada);
+    }
+    if (!label) {
+        if (e.DTVAL.empty())
+            e.DTVAL = hoje;
+    } else if (!qr->FValidade.empty()) {
+        const std::string iso = FormataDataSQL(qr->FValidade);
+        if (iso.empty())
+            throw AppError("'" + qr->FValidade + "' não é uma data válida");
+        e.DTVAL = iso.substr(0, 10);
+    } else {
+        e.DTVAL.clear();
+    }
+    p.validade = DataBR(e.DTVAL);
+    e.SEQUENCIABIPE = ProximaSequenciaBipe(db, cte);
+
+    const std::string& t = e.TIPCONTEST;
+    if (t == "P" || t == "S" || t == "V" || t == "I")
+        p.linhaControle = true;
+    if (t == "L" || t == "E")
+        p.linhaLote = true;
+    p.linhaValidade = e.USALOTEDTVAL == "S";
+    p.qtdeHabilitada = !e.TemIdPallet();
+    p.travado = label || e.TemIdPallet();
+    if (label) {
+        if (e.ORDEMCARGA != 0)
+            p.ordemCarga = std::to_string(e.ORDEMCARGA);
+        if (e.PALLET != 0)
+            p.pallet = std::to_string(e.PALLET);
+        if (e.CODVOL != qr->FUnidCompra)
+            throw AppError("Unidade diferente da Etiqueta");
+        // The label's purchase-unit quantity is what the panel shows and what the line records.
+        e.qtdDigitada = qr->FQtdeCompra;
+        e.qtdTotal = qr->FQtdeCompra * e.QUANTIDADE;
+        p.qtde = Fmt(qr->FQtdeCompra);
+        if (!e.TemIdPallet())
+            p.idPallet = "Carga: " + std::to_string(e.ORDEMCARGA) + " • " + " Pallet: " + std::to_string(e.PALLET);
+    }
+    p.linhaIdPallet = e.PALLET != 0;
+    p.qtdTotal = TextoQtdTotal(e);
+    try {
+        VerificaRecontagem(db, cte, e);
+    } catch (const AppError& err) {
+        throw RecusaToast(err.what(), RecusaToast::Falha);
+    }
+    return p;
+}
+
+void EscolheProduto(TDMConn& db, const TCTE& cte, TBipagem& e, const std::string& codProd, TPainel& p)
+{
+    CarregaProdutoBipado(db, cte, e, codProd, p);
+    CarregaControle(db, e, std::nullopt, p);
+    CarregaUnidade(db, e, std::nullopt, p.qtde, p);
+    p.qtdTotal = TextoQtdTotal(e);
+}
+
+void EscolheControle(TDMConn& db, TBipagem& e, const std::string& controle, TPainel& p)
+{
+    CarregaControle(db, e, controle, p);
+    CarregaUnidade(db, e, std::nullopt, p.qtde, p);
+    p.qtdTotal = TextoQtdTotal(e);
+}
+
+void EscolheUnidade(TDMConn& db, TBipagem& e, const std::string& codVol, TPainel& p)
+{
+    CarregaUnidade(db, e, codVol, p.qtde, p);
+    p.qtdTotal = TextoQtdTotal(e);
+}
+
+void DigitaQuantidade(TBipagem& e, const std::string& texto, TPainel& p)
+{
+    p.qtde = texto;
+    e.qtdDigitada = StrParaFloat(texto, 1);
+    e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
+    p.qtdTotal = TextoQtdTotal(e);
+}
+
+void VerificaRecontagem(TDMConn& db, const TCTE& cte, const TBipagem& e)
+{
+    if (!cte.Parcial())
+        return;
+    SqlQuery q(db, "SELECT RECONTAR FROM TBINVENTREC R WHERE " + CondicaoCTE("R") +
+                       " AND R.RECONTAR IN ('S','P') AND R.CODPROD IN (SELECT CAST(CODPROD AS INTEGER) FROM "
+                       "TBVOACOLETANDO) AND TRIM(IFNULL(R.CONTROLE,'')) IN (SELECT TRIM(IFNULL(V.CONTROLE,'')) FROM "
+                       "TBVOACOLETANDO V WHERE CAST(V.CODPROD AS INTEGER) = R.CODPROD)");
+    BindCTE(q, cte);
+    if (!q.next())
+        throw AppError("Produto não Solicitado na Recontagem!");
+    if (q.asString(0) == "P" &&
+        (!e.IDPALLET.empty() || e.ORDEMCARGA != 0 || (e.QTDUNPALLET != 0 && e.qtdTotal > e.QTDUNPALLET)))
+        throw AppError("Produto com recontagem somente no Picking!");
+}
+
+void GravaBipagem(TDMConn& db, const TCTE& cte, int codOperador, const TBipagem& e, const std::string& agora)
+{
+    try {
+        if (e.USALOTEDTVAL == "S" && e.DTVAL.empty())
+            throw AppError("Data de Validade não informado");
+        if (e.qtdTotal > 1000000)
+            throw AppError("Quantidade informada incorreta");
+        VerificaRecontagem(db, cte, e);
+    } catch (const AppError& err) {
+        throw RecusaToast(err.what(), RecusaToast::Falha);
+    }
+    db.transaction([&] {
+        SqlQuery q(db,
+                   "INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, CODVOL, "
+                   "DESCRVOL, CODVOLPADRAO, DESCRVOLPADRAO, CONTROLE, DTVAL, QTD, QTDVOA, QUANTIDADEVOA, ENDERECO, "
+                   "CODUSU, CODBARRAS, SEQUENCIABIPE, IDMOBILE, ENVIADO, ORDEMCARGA, PALLET, DHBIPAGEM, TIPCONTEST, "
+                   "IDPALLET) VALUES (:DTCONTAGEM, :SEQUENCIA, :CODEMP, :CODLOCAL, :CODPROD, :DESCRPROD, :CODVOL, "
+                   ":DESCRVOL, :CODVOLPADRAO, :DESCRVOLPADRAO, :CONTROLE, :DTVAL, :QTD, :QTDVOA, :QUANTIDADEVOA, 0, "
+                   ":CODUSU, :CODBARRAS, :SEQUENCIABIPE, :IDMOBILE, 'N', :ORDEMCARGA, :PALLET, :DHBIPAGEM, "
+                   ":TIPCONTEST, :IDPALLET)");
+        BindCTE(q, cte);
+        if (const auto n = WholeNumber(TrimBlanks(e.CODPROD)))
+            q.bind(":CODPROD", *n);
+        else
+            q.bind(":CODPROD", e.CODPROD);
+        q.bind(":DESCRPROD", e.DESCRPROD);
+        q.bind(":CODVOL", e.CODVOL);
+        q.bind(":DESCRVOL", e.DESCRVOL);
+        q.bind(":CODVOLPADRAO", e.CODVOLPADRAO);
+        q.bind(":DESCRVOLPADRAO", e.DESCRVOLPADRAO);
+        q.bind(":CONTROLE", e.CONTROLE);
+        q.bind(":DTVAL", e.USALOTEDTVAL == "N" ? std::string() : e.DTVAL);
+        q.bind(":QTD", e.qtdTotal);
+        q.bind(":QTDVOA", e.qtdDigitada);
+        q.bind(":QUANTIDADEVOA", e.QUANTIDADE);
+        q.bind(":CODUSU", codOperador);
+        q.bind(":CODBARRAS", e.CODBARRA);
+        q.bind(":SEQUENCIABIPE", e.SEQUENCIABIPE);
+        q.bind(":IDMOBILE", e.IDMOBILE);
+        q.bind(":ORDEMCARGA", e.ORDEMCARGA);
+        q.bind(":PALLET", e.PALLET);
+        q.bind(":DHBIPAGEM", agora);
+        q.bind(":TIPCONTEST", e.TIPCONTEST);
+        q.bind(":IDPALLET", e.IDPALLET);
+        q.exec();
+    });
+}
+
+std::string GeraIdMobile(const TBipagem& e, int codOperador, const std::string& yymmddhhnnss, int aleatorio)
+{
+    return "p" + e.CODPROD + "c" + e.CONTROLE + "u" + std::to_string(codOperador) + "dh" + yymmddhhnnss + "r" +
+           std::to_string(aleatorio);
+}
+
+int ProximaSequenciaBipe(TDMConn& db, const TCTE& cte)
+{
+    SqlQuery q(db, "SELECT IFNULL(MAX(SEQUENCIABIPE),0) + 1 FROM TBINVENTITE WHERE " + CondicaoCTE());
+    BindCTE(q, cte);
+    return q.next() ? static_cast<int>(q.asInt(0)) : 1;
+}
+
+bool EtiquetaJaConferida(TDMConn& db, const TCTE& cte, const std::string& idPallet)
+{
+    SqlQuery q(db, "SELECT 1 FROM TBINVENTITE WHERE " + CondicaoCTE() + " AND IDPALLET = :IDPALLET LIMIT 1");
+    BindCTE(q, cte);
+    q.bind(":IDPALLET", idPallet);
+    return q.next();
+}
+
+}  // namespace inventario

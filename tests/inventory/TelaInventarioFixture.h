@@ -1,0 +1,204 @@
+#pragma once
+
+// The main form on a temporary database, logged in against a scripted application server that offers
+// one count with one expected product, with the inventory screen registered on the INVENTÁRIO tile.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "core/db/LocalSchema.h"
+#include "core/db/TDMConn.h"
+#include "core/session/LoginValues.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "support/ServerFixture.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+#include "toolkit/Notificacao.h"
+#include "transfers/InventarioListas.h"
+#include "transfers/TFrmInventario1.h"
+
+
+namespace inventariotest {
+
+using namespace testsupport;
+using json = nlohmann::ordered_json;
+
+
+inline const char* const kEtiqueta =
+    R"({"ORDEMCARGA":500,"NUNOTA":9001,"PALLET":7,"CODPROD":"10","DESCPROD":"FEIJÃO CARIOCA","CONTROLE":"",)"
+    R"("QTDE":12.5,"UNIDADE":"UN","QTDEUNDCOMPRA":2,"UNIDADECOMPRA":"CX","CODBARRAS":"789",)"
+    R"("DESCRDANFE":"FEIJÃO","VALIDADE":"31/01/2025"})";
+
+inline json volume(const char* codvol, double fator)
+{
+    return {{"CODPROD", 10},        {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOLPADRAO", "UNIDADE"},
+            {"ATIVOPRO", "S"},      {"USALOCAL", "N"},     {"TIPCONTEST", "N"},     {"USALOTEDTVAL", "S"},
+            {"CODPRODMATRIZ", 10},  {"CONTROLE", ""},      {"CODVOL", codvol},      {"DESCRVOLVOA", "CAIXA"},
+            {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", fator}, {"CODBARRA", "789"},  {"ATIVOVOA", "S"},
+            {"FORADELINHA", "N"},   {"CODEMP", 3},         {"ESTOQUE", "10"},       {"LASTRO", 1},
+            {"CAMADAS", 1},         {"IDETQ", ""},         {"QTDEETQVOA", 0},       {"QTDEETQ", 0},
+            {"DTVAL", "31/01/2025"}, {"QTDUNPALLET", 0}};
+}
+
+struct Tela {
+    TestDatabase database{false};
+    TempFolder settingsFolder;
+    ScriptedServer server{"ADMIN", testPassword()};
+    AppSettings settings = serverSettings(settingsFolder, testPassword());
+    std::unique_ptr<TFPrincipal> form;
+    TDMConn& db() { return *database.db; }
+
+    Tela()
+    {
+        server.onGet("TESTECONECTION", ScriptedReply::rows());
+        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
+                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
+        server.onGet("PARAMETERS", ScriptedReply::rows());
+        server.onGet("CFGTEL", ScriptedReply::rows());
+        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
+        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
+        server.onGet("INVENTARIO", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
+                                                         {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 101},
+                                                         {"DESCRLOCAL", "DEPÓSITO"}, {"DISPONIVEL", "S"},
+                                                         {"CONTAGEMPARCIAL", "N"}}}));
+        server.onGet("INVENTARIOREC",
+                     ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3}, {"CODLOCAL", 101},
+                                           {"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CONTROLE", ""},
+                                           {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"}, {"RECONTAR", "S"}}}));
+        server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("CX", 12)})));
+        GNomeColetor.clear();
+        GCodOperador = 0;
+    }
+    ~Tela()
+    {
+        form.reset();
+        TMenuScreens::Clear();
+    }
+
+    void start()
+    {
+        CertificaBanco(db());
+        writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
+        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
+        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); });
+        form->resize(480, 800);
+        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
+        form->show();
+        ASSERT_TRUE(started.wait(8000));
+        child<QLineEdit>("EdLogin")->setText("MARIA");
+        child<QLineEdit>("EdSenha")->setText("0042");
+        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
+        child<QPushButton>("BtEntrar")->click();
+        ASSERT_TRUE(ended.wait(8000));
+        RegistraTelasInventario();
+        server.clearRequests();
+    }
+
+    TFrmInventario1* tela() { return TFrmInventario1::Atual(); }
+    bool ocioso()
+    {
+        TFrmInventario1* t = tela();
+        return !t || (!t->Worker().running() && !t->findChild<QTimer*>("TimerCodBarras")->isActive() &&
+                      !t->findChild<QTimer*>("TimerEnviaCTG")->isActive());
+    }
+    bool espera() { return waitUntil([this] { return ocioso(); }); }
+
+    bool abre()
+    {
+        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
+        return tap(child("BtMenuInventario")) && ended.wait(8000) && waitUntil([this] { return tela() != nullptr; }) &&
+               espera();
+    }
+
+    template <class W = QWidget>
+    W* child(const char* name)
+    {
+        // The screen's controls first: the main form has controls of the same names (BtMenu).
+        if (W* w = tela() ? tela()->findChild<W*>(QString::fromLatin1(name)) : nullptr)
+            return w;
+        return form->findChild<W*>(QString::fromLatin1(name));
+    }
+    inventario::TListaInventario* lista(const char* n) { return child<inventario::TListaInventario>(n); }
+    std::vector<QString> linhas(const char* n)
+    {
+        std::vector<QString> out;
+        auto* l = lista(n);
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+        return out;
+    }
+    bool tocaLinha(const char* n, int row)
+    {
+        auto* l = lista(n);
+        const QRect r = l->visualRect(l->model()->index(row, 0));
+        const QPoint p = l->viewport()->mapTo(form.get(), r.center());
+        if (!waitUntil([&] { return form->childAt(p) == l->viewport(); }, 3000))
+            return false;
+        tapAt(form.get(), p);
+        return espera();
+    }
+    bool toca(const char* name)
+    {
+        QWidget* w = child(name);
+        if (w && !waitUntil([w] { return reachable(w); }, 3000)) {
+            QWidget* hit = form->childAt(centreInWindow(w));
+            ADD_FAILURE() << name << " covered by " << (hit ? hit->objectName().toStdString() + "/" + hit->metaObject()->className() : "nothing")
+                          << " visible=" << w->isVisible();
+            return false;
+        }
+        return w && tap(w) && espera();
+    }
+    bool tocaOpcao(const QString& texto)
+    {
+        QWidget* found = nullptr;
+        waitUntil([&] {
+            for (auto* l : form->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
+                if (l->text() == texto && l->isVisible() && reachable(l->parentWidget()))
+                    found = l->parentWidget();
+            return found != nullptr;
+        }, 3000);
+        return found && tap(found) && espera();
+    }
+    // Scans a text into EdCodBarras as a scanner does (the text, then Enter).
+    void bipa(const QString& texto)
+    {
+        auto* ed = child<QLineEdit>("EdCodBarras");
+        ed->setText(texto);
+        emit ed->returnPressed();
+        espera();
+    }
+    QString toast()
+    {
+        QWidget* t = TLoading::current();
+        auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
+        return label ? label->text() : QString();
+    }
+    QString takeMessage()
+    {
+        auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
+        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
+        qDeleteAll(boxes);
+        return text;
+    }
+    QString camada() { return child<QStackedWidget>("CamadasProdutos")->currentWidget()->objectName(); }
+    // Opened on the one count of the server.
+    void naContagem()
+    {
+        start();
+        ASSERT_TRUE(abre());
+        ASSERT_EQ(linhas("lvCTEDisponivel").size(), 1u);
+        ASSERT_TRUE(tocaLinha("lvCTEDisponivel", 0));
+        ASSERT_EQ(child<QStackedWidget>("tbcInventario")->currentWidget()->objectName(), "tbProdutos");
+        server.clearRequests();
+    }
+};
+
+}  // namespace inventariotest

@@ -1,0 +1,108 @@
+// The inventory screen through the main form: the operator's taps on the real widgets, what they see,
+// what reached the local tables and the scripted server.
+#include <gtest/gtest.h>
+
+#include "TelaInventarioFixture.h"
+
+using namespace inventariotest;
+
+TEST(TFrmInventario1, OpensOnTheCountsAndListsTheExpectedProducts)
+{
+    Tela t;
+    t.start();
+    ASSERT_TRUE(t.abre());
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.server.requests("INVENTARIO").at(0).target, "/Kelm/rest/TSMCOLETORKELM/INVENTARIO/12");
+    EXPECT_EQ(t.server.requests("INVENTARIOREC").at(0).target, "/Kelm/rest/TSMCOLETORKELM/INVENTARIOREC/12");
+    EXPECT_EQ(t.linhas("lvCTEDisponivel").at(0).toStdString(), "2\n3 - MATRIZ\n101 - DEPÓSITO\n05/03/2024");
+    ASSERT_TRUE(t.tocaLinha("lvCTEDisponivel", 0));
+    EXPECT_EQ(t.child<QLabel>("LbIDECte")->text().toStdString(), "05/03/2024 - EMPRESA: 3\nLOCAL: 101 - SEQUÊNCIA: 2");
+    EXPECT_EQ(t.linhas("lvCTEIteSint"), (std::vector<QString>{"PENDENTE\n10-FEIJÃO CARIOCA\n0\n\nRUA A"}));
+}
+
+TEST(TFrmInventario1, ALabelWithAccentsSendsItsBarcodeAndRecordsTheQuantityItShows)
+{
+    Tela t;
+    t.naContagem();
+    t.bipa(QString::fromUtf8(kEtiqueta));
+    EXPECT_EQ(t.takeMessage(), "");
+    const auto gets = t.server.requests("INVENTARIOCODBARRAS");
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].target, "/Kelm/rest/TSMCOLETORKELM/INVENTARIOCODBARRAS/12/20240305/3/101/2/789/");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    EXPECT_EQ(t.child<QLineEdit>("EdDescrProd")->text().toStdString(), "10 - FEIJÃO CARIOCA");
+    EXPECT_EQ(t.child<QLineEdit>("EdQtde")->text(), "2");
+    EXPECT_FALSE(t.child("EdQtde")->isEnabled());
+    EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "24 UNIDADE");
+    EXPECT_EQ(t.child<QLineEdit>("EdPallet")->text(), "7");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    SqlQuery q(t.db(), "SELECT QTDVOA, QTD, ORDEMCARGA, PALLET, DTVAL, ENVIADO, CODVOL FROM TBINVENTITE");
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.asFloat(0), 2);
+    EXPECT_DOUBLE_EQ(q.asFloat(1), 24);
+    EXPECT_EQ(q.asInt(2), 500);
+    EXPECT_EQ(q.asInt(3), 7);
+    EXPECT_EQ(q.asString(4), "2025-01-31");
+    EXPECT_EQ(q.asString(5), "N");
+    EXPECT_EQ(q.asString(6), "CX");
+    EXPECT_EQ(t.camada(), "LayProdutosGERAL");
+    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(), "PENDENTE\n10-FEIJÃO CARIOCA\n24\nUNIDADE\nRUA A\nUltimo Bipado");
+
+    // The same label again: refused on the device, nothing asked of the server.
+    t.server.clearRequests();
+    t.bipa(QString::fromUtf8(kEtiqueta));
+    EXPECT_EQ(t.toast(), "Pallet já Bipado");
+    EXPECT_TRUE(t.server.requests().empty());
+    EXPECT_EQ(t.db().rowCount("TBINVENTITE"), 1);
+}
+
+TEST(TFrmInventario1, ARefusedLineStaysPendingAndIsShown)
+{
+    Tela t;
+    t.naContagem();
+    t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+    t.server.setFallback([](const RecordedRequest& r) -> std::optional<ScriptedReply> {
+        const json body = json::parse(r.body);
+        return ScriptedReply::json(
+            {{"STATUS", "PRODUTO BLOQUEADO"}, {"CODSTATUS", "100"}, {"IDMOBILE", body[0]["IDMOBILE"]}});
+    });
+    ASSERT_TRUE(t.toca("BtMenu"));
+    ASSERT_TRUE(t.tocaOpcao("Enviar Contagem"));
+    EXPECT_EQ(t.takeMessage().toStdString(), "Itens não enviados (continuam pendentes):\nProduto 10: PRODUTO BLOQUEADO");
+    EXPECT_EQ(t.server.requests("INVENTARIO").size(), 1u);
+    EXPECT_TRUE(t.linhas("lvCTEIteSint").at(0).startsWith("PENDENTE"));
+    // Finishing is refused while the line is pending, and nothing is posted.
+    ASSERT_TRUE(t.toca("BtMenu"));
+    ASSERT_TRUE(t.tocaOpcao("Finalizar Contagem"));
+    EXPECT_EQ(t.takeMessage(), "Não foi possível finalizar a contagem");
+    EXPECT_TRUE(t.server.requests("CTEOPE").empty());
+}
+
+TEST(TFrmInventario1, OrderAndFiltersSurviveClosingAndReopening)
+{
+    Tela t;
+    t.naContagem();
+    ASSERT_TRUE(t.toca("BtFiltrarRECONTAR"));
+    ASSERT_TRUE(t.tocaOpcao("Recontar Picking"));
+    EXPECT_EQ(t.child<QLabel>("LbFiltrarBtFiltrarRECONTAR")->text(), "Picking");
+    EXPECT_TRUE(t.linhas("lvCTEIteSint").empty()) << "the one product is to recount everywhere, not at the picking";
+    ASSERT_TRUE(t.toca("BtFiltrarLOCALIZACAO"));
+    ASSERT_TRUE(t.tocaLinha("LvProdFiltrarLocalizacao", 1));
+    EXPECT_EQ(t.child<QLabel>("LbFiltrarBtFiltrarLOCALIZACAO")->text(), "RUA A");
+    EXPECT_TRUE(t.child("BtMenu")->isVisible());
+
+    ASSERT_TRUE(t.toca("BtVoltarProdutos"));
+    ASSERT_TRUE(t.toca("BtContagensDisponiveisVoltar"));
+    ASSERT_TRUE(waitUntil([&] { return t.tela() == nullptr; }));
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.tocaLinha("lvCTEDisponivel", 0));
+    EXPECT_EQ(t.child<QLabel>("LbFiltrarBtFiltrarRECONTAR")->text(), "Picking");
+    EXPECT_EQ(t.child<QLabel>("LbFiltrarBtFiltrarLOCALIZACAO")->text(), "RUA A");
+    ASSERT_TRUE(t.toca("BtFiltrarRECONTAR"));
+    ASSERT_TRUE(t.tocaOpcao("Recontar Todos"));
+    EXPECT_EQ(t.linhas("lvCTEIteSint").size(), 1u);
+}
