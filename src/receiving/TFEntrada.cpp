@@ -23,6 +23,7 @@
 #include "receiving/ListasEntrada.h"
 #include "receiving/OpcoesPallet.h"
 #include "receiving/PainelCompoeLote.h"
+#include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
@@ -322,6 +323,9 @@ QWidget* TFEntrada::BuildProdutos()
     v->addWidget(listaComAviso(page, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
                                "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
                  1);
+
+    connect(lvProdutosAnalitico, &TListaLinhas::tocado, this,
+            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvProdutosAnaliticoItemClickEx(row); }); });
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     v->addWidget(rodape(page, BtMenuPRODUTOS));
@@ -656,6 +660,37 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
             if (!LayCompoeLote->FocaPrimeiroCampo())
                 CustomSetFocus(FBarraCodBarras->EdCodBarras, false);
         });
+}
+
+void TFEntrada::lvProdutosAnaliticoItemClickEx(int row)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    // A closed pallet's items are not changed.
+    if (!estado_.GPallet->FStatus.empty() && estado_.GPallet->FStatus != "A")
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        q(lvProdutosAnalitico->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::BtExcluirProdutosClick()
+{
+    if (!FMenuSheet || !estado_.GPallet)
+        return;
+    const Linha linha = Linha::parse(FMenuSheet->TagString.toStdString(), nullptr, false);
+    FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
+        Principal().ToastFalha(QStringLiteral("Dados de produto incorreta"));
+        return;
+    }
+    ExcluirProdutoContado(Principal().DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
+    CriaListaProdutos();
+    Principal().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
 }
 
 void TFEntrada::InterageInterface()

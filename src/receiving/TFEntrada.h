@@ -80,6 +80,8 @@ private:
     void Rectangle19Click();
     void BtMenuPALLETClick();
     void BtMenuPRODUTOSClick();
+    void lvProdutosAnaliticoItemClickEx(int row);
+    void BtExcluirProdutosClick();
     void BtExcluirPalletClick(int ANupallet);
     void AddPallet();
     void AbrirPallet();
