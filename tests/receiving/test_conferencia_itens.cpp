@@ -20,22 +20,6 @@ namespace {
 
 const ChaveEntrada kNota{3, 500, 9001, 2};
 
-// A scratch row of a product in a unit; `extra` overrides members.
-json volume(const json& extra = json::object())
-{
-    json row = {{"CODPROD", 10},          {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"},
-                {"ATIVOPRO", "S"},        {"USALOCAL", "N"},                 {"TIPCONTEST", "N"},
-                {"USALOTEDTVAL", "N"},    {"CODPRODMATRIZ", 0},              {"CONTROLE", ""},
-                {"CODVOL", "UN"},         {"DIVIDEMULTIPLICA", "M"},         {"QUANTIDADE", 1},
-                {"CODBARRA", "789100"},   {"DESCRVOLPADRAO", "UNIDADE"},     {"DESCRVOLVOA", "UNIDADE"},
-                {"LASTRO", 0},            {"CAMADAS", 0},                    {"IDPALLET", "0"},
-                {"QTD", 0},               {"QTDVOA", 0},                     {"DTVAL", ""},
-                {"FLGSOLICITADO", "S"}};
-    for (const auto& [key, value] : extra.items())
-        row[key] = value;
-    return row;
-}
-
 struct Conferencia {
     TestDatabase database;
     TProdutoContado item;
@@ -93,7 +77,7 @@ TEST(ConferenciaItens, ConfirmingStoresTheTypedQuantityAndItsValueInTheStandardU
     Conferencia c;
     for (const Caso& caso : casos) {
         c.db().execute("DELETE FROM TBENTRADASITENSCONFERIDOS");
-        c.le({volume(caso.unidade)});
+        c.le({volumeColetando(caso.unidade)});
         c.prepara();
         EXPECT_EQ(UnidadeTexto(c.item), caso.unidadeTexto);
         EXPECT_EQ(AtualizaQtdTotal(c.item, caso.qtde), caso.total);
@@ -106,7 +90,7 @@ TEST(ConferenciaItens, ConfirmingStoresTheTypedQuantityAndItsValueInTheStandardU
 TEST(ConferenciaItens, AUnitWithoutAFactorIsRefusedAndNothingIsStored)
 {
     Conferencia c;
-    c.le({volume({{"CODVOL", "CX"}, {"QUANTIDADE", 0}})});
+    c.le({volumeColetando({{"CODVOL", "CX"}, {"QUANTIDADE", 0}})});
     c.prepara();
     EXPECT_EQ(AtualizaQtdTotal(c.item, "2"), "");
     EXPECT_EQ(errorOf([&] { VerificaCampos(c.item, false); }), kFatorUnidadeInvalido);
@@ -120,7 +104,7 @@ TEST(ConferenciaItens, EachPalletTakesTheNextSequenceOfItsOwn)
     for (int seq : {1, 2, 3})
         contado(c.db(), kNota, 2, seq);
     contado(c.db(), ChaveEntrada{3, 500, 9002, 2}, 3, 9);  // another note
-    c.le({volume()});
+    c.le({volumeColetando()});
     c.prepara();
     AtualizaQtdTotal(c.item, "1");
     EXPECT_EQ(Gravar(c.db(), c.item, kNota, 2), 4);
@@ -134,10 +118,10 @@ TEST(ConferenciaItens, EachPalletTakesTheNextSequenceOfItsOwn)
 TEST(ConferenciaItens, ManyRowsOfferTheRequestedProductFirstAndEveryUnitAndControl)
 {
     Conferencia c;
-    c.le({volume({{"CODPROD", 20}, {"DESCRPROD", "FEIJÃO"}, {"FLGSOLICITADO", "N"}}),
-          volume({{"TIPCONTEST", "S"}, {"CONTROLE", "S-2"}, {"CODVOL", "CX"}, {"QUANTIDADE", 6}}),
-          volume({{"TIPCONTEST", "S"}, {"CONTROLE", "S-1"}, {"CODVOL", "CX"}, {"QUANTIDADE", 12}}),
-          volume({{"TIPCONTEST", "S"}, {"CONTROLE", "S-1"}})});
+    c.le({volumeColetando({{"CODPROD", 20}, {"DESCRPROD", "FEIJÃO"}, {"FLGSOLICITADO", "N"}}),
+          volumeColetando({{"TIPCONTEST", "S"}, {"CONTROLE", "S-2"}, {"CODVOL", "CX"}, {"QUANTIDADE", 6}}),
+          volumeColetando({{"TIPCONTEST", "S"}, {"CONTROLE", "S-1"}, {"CODVOL", "CX"}, {"QUANTIDADE", 12}}),
+          volumeColetando({{"TIPCONTEST", "S"}, {"CONTROLE", "S-1"}})});
     c.prepara();
     EXPECT_EQ(c.item.Produto->FCodprod, "10") << "the requested product comes first";
     EXPECT_EQ(c.item.Produto->FControle, "S-1");
@@ -183,7 +167,7 @@ TEST(ConferenciaItens, TheChecksRefuseInOrderAndAskAboutADifferentRegistration)
     };
     Conferencia c;
     for (const Caso& caso : casos) {
-        c.le({volume(caso.produto)});
+        c.le({volumeColetando(caso.produto)});
         c.prepara();
         c.item.FLastroTela = caso.lastro;
         c.item.FCamadasTela = caso.camadas;
@@ -205,7 +189,7 @@ TEST(ConferenciaItens, TheChecksRefuseInOrderAndAskAboutADifferentRegistration)
 TEST(ConferenciaItens, APalletTagCountsItsQuantityOnceAndALotIsPrefilledFromTheLotsCounted)
 {
     Conferencia c;
-    c.le({volume({{"IDPALLET", "PAL-77"}, {"QTD", 10}, {"QTDVOA", 2}, {"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"},
+    c.le({volumeColetando({{"IDPALLET", "PAL-77"}, {"QTD", 10}, {"QTDVOA", 2}, {"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"},
                   {"QUANTIDADE", 12},
                   {"TIPCONTEST", "L"}, {"DTVAL", "15/01/2025"}})});
     c.prepara();
@@ -230,7 +214,7 @@ TEST(ConferenciaItens, APalletTagCountsItsQuantityOnceAndALotIsPrefilledFromTheL
 TEST(ConferenciaItens, ANewItemForgetsTheLastValidityLastroAndCamadas)
 {
     Conferencia c;
-    c.le({volume()});
+    c.le({volumeColetando()});
     c.prepara();
     c.item.FLastroTela = 10;
     c.item.FCamadasTela = 5;

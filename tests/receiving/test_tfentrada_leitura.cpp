@@ -16,14 +16,8 @@ namespace {
 
 json volume(const json& extra = json::object())
 {
-    json row = {{"CODPROD", 10},          {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"},
-                {"ATIVOPRO", "S"},        {"USALOCAL", "N"},                 {"TIPCONTEST", "N"},
-                {"USALOTEDTVAL", "N"},    {"CODPRODMATRIZ", 0},              {"CONTROLE", ""},
-                {"CODVOL", "CX"},         {"DIVIDEMULTIPLICA", "M"},         {"QUANTIDADE", 12},
-                {"CODBARRA", "7891234567890"}, {"DESCRVOLPADRAO", "UNIDADE"}, {"DESCRVOLVOA", "CAIXA"},
-                {"LASTRO", 0},            {"CAMADAS", 0},                    {"IDPALLET", "0"},
-                {"QTD", 0},               {"QTDVOA", 0},                     {"DTVAL", ""},
-                {"FLGSOLICITADO", "S"}};
+    json row = volumeColetando({{"CODVOL", "CX"}, {"QUANTIDADE", 12}, {"CODBARRA", "7891234567890"},
+                                {"DESCRVOLVOA", "CAIXA"}});
     for (const auto& [key, value] : extra.items())
         row[key] = value;
     return row;
