@@ -15,16 +15,21 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "receiving/BarraCodBarras.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
+#include "receiving/LeituraEntrada.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/OpcoesPallet.h"
+#include "receiving/PainelCompoeLote.h"
+#include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
 
 using namespace receiving;
 
@@ -307,19 +312,9 @@ QWidget* TFEntrada::BuildProdutos()
     v->addWidget(cabecalho(page, "RecCabecalhoProdutos", voltar, textos, nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle19Click(); }); });
 
-    // The scan bar's place; reading codes is not part of this screen yet, so its field takes nothing.
     LayCodBarras = named(new QWidget(page), "LayCodBarras");
-    auto* lay = new QHBoxLayout(LayCodBarras);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* rec = named(new QFrame(LayCodBarras), "RecCodBarras");
-    rec->setFixedHeight(44);
-    auto* recRow = new QHBoxLayout(rec);
-    recRow->setContentsMargins(10, 2, 10, 2);
-    auto* edit = named(new QLineEdit(rec), "EdCodBarras");
-    edit->setPlaceholderText(QStringLiteral("Leitura de código de barras"));
-    edit->setEnabled(false);
-    recRow->addWidget(edit);
-    lay->addWidget(rec);
+    FBarraCodBarras = new TBarraCodBarras(*this, LayCodBarras);
+    FBarraCodBarras->Enviar = [this](const std::string& codigo, int codprod) { EnviarCodBarras(codigo, codprod); };
     v->addWidget(LayCodBarras);
 
     lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
@@ -329,9 +324,21 @@ QWidget* TFEntrada::BuildProdutos()
                                "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
                  1);
 
+    connect(lvProdutosAnalitico, &TListaLinhas::tocado, this,
+            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvProdutosAnaliticoItemClickEx(row); }); });
+
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     v->addWidget(rodape(page, BtMenuPRODUTOS));
     connect(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
+
+    FBuscaProdutos = new TPesquisaProdutos(*this, page, [this](auto corpo, auto terminate, auto finally) {
+        return Inicia(std::move(corpo), std::move(terminate), std::move(finally));
+    });
+    FBuscaProdutos->Escolhido = [this](int codprod) { EnviarCodBarras({}, codprod); };
+    FBarraCodBarras->AbrePesquisa = [this] { FBuscaProdutos->Abrir(); };
+    LayCompoeLote = new TPainelCompoeLote(*this, estado_, page);
+    LayCompoeLote->ItemGravado = [this] { CriaListaProdutos(); };
+    LayCompoeLote->Voltou = [this] { CustomSetFocus(FBarraCodBarras->EdCodBarras, false); };
     return page;
 }
 
@@ -350,6 +357,7 @@ void TFEntrada::FormClose()
     // Nothing of a closed screen may still run: its timers stop first.
     TimerOCPedidoDisponivel->stop();
     TimerDetalharCargaNota->stop();
+    FBarraCodBarras->Para();
     FMenuSheet.reset();
     FListaNotasEntradas.reset();
     if (gFEntrada == this)
@@ -634,6 +642,55 @@ void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
 {
     mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
     lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
+}
+
+void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    TFPrincipal* principal = &Principal();
+    Inicia(
+        [principal, carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod] {
+            // The lookup's own client, made here: the main form's shared one is not touched.
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            receiving::EnviarCodBarras(*client, principal->DMConn(), operador, carga, ACodBarras, ACodprod);
+        },
+        [this] { LayCompoeLote->CompoeLote(); },
+        [this] {
+            if (!LayCompoeLote->FocaPrimeiroCampo())
+                CustomSetFocus(FBarraCodBarras->EdCodBarras, false);
+        });
+}
+
+void TFEntrada::lvProdutosAnaliticoItemClickEx(int row)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    // A closed pallet's items are not changed.
+    if (!estado_.GPallet->FStatus.empty() && estado_.GPallet->FStatus != "A")
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        q(lvProdutosAnalitico->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::BtExcluirProdutosClick()
+{
+    if (!FMenuSheet || !estado_.GPallet)
+        return;
+    const Linha linha = Linha::parse(FMenuSheet->TagString.toStdString(), nullptr, false);
+    FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
+        Principal().ToastFalha(QStringLiteral("Dados de produto incorreta"));
+        return;
+    }
+    ExcluirProdutoContado(Principal().DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
+    CriaListaProdutos();
+    Principal().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
 }
 
 void TFEntrada::InterageInterface()

@@ -21,6 +21,9 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TBarraCodBarras;
+class TPainelCompoeLote;
+class TPesquisaProdutos;
 
 namespace receiving {
 class TListaLinhas;
@@ -44,6 +47,9 @@ public:
     void CriaListaPallets(const std::string& AFiltro = {});
     void CriaListaProdutos(const std::string& AFiltro = {});
     void SelecionaPallet(int ANuPallet);
+    // The lookup of a scanned code (ACodprod 0) or of a product picked by name (empty code); dropped
+    // while the screen's worker runs.
+    void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
 
     // The action sheet a menu button or a row's options icon opened last, or null.
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
@@ -74,6 +80,8 @@ private:
     void Rectangle19Click();
     void BtMenuPALLETClick();
     void BtMenuPRODUTOSClick();
+    void lvProdutosAnaliticoItemClickEx(int row);
+    void BtExcluirProdutosClick();
     void BtExcluirPalletClick(int ANupallet);
     void AddPallet();
     void AbrirPallet();
@@ -109,6 +117,10 @@ private:
     receiving::TListaLinhas* lvProdutosAnalitico = nullptr;
     QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
     QPushButton* BtMenuPRODUTOS = nullptr;
+    // Scan bar, product search and compose-lot panel.
+    TBarraCodBarras* FBarraCodBarras = nullptr;
+    TPesquisaProdutos* FBuscaProdutos = nullptr;
+    TPainelCompoeLote* LayCompoeLote = nullptr;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().

@@ -77,5 +77,28 @@ int main(int argc, char** argv)
     t.espera();
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_produtos");
+
+    // A scan of a product with a lot and two units: the compose-lot panel, then its unit lookup.
+    auto volume = [](const char* codvol, const char* descr, int quantidade) {
+        return json{{"CODPROD", 4105}, {"DESCRPROD", "LEITE UHT INTEGRAL 1L"}, {"CODVOLPADRAO", "UN"},
+                    {"ATIVOPRO", "S"}, {"USALOCAL", "N"}, {"TIPCONTEST", "L"}, {"USALOTEDTVAL", "S"},
+                    {"CODPRODMATRIZ", "0"}, {"CONTROLE", "L2024-031"}, {"CODVOL", codvol},
+                    {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", quantidade}, {"CODBARRA", "7891000004105"},
+                    {"DESCRVOLPADRAO", "UNIDADE"}, {"DESCRVOLVOA", descr}, {"LASTRO", 8}, {"CAMADAS", 5},
+                    {"IDPALLET", "0"}, {"QTD", 0}, {"QTDVOA", 0}, {"DTVAL", ""}, {"FLGSOLICITADO", "S"}};
+    };
+    t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array(
+                                            {volume("CX", "CAIXA", 12), volume("UN", "UNIDADE", 1)})));
+    t.child<QLineEdit>("EdCodBarras")->setText("7891000004105");
+    settle(600);
+    t.espera();
+    t.child<QLineEdit>("EdLastro")->setText("8");
+    t.child<QLineEdit>("EdCamadas")->setText("5");
+    FecharTeclado(t.tela()->teclado);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote");
+    testsupport::tap(t.child("EdUnidade"));
+    settle(400);
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote_unidades");
     return 0;
 }

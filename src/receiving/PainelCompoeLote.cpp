@@ -1,0 +1,603 @@
+#include "receiving/PainelCompoeLote.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/data/Conversions.h"
+#include "core/data/Parametros.h"
+#include "core/db/TDMConn.h"
+#include "core/session/LoginValues.h"
+#include "platform/AppError.h"
+#include "receiving/Carga.h"
+#include "receiving/EstadoEntrada.h"
+#include "shell/FormWorker.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaOperacao.h"
+#include "shell/lookups/Buscas.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace receiving;
+
+namespace {
+
+enum QualBusca { AbreProduto, AbreControle, AbreLote, AbreUnidade };
+
+const char* const kStyle = R"(
+#LayCompoeLote { background: #F2F2F8; }
+#LayCompoeLote QFrame#RecTituloCompoeLote { background: #14483B; border-radius: 10px; }
+#LayCompoeLote QFrame#RecTituloCompoeLote QLabel { color: white; font-size: 16px; font-weight: bold; }
+#LayCompoeLote QPushButton#BtVoltarCompoeLote { background: transparent; border: none; color: white;
+              font-size: 30px; font-weight: bold; }
+#LayCompoeLote QLabel[rotulo="true"] { color: #3C3C3C; font-size: 12px; }
+#LayCompoeLote QLineEdit { background: white; border: 1px solid #A9A9A9; border-radius: 6px; font-size: 16px;
+              min-height: 36px; padding: 0 6px; }
+#LayCompoeLote QLineEdit:read-only { background: #FAFAFA; }
+#LayCompoeLote QLineEdit:disabled { color: #808080; background: #EBEBEB; }
+#LayCompoeLote QDateEdit { min-height: 36px; font-size: 16px; }
+#LayCompoeLote QLabel#QtdTotal { color: #20B2AA; font-size: 15px; font-weight: bold; }
+#LayCompoeLote QPushButton#BtConfirmarLote { background: #22AF70; color: white; border-radius: 8px;
+              font-size: 18px; font-weight: bold; min-height: 52px; }
+#LayCompoeLote QPushButton#BtBuscaLoteSerie { background: #3C3C3C; color: white; border-radius: 6px;
+              min-height: 36px; min-width: 44px; font-size: 18px; }
+)";
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A labelled row of the panel's column.
+QWidget* linha(QWidget* parent, const char* name, const QString& rotulo, std::initializer_list<QWidget*> campos)
+{
+    auto* box = named(new QWidget(parent), name);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    if (!rotulo.isEmpty()) {
+        auto* l = new QLabel(rotulo, box);
+        l->setProperty("rotulo", true);
+        v->addWidget(l);
+    }
+    auto* h = new QHBoxLayout;
+    h->setSpacing(6);
+    for (QWidget* c : campos) {
+        c->setParent(box);
+        h->addWidget(c, qobject_cast<QPushButton*>(c) ? 0 : 1);
+    }
+    v->addLayout(h);
+    return box;
+}
+
+QLineEdit* campo(const char* name, const QString& prompt, bool digitos)
+{
+    auto* e = named(new QLineEdit, name);
+    e->setPlaceholderText(prompt);
+    if (digitos)
+        e->setInputMethodHints(Qt::ImhDigitsOnly);
+    return e;
+}
+
+QLineEdit* somenteLeitura(const char* name, const QString& prompt)
+{
+    QLineEdit* e = campo(name, prompt, false);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setCursor(Qt::PointingHandCursor);
+    return e;
+}
+
+// Code updates of a control: its typing and validation handlers see atualizando_ and ignore them.
+class Atualizando {
+public:
+    explicit Atualizando(bool& flag) : flag_(flag), antes_(flag) { flag_ = true; }
+    ~Atualizando() { flag_ = antes_; }
+
+private:
+    bool& flag_;
+    bool antes_;
+};
+
+void setTag(QWidget* w, const std::string& tag)
+{
+    w->setProperty("TagString", q(tag));
+}
+
+std::string tag(const QWidget* w)
+{
+    return s(w->property("TagString").toString());
+}
+
+void setRow(QWidget* row, bool visivel, QWidget* edit)
+{
+    row->setVisible(visivel);
+    edit->setEnabled(visivel);
+}
+
+}  // namespace
+
+TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina)
+    : QFrame(pagina), tela_(tela), estado_(estado)
+{
+    setObjectName(QStringLiteral("LayCompoeLote"));
+    setStyleSheet(QString::fromLatin1(kStyle));
+    setAttribute(Qt::WA_StyledBackground);
+    Build();
+    pagina->installEventFilter(this);
+    setGeometry(pagina->rect());
+    hide();
+}
+
+TPainelCompoeLote::~TPainelCompoeLote() = default;
+
+void TPainelCompoeLote::Build()
+{
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+
+    auto* titulo = named(new QFrame(this), "RecTituloCompoeLote");
+    titulo->setMinimumHeight(56);
+    auto* th = new QHBoxLayout(titulo);
+    th->setContentsMargins(6, 2, 6, 2);
+    auto* voltar = named(new QPushButton(QStringLiteral("‹"), titulo), "BtVoltarCompoeLote");
+    voltar->setFocusPolicy(Qt::NoFocus);
+    voltar->setFixedSize(48, 48);
+    th->addWidget(voltar);
+    LbIdPalletCodBarra = named(new QLabel(titulo), "LbIdPalletCodBarra");
+    LbIdPalletCodBarra->setAlignment(Qt::AlignCenter);
+    th->addWidget(LbIdPalletCodBarra, 1);
+    auto* blank = new QWidget(titulo);
+    blank->setFixedSize(48, 48);
+    th->addWidget(blank);
+    v->addWidget(titulo);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        hide();
+        if (Voltou)
+            Voltou();
+    });
+
+    scroll_ = named(new QScrollArea(this), "VertScrollCompoeLote");
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* corpo = new QWidget;
+    corpo->setObjectName(QStringLiteral("CorpoCompoeLote"));
+    auto* c = new QVBoxLayout(corpo);
+    c->setContentsMargins(2, 2, 2, 2);
+    c->setSpacing(8);
+
+    EdDescrProd = somenteLeitura("EdDescrProd", QStringLiteral("Descrição do produto"));
+    c->addWidget(linha(corpo, "ListBoxItemProduto", QStringLiteral("Produto"), {EdDescrProd}));
+    EdControle = somenteLeitura("EdControle", QStringLiteral("Controle"));
+    ListBoxItemControle = linha(corpo, "ListBoxItemControle", QStringLiteral("Controle"), {EdControle});
+    c->addWidget(ListBoxItemControle);
+    EdLote = campo("EdLote", QStringLiteral("Informe o lote"), false);
+    BtBuscaLoteSerie = named(new QPushButton(QStringLiteral("⌕")), "BtBuscaLoteSerie");
+    BtBuscaLoteSerie->setFocusPolicy(Qt::NoFocus);
+    ListBoxItemLote = linha(corpo, "ListBoxItemLote", QStringLiteral("Lote / Série"), {EdLote, BtBuscaLoteSerie});
+    c->addWidget(ListBoxItemLote);
+    EdUnidade = somenteLeitura("EdUnidade", QStringLiteral("Unidade"));
+    c->addWidget(linha(corpo, "ListBoxItemUnidade", QStringLiteral("Unidade"), {EdUnidade}));
+    EdDtVcto = named(new QDateEdit, "EdDtVcto");
+    EdDtVcto->setCalendarPopup(true);
+    EdDtVcto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
+    LayCompoeLoteValidade = linha(corpo, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto, CbDtVcto});
+    c->addWidget(LayCompoeLoteValidade);
+    EdLastro = campo("EdLastro", QStringLiteral("1"), true);
+    EdCamadas = campo("EdCamadas", QStringLiteral("1"), true);
+    LayLastroCamada = named(new QWidget(corpo), "LayLastroCamada");
+    {
+        auto* h = new QHBoxLayout(LayLastroCamada);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(linha(LayLastroCamada, "ListBoxItemLastro", QStringLiteral("Lastro"), {EdLastro}));
+        h->addWidget(linha(LayLastroCamada, "ListBoxItemCamadas", QStringLiteral("Camadas"), {EdCamadas}));
+    }
+    c->addWidget(LayLastroCamada);
+    EdQtde = campo("EdQtde", QStringLiteral("1"), true);
+    LayQtde = linha(corpo, "LayQtde", QStringLiteral("Qtde."), {EdQtde});
+    c->addWidget(LayQtde);
+    QtdTotal = named(new QLabel(corpo), "QtdTotal");
+    QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c->addWidget(QtdTotal);
+    EdEnderecamento = campo("EdEnderecamento", QStringLiteral("Endereço de armazenagem"), true);
+    ListBoxItemEnderecamento =
+        linha(corpo, "ListBoxItemEnderecamento", QStringLiteral("Endereçamento"), {EdEnderecamento});
+    LbEnderecamentoDescrResumida = named(new QLabel(ListBoxItemEnderecamento), "LbEnderecamentoDescrResumida");
+    ListBoxItemEnderecamento->layout()->addWidget(LbEnderecamentoDescrResumida);
+    c->addWidget(ListBoxItemEnderecamento);
+    c->addStretch(1);
+    scroll_->setWidget(corpo);
+    v->addWidget(scroll_, 1);
+
+    BtConfirmarLote = named(new QPushButton(QStringLiteral("CONFIRMAR"), this), "BtConfirmarLote");
+    BtConfirmarLote->setFocusPolicy(Qt::NoFocus);
+    v->addWidget(BtConfirmarLote);
+
+    LayBusca = named(new QWidget(this), "LayBusca");
+    LayBusca->hide();
+
+    for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade, EdLastro, EdCamadas, EdQtde})
+        e->installEventFilter(this);
+
+    auto guarded = [this](auto fn) { return [this, fn] { RunGuarded(this, [this, fn] { (this->*fn)(); }); }; };
+    connect(EdDescrProd, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdDescrProdValidate));
+    connect(EdControle, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdControleValidate));
+    connect(EdUnidade, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdUnidadeValidate));
+    connect(EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!atualizando_ && item_.Produto)
+            item_.Produto->FControle = s(text);
+    });
+    connect(EdLastro, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
+    connect(EdCamadas, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
+    connect(EdQtde, &QLineEdit::textChanged, this, [this] {
+        if (!atualizando_)
+            AtualizaQtdTotal();
+    });
+    connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
+    connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));
+    connect(EdQtde, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterQtde));
+    connect(EdDtVcto, &QDateEdit::dateChanged, this, [this](QDate d) {
+        if (!atualizando_) {
+            item_.FDtValidade = s(d.toString(QStringLiteral("yyyy-MM-dd")));
+            const QSignalBlocker b(CbDtVcto);
+            CbDtVcto->setChecked(true);
+        }
+    });
+    connect(CbDtVcto, &QCheckBox::toggled, this, [this](bool marcada) {
+        if (!atualizando_)
+            item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
+    });
+    connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AbreBusca(AbreLote); }); });
+    connect(BtConfirmarLote, &QPushButton::clicked, this, guarded(&TPainelCompoeLote::ConfirmarLote));
+}
+
+bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == EdDescrProd)
+            RunGuarded(this, [this] { AbreBusca(AbreProduto); });
+        else if (watched == EdControle && EdControle->isEnabled())
+            RunGuarded(this, [this] { AbreBusca(AbreControle); });
+        else if (watched == EdUnidade && EdUnidade->isEnabled())
+            RunGuarded(this, [this] { AbreBusca(AbreUnidade); });
+        else if (watched == EdLastro || watched == EdCamadas || watched == EdQtde)
+            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), static_cast<QWidget*>(watched), ttInteger,
+                         watched == EdQtde ? QStringLiteral("Quantidade") : watched == EdLastro
+                                                                              ? QStringLiteral("Lastro")
+                                                                              : QStringLiteral("Camadas"),
+                         0);
+    } else if (watched == EdQtde && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            FecharTeclado(tela_.teclado);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TPainelCompoeLote::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    LayBusca->setGeometry(rect());
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void TPainelCompoeLote::CompoeLote()
+{
+    TDMConn& db = tela_.Principal().DMConn();
+    if (!estado_.GCarga)
+        throw AppError("Nenhuma entrada selecionada.");
+    const TCarga& carga = *estado_.GCarga;
+    LimpaComposicaoLote();
+    item_.NovoItem();
+    {
+        const Atualizando a(atualizando_);
+        const Linha produto = CarregaProdutoBipado(db, item_, {}, {}, GCodEmpPreferencial);
+        setTag(EdDescrProd, produto.dump());
+        EdDescrProd->setText(q(item_.Produto->FDescrprod));
+    }
+    if (item_.Pallet.etiqueta() && EtiquetaJaConferida(db, carga.chave(), item_.Pallet.FIdPallet))
+        throw AppError("Etiqueta já está separada!");
+    MostraControle(CarregaControle(db, *item_.Produto, {}));
+    CarregaUnidade(db, item_, item_.Produto->FControle, {});
+    MostraUnidade();
+    {
+        const Atualizando a(atualizando_);
+        if (item_.Pallet.etiqueta()) {
+            EdQtde->setText(q(FormataQuantidade(item_.Pallet.FQtdVoa, {})));
+            LbIdPalletCodBarra->setText(q(item_.Pallet.FIdPallet));
+        } else {
+            LbIdPalletCodBarra->setText(q(item_.Produto->FCodbarra));
+        }
+    }
+    AtualizaQtdTotal();
+    const std::string& tipo = item_.Produto->FTipContEst;
+    if (tipo == "E" || tipo == "L") {
+        const bool temControle = !item_.Produto->FControle.empty();
+        BtBuscaLoteSerie->setEnabled(!temControle);
+        if (!temControle) {
+            const Linha lote = CarregaLotesConferidos(db, *item_.Produto, carga.FOrdemcarga, carga.FNunota);
+            const Atualizando a(atualizando_);
+            setTag(EdLote, lote.dump());
+            EdLote->setText(q(item_.Produto->FControle));
+        }
+    }
+    ConfiguraComposicaoLote();
+    QtdTotal->setVisible(item_.Unidade && item_.Unidade->Quantidade != 1);
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+}
+
+void TPainelCompoeLote::LimpaComposicaoLote()
+{
+    const Atualizando a(atualizando_);
+    for (QLineEdit* e : {EdDescrProd, EdControle, EdLote, EdLastro, EdCamadas, EdQtde, EdUnidade, EdEnderecamento}) {
+        e->clear();
+        setTag(e, {});
+    }
+    setTag(EdDtVcto, {});
+    EdDtVcto->setDate(QDate::currentDate());
+    CbDtVcto->setChecked(false);
+    QtdTotal->clear();
+    setTag(QtdTotal, {});
+    LbEnderecamentoDescrResumida->clear();
+    setTag(LbEnderecamentoDescrResumida, {});
+    LbIdPalletCodBarra->clear();
+}
+
+void TPainelCompoeLote::ConfiguraComposicaoLote()
+{
+    TDMConn& db = tela_.Principal().DMConn();
+    if (const auto linhas = LinhasDoTipo(item_.Produto->FTipContEst)) {
+        setRow(ListBoxItemControle, linhas->controle, EdControle);
+        setRow(ListBoxItemLote, linhas->lote, EdLote);
+    }
+    setRow(LayCompoeLoteValidade, item_.Produto->FUsaLoteDtval == "S", EdDtVcto);
+    CbDtVcto->setEnabled(EdDtVcto->isEnabled());
+    const bool etiqueta = item_.Pallet.etiqueta();
+    EdQtde->setEnabled(!etiqueta);
+    EdUnidade->setEnabled(!etiqueta);
+    bool enderecamento = false;
+    try {
+        enderecamento = LerParametro(db, "UTILIZAENDERECAMENTOENTRADA").ResultLista ==
+                        "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+    } catch (const std::exception&) {
+        enderecamento = false;  // not configured: no address row
+    }
+    setRow(ListBoxItemEnderecamento, enderecamento, EdEnderecamento);
+    LayLastroCamada->setVisible(RecebePorPallet(db));
+}
+
+void TPainelCompoeLote::MostraControle(const Linha& linha)
+{
+    const Atualizando a(atualizando_);
+    if (ControlePorLinha(item_.Produto->FTipContEst)) {
+        setTag(EdControle, linha.dump());
+        EdControle->setText(q(TextoDaLinha(linha, "CONTROLE")));
+        setTag(EdLote, {});
+        EdLote->clear();
+        return;
+    }
+    setTag(EdControle, {});
+    EdControle->clear();
+    setTag(EdLote, linha.dump());
+    EdLote->setText(q(TextoDaLinha(linha, "CONTROLE")));
+}
+
+void TPainelCompoeLote::MostraUnidade()
+{
+    const Atualizando a(atualizando_);
+    setTag(EdUnidade, item_.Unidade ? item_.Unidade->TAGSTRING : std::string());
+    EdUnidade->setText(q(UnidadeTexto(item_)));
+}
+
+void TPainelCompoeLote::AtualizaQtdTotal()
+{
+    QtdTotal->setText(q(receiving::AtualizaQtdTotal(item_, s(EdQtde->text()))));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Field events
+
+void TPainelCompoeLote::EdDescrProdValidate()
+{
+    if (atualizando_)
+        return;
+    const std::string t = tag(EdDescrProd);
+    if (t.empty()) {
+        item_.Produto.reset();
+        return;
+    }
+    TDMConn& db = tela_.Principal().DMConn();
+    const Linha linha = Linha::parse(t, nullptr, false);
+    CarregaProdutoBipado(db, item_, TextoDaLinha(linha, "CODPROD"), {}, GCodEmpPreferencial);
+    {
+        const Atualizando a(atualizando_);
+        setTag(EdDescrProd, t);
+        EdDescrProd->setText(q(item_.Produto->FDescrprod));
+    }
+    MostraControle(CarregaControle(db, *item_.Produto, {}));
+    CarregaUnidade(db, item_, item_.Produto->FControle, {});
+    MostraUnidade();
+    AtualizaQtdTotal();
+}
+
+void TPainelCompoeLote::EdControleValidate()
+{
+    if (atualizando_ || !item_.Produto)
+        return;
+    const std::string t = tag(EdControle);
+    if (t.empty()) {
+        item_.Produto->FControle.clear();
+        return;
+    }
+    TDMConn& db = tela_.Principal().DMConn();
+    MostraControle(CarregaControle(db, *item_.Produto, TextoDaLinha(Linha::parse(t, nullptr, false), "CONTROLE")));
+    CarregaUnidade(db, item_, item_.Produto->FControle, {});
+    MostraUnidade();
+    AtualizaQtdTotal();
+}
+
+void TPainelCompoeLote::EdUnidadeValidate()
+{
+    if (atualizando_ || !item_.Produto)
+        return;
+    const std::string t = tag(EdUnidade);
+    if (t.empty()) {
+        if (item_.Unidade)
+            item_.Unidade->Codvol.clear();
+        return;
+    }
+    CarregaUnidade(tela_.Principal().DMConn(), item_, item_.Produto->FControle,
+                   TextoDaLinha(Linha::parse(t, nullptr, false), "CODVOL"));
+    MostraUnidade();
+    AtualizaQtdTotal();
+    QtdTotal->setVisible(item_.Unidade->Quantidade != 1);
+}
+
+void TPainelCompoeLote::LastroCamadasValidate()
+{
+    if (atualizando_)
+        return;
+    item_.FLastroTela = StrParaFloat(s(EdLastro->text()), 1);
+    item_.FCamadasTela = StrParaFloat(s(EdCamadas->text()), 1);
+    {
+        const Atualizando a(atualizando_);
+        EdQtde->setText(q(CalculaQtdLastroCamada(s(EdLastro->text()), s(EdCamadas->text()))));
+    }
+    AtualizaQtdTotal();
+}
+
+bool TPainelCompoeLote::Disponivel(QWidget* linha, QLineEdit* campo) const
+{
+    return !linha->isHidden() && campo->isEnabled();
+}
+
+void TPainelCompoeLote::Foca(QWidget* campo)
+{
+    CustomSetFocus(campo, false);
+    scroll_->ensureWidgetVisible(campo);
+}
+
+void TPainelCompoeLote::EnterLastro()
+{
+    if (Disponivel(LayLastroCamada, EdCamadas))
+        Foca(EdCamadas);
+    else
+        EnterCamadas();
+}
+
+void TPainelCompoeLote::EnterCamadas()
+{
+    if (Disponivel(LayQtde, EdQtde))
+        Foca(EdQtde);
+    else if (Disponivel(ListBoxItemEnderecamento, EdEnderecamento))
+        Foca(EdEnderecamento);
+}
+
+void TPainelCompoeLote::EnterQtde()
+{
+    if (Disponivel(ListBoxItemEnderecamento, EdEnderecamento))
+        Foca(EdEnderecamento);
+    else
+        ConfirmarLote();
+}
+
+bool TPainelCompoeLote::FocaPrimeiroCampo()
+{
+    if (isHidden())
+        return false;
+    if (Disponivel(ListBoxItemLote, EdLote) && EdLote->text().trimmed().isEmpty())
+        Foca(EdLote);
+    else if (Disponivel(LayLastroCamada, EdLastro))
+        Foca(EdLastro);
+    else if (Disponivel(LayLastroCamada, EdCamadas))
+        Foca(EdCamadas);
+    else if (Disponivel(LayQtde, EdQtde))
+        Foca(EdQtde);
+    else if (Disponivel(ListBoxItemEnderecamento, EdEnderecamento))
+        Foca(EdEnderecamento);
+    return true;
+}
+
+void TPainelCompoeLote::AbreBusca(int qual)
+{
+    if (!item_.Produto && qual != AbreProduto)
+        return;
+    TBuscaAmbiente ambiente;
+    ambiente.db = &tela_.Principal().DMConn();
+    ambiente.aguarde = &tela_.FAguarde;
+    LayBusca->setGeometry(rect());
+    const QString codprod = item_.Produto ? q(item_.Produto->FCodprod) : QString();
+    switch (qual) {
+    case AbreProduto:
+        TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, ambiente);
+        break;
+    case AbreControle:
+        TFBuscaControle::ShowListaControle(LayBusca, EdControle, codprod, ambiente);
+        break;
+    case AbreLote:
+        if (estado_.GCarga)
+            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdLote, estado_.GCarga->FOrdemcarga,
+                                                       estado_.GCarga->FNunota, codprod, QStringLiteral("ENTRADAS"),
+                                                       ambiente);
+        break;
+    case AbreUnidade:
+        TFBuscaUnid::ShowListaUnid(LayBusca, EdUnidade, codprod, q(item_.Produto->FControle), ambiente);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Confirmation
+
+void TPainelCompoeLote::ConfirmarLote()
+{
+    const Verificacao v = VerificaCampos(item_, RecebePorPallet(tela_.Principal().DMConn()));
+    if (v.pergunta.empty()) {
+        Grava();
+        return;
+    }
+    TFPrincipal& principal = tela_.Principal();
+    delete principal.FKelmShowMessage.data();
+    principal.FKelmShowMessage = new TKelmShowMessage();
+    principal.FKelmShowMessage->KelmShowmsg(&tela_, QStringLiteral("ATENÇÃO"), q(v.pergunta), {mbCancel, mbYes},
+                                            {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+                                            {{}, [this] { RunGuarded(this, [this] { Grava(); }); }});
+}
+
+void TPainelCompoeLote::Grava()
+{
+    if (!estado_.GCarga || !estado_.GPallet)
+        throw AppError("Nenhum pallet selecionado.");
+    Gravar(tela_.Principal().DMConn(), item_, estado_.GCarga->chave(), estado_.GPallet->FNuPallet);
+    hide();
+    if (ItemGravado)
+        ItemGravado();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// The compose-lot panel of the receiving screen (LayCompoeLote): shown over the counted-items page after
+// a lookup, it presents the first product of the scratch rows, lets the operator complete control, unit,
+// validity, lastro/camadas and quantity, and stores one counted item on the current pallet. The rules
+// are the counting service's (ConferenciaItens.h); the panel only shows and reacts.
+
+#include <QFrame>
+
+#include <functional>
+#include <memory>
+
+#include "receiving/ConferenciaItens.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class TFPrincipal;
+class TTelaOperacao;
+
+namespace receiving {
+struct Estado;
+}
+
+class TPainelCompoeLote : public QFrame {
+    Q_OBJECT
+public:
+    // Built hidden over the page (it follows the page's size); the screen gives its keyboard holder and
+    // wait overlay through itself.
+    TPainelCompoeLote(TTelaOperacao& tela, receiving::Estado& estado, QWidget* pagina);
+    ~TPainelCompoeLote() override;
+
+    // Prepares and shows the panel for the first scratch row; raises "Etiqueta já está separada!" or
+    // "Produto/Etiqueta não localizado!" (the panel stays hidden).
+    void CompoeLote();
+    // The focus step after a lookup: the first field to fill while the panel is shown; false when the
+    // panel is hidden.
+    bool FocaPrimeiroCampo();
+    // Called after an item was stored (the counted items are listed again) and after the back arrow.
+    std::function<void()> ItemGravado;
+    std::function<void()> Voltou;
+
+    const receiving::TProdutoContado& Item() const { return item_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Build();
+    void LimpaComposicaoLote();
+    void ConfiguraComposicaoLote();
+    void MostraControle(const receiving::Linha& linha);
+    void MostraUnidade();
+    void AtualizaQtdTotal();
+    void ConfirmarLote();
+    void Grava();
+    void Foca(QWidget* campo);
+    bool Disponivel(QWidget* linha, QLineEdit* campo) const;
+    void AbreBusca(int qual);
+    void EdDescrProdValidate();
+    void EdControleValidate();
+    void EdUnidadeValidate();
+    void LastroCamadasValidate();
+    void EnterLastro();
+    void EnterCamadas();
+    void EnterQtde();
+
+    TTelaOperacao& tela_;
+    receiving::Estado& estado_;
+    receiving::TProdutoContado item_;
+    bool atualizando_ = false;
+
+    QLabel* LbIdPalletCodBarra = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QLineEdit* EdDescrProd = nullptr;
+    QWidget* ListBoxItemControle = nullptr;
+    QLineEdit* EdControle = nullptr;
+    QWidget* ListBoxItemLote = nullptr;
+    QLineEdit* EdLote = nullptr;
+    QPushButton* BtBuscaLoteSerie = nullptr;
+    QLineEdit* EdUnidade = nullptr;
+    QLabel* QtdTotal = nullptr;
+    QWidget* LayCompoeLoteValidade = nullptr;
+    QDateEdit* EdDtVcto = nullptr;
+    QCheckBox* CbDtVcto = nullptr;
+    QWidget* LayLastroCamada = nullptr;
+    QLineEdit* EdLastro = nullptr;
+    QLineEdit* EdCamadas = nullptr;
+    QWidget* LayQtde = nullptr;
+    QLineEdit* EdQtde = nullptr;
+    QWidget* ListBoxItemEnderecamento = nullptr;
+    QLineEdit* EdEnderecamento = nullptr;
+    QLabel* LbEnderecamentoDescrResumida = nullptr;
+    QPushButton* BtConfirmarLote = nullptr;
+    QWidget* LayBusca = nullptr;
+};

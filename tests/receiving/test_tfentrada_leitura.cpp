@@ -1,0 +1,136 @@
+// The receiving screen's scan and compose-lot panel through the main form: a code typed into the scan
+// field, the lookup's path on the scripted server, the panel the operator sees and the counted item that
+// reached the local table.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "TelaEntradaFixture.h"
+#include "receiving/ListaNotasEntradas.h"
+
+using namespace receivingtest;
+using namespace testsupport;
+
+namespace {
+
+json volume(const json& extra = json::object())
+{
+    json row = volumeColetando({{"CODVOL", "CX"}, {"QUANTIDADE", 12}, {"CODBARRA", "7891234567890"},
+                                {"DESCRVOLVOA", "CAIXA"}});
+    for (const auto& [key, value] : extra.items())
+        row[key] = value;
+    return row;
+}
+
+// The counted-items page of note 9001, counting without pallets.
+struct Leitura : TelaEntrada {
+    Leitura() : TelaEntrada(false)
+    {
+        start();
+        if (!abre())
+            throw std::runtime_error("the screen did not open");
+        int row = -1;
+        for (int r = 0; r < lista("lvCargaNota")->model()->rowCount(); ++r)
+            if (receiving::ChaveDaLinha(tagString("lvCargaNota", r)) == kNota9001)
+                row = r;
+        if (!tocaLinha("lvCargaNota", row) || !espera() || pagina() != "tbProdutos")
+            throw std::runtime_error("no counted-items page");
+        server.clearRequests();
+    }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
+    bool painel() { return child("LayCompoeLote")->isVisible(); }
+    // Types a code as the scanner does and waits for the lookup.
+    bool bipa(const QString& codigo)
+    {
+        edit("EdCodBarras")->setText(codigo);
+        return waitUntil([this] { return !child<QTimer>("TimerCodBarras")->isActive(); }) && espera();
+    }
+    std::vector<std::string> alvos()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests("ENTRADASCODBARRAS"))
+            out.push_back(r.target.substr(std::string("/Kelm/rest/TSMCOLETORKELM/ENTRADASCODBARRAS/").size()));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(TFEntradaLeitura, AScanOpensThePanelAndConfirmingStoresTheItem)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume(), volume({{"CODVOL", "UN"},
+                                                                                           {"QUANTIDADE", 1},
+                                                                                           {"DESCRVOLVOA", ""}})})));
+    ASSERT_TRUE(t.bipa(" ABC/12 3% "));
+    EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2/ABC_12%203%25/0/"});
+    EXPECT_EQ(t.takeMessage(), "");
+    ASSERT_TRUE(t.painel());
+    EXPECT_EQ(t.edit("EdCodBarras")->text(), "");
+    EXPECT_EQ(t.edit("EdDescrProd")->text(), "ARROZ TIPO 1 5KG");
+    EXPECT_EQ(t.edit("EdUnidade")->text(), "CAIXA x 12 UNIDADE");
+    EXPECT_EQ(t.child<QLabel>("LbIdPalletCodBarra")->text(), "7891234567890");
+    EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "12 UNIDADE");
+    EXPECT_TRUE(t.child<QLabel>("QtdTotal")->isVisible());
+    EXPECT_FALSE(t.child("LayLastroCamada")->isVisible()) << "counting without pallets";
+    EXPECT_TRUE(reachable(t.child("BtConfirmarLote")));
+
+    t.edit("EdQtde")->setText("3");
+    EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "36 UNIDADE");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_FALSE(t.painel());
+    EXPECT_EQ(firstColumn(t.db(), "SELECT PALLET || ' ' || CODVOL || ' ' || QTDCOLTEL || ' ' || QTDNEG || ' ' || "
+                                  "SEQUENCIACOLTEL || ' [' || DTVAL || '] ' || ULTIMABIPAGEM FROM TBENTRADASITENSCONFERIDOS"),
+              std::vector<std::string>{"0 CX 3.0 36.0 1 [] S"});
+    ASSERT_TRUE(waitUntil([&] { return t.linhas("lvProdutosAnalitico").size() == 1; }));
+
+    // The next scan of the same product on the same pallet takes the next sequence.
+    ASSERT_TRUE(t.bipa("789"));
+    ASSERT_TRUE(t.painel());
+    EXPECT_EQ(t.edit("EdQtde")->text(), "") << "each item starts with an empty quantity";
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(firstColumn(t.db(), "SELECT SEQUENCIACOLTEL || ' ' || QTDCOLTEL FROM TBENTRADASITENSCONFERIDOS "
+                                  "ORDER BY SEQUENCIACOLTEL"),
+              (std::vector<std::string>{"1 3.0", "2 1.0"}));
+}
+
+TEST(TFEntradaLeitura, AFailedLookupShowsItsTextKeepsTheRowsAndASecondScanMeanwhileIsDropped)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
+    ASSERT_TRUE(t.bipa("789"));
+    ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
+    EXPECT_FALSE(t.painel());
+
+    t.server.onGet("ENTRADASCODBARRAS",
+                   ScriptedReply::json(json::array({{{"STATUS", "Produto não pertence à nota"}, {"CODSTATUS", 4}}}))
+                       .after(std::chrono::milliseconds(600)));
+    t.edit("EdCodBarras")->setText("111");
+    ASSERT_TRUE(waitUntil([&] { return t.tela()->Worker().running(); }));
+    tap(t.child("BtEnviarCodBarras"));  // nothing typed: sends nothing
+    t.edit("EdCodBarras")->setText("222");
+    QTest::qWait(500);
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.takeMessage(), "Produto não pertence à nota");
+    EXPECT_EQ(t.alvos(), (std::vector<std::string>{"12/3/500/9001/2/789/0/", "12/3/500/9001/2/111/0/"}))
+        << "the scan that came while the lookup ran was dropped";
+    EXPECT_FALSE(t.painel());
+    EXPECT_EQ(firstColumn(t.db(), "SELECT CODPROD || ' ' || CODVOL FROM TBVOACOLETANDO"),
+              std::vector<std::string>{"10 CX"});
+    EXPECT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 0);
+}
+
+TEST(TFEntradaLeitura, AScanWhileTheKeyboardIsHeldWaitsForTheSendButton)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
+    ASSERT_TRUE(t.toca("BtTecladoCodBarras"));
+    ASSERT_TRUE(t.tela()->teclado);
+    t.edit("EdCodBarras")->setText("555");
+    EXPECT_FALSE(t.child<QTimer>("TimerCodBarras")->isActive());
+    ASSERT_TRUE(t.toca("BtEnviarCodBarras"));
+    EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2/555/0/"});
+    EXPECT_TRUE(t.painel());
+}
