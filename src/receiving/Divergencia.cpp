@@ -337,4 +337,21 @@ Linha LinhaComparativoJSON(const LinhaComparativo& l)
     return row;
 }
 
+std::string TituloComparativo(int AOrdemCarga, int ANunota)
+{
+    std::string titulo;
+    if (AOrdemCarga != 0)
+        titulo = "Ordem de Carga: " + std::to_string(AOrdemCarga);
+    if (ANunota != 0)
+        titulo += (titulo.empty() ? "" : " - ") + std::string("Pedido: ") + std::to_string(ANunota);
+    return titulo;
+}
+
+CorComparativo CorDaLinha(double QTDNEG, double QTDCONF)
+{
+    if (QTDNEG == 0 && QTDCONF != 0)
+        return CorComparativo::Vermelho;
+    return QTDCONF != QTDNEG ? CorComparativo::Amarelo : CorComparativo::Verde;
+}
+
 }  // namespace receiving

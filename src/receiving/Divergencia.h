@@ -79,4 +79,12 @@ private:
 // rows, numbers as JSON numbers.
 Linha LinhaComparativoJSON(const LinhaComparativo& linha);
 
+// The comparison's title: "Ordem de Carga: " + load when not 0, " - " between, "Pedido: " + note when not 0.
+std::string TituloComparativo(int AOrdemCarga, int ANunota);
+
+// A row's colour: red when nothing was expected but something counted, yellow when the counts differ,
+// green when they match.
+enum class CorComparativo { Vermelho, Amarelo, Verde };
+CorComparativo CorDaLinha(double QTDNEG, double QTDCONF);
+
 }  // namespace receiving

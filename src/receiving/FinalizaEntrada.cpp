@@ -35,6 +35,15 @@ bool itensDoPallet(TDMConn& db, const ChaveEntrada& chave, int pallet, Linha& ob
     return true;
 }
 
+bool chaveLigada(TDMConn& db, const char* objeto, const char* objetivo)
+{
+    try {
+        return CfgTelAtiva(db, "CONFEREENTRADA", objeto, objetivo);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void VerificaContagem(TDMConn& db, const ChaveEntrada& chave)
@@ -45,15 +54,19 @@ void VerificaContagem(TDMConn& db, const ChaveEntrada& chave)
         throw AppError("Nenhuma conferencia realizada");
 }
 
+bool ValidaComparativoLigado(TDMConn& db)
+{
+    return chaveLigada(db, "BTFINALIZAR", "VALIDA COMPARATIVO");
+}
+
+bool GeraOcorrenciaNaoSolicitadoLigado(TDMConn& db)
+{
+    return chaveLigada(db, "BTFINALIZARCOMPARATIVO", "GERA OCORRÊNCIA DE NÃO SOLICITADO");
+}
+
 bool ValidaComparativoDivergente(TDMConn& db, const ChaveEntrada& chave)
 {
-    bool ligado = false;
-    try {
-        ligado = CfgTelAtiva(db, "CONFEREENTRADA", "BTFINALIZAR", "VALIDA COMPARATIVO");
-    } catch (const std::exception&) {
-        ligado = false;
-    }
-    return ligado && TDivergencia(db, chave).Divergente();
+    return ValidaComparativoLigado(db) && TDivergencia(db, chave).Divergente();
 }
 
 void VerificaStatusCargaNota(TConnWS& client, int GCodOperador, const ChaveEntrada& chave)

@@ -20,6 +20,11 @@ class TPallet;
 // when there is none. Thread: any.
 void VerificaContagem(TDMConn& db, const ChaveEntrada& chave);
 
+// The screen switches of the finish, CONFEREENTRADA / BTFINALIZAR / "VALIDA COMPARATIVO" and
+// CONFEREENTRADA / BTFINALIZARCOMPARATIVO / "GERA OCORRÊNCIA DE NÃO SOLICITADO"; a failed reading is off.
+bool ValidaComparativoLigado(TDMConn& db);
+bool GeraOcorrenciaNaoSolicitadoLigado(TDMConn& db);
+
 // True when the switch CONFEREENTRADA / BTFINALIZAR / "VALIDA COMPARATIVO" is on (a failed reading
 // counts as off) and the note's comparison holds a divergence. Thread: any.
 bool ValidaComparativoDivergente(TDMConn& db, const ChaveEntrada& chave);

@@ -299,3 +299,15 @@ TEST(FinalizaEntrada, InPalletModeACountNeedsARealPallet)
     p.SetId(3, 9001, 500, 2, 4);
     EXPECT_NO_THROW(VerificaPalletDaContagem(true, p));
 }
+
+TEST(DivergenciaEntrada, TitleAndColourOfTheComparison)
+{
+    for (const auto& [oc, nunota, titulo] : {std::tuple{500, 9001, "Ordem de Carga: 500 - Pedido: 9001"},
+                                             std::tuple{0, 7002, "Pedido: 7002"}, std::tuple{500, 0, "Ordem de Carga: 500"},
+                                             std::tuple{0, 0, ""}})
+        EXPECT_EQ(TituloComparativo(oc, nunota), titulo);
+    EXPECT_EQ(CorDaLinha(0, 3), CorComparativo::Vermelho);
+    EXPECT_EQ(CorDaLinha(4, 0), CorComparativo::Amarelo);
+    EXPECT_EQ(CorDaLinha(4, 4), CorComparativo::Verde);
+    EXPECT_EQ(CorDaLinha(0, 0), CorComparativo::Verde);
+}
