@@ -540,6 +540,8 @@ void TFEntrada::InterageInterface()
     const bool porPallet = RecebePorPallet(Principal().DMConn());
     if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
         LayCodBarras->setVisible(*visivel);
+    // The menu holds the pallet's options and, with its switch on, the comparison.
+    BtMenuPRODUTOS->setVisible(porPallet || ValidaComparativoLigado(Principal().DMConn()));
     // In pallet mode the note is finished from the pallets page.
     if (porPallet)
         BtFinalizar1->hide();
@@ -551,6 +553,9 @@ void TFEntrada::BtMenuPRODUTOSClick()
         return;
     const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
     const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(Principal().DMConn()));
+    const bool comparativo = ValidaComparativoLigado(Principal().DMConn());
+    if (!opcao && !comparativo)
+        return;
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
@@ -558,7 +563,7 @@ void TFEntrada::BtMenuPRODUTOSClick()
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
                             [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF4682B4, 17);
-    if (ValidaComparativoLigado(Principal().DMConn()))
+    if (comparativo)
         FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
             RunGuarded(this, [this] {
                 FMenuSheet->HideMenu();
