@@ -158,7 +158,7 @@ void TOcorrencia::CarregaAcaoModel(TDMConn& db, const std::string& ACodacao)
                         texto(row, "USADOQUANDO"), InteiroDaLinha(row, "CODTIPOPER")};
 }
 
-void TOcorrencia::CarregaProduto(TDMConn& db, const std::string& ACodprod)
+void TOcorrencia::CarregaProduto(TDMConn& db, std::string ACodprod)
 {
     FProduto = TProduto{};
     FProduto.FCodprod = ACodprod;
@@ -174,7 +174,7 @@ void TOcorrencia::CarregaProduto(TDMConn& db, const std::string& ACodprod)
     }
 }
 
-void TOcorrencia::CarregaUnidade(TDMConn& db, const std::string& ACodvol)
+void TOcorrencia::CarregaUnidade(TDMConn& db, std::string ACodvol)
 {
     FUnidade = TUnidade{};
     FUnidade.Codvol = ACodvol;

@@ -85,11 +85,11 @@ public:
     void CarregaMotivoModel(TDMConn& db, const std::string& ACodoco);
     void CarregaAcaoModel(TDMConn& db, const std::string& ACodacao);
     // The product from its first row of TBVOACOLETANDO (the code alone when it has none); the control
-    // becomes empty.
-    void CarregaProduto(TDMConn& db, const std::string& ACodprod);
+    // becomes empty. The code is taken by value: the model's own code may be passed.
+    void CarregaProduto(TDMConn& db, std::string ACodprod);
     // The unit of the product's rows with that code, or with an empty code its first unit row; an unknown
     // code keeps only the code.
-    void CarregaUnidade(TDMConn& db, const std::string& ACodvol);
+    void CarregaUnidade(TDMConn& db, std::string ACodvol);
     // The partner row should be shown: the action asks for one or may take one (EXIGEPARC not 'N').
     bool MostraParceiro() const { return FAcaoOco && FAcaoOco->FEXIGEPARC != "N"; }
 

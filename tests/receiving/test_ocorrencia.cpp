@@ -118,7 +118,9 @@ TEST(Ocorrencia, AShortageOccurrenceBringsTheDivergenceToZeroAndTotalsCountWitho
     conferido(db, kNota, 1, 10, 10);
 
     TOcorrencia o(3, 500, 9001, 2, "", 12);
-    o.CarregaProduto(db, "10");
+    o.FProduto.FCodprod = "10";
+    o.CarregaProduto(db, o.FProduto.FCodprod);  // reloading the model's own product
+    EXPECT_EQ(o.FProduto.FDescrprod, "ARROZ TIPO 1 5KG");
     o.CarregaUnidade(db, "");
     EXPECT_EQ(o.FUnidade.Codvol, "CX");
     o.CalculaDivergenciaModel(db);
