@@ -58,12 +58,7 @@ void badge(QPainter* p, const QRect& r, unsigned argb)
 
 void texto(QPainter* p, const QRect& r, const QString& t, int px, QColor c, int flags = Qt::AlignCenter)
 {
-    QFont f = p->font();
-    f.setPixelSize(px);
-    f.setBold(true);
-    p->setFont(f);
-    p->setPen(c);
-    p->drawText(r, flags | Qt::TextWordWrap, t);
+    pintaTexto(p, r, t, px, c, true, flags);
 }
 
 std::string aparado(const std::string& s)

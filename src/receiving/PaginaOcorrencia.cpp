@@ -57,16 +57,6 @@ private:
     std::function<void()> saiu_;
 };
 
-void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, QColor c, bool bold, int flags)
-{
-    QFont f = p->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    p->setFont(f);
-    p->setPen(c);
-    p->drawText(r, flags | Qt::TextWordWrap, t);
-}
-
 Linha tagDe(QWidget* w)
 {
     const QString tag = w->property("TagString").toString();

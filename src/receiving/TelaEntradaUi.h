@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -138,6 +139,17 @@ inline void mostraAviso(QLabel* aviso, bool vazia)
     aviso->setVisible(vazia);
     if (vazia)
         aviso->raise();
+}
+
+// A text drawn by a row painter, word-wrapped in its rectangle.
+inline void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, QColor c, bool bold, int flags)
+{
+    QFont f = p->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    p->setFont(f);
+    p->setPen(c);
+    p->drawText(r, flags | Qt::TextWordWrap, t);
 }
 
 }  // namespace entradaui
