@@ -1,5 +1,7 @@
 #include "receiving/PainelCompoeLote.h"
 
+#include "receiving/FinalizaEntrada.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -579,7 +581,11 @@ void TPainelCompoeLote::AbreBusca(int qual)
 
 void TPainelCompoeLote::ConfirmarLote()
 {
-    const Verificacao v = VerificaCampos(item_, RecebePorPallet(tela_.Principal().DMConn()));
+    const bool porPallet = RecebePorPallet(tela_.Principal().DMConn());
+    // In pallet mode a count always belongs to a pallet: pallet 0 is never sent.
+    if (estado_.GPallet)
+        VerificaPalletDaContagem(porPallet, *estado_.GPallet);
+    const Verificacao v = VerificaCampos(item_, porPallet);
     if (v.pergunta.empty()) {
         Grava();
         return;

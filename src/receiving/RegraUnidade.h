@@ -11,3 +11,7 @@ inline constexpr const char* kFatorUnidadeInvalido =
     "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.";
 
 double QuantidadeNaUnidadePadrao(double qtd, const std::string& divideMultiplica, double fator);
+
+namespace receiving {
+using ::QuantidadeNaUnidadePadrao;
+}  // namespace receiving

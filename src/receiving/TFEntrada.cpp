@@ -18,6 +18,7 @@
 #include "receiving/BarraCodBarras.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
+#include "receiving/FinalizaEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/LeituraEntrada.h"
 #include "receiving/ListasEntrada.h"
@@ -25,6 +26,9 @@
 #include "receiving/PainelCompoeLote.h"
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
+#include "receiving/TelaEntradaUi.h"
+#include "receiving/Ocorrencia.h"
+#include "toolkit/KelmShowMessage.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
@@ -32,6 +36,7 @@
 #include "toolkit/KelmUtils.h"
 
 using namespace receiving;
+using namespace entradaui;
 
 namespace {
 
@@ -62,123 +67,6 @@ const char* const kStyle = R"(
 #FEntrada QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
 )";
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold = false)
-{
-    auto* l = named(new QLabel(parent), name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-// A header band: the back button on the left, the texts in the middle, an optional button on the right
-// (or a blank of the same width, so that the texts stay centred).
-QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QWidget* textos, QPushButton* direita)
-{
-    auto* band = named(new QFrame(parent), name);
-    band->setProperty("header", true);
-    band->setMinimumHeight(64);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    textos->setParent(band);
-    row->addWidget(textos, 1);
-    if (direita) {
-        direita->setParent(band);
-        direita->setFixedSize(48, 48);
-        row->addWidget(direita);
-    } else {
-        auto* blank = new QWidget(band);
-        blank->setFixedSize(48, 48);
-        row->addWidget(blank);
-    }
-    return band;
-}
-
-// Two centred header lines.
-QWidget* duasLinhas(QLabel*& primeira, const char* nome1, QLabel*& segunda, const char* nome2)
-{
-    auto* box = new QWidget;
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    primeira = rotulo(box, nome1, 16, true);
-    segunda = rotulo(box, nome2, 14);
-    for (QLabel* l : {primeira, segunda}) {
-        l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(true);
-        v->addWidget(l);
-    }
-    return box;
-}
-
-// A list with its "nothing found" label centred over it.
-QWidget* listaComAviso(QWidget* parent, TListaLinhas* lista, QLabel*& aviso, const char* nomeAviso,
-                       const QString& textoAviso)
-{
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lista->setParent(box);
-    grid->addWidget(lista, 0, 0);
-    aviso = named(new QLabel(textoAviso, box), nomeAviso);
-    aviso->setProperty("naolocalizado", true);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    aviso->hide();
-    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
-    return box;
-}
-
-QFrame* rodape(QWidget* parent, QPushButton* direita)
-{
-    auto* bar = new QFrame(parent);
-    bar->setProperty("footer", true);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->addStretch(1);
-    direita->setParent(bar);
-    direita->setMinimumSize(150, 52);
-    row->addWidget(direita);
-    return bar;
-}
-
-// A page of the tab control, its controls in a column.
-QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
-{
-    page = named(new QWidget, name);
-    paginas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    return v;
-}
-
-void mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
-}
 
 }  // namespace
 
@@ -195,6 +83,8 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
     TbCargaNota = BuildCargaNota();
     TbPallets = BuildPallets();
     tbProdutos = BuildProdutos();
+    TbComparativo = BuildComparativo();
+    TbOcorrencia = BuildOcorrencia();
 
     TimerOCPedidoDisponivel = named(new QTimer(this), "TimerOCPedidoDisponivel");
     TimerOCPedidoDisponivel->setSingleShot(true);
@@ -297,7 +187,9 @@ QWidget* TFEntrada::BuildPallets()
             [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvPalletsItemClickEx(row, ponto); }); });
 
     auto* menu = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
-    v->addWidget(rodape(page, menu));
+    BtFinalizar2 = botao(nullptr, "BtFinalizar2", QStringLiteral("FINALIZAR"));
+    v->addWidget(rodape(page, menu, BtFinalizar2));
+    connect(BtFinalizar2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
     return page;
 }
@@ -328,7 +220,9 @@ QWidget* TFEntrada::BuildProdutos()
             [this](int row, QPoint) { RunGuarded(this, [this, row] { lvProdutosAnaliticoItemClickEx(row); }); });
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
-    v->addWidget(rodape(page, BtMenuPRODUTOS));
+    BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
+    v->addWidget(rodape(page, BtMenuPRODUTOS, BtFinalizar1));
+    connect(BtFinalizar1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
 
     FBuscaProdutos = new TPesquisaProdutos(*this, page, [this](auto corpo, auto terminate, auto finally) {
@@ -358,6 +252,7 @@ void TFEntrada::FormClose()
     TimerOCPedidoDisponivel->stop();
     TimerDetalharCargaNota->stop();
     FBarraCodBarras->Para();
+    TimerListaOcorrencia->stop();
     FMenuSheet.reset();
     FListaNotasEntradas.reset();
     if (gFEntrada == this)
@@ -702,8 +597,11 @@ void TFEntrada::InterageInterface()
     const bool porPallet = RecebePorPallet(Principal().DMConn());
     if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
         LayCodBarras->setVisible(*visivel);
-    // The menu's options are the pallet's: without pallet mode it has none.
-    BtMenuPRODUTOS->setVisible(porPallet);
+    // The menu holds the pallet's options and, with its switch on, the comparison.
+    BtMenuPRODUTOS->setVisible(porPallet || ValidaComparativoLigado(Principal().DMConn()));
+    // In pallet mode the note is finished from the pallets page.
+    if (porPallet)
+        BtFinalizar1->hide();
 }
 
 void TFEntrada::BtMenuPRODUTOSClick()
@@ -712,15 +610,25 @@ void TFEntrada::BtMenuPRODUTOSClick()
         return;
     const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
     const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(Principal().DMConn()));
-    if (!opcao)
+    const bool comparativo = ValidaComparativoLigado(Principal().DMConn());
+    if (!opcao && !comparativo)
         return;
     NovoMenuSheet();
-    if (*opcao == OpcaoPallet::Abrir)
+    if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
                             [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF4682B4, 17);
-    else
+    else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
                             [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF4682B4, 17);
+    if (comparativo)
+        FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
+            RunGuarded(this, [this] {
+                FMenuSheet->HideMenu();
+                if (estado_.GCarga)
+                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
+                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
+            });
+        }, 0xFF008080, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -24,11 +24,13 @@ class TActionSheet;
 class TBarraCodBarras;
 class TPainelCompoeLote;
 class TPesquisaProdutos;
+class TKelmShowMessage;
 
 namespace receiving {
 class TListaLinhas;
 class TListaNotasEntradas;
 struct Estado;
+class TOcorrencia;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -51,6 +53,16 @@ public:
     // while the screen's worker runs.
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
 
+    // The comparison of the note (PaginaComparativo.cpp), its occurrences (PaginaOcorrencia.cpp) and the
+    // finish (TFEntradaFinaliza.cpp).
+    void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
+    void InformarOcorrencia(const receiving::Linha& linhaComparativo);
+    void FinalizarConferenciaPrepare();
+    // true from the confirmation box (a divergence opens the comparison), false from the comparison's
+    // button (a divergence is only a warning).
+    void FinalizarConferencia(bool AAbreComparativo);
+    void EnviaConferencia(bool AFinaliza);
+
     // The action sheet a menu button or a row's options icon opened last, or null.
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
 
@@ -63,6 +75,8 @@ private:
     QWidget* BuildCargaNota();
     QWidget* BuildPallets();
     QWidget* BuildProdutos();
+    QWidget* BuildComparativo();
+    QWidget* BuildOcorrencia();
 
     // Starts the screen's worker with its continuations; false, and nothing changes, while one runs or the
     // detail's page is about to open.
@@ -90,10 +104,26 @@ private:
     void NovoMenuSheet();
     void MostraListaPallets(std::vector<receiving::Linha> linhas);
     void MostraListaProdutos(std::vector<receiving::Linha> linhas);
+    void lvComparativoItemClickEx(int row, QPoint ponto);
+    void BtFinalizarComparativoClick();
+    void listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle);
+    void LvOcorrenciaItemClickEx(int row, QPoint ponto);
+    void ExcluirOcorrencia(const receiving::Linha& linha);
+    void NovaOcorrenciaVC();
+    void BtSalvaOcorrenciaClick();
+    void Rectangle35Click();
+    void MostraTotaisOcorrencia();
+    void CampoOcorrenciaTocado(QLineEdit* campo);
+    void CampoOcorrenciaEscolhido(QLineEdit* campo);
+    void QuantidadeOcorrenciaDigitada();
+    void MostraCamposOcorrencia();
 
     receiving::Estado& estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
+    std::unique_ptr<TKelmShowMessage> FKelmShowMessage;
+    std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
+    bool atualizandoOcorrencia_ = false;  // the program is writing the editor's fields
 
     QStackedWidget* tbcEntradas = nullptr;
     QWidget* TbCargaNota = nullptr;
@@ -121,6 +151,40 @@ private:
     TBarraCodBarras* FBarraCodBarras = nullptr;
     TPesquisaProdutos* FBuscaProdutos = nullptr;
     TPainelCompoeLote* LayCompoeLote = nullptr;
+    QPushButton* BtFinalizar1 = nullptr;
+    QPushButton* BtFinalizar2 = nullptr;
+    // Comparison.
+    QWidget* TbComparativo = nullptr;
+    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
+    QLabel* LbComparativoIdeParceiro = nullptr;
+    receiving::TListaLinhas* LvComparativo = nullptr;
+    QLabel* LbComparativoNaoEncontrado = nullptr;
+    QPushButton* BtFinalizarComparativo = nullptr;
+    // Occurrences: the grid and the editor.
+    QWidget* TbOcorrencia = nullptr;
+    QStackedWidget* TbcOcorrencia = nullptr;
+    QWidget* TbOcoGrid = nullptr;
+    QWidget* TbOcoEdicao = nullptr;
+    QLabel* LbOcorrenciaProduto = nullptr;
+    QLabel* LbOcorrenciaControle = nullptr;
+    QLabel* LbOcorrenciaDivergencia = nullptr;
+    QLabel* LbOcorrenciaOco = nullptr;
+    receiving::TListaLinhas* LvOcorrencia = nullptr;
+    QLabel* LbOcorrenciaNaoLocalizada = nullptr;
+    QTimer* TimerListaOcorrencia = nullptr;
+    QLineEdit* EdOcorrenciaProduto = nullptr;
+    QWidget* LbiOcorrenciaControle = nullptr;
+    QLineEdit* EdOcorrenciaControle = nullptr;
+    QWidget* LbiOcorrenciaLote = nullptr;
+    QLineEdit* EdOcorrenciaLote = nullptr;
+    QLineEdit* EdQtdeOcorrenciaUnidade = nullptr;
+    QLineEdit* EdOcorrenciaUnidade = nullptr;
+    QLabel* LbOcorrenciaQtdTotal = nullptr;
+    QLineEdit* EdOcorrenciaMotivo = nullptr;
+    QLineEdit* EdOcorrenciaAcao = nullptr;
+    QWidget* LbiOcorrenciaParceiro = nullptr;
+    QLineEdit* EdOcorrenciaParceiro = nullptr;
+    QWidget* LayBusca = nullptr;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().

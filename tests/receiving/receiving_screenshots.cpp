@@ -1,6 +1,7 @@
 // Renders the receiving screen offscreen at 480 x 800 into PNG files for review:
 //   receiving_screenshots <folder>
-// the work list, the work list with the keyboard open, the pallets page, its sheet and the counted items.
+// the work list, the work list with the keyboard open, the pallets page, its sheet, the counted items,
+// the comparison (both sections, a corrected badge), the occurrence grid and the occurrence editor.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 
+#include "ConferenciaFixture.h"
 #include "TelaEntradaFixture.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "support/Screenshots.h"
@@ -100,5 +102,35 @@ int main(int argc, char** argv)
     testsupport::tap(t.child("EdUnidade"));
     settle(400);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote_unidades");
+    // The comparison of a note: one item as counted, one short with a shortage occurrence (a corrected
+    // badge), one never counted, and a product counted without being ordered.
+    pedido(t.db(), kNota9001, 10, 12);
+    pedido(t.db(), kNota9001, 11, 6, "L0724", "ÓLEO DE SOJA 900ML");
+    pedido(t.db(), kNota9001, 12, 24, "", "AÇÚCAR CRISTAL 2KG");
+    conferido(t.db(), kNota9001, 1, 10, 10);
+    conferido(t.db(), kNota9001, 1, 11, 6, "", "L0724");
+    conferido(t.db(), kNota9001, 1, 20, 3);
+    ocorrencia(t.db(), kNota9001, "250301101010ap121", 10, 2, "F");
+    t.db().execute("INSERT INTO TBCFTEL (NOMETELA, OBJETO, OBJETIVO, ATIVO) VALUES ('CONFEREENTRADA', "
+                   "'BTFINALIZARCOMPARATIVO', 'GERA OCORRÊNCIA DE NÃO SOLICITADO', 'S')");
+    receiving::EstadoEntrada().GCarga->SetID(3, 500, 9001, 2, "C");
+    t.tela()->ComparativoConferencia(3, 500, 2, 9001);
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_comparativo");
+
+    t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array(
+        {{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOLPADRAO", "UNIDADE"},
+          {"TIPCONTEST", "N"}, {"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO COM 6"}, {"DIVIDEMULTIPLICA", "M"},
+          {"QUANTIDADE", 6}}})));
+    t.tela()->InformarOcorrencia({{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001}, {"CODPROD", 10}, {"CONTROLE", ""}});
+    t.espera();
+    settle(300);
+    t.espera();
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_ocorrencias");
+    testsupport::tap(t.child("BtAddOcorrencia"));
+    t.child<QLineEdit>("EdQtdeOcorrenciaUnidade")->setText("2");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_ocorrencia_edicao");
     return 0;
 }

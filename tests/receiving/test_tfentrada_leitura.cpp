@@ -134,3 +134,19 @@ TEST(TFEntradaLeitura, AScanWhileTheKeyboardIsHeldWaitsForTheSendButton)
     EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2/555/0/"});
     EXPECT_TRUE(t.painel());
 }
+
+TEST(TFEntradaLeitura, InPalletModeNothingIsCountedOnPalletZero)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
+    ASSERT_TRUE(t.bipa("789"));
+    ASSERT_TRUE(t.painel());
+    // Receiving by pallet switched on while the current pallet is still pallet 0 (as after a finish).
+    t.db().execute("UPDATE TBPARAMETROS SET LOGICO = 'S' WHERE CHAVE = 'UTILIZACONFPALLETENTRADA'");
+    t.child<QLineEdit>("EdLastro")->setText("1");
+    t.child<QLineEdit>("EdCamadas")->setText("1");
+    t.edit("EdQtde")->setText("1");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "Nenhum pallet aberto: abra ou escolha um pallet antes de conferir os produtos.");
+    EXPECT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 0);
+}

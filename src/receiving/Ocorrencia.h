@@ -1,0 +1,117 @@
+#pragma once
+
+// The occurrences of receiving: why the counted quantity of one product (and control) of the note differs
+// from the ordered one. TOcorrencia is the occurrence being entered for one product of the note; the
+// rows live in TBENTRADASOCO until the operator deletes them, and every finish sends them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/Conversions.h"
+#include "receiving/EntradaComum.h"
+
+class TConnWS;
+class TDMConn;
+
+namespace receiving {
+
+// The occurrence key: yymmddhhnnss, "ap", the operator's code, then a number from 1 to 99999, without
+// separators.
+std::string FormataNuoco(const DateTime& agora, int GCodOperador, int aleatorio);
+// The same with the device's clock and a random number.
+std::string GeraNuoco(int GCodOperador);
+
+// A reason (TBMOTIVOOCORRENCIA) or an action (TBACAOOCORRENCIA) of receiving (TIPMOV 'C'), the code's row or,
+// with an empty code, the first by description; as a JSON object. "Motivo de Ocorrência não localizado!" /
+// "Acão de Ocorrência não localizado!" without one. Thread: any.
+Linha GetMotivo(TDMConn& db, const std::string& ACodoco);
+Linha GetAcao(TDMConn& db, const std::string& ACodacao);
+
+struct TMotivoOco {
+    std::string TAGSTRING, FCODOCO, FDESCOCO, FATIVO, FTIPMOV, FUSADOQUANDO;
+};
+struct TAcaoOco {
+    std::string TAGSTRING, FCODACAO, FDESCACAO, FATIVO, FTIPMOV, FEXIGEPARC, FUSADOQUANDO;
+    int FCODTIPOPER = 0;
+};
+
+// GET "ENTRADASCODBARRAS" operator/company/load/note/sequence/<empty code>/product/: the product's rows
+// (its units and controls) replace TBVOACOLETANDO in one transaction. Thread: a worker.
+void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveEntrada& chave,
+                            const std::string& ACodprod);
+
+class TOcorrencia {
+public:
+    struct TProduto {
+        std::string FCodprod, FDescrprod, FControle, FTipContEst, FCodVolPadrao, FDescrVolPadrao;
+        std::string FIdPallet;  // the pallet tag of the product row loaded last
+    };
+    struct TUnidade {
+        std::string Codvol, DescrVol;
+        double Quantidade = 0;         // the factor
+        std::string DivideMultiplica;  // 'M' multiply, 'D' divide
+    };
+    struct TParceiro {
+        int CODPARC = 0;
+        std::string NOMEPARC;
+    };
+
+    // An empty key makes a new one.
+    TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco, int GCodOperador);
+
+    std::string FNuoco;
+    int FCodemp = 0, FOrdemCarga = 0, FNunota = 0, FSequenciaCol = 0;
+    int FCodOperador = 0;
+    TProduto FProduto;
+    TUnidade FUnidade;
+    double FQtdContadaTela = 0;
+    double FQtdContada = 0;
+    double FQTDEDivergencia = 0;
+    double FQTDEOcorrencia = 0;
+    std::optional<TMotivoOco> FMotivoOco;
+    std::optional<TAcaoOco> FAcaoOco;
+    std::optional<TParceiro> FParc;
+
+    void GeraNuoco();
+
+    // The product's divergence (ordered minus counted with occurrences); kept when the product has no row.
+    void CalculaDivergenciaModel(TDMConn& db);
+    // The product's occurrence total, each QTDOCO without sign; kept when it has none.
+    void CalculaOcorrenciaModel(TDMConn& db);
+    // The lookups' filter: "S" for a surplus (divergence below 0), "F" for a shortage, empty at 0.
+    std::string LetraSinal() const;
+
+    void CarregaMotivoModel(TDMConn& db, const std::string& ACodoco);
+    void CarregaAcaoModel(TDMConn& db, const std::string& ACodacao);
+    // The product from its first row of TBVOACOLETANDO (the code alone when it has none); the control
+    // becomes empty. The code is taken by value: the model's own code may be passed.
+    void CarregaProduto(TDMConn& db, std::string ACodprod);
+    // The unit of the product's rows with that code, or with an empty code its first unit row; an unknown
+    // code keeps only the code.
+    void CarregaUnidade(TDMConn& db, std::string ACodvol);
+    // The partner row should be shown: the action asks for one or may take one (EXIGEPARC not 'N').
+    bool MostraParceiro() const { return FAcaoOco && FAcaoOco->FEXIGEPARC != "N"; }
+
+    // The quantity typed in the chosen unit (empty: 1) and its standard-unit quantity by the unit rule; with
+    // a unit of another kind the standard quantity stays as it was. A factor of 0 or below is refused.
+    void InformaQuantidade(const std::string& texto);
+    // The editor opens on a new occurrence: a new key, no reason, action or partner, quantities 0.
+    void NovaOcorrencia();
+
+    // The first missing choice, raised; a unit factor of 0 or below is refused too.
+    void VerificaCamposOcorrencia() const;
+    // Inserts the occurrence into TBENTRADASOCO in one transaction. Thread: any.
+    void GravarOcorrencia(TDMConn& db) const;
+    // The note's occurrences (all 22 columns), of one product and control when given (and not "0").
+    std::vector<Linha> ListaOcorrencias(TDMConn& db, const std::string& ACodprod, const std::string& AControle) const;
+};
+
+// Deletes the occurrence of that note with that key, in one transaction; "Ocorrência não encontrada" when
+// it is not there. Thread: any.
+void ExcluirOcorrencia(TDMConn& db, int ACodemp, int AOrdemCarga, int ANunota, const std::string& ANuoco);
+
+// The partner line of an occurrence row: code, three blanks and name, or "<Nenhum parceiro vinculado>".
+std::string TextoParceiroOcorrencia(const Linha& row);
+
+}  // namespace receiving

@@ -1,0 +1,308 @@
+#include "receiving/PaginaComparativo.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data/BuscaDefs.h"
+#include "core/data/Conversions.h"
+#include "core/db/TDMConn.h"
+#include "receiving/Carga.h"
+#include "receiving/Divergencia.h"
+#include "receiving/EstadoEntrada.h"
+#include "receiving/FinalizaEntrada.h"
+#include "receiving/ListasEntrada.h"
+#include "receiving/TFEntrada.h"
+#include "receiving/TelaEntradaUi.h"
+#include "shell/TFPrincipal.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Imagens.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/Widgets.h"
+
+using namespace receiving;
+using namespace entradaui;
+
+namespace receiving {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+double numeroDaLinha(const Linha& row, const char* key)
+{
+    const auto it = row.find(key);
+    if (it == row.end())
+        return 0;
+    if (it->is_number())
+        return it->get<double>();
+    return StrParaFloat(TextoDaLinha(row, key), 0);
+}
+
+QColor cor(unsigned argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+void badge(QPainter* p, const QRect& r, unsigned argb)
+{
+    p->setPen(Qt::NoPen);
+    p->setBrush(cor(argb));
+    p->drawRoundedRect(r, 5, 5);
+}
+
+void texto(QPainter* p, const QRect& r, const QString& t, int px, QColor c, int flags = Qt::AlignCenter)
+{
+    pintaTexto(p, r, t, px, c, true, flags);
+}
+
+std::string aparado(const std::string& s)
+{
+    return std::string(TrimBlanks(s));
+}
+
+QString descricao(const Linha& row)
+{
+    QString t = q(aparado(TextoDaLinha(row, "CODPROD"))) + QStringLiteral("    ") + q(aparado(TextoDaLinha(row, "DESCRPROD")));
+    const std::string controle = TextoDaLinha(row, "CONTROLE");
+    if (!controle.empty()) {
+        t += QLatin1Char('\n') + q(controle);
+        const std::string etiqueta = TextoDaLinha(row, "IDPALLET");
+        if (!etiqueta.empty() && etiqueta != "0")
+            t += QStringLiteral("     ETIQUETA: ") + q(etiqueta);
+    }
+    const std::string barras = TextoDaLinha(row, "CODBARRASPRO");
+    if (barras != TextoDaLinha(row, "CODPROD"))
+        t += QLatin1Char('\n') + q(barras);
+    return t;
+}
+
+struct Geometria {
+    int L, X1, G;
+};
+Geometria geometria(int W)
+{
+    Geometria g{};
+    g.L = std::min(static_cast<int>(W * 0.25), 60);
+    g.X1 = W - 10 - g.L - 45;
+    g.G = std::max((W - g.X1 - 2 * g.L) / 3, 10);
+    return g;
+}
+
+}  // namespace
+
+QString Quantidade(double valor)
+{
+    return q(FormataQuantidade(valor, Separadores{}));
+}
+
+TDesenhoComparativo::TDesenhoComparativo(QObject* parent)
+    : QStyledItemDelegate(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C)),
+      alerta_(toolkit::tinted(ImgAlerta(), 0xFF000000))
+{
+}
+
+bool TDesenhoComparativo::Cabecalho(const Linha& row)
+{
+    return row.contains("SOLICITADOS") || row.contains("NAOSOLICITADOS");
+}
+
+QString TDesenhoComparativo::Textos(const Linha& row)
+{
+    if (row.contains("SOLICITADOS"))
+        return QStringLiteral("SOLICITADOS");
+    if (row.contains("NAOSOLICITADOS"))
+        return QStringLiteral("NÃO SOLICITADOS");
+    const double conf = numeroDaLinha(row, "QTDCONF");
+    const double semOco = numeroDaLinha(row, "QTDCONSEMOCO");
+    QString t = descricao(row) + QStringLiteral(" | esperado ") + Quantidade(numeroDaLinha(row, "QTDNEG")) +
+                QStringLiteral(" | contado ") + Quantidade(conf);
+    if (semOco != conf)
+        t += QStringLiteral(" (sem ocorrência ") + Quantidade(semOco) + QLatin1Char(')');
+    return t;
+}
+
+QRect TDesenhoComparativo::RetanguloOpcoes(int largura)
+{
+    return {largura - 10 - 35, (kAltura - 50) / 2, 35, 50};
+}
+
+QSize TDesenhoComparativo::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& modelo = static_cast<const TModeloLinhas&>(*index.model());
+    return {option.rect.width(), Cabecalho(modelo.linha(index.row())) ? kAlturaCabecalho : kAltura};
+}
+
+void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& modelo = static_cast<const TModeloLinhas&>(*index.model());
+    const Linha& row = modelo.linha(index.row());
+    const QRect r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setClipRect(r);
+    p->fillRect(r, Qt::white);
+    if (Cabecalho(row)) {
+        const bool solicitados = row.contains("SOLICITADOS");
+        const QRect faixa = r.adjusted(0, 5, 0, 0);
+        p->fillRect(faixa, cor(solicitados ? 0xFF20B2AA : 0xFFFF0000));
+        texto(p, faixa, solicitados ? QStringLiteral("SOLICITADOS") : QStringLiteral("NÃO SOLICITADOS"), 20, Qt::white);
+        p->restore();
+        return;
+    }
+    const double qtdneg = numeroDaLinha(row, "QTDNEG");
+    const double conf = numeroDaLinha(row, "QTDCONF");
+    const double semOco = numeroDaLinha(row, "QTDCONSEMOCO");
+    unsigned fundo = 0xFF90EE90;
+    switch (CorDaLinha(qtdneg, conf)) {
+    case CorComparativo::Vermelho: fundo = 0xFFFF0000; break;
+    case CorComparativo::Amarelo: fundo = 0xFFFFFF00; break;
+    case CorComparativo::Verde: break;
+    }
+    QColor c = cor(fundo);
+    c.setAlphaF(0.1f);
+    p->fillRect(r, c);
+    if (fundo == 0xFF90EE90) {
+        QColor traco = cor(0xFFFFFF00);
+        traco.setAlphaF(0.3f);
+        p->setPen(traco);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+
+    const int W = r.width();
+    const Geometria g = geometria(W);
+    const int y = r.top() + (kAltura - 35) / 2;
+    const bool solicitado = aparado(TextoDaLinha(row, "STATUS")) == "SOLICITADO";
+    const QRect contado(r.left() + g.X1, y, g.L, 35);
+    badge(p, contado, solicitado ? 0xFF20B2AA : 0xFFFF4500);
+    texto(p, contado, Quantidade(conf), 15, Qt::white);
+    if (semOco != conf) {
+        texto(p, QRect(contado.left() - 5, contado.top() - 7, 40, 15), Quantidade(semOco), 13, Qt::black,
+              Qt::AlignLeft | Qt::AlignVCenter);
+        p->drawPixmap(QRect(contado.right() - 15, contado.bottom() - 15, 19, 19), alerta_);
+    }
+    const QRect esperado(r.left() + static_cast<int>(g.X1 - g.G - g.L), y, g.L, 35);
+    badge(p, esperado, 0xFFFFA500);
+    texto(p, esperado, Quantidade(qtdneg), 15, Qt::white);
+    texto(p, QRect(r.left() + 4, r.top(), esperado.left() - r.left() - g.G - 4, kAltura), descricao(row), 13,
+          Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRect op = RetanguloOpcoes(W).translated(r.topLeft());
+    p->drawPixmap(QRect(op.center().x() - 6, op.top() + 10, 12, 30), opcoes_);
+    p->restore();
+}
+
+}  // namespace receiving
+
+// ---------------------------------------------------------------------------------------------------
+// The page and its handlers
+
+QWidget* TFEntrada::BuildComparativo()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(tbcEntradas, "TbComparativo", page);
+    auto* voltar = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
+    QWidget* textos = duasLinhas(LbComparativoIdePEDIDOouOC, "LbComparativoIdePEDIDOouOC", LbComparativoIdeParceiro,
+                                 "LbComparativoIdeParceiro");
+    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltar, textos, nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (!Ocupada())
+                TimerDetalharCargaNota->start();
+        });
+    });
+    LvComparativo = new TListaLinhas(nullptr, QStringLiteral("LvComparativo"), TDesenhoComparativo::kAltura);
+    LvComparativo->setUniformItemSizes(false);
+    LvComparativo->setAlternatingRowColors(false);
+    LvComparativo->setItemDelegate(new TDesenhoComparativo(LvComparativo));
+    LvComparativo->modelo().setTextos(&TDesenhoComparativo::Textos);
+    v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
+                               QStringLiteral("Não Possui Contagem desse Produto")),
+                 1);
+    connect(LvComparativo, &TListaLinhas::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvComparativoItemClickEx(row, ponto); }); });
+    BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    BtFinalizarComparativo->hide();
+    v->addWidget(rodape(page, BtFinalizarComparativo));
+    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    return page;
+}
+
+void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota)
+{
+    if (Ocupada())
+        return;
+    tbcEntradas->setCurrentWidget(TbComparativo);
+    BtFinalizarComparativo->hide();
+    LvComparativo->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    Inicia(
+        [db, chave, linhas] {
+            const TDivergencia d(*db, chave);
+            const auto solicitados = d.Solicitados();
+            const auto naoSolicitados = d.NaoSolicitados();
+            if (!solicitados.empty())
+                linhas->push_back({{"SOLICITADOS", "SIM"}});
+            for (const auto& l : solicitados)
+                linhas->push_back(LinhaComparativoJSON(l));
+            if (!naoSolicitados.empty())
+                linhas->push_back({{"NAOSOLICITADOS", "NÃO"}});
+            for (const auto& l : naoSolicitados)
+                linhas->push_back(LinhaComparativoJSON(l));
+        },
+        [this, linhas, AOrdemCarga, ANunota] {
+            LbComparativoIdePEDIDOouOC->setText(QString::fromStdString(TituloComparativo(AOrdemCarga, ANunota)));
+            LbComparativoIdeParceiro->clear();
+            LvComparativo->modelo().Preenche(std::move(*linhas));
+        },
+        [this] {
+            mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
+            BtFinalizarComparativo->setVisible(GeraOcorrenciaNaoSolicitadoLigado(Principal().DMConn()));
+        });
+}
+
+void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada())
+        return;
+    const Linha& linha = LvComparativo->modelo().linha(row);
+    if (TDesenhoComparativo::Cabecalho(linha) ||
+        !TDesenhoComparativo::RetanguloOpcoes(LvComparativo->viewport()->width()).contains(ponto))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
+        [this](QObject*) {
+            RunGuarded(this, [this] { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); });
+        },
+        0xFFFF4646, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::BtFinalizarComparativoClick()
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    try {
+        VerificaContagem(Principal().DMConn(), estado_.GCarga->chave());
+    } catch (const std::exception&) {
+        if (Principal().FKelmShowMessage)
+            Principal().FKelmShowMessage->deleteLater();
+        Principal().FKelmShowMessage = new TKelmShowMessage;
+        Principal().FKelmShowMessage->setParent(&Principal());
+        Principal().FKelmShowMessage->KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
+                                                  QStringLiteral("Conferência não realizada"), {mbOk}, {QStringLiteral("OK")}, {});
+        return;
+    }
+    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+    FKelmShowMessage->KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }});
+}

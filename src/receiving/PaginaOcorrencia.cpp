@@ -1,0 +1,543 @@
+#include "receiving/PaginaOcorrencia.h"
+
+#include <QEvent>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include "core/data/Conversions.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "receiving/Carga.h"
+#include "receiving/EstadoEntrada.h"
+#include "receiving/ListasEntrada.h"
+#include "receiving/Ocorrencia.h"
+#include "receiving/PaginaComparativo.h"
+#include "receiving/TFEntrada.h"
+#include "receiving/TelaEntradaUi.h"
+#include "shell/TFPrincipal.h"
+#include "shell/lookups/Buscas.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Imagens.h"
+#include "toolkit/Widgets.h"
+
+using namespace receiving;
+using namespace entradaui;
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Runs the action when the watched control is tapped (released) or loses the focus.
+class Toque : public QObject {
+public:
+    Toque(QObject* parent, std::function<void()> tocado, std::function<void()> saiu = {})
+        : QObject(parent), tocado_(std::move(tocado)), saiu_(std::move(saiu))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && tocado_)
+            tocado_();
+        else if (event->type() == QEvent::FocusOut && saiu_)
+            saiu_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> tocado_;
+    std::function<void()> saiu_;
+};
+
+Linha tagDe(QWidget* w)
+{
+    const QString tag = w->property("TagString").toString();
+    if (tag.isEmpty())
+        return Linha::object();
+    try {
+        return Linha::parse(tag.toStdString());
+    } catch (const std::exception&) {
+        return Linha::object();
+    }
+}
+
+}  // namespace
+
+namespace receiving {
+
+TDesenhoOcorrencia::TDesenhoOcorrencia(QObject* parent)
+    : QStyledItemDelegate(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C)),
+      raio_(toolkit::tinted(ImgRaio(), 0xFFFFFFFF))
+{
+}
+
+QString TDesenhoOcorrencia::Textos(const Linha& row)
+{
+    return QStringList{q(TextoDaLinha(row, "CODPROD")), q(TextoDaLinha(row, "DESCRPROD")), q(TextoDaLinha(row, "DESCOCO")),
+                       q(TextoParceiroOcorrencia(row)), q(TextoDaLinha(row, "DESCACAO")),
+                       Quantidade(StrParaFloat(TextoDaLinha(row, "QTDOCOTELA"), 0)) + QLatin1Char(' ') +
+                           q(TextoDaLinha(row, "DESCRVOL"))}
+        .join(QLatin1Char('\n'));
+}
+
+QRect TDesenhoOcorrencia::RetanguloOpcoes(int largura)
+{
+    return {largura - 10 - 35, 5, 35, 50};
+}
+
+QSize TDesenhoOcorrencia::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& modelo = static_cast<const TModeloLinhas&>(*index.model());
+    const Linha& row = modelo.linha(index.row());
+    const QRect r = option.rect;
+    const int W = r.width();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setClipRect(r);
+    p->fillRect(r, index.row() % 2 ? QColor(0xF4, 0xF4, 0xF4) : QColor(Qt::white));
+    p->setPen(Qt::NoPen);
+    const QRect produto(r.left() + 5, r.top() + 5, 80, 45);
+    p->setBrush(QColor::fromRgba(0xFF3C3C3C));
+    p->drawRoundedRect(produto, 5, 5);
+    pintaTexto(p, produto, QStringLiteral("Produto\n") + q(TextoDaLinha(row, "CODPROD")), 16, Qt::white, true, Qt::AlignCenter);
+    pintaTexto(p, QRect(r.left() + 95, r.top() + 5, W - 140, 45), q(TextoDaLinha(row, "DESCRPROD")), 16,
+               QColor::fromRgba(0xFF393939), true, Qt::AlignLeft | Qt::AlignVCenter);
+    pintaTexto(p, QRect(r.left() + 5, r.top() + 55, 200, 14), QStringLiteral("Ocorrência"), 10, QColor(0x69, 0x69, 0x69),
+               false, Qt::AlignLeft);
+    pintaTexto(p, QRect(r.left() + 5, r.top() + 70, W - 165, 22), q(TextoDaLinha(row, "DESCOCO")), 13,
+               QColor::fromRgba(0xFF393939), true, Qt::AlignLeft);
+    pintaTexto(p, QRect(r.left() + 5, r.top() + 95, W - 165, 20), q(TextoParceiroOcorrencia(row)), 13,
+               QColor::fromRgba(0xFF393939), false, Qt::AlignLeft);
+    const std::string acao = TextoDaLinha(row, "CODACAO");
+    if (!acao.empty() && acao != "0") {
+        const QRect badge(r.left() + 5, r.top() + 118, 150, 18);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor::fromRgba(0xFF1E90FF));
+        p->drawRoundedRect(badge, 2, 2);
+        p->drawPixmap(QRect(badge.left() + 3, badge.top() + 2, 6, 14), raio_);
+        pintaTexto(p, badge.adjusted(13, 0, 0, 0), q(TextoDaLinha(row, "DESCACAO")), 12, Qt::white, true, Qt::AlignCenter);
+    }
+    const QRect qtd(r.left() + W - 150, r.top() + 70, 100, 45);
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor::fromRgba(0xFF20B2AA));
+    p->drawRoundedRect(qtd, 5, 5);
+    pintaTexto(p, qtd,
+               Quantidade(StrParaFloat(TextoDaLinha(row, "QTDOCOTELA"), 0)) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")),
+               16, Qt::white, true, Qt::AlignCenter);
+    const QRect op = RetanguloOpcoes(W).translated(r.topLeft());
+    p->drawPixmap(QRect(op.center().x() - 6, op.top() + 10, 12, 30), opcoes_);
+    p->restore();
+}
+
+}  // namespace receiving
+
+// ---------------------------------------------------------------------------------------------------
+// The page
+
+namespace {
+
+// One field row of the editor: its caption above the edit.
+QWidget* campo(QWidget* parent, QVBoxLayout* v, const char* nomeLinha, const QString& legenda, QLineEdit*& edit,
+               const char* nomeEdit, const QString& prompt, bool somenteLeitura, QWidget* extra = nullptr)
+{
+    auto* linha = named(new QWidget(parent), nomeLinha);
+    auto* box = new QVBoxLayout(linha);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    auto* titulo = new QLabel(legenda, linha);
+    titulo->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
+    box->addWidget(titulo);
+    auto* row = new QHBoxLayout;
+    edit = named(new QLineEdit(linha), nomeEdit);
+    edit->setPlaceholderText(prompt);
+    edit->setReadOnly(somenteLeitura);
+    edit->setMinimumHeight(40);
+    edit->setStyleSheet(QStringLiteral("background: white; border-radius: 6px; font-size: 15px; padding: 0 6px;"));
+    row->addWidget(edit, 1);
+    if (extra) {
+        extra->setParent(linha);
+        extra->setFixedSize(80, 40);
+        row->addWidget(extra);
+    }
+    box->addLayout(row);
+    v->addWidget(linha);
+    return linha;
+}
+
+}  // namespace
+
+QWidget* TFEntrada::BuildOcorrencia()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* externo = novaPagina(tbcEntradas, "TbOcorrencia", page);
+    externo->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QWidget(page);
+    auto* sobre = new QGridLayout(area);
+    sobre->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(area);
+    TbcOcorrencia = named(new QStackedWidget(area), "TbcOcorrencia");
+    sobre->addWidget(TbcOcorrencia, 0, 0);
+    LayBusca = named(new QWidget(area), "LayBusca");
+    LayBusca->hide();
+    sobre->addWidget(LayBusca, 0, 0);
+
+    // Grid.
+    QVBoxLayout* v = novaPagina(TbcOcorrencia, "TbOcoGrid", TbOcoGrid);
+    auto* voltar = botao(nullptr, "BtVoltarOcoGrid", QStringLiteral("‹"));
+    QWidget* textos = duasLinhas(LbOcorrenciaProduto, "LbOcorrenciaProduto", LbOcorrenciaControle, "LbOcorrenciaControle");
+    v->addWidget(cabecalho(TbOcoGrid, "RecCabecalhoOcorrencia", voltar, textos, nullptr));
+    auto* totais = new QHBoxLayout;
+    LbOcorrenciaDivergencia = rotulo(TbOcoGrid, "LbOcorrenciaDivergencia", 15, true);
+    LbOcorrenciaOco = rotulo(TbOcoGrid, "LbOcorrenciaOco", 15, true);
+    for (QLabel* l : {LbOcorrenciaDivergencia, LbOcorrenciaOco}) {
+        l->setStyleSheet(QStringLiteral("color: white;"));
+        l->setAlignment(Qt::AlignCenter);
+        totais->addWidget(l, 1);
+    }
+    v->addLayout(totais);
+    LvOcorrencia = new TListaLinhas(nullptr, QStringLiteral("LvOcorrencia"), TDesenhoOcorrencia::kAltura);
+    LvOcorrencia->setAlternatingRowColors(false);
+    LvOcorrencia->setItemDelegate(new TDesenhoOcorrencia(LvOcorrencia));
+    LvOcorrencia->modelo().setTextos(&TDesenhoOcorrencia::Textos);
+    v->addWidget(listaComAviso(TbOcoGrid, LvOcorrencia, LbOcorrenciaNaoLocalizada, "LbOcorrenciaNaoLocalizada",
+                               QStringLiteral("Não Possui Ocorrência desse Produto")),
+                 1);
+    auto* adicionar = botao(nullptr, "BtAddOcorrencia", QStringLiteral("OCORRÊNCIA"));
+    v->addWidget(rodape(TbOcoGrid, adicionar));
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (estado_.GCarga)
+                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
+                                       estado_.GCarga->FNunota);
+        });
+    });
+    connect(adicionar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
+    connect(LvOcorrencia, &TListaLinhas::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { LvOcorrenciaItemClickEx(row, ponto); }); });
+    TimerListaOcorrencia = named(new QTimer(this), "TimerListaOcorrencia");
+    TimerListaOcorrencia->setSingleShot(true);
+    TimerListaOcorrencia->setInterval(50);
+    connect(TimerListaOcorrencia, &QTimer::timeout, this, [this] {
+        RunGuarded(this, [this] {
+            TimerListaOcorrencia->stop();
+            if (GOcorrencia)
+                listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
+        });
+    });
+
+    // Editor.
+    QVBoxLayout* e = novaPagina(TbcOcorrencia, "TbOcoEdicao", TbOcoEdicao);
+    auto* voltarEd = botao(nullptr, "Rectangle35", QStringLiteral("‹"));
+    auto* tituloEd = rotulo(nullptr, "LbOcorrenciaTitulo", 18, true);
+    tituloEd->setText(QStringLiteral("NOVA OCORRÊNCIA"));
+    tituloEd->setAlignment(Qt::AlignCenter);
+    e->addWidget(cabecalho(TbOcoEdicao, "RecCabecalhoOcoEdicao", voltarEd, tituloEd, nullptr));
+    campo(TbOcoEdicao, e, "LbiOcorrenciaProduto", QStringLiteral("Produto"), EdOcorrenciaProduto, "EdOcorrenciaProduto",
+          QStringLiteral("Descrição do produto"), true);
+    LbiOcorrenciaControle = campo(TbOcoEdicao, e, "LbiOcorrenciaControle", QStringLiteral("Controle"), EdOcorrenciaControle,
+                                  "EdOcorrenciaControle", QStringLiteral("Controle"), true);
+    auto* buscaLote = botao(nullptr, "Button1", QStringLiteral("BUSCAR"));
+    LbiOcorrenciaLote = campo(TbOcoEdicao, e, "LbiOcorrenciaLote", QStringLiteral("Lote"), EdOcorrenciaLote,
+                              "EdOcorrenciaLote", QStringLiteral("Informe o lote"), false, buscaLote);
+    auto* qtd = new QHBoxLayout;
+    auto* colQtd = new QVBoxLayout;
+    auto* colUn = new QVBoxLayout;
+    qtd->addLayout(colQtd, 1);
+    qtd->addLayout(colUn, 1);
+    e->addLayout(qtd);
+    campo(TbOcoEdicao, colQtd, "LbiOcorrenciaQtde", QStringLiteral("Quantidade"), EdQtdeOcorrenciaUnidade,
+          "EdQtdeOcorrenciaUnidade", QStringLiteral("1"), false);
+    EdQtdeOcorrenciaUnidade->setValidator(new QIntValidator(0, 99999999, EdQtdeOcorrenciaUnidade));
+    EdQtdeOcorrenciaUnidade->setInputMethodHints(Qt::ImhDigitsOnly);
+    campo(TbOcoEdicao, colUn, "LbiOcorrenciaUnidade", QStringLiteral("Unidade"), EdOcorrenciaUnidade,
+          "EdOcorrenciaUnidade", QString(), true);
+    LbOcorrenciaQtdTotal = rotulo(TbOcoEdicao, "LbOcorrenciaQtdTotal", 15, true);
+    LbOcorrenciaQtdTotal->setStyleSheet(QStringLiteral("color: white;"));
+    LbOcorrenciaQtdTotal->setAlignment(Qt::AlignRight);
+    e->addWidget(LbOcorrenciaQtdTotal);
+    campo(TbOcoEdicao, e, "LbiOcorrenciaMotivo", QStringLiteral("Motivo"), EdOcorrenciaMotivo, "EdOcorrenciaMotivo",
+          QStringLiteral("MOTIVO DA OCORRÊNCIA"), true);
+    campo(TbOcoEdicao, e, "LbiOcorrenciaAcao", QStringLiteral("Ação"), EdOcorrenciaAcao, "EdOcorrenciaAcao",
+          QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"), true);
+    LbiOcorrenciaParceiro = campo(TbOcoEdicao, e, "LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), EdOcorrenciaParceiro,
+                                  "EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"), true);
+    e->addStretch(1);
+    auto* salvar = botao(nullptr, "BtSalvaOcorrencia", QStringLiteral("CONFIRMAR"));
+    e->addWidget(rodape(TbOcoEdicao, salvar));
+    connect(salvar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
+    connect(voltarEd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle35Click(); }); });
+
+    for (QLineEdit* ed : {EdOcorrenciaProduto, EdOcorrenciaControle, EdOcorrenciaUnidade, EdOcorrenciaMotivo,
+                          EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
+        ed->installEventFilter(new Toque(ed, [this, ed] { RunGuarded(this, [this, ed] { CampoOcorrenciaTocado(ed); }); }));
+        connect(ed, &QLineEdit::textChanged, this, [this, ed] { RunGuarded(this, [this, ed] { CampoOcorrenciaEscolhido(ed); }); });
+    }
+    connect(EdOcorrenciaLote, &QLineEdit::textChanged, this, [this] {
+        if (!atualizandoOcorrencia_ && GOcorrencia)
+            GOcorrencia->FProduto.FControle = EdOcorrenciaLote->text().toStdString();
+    });
+    connect(buscaLote, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (!GOcorrencia || !estado_.GCarga)
+                return;
+            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
+                                                       estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
+                                                       QStringLiteral("ENTRADAS"),
+                                                       {&Principal().DMConn(), {}, &FAguarde, nullptr});
+        });
+    });
+    EdQtdeOcorrenciaUnidade->installEventFilter(new Toque(
+        EdQtdeOcorrenciaUnidade,
+        [this] {
+            AbrirTeclado(teclado, HostTeclado(), EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"), 0);
+        },
+        [this] { FecharTeclado(teclado); }));
+    connect(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this,
+            [this] { RunGuarded(this, [this] { QuantidadeOcorrenciaDigitada(); }); });
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Opening, totals and the list
+
+void TFEntrada::InformarOcorrencia(const Linha& linha)
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    const int sequencia = estado_.GCarga->FSequenciaCol;
+    GOcorrencia = std::make_unique<TOcorrencia>(InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
+                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(), GCodOperador);
+    GOcorrencia->FProduto.FCodprod = TextoDaLinha(linha, "CODPROD");
+    const std::string controle = TextoDaLinha(linha, "CONTROLE");
+    GOcorrencia->FProduto.FControle = controle;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
+    Inicia(
+        [principal, db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
+        },
+        [this, controle] {
+            tbcEntradas->setCurrentWidget(TbOcorrencia);
+            TbcOcorrencia->setCurrentWidget(TbOcoGrid);
+            TDMConn& db = Principal().DMConn();
+            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod);
+            GOcorrencia->FProduto.FControle = controle;
+            GOcorrencia->CarregaUnidade(db, {});
+            LbOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
+            LbOcorrenciaControle->setText(q(controle));
+            {
+                const QSignalBlocker bloqueio(EdOcorrenciaUnidade);
+                EdOcorrenciaUnidade->setText(q(GOcorrencia->FUnidade.Codvol + " - " + GOcorrencia->FUnidade.DescrVol));
+            }
+            MostraTotaisOcorrencia();
+            TimerListaOcorrencia->start();
+        });
+}
+
+void TFEntrada::MostraTotaisOcorrencia()
+{
+    if (!GOcorrencia)
+        return;
+    TDMConn& db = Principal().DMConn();
+    GOcorrencia->CalculaDivergenciaModel(db);
+    GOcorrencia->CalculaOcorrenciaModel(db);
+    LbOcorrenciaDivergencia->setText(QStringLiteral("Divergência: ") + Quantidade(GOcorrencia->FQTDEDivergencia));
+    LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(GOcorrencia->FQTDEOcorrencia));
+}
+
+void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle)
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    LvOcorrencia->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    const TOcorrencia modelo = *GOcorrencia;
+    Inicia([db, modelo, linhas, ACodprod, AControle] { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
+           [this, linhas] {
+               mostraAviso(LbOcorrenciaNaoLocalizada, linhas->empty());
+               LvOcorrencia->modelo().Preenche(std::move(*linhas));
+           });
+}
+
+void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada() || !TDesenhoOcorrencia::RetanguloOpcoes(LvOcorrencia->viewport()->width()).contains(ponto))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        q(LvOcorrencia->modelo().linha(row).dump()), QStringLiteral("Excluir Ocorrência"),
+        [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
+        0xFFFF4646, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::ExcluirOcorrencia(const Linha& linha)
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    receiving::ExcluirOcorrencia(Principal().DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
+                                 InteiroDaLinha(linha, "NUNOTA"), TextoDaLinha(linha, "NUOCO"));
+    Principal().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF22AF70);
+    MostraTotaisOcorrencia();
+    TimerListaOcorrencia->start();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The editor
+
+void TFEntrada::NovaOcorrenciaVC()
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    TbcOcorrencia->setCurrentWidget(TbOcoEdicao);
+    GOcorrencia->NovaOcorrencia();
+    const std::string controle = GOcorrencia->FProduto.FControle;
+    atualizandoOcorrencia_ = true;
+    EdQtdeOcorrenciaUnidade->clear();
+    GOcorrencia->CarregaProduto(Principal().DMConn(), GOcorrencia->FProduto.FCodprod);
+    GOcorrencia->FProduto.FControle = controle;
+    EdOcorrenciaProduto->setProperty("TagString", QString());
+    EdOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
+    EdOcorrenciaControle->setText(q(controle));
+    EdOcorrenciaLote->setText(q(controle));
+    for (QLineEdit* ed : {EdOcorrenciaMotivo, EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
+        ed->setProperty("TagString", QString());
+        ed->clear();
+    }
+    LbOcorrenciaQtdTotal->clear();
+    atualizandoOcorrencia_ = false;
+    MostraCamposOcorrencia();
+}
+
+void TFEntrada::MostraCamposOcorrencia()
+{
+    const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
+    LbiOcorrenciaLote->setVisible(tipo == "L");
+    LbiOcorrenciaControle->setVisible(tipo == "S");
+    LbiOcorrenciaParceiro->setVisible(GOcorrencia->MostraParceiro());
+}
+
+void TFEntrada::CampoOcorrenciaTocado(QLineEdit* campo)
+{
+    if (Ocupada() || !GOcorrencia || !estado_.GCarga)
+        return;
+    TFPrincipal* principal = &Principal();
+    const TBuscaAmbiente ambiente{&Principal().DMConn(), [principal] { return principal->NovoCliente(); }, &FAguarde,
+                                  Principal().MediaPlayer1};
+    const QString codprod = q(GOcorrencia->FProduto.FCodprod);
+    const QString tipmov = q(estado_.GCarga->FTipmov);
+    if (campo == EdOcorrenciaProduto) {
+        TFBuscaProd::ShowListaProd(LayBusca, campo, ambiente);
+    } else if (campo == EdOcorrenciaControle) {
+        TFBuscaControle::ShowListaControle(LayBusca, campo, codprod, ambiente);
+    } else if (campo == EdOcorrenciaUnidade) {
+        TFBuscaUnid::ShowListaUnid(LayBusca, campo, codprod, q(GOcorrencia->FProduto.FControle), ambiente);
+    } else if (campo == EdOcorrenciaMotivo || campo == EdOcorrenciaAcao) {
+        GOcorrencia->CalculaDivergenciaModel(Principal().DMConn());
+        const QString letra = q(GOcorrencia->LetraSinal());
+        if (campo == EdOcorrenciaMotivo)
+            TFBuscaMotivoOcorrencia::ShowListaMaster(LayBusca, campo, tipmov, letra, ambiente);
+        else
+            TFBuscaAcaoOcorrencia::ShowListaMaster(LayBusca, campo, tipmov, letra, ambiente);
+    } else if (campo == EdOcorrenciaParceiro && GOcorrencia->FAcaoOco) {
+        TFBuscaParceiros::ShowListaParceiros(LayBusca, campo, q(GOcorrencia->FAcaoOco->FEXIGEPARC), true, ambiente);
+    }
+}
+
+void TFEntrada::CampoOcorrenciaEscolhido(QLineEdit* campo)
+{
+    if (atualizandoOcorrencia_ || !GOcorrencia)
+        return;
+    TDMConn& db = Principal().DMConn();
+    const Linha tag = tagDe(campo);
+    const bool vazio = tag.empty();
+    if (campo == EdOcorrenciaProduto) {
+        if (vazio) {
+            GOcorrencia->FProduto = {};
+            return;
+        }
+        GOcorrencia->CarregaProduto(db, TextoDaLinha(tag, "CODPROD"));
+        GOcorrencia->CarregaUnidade(db, {});
+        atualizandoOcorrencia_ = true;
+        EdOcorrenciaControle->clear();
+        EdOcorrenciaUnidade->setText(q(GOcorrencia->FUnidade.Codvol + " - " + GOcorrencia->FUnidade.DescrVol));
+        atualizandoOcorrencia_ = false;
+        MostraCamposOcorrencia();
+    } else if (campo == EdOcorrenciaControle) {
+        GOcorrencia->FProduto.FControle = campo->text().toStdString();
+    } else if (campo == EdOcorrenciaUnidade) {
+        GOcorrencia->CarregaUnidade(db, vazio ? std::string() : TextoDaLinha(tag, "CODVOL"));
+        if (vazio)
+            GOcorrencia->FUnidade.Codvol.clear();
+        QuantidadeOcorrenciaDigitada();
+    } else if (campo == EdOcorrenciaMotivo) {
+        if (vazio)
+            GOcorrencia->FMotivoOco.reset();
+        else
+            GOcorrencia->CarregaMotivoModel(db, TextoDaLinha(tag, "CODOCO"));
+    } else if (campo == EdOcorrenciaAcao) {
+        if (vazio)
+            GOcorrencia->FAcaoOco.reset();
+        else
+            GOcorrencia->CarregaAcaoModel(db, TextoDaLinha(tag, "CODACAO"));
+        MostraCamposOcorrencia();
+    } else if (campo == EdOcorrenciaParceiro) {
+        if (vazio)
+            GOcorrencia->FParc.reset();
+        else
+            GOcorrencia->FParc = TOcorrencia::TParceiro{InteiroDaLinha(tag, "CODPARC"), TextoDaLinha(tag, "NOMEPARC")};
+    }
+}
+
+void TFEntrada::QuantidadeOcorrenciaDigitada()
+{
+    if (atualizandoOcorrencia_ || !GOcorrencia)
+        return;
+    GOcorrencia->InformaQuantidade(EdQtdeOcorrenciaUnidade->text().toStdString());
+    const std::string& tipo = GOcorrencia->FUnidade.DivideMultiplica;
+    if (tipo == "M" || tipo == "D")
+        LbOcorrenciaQtdTotal->setText(Quantidade(GOcorrencia->FQtdContada) + QLatin1Char(' ') +
+                                      q(GOcorrencia->FProduto.FDescrVolPadrao));
+}
+
+void TFEntrada::BtSalvaOcorrenciaClick()
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    GOcorrencia->VerificaCamposOcorrencia();
+    GOcorrencia->GravarOcorrencia(Principal().DMConn());
+    TbcOcorrencia->setCurrentWidget(TbOcoGrid);
+    MostraTotaisOcorrencia();
+    TimerListaOcorrencia->start();
+}
+
+void TFEntrada::Rectangle35Click()
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    TbcOcorrencia->setCurrentWidget(TbOcoGrid);
+    listaOcorrenciaProduto({}, {});
+    GOcorrencia->CalculaOcorrenciaModel(Principal().DMConn());
+    LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(GOcorrencia->FQTDEOcorrencia));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The occurrences page of the receiving screen: the grid of a product's occurrences and the editor of a
+// new one. This file holds the painter of an occurrence row.
+
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+#include "receiving/EntradaComum.h"
+
+namespace receiving {
+
+class TDesenhoOcorrencia : public QStyledItemDelegate {
+public:
+    explicit TDesenhoOcorrencia(QObject* parent);
+    static constexpr int kAltura = 140;
+    static QString Textos(const Linha& row);
+    static QRect RetanguloOpcoes(int largura);
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QPixmap opcoes_;
+    QPixmap raio_;
+};
+
+}  // namespace receiving

@@ -1,0 +1,73 @@
+// The finish of the receiving screen: the count check and confirmation, the divergence check, and the
+// upload on the screen's one worker with a client of its own.
+
+#include <QTimer>
+
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "receiving/Carga.h"
+#include "receiving/EstadoEntrada.h"
+#include "receiving/FinalizaEntrada.h"
+#include "receiving/Pallet.h"
+#include "receiving/TFEntrada.h"
+#include "shell/TFPrincipal.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/KelmShowMessage.h"
+
+using namespace receiving;
+
+void TFEntrada::FinalizarConferenciaPrepare()
+{
+    // A tap while the finish (or any work of the screen) runs is dropped.
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    VerificaContagem(Principal().DMConn(), estado_.GCarga->chave());
+    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+    FKelmShowMessage->KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }});
+}
+
+void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    const TCarga& carga = *estado_.GCarga;
+    estado_.GPallet.emplace();
+    estado_.GPallet->SetId(carga.FCodemp, carga.FNunota, carga.FOrdemcarga, carga.FSequenciaCol, 0);
+    if (ValidaComparativoDivergente(Principal().DMConn(), carga.chave())) {
+        if (AAbreComparativo) {
+            ComparativoConferencia(carga.FCodemp, carga.FOrdemcarga, carga.FSequenciaCol, carga.FNunota);
+        } else {
+            FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+            FKelmShowMessage->KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
+                                          QStringLiteral("Possui produtos sem Conferência ou Ocorrência."), {mbOk},
+                                          {QStringLiteral("OK")}, {});
+        }
+        return;
+    }
+    EnviaConferencia(true);
+}
+
+void TFEntrada::EnviaConferencia(bool AFinaliza)
+{
+    if (!estado_.GCarga)
+        return;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        [principal, db, chave = estado_.GCarga->chave(), operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            EnviaContagem(*client, *db, operador, chave);
+        },
+        [this, AFinaliza] {
+            if (AFinaliza)
+                TimerOCPedidoDisponivel->start();
+        },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
+}
