@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "picking/TFrmSeparacao.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -169,6 +170,7 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
 {
+    RegistraTelasSeparacao();
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
