@@ -156,7 +156,7 @@ RegioesProduto RegioesProduto::De(int W, const TextosProduto& t)
     RegioesProduto r;
     r.descricao = QRect(5, 0, W - 100, 55);
     r.opcoes = QRect(W - 55, 0, 50, 50);
-    int x = W;
+    int x = W - 5;
     if (!t.separados.empty()) {
         x -= 130;
         r.separados = QRect(x, 105, 130, 45);

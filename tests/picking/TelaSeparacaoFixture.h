@@ -120,9 +120,13 @@ struct TelaSeparacao {
     }
     bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
 
+    // A control of the screen shown (a kept screen, hidden, has controls of the same names), else of the form.
     template <class W = QWidget>
     W* child(const char* name)
     {
+        if (TFrmSeparacaoComum* t = tela())
+            if (W* w = t->findChild<W*>(QString::fromLatin1(name)))
+                return w;
         return form->findChild<W*>(QString::fromLatin1(name));
     }
 
