@@ -50,31 +50,44 @@ constexpr const char* kRegraControle =
     " OR (S.TIPCONTEST NOT IN ('N','S') AND IFNULL(I.CONTROLE,'') = '')"
     " OR (S.TIPCONTEST NOT IN ('N','S') AND S.CONTROLE = I.CONTROLE AND IFNULL(I.CONTROLE,'') <> ''))";
 
+// The sum of the journal rows of the item's product. The pick's terms are written "+S.x" so that the
+// product's index is the one used: the pick's task matches every row of the journal.
 std::string somaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia, const char* alias)
 {
-    return "IFNULL(( SELECT SUM(IFNULL(S.QTDNEG,0)) FROM " + std::string(def.tabelaSeparados) + " S WHERE " +
-           filtroSeparados(def) + " AND S.CODPROD = I.CODPROD AND IFNULL(S.OCORRENCIA,'N') = '" + ocorrencia +
+    std::string filtro = filtroSeparados(def);
+    for (std::size_t at = 0; (at = filtro.find("S.", at)) != std::string::npos; at += 3)
+        filtro.insert(at, "+");
+    return "IFNULL(( SELECT SUM(IFNULL(S.QTDNEG,0)) FROM " + std::string(def.tabelaSeparados) + " S WHERE " + filtro +
+           " AND S.CODPROD = I.CODPROD AND IFNULL(S.OCORRENCIA,'N') = '" + ocorrencia +
            "' AND " + kRegraControle + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " + alias;
 }
+
+// The suggested address of each product and control: among its pallet rows with the smallest IDPALLET,
+// the one with the smallest CODEND. One pass over the table for the whole list.
+constexpr const char* kEnderecoSugerido =
+    "(SELECT X.CODPROD, X.CONTROLE, MIN(X.CODEND) CODEND, X.DESCRENDRESUMIDA, X.DESCRENDRESUMIDAPAI"
+    " FROM TBENDXPALLET X JOIN (SELECT CODPROD, CONTROLE, MIN(IDPALLET) MINID FROM TBENDXPALLET"
+    " GROUP BY CODPROD, CONTROLE) M ON M.CODPROD = X.CODPROD AND M.CONTROLE = X.CONTROLE AND M.MINID = X.IDPALLET"
+    " GROUP BY X.CODPROD, X.CONTROLE)";
 
 std::string consultaProdutos(const DefinicaoSeparacao& def)
 {
     std::string sql =
         "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, I.QTDMISTURA,"
         " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, SUM(I.QTDNEG) QTDNEG,"
-        " (SELECT CASE WHEN IFNULL(X.DESCRENDRESUMIDA,'') <> '' THEN X.DESCRENDRESUMIDAPAI || ' | '|| X.DESCRENDRESUMIDA"
-        " ELSE NULL END FROM TBENDXPALLET X WHERE X.CODPROD = I.CODPROD AND X.CONTROLE = I.CONTROLE"
-        " AND X.IDPALLET = (SELECT MIN(Y.IDPALLET) FROM TBENDXPALLET Y WHERE Y.CODPROD = I.CODPROD"
-        " AND Y.CONTROLE = I.CONTROLE) ORDER BY CODEND LIMIT 1) DESCRENDRESUMIDA, ";
+        " CASE WHEN IFNULL(E.DESCRENDRESUMIDA,'') <> '' THEN E.DESCRENDRESUMIDAPAI || ' | '|| E.DESCRENDRESUMIDA"
+        " ELSE NULL END DESCRENDRESUMIDA, ";
     sql += somaSeparados(def, "N", "QTDSEPARADA") + ", " + somaSeparados(def, "S", "QTDLOG");
-    sql += " FROM " + std::string(def.tabelaIte) + " I WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
+    sql += " FROM " + std::string(def.tabelaIte) + " I LEFT JOIN " + kEnderecoSugerido +
+           " E ON E.CODPROD = I.CODPROD AND E.CONTROLE = I.CONTROLE"
+           " WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
     if (def.comCarga())
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
            " GROUP BY I.CODPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG,"
            " I.CODPRODPAI, I.QTDMISTURA"
            " ORDER BY case when QTDNEG - QTDSEPARADA = 0 THEN 1 ELSE 0 END,"
-           " case when QTDSEPARADA <> 0 THEN 0 ELSE 1 END, DESCRPROD, CONTROLE";
+           " case when QTDSEPARADA <> 0 THEN 0 ELSE 1 END, I.DESCRPROD, I.CONTROLE";
     return sql;
 }
 
