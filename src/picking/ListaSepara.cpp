@@ -11,14 +11,6 @@ using receiving::TextoDaLinha;
 
 namespace {
 
-void bindNumero(SqlQuery& q, const char* name, int value)
-{
-    if (value == 0)
-        q.bindNull(q.parameterIndex(name));
-    else
-        q.bind(name, value);
-}
-
 constexpr const char* kListaSeparacao =
     "select * from ("
     " select distinct CODEMP, ORDEMCARGA, 0 AS NUNOTA, SEQUENCIACOL, DOCA, DESCRENDDOCA,"
@@ -68,8 +60,8 @@ void bindChaveStatus(SqlQuery& q, bool comCarga, int GCodOperador, int AOrdemCar
     q.bind("SEQUENCIACOL", ASequenciacol);
     q.bind("CODOPERADOR", GCodOperador);
     if (comCarga)
-        bindNumero(q, "ORDEMCARGA", AOrdemCarga);
-    bindNumero(q, "NUNOTA", ANunota);
+        BindNumeroOuNulo(q, "ORDEMCARGA", AOrdemCarga);
+    BindNumeroOuNulo(q, "NUNOTA", ANunota);
 }
 
 bool controle(char c)
@@ -78,6 +70,14 @@ bool controle(char c)
 }
 
 }  // namespace
+
+void BindNumeroOuNulo(SqlQuery& q, const char* name, std::int64_t value)
+{
+    if (value == 0)
+        q.bindNull(q.parameterIndex(name));
+    else
+        q.bind(name, value);
+}
 
 void TPedido::SetIDPedido(int AOrdemCarga, int ANunota, int ACodparc, const std::string& ATipoPedido, int ACodemp,
                           int ASequenciacol)
@@ -105,7 +105,7 @@ std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMCon
 {
     SqlQuery q(db, def.separacao ? kListaSeparacao : kListaRequisicao);
     q.bind("CODOPERADOR", GCodOperador);
-    bindNumero(q, def.separacao ? "ORDEMCARGANUNOTA" : "NUNOTA", ANumero);
+    BindNumeroOuNulo(q, def.separacao ? "ORDEMCARGANUNOTA" : "NUNOTA", ANumero);
     std::vector<Linha> rows = LinhasDaConsulta(q);
     std::erase_if(rows, [&](const Linha& r) {
         return TextoDaLinha(r, "NUNOTA").empty() || (def.separacao && TextoDaLinha(r, "ORDEMCARGA").empty());

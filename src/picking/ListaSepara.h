@@ -3,6 +3,7 @@
 // The work list of picks (loads and single orders on the picking screen, requisitions on the other),
 // the choice of one of its lines, the orders of a load and the pick whose product list opens.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "picking/DefinicaoSeparacao.h"
 #include "receiving/EntradaComum.h"
 
+class SqlQuery;
 class TDMConn;
 
 namespace picking {
@@ -104,6 +106,9 @@ struct TextosLinhaPedido {
     std::string sequencia;  // "Sequência: " + SEQCARGA
 };
 TextosLinhaPedido TextosPedido(const Linha& row);
+
+// Binds the number, or NULL when it is 0 (a condition "(X = :N OR :N IS NULL)" then matches every row).
+void BindNumeroOuNulo(SqlQuery& q, const char* name, std::int64_t value);
 
 // A member of a row as text, with blanks and control characters removed at both ends.
 std::string Aparado(const Linha& row, std::string_view key);

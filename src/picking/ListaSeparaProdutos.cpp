@@ -17,14 +17,6 @@ using receiving::TextoDaLinha;
 
 namespace {
 
-void bindNumero(SqlQuery& q, const char* name, std::int64_t value)
-{
-    if (value == 0)
-        q.bindNull(q.parameterIndex(name));
-    else
-        q.bind(name, value);
-}
-
 void bindTextoOuNulo(SqlQuery& q, const char* name, const std::string& value)
 {
     const std::string_view t = TrimBlanks(value);
@@ -96,8 +88,8 @@ void bindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
     q.bind("SEQUENCIACOL", pick.Sequenciacol);
     q.bind("CODEMP", pick.Codemp);
     if (def.comCarga())
-        bindNumero(q, "ORDEMCARGA", pick.OrdemCarga);
-    bindNumero(q, "NUNOTA", pick.Nunota);
+        BindNumeroOuNulo(q, "ORDEMCARGA", pick.OrdemCarga);
+    BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
     bindTextoOuNulo(q, "LOCALIZACAO", pick.Localizacao);
 }
 
@@ -303,12 +295,12 @@ std::vector<Linha> AbreConsultaProdArmazenados(const DefinicaoSeparacao& def, TD
            " COMPRIMENTO, NUNOTA, IDPALLET order by EDRCODBARRAS ";
     SqlQuery q(db, sql);
     if (def.separacao) {
-        bindNumero(q, "NUNOTA", ATipoPedido != "K" ? ANunota : 0);
-        bindNumero(q, "NUNOTAORIG", ANunotaOrig);
+        BindNumeroOuNulo(q, "NUNOTA", ATipoPedido != "K" ? ANunota : 0);
+        BindNumeroOuNulo(q, "NUNOTAORIG", ANunotaOrig);
         q.bind("CODPROD", ACodprod);
         q.bind("CONTROLE", AControle);
     } else {
-        bindNumero(q, "CODPROD", ACodprod);
+        BindNumeroOuNulo(q, "CODPROD", ACodprod);
         bindTextoOuNulo(q, "CONTROLE", AControle);
     }
     return LinhasDaConsulta(q);
