@@ -118,5 +118,12 @@ int main(int argc, char** argv)
     timer.restart();
     const std::size_t n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size();
     std::printf("  the product query alone (%zu rows as JSON): %.1f ms\n", n, ms(timer));
+    timer.restart();
+    {
+        SqlQuery q(t.db(), "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, "
+                           "NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
+        const std::size_t m = receiving::LinhasDaConsulta(q).size();
+        std::printf("  the raw SELECT made into JSON rows (%zu rows): %.1f ms\n", m, ms(timer));
+    }
     return 0;
 }
