@@ -11,6 +11,7 @@
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
 #include "transfers/TFrmInventario1.h"
+#include "picking/TFrmSeparacao.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     RegistraTelasRecebimento();
     RegistraTelasArmazenagem();
     RegistraTelasInventario();
+    RegistraTelasSeparacao();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

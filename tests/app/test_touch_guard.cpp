@@ -18,6 +18,7 @@
 
 #include "receiving/TFEntrada.h"
 #include "receiving/TFrmArmazenagem.h"
+#include "picking/TFrmSeparacao.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -87,6 +88,7 @@ void RegistraTodasAsTelas()
     RegistraTelasRecebimento();
     RegistraTelasArmazenagem();
     RegistraTelasInventario();
+    RegistraTelasSeparacao();
 }
 
 // The page closed, then with the keyboard open on each of its fields.

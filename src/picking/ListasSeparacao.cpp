@@ -1,0 +1,265 @@
+#include "picking/ListasSeparacao.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include "toolkit/Imagens.h"
+#include "toolkit/Widgets.h"
+
+namespace picking {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    QString t = QString::fromStdString(text);
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QColor cor(QRgb argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+constexpr QRgb kVerdeEscuro = 0xFF14483B;
+constexpr QRgb kCinza = 0xFF696969;  // dim grey
+
+void texto(QPainter* p, const QRect& r, const QString& t, int pixelSize, QRgb colour, int align, bool bold = false)
+{
+    p->setFont(toolkit::pixelFont(pixelSize, bold));
+    p->setPen(cor(colour));
+    p->drawText(r, align | Qt::TextWordWrap, t);
+}
+
+void fundo(QPainter* p, const QStyleOptionViewItem& option)
+{
+    p->fillRect(option.rect, cor(0xFFFFFFFF));
+    p->setPen(cor(0xFFDDE1EA));
+    p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+}
+
+// A coloured badge with its text centred, bold and white.
+void selo(QPainter* p, const QRect& r, QRgb colour, const std::string& t, qreal radius = 5)
+{
+    p->setPen(cor(colour));
+    p->setBrush(cor(colour));
+    p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    texto(p, r.adjusted(2, 0, -2, 0), q(t), 15, 0xFFFFFFFF, Qt::AlignCenter, true);
+}
+
+template <class Textos>
+const Textos& textosDe(const QModelIndex& index)
+{
+    return static_cast<const TModeloLinhasDe<Textos>*>(index.model())->item(index.row()).textos;
+}
+
+QString juntar(std::initializer_list<std::string> partes)
+{
+    QStringList linhas;
+    for (const std::string& p : partes)
+        if (!p.empty())
+            linhas << q(p);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString Acessivel(const TextosLinhaSepara& t)
+{
+    return juntar({t.numero, t.data, t.hora, t.status, t.parceiros});
+}
+
+QString Acessivel(const TextosLinhaPedido& t)
+{
+    return juntar({t.tipo, t.numero, t.parceiro, t.sequencia});
+}
+
+QString Acessivel(const TextosProduto& t)
+{
+    return juntar({t.descricao, t.separados, t.pendentes, t.corte, t.endereco, t.mistura});
+}
+
+QString Acessivel(const TextosArmazenado& t)
+{
+    return juntar({t.endereco, t.pallet, t.quantidade, t.pallets});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Work list
+
+TDesenhoSepara::TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos)
+    : QStyledItemDelegate(parent), caminhao_(std::move(caminhao)), pedidos_(std::move(pedidos))
+{
+}
+
+QSize TDesenhoSepara::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& t = textosDe<TextosLinhaSepara>(index);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    fundo(p, option);
+    const QRect r = option.rect.adjusted(8, 6, -8, -6);
+    const QPixmap& img = t.carga ? caminhao_ : pedidos_;
+    if (!img.isNull())
+        p->drawPixmap(QRect(r.left(), r.top() + 4, 35, 55), img.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const int meio = r.left() + 45;
+    texto(p, QRect(meio, r.top(), r.width() - 45 - 130, 62), q(t.parceiros), 16, kCinza, Qt::AlignLeft | Qt::AlignTop);
+    texto(p, QRect(r.right() - 125, r.top(), 125, 48), q(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignTop, true);
+    texto(p, QRect(r.right() - 150, r.top() + 50, 150, 20), q(t.status), 13, 0xFF800080, Qt::AlignRight | Qt::AlignVCenter, true);
+    texto(p, QRect(meio, r.bottom() - 20, 150, 20), q(t.data), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(meio + 155, r.bottom() - 20, 150, 20), q(t.hora), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
+    p->restore();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Orders of a load
+
+TDesenhoPedido::TDesenhoPedido(QObject* parent, QPixmap pedidos) : QStyledItemDelegate(parent), pedidos_(std::move(pedidos))
+{
+}
+
+QSize TDesenhoPedido::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& t = textosDe<TextosLinhaPedido>(index);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    fundo(p, option);
+    const QRect r = option.rect.adjusted(8, 6, -8, -6);
+    texto(p, QRect(r.left(), r.top(), r.width() - 130, 18), q(t.tipo), 13, kCinza, Qt::AlignLeft | Qt::AlignTop);
+    if (!pedidos_.isNull())
+        p->drawPixmap(QRect(r.left(), r.top() + 24, 35, 55), pedidos_.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    texto(p, QRect(r.left() + 45, r.top() + 22, r.width() - 45 - 130, 50), q(t.parceiro), 16, kCinza,
+          Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(r.left() + 45, r.bottom() - 22, r.width() - 175, 22), q(t.sequencia), 18, kVerdeEscuro,
+          Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(r.right() - 125, r.top() + 18, 125, 50), q(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignVCenter,
+          true);
+    p->restore();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Products
+
+RegioesProduto RegioesProduto::De(int W, const TextosProduto& t)
+{
+    RegioesProduto r;
+    r.descricao = QRect(5, 0, W - 100, 55);
+    r.opcoes = QRect(W - 55, 0, 50, 50);
+    int x = W - 5;
+    if (!t.separados.empty()) {
+        x -= 130;
+        r.separados = QRect(x, 105, 130, 45);
+    }
+    if (!t.pendentes.empty()) {
+        x -= 140;
+        r.pendentes = QRect(x, 105, 130, 45);
+    }
+    if (t.mostraCorte) {
+        x -= 140;
+        r.corte = QRect(x, 105, 130, 45);
+    }
+    if (!t.endereco.empty())
+        r.endereco = QRect(5, 55, W - 10, 45);
+    if (!t.mistura.empty())
+        r.mistura = QRect(0, 0, 35, 23);
+    return r;
+}
+
+ParteProduto ParteTocada(int largura, const TextosProduto& t, QPoint ponto)
+{
+    const RegioesProduto r = RegioesProduto::De(largura, t);
+    if (r.opcoes.contains(ponto))
+        return ParteProduto::Opcoes;
+    if (r.endereco.isValid() && r.endereco.contains(ponto))
+        return ParteProduto::Endereco;
+    if (r.separados.isValid() && r.separados.contains(ponto))
+        return ParteProduto::Separados;
+    if (r.corte.isValid() && r.corte.contains(ponto))
+        return ParteProduto::Corte;
+    return ParteProduto::Nada;
+}
+
+TDesenhoProduto::TDesenhoProduto(QObject* parent) : QStyledItemDelegate(parent), opcoes_(ImgMaisOpcoes()) {}
+
+QSize TDesenhoProduto::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& t = textosDe<TextosProduto>(index);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    fundo(p, option);
+    p->translate(option.rect.topLeft());
+    const int W = option.rect.width();
+    const RegioesProduto r = RegioesProduto::De(W, t);
+    texto(p, r.descricao.adjusted(30, 2, 0, 0), q(t.descricao), t.descricaoLonga ? 15 : 21, kCinza,
+          t.descricaoLonga ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+    // Options button.
+    QColor fundoOpcoes = cor(kVerdeEscuro);
+    fundoOpcoes.setAlphaF(0.6);
+    p->setPen(Qt::NoPen);
+    p->setBrush(fundoOpcoes);
+    p->drawRoundedRect(r.opcoes, 5, 5);
+    if (!opcoes_.isNull()) {
+        const QPixmap icone = opcoes_.scaledToHeight(32, Qt::SmoothTransformation);
+        p->drawPixmap(r.opcoes.center() - QPoint(icone.width() / 2, icone.height() / 2), icone);
+    }
+    if (r.separados.isValid())
+        selo(p, r.separados, 0xFF20B2AA, t.separados);
+    if (r.pendentes.isValid())
+        selo(p, r.pendentes, 0xFFFF8C00, t.pendentes);
+    if (r.corte.isValid())
+        selo(p, r.corte, 0xFFFF0000, t.corte);
+    if (r.endereco.isValid())
+        selo(p, r.endereco, kVerdeEscuro, t.endereco);
+    if (r.mistura.isValid())
+        selo(p, r.mistura, 0xFF8A2BE2, t.mistura, 0);
+    p->restore();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Stored pallets
+
+QSize TDesenhoArmazenado::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& t = textosDe<TextosArmazenado>(index);
+    constexpr QRgb kVerdeAgua = 0xFF20B2AA;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    fundo(p, option);
+    p->translate(option.rect.topLeft());
+    const int W = option.rect.width();
+    texto(p, QRect(6, 0, W - 270, 100), q(t.endereco), 16, kVerdeAgua, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRect pallet(W - 260, 5, 230, 35);
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(0, 0, 0, 60));
+    p->drawRoundedRect(pallet.translated(3, 3), 5, 5);
+    p->setBrush(cor(0xFFFFFFFF));
+    p->setPen(QPen(cor(kVerdeAgua), 1));
+    p->drawRoundedRect(QRectF(pallet).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    texto(p, pallet, q(t.pallet), 18, kVerdeAgua, Qt::AlignCenter);
+    selo(p, QRect(W - 140, 45, 110, 43), kVerdeAgua, t.quantidade);
+    selo(p, QRect(W - 260, 45, 110, 43), kVerdeAgua, t.pallets);
+    p->restore();
+}
+
+}  // namespace picking

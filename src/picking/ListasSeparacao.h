@@ -1,0 +1,125 @@
+#pragma once
+
+// The lists of the picking and requisition screens: a model of query rows with what each row shows
+// (worked out on the worker), and the painters of the work-list, order, product and stored-pallet rows.
+// A list of thousands of rows costs one model reset; only the rows in sight are painted.
+
+#include <QAbstractListModel>
+#include <QPixmap>
+#include <QRect>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+#include "picking/ListaSepara.h"
+#include "picking/ListaSeparaProdutos.h"
+
+namespace picking {
+
+// The row's JSON text (the row of its query, as RegistroParaJSON makes it).
+inline constexpr int TagStringRole = Qt::UserRole + 1;
+
+// What a row shows, as one text (its accessible text), one line a text.
+QString Acessivel(const TextosLinhaSepara& t);
+QString Acessivel(const TextosLinhaPedido& t);
+QString Acessivel(const TextosProduto& t);
+QString Acessivel(const TextosArmazenado& t);
+
+template <class Textos>
+class TModeloLinhasDe : public QAbstractListModel {
+public:
+    struct Item {
+        Linha linha;
+        Textos textos;
+    };
+    using QAbstractListModel::QAbstractListModel;
+
+    void Preenche(std::vector<Item> itens)
+    {
+        beginResetModel();
+        itens_ = std::move(itens);
+        endResetModel();
+    }
+    void Limpa() { Preenche({}); }
+    const Item& item(int row) const { return itens_.at(static_cast<std::size_t>(row)); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(itens_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        if (role == TagStringRole)
+            return QString::fromStdString(item(index.row()).linha.dump());
+        if (role == Qt::AccessibleTextRole)
+            return Acessivel(item(index.row()).textos);
+        return {};
+    }
+
+private:
+    std::vector<Item> itens_;
+};
+
+using TModeloSepara = TModeloLinhasDe<TextosLinhaSepara>;
+using TModeloPedidos = TModeloLinhasDe<TextosLinhaPedido>;
+using TModeloProdutos = TModeloLinhasDe<TextosProduto>;
+using TModeloArmazenados = TModeloLinhasDe<TextosArmazenado>;
+
+// Work list: number box, image, date, time, status and partners.
+class TDesenhoSepara : public QStyledItemDelegate {
+public:
+    TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos);
+    static constexpr int kAltura = 110;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QPixmap caminhao_, pedidos_;
+};
+
+// Orders of a load.
+class TDesenhoPedido : public QStyledItemDelegate {
+public:
+    TDesenhoPedido(QObject* parent, QPixmap pedidos);
+    static constexpr int kAltura = 105;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QPixmap pedidos_;
+};
+
+// Where a product row of that width shows each of its parts.
+struct RegioesProduto {
+    QRect descricao, opcoes, separados, pendentes, corte, endereco, mistura;
+    static RegioesProduto De(int largura, const TextosProduto& t);
+};
+
+// The part of a product row that a tap at that point (row coordinates) reached.
+enum class ParteProduto { Nada, Endereco, Opcoes, Separados, Corte };
+ParteProduto ParteTocada(int largura, const TextosProduto& t, QPoint ponto);
+
+// Product rows: description, options button, picked, pending and cut badges, address and mix.
+class TDesenhoProduto : public QStyledItemDelegate {
+public:
+    explicit TDesenhoProduto(QObject* parent);
+    static constexpr int kAltura = 175;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QPixmap opcoes_;
+};
+
+// Stored pallets: address, pallet, quantity and number of pallets.
+class TDesenhoArmazenado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kAltura = 100;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+}  // namespace picking

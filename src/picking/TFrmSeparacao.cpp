@@ -1,0 +1,777 @@
+#include "picking/TFrmSeparacao.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/data/Parametros.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "picking/TabelasSeparacao.h"
+#include "receiving/ListaNotasEntradas.h"
+#include "receiving/ListasEntrada.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace picking;
+using receiving::InteiroDaLinha;
+using receiving::TextoDaLinha;
+using receiving::TListaLinhas;
+
+namespace {
+
+const QString kAguarde = QStringLiteral("Aguarde...");
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString estilo(const QString& nome)
+{
+    QString s = QStringLiteral(R"(
+#@ { background: #3C3C3C; }
+#@ QFrame[header="true"] { background: #14483B; border-radius: 10px; }
+#@ QFrame[header="true"] QLabel { color: white; background: transparent; }
+#@ QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+              font-weight: bold; padding: 0; }
+#@ QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
+#@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
+#@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
+#@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
+              padding: 0 10px; }
+#@ QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
+)");
+    return s.replace(QLatin1Char('@'), nome);
+}
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* botao(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
+{
+    auto* l = named(new QLabel(parent), name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    return l;
+}
+
+// A page's header band: back button, centred texts, an optional button on the right.
+QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
+{
+    auto* band = new QFrame(page);
+    band->setProperty("header", true);
+    band->setMinimumHeight(64);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(6, 4, 6, 4);
+    voltar->setParent(band);
+    voltar->setFixedSize(48, 48);
+    row->addWidget(voltar);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(2);
+    for (QLabel* l : textos) {
+        l->setParent(band);
+        col->addWidget(l);
+    }
+    row->addLayout(col, 1);
+    auto* lado = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
+    lado->setParent(band);
+    lado->setFixedSize(48, 48);
+    row->addWidget(lado);
+    return band;
+}
+
+// A list with its "nothing found" label over it (or none).
+TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int altura, QAbstractItemModel* modelo,
+                    QAbstractItemDelegate* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
+                    const QString& textoAviso = {})
+{
+    auto* box = new QWidget(page);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* l = new TListaLinhas(box, QString::fromLatin1(nome), altura);
+    modelo->setParent(l);
+    desenho->setParent(l);
+    l->setModel(modelo);
+    l->setItemDelegate(desenho);
+    l->setAlternatingRowColors(false);
+    grid->addWidget(l, 0, 0);
+    if (aviso) {
+        *aviso = named(new QLabel(textoAviso, box), nomeAviso);
+        (*aviso)->setProperty("naolocalizado", true);
+        (*aviso)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*aviso)->hide();
+        grid->addWidget(*aviso, 0, 0, Qt::AlignCenter);
+    }
+    v->addWidget(box, 1);
+    return l;
+}
+
+QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
+{
+    page = named(new QWidget, name);
+    paginas->addWidget(page);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
+}
+
+void mostraAviso(QLabel* aviso, bool vazia)
+{
+    aviso->setVisible(vazia);
+    if (vazia)
+        aviso->raise();
+}
+
+QPixmap imagem(TFPrincipal& principal, const char* nome)
+{
+    auto* l = principal.LayBibliotecaImages
+                  ? principal.LayBibliotecaImages->findChild<QLabel*>(QString::fromLatin1(nome))
+                  : nullptr;
+    return l ? l->pixmap() : QPixmap();
+}
+
+Separadores separadoresDoDispositivo()
+{
+    const QLocale locale;
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+// A worker's own client, its connection test passed, breakable from the screen while the body waits.
+struct ClienteDoWorker {
+    std::unique_ptr<TConnWS> client;
+    CancelGuard guard;
+    ClienteDoWorker(TFPrincipal* principal, FormWorker* worker, TDMConn& db)
+        : client(principal->NovoCliente()), guard(worker, [c = client.get()] { c->Cancel(); })
+    {
+        receiving::ConectaServidor(*client, db);
+    }
+};
+
+}  // namespace
+
+TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
+    : TTelaOperacao(principal, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
+{
+    setWindowTitle(QStringLiteral("SEPARAÇÃO"));
+    setStyleSheet(estilo(objectName()));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    TbcSeparacao = named(new QStackedWidget(this), "TbcSeparacao");
+    v->addWidget(TbcSeparacao);
+    TbContagensDisponiveis = BuildContagensDisponiveis();
+    if (def_.comCarga())
+        TbPedido = BuildPedido();
+    TbProduto = BuildProduto();
+    TbArmazenados = BuildArmazenados();
+
+    TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", 450, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
+    TimerCodBarras = NovoTimer("TimerCodBarras", 450, &TFrmSeparacaoComum::TimerCodBarrasTimer);
+    TimerEndDoca = NovoTimer("TimerEndDoca", 450, &TFrmSeparacaoComum::TimerEndDocaTimer);
+    TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 450, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
+    TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
+    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
+
+    // The end of every worker of the screen clears both busy flags.
+    connect(&Worker(), &FormWorker::ended, this, [this] {
+        Principal().FATUALIZANDO = false;
+        Principal().FATUALIZANDOSEGPLANO = false;
+    });
+    TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+}
+
+TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
+
+QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
+{
+    auto* t = named(new QTimer(this), nome);
+    t->setSingleShot(true);
+    t->setInterval(ms);
+    connect(t, &QTimer::timeout, this, [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pages
+
+QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbContagensDisponiveis", page);
+    auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
+    auto* atualizar = botao(nullptr, def_.botaoAtualizar.data(), QStringLiteral("↻"));
+    lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
+    lbCtgDispHeader1->setText(q(std::string(def_.tituloLista)));
+    v->addWidget(banda(page, voltar, {lbCtgDispHeader1}, atualizar));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
+    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtAtualizarClick(); }); });
+
+    auto* busca = new QFrame(page);
+    busca->setProperty("busca", true);
+    busca->setFixedHeight(46);
+    auto* row = new QHBoxLayout(busca);
+    row->setContentsMargins(5, 5, 5, 5);
+    auto* tecla = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
+    tecla->setFixedSize(34, 34);
+    row->addWidget(tecla);
+    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
+    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
+    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
+    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
+    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
+    auto* enviar = botao(busca, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
+    enviar->setFixedHeight(34);
+    row->addWidget(enviar);
+    v->addWidget(busca);
+    connect(tecla, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
+    connect(enviar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtEnviarPedidosOCClick(); }); });
+    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded(this, [this] { EdBuscaOCPedidoDisponivelValidate(); }); });
+
+    modeloSepara_ = new TModeloSepara;
+    lvOCPedidoDisponivel =
+        lista(v, page, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara_,
+              new TDesenhoSepara(nullptr, imagem(Principal(), "ImageBibliotecaCaminhao"),
+                                 imagem(Principal(), "ImageBibliotecaPedidos")),
+              &LbOCSeparaDisponivelNaoLocalizado, "LbOCSeparaDisponivelNaoLocalizado",
+              QStringLiteral("Nenhuma contagem disponível"));
+    connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
+            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvOCPedidoDisponivelItemClickEx(r); }); });
+    return page;
+}
+
+QWidget* TFrmSeparacaoComum::BuildPedido()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbPedido", page);
+    auto* voltar = botao(nullptr, "BtVoltarPedidos", QStringLiteral("‹"));
+    LbIdeOC = rotulo(nullptr, "LbIdeOC", 18, true);
+    v->addWidget(banda(page, voltar, {LbIdeOC}));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarPedidosClick(); }); });
+    modeloPedidos_ = new TModeloPedidos;
+    lvSeparaPed = lista(v, page, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos_,
+                        new TDesenhoPedido(nullptr, imagem(Principal(), "ImageBibliotecaPedidos")),
+                        &LbPedidosDisponivelNaoLocalizado, "LbPedidosDisponivelNaoLocalizado",
+                        QStringLiteral("Nenhum pedido disponível"));
+    connect(lvSeparaPed, &TListaLinhas::tocado, this,
+            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaPedItemClickEx(r); }); });
+    return page;
+}
+
+QWidget* TFrmSeparacaoComum::BuildProduto()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbProduto", page);
+    auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
+    LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", 16, true);
+    LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", 14, false);
+    v->addWidget(banda(page, voltar, {LbIdePEDIDOouOC, LbIdeParceiro}));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
+
+    auto* LayCodBarras = named(new QFrame(page), "LayCodBarras");
+    LayCodBarras->setProperty("busca", true);
+    LayCodBarras->setFixedHeight(46);
+    auto* row = new QHBoxLayout(LayCodBarras);
+    row->setContentsMargins(10, 5, 5, 5);
+    EdCodBarras = named(new QLineEdit(LayCodBarras), "EdCodBarras");
+    EdCodBarras->setPlaceholderText(QStringLiteral("Leitura de código de barras"));
+    row->addWidget(EdCodBarras, 1);
+    if (def_.separacao) {
+        BtCameraCodBarras = botao(LayCodBarras, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
+        BtCameraCodBarras->setFixedHeight(34);
+        BtCameraCodBarras->hide();
+        row->addWidget(BtCameraCodBarras);
+    }
+    v->addWidget(LayCodBarras);
+
+    modeloProdutos_ = new TModeloProdutos;
+    lvSeparaProdutos = lista(v, page, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos_,
+                             new TDesenhoProduto(nullptr), &LbCteIteSintNaoLocalizado, "LbCteIteSintNaoLocalizado",
+                             QStringLiteral("Nenhuma Produto Contado"));
+    connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
+            [this](int r, QPoint p) { RunGuarded(this, [this, r, p] { lvSeparaProdutosItemClickEx(r, p); }); });
+    return page;
+}
+
+QWidget* TFrmSeparacaoComum::BuildArmazenados()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbArmazenados", page);
+    auto* voltar = botao(nullptr, "BtVoltarItensArmazenados", QStringLiteral("‹"));
+    auto* titulo = rotulo(nullptr, "LbArmazenadosTitulo", 20, true);
+    titulo->setText(QStringLiteral("ENDEREÇOS"));
+    v->addWidget(banda(page, voltar, {titulo}));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarItensArmazenadosClick(); }); });
+    modeloArmazenados_ = new TModeloArmazenados;
+    LvInfoProdArmazenados = lista(v, page, "LvInfoProdArmazenados", TDesenhoArmazenado::kAltura, modeloArmazenados_,
+                                  new TDesenhoArmazenado(nullptr));
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Showing and closing
+
+void TFrmSeparacaoComum::IniciaTela()
+{
+    TimerEndDoca->stop();
+    TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+}
+
+void TFrmSeparacaoComum::FormShow()
+{
+    IniciaTela();
+    if (BtCameraCodBarras) {
+        BtCameraCodBarras->hide();
+        try {
+            BtCameraCodBarras->setVisible(LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLogico);
+        } catch (const std::exception&) {
+            // A parameter that cannot be read leaves the camera off.
+        }
+    }
+    OcultarTeclado();
+    CriaListaSEPARADisponivel(0);
+}
+
+void TFrmSeparacaoComum::FormClose()
+{
+    // A closed screen (the picking one is kept) must not act on its own later: every timer stops.
+    for (QTimer* t : {TimerCodBarras, TimerOCPedidoDisponivel, TimerVoltarProduto, TimerEndDoca, TimerExcluiBipagem,
+                      TimerConfirmarLote})
+        t->stop();
+    FMenuSheet.reset();
+}
+
+void TFrmSeparacaoComum::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Back) {
+        TTelaOperacao::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    RunGuarded(this, [this] {
+        QWidget* atual = TbcSeparacao->currentWidget();
+        if (atual == TbContagensDisponiveis)
+            BtVoltarContagensDisponiveisClick();
+        else if (atual == TbPedido)
+            BtVoltarPedidosClick();
+        else if (atual == TbProduto)
+            VoltarDeProdutos();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Workers
+
+bool TFrmSeparacaoComum::Inicia(bool busy, std::function<void()> corpo, std::function<void()> terminate,
+                                std::function<void()> finally)
+{
+    if (Worker().running() || (busy && Principal().FATUALIZANDO))
+        return false;
+    Worker().ProcTerminate = std::move(terminate);
+    Worker().ProcFinally = std::move(finally);
+    Worker().ProcExcept = nullptr;
+    if (busy)
+        Principal().FATUALIZANDO = true;
+    if (Worker().start(kAguarde, std::move(corpo)))
+        return true;
+    Worker().ProcTerminate = nullptr;
+    Worker().ProcFinally = nullptr;
+    if (busy)
+        Principal().FATUALIZANDO = false;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Work list
+
+void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
+{
+    if (Worker().running() || Principal().FATUALIZANDO)
+        return;
+    TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+    modeloSepara_->Limpa();
+    auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        true,
+        [def = &def_, principal, worker, itens, operador = GCodOperador, AOrdemcargaNunota] {
+            TDMConn& db = principal->DMConn();
+            ClienteDoWorker c(principal, worker, db);
+            GetSeparaOCxNUNOTA(*def, db, *c.client, operador);
+            const auto parceiros = def->separacao ? ParceirosDasCargas(db) : std::map<int, std::vector<std::string>>{};
+            for (Linha& l : AbreConsultaOCSeparacao(*def, db, operador, AOrdemcargaNunota)) {
+                TextosLinhaSepara t = TextosSepara(*def, l, parceiros);
+                itens->push_back({std::move(l), std::move(t)});
+            }
+        },
+        [this, itens] {
+            mostraAviso(LbOCSeparaDisponivelNaoLocalizado, itens->empty());
+            modeloSepara_->Preenche(std::move(*itens));
+        },
+        [this] {
+            CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+            FecharTeclado(teclado);
+        });
+}
+
+void TFrmSeparacaoComum::BtAtualizarClick()
+{
+    {
+        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+        EdBuscaOCPedidoDisponivel->clear();
+    }
+    CriaListaSEPARADisponivel(0);
+}
+
+void TFrmSeparacaoComum::EdBuscaOCPedidoDisponivelValidate()
+{
+    if (Principal().FATUALIZANDO)
+        return;
+    for (QTimer* t : {TimerCodBarras, TimerEndDoca, TimerExcluiBipagem, TimerOCPedidoDisponivel, TimerVoltarProduto})
+        if (t->isActive())
+            return;
+    if (!EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty())
+        TimerOCPedidoDisponivel->start();
+}
+
+void TFrmSeparacaoComum::BtEnviarPedidosOCClick()
+{
+    if (!EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty() && !TimerOCPedidoDisponivel->isActive())
+        TimerOCPedidoDisponivel->start();
+}
+
+void TFrmSeparacaoComum::BtTecladoPedidosOCClick()
+{
+    AbrirTeclado(teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
+                 QStringLiteral("Busca de Pedidos e Ordem de Carga"), 0);
+}
+
+void TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer()
+{
+    TimerOCPedidoDisponivel->stop();
+    // A search that comes while a worker runs is dropped, and the typed number stays in the field.
+    if (Worker().running() || Principal().FATUALIZANDO)
+        return;
+    const int numero = receiving::NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
+    {
+        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+        EdBuscaOCPedidoDisponivel->clear();
+    }
+    CriaListaSEPARADisponivel(numero);
+}
+
+void TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick()
+{
+    Fechar();
+}
+
+void TFrmSeparacaoComum::lvOCPedidoDisponivelItemClickEx(int row)
+{
+    // A tap while a download runs is dropped.
+    if (Worker().running())
+        return;
+    {
+        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+        EdBuscaOCPedidoDisponivel->clear();
+    }
+    SelecionaCargaPedido(EscolhaDaLinha(def_, modeloSepara_->item(row).linha));
+}
+
+void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
+{
+    TDMConn& db = Principal().DMConn();
+    if (!FOcNunotaLocalizacao)
+        FOcNunotaLocalizacao.emplace();
+    TOcNunotaLocalizacao::GetStatus(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
+    FOcNunotaLocalizacao->SetOCPedido(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
+                                      e.DescrEndDoca);
+    if (LbIdeOC)
+        LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(e.OrdemCarga));
+    switch (AcaoDaEscolha(def_, *FOcNunotaLocalizacao)) {
+    case AcaoLinha::AbrePedido:
+        AbrePedido(e.OrdemCarga, FOcNunotaLocalizacao->Nunota, e.Nomeparc, e.Codparc,
+                   def_.separacao ? e.TipoPedido : std::string(), e.Codemp, e.Sequenciacol);
+        break;
+    case AcaoLinha::ListaPedidos:
+        CriaListaPedidos(e.Codemp, e.OrdemCarga, e.Sequenciacol);
+        break;
+    case AcaoLinha::Nada:
+        break;
+    }
+}
+
+void TFrmSeparacaoComum::AbrePedido(int AOrdemCarga, int ANunota, const std::string& ANomeparc, int ACodparc,
+                                    const std::string& ATipoPedido, int ACodemp, int ASequenciacol)
+{
+    if (!FPedido)
+        FPedido.emplace();
+    FPedido->SetIDPedido(AOrdemCarga, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
+    LbIdePEDIDOouOC->setText(q(TextoIdePedido(def_, AOrdemCarga, ANunota)));
+    LbIdeParceiro->setText(q(TextoIdeParceiro(ANunota, ANomeparc)));
+    CriaListaProduto(AOrdemCarga, ACodparc, ATipoPedido, ACodemp, ASequenciacol, ANunota);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Orders of a load
+
+void TFrmSeparacaoComum::CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASequenciacol)
+{
+    if (!TbPedido || Worker().running() || Principal().FATUALIZANDO)
+        return;
+    TbcSeparacao->setCurrentWidget(TbPedido);
+    modeloPedidos_->Limpa();
+    auto itens = std::make_shared<std::vector<TModeloPedidos::Item>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        true,
+        [db, itens, ACodemp, AOrdemCarga, ASequenciacol] {
+            for (Linha& l : AbreConsultaPedidos(*db, ACodemp, ASequenciacol, AOrdemCarga)) {
+                TextosLinhaPedido t = TextosPedido(l);
+                itens->push_back({std::move(l), std::move(t)});
+            }
+        },
+        [this, itens] {
+            FListaSeparaPedidos = true;
+            mostraAviso(LbPedidosDisponivelNaoLocalizado, itens->empty());
+            modeloPedidos_->Preenche(std::move(*itens));
+        });
+}
+
+void TFrmSeparacaoComum::lvSeparaPedItemClickEx(int row)
+{
+    if (Worker().running())
+        return;
+    const Linha& l = modeloPedidos_->item(row).linha;
+    AbrePedido(InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"), TextoDaLinha(l, "NOMEPARC"),
+               InteiroDaLinha(l, "CODPARC"), TextoDaLinha(l, "TIPOPEDIDO"), InteiroDaLinha(l, "CODEMP"),
+               InteiroDaLinha(l, "SEQUENCIACOL"));
+}
+
+void TFrmSeparacaoComum::BtVoltarPedidosClick()
+{
+    if (Worker().running())
+        return;
+    FListaSeparaPedidos = false;
+    FOcNunotaLocalizacao.reset();
+    CriaListaSEPARADisponivel(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Product list
+
+void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const std::string& ATipoPedido, int ACodemp,
+                                          int ASequenciacol, int ANunota)
+{
+    if (Worker().running() || Principal().FATUALIZANDO)
+        return;
+    TPedido pick;
+    pick.SetIDPedido(def_.comCarga() ? AOrdemCarga : 0, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
+    FListaSeparaProdutos = pick;
+    TbcSeparacao->setCurrentWidget(TbProduto);
+    modeloProdutos_->Limpa();
+    auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        true,
+        [def = &def_, principal, worker, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()] {
+            TDMConn& db = principal->DMConn();
+            {
+                ClienteDoWorker c(principal, worker, db);
+                const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
+                BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
+            }
+            const TContagensPallets contagens = TContagensPallets::Ler(*def, db, pick);
+            std::vector<Linha> linhas = AbreConsultaProdutos(*def, db, pick);
+            itens->reserve(linhas.size());
+            for (Linha& l : linhas) {
+                TextosProduto t = TextosDoProduto(l, contagens, sep);
+                itens->push_back({std::move(l), std::move(t)});
+            }
+        },
+        [this, itens] {
+            mostraAviso(LbCteIteSintNaoLocalizado, itens->empty());
+            modeloProdutos_->Preenche(std::move(*itens));
+        },
+        [this] {
+            if (EdCodBarras->isVisible())
+                CustomSetFocus(EdCodBarras, false);
+        });
+}
+
+void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
+{
+    if (Worker().running())
+        return;
+    const auto& item = modeloProdutos_->item(row);
+    switch (ParteTocada(lvSeparaProdutos->viewport()->width(), item.textos, ponto)) {
+    case ParteProduto::Endereco:
+        if (!item.textos.endereco.empty())
+            CriaListaProdArmazenados(TextoDaLinha(item.linha, "CONTROLE"), InteiroDaLinha(item.linha, "CODPROD"),
+                                     InteiroDaLinha(item.linha, "NUNOTAORIG"));
+        break;
+    case ParteProduto::Opcoes: {
+        FMenuSheet.reset();
+        FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+        const Linha dados = {{"CODPROD", TextoDaLinha(item.linha, "CODPROD")}};
+        FMenuSheet->AddItem(
+            q(dados.dump()), QStringLiteral("Informar Corte"),
+            [this](QObject*) {
+                RunGuarded(this, [this] {
+                    const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+                    FMenuSheet->HideMenu();
+                    SetOcorrencia(escolhido);
+                });
+            },
+            0xFFFF0000, 17);
+        FMenuSheet->ShowMenu();
+        break;
+    }
+    case ParteProduto::Separados:
+        AbreItensSeparados("N", item.linha);
+        break;
+    case ParteProduto::Corte:
+        AbreItensSeparados("S", item.linha);
+        break;
+    case ParteProduto::Nada:
+        break;
+    }
+}
+
+void TFrmSeparacaoComum::VoltarDeProdutos()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    const TPedido pick = *FListaSeparaProdutos;
+    FListaSeparaProdutos.reset();
+    if (def_.separacao && pick.PedidoDeCarga()) {
+        FPedido.reset();
+        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, Principal().DMConn(), GCodOperador,
+                                                                   pick.OrdemCarga, pick.Nunota, pick.Sequenciacol);
+        if (status != "3" && status != "4") {
+            CriaListaPedidos(pick.Codemp, pick.OrdemCarga, pick.Sequenciacol);
+            return;
+        }
+        FListaSeparaPedidos = false;
+    }
+    if (!def_.separacao) {
+        FPedido.reset();
+        FListaSeparaPedidos = false;
+    }
+    FOcNunotaLocalizacao.reset();
+    CriaListaSEPARADisponivel(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Stored pallets
+
+void TFrmSeparacaoComum::CriaListaProdArmazenados(const std::string& AControle, int ACodprod, int ANunotaOrig)
+{
+    if (!FListaSeparaProdutos || Worker().running() || Principal().FATUALIZANDO)
+        return;
+    TbcSeparacao->setCurrentWidget(TbArmazenados);
+    modeloArmazenados_->Limpa();
+    auto itens = std::make_shared<std::vector<TModeloArmazenados::Item>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        true,
+        [def = &def_, db, itens, pick = *FListaSeparaProdutos, AControle, ACodprod, ANunotaOrig,
+         sep = separadoresDoDispositivo()] {
+            for (Linha& l : AbreConsultaProdArmazenados(*def, *db, AControle, ACodprod, pick.TipoPedido, ANunotaOrig,
+                                                        pick.Nunota)) {
+                TextosArmazenado t = TextosDoArmazenado(l, sep);
+                itens->push_back({std::move(l), std::move(t)});
+            }
+        },
+        [this, itens] { modeloArmazenados_->Preenche(std::move(*itens)); });
+}
+
+void TFrmSeparacaoComum::BtVoltarItensArmazenadosClick()
+{
+    if (Worker().running())
+        return;
+    TbcSeparacao->setCurrentWidget(TbProduto);
+    CustomSetFocus(EdCodBarras, false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Timers: each stops itself before it acts.
+
+void TFrmSeparacaoComum::TimerCodBarrasTimer()
+{
+    TimerCodBarras->stop();
+}
+
+void TFrmSeparacaoComum::TimerEndDocaTimer()
+{
+    TimerEndDoca->stop();
+}
+
+void TFrmSeparacaoComum::TimerExcluiBipagemTimer()
+{
+    TimerExcluiBipagem->stop();
+}
+
+void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
+{
+    TimerConfirmarLote->stop();
+    if (aberta())
+        ConfirmarLote();
+}
+
+void TFrmSeparacaoComum::TimerVoltarProdutoTimer()
+{
+    TimerVoltarProduto->stop();
+    VoltarDeProdutos();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TFrmSeparacao::TFrmSeparacao(TFPrincipal& principal) : TFrmSeparacaoComum(principal, kSeparacao, Vida::Mantem) {}
+
+TFrmAtendeRequisicao::TFrmAtendeRequisicao(TFPrincipal& principal)
+    : TFrmSeparacaoComum(principal, kRequisicao, Vida::Libera)
+{
+}
+
+void RegistraTelasSeparacao()
+{
+    TMenuScreens::Register(MenuEntry::Separacao, [](TFPrincipal& principal) {
+        // One picking screen for the life of the program (of its main form).
+        static QPointer<TFrmSeparacao> FrmSeparacao;
+        if (!FrmSeparacao || &FrmSeparacao->Principal() != &principal)
+            FrmSeparacao = new TFrmSeparacao(principal);
+        FrmSeparacao->Abrir();
+    });
+    TMenuScreens::Register(MenuEntry::AtendeRequisicao,
+                           [](TFPrincipal& principal) { (new TFrmAtendeRequisicao(principal))->Abrir(); });
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+// The main form on a temporary database, logged in against a scripted application server that serves a
+// picking and a requisition work list, with both screens registered.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PickingFixture.h"
+#include "core/db/LocalSchema.h"
+#include "core/session/LoginValues.h"
+#include "picking/ListasSeparacao.h"
+#include "picking/TFrmSeparacao.h"
+#include "receiving/ListasEntrada.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "support/ServerFixture.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+
+namespace pickingtest {
+
+inline json parametroEnderecamento(int modo)
+{
+    return {{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Modo de endereçamento"}, {"TIPO", "C"},
+            {"LOGICO", "N"}, {"INTEIRO", modo}, {"DATA", ""},
+            {"TEXTO", "NÃO UTILIZA\nUTILIZA\nUTILIZA AGRUPADO POR CLIENTE x PRODUTO"}, {"PARAMTEXTO", ""},
+            {"ORDEMAPRESENTA", 1}};
+}
+
+struct TelaSeparacao {
+    testsupport::TestDatabase database{false};
+    testsupport::TempFolder settingsFolder;
+    testsupport::ScriptedServer server{"ADMIN", testsupport::testPassword()};
+    AppSettings settings = testsupport::serverSettings(settingsFolder, testsupport::testPassword());
+    std::unique_ptr<TFPrincipal> form;
+
+    TDMConn& db() { return *database.db; }
+
+    // modoEnderecamento: the chosen line of UTILIZAENDERECAMENTO (2: grouped by customer and product).
+    explicit TelaSeparacao(int modoEnderecamento = 1)
+    {
+        using testsupport::ScriptedReply;
+        server.onGet("TESTECONECTION", ScriptedReply::rows());
+        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
+                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
+        server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametroEnderecamento(modoEnderecamento)})));
+        server.onGet("CFGTEL", ScriptedReply::rows());
+        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
+        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
+        server.onGet("SEPARACAOCAB",
+                     ScriptedReply::rows({cabSeparacao(500, 9001, "1", {{"SEQCARGA", 2}}),
+                                          cabSeparacao(500, 9002, "1", {{"SEQCARGA", 1}, {"NOMEPARC", "EMPÓRIO SUL"}}),
+                                          cabSeparacao(0, 7002, "2", {{"NOMEPARC", "PADARIA CENTRAL"}})}));
+        server.onGet("ATENDEREQUISICAOCAB", ScriptedReply::rows({cabRequisicao(41, "1"), cabRequisicao(42, "1")}));
+        server.onGet("SEPARACAOITE", ScriptedReply::rows({item(picking::kSeparacao, 0, 7002, 10, "ARROZ", 12.5),
+                                                          item(picking::kSeparacao, 0, 7002, 20, "FEIJÃO", 3)}));
+        server.onGet("ATENDEREQUISICAOITE",
+                     ScriptedReply::rows(json::array({item(picking::kRequisicao, 0, 41, 30, "LUVA", 12.5)})));
+        server.onGet("ARMAZENAGEMENDXPALLET",
+                     ScriptedReply::rows({enderecoPallet(10, "", "P0001", "A1", 6, 7002),
+                                          enderecoPallet(30, "", "P0002", "B2", 8, 41)}));
+        server.onGet("SEPARACAOITENSSEPARADOS", ScriptedReply::rows());
+        GNomeColetor.clear();
+        GCodOperador = 0;
+    }
+
+    ~TelaSeparacao()
+    {
+        form.reset();
+        TMenuScreens::Clear();
+    }
+
+    // Enrolled, started and logged in as MARIA, on the menu.
+    void start()
+    {
+        CertificaBanco(db());
+        testsupport::writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
+        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
+        form = std::make_unique<TFPrincipal>(
+            db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
+        form->resize(480, 800);
+        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
+        form->show();
+        if (!started.wait(8000))
+            throw std::runtime_error("the main form did not start");
+        child<QLineEdit>("EdLogin")->setText("MARIA");
+        child<QLineEdit>("EdSenha")->setText("0042");
+        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
+        child<QPushButton>("BtEntrar")->click();
+        if (!ended.wait(8000))
+            throw std::runtime_error("no login");
+        RegistraTelasSeparacao();
+        server.clearRequests();
+    }
+
+    TFrmSeparacaoComum* tela() { return qobject_cast<TFrmSeparacaoComum*>(form->TelaAtiva()); }
+
+    // Opens the screen of the entry and waits for its work list.
+    bool abre(MenuEntry entry)
+    {
+        form->AbrirEntrada(entry);
+        return tela() && espera();
+    }
+
+    bool ocioso()
+    {
+        TFrmSeparacaoComum* t = tela();
+        return !t || (!t->Worker().running() &&
+                      !t->findChild<QTimer*>(QStringLiteral("TimerOCPedidoDisponivel"))->isActive());
+    }
+    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+
+    // A control of the screen shown (a kept screen, hidden, has controls of the same names), else of the form.
+    template <class W = QWidget>
+    W* child(const char* name)
+    {
+        if (TFrmSeparacaoComum* t = tela())
+            if (W* w = t->findChild<W*>(QString::fromLatin1(name)))
+                return w;
+        return form->findChild<W*>(QString::fromLatin1(name));
+    }
+
+    QString pagina() { return child<QStackedWidget>("TbcSeparacao")->currentWidget()->objectName(); }
+    receiving::TListaLinhas* lista(const char* name) { return child<receiving::TListaLinhas>(name); }
+
+    std::vector<QString> linhas(const char* name)
+    {
+        std::vector<QString> out;
+        auto* l = lista(name);
+        for (int r = 0; l && r < l->model()->rowCount(); ++r)
+            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+        return out;
+    }
+    json tagString(const char* name, int row)
+    {
+        return json::parse(lista(name)->model()->index(row, 0).data(picking::TagStringRole).toString().toStdString());
+    }
+    int linhaCom(const char* name, const char* key, int value)
+    {
+        for (int r = 0; r < lista(name)->model()->rowCount(); ++r)
+            if (tagString(name, r)[key] == value)
+                return r;
+        return -1;
+    }
+
+    // Taps a row at a point of the row (its centre by default) once nothing covers it.
+    bool tocaLinha(const char* name, int row, QPoint ponto = {-1, -1})
+    {
+        auto* l = lista(name);
+        if (!l || row < 0)
+            return false;
+        const QModelIndex index = l->model()->index(row, 0);
+        l->scrollTo(index);
+        const QRect r = l->visualRect(index);
+        const QPoint noViewport = ponto.x() < 0 ? r.center() : r.topLeft() + ponto;
+        QWidget* window = form.get();
+        const QPoint p = l->viewport()->mapTo(window, noViewport);
+        if (!testsupport::waitUntil([&] { return window->childAt(p) == l->viewport(); }, 3000))
+            return false;
+        testsupport::tapAt(window, p);
+        return true;
+    }
+
+    bool toca(const char* name)
+    {
+        QWidget* w = child(name);
+        return w && testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
+               espera();
+    }
+
+    std::vector<std::string> methods()
+    {
+        std::vector<std::string> names;
+        for (const auto& r : server.requests())
+            names.push_back(r.serverMethod);
+        return names;
+    }
+};
+
+}  // namespace pickingtest

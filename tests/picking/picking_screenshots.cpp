@@ -1,0 +1,119 @@
+// Renders the picking and requisition screens offscreen at 480 x 800 into PNG files for review:
+//   picking_screenshots <folder>
+// the picking work list (also with the keyboard open), the orders of a load, the product list with its
+// badges, the stored pallets of a product, the cut sheet, and the requisition list and its products.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cstdio>
+
+#include "TelaSeparacaoFixture.h"
+#include "support/Screenshots.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+
+using namespace pickingtest;
+using namespace picking;
+using testsupport::ScriptedReply;
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QTest::qWait(20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString folder = testsupport::screenshotFolder(argc, argv);
+
+    TelaSeparacao t(2);
+    t.server.onGet("SEPARACAOCAB",
+                   ScriptedReply::rows({cabSeparacao(500, 9001, "2", {{"SEQCARGA", 2}, {"NOMEPARC", "SUPERMERCADO BOM PREÇO LTDA"}}),
+                                        cabSeparacao(500, 9002, "2", {{"SEQCARGA", 1}, {"NOMEPARC", "MERCEARIA SÃO JOSÉ"}}),
+                                        cabSeparacao(600, 0, "1", {{"DHENVIO", "2024-05-02 11:40:00"}}),
+                                        cabSeparacao(0, 7002, "1", {{"NOMEPARC", "PADARIA PÃO DOURADO"}}),
+                                        cabSeparacao(0, 7003, "1", {{"NOMEPARC", "EMPÓRIO SUL"},
+                                                                    {"DHENVIO", "2024-05-01 17:20:00"}})}));
+    t.server.onGet("SEPARACAOITE",
+                   ScriptedReply::rows({item(kSeparacao, 500, 9001, 10, "ARROZ AGULHINHA TIPO 1 5KG", 10),
+                                        item(kSeparacao, 500, 9001, 20, "BISCOITO RECHEADO CHOCOLATE 140G", 200,
+                                             {{"QTDPALLET", 48}}),
+                                        item(kSeparacao, 500, 9001, 30, "CAFÉ TORRADO E MOÍDO 500G", 5),
+                                        item(kSeparacao, 500, 9001, 40, "ÓLEO DE SOJA 900ML", 24,
+                                             {{"CONTROLE", "L2407"}, {"QTDMISTURA", 2}, {"NUNOTAORIG", 8800},
+                                              {"SEQUENCIAORIG", 3}})}));
+    t.server.onGet("ARMAZENAGEMENDXPALLET",
+                   ScriptedReply::rows({enderecoPallet(10, "", "P000123", "A1", 60, 9001),
+                                        enderecoPallet(10, "", "P000124", "A2", 7.5, 9001),
+                                        enderecoPallet(30, "", "P000200", "C4", 12, 9001)}));
+    t.server.onGet("SEPARACAOITENSSEPARADOS",
+                   ScriptedReply::rows({separado(500, 9001, 10, 4, "u1", {}), separado(500, 9001, 10, 2, "u2", {{"OCORRENCIA", "S"}}),
+                                        separado(500, 9001, 20, 48, "u3"), separado(500, 9001, 20, 48, "u4"),
+                                        separado(500, 9001, 20, 10, "u5"), separado(500, 9001, 30, 5, "u6")}));
+    t.server.onGet("ATENDEREQUISICAOCAB",
+                   ScriptedReply::rows({cabRequisicao(41, "1"), cabRequisicao(42, "2", {{"NOMEPARC", "ALMOXARIFADO CENTRAL"}})}));
+    t.server.onGet("ATENDEREQUISICAOITE",
+                   ScriptedReply::rows({item(kRequisicao, 0, 41, 2001, "LUVA NITRÍLICA TAM. M", 50),
+                                        item(kRequisicao, 0, 41, 2002, "FITA ADESIVA 48MM X 50M", 12)}));
+    t.start();
+    if (!t.abre(MenuEntry::Separacao)) {
+        std::fprintf(stderr, "the screen did not open\n");
+        return 1;
+    }
+    settle(4500);  // the menu's toasts have gone
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_lista");
+    testsupport::tap(t.child("BtTecladoPedidosOC"));
+    settle(400);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_lista_teclado");
+    FecharTeclado(t.tela()->teclado);
+    settle(100);
+
+    t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "ORDEMCARGA", 500));
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_pedidos");
+
+    t.tocaLinha("lvSeparaPed", t.linhaCom("lvSeparaPed", "NUNOTA", 9001));
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_produtos");
+
+    const int largura = t.lista("lvSeparaProdutos")->viewport()->width();
+    t.tocaLinha("lvSeparaProdutos", 0, {largura - 30, 25});
+    settle(500);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_produtos_corte");
+    t.tela()->MenuSheet()->HideMenu();
+    settle(500);
+
+    t.tocaLinha("lvSeparaProdutos", 0, {60, 75});
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_armazenados");
+    t.toca("BtVoltarItensArmazenados");
+    t.toca("BtVoltarProdutos");
+    t.toca("BtVoltarPedidos");
+    t.toca("BtVoltarContagensDisponiveis");
+    settle(200);
+
+    if (!t.abre(MenuEntry::AtendeRequisicao)) {
+        std::fprintf(stderr, "the requisition screen did not open\n");
+        return 1;
+    }
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_lista");
+    t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 41));
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_produtos");
+    return 0;
+}
