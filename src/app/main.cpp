@@ -9,6 +9,7 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
+#include "transfers/TFrmTransfere.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
 
     RegistraTelaAtualizacao();
     RegistraTelasRecebimento();
+    RegistraTelasTransferencia();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {
