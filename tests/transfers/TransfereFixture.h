@@ -79,4 +79,17 @@ inline json linhaLeitura(const json& extra = json::object())
     return row;
 }
 
+// A row of the suggestions ("ARMAZENAGEMSUGEREAGRUPADOR"), with every key its writer reads.
+inline json enderecoSugerido(int codend, const char* tipo, const char* pai, const char* descr, const char* barras, int emp)
+{
+    return json{{"CODEND", codend}, {"DESCRENDRESUMIDA", descr}, {"EDRCODBARRAS", barras}, {"EDRTIPO", tipo},
+                {"CODENDPAI", pai}, {"DESCRENDRESUMIDAPAI", "RUA A"}, {"ALTURA", 1}, {"LARGURA", 1},
+                {"COMPRIMENTO", 1}, {"IDPALLET", ""}, {"QTDDEPALLETS", 0}, {"IDPALLETULTIMO", ""},
+                {"CODENDULTIMO", 0}, {"DESCRENDULTIMO", ""}, {"NUNOTAORIG", 0}, {"NUNOTA", 0}, {"CODPARC", 0},
+                {"RAZAOSOCIAL", ""}, {"ULTPALLET", ""}, {"CODPROD", 0}, {"CONTROLE", ""}, {"DESCRPROD", ""},
+                {"QTDE", 0}, {"CODVOLPADRAO", ""}, {"CODBARRA", ""}, {"QTDEVOA", 0}, {"CODVOL", ""},
+                {"NROAMAR", 0}, {"PECAAMAR", 0}, {"LASTRO", 0}, {"CAMADAS", 0}, {"STATUS", ""},
+                {"CODLOCAL", 101}, {"CODEMP", emp}};
+}
+
 }  // namespace transfertest

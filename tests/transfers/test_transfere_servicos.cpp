@@ -344,16 +344,7 @@ TEST_P(Servicos, PalletChecksEndTheCompositionAsTheRulesSay)
 TEST_P(Servicos, TheAddressesComeFromTheSuggestionsAndTheAddressTable)
 {
     using testsupport::ScriptedReply;
-    const auto end = [](int codend, const char* tipo, const char* pai, const char* descr, const char* barras, int emp) {
-        return json{{"CODEND", codend}, {"DESCRENDRESUMIDA", descr}, {"EDRCODBARRAS", barras}, {"EDRTIPO", tipo},
-                    {"CODENDPAI", pai}, {"DESCRENDRESUMIDAPAI", "RUA A"}, {"ALTURA", 1}, {"LARGURA", 1},
-                    {"COMPRIMENTO", 1}, {"IDPALLET", ""}, {"QTDDEPALLETS", 0}, {"IDPALLETULTIMO", ""},
-                    {"CODENDULTIMO", 0}, {"DESCRENDULTIMO", ""}, {"NUNOTAORIG", 0}, {"NUNOTA", 0}, {"CODPARC", 0},
-                    {"RAZAOSOCIAL", ""}, {"ULTPALLET", ""}, {"CODPROD", 0}, {"CONTROLE", ""}, {"DESCRPROD", ""},
-                    {"QTDE", 0}, {"CODVOLPADRAO", ""}, {"CODBARRA", ""}, {"QTDEVOA", 0}, {"CODVOL", ""},
-                    {"NROAMAR", 0}, {"PECAAMAR", 0}, {"LASTRO", 0}, {"CAMADAS", 0}, {"STATUS", ""},
-                    {"CODLOCAL", 101}, {"CODEMP", emp}};
-    };
+    const auto end = enderecoSugerido;
     c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
                    ScriptedReply::rows(json::array({end(1, "A", "", "ARMAZÉM 1", "", 0), end(2, "A", "", "ARMAZÉM 2", "", 5),
                                                     end(10, "R", "1", "RUA A", "", 3), end(100, "P", "10", "NÍVEL 1", "", 3),
