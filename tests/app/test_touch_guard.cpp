@@ -22,6 +22,7 @@
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
+#include "transfers/TFrmTransfere.h"
 
 using namespace testsupport;
 
@@ -169,6 +170,7 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
 {
+    RegistraTelasTransferencia();
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
