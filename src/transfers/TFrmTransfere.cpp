@@ -50,11 +50,11 @@ std::string s(const QString& text)
 
 const char* const kStyle = R"(
 TFrmTransfere { background: #3C3C3C; }
-QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-QFrame[header="true"] QLabel { color: white; background: transparent; }
-QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+QWidget[header="true"] { background: #14483B; border-radius: 10px; }
+QWidget[header="true"] QLabel { color: white; background: transparent; border: none; }
+QWidget[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
               font-weight: bold; padding: 0; }
-QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
+QWidget[header="true"] QPushButton:pressed { background: #0E3029; }
 QFrame#LayCabHeader { background: white; border-radius: 10px; }
 QFrame[linha="true"] { background: white; border-bottom: 1px solid #DDDDDD; }
 QFrame[linha="true"] QLabel { color: #708090; font-size: 12px; background: transparent; border: none; }
@@ -67,7 +67,7 @@ QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius
 QPushButton#BtNovoPedido, QPushButton#BtFinalizar, QPushButton#BtConfirmarLote, QPushButton#Button3 {
               background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
 QPushButton:disabled { background: #8A8A8A; }
-QLabel[naolocalizado="true"] { color: #D0D0D0; font-size: 13px; background: transparent; }
+QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
 QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
 QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
 QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
@@ -76,6 +76,10 @@ QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent;
 QPushButton[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000; border-radius: 5px;
               font-size: 15px; font-weight: bold; padding: 0 8px; }
 )";
+
+// A text or field inside a panel: no frame of its own, whatever the panel's style.
+const QString kDentroDoPainel = QStringLiteral("border: none; background: transparent; color: #14483B;");
+const QString kRotuloDoPainel = QStringLiteral("border: none; background: transparent; color: #708090; font-size: 12px;");
 
 template <class W>
 W* named(W* widget, const char* name)
@@ -103,9 +107,10 @@ QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 }
 
 // A header band: back button, title, optional right button (or a blank of its width).
-QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita)
+QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita)
 {
-    auto* band = named(new QFrame(parent), name);
+    auto* band = named(new QWidget(parent), name);
+    band->setAttribute(Qt::WA_StyledBackground);
     band->setProperty("header", true);
     band->setFixedHeight(60);
     auto* row = new QHBoxLayout(band);
@@ -285,8 +290,10 @@ QWidget* TFrmTransfere::BuildProdutos()
         lv->setSpacing(0);
         auto* l = new QLabel(prompt, f);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setStyleSheet(kRotuloDoPainel);
         lv->addWidget(l);
         edit = named(new QLineEdit(f), nomeEdit);
+        edit->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
         edit->setReadOnly(true);
         edit->setPlaceholderText(prompt);
         // The row takes the tap: it opens the row's lookup.
@@ -323,6 +330,7 @@ QWidget* TFrmTransfere::BuildProdutos()
     recRow->setContentsMargins(10, 2, 3, 2);
     EdCodBarras = named(new QLineEdit(RecCodBarras), "EdCodBarras");
     EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
+    EdCodBarras->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 15px;"));
     recRow->addWidget(EdCodBarras, 1);
     auto* enviar = botao(RecCodBarras, "BtEnviarCodBarras", QStringLiteral("➤"));
     enviar->setFixedSize(40, 40);
@@ -381,8 +389,10 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
         lv->setSpacing(0);
         auto* l = new QLabel(prompt, f);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setStyleSheet(kRotuloDoPainel);
         lv->addWidget(l);
         edit = named(new QLineEdit(f), nomeEdit);
+        edit->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
         edit->setPlaceholderText(prompt);
         lv->addWidget(edit);
         if (lookup) {
@@ -414,8 +424,11 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     auto* ql = new QVBoxLayout(LayQtde);
     ql->setContentsMargins(8, 2, 8, 2);
     ql->setSpacing(0);
-    ql->addWidget(new QLabel(QStringLiteral("Qtde."), LayQtde));
+    auto* lbQtde = new QLabel(QStringLiteral("Qtde."), LayQtde);
+    lbQtde->setStyleSheet(kRotuloDoPainel);
+    ql->addWidget(lbQtde);
     EdQtde = named(new QLineEdit(LayQtde), "EdQtde");
+    EdQtde->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 18px; font-weight: bold;"));
     EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
     EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -433,12 +446,13 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     auto* val = new QHBoxLayout(LayCompoeLoteValidade);
     val->setContentsMargins(0, 0, 0, 0);
     auto* lbVal = new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade);
-    lbVal->setProperty("legenda", true);
+    lbVal->setStyleSheet(kRotuloDoPainel);
     val->addWidget(lbVal);
     EdDtVcto = named(new QDateEdit(LayCompoeLoteValidade), "EdDtVcto");
     EdDtVcto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     EdDtVcto->setCalendarPopup(true);
     EdDtVcto->setMinimumHeight(40);
+    EdDtVcto->setStyleSheet(QStringLiteral("border: 1px solid #B0B0B0; background: white; color: #14483B; font-size: 16px;"));
     val->addWidget(EdDtVcto, 1);
     v->addWidget(LayCompoeLoteValidade);
     QtdTotal = rotulo(conteudo, "QtdTotal", 18, true);
@@ -457,9 +471,13 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     LbEnderecamentoDescrResumida = named(new QLabel(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"), ListBoxItemEnderecamento),
                                          "LbEnderecamentoDescrResumida");
     LbEnderecamentoDescrResumida->setWordWrap(true);
+    LbEnderecamentoDescrResumida->setStyleSheet(kRotuloDoPainel);
+    EdEnderecamento->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
     en->addWidget(LbEnderecamentoDescrResumida, 1, 0);
-    auto* buscar = botao(ListBoxItemEnderecamento, "BtBuscarEndereços", QStringLiteral("⌕"));
-    buscar->setFixedSize(48, 48);
+    auto* buscar = botao(ListBoxItemEnderecamento, "BtBuscarEndereços", QStringLiteral("Buscar"));
+    buscar->setFixedSize(90, 44);
+    buscar->setStyleSheet(QStringLiteral("background: #14483B; color: white; border: none; border-radius: 8px; "
+                                         "font-size: 14px; font-weight: bold;"));
     en->addWidget(buscar, 0, 1, 2, 1);
     v->addWidget(ListBoxItemEnderecamento);
     connect(EdEnderecamento, &QLineEdit::returnPressed, this,
@@ -499,7 +517,7 @@ QWidget* TFrmTransfere::BuildEnderecos()
     lg->setContentsMargins(0, 0, 0, 0);
     for (auto [texto, cor] : {std::pair{"Mesmo Pedido", "#1E90FF"}, std::pair{"Mesmo Cliente", "#22AF70"}}) {
         auto* l = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2").arg(QLatin1String(cor), QString::fromUtf8(texto)), legenda);
-        l->setProperty("legenda", true);
+        l->setStyleSheet(QStringLiteral("color: white; font-size: 12px; background: transparent; border: none;"));
         lg->addWidget(l);
     }
     lg->addStretch(1);
