@@ -796,8 +796,6 @@ void TFrmTransfere::LayCabHeaderAnimeFinish()
         LbiLocalOrigem->setVisible(locais);
         LbiLocalDestino->setVisible(locais);
         LayCodBarras->hide();
-        if (!v_.empresaDestino)
-            LayCab->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         return;
     }
     LbiEmpresaOrig->hide();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 
 #include "core/db/TDMConn.h"
@@ -20,6 +21,11 @@ struct Caso {
 };
 inline const Caso kEmpresas{&transfers::VarianteEmpresas(), "Empresas"};
 inline const Caso kLocais{&transfers::VarianteLocais(), "Locais"};
+
+inline void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
 
 inline std::string nomeCaso(const Caso& c)
 {

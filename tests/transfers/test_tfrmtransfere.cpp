@@ -213,3 +213,23 @@ TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToT
 
 INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
                          [](const auto& info) { return nomeCaso(info.param); });
+
+TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
+{
+    Tela t(transfers::VarianteEmpresas(), 0);
+    t.server.onGet("TRANSFERELOCALCODBARRAS",
+                   ScriptedReply::rows(json::array({linhaLeitura()})).after(std::chrono::milliseconds(800)));
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.toca("BtNovoPedido"));
+    auto* ed = t.w<QLineEdit>("EdCodBarras");
+    ed->setText("7891000100103");
+    QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->Worker().running(); }, 3000));
+    ed->setText("999");
+    static_cast<QPushButton*>(t.w("BtEnviarCodBarras"))->click();
+    QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.server.requests("TRANSFERELOCALCODBARRAS").size(), 1u);
+    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(t.w<QLineEdit>("EdDescrProd")->text(), "10 - ARROZ TIPO 1 5KG");
+}
