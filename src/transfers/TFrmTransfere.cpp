@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,8 +74,9 @@ QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
 QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
 QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
 QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
-QPushButton[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000; border-radius: 5px;
-              font-size: 15px; font-weight: bold; padding: 0 8px; }
+QPushButton[armazem="true"], QLabel[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000;
+              border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }
+QPushButton[armazem="true"][escolhido="true"], QLabel[armazem="true"][escolhido="true"] { background: #AFEEEE; }
 )";
 
 // A text or field inside a panel: no frame of its own, whatever the panel's style.
@@ -534,7 +536,7 @@ QWidget* TFrmTransfere::BuildEnderecos()
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
         auto* box = named(new QWidget, nomeLista);
-        box->setStyleSheet(QStringLiteral("background: transparent;"));
+        box->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(QString::fromLatin1(nomeLista)));
         lista = new QHBoxLayout(box);
         lista->setContentsMargins(0, 2, 0, 2);
         lista->setSpacing(5);
@@ -1310,15 +1312,23 @@ void TFrmTransfere::SelecionaArmazem(int numero)
 {
     if (Ocupada())
         return;
-    for (int i = 1;; ++i) {
-        auto* b = TbEnderecamentoXProduto->findChild<QPushButton*>(QStringLiteral("BtArm%1").arg(i));
-        if (!b)
-            break;
-        b->setStyleSheet(i == numero ? QStringLiteral("background: #AFEEEE;") : QStringLiteral("background: #FFFFFF;"));
-    }
+    MarcaEscolhido("BtArm", numero);
     lvEnderecos->modelo().Limpa();
     if (numero >= 1 && numero <= static_cast<int>(armazens_.size()))
         ListaRuas(Texto(armazens_[static_cast<std::size_t>(numero - 1)], "CODEND"));
+}
+
+void TFrmTransfere::MarcaEscolhido(const char* prefixo, int numero)
+{
+    // The rectangles named prefix + 1, 2, ... up to the first missing one; the chosen one stands out.
+    for (int i = 1;; ++i) {
+        QWidget* r = TbEnderecamentoXProduto->findChild<QWidget*>(QString::fromLatin1(prefixo) + QString::number(i));
+        if (!r)
+            break;
+        r->setProperty("escolhido", i == numero);
+        r->style()->unpolish(r);
+        r->style()->polish(r);
+    }
 }
 
 void TFrmTransfere::ListaRuas(const std::string& codArmazem)
@@ -1348,8 +1358,7 @@ void TFrmTransfere::ListaRuas(const std::string& codArmazem)
                    rect->setObjectName(QStringLiteral("BtRua%1").arg(n));
                    rect->setAlignment(Qt::AlignCenter);
                    rect->setAttribute(Qt::WA_TransparentForMouseEvents);
-                   rect->setStyleSheet(QStringLiteral("background: #FFFFFF; color: #008000; border: 1px solid #008000; "
-                                                      "border-radius: 5px; font-size: 15px; font-weight: bold;"));
+                   rect->setProperty("armazem", true);
                    lay->addWidget(rect);
                    ListBoxRUA->insertWidget(n - 1, item);
                    connect(item, &QPushButton::clicked, this, [this, n] { RunGuarded(this, [this, n] { SelecionaRuas(n); }); });
@@ -1362,16 +1371,7 @@ void TFrmTransfere::SelecionaRuas(int numero)
 {
     if (Ocupada())
         return;
-    for (int i = 1;; ++i) {
-        auto* r = TbEnderecamentoXProduto->findChild<QLabel*>(QStringLiteral("BtRua%1").arg(i));
-        if (!r)
-            break;
-        QString estilo = r->styleSheet();
-        estilo.replace(QStringLiteral("#AFEEEE"), QStringLiteral("#FFFFFF"));
-        if (i == numero)
-            estilo.replace(QStringLiteral("background: #FFFFFF"), QStringLiteral("background: #AFEEEE"));
-        r->setStyleSheet(estilo);
-    }
+    MarcaEscolhido("BtRua", numero);
     lvEnderecos->modelo().Limpa();
     if (numero >= 1 && numero <= static_cast<int>(ruas_.size()))
         ListaEnderecos(0, 0, {}, Texto(ruas_[static_cast<std::size_t>(numero - 1)], "CODEND"));

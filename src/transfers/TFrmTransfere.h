@@ -117,6 +117,7 @@ private:
     void ListaRuas(const std::string& codArmazem);
     void SelecionaArmazem(int numero);
     void SelecionaRuas(int numero);
+    void MarcaEscolhido(const char* prefixo, int numero);
     void SelecionaEndereco(const QString& codigo);
     void lvEnderecosItemClickEx(int row);
 

@@ -1,6 +1,6 @@
 #include "transfers/TransfereComposicao.h"
 
-#include <iterator>
+#include <vector>
 
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/BuscaDefs.h"
@@ -19,33 +19,6 @@ namespace {
 
 constexpr const char* kAgrupado = "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
 
-std::vector<Linha> linhas(SqlQuery& q)
-{
-    std::vector<Linha> out;
-    while (q.next()) {
-        Linha row = Linha::object();
-        RegistroParaJSON(q, row);
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-Linha primeira(SqlQuery& q)
-{
-    Linha row = Linha::object();
-    if (q.next())
-        RegistroParaJSON(q, row);
-    return row;
-}
-
-void bindOuNulo(SqlQuery& q, const char* nome, const std::string& valor)
-{
-    if (valor.empty())
-        q.bindNull(nome);
-    else
-        q.bind(nome, valor);
-}
-
 bool controlePorLote(const std::string& tipcontest)
 {
     return tipcontest == "N" || tipcontest == "S";
@@ -59,76 +32,56 @@ double numero(const Linha& row, const char* key)
     return StrParaFloat(Texto(row, key), 0);
 }
 
-// The scan reply's columns, the company transfer's thirty, then the location transfer's three more.
+// The scan reply's columns; those marked are written by the location transfer only.
 using C = ColumnConversion;
-constexpr DownloadColumn kColunasEmpresas[] = {
-    {"CODPROD", C::WholeStrict},
-    {"DESCRPROD", C::Text},
-    {"CODVOLPADRAO", C::Text},
-    {"DESCRVOLPADRAO", C::Text},
-    {"ATIVOPRO", C::Text},
-    {"CODPARC", C::WholeStrict},
-    {"NOMEPARC", C::Text, "RAZAOSOCIAL"},
-    {"USALOCAL", C::Text},
-    {"TIPCONTEST", C::Text},
-    {"USALOTEDTVAL", C::Text},
-    {"CODPRODMATRIZ", C::WholeStrict},
-    {"CONTROLE", C::Text},
-    {"CODVOL", C::Text},
-    {"DESCRVOLVOA", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},
-    {"QUANTIDADE", C::Decimal},
-    {"CODBARRA", C::Text},
-    {"ATIVOVOA", C::Text},
-    {"FORADELINHA", C::Text},
-    {"CODEMP", C::Text},
-    {"CODLOCAL", C::Text},
-    {"ESTOQUE", C::Text},
-    {"LASTRO", C::WholeOrZero},
-    {"CAMADAS", C::WholeOrZero},
-    {"IDPALLET", C::Text},
-    {"QTD", C::Decimal, "QTDE"},
-    {"QTDVOA", C::Decimal, "QTDEVOA"},
-    {"DTVAL", C::Date},
-    {"DECQTD", C::WholeOrZero},
-    {"DECVLR", C::WholeOrZero},
+struct ColunaLeitura {
+    DownloadColumn coluna;
+    bool soLocais = false;
 };
-constexpr DownloadColumn kColunasLocais[] = {
-    {"CODPROD", C::WholeStrict},
-    {"DESCRPROD", C::Text},
-    {"CODVOLPADRAO", C::Text},
-    {"DESCRVOLPADRAO", C::Text},
-    {"ATIVOPRO", C::Text},
-    {"CODPARC", C::WholeStrict},
-    {"NOMEPARC", C::Text, "RAZAOSOCIAL"},
-    {"USALOCAL", C::Text},
-    {"TIPCONTEST", C::Text},
-    {"USALOTEDTVAL", C::Text},
-    {"CODPRODMATRIZ", C::WholeStrict},
-    {"CONTROLE", C::Text},
-    {"CODVOL", C::Text},
-    {"DESCRVOLVOA", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},
-    {"QUANTIDADE", C::Decimal},
-    {"CODBARRA", C::Text},
-    {"ATIVOVOA", C::Text},
-    {"FORADELINHA", C::Text},
-    {"CODEMP", C::Text},
-    {"CODLOCAL", C::Text},
-    {"CODEND", C::Text},
-    {"DESCRENDRESUMIDA", C::Text},
-    {"DESCRENDRESUMIDAPAI", C::Text},
-    {"ESTOQUE", C::Text},
-    {"LASTRO", C::WholeOrZero},
-    {"CAMADAS", C::WholeOrZero},
-    {"IDPALLET", C::Text},
-    {"QTD", C::Decimal, "QTDE"},
-    {"QTDVOA", C::Decimal, "QTDEVOA"},
-    {"DTVAL", C::Date},
-    {"DECQTD", C::WholeOrZero},
-    {"DECVLR", C::WholeOrZero},
+constexpr ColunaLeitura kColunasLeitura[] = {
+    {{"CODPROD", C::WholeStrict}},
+    {{"DESCRPROD", C::Text}},
+    {{"CODVOLPADRAO", C::Text}},
+    {{"DESCRVOLPADRAO", C::Text}},
+    {{"ATIVOPRO", C::Text}},
+    {{"CODPARC", C::WholeStrict}},
+    {{"NOMEPARC", C::Text, "RAZAOSOCIAL"}},
+    {{"USALOCAL", C::Text}},
+    {{"TIPCONTEST", C::Text}},
+    {{"USALOTEDTVAL", C::Text}},
+    {{"CODPRODMATRIZ", C::WholeStrict}},
+    {{"CONTROLE", C::Text}},
+    {{"CODVOL", C::Text}},
+    {{"DESCRVOLVOA", C::Text}},
+    {{"DIVIDEMULTIPLICA", C::Text}},
+    {{"QUANTIDADE", C::Decimal}},
+    {{"CODBARRA", C::Text}},
+    {{"ATIVOVOA", C::Text}},
+    {{"FORADELINHA", C::Text}},
+    {{"CODEMP", C::Text}},
+    {{"CODLOCAL", C::Text}},
+    {{"CODEND", C::Text}, true},
+    {{"DESCRENDRESUMIDA", C::Text}, true},
+    {{"DESCRENDRESUMIDAPAI", C::Text}, true},
+    {{"ESTOQUE", C::Text}},
+    {{"LASTRO", C::WholeOrZero}},
+    {{"CAMADAS", C::WholeOrZero}},
+    {{"IDPALLET", C::Text}},
+    {{"QTD", C::Decimal, "QTDE"}},
+    {{"QTDVOA", C::Decimal, "QTDEVOA"}},
+    {{"DTVAL", C::Date}},
+    {{"DECQTD", C::WholeOrZero}},
+    {{"DECVLR", C::WholeOrZero}},
 };
-static_assert(std::size(kColunasEmpresas) == 30 && std::size(kColunasLocais) == 33);
+
+std::vector<DownloadColumn> colunasLeitura(bool locais)
+{
+    std::vector<DownloadColumn> out;
+    for (const auto& c : kColunasLeitura)
+        if (locais || !c.soLocais)
+            out.push_back(c.coluna);
+    return out;
+}
 
 }  // namespace
 
@@ -178,8 +131,10 @@ void GravarVolumesColetando(TDMConn& db, const TransfereVariante& v, const GetRe
             status = "Nenhum dado encontrado.";
         throw AppError(status);
     }
-    static const DownloadTable empresas{"TBVOACOLETANDO", kColunasEmpresas};
-    static const DownloadTable locais{"TBVOACOLETANDO", kColunasLocais};
+    static const std::vector<DownloadColumn> colunasEmpresas = colunasLeitura(false);
+    static const std::vector<DownloadColumn> colunasLocais = colunasLeitura(true);
+    static const DownloadTable empresas{"TBVOACOLETANDO", colunasEmpresas};
+    static const DownloadTable locais{"TBVOACOLETANDO", colunasLocais};
     try {
         db.transaction([&] {
             ReplaceTableRows(db, reply, v.enderecoNaLeitura ? locais : empresas);
@@ -211,9 +166,9 @@ Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const s
                "GROUP BY V.CODPROD, V.DESCRPROD, V.CODBARRA, V.USALOCAL, V.TIPCONTEST, V.USALOTEDTVAL, V.CODVOLPADRAO, "
                "V.DESCRVOLPADRAO, V.LASTRO, V.CAMADAS, V.IDPALLET, V.DECQTD, V.DECVLR, V.QTDVOA, V.QTD "
                "ORDER BY SOLICITADO DESC, V.ATIVOPRO DESC, DESCRPROD, V.CODPROD");
-    bindOuNulo(q, "CODPROD", ACodprod);
-    bindOuNulo(q, "IDPALLET", AIdPallet);
-    return primeira(q);
+    BindOuNulo(q, "CODPROD", ACodprod);
+    BindOuNulo(q, "IDPALLET", AIdPallet);
+    return PrimeiraLinha(q);
 }
 
 Linha ConsultaControlesVolume(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
@@ -224,8 +179,8 @@ Linha ConsultaControlesVolume(TDMConn& db, const std::string& ACodprod, const st
                "WHERE V.CODPROD = :CODPROD AND (V.CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
                "GROUP BY V.CONTROLE, V.QUANTIDADE ORDER BY SOLICITADO DESC, V.CONTROLE");
     q.bind("CODPROD", ACodprod);
-    bindOuNulo(q, "CONTROLE", controlePorLote(ATipContEst) ? AControle : std::string());
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", controlePorLote(ATipContEst) ? AControle : std::string());
+    return PrimeiraLinha(q);
 }
 
 Linha ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
@@ -248,8 +203,8 @@ Linha ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const st
     const bool porLote = controlePorLote(ATipContEst);
     q.bind("CONTROLE", AControle);
     q.bind("TODOSCONTROLES", porLote ? 0 : 1);
-    bindOuNulo(q, "CODVOL", ACodVol);
-    return primeira(q);
+    BindOuNulo(q, "CODVOL", ACodVol);
+    return PrimeiraLinha(q);
 }
 
 Linha ConsultaEnderecoVolume(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
@@ -260,8 +215,8 @@ Linha ConsultaEnderecoVolume(TDMConn& db, const std::string& ACodprod, const std
                "FROM TBVOACOLETANDO V WHERE V.CODPROD = :CODPROD AND (V.CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
                "GROUP BY V.CODEMP");
     q.bind("CODPROD", ACodprod);
-    bindOuNulo(q, "CONTROLE", controlePorLote(ATipContEst) ? AControle : std::string());
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", controlePorLote(ATipContEst) ? AControle : std::string());
+    return PrimeiraLinha(q);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -395,7 +350,7 @@ std::vector<Linha> AbreConsultaARMAZEM(TDMConn& db, std::int64_t ACODEMP)
         q.bindNull("CODEMP");
     else
         q.bind("CODEMP", ACODEMP);
-    return linhas(q);
+    return LinhasDaConsulta(q);
 }
 
 std::vector<Linha> AbreConsultaRUA(TDMConn& db, const std::string& ACodArmazem)
@@ -403,8 +358,8 @@ std::vector<Linha> AbreConsultaRUA(TDMConn& db, const std::string& ACodArmazem)
     SqlQuery q(db,
                "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'R' "
                "AND (CODENDPAI = :CODENDPAI OR :CODENDPAI IS NULL) ORDER BY DESCRENDRESUMIDA");
-    bindOuNulo(q, "CODENDPAI", std::string(TrimBlanks(ACodArmazem)));
-    return linhas(q);
+    BindOuNulo(q, "CODENDPAI", std::string(TrimBlanks(ACodArmazem)));
+    return LinhasDaConsulta(q);
 }
 
 std::vector<Linha> AbreConsultaEND(TDMConn& db, std::int64_t ACodemp, std::int64_t ANunota, std::int64_t ACodparc,
@@ -424,12 +379,12 @@ std::vector<Linha> AbreConsultaEND(TDMConn& db, std::int64_t ACodemp, std::int64
                "ORDER BY E.EDRCODBARRAS");
     q.bind("NUNOTA", ANunota);
     q.bind("CODPARC", ACodparc);
-    bindOuNulo(q, "RUA", std::string(TrimBlanks(ACodRUA)));
+    BindOuNulo(q, "RUA", std::string(TrimBlanks(ACodRUA)));
     if (ACodemp == 0)
         q.bindNull("CODEMP");
     else
         q.bind("CODEMP", ACodemp);
-    return linhas(q);
+    return LinhasDaConsulta(q);
 }
 
 std::optional<std::string> AplicaEndereco(TDMConn& db, TProdutoContado& item, const std::string& ACodBarras)

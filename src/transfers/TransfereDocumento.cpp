@@ -23,7 +23,14 @@ std::string sql(std::initializer_list<std::string_view> parts)
     return out;
 }
 
-std::vector<Linha> linhas(SqlQuery& q)
+std::string textoQtd(double valor)
+{
+    return FormataQuantidade(valor, Separadores{});
+}
+
+}  // namespace
+
+std::vector<Linha> LinhasDaConsulta(SqlQuery& q)
 {
     std::vector<Linha> out;
     while (q.next()) {
@@ -34,7 +41,7 @@ std::vector<Linha> linhas(SqlQuery& q)
     return out;
 }
 
-Linha primeira(SqlQuery& q)
+Linha PrimeiraLinha(SqlQuery& q)
 {
     Linha row = Linha::object();
     if (q.next())
@@ -42,7 +49,7 @@ Linha primeira(SqlQuery& q)
     return row;
 }
 
-void bindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor)
+void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor)
 {
     if (valor == 0)
         q.bindNull(nome);
@@ -50,20 +57,13 @@ void bindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor)
         q.bind(nome, valor);
 }
 
-void bindOuNulo(SqlQuery& q, const char* nome, const std::string& valor)
+void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor)
 {
     if (valor.empty())
         q.bindNull(nome);
     else
         q.bind(nome, valor);
 }
-
-std::string textoQtd(double valor)
-{
-    return FormataQuantidade(valor, Separadores{});
-}
-
-}  // namespace
 
 std::string Texto(const Linha& row, const char* key)
 {
@@ -104,7 +104,7 @@ std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v)
                         "IFNULL(ENVIADO,'N')ENVIADO, MSGERRO, NUNOTAERP, "
                         "strftime('%d/%m/%Y',DHINIC) DTINIC, strftime('%H:%M:%S',DHINIC) HRINIC FROM ",
                         v.tabelaCab, " ORDER BY DHINIC DESC"}));
-    return linhas(q);
+    return LinhasDaConsulta(q);
 }
 
 TextosDocumento TextosLinhaDocumento(const Linha& row)
@@ -142,9 +142,9 @@ TEmp CarregaEmpresa(TDMConn& db, std::int64_t codigo, std::int64_t excluido)
                "SELECT CODEMP, NOMEFANTASIA, RAZAOSOCIAL, ATIVO FROM TBEMP WHERE CODEMP > -1 "
                "AND (CODEMP = :CODEMP OR :CODEMP IS NULL) AND (CODEMP <> :CODEMPNOT OR :CODEMPNOT IS NULL) "
                "ORDER BY NOMEFANTASIA");
-    bindOuNulo(q, "CODEMP", codigo);
-    bindOuNulo(q, "CODEMPNOT", excluido);
-    const Linha row = primeira(q);
+    BindOuNulo(q, "CODEMP", codigo);
+    BindOuNulo(q, "CODEMPNOT", excluido);
+    const Linha row = PrimeiraLinha(q);
     TEmp e;
     if (row.empty())
         return e;
@@ -160,8 +160,8 @@ TLocal CarregaLocal(TDMConn& db, const std::string& codigo)
     SqlQuery q(db,
                "SELECT CODLOCAL, DESCRLOCAL FROM TBLOC WHERE CODLOCAL <> '' "
                "AND (CODLOCAL = :CODLOCAL OR :CODLOCAL IS NULL) ORDER BY DESCRLOCAL");
-    bindOuNulo(q, "CODLOCAL", codigo);
-    const Linha row = primeira(q);
+    BindOuNulo(q, "CODLOCAL", codigo);
+    const Linha row = PrimeiraLinha(q);
     TLocal l;
     if (row.empty())
         return l;
@@ -176,8 +176,8 @@ TTipoOpe CarregaTipoOperacao(TDMConn& db, const TransfereVariante& v, const std:
     SqlQuery q(db, sql({"SELECT CODTIPOPER, DHALTER, DESCROPER", v.tipmov ? ", TIPMOV" : "", " FROM ", v.tabelaTop,
                         " WHERE DESCROPER <> '' AND CODTIPOPER <> 0 "
                         "AND (CODTIPOPER = :CODTIPOPER OR :CODTIPOPER IS NULL) ORDER BY DESCROPER"}));
-    bindOuNulo(q, "CODTIPOPER", codigo);
-    const Linha row = primeira(q);
+    BindOuNulo(q, "CODTIPOPER", codigo);
+    const Linha row = PrimeiraLinha(q);
     TTipoOpe t;
     if (row.empty())
         return t;
@@ -340,7 +340,7 @@ std::vector<Linha> ListaItens(TDMConn& db, const TransfereVariante& v, const std
                         "NOMEPARC, IFNULL(SEQUENCIA,0) SEQUENCIA FROM ",
                         v.tabelaIte, " WHERE IDKELM = :IDKELM ORDER BY DESCRPROD"}));
     q.bind("IDKELM", AIDKELM);
-    return linhas(q);
+    return LinhasDaConsulta(q);
 }
 
 TextosItem TextosLinhaItem(const Linha& row)
@@ -379,7 +379,7 @@ nlohmann::ordered_json MontaEnvio(TDMConn& db, const TransfereVariante& v, const
                             "strftime('%H:%M:%S',DHINIC) HRINIC FROM ",
                             v.tabelaCab, " WHERE IDKELM = :IDKELM AND ENVIADO = 'N' ORDER BY IDKELM"}));
         q.bind("IDKELM", AIDKELM);
-        cabecalhos = linhas(q);
+        cabecalhos = LinhasDaConsulta(q);
     }
     if (cabecalhos.empty())
         throw AppError("Não possui dados pra envio");

@@ -13,6 +13,7 @@
 
 #include "transfers/TransfereVariante.h"
 
+class SqlQuery;
 class TConnWS;
 class TDMConn;
 
@@ -24,6 +25,13 @@ using Linha = nlohmann::ordered_json;
 // when absent or no whole number).
 std::string Texto(const Linha& row, const char* key);
 std::int64_t Inteiro(const Linha& row, const char* key);
+
+// The rows of a query not stepped yet, each as JSON (RegistroParaJSON); the first row only (an empty
+// object when none); a text bound as NULL when empty, a number when 0.
+std::vector<Linha> LinhasDaConsulta(SqlQuery& q);
+Linha PrimeiraLinha(SqlQuery& q);
+void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor);
+void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor);
 
 // The current local date and time in the given strftime format.
 std::string Agora(const char* formato);
