@@ -211,8 +211,6 @@ TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToT
     EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
 }
 
-INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
-                         [](const auto& info) { return nomeCaso(info.param); });
 
 TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
 {
@@ -233,3 +231,25 @@ TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
     EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
     EXPECT_EQ(t.w<QLineEdit>("EdDescrProd")->text(), "10 - ARROZ TIPO 1 5KG");
 }
+
+TEST_P(TelaTransfere, CollapsingTheHeaderShowsTheScanRowOnlyWithTheRequiredRowsChosen)
+{
+    for (const bool comTipo : {true, false}) {
+        Tela t(*GetParam().v, 1);
+        if (!comTipo)
+            t.db().execute(std::string("DELETE FROM ") + t.v.tabelaTop);
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.toca("BtNovoPedido"));
+        EXPECT_TRUE(t.w("LayCodBarras")->isVisible()) << "visible as designed after Adicionar";
+        ASSERT_TRUE(t.toca("img_borda"));
+        EXPECT_FALSE(t.w("LbiEmpresaOrig")->isVisible());
+        EXPECT_TRUE(t.w("LbiTipoOperacao")->isVisible());
+        EXPECT_EQ(t.w("LayCodBarras")->isVisible(), comTipo);
+        ASSERT_TRUE(t.toca("img_borda"));
+        EXPECT_TRUE(t.w("LbiEmpresaOrig")->isVisible());
+        EXPECT_FALSE(t.w("LayCodBarras")->isVisible()) << "hidden while the header is expanded";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
+                         [](const auto& info) { return nomeCaso(info.param); });
