@@ -12,6 +12,7 @@
 #include "receiving/TFEntrada.h"
 #include "transfers/TFrmInventario1.h"
 #include "picking/TFrmSeparacao.h"
+#include "transfers/TFrmTransfere.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     RegistraTelasArmazenagem();
     RegistraTelasInventario();
     RegistraTelasSeparacao();
+    RegistraTelasTransferencia();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

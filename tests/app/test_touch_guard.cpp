@@ -26,6 +26,7 @@
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
 #include "transfers/TFrmInventario1.h"
+#include "transfers/TFrmTransfere.h"
 
 using namespace testsupport;
 
@@ -89,6 +90,7 @@ void RegistraTodasAsTelas()
     RegistraTelasArmazenagem();
     RegistraTelasInventario();
     RegistraTelasSeparacao();
+    RegistraTelasTransferencia();
 }
 
 // The page closed, then with the keyboard open on each of its fields.

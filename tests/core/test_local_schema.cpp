@@ -73,7 +73,7 @@ TEST(LocalSchema, TableInvariants)
     EXPECT_EQ(order.size(), 45u);
     EXPECT_EQ(order.front(), "CSERVER");
     EXPECT_EQ(order.back(), "TBCFTEL");
-    EXPECT_EQ(seen.size(), 661u);
+    EXPECT_EQ(seen.size(), 663u);
     EXPECT_EQ(keyed, (std::set<std::string>{"TBPARC", "TBENTRADASOCO"}));
 
     auto local = columnsOf("TBTRANFLOCALCAB");
@@ -87,6 +87,9 @@ TEST(LocalSchema, TableInvariants)
     };
     EXPECT_EQ(typeOf("TBEXPEDEITENSEXPEDIDOS", "ETQVOLUME"), "INTEGER");
     EXPECT_EQ(typeOf("TBEMBARCAITENSEMBARCADO", "ETQVOLUME"), "TEXT");
+    // Transfer items keep the validity date composed with them.
+    EXPECT_EQ(typeOf("TBTRANFEMPITE", "DTVAL"), "TEXT");
+    EXPECT_EQ(typeOf("TBTRANFLOCALITE", "DTVAL"), "TEXT");
 }
 
 TEST(LocalSchema, FreshFileGetsTheWholeLayoutAndASecondUpkeepChangesNothing)

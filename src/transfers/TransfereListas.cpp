@@ -1,0 +1,237 @@
+#include "transfers/TransfereListas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "toolkit/Imagens.h"
+
+namespace transfers {
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QFont fonte(int pixelSize, bool bold)
+{
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+// Document rows: the status ribbon on the left (turned text), the date, the operation type and the note.
+class TDesenhoDocumento : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
+        const TextosDocumento t = TextosLinhaDocumento(row);
+        const QRect r = option.rect.adjusted(0, 2, 0, -2);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
+        const QColor cor = t.enviado ? QColor::fromRgb(0xFF006FDC) : QColor::fromRgb(0xFFFB5619);
+        const QRect fita(r.left(), r.top(), 18, r.height());
+        p->fillRect(fita, cor);
+        p->translate(fita.center());
+        p->rotate(-90);
+        p->setPen(Qt::white);
+        p->setFont(fonte(11, true));
+        p->drawText(QRect(-r.height() / 2, -9, r.height(), 18), Qt::AlignCenter,
+                    t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"));
+        p->restore();
+        p->save();
+        p->setPen(QColor(0x14, 0x48, 0x3B));
+        const QRect texto = r.adjusted(28, 8, -10, -8);
+        p->setFont(fonte(13, false));
+        p->drawText(texto, Qt::AlignLeft | Qt::AlignTop, q(t.data));
+        p->setFont(fonte(16, true));
+        p->drawText(QRect(texto.left(), texto.top() + 24, texto.width() - 150, 50), Qt::AlignLeft | Qt::TextWordWrap,
+                    q(t.tipo));
+        if (!t.nota.empty()) {
+            p->setFont(fonte(18, true));
+            p->drawText(QRect(texto.right() - 140, texto.top() + 24, 140, 40), Qt::AlignRight | Qt::AlignVCenter,
+                        q(t.nota));
+        }
+        p->setPen(QColor(0xDD, 0xDD, 0xDD));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, 100}; }
+};
+
+// Item rows: product (and control), quantity and unit, pallet, and the options icon.
+class TDesenhoItem : public QStyledItemDelegate {
+public:
+    TDesenhoItem(TListaTransfere* lista) : QStyledItemDelegate(lista), lista_(lista), opcoes_(ImgMaisOpcoes()) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
+        const TextosItem t = TextosLinhaItem(row);
+        const QRect r = option.rect.adjusted(0, 2, 0, -2);
+        p->save();
+        p->fillRect(r, Qt::white);
+        p->setPen(QColor(0x14, 0x48, 0x3B));
+        p->setFont(fonte(15, true));
+        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 140, 56), Qt::AlignLeft | Qt::TextWordWrap,
+                    q(t.produto));
+        p->setFont(fonte(13, false));
+        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 140, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                    q(t.pallet));
+        p->setFont(fonte(16, true));
+        p->drawText(QRect(r.right() - 130, r.top() + 10, 90, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
+                    q(t.qtde));
+        if (lista_->opcoes()) {
+            const QRect icone = TListaTransfere::RetanguloOpcoes(option.rect.width(), option.rect.height())
+                                    .translated(option.rect.topLeft());
+            const QPixmap pm = opcoes_.scaled(QSize(10, 40), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            p->drawPixmap(icone.center() - QPoint(pm.width() / 2, pm.height() / 2), pm);
+        }
+        p->setPen(QColor(0xDD, 0xDD, 0xDD));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, 100}; }
+
+private:
+    TListaTransfere* lista_;
+    QPixmap opcoes_;
+};
+
+// Address rows: heading rows ('P') as a dark band, the others as "parent | address".
+class TDesenhoEndereco : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
+        const QRect r = option.rect;
+        p->save();
+        p->setFont(fonte(18, true));
+        if (Texto(row, "EDRTIPO") == "P") {
+            p->fillRect(r, QColor(0x3C, 0x3C, 0x3C));
+            p->setPen(Qt::white);
+            p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, q(Texto(row, "DESCRENDRESUMIDA")));
+        } else {
+            p->fillRect(r.adjusted(0, 1, 0, -1), Qt::white);
+            p->setPen(QColor::fromRgb(0xFF14483B));
+            p->drawText(r.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, TListaTransfere::TextosEndereco(row));
+        }
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
+        return {100, Texto(row, "EDRTIPO") == "P" ? 25 : 80};
+    }
+};
+
+}  // namespace
+
+void TModeloTransfere::Preenche(std::vector<Linha> linhas)
+{
+    beginResetModel();
+    linhas_ = std::move(linhas);
+    endResetModel();
+}
+
+void TModeloTransfere::Limpa()
+{
+    Preenche({});
+}
+
+int TModeloTransfere::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
+}
+
+QVariant TModeloTransfere::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Linha& row = linha(index.row());
+    if (role == TagStringRole)
+        return q(row.dump());
+    if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
+        return textos_ ? textos_(row) : QString();
+    return {};
+}
+
+TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo) : QListView(parent)
+{
+    setObjectName(nome);
+    const TModeloTransfere::Textos textos = tipo == Tipo::Documentos ? &TextosDocumento
+                          : tipo == Tipo::Itens    ? &TextosItem
+                                                   : &TextosEndereco;
+    modelo_ = new TModeloTransfere(this, textos);
+    setModel(modelo_);
+    if (tipo == Tipo::Documentos)
+        setItemDelegate(new TDesenhoDocumento(this));
+    else if (tipo == Tipo::Itens)
+        setItemDelegate(new TDesenhoItem(this));
+    else
+        setItemDelegate(new TDesenhoEndereco(this));
+    setUniformItemSizes(tipo != Tipo::Enderecos);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("QListView { background: #F2F2F2; border: none; }"));
+}
+
+void TListaTransfere::setOpcoes(bool visivel)
+{
+    opcoes_ = visivel;
+    viewport()->update();
+}
+
+QRect TListaTransfere::RetanguloOpcoes(int largura, int alturaLinha)
+{
+    return QRect(largura - 40, 0, 40, alturaLinha);
+}
+
+QString TListaTransfere::TextosDocumento(const Linha& row)
+{
+    const auto t = TextosLinhaDocumento(row);
+    return QStringList{t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"), q(t.data).trimmed(),
+                       q(t.tipo), q(t.nota)}
+        .join(QLatin1Char('\n'));
+}
+
+QString TListaTransfere::TextosItem(const Linha& row)
+{
+    const auto t = TextosLinhaItem(row);
+    return QStringList{q(t.produto), q(t.qtde), q(t.pallet)}.join(QLatin1Char('\n'));
+}
+
+QString TListaTransfere::TextosEndereco(const Linha& row)
+{
+    if (Texto(row, "EDRTIPO") == "P")
+        return q(Texto(row, "DESCRENDRESUMIDA"));
+    return q(Texto(row, "DESCRENDRESUMIDAPAI") + " | " + Texto(row, "DESCRENDRESUMIDA"));
+}
+
+void TListaTransfere::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressionada_ = index.isValid() ? index.row() : -1;
+    QListView::mousePressEvent(event);
+}
+
+void TListaTransfere::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint ponto = event->position().toPoint();
+    const QModelIndex index = indexAt(ponto);
+    const int row = pressionada_;
+    pressionada_ = -1;
+    QListView::mouseReleaseEvent(event);
+    if (index.isValid() && index.row() == row)
+        emit tocado(row, ponto - visualRect(index).topLeft());
+}
+
+}  // namespace transfers

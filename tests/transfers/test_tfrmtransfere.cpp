@@ -1,0 +1,255 @@
+// The transfer screens through the main form, both through one table of variants: the operator's taps
+// on the real widgets, what they see, what reached the local tables and the scripted server.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <regex>
+
+#include "TelaTransfereFixture.h"
+#include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+#include "transfers/TFrmTransfere.h"
+#include "transfers/TransfereListas.h"
+
+using namespace transfertest;
+using testsupport::ScriptedReply;
+
+namespace {
+
+struct TelaTransfere : ::testing::TestWithParam<Caso> {};
+
+}  // namespace
+
+TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuantity)
+{
+    Tela t(*GetParam().v, 0);
+    ASSERT_TRUE(t.abre());
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.methods(), std::vector<std::string>{"TESTECONECTION"});
+    EXPECT_EQ(t.pagina(), "TbCargaNota");
+    EXPECT_EQ(t.w<QLabel>("Label9")->text().toStdString(), t.v.titulo);
+    EXPECT_TRUE(t.w("LbCargaNotaNaoLocalizado")->isVisible()) << "no document on the device";
+
+    ASSERT_TRUE(t.novoComLeitura(QStringLiteral(" 789 100/01 ")));
+    EXPECT_EQ(t.server.requests("TRANSFERELOCALCODBARRAS").at(0).target,
+              "/Kelm/rest/TSMCOLETORKELM/TRANSFERELOCALCODBARRAS/12/0/789%20100%2F01//");
+    EXPECT_EQ(t.w<QLineEdit>("EdEmpresaOrig")->text(), "MATRIZ");
+    if (t.v.empresaDestino) {
+        EXPECT_EQ(t.w<QLineEdit>("EdEmpresaDest")->text(), "ATACADO");
+    } else {
+        EXPECT_EQ(t.w("EdEmpresaDest"), nullptr);
+    }
+    EXPECT_EQ(t.w<QLineEdit>("EdCodBarras")->text(), "") << "the scan field is emptied after the lookup";
+    EXPECT_EQ(t.w<QLineEdit>("EdDescrProd")->text(), "10 - ARROZ TIPO 1 5KG");
+    EXPECT_EQ(t.w<QLineEdit>("EdUnidade")->text(), "CX x 12 UN");
+    EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "12 UN");
+    t.digitaQtde("3");
+    EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "36 UN");
+    EXPECT_EQ(t.db().rowCount(t.v.tabelaCab), 0) << "nothing is stored before the confirmation";
+
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
+    const auto itens = t.linhas("lvProdutosAnalitico");
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0].toStdString(), "10-ARROZ TIPO 1 5KG\nx 3\nCX\nPALETE: 0");
+    const std::string cab = t.v.tabelaCab;
+    EXPECT_TRUE(std::regex_match(texto(t.db(), "SELECT IDKELM FROM " + cab), std::regex("u12dh[0-9]{12}r[0-9]{1,7}")));
+    EXPECT_EQ(texto(t.db(), "SELECT ENVIADO || NUNOTAERP FROM " + cab), "N0");
+    EXPECT_EQ(texto(t.db(), std::string("SELECT SEQUENCIA || '|' || QTDVOA || '|' || CODVOL FROM ") + t.v.tabelaIte),
+              "1|3.0|CX");
+
+    // Back to the list: the document is there, not sent.
+    ASSERT_TRUE(t.toca("Rectangle8"));
+    EXPECT_EQ(t.pagina(), "TbCargaNota");
+    const auto docs = t.linhas("lvCargaNota");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(docs[0].startsWith("NÃO ENVIADO\n")) << docs[0].toStdString();
+}
+
+TEST_P(TelaTransfere, FinishingSendsTheDocumentAndTheReplyDecidesItsState)
+{
+    struct Resposta {
+        json resultado;
+        const char* mensagem;   // what the operator reads; empty: none
+        const char* pagina;     // where the screen stays
+        const char* gravado;    // ENVIADO|NUNOTAERP|MSGERRO
+    };
+    const Resposta casos[] = {
+        {{{"CODSTATUS", "100"}, {"NUNOTAERP", "123"}}, "", "TbCargaNota", "S|123|"},
+        {{{"CODSTATUS", "7"}, {"STATUS", "Local de origem sem saldo"}, {"NUNOTAERP", ""}}, "Local de origem sem saldo",
+         "tbProdutos", "N||Local de origem sem saldo"},
+    };
+    for (const auto& caso : casos) {
+        Tela t(*GetParam().v, 0);
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.novoComLeitura());
+        t.digitaQtde("2");
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        const std::string id = texto(t.db(), std::string("SELECT IDKELM FROM ") + t.v.tabelaCab);
+        json res = caso.resultado;
+        res["IDMOBILE"] = id;
+        t.server.onPost(t.v.metodoEnvio, ScriptedReply::json({{"result", {{res}}}}));
+        ASSERT_TRUE(t.toca("BtFinalizar"));
+        const auto posts = t.server.requests(t.v.metodoEnvio);
+        ASSERT_EQ(posts.size(), 1u);
+        const json corpo = json::parse(posts[0].body);
+        ASSERT_EQ(corpo.size(), 1u);
+        EXPECT_EQ(corpo[0]["IDKELM"], id);
+        EXPECT_EQ(corpo[0]["ROWSITE"].dump(),
+                  json::array({{{"IDKELM", id}, {"IDPALLET", "0"}, {"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                                {"CONTROLE", ""}, {"QTDVOA", 2}, {"CODVOL", "CX"}, {"DESCRVOL", "CX"}, {"CODPARC", ""},
+                                {"NOMEPARC", ""}, {"CODLOCALORIGITE", "101"}, {"CODENDORIGITE", t.v.enderecoNaLeitura ? "900" : "0"}},
+                               {{"STATUS", "OK"}}})
+                      .dump());
+        EXPECT_EQ(t.takeMessage().toStdString(), caso.mensagem);
+        EXPECT_EQ(t.pagina().toStdString(), caso.pagina);
+        EXPECT_EQ(texto(t.db(), std::string("SELECT ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO FROM ") + t.v.tabelaCab),
+                  caso.gravado);
+        if (std::string(caso.pagina) == "TbCargaNota") {
+            const auto docs = t.linhas("lvCargaNota");
+            ASSERT_EQ(docs.size(), 1u);
+            EXPECT_TRUE(docs[0].startsWith("ENVIADO\n") && docs[0].endsWith("\n123")) << docs[0].toStdString();
+            // A sent document opens locked: no scan, no finishing, no deleting.
+            ASSERT_TRUE(t.tocaLinha("lvCargaNota", 0));
+            EXPECT_FALSE(t.w("BtFinalizar")->isEnabled());
+            EXPECT_FALSE(t.w("LayCodBarras")->isEnabled());
+            EXPECT_FALSE(t.w("LbiEmpresaOrig")->isEnabled());
+            EXPECT_FALSE(t.w<transfers::TListaTransfere>("lvProdutosAnalitico")->opcoes());
+        } else {
+            EXPECT_TRUE(t.w("BtFinalizar")->isEnabled()) << "a refused document can be sent again";
+        }
+    }
+}
+
+TEST_P(TelaTransfere, AnInvalidItemIsRefusedAndThePanelStaysOpen)
+{
+    Tela t(*GetParam().v, 0);
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.novoComLeitura());
+    t.digitaQtde("0");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "Informe uma quantidade maior que zero.");
+    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(t.db().rowCount(t.v.tabelaCab), 0);
+    EXPECT_EQ(t.db().rowCount(t.v.tabelaIte), 0);
+
+    // Enter in the quantity confirms like the button.
+    t.digitaQtde("4");
+    QTest::keyClick(t.w<QLineEdit>("EdQtde"), Qt::Key_Return);
+    ASSERT_TRUE(t.espera());
+    EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(t.db().rowCount(t.v.tabelaIte), 1);
+}
+
+TEST_P(TelaTransfere, TheAddressingParameterDecidesLocationRowsAndAddressRow)
+{
+    struct Modo {
+        int linha;
+        bool locais;
+        bool endereco;
+    };
+    for (const Modo& m : {Modo{0, true, false}, Modo{-1, true, false}, Modo{1, false, false}, Modo{2, false, true}}) {
+        Tela t(*GetParam().v, m.linha);
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.novoComLeitura());
+        QWidget* pagina = t.w("tbProdutos");
+        EXPECT_EQ(t.w("LbiLocalOrigem")->isVisibleTo(pagina), m.locais) << m.linha;
+        if (t.v.empresaDestino) {
+            EXPECT_EQ(t.w("LbiLocalDestino")->isVisibleTo(pagina), m.locais) << m.linha;
+        }
+        EXPECT_EQ(t.w("ListBoxItemEnderecamento")->isVisible(), m.endereco) << m.linha;
+    }
+}
+
+TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToTheDocument)
+{
+    Tela t(*GetParam().v, 2);
+    t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
+                   ScriptedReply::rows(json::array({enderecoSugerido(100, "P", "10", "NÍVEL 1", "", 3),
+                                                    enderecoSugerido(1001, "E", "10", "A-01-01", "0101", 3)})));
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 1001}, {"DESCRENDRESUMIDA", "A-01-01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 10},
+                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "0101"},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 202}}})));
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.novoComLeitura());
+    ASSERT_TRUE(t.toca("BtBuscarEndereços"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.pagina(), "TbEnderecamentoXProduto");
+    EXPECT_EQ(t.server.requests("ARMAZENAGEMSUGEREAGRUPADOR").at(0).target,
+              "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/0/0/N/");
+    EXPECT_EQ(t.linhas("lvEnderecos"), (std::vector<QString>{"NÍVEL 1", "RUA A | A-01-01"}));
+    EXPECT_FALSE(t.form->FATUALIZANDO) << "the busy flag is clear once the lookup ended";
+
+    ASSERT_TRUE(t.toca("BtVoltarProdxEnd"));
+    EXPECT_EQ(t.pagina(), "tbProdutos");
+    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible()) << "the item being composed is still there";
+
+    ASSERT_TRUE(t.toca("BtBuscarEndereços"));
+    ASSERT_TRUE(t.tocaLinha("lvEnderecos", 0));
+    EXPECT_EQ(t.pagina(), "TbEnderecamentoXProduto") << "a heading row does nothing";
+    ASSERT_TRUE(t.tocaLinha("lvEnderecos", 1));
+    EXPECT_EQ(t.pagina(), "tbProdutos");
+    EXPECT_EQ(t.w<QLineEdit>("EdEnderecamento")->text(), "0101");
+    EXPECT_EQ(t.w<QLabel>("LbEnderecamentoDescrResumida")->text(), "RUA A | A-01-01");
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").at(0).target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/0101/");
+    t.digitaQtde("1");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
+}
+
+
+TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
+{
+    Tela t(transfers::VarianteEmpresas(), 0);
+    t.server.onGet("TRANSFERELOCALCODBARRAS",
+                   ScriptedReply::rows(json::array({linhaLeitura()})).after(std::chrono::milliseconds(800)));
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.toca("BtNovoPedido"));
+    auto* ed = t.w<QLineEdit>("EdCodBarras");
+    ed->setText("7891000100103");
+    QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->Worker().running(); }, 3000));
+    ed->setText("999");
+    static_cast<QPushButton*>(t.w("BtEnviarCodBarras"))->click();
+    QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.server.requests("TRANSFERELOCALCODBARRAS").size(), 1u);
+    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(t.w<QLineEdit>("EdDescrProd")->text(), "10 - ARROZ TIPO 1 5KG");
+}
+
+TEST_P(TelaTransfere, CollapsingTheHeaderShowsTheScanRowOnlyWithTheRequiredRowsChosen)
+{
+    for (const bool comTipo : {true, false}) {
+        Tela t(*GetParam().v, 1);
+        if (!comTipo)
+            t.db().execute(std::string("DELETE FROM ") + t.v.tabelaTop);
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.toca("BtNovoPedido"));
+        EXPECT_TRUE(t.w("LayCodBarras")->isVisible()) << "visible as designed after Adicionar";
+        ASSERT_TRUE(t.toca("img_borda"));
+        EXPECT_FALSE(t.w("LbiEmpresaOrig")->isVisible());
+        EXPECT_TRUE(t.w("LbiTipoOperacao")->isVisible());
+        EXPECT_EQ(t.w("LayCodBarras")->isVisible(), comTipo);
+        ASSERT_TRUE(t.toca("img_borda"));
+        EXPECT_TRUE(t.w("LbiEmpresaOrig")->isVisible());
+        EXPECT_FALSE(t.w("LayCodBarras")->isVisible()) << "hidden while the header is expanded";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
+                         [](const auto& info) { return nomeCaso(info.param); });
