@@ -6,6 +6,7 @@
 
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
+#include "dispatch/TFrmExpedicao.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
 
     RegistraTelaAtualizacao();
     RegistraTelasRecebimento();
+    RegistraTelasExpedicao();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "dispatch/TFrmExpedicao.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -169,6 +170,7 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
 {
+    RegistraTelasExpedicao();
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
