@@ -57,12 +57,13 @@ public:
         }
         int y = r.top() + 8;
         if (!d.tag.isEmpty()) {
-            const QRect tag(r.left() + largura - 95, r.top() + 3, 85, 20);
+            p->setFont(toolkit::pixelFont(12, false));
+            const int wt = std::max(85, p->fontMetrics().horizontalAdvance(d.tag) + 12);
+            const QRect tag(r.left() + largura - wt - 10, r.top() + 3, wt, 20);
             p->setPen(Qt::NoPen);
             p->setBrush(QColor::fromRgba(d.corTag));
             p->drawRoundedRect(tag, 4, 4);
             p->setPen(Qt::white);
-            p->setFont(toolkit::pixelFont(12, false));
             p->drawText(tag, Qt::AlignCenter, d.tag);
         }
         const int w = x0 - 18;
