@@ -1,8 +1,6 @@
 #include "dispatch/ConferenciaExpedicao.h"
 
 #include <array>
-#include <chrono>
-#include <ctime>
 #include <random>
 
 #include "core/data/Conversions.h"
@@ -54,16 +52,6 @@ constexpr DownloadColumn kColetando[] = {
     {"DECQTD", C::WholeOrZero},
     {"DECVLR", C::WholeOrZero},
 };
-
-std::string agoraCompacto()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%y%m%d%H%M%S", &local);
-    return text;
-}
 
 double menorFator(TDMConn& db)
 {
@@ -194,7 +182,7 @@ std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE
 {
     static thread_local std::mt19937 gerador{std::random_device{}()};
     std::uniform_int_distribution<int> sorteio(0, 9999998);
-    return "p" + CODPROD + "c" + CONTROLE + "u" + std::to_string(GCodOperador) + "dh" + agoraCompacto() + "r" +
+    return "p" + CODPROD + "c" + CONTROLE + "u" + std::to_string(GCodOperador) + "dh" + Agora("%y%m%d%H%M%S") + "r" +
            std::to_string(sorteio(gerador));
 }
 

@@ -57,14 +57,19 @@ void ConectaServidor(TConnWS& client, TDMConn& db)
         throw AppError("Não foi possível realizar conexão");
 }
 
-std::string AgoraSQL()
+std::string Agora(const char* formato)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    char text[64];
+    std::strftime(text, sizeof text, formato, &local);
     return text;
+}
+
+std::string AgoraSQL()
+{
+    return Agora("%Y-%m-%d %H:%M:%S");
 }
 
 std::string Quantidade(double value)

@@ -44,7 +44,8 @@ std::vector<Linha> LinhasDaConsulta(SqlQuery& query);
 // no server answers.
 void ConectaServidor(TConnWS& client, TDMConn& db);
 
-// The local time as "yyyy-mm-dd hh:nn:ss".
+// The local time in a strftime format, and as "yyyy-mm-dd hh:nn:ss".
+std::string Agora(const char* formato);
 std::string AgoraSQL();
 
 // A quantity as the lists show it ("###,##0.###": "1.234,5").

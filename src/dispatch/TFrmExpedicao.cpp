@@ -218,6 +218,24 @@ QLineEdit* campo(const char* name, const QString& prompt = {})
     return e;
 }
 
+// A compose panel: a dimmed layer over the whole screen with a white box at the top; the box's column.
+QVBoxLayout* painel(QWidget* tela, const char* nome, const char* nomeCaixa, QWidget*& camada, QFrame*& caixa)
+{
+    camada = named(new QWidget(tela), nome);
+    camada->setProperty("painel", true);
+    camada->setAttribute(Qt::WA_StyledBackground);
+    auto* fora = new QVBoxLayout(camada);
+    fora->setContentsMargins(10, 10, 10, 10);
+    caixa = named(new QFrame(camada), nomeCaixa);
+    caixa->setProperty("caixa", true);
+    fora->addWidget(caixa);
+    fora->addStretch(1);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(10, 8, 10, 10);
+    v->setSpacing(6);
+    return v;
+}
+
 void defineTag(QWidget* w, const Linha& linha)
 {
     w->setProperty("TagString", linha.is_object() && !linha.empty() ? q(linha.dump()) : QString());
@@ -550,18 +568,8 @@ QWidget* TFrmExpedicao::BuildVolume()
 
 QWidget* TFrmExpedicao::BuildCompoeLote()
 {
-    LayCompoeLote = named(new QWidget(this), "LayCompoeLote");
-    LayCompoeLote->setProperty("painel", true);
-    LayCompoeLote->setAttribute(Qt::WA_StyledBackground);
-    auto* fora = new QVBoxLayout(LayCompoeLote);
-    fora->setContentsMargins(10, 10, 10, 10);
-    auto* caixa = named(new QFrame(LayCompoeLote), "RecCompoeLote");
-    caixa->setProperty("caixa", true);
-    fora->addWidget(caixa);
-    fora->addStretch(1);
-    auto* v = new QVBoxLayout(caixa);
-    v->setContentsMargins(10, 8, 10, 10);
-    v->setSpacing(6);
+    QFrame* caixa = nullptr;
+    QVBoxLayout* v = painel(this, "LayCompoeLote", "RecCompoeLote", LayCompoeLote, caixa);
 
     RecCompoeLoteHeader = named(new QFrame(caixa), "RecCompoeLoteHeader");
     RecCompoeLoteHeader->setAutoFillBackground(true);
@@ -624,18 +632,8 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
 
 QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
 {
-    LayCompoeLoteCorte = named(new QWidget(this), "LayCompoeLoteCorte");
-    LayCompoeLoteCorte->setProperty("painel", true);
-    LayCompoeLoteCorte->setAttribute(Qt::WA_StyledBackground);
-    auto* fora = new QVBoxLayout(LayCompoeLoteCorte);
-    fora->setContentsMargins(10, 10, 10, 10);
-    auto* caixa = named(new QFrame(LayCompoeLoteCorte), "RecCompoeLoteCorte");
-    caixa->setProperty("caixa", true);
-    fora->addWidget(caixa);
-    fora->addStretch(1);
-    auto* v = new QVBoxLayout(caixa);
-    v->setContentsMargins(10, 8, 10, 10);
-    v->setSpacing(6);
+    QFrame* caixa = nullptr;
+    QVBoxLayout* v = painel(this, "LayCompoeLoteCorte", "RecCompoeLoteCorte", LayCompoeLoteCorte, caixa);
     auto* header = named(new QFrame(caixa), "RecCompoeLoteCorteHeader");
     header->setStyleSheet(QStringLiteral("#RecCompoeLoteCorteHeader { background: #FF4500; border-radius: 8px; } "
                                          "QLabel { color: white; } QPushButton { background: transparent; font-size: 26px; }"));

@@ -336,3 +336,31 @@ TEST(ItensConferidos, ALabelIdOf24DigitsComesBackUnchangedAndOldNumericIdsStayRe
     EXPECT_EQ(LerEtqVolume(c.db(), "antigo"), "9876543210");
     EXPECT_EQ(LerEtqVolume(c.db(), "nenhum"), "");
 }
+
+TEST(ConferenciaExpedicao, WithUnitVolumesOnAUnitScannedOnTheProductEditGetsAClosedVolumeOfItsOwn)
+{
+    ConnectedClient c;
+    c.db().execute("INSERT INTO TBCFTEL (NUCONFIG, NOMETELA, OBJETO, OBJETIVO, ATIVO) "
+                   "VALUES (1, 'CONFERESAIDA', 'EDCODBARRAS', 'CRIA VOLUME DE UNIDADE', 'S')");
+    volume(c.db(), kPedido, 1, "F");
+    ItemExpedicao item;
+    item.CODPROD = "10";
+    item.origem = kOrigemProduto;
+    struct Caso {
+        std::string origem;
+        double fator;
+        int volume;
+        bool automatico;
+    } casos[] = {{kOrigemProduto, 1, 2, false}, {kOrigemProduto, 6, 0, true}, {kOrigemVolume, 1, 0, false}, {"", 1, 0, false}};
+    int n = 0;
+    for (const Caso& caso : casos) {
+        item.origem = caso.origem;
+        item.QUANTIDADE = caso.fator;
+        item.IDMOBILE = "m" + std::to_string(++n);
+        EXPECT_EQ(GravaItemExpedido(c.db(), kPedido, item, 0), caso.volume) << caso.origem << caso.fator;
+        EXPECT_EQ(ConfirmaAutomatico(c.db(), caso.origem, caso.fator), caso.automatico) << caso.origem << caso.fator;
+    }
+    EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET || STATUS FROM TBEXPEDEPALLET ORDER BY PALLET"),
+              (std::vector<std::string>{"1F", "2F"}));
+    EXPECT_EQ(jornal(c.db()), (std::vector<std::string>{"m1@2", "m2@0", "m3@0", "m4@0"}));
+}
