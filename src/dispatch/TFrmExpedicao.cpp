@@ -595,7 +595,8 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     EdQtde = campo("EdQtde");
     EdUnidade = campo("EdUnidade");
     EdDtVcto = campo("EdDtVcto", QStringLiteral("dd/mm/aaaa"));
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdUnidade})
+    // The lot comes from the proposal or the lot picker, never typed.
+    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
         e->setReadOnly(true);
     EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtde));
     EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -626,7 +627,6 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
         if (!atualizando_)
             item_.DefineQuantidade(s(texto));
     });
-    connect(EdQtde, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
     return LayCompoeLote;
 }
 
@@ -1096,7 +1096,6 @@ void TFrmExpedicao::MostraItemNoPainel()
         defineTag(EdControle, it.linha);
         EdControle->setText(q(it.CONTROLE));
     }
-    EdLote->setReadOnly(!it.usaLote() || !it.loteProposto);
     if (it.usaLote() || !controlePorLinha) {
         defineTag(EdLote, it.loteProposto ? it.linhaLote : it.linha);
         EdLote->setText(q(it.CONTROLE));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TelaExpedicaoFixture.h"
+#include <QPointer>
+
 #include "core/db/TDMConn.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
@@ -230,4 +232,25 @@ TEST(TFrmExpedicao, ACutReadsTheLabelAndRecordsAnOccurrence)
               (std::vector<std::string>{"30.0 1.0 S 555"}));
     ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
     EXPECT_EQ(t.takeMessage(), "Etiqueta já está separada!");
+}
+
+TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
+{
+    TelaExpedicao t;
+    t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS", ScriptedReply::rows(json::array({linhaCodBarras(10, 6)})));
+    ASSERT_TRUE(t.abrePedido345());
+    ASSERT_TRUE(t.toca("BtMenuProdutos"));
+    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
+    ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
+    ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
+    QPointer<TFrmExpedicao> antes = t.tela();
+    t.tela()->Fechar();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return antes.isNull(); }));
+    ASSERT_TRUE(t.abre());
+    EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
+    EXPECT_EQ(t.server.requests("EXPEDICAOCAB").size(), 2u);
+    ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345)));
+    EXPECT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiProduto");
+    EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
+    EXPECT_FALSE(t.w("LayCompoeLoteCorte")->isVisible());
 }
