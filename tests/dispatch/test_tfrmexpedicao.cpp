@@ -245,7 +245,9 @@ TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
     ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
     QPointer<TFrmExpedicao> antes = t.tela();
     t.tela()->Fechar();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return antes.isNull(); }));
+    EXPECT_EQ(TFrmExpedicao::Atual(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(antes.isNull());
     ASSERT_TRUE(t.abre());
     EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
     EXPECT_EQ(t.server.requests("EXPEDICAOCAB").size(), 2u);
