@@ -658,6 +658,7 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
         e->setReadOnly(true);
     EdQtdeCorte->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtdeCorte));
     EdQtdeCorte->setInputMethodHints(Qt::ImhDigitsOnly);
+    EdQtdeCorte->installEventFilter(this);
     v->addWidget(linhaPainel(caixa, "ListBoxItemProdutoCorte", QStringLiteral("Produto"), {EdDescrProdCorte}));
     ListBoxItemControleCorte = linhaPainel(caixa, "ListBoxItemControleCorte", QStringLiteral("Controle"), {EdControleCorte});
     v->addWidget(ListBoxItemControleCorte);
@@ -735,6 +736,12 @@ void TFrmExpedicao::FormClose()
 
 bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
 {
+    // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
+    if (event->type() == QEvent::MouseButtonRelease && (watched == EdQtde || watched == EdQtdeCorte)) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (edit->isEnabled() && !teclado)
+            AbrirTeclado(teclado, HostTeclado(), edit, ttInteger, QStringLiteral("Quantidade"), 0);
+    }
     if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

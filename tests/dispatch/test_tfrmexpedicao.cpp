@@ -57,6 +57,10 @@ TEST(TFrmExpedicao, ScanConfirmAndRecordThenTheSecondItemPostsNoStartMark)
     EXPECT_EQ(t.w<QLineEdit>("EdProduto")->text(), "ARROZ 5KG");
     EXPECT_EQ(t.w<QLineEdit>("EdUnidade")->text(), "CAIXA x 12 UNIDADE");
     EXPECT_EQ(t.w<QLineEdit>("EdCodBarras")->text(), "");
+    // The quantity is typed on the on-screen keyboard, which leaves CONFIRMAR in reach.
+    ASSERT_TRUE(testsupport::tap(t.w("EdQtde")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->teclado != nullptr; }, 3000));
+    EXPECT_TRUE(testsupport::reachable(t.w("BtConfirmarLote")));
 
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     EXPECT_EQ(t.takeMessage(), "");
