@@ -135,6 +135,32 @@ TEST(TFrmExpedicao, ADivergenceAsksAndCancelRecordsNothing)
     ASSERT_TRUE(t.tocaBotaoMensagem(0));
     EXPECT_EQ(t.db().rowCount("TBEXPEDEITENSEXPEDIDOS"), 0);
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
+
+    // "Armazenar" records the item as an occurrence.
+    ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    ASSERT_TRUE(t.tocaBotaoMensagem(1));
+    EXPECT_EQ(firstColumn(t.db(), "SELECT CODPROD || ' ' || OCORRENCIA FROM TBEXPEDEITENSEXPEDIDOS"),
+              (std::vector<std::string>{"11 S"}));
+}
+
+TEST(TFrmExpedicao, TheProductSearchWantsFiveCharactersAndScansTheChosenProduct)
+{
+    TelaExpedicao t;
+    t.server.onGet("SEPARAPESQUISAPROD", ScriptedReply::rows(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ 5KG"}}})));
+    ASSERT_TRUE(t.abrePedido345());
+    ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
+    ASSERT_TRUE(t.w("LayPesquisaProdutos")->isVisible());
+    ASSERT_TRUE(t.escaneia("EdPesquisaConvenio", " CAIX "));
+    EXPECT_EQ(t.toast(), "Nome do produto muito curto");
+    EXPECT_TRUE(t.server.requests("SEPARAPESQUISAPROD").empty());
+    ASSERT_TRUE(t.escaneia("EdPesquisaConvenio", "CAIXA DE"));
+    EXPECT_EQ(caminho(t.server.requests("SEPARAPESQUISAPROD").at(0)), "CAIXA%20DE/0/345/");
+    ASSERT_EQ(t.linhas("LvBuscaProduto").size(), 1u);
+    ASSERT_TRUE(t.tocaLinha("LvBuscaProduto", 0));
+    EXPECT_EQ(caminho(t.server.requests("EXPEDICAOCODBARRAS").at(0)), "12//0/345/%20/%20/0/10/");
+    EXPECT_FALSE(t.w("LayPesquisaProdutos")->isVisible());
+    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
 }
 
 TEST(TFrmExpedicao, ARefreshOfTheWorkKeepsAnUnsentItem)
