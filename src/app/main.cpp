@@ -7,6 +7,7 @@
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "receiving/TFrmArmazenagem.h"
+#include "dispatch/TFrmExpedicao.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     RegistraTelasInventario();
     RegistraTelasSeparacao();
     RegistraTelasTransferencia();
+    RegistraTelasExpedicao();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

@@ -16,9 +16,10 @@
 
 #include <functional>
 
+#include "dispatch/TFrmExpedicao.h"
+#include "picking/TFrmSeparacao.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TFrmArmazenagem.h"
-#include "picking/TFrmSeparacao.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -91,6 +92,7 @@ void RegistraTodasAsTelas()
     RegistraTelasInventario();
     RegistraTelasSeparacao();
     RegistraTelasTransferencia();
+    RegistraTelasExpedicao();
 }
 
 // The page closed, then with the keyboard open on each of its fields.

@@ -1,0 +1,86 @@
+#include "dispatch/ExpedicaoComum.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include "core/data/BuscaDefs.h"
+#include "core/data/Conversions.h"
+#include "core/data/RecordJson.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "platform/AppError.h"
+
+namespace dispatch {
+
+int Inteiro(const Linha& row, std::string_view key)
+{
+    const auto value = StatusCodeValue(Texto(row, key));
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(*value);
+}
+
+std::string Texto(const Linha& row, std::string_view key)
+{
+    return CampoTexto(row, key);
+}
+
+double Numero(const Linha& row, std::string_view key)
+{
+    return StrParaFloat(TrimBlanks(Texto(row, key)), 0);
+}
+
+void BindOuNulo(SqlQuery& query, std::string_view name, int value)
+{
+    if (value == 0)
+        query.bindNull(name);
+    else
+        query.bind(name, value);
+}
+
+std::vector<Linha> LinhasDaConsulta(SqlQuery& query)
+{
+    std::vector<Linha> rows;
+    while (query.next()) {
+        Linha row = Linha::object();
+        RegistroParaJSON(query, row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ConectaServidor(TConnWS& client, TDMConn& db)
+{
+    if (!client.Execute(db))
+        throw AppError("Não foi possível realizar conexão");
+}
+
+std::string Agora(const char* formato)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, formato, &local);
+    return text;
+}
+
+std::string AgoraSQL()
+{
+    return Agora("%Y-%m-%d %H:%M:%S");
+}
+
+std::string Quantidade(double value)
+{
+    return FormataQuantidade(value, Separadores{});
+}
+
+bool TemEtiqueta(std::string_view idpallet)
+{
+    const std::string_view t = TrimBlanks(idpallet);
+    return !t.empty() && t != "0";
+}
+
+}  // namespace dispatch

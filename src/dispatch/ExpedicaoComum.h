@@ -1,0 +1,57 @@
+#pragma once
+
+// What the dispatch services share: the keys of a conference, the reading of list rows and the binding
+// of the "value or null" conditions of the dispatch queries.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SqlQuery;
+class TConnWS;
+class TDMConn;
+
+namespace dispatch {
+
+using Linha = nlohmann::ordered_json;
+
+// The order or load under conference: a whole load when NUNOTA is 0, a loose order when ORDEMCARGA is 0.
+struct ChaveConferencia {
+    int CODEMP = 0;
+    int ORDEMCARGA = 0;
+    int NUNOTA = 0;
+    int SEQUENCIACOL = 0;
+
+    bool operator==(const ChaveConferencia&) const = default;
+};
+
+// A member read as a whole number (a JSON number or its text, "12" or "12.0"); 0 when missing or none.
+int Inteiro(const Linha& row, std::string_view key);
+// A member as text: a text as it is, a number as its decimal text, empty when missing.
+std::string Texto(const Linha& row, std::string_view key);
+// A member as a number (StrParaFloat: a point or a comma is the decimal mark); 0 when none.
+double Numero(const Linha& row, std::string_view key);
+
+// Binds the value, or NULL when it is 0 (the "column = :X or :X is null" conditions).
+void BindOuNulo(SqlQuery& query, std::string_view name, int value);
+
+// Every row of a query that has not been stepped yet, each as a JSON object (RegistroParaJSON).
+std::vector<Linha> LinhasDaConsulta(SqlQuery& query);
+
+// The connection test of a client made on the calling worker; "Não foi possível realizar conexão" when
+// no server answers.
+void ConectaServidor(TConnWS& client, TDMConn& db);
+
+// The local time in a strftime format, and as "yyyy-mm-dd hh:nn:ss".
+std::string Agora(const char* formato);
+std::string AgoraSQL();
+
+// A quantity as the lists show it ("###,##0.###": "1.234,5").
+std::string Quantidade(double value);
+
+// A pallet label: neither empty nor "0".
+bool TemEtiqueta(std::string_view idpallet);
+
+}  // namespace dispatch

@@ -1,0 +1,241 @@
+#include "dispatch/ListasTelaExpedicao.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "core/data/Conversions.h"
+#include "dispatch/ItensConferidos.h"
+#include "dispatch/ListaExpedicao.h"
+#include "toolkit/Widgets.h"
+
+namespace dispatch {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+class TDesenhoExpedicao : public QStyledItemDelegate {
+public:
+    TDesenhoExpedicao(QObject* parent, int altura) : QStyledItemDelegate(parent), altura_(altura) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), altura_};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* modelo = static_cast<const TModeloExpedicao*>(index.model());
+        const DesenhoLinha d = modelo->desenho(index.row());
+        const QRect r = option.rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
+        if (d.vermelha)
+            p->fillRect(r, QColor(0xFF, 0x00, 0x00, 26));
+        p->setPen(QColor(0xDD, 0xE1, 0xEA));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+
+        const int largura = r.width();
+        int x0 = largura - 10;
+        if (!d.badge.isEmpty()) {
+            const int b = std::min(largura / 4, 90);
+            x0 = largura - b - 10;
+            const QRectF caixa(r.left() + x0, r.top() + (r.height() - 60) / 2.0, b, 60);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor::fromRgba(0xFF20B2AA));
+            p->drawRoundedRect(caixa, 5, 5);
+            p->setPen(Qt::white);
+            p->setFont(toolkit::pixelFont(15, true));
+            QString badge = d.badge;
+            badge.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            p->drawText(caixa, Qt::AlignCenter | Qt::TextWordWrap, badge);
+        }
+        int y = r.top() + 8;
+        if (!d.tag.isEmpty()) {
+            p->setFont(toolkit::pixelFont(12, false));
+            const int wt = std::max(85, p->fontMetrics().horizontalAdvance(d.tag) + 12);
+            const QRect tag(r.left() + largura - wt - 10, r.top() + 3, wt, 20);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor::fromRgba(d.corTag));
+            p->drawRoundedRect(tag, 4, 4);
+            p->setPen(Qt::white);
+            p->drawText(tag, Qt::AlignCenter, d.tag);
+        }
+        const int w = x0 - 18;
+        for (int i = 0; i < d.linhas.size(); ++i) {
+            const bool primeira = i == 0;
+            p->setFont(toolkit::pixelFont(primeira ? 17 : 14, primeira));
+            p->setPen(QColor::fromRgba(primeira ? 0xFF000000 : 0xFF14483B));
+            const QFontMetrics fm = p->fontMetrics();
+            const int h = primeira ? std::max(fm.height(), std::min(2 * fm.height(), r.bottom() - y - 4))
+                                   : fm.height();
+            const QRect linha(r.left() + 10, y, w, h);
+            p->drawText(linha, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.linhas[i]);
+            y += primeira ? fm.boundingRect(linha, Qt::TextWordWrap, d.linhas[i]).height() + 4 : h + 2;
+            if (y > r.bottom())
+                break;
+        }
+        p->restore();
+    }
+
+private:
+    int altura_;
+};
+
+}  // namespace
+
+void TModeloExpedicao::Preenche(std::vector<Linha> linhas)
+{
+    beginResetModel();
+    linhas_ = std::move(linhas);
+    endResetModel();
+}
+
+int TModeloExpedicao::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
+}
+
+QVariant TModeloExpedicao::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == TagStringRole)
+        return q(linha(index.row()).dump());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const DesenhoLinha d = desenho(index.row());
+        QStringList partes = d.linhas;
+        if (!d.badge.isEmpty())
+            partes << QString(d.badge).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        if (!d.tag.isEmpty())
+            partes << d.tag;
+        return partes.join(QLatin1Char('\n'));
+    }
+    return {};
+}
+
+TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int alturaLinha, Desenho desenho)
+    : QListView(parent), modelo_(new TModeloExpedicao(this, desenho))
+{
+    setObjectName(nome);
+    setModel(modelo_);
+    setItemDelegate(new TDesenhoExpedicao(this, alturaLinha));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void TListaExpedicao::mousePressEvent(QMouseEvent* event)
+{
+    pressionada_ = indexAt(event->position().toPoint()).row();
+    QListView::mousePressEvent(event);
+}
+
+void TListaExpedicao::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int row = indexAt(event->position().toPoint()).row();
+    const bool tap = row >= 0 && row == pressionada_;
+    pressionada_ = -1;
+    QListView::mouseReleaseEvent(event);
+    if (tap)
+        emit tocado(row);
+}
+
+DesenhoLinha DesenhoOCPedido(const Linha& row)
+{
+    const TextosLinhaOC t = TextosDaLinhaOC(row);
+    DesenhoLinha d;
+    d.badge = q(t.badge);
+    d.linhas << (t.parc.empty() ? q(Texto(row, "EMP_NOMEFANTASIA")) : q(t.parc)) << q(t.dthr);
+    if (!t.doca.empty())
+        d.linhas << q(t.doca);
+    QStringList veiculo;
+    for (const std::string& v : {t.placa, t.marcaModelo})
+        if (!v.empty())
+            veiculo << q(v);
+    if (!veiculo.isEmpty())
+        d.linhas << veiculo.join(QStringLiteral("  "));
+    if (!t.status.empty()) {
+        d.tag = q(t.status).trimmed();
+        d.corTag = 0xFF800080;
+    }
+    return d;
+}
+
+DesenhoLinha DesenhoPedido(const Linha& row)
+{
+    DesenhoLinha d;
+    d.badge = q(Texto(row, "SEQCARGA"));
+    d.linhas << QStringLiteral("Pedido ") + q(Texto(row, "NUNOTA"))
+             << QStringLiteral("[") + q(Texto(row, "CODPARC")) + QStringLiteral("]") + q(Texto(row, "NOMEPARC"));
+    return d;
+}
+
+DesenhoLinha DesenhoProduto(const Linha& row)
+{
+    DesenhoLinha d;
+    d.badge = q(BadgeProduto(row));
+    d.vermelha = TrimBlanks(Texto(row, "OCORRENCIA")) == "S";
+    const std::string nunotaEtq(TrimBlanks(Texto(row, "NUNOTAETQ")));
+    QString descricao = q(Texto(row, "DESCRPROD"));
+    if (!Texto(row, "CONTROLE").empty())
+        descricao += QLatin1Char(' ') + q(Texto(row, "CONTROLE"));
+    d.linhas << descricao.trimmed();
+    if (!TrimBlanks(Texto(row, "NOMEPARC")).empty())
+        d.linhas << q(Texto(row, "NOMEPARC"));
+    if (!nunotaEtq.empty() && nunotaEtq != "0") {
+        QString pedido = q(nunotaEtq);
+        if (!Texto(row, "SEQPEDETQ").empty())
+            pedido += QLatin1Char('/') + q(Texto(row, "SEQPEDETQ"));
+        d.linhas << pedido;
+    }
+    const std::string status = Texto(row, "STATUS");
+    if (status == "A") {
+        d.tag = QStringLiteral("Aberto");
+        d.corTag = 0xFF8A2BE2;
+    } else if (status == "F") {
+        d.tag = QStringLiteral("Fechado");
+        d.corTag = 0xFF008000;
+    }
+    return d;
+}
+
+DesenhoLinha DesenhoItemVolume(const Linha& row)
+{
+    DesenhoLinha d;
+    d.badge = q(Quantidade(Numero(row, "QTDNEG")));
+    QString texto = q(std::string(TrimBlanks(Texto(row, "DESCRPROD"))));
+    const std::string controle(TrimBlanks(Texto(row, "CONTROLE")));
+    if (!controle.empty())
+        texto += QLatin1Char(' ') + q(controle);
+    d.linhas << texto;
+    return d;
+}
+
+DesenhoLinha DesenhoItemSeparado(const Linha& row)
+{
+    DesenhoLinha d;
+    d.badge = q(BadgeItem(row)).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    d.linhas << q(TextoItem(row)) << q(Texto(row, "DHBIPAGEM"));
+    if (Texto(row, "ENVIADO") == "S")
+        d.linhas << QStringLiteral("Enviado");
+    return d;
+}
+
+DesenhoLinha DesenhoBuscaProduto(const Linha& row)
+{
+    DesenhoLinha d;
+    d.linhas << q(Texto(row, "DESCRPROD")) << q(Texto(row, "CODPROD"));
+    return d;
+}
+
+}  // namespace dispatch

@@ -1,0 +1,1588 @@
+#include "dispatch/TFrmExpedicao.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/data/Conversions.h"
+#include "core/data/Parametros.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "dispatch/ItensConferidos.h"
+#include "dispatch/ListaExpedicao.h"
+#include "dispatch/ListasTelaExpedicao.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "shell/lookups/Buscas.h"
+#include "shell/lookups/TFBusca.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace dispatch;
+
+namespace {
+
+QPointer<TFrmExpedicao> gFrmExpedicao;
+
+const QString kAguarde = QStringLiteral("Aguarde...");
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+const char* const kStyle = R"(
+#FrmExpedicao { background: #3C3C3C; }
+#FrmExpedicao QFrame[header="true"] { background: #14483B; border-radius: 10px; }
+#FrmExpedicao QFrame[header="true"] QLabel { color: white; background: transparent; }
+#FrmExpedicao QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
+              font-weight: bold; padding: 0; }
+#FrmExpedicao QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
+#FrmExpedicao QFrame[header="true"] QPushButton#BtVolumeProdutos { font-size: 14px; background: #20B2AA; border-radius: 8px; }
+#FrmExpedicao QFrame[barra="true"] { background: white; border-radius: 10px; }
+#FrmExpedicao QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; }
+#FrmExpedicao QFrame[barra="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
+              padding: 0 6px; }
+#FrmExpedicao QPushButton[rodape="true"] { background: #14483B; color: white; border-radius: 10px; font-size: 15px;
+              font-weight: bold; }
+#FrmExpedicao QLabel[naolocalizado="true"] { color: #D0D0D0; font-size: 14px; background: transparent; }
+#FrmExpedicao QWidget[painel="true"] { background: rgba(0, 0, 0, 120); }
+#FrmExpedicao QFrame[caixa="true"] { background: white; border-radius: 12px; }
+#FrmExpedicao QFrame[caixa="true"] QLabel { color: #14483B; font-size: 13px; }
+#FrmExpedicao QFrame[caixa="true"] QLineEdit { border: 1px solid #B0B8C0; border-radius: 6px; padding: 4px; font-size: 16px;
+              background: white; color: black; }
+#FrmExpedicao QFrame[caixa="true"] QLineEdit:read-only { background: #F1F3F7; }
+#FrmExpedicao QFrame[caixa="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 15px;
+              font-weight: bold; }
+)";
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold = false)
+{
+    auto* l = named(new QLabel(text, parent), name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setWordWrap(true);
+    return l;
+}
+
+QPushButton* botao(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// A header band: a button on the left, the texts, an optional button on the right (or a blank).
+QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita)
+{
+    auto* band = named(new QFrame(parent), name);
+    band->setProperty("header", true);
+    band->setMinimumHeight(60);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(4);
+    esquerda->setParent(band);
+    esquerda->setFixedSize(48, 48);
+    row->addWidget(esquerda);
+    textos->setParent(band);
+    row->addWidget(textos, 1);
+    QWidget* d = direita ? direita : new QWidget;
+    d->setParent(band);
+    d->setFixedSize(48, 48);
+    row->addWidget(d);
+    return band;
+}
+
+QWidget* coluna(std::initializer_list<QWidget*> widgets)
+{
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    for (QWidget* w : widgets) {
+        w->setParent(box);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setAlignment(Qt::AlignCenter);
+        v->addWidget(w);
+    }
+    return box;
+}
+
+// A list with its "nothing found" label centred over it.
+QWidget* listaComAviso(QWidget* parent, TListaExpedicao* lista, QLabel*& aviso, const char* nomeAviso,
+                       const QString& textoAviso)
+{
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lista->setParent(box);
+    grid->addWidget(lista, 0, 0);
+    aviso = named(new QLabel(textoAviso, box), nomeAviso);
+    aviso->setProperty("naolocalizado", true);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+    aviso->hide();
+    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
+    return box;
+}
+
+void mostraAviso(QLabel* aviso, bool vazia)
+{
+    aviso->setVisible(vazia);
+    if (vazia)
+        aviso->raise();
+}
+
+QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
+{
+    page = named(new QWidget, name);
+    paginas->addWidget(page);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
+}
+
+// A white bar with an edit and its buttons.
+QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
+{
+    auto* bar = named(new QFrame(parent), name);
+    bar->setProperty("barra", true);
+    bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 5, 5, 5);
+    row->setSpacing(5);
+    edit->setParent(bar);
+    row->addWidget(edit, 1);
+    for (QPushButton* b : botoes) {
+        b->setParent(bar);
+        b->setFixedHeight(38);
+        b->setMinimumWidth(38);
+        row->addWidget(b);
+    }
+    return bar;
+}
+
+// A labelled row of the compose panels.
+QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos)
+{
+    auto* row = named(new QWidget(parent), name);
+    auto* v = new QVBoxLayout(row);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto* l = new QLabel(titulo, row);
+    v->addWidget(l);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(6);
+    for (QWidget* c : campos) {
+        c->setParent(row);
+        h->addWidget(c, qobject_cast<QLineEdit*>(c) ? 1 : 0);
+    }
+    v->addLayout(h);
+    return row;
+}
+
+QLineEdit* campo(const char* name, const QString& prompt = {})
+{
+    auto* e = named(new QLineEdit, name);
+    e->setPlaceholderText(prompt);
+    e->setMinimumHeight(38);
+    return e;
+}
+
+// A compose panel: a dimmed layer over the whole screen with a white box at the top; the box's column.
+QVBoxLayout* painel(QWidget* tela, const char* nome, const char* nomeCaixa, QWidget*& camada, QFrame*& caixa)
+{
+    camada = named(new QWidget(tela), nome);
+    camada->setProperty("painel", true);
+    camada->setAttribute(Qt::WA_StyledBackground);
+    auto* fora = new QVBoxLayout(camada);
+    fora->setContentsMargins(10, 10, 10, 10);
+    caixa = named(new QFrame(camada), nomeCaixa);
+    caixa->setProperty("caixa", true);
+    fora->addWidget(caixa);
+    fora->addStretch(1);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(10, 8, 10, 10);
+    v->setSpacing(6);
+    return v;
+}
+
+void defineTag(QWidget* w, const Linha& linha)
+{
+    w->setProperty("TagString", linha.is_object() && !linha.empty() ? q(linha.dump()) : QString());
+}
+
+}  // namespace
+
+TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
+    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
+{
+    setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
+    setStyleSheet(QString::fromLatin1(kStyle));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    TbcExpedicao = named(new QStackedWidget(this), "TbcExpedicao");
+    grid->addWidget(TbcExpedicao, 0, 0);
+    TbContagensDisponiveis = BuildDisponiveis();
+    TbPedido = BuildPedidos();
+    TbProduto = BuildProdutos();
+    TbItensSeparados = BuildItensSeparados();
+    tbVolumeCaixa = BuildVolume();
+    for (QWidget* overlay : {BuildCompoeLote(), BuildCompoeLoteCorte(), BuildPesquisaProdutos()}) {
+        grid->addWidget(overlay, 0, 0);
+        overlay->hide();
+    }
+    LayBusca = named(new QWidget(this), "LayBusca");
+    grid->addWidget(LayBusca, 0, 0);
+    LayBusca->hide();
+
+    TimerCodBarras = NovoTimer("TimerCodBarras", 450, [this] { TimerCodBarrasTimer(); });
+    TimerCodBarrasVOLUME = NovoTimer("TimerCodBarrasVOLUME", 450, [this] { TimerCodBarrasVOLUMETimer(); });
+    TimerCodBarrasCorte = NovoTimer("TimerCodBarrasCorte", 450, [this] { TimerCodBarrasCorteTimer(); });
+    TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
+    TimerListaProdutos = NovoTimer("TimerListaProdutos", 50, [this] {
+        if (FListaSeparaProdutos_)
+            CriaListaProduto(FListaSeparaProdutos_->CODEMP, FCodParcProdutos, FListaSeparaProdutos_->SEQUENCIACOL,
+                             FListaSeparaProdutos_->NUNOTA, FListaSeparaProdutos_->ORDEMCARGA);
+    });
+    TimerListaVolumeCaixa = NovoTimer("TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
+    TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
+}
+
+TFrmExpedicao::~TFrmExpedicao()
+{
+    if (gFrmExpedicao == this)
+        gFrmExpedicao = nullptr;
+}
+
+TFrmExpedicao* TFrmExpedicao::Atual()
+{
+    return gFrmExpedicao;
+}
+
+QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<void()> acao)
+{
+    auto* t = named(new QTimer(this), nome);
+    t->setSingleShot(true);
+    t->setInterval(intervalo);
+    connect(t, &QTimer::timeout, this, [this, t, acao = std::move(acao)] {
+        t->stop();
+        RunGuarded(this, acao);
+    });
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pages
+
+QWidget* TFrmExpedicao::BuildDisponiveis()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbContagensDisponiveis", page);
+    auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
+    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
+    auto* titulo = rotulo(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
+    v->addWidget(cabecalho(page, "RecCabecalhoDisponivel", voltar, coluna({titulo}), atualizar));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
+
+    EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas ou pedidos"));
+    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
+    EdBuscaOCPedidoDisponivel->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoBuscaOC", QStringLiteral("⌨"));
+    auto* buscar = botao(nullptr, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
+    v->addWidget(barra(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {teclado, buscar}));
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
+                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+    });
+    auto busca = [this] {
+        RunGuarded(this, [this] {
+            const QString texto = EdBuscaOCPedidoDisponivel->text().trimmed();
+            if (atualizando_ || texto.isEmpty())
+                return;
+            bool ok = false;
+            const int numero = texto.toInt(&ok);
+            CriaListaEXPEDEDisponivel(ok ? numero : 0);
+        });
+    };
+    connect(buscar, &QPushButton::clicked, this, busca);
+    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, busca);
+
+    lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 125, &DesenhoOCPedido);
+    v->addWidget(listaComAviso(page, lvOCPedidoDisponivel, LbOCPedidoNaoLocalizado, "LbOCPedidoNaoLocalizado",
+                               QStringLiteral("Nenhuma contagem disponível")),
+                 1);
+    connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
+            SelecionaCargaPedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"),
+                                 Inteiro(l, "SEQUENCIACOL"), Texto(l, "CODENDDOCA"), Inteiro(l, "CODPARC"),
+                                 Texto(l, "NOMEPARC"));
+        });
+    });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildPedidos()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbPedido", page);
+    auto* voltar = botao(nullptr, "Button1", QStringLiteral("‹"));
+    auto* titulo = rotulo(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
+    LbIdeOC = rotulo(nullptr, "LbIdeOC", QString(), 14);
+    v->addWidget(cabecalho(page, "RecCabecalhoPedidos", voltar, coluna({titulo, LbIdeOC}), nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (Ocupada())
+                return;
+            FOcNunotaLocalizacao.reset();
+            CriaListaEXPEDEDisponivel(0);
+        });
+    });
+    lvSeparaPed = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaPed"), 75, &DesenhoPedido);
+    v->addWidget(listaComAviso(page, lvSeparaPed, LbPedidoNaoLocalizado, "LbPedidoNaoLocalizado",
+                               QStringLiteral("Nenhum pedido disponível")),
+                 1);
+    connect(lvSeparaPed, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = lvSeparaPed->modelo().linha(row);
+            AbrePedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Texto(l, "NOMEPARC"), Inteiro(l, "CODPARC"),
+                       Inteiro(l, "SEQUENCIACOL"), Inteiro(l, "NUNOTA"));
+        });
+    });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildProdutos()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbProduto", page);
+    TabControlExpDisponivel = named(new QStackedWidget(page), "TabControlExpDisponivel");
+    v->addWidget(TabControlExpDisponivel);
+
+    // Scan sub-page: the conference's header and the scan row.
+    TbiProduto = named(new QWidget, "TbiProduto");
+    TabControlExpDisponivel->addWidget(TbiProduto);
+    auto* pv = new QVBoxLayout(TbiProduto);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(6);
+    auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
+    LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", QString(), 15, true);
+    LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", QString(), 13);
+    auto* volumes = botao(nullptr, "BtVolumeProdutos", QString());
+    auto* vl = new QVBoxLayout(volumes);
+    vl->setContentsMargins(0, 0, 0, 0);
+    LbQtdItensVolume = rotulo(volumes, "LbQtdItensVolume", QStringLiteral("0"), 16, true);
+    LbQtdItensVolume->setAlignment(Qt::AlignCenter);
+    LbQtdItensVolume->setAttribute(Qt::WA_TransparentForMouseEvents);
+    vl->addWidget(LbQtdItensVolume);
+    pv->addWidget(cabecalho(TbiProduto, "RecCabecalhoProdutos", voltar, coluna({LbIdePEDIDOouOC, LbIdeParceiro}), volumes));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
+
+    EdCodBarras = campo("EdCodBarras", QStringLiteral(" Código de barras"));
+    EdCodBarras->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoCodBarras", QStringLiteral("⌨"));
+    auto* enviar = botao(nullptr, "BtEnviarCodBarras", QStringLiteral("OK"));
+    BtCameraCodBarras = botao(nullptr, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
+    auto* pesquisa = botao(nullptr, "BtPesquisaProdCodBarras", QStringLiteral("BUSCAR"));
+    LayCodBarras = barra(TbiProduto, "LayCodBarras", EdCodBarras, {teclado, enviar, BtCameraCodBarras, pesquisa});
+    pv->addWidget(LayCodBarras);
+    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
+    });
+    connect(enviar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed(), kOrigemProduto); });
+    });
+    connect(pesquisa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtPesquisaProdCodBarrasClick(); }); });
+
+    // Cut sub-page: the pallet label of the goods that will not leave.
+    TbiCorte = named(new QWidget, "TbiCorte");
+    TabControlExpDisponivel->addWidget(TbiCorte);
+    auto* cv = new QVBoxLayout(TbiCorte);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->setSpacing(6);
+    auto* voltarCorte = botao(nullptr, "BtVoltarCorte", QStringLiteral("‹"));
+    auto* tituloCorte = rotulo(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
+    cv->addWidget(cabecalho(TbiCorte, "RecCabecalhoCorte", voltarCorte, coluna({tituloCorte}), nullptr));
+    connect(voltarCorte, &QPushButton::clicked, this, [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
+    EdCodBarrasCorte = campo("EdCodBarrasCorte", QStringLiteral("Etiqueta Palete"));
+    EdCodBarrasCorte->installEventFilter(this);
+    auto* tecladoCorte = botao(nullptr, "BtTecladoCodBarrasCorte", QStringLiteral("⌨"));
+    cv->addWidget(barra(TbiCorte, "LayCodBarrasCorte", EdCodBarrasCorte, {tecladoCorte}));
+    connect(tecladoCorte, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarrasCorte, ttInteger, QStringLiteral("Etiqueta Palete"), 0);
+    });
+    connect(EdCodBarrasCorte, &QLineEdit::returnPressed, this, [this] {
+        if (!atualizando_ && !EdCodBarrasCorte->text().trimmed().isEmpty())
+            TimerCodBarrasCorte->start();
+    });
+    TabControlExpDisponivel->setFixedHeight(TbiProduto->sizeHint().height());
+
+    lvSeparaProdutos = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaProdutos"), 110, &DesenhoProduto);
+    v->addWidget(listaComAviso(page, lvSeparaProdutos, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
+                               QStringLiteral("Nenhuma Produto Conferido")),
+                 1);
+    connect(lvSeparaProdutos, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            if (Ocupada() || !FListaSeparaProdutos_)
+                return;
+            const Linha& l = lvSeparaProdutos->modelo().linha(row);
+            const ChaveConferencia& k = *FListaSeparaProdutos_;
+            if (Inteiro(l, "IDVOLUMECX") != 0)
+                AbreVolume(k.CODEMP, k.ORDEMCARGA, Inteiro(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+            else
+                AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"),
+                                   Inteiro(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
+        });
+    });
+    auto* menu = botao(page, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
+    menu->setProperty("rodape", true);
+    menu->setMinimumHeight(52);
+    v->addWidget(menu);
+    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuProdutosClick(); }); });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildItensSeparados()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbItensSeparados", page);
+    auto* voltar = botao(nullptr, "BtItensSeparadosVoltar", QStringLiteral("‹"));
+    LbIdeNunotaOcLocItensBipados = rotulo(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
+    LbIdePRODItensBipados = rotulo(nullptr, "LbIdePRODItensBipados", QString(), 13);
+    v->addWidget(cabecalho(page, "RecCabecalhoItens", voltar, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
+                           nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
+    lvSeparaItensSeparados =
+        new TListaExpedicao(nullptr, QStringLiteral("lvSeparaItensSeparados"), 110, &DesenhoItemSeparado);
+    v->addWidget(listaComAviso(page, lvSeparaItensSeparados, LbProdutosSeparadosNaoLocalizado,
+                               "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")),
+                 1);
+    connect(lvSeparaItensSeparados, &TListaExpedicao::tocado, this,
+            [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildVolume()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "tbVolumeCaixa", page);
+    auto* voltar = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
+    LbVOLUMEIdePEDIDOouOC = rotulo(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
+    LbVOLUMEIdeParceiro = rotulo(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
+    RecVolumeStatus = named(new QFrame, "RecVolumeStatus");
+    LbVolumeStatus = rotulo(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
+    LbVolumeStatus->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
+    RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(cabecalho(page, "RecCabecalhoVolume", voltar, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}),
+                           RecVolumeStatus));
+    RecVolumeStatus->setFixedSize(70, 28);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (Ocupada() || !FVOLUMECAIXA_)
+                return;
+            const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
+            CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
+        });
+    });
+
+    EdCodBarrasVOLUME = campo("EdCodBarrasVOLUME", QStringLiteral(" Código de barras"));
+    EdCodBarrasVOLUME->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoCodBarrasVOLUMECX", QStringLiteral("⌨"));
+    auto* enviar = botao(nullptr, "BtEnviarCodBarrasVOLUMECX", QStringLiteral("OK"));
+    LayCodBarrasVOLUME = barra(page, "LayCodBarrasVOLUME", EdCodBarrasVOLUME, {teclado, enviar});
+    v->addWidget(LayCodBarrasVOLUME);
+    connect(EdCodBarrasVOLUME, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded(this, [this] { EdCodBarrasVOLUMEValidate(); }); });
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarrasVOLUME, ttInteger, QStringLiteral("Código de barras"), 0);
+    });
+    connect(enviar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarrasVOLUME->text().trimmed(), kOrigemVolume); });
+    });
+
+    lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
+    v->addWidget(listaComAviso(page, lvVolume, LbVolumeNaoLocalizado, "LbVolumeNaoLocalizado",
+                               QStringLiteral("Nenhum produto conferido")),
+                 1);
+    connect(lvVolume, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
+                return;
+            const Linha& l = lvVolume->modelo().linha(row);
+            const ChaveConferencia& k = *FListaSeparaProdutos_;
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"), Inteiro(l, "CODPROD"),
+                               Inteiro(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
+        });
+    });
+
+    RecVolumeFooter = named(new QWidget(page), "RecVolumeFooter");
+    auto* row = new QHBoxLayout(RecVolumeFooter);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* menu = botao(RecVolumeFooter, "BtMenuVolume", QStringLiteral("OPÇÕES"));
+    BtAbrirVolume = botao(RecVolumeFooter, "BtAbrirVolume", QStringLiteral("ABRIR"));
+    BtFecharVolume = botao(RecVolumeFooter, "BtFecharVolume", QStringLiteral("FECHAR"));
+    for (QPushButton* b : {menu, BtAbrirVolume, BtFecharVolume}) {
+        b->setProperty("rodape", true);
+        b->setMinimumHeight(52);
+        row->addWidget(b, 1);
+    }
+    v->addWidget(RecVolumeFooter);
+    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
+    connect(BtAbrirVolume, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtAbrirVolumeClick(); }); });
+    connect(BtFecharVolume, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtFecharVolumeClick(); }); });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildCompoeLote()
+{
+    QFrame* caixa = nullptr;
+    QVBoxLayout* v = painel(this, "LayCompoeLote", "RecCompoeLote", LayCompoeLote, caixa);
+
+    RecCompoeLoteHeader = named(new QFrame(caixa), "RecCompoeLoteHeader");
+    RecCompoeLoteHeader->setAutoFillBackground(true);
+    auto* hh = new QHBoxLayout(RecCompoeLoteHeader);
+    hh->setContentsMargins(4, 4, 4, 4);
+    auto* voltar = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
+    voltar->setFixedSize(44, 40);
+    BtCompoeloteAdvertencia = rotulo(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
+    LbIdPallet = rotulo(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
+    LbIdPallet->setAlignment(Qt::AlignCenter);
+    hh->addWidget(voltar);
+    hh->addWidget(LbIdPallet, 1);
+    hh->addWidget(BtCompoeloteAdvertencia);
+    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("QLabel { color: white; } QPushButton { background: transparent; "
+                                                      "font-size: 26px; }"));
+    v->addWidget(RecCompoeLoteHeader);
+    connect(voltar, &QPushButton::clicked, this, [this] { FechaComposicaoLote(); });
+
+    EdProduto = campo("EdProduto");
+    EdParceiro = campo("EdParceiro");
+    EdControle = campo("EdControle");
+    EdLote = campo("EdLote");
+    EdQtde = campo("EdQtde");
+    EdUnidade = campo("EdUnidade");
+    EdDtVcto = campo("EdDtVcto", QStringLiteral("dd/mm/aaaa"));
+    // The lot comes from the proposal or the lot picker, never typed.
+    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
+        e->setReadOnly(true);
+    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtde));
+    EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
+    EdQtde->installEventFilter(this);
+    BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
+    BtBuscaLoteSerie->setFixedSize(70, 38);
+    RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
+    LbPedidoxItem = rotulo(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
+    (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);
+    RecPedidoxItem->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemProduto1", QStringLiteral("Produto"), {EdProduto}));
+    ListBoxItemParceiro = linhaPainel(caixa, "ListBoxItemParceiro", QStringLiteral("Parceiro"), {EdParceiro});
+    v->addWidget(ListBoxItemParceiro);
+    ListBoxItemControle = linhaPainel(caixa, "ListBoxItemControle", QStringLiteral("Controle"), {EdControle});
+    v->addWidget(ListBoxItemControle);
+    ListBoxItemLote = linhaPainel(caixa, "ListBoxItemLote", QStringLiteral("Lote / Série"), {EdLote, BtBuscaLoteSerie});
+    v->addWidget(ListBoxItemLote);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemQtde", QStringLiteral("Qtde. / Unidade"), {RecPedidoxItem, EdQtde, EdUnidade}));
+    LayCompoeLoteValidade = linhaPainel(caixa, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto});
+    v->addWidget(LayCompoeLoteValidade);
+    auto* confirmar = botao(caixa, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
+    confirmar->setMinimumHeight(50);
+    v->addWidget(confirmar);
+    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
+    connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
+    connect(EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
+    connect(EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
+    });
+    return LayCompoeLote;
+}
+
+QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
+{
+    QFrame* caixa = nullptr;
+    QVBoxLayout* v = painel(this, "LayCompoeLoteCorte", "RecCompoeLoteCorte", LayCompoeLoteCorte, caixa);
+    auto* header = named(new QFrame(caixa), "RecCompoeLoteCorteHeader");
+    header->setStyleSheet(QStringLiteral("#RecCompoeLoteCorteHeader { background: #FF4500; border-radius: 8px; } "
+                                         "QLabel { color: white; } QPushButton { background: transparent; font-size: 26px; }"));
+    auto* hh = new QHBoxLayout(header);
+    hh->setContentsMargins(4, 4, 4, 4);
+    auto* voltar = botao(header, "BtVoltarCompoeLoteCorte", QStringLiteral("‹"));
+    voltar->setFixedSize(44, 40);
+    hh->addWidget(voltar);
+    hh->addWidget(rotulo(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
+    v->addWidget(header);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        LayCompoeLoteCorte->hide();
+        CustomSetFocus(EdCodBarrasCorte, false);
+    });
+
+    EdDescrProdCorte = campo("EdDescrProdCorte", QStringLiteral("Descrição do produto"));
+    EdControleCorte = campo("EdControleCorte", QStringLiteral("Controle"));
+    EdQtdeCorte = campo("EdQtdeCorte");
+    EdUnidadeCorte = campo("EdUnidadeCorte");
+    EdDtVctoCorte = campo("EdDtVctoCorte", QStringLiteral("dd/mm/aaaa"));
+    for (QLineEdit* e : {EdDescrProdCorte, EdControleCorte, EdUnidadeCorte})
+        e->setReadOnly(true);
+    EdQtdeCorte->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtdeCorte));
+    EdQtdeCorte->setInputMethodHints(Qt::ImhDigitsOnly);
+    EdQtdeCorte->installEventFilter(this);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemProdutoCorte", QStringLiteral("Produto"), {EdDescrProdCorte}));
+    ListBoxItemControleCorte = linhaPainel(caixa, "ListBoxItemControleCorte", QStringLiteral("Controle"), {EdControleCorte});
+    v->addWidget(ListBoxItemControleCorte);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemQtdeCorte", QStringLiteral("Qtde. / Unidade"), {EdQtdeCorte, EdUnidadeCorte}));
+    LayCompoeLoteValidadeCorte = linhaPainel(caixa, "LayCompoeLoteValidadeCorte", QStringLiteral("Validade"), {EdDtVctoCorte});
+    v->addWidget(LayCompoeLoteValidadeCorte);
+    auto* confirmar = botao(caixa, "BtConfirmarLoteCorte", QStringLiteral("CONFIRMAR"));
+    confirmar->setMinimumHeight(50);
+    v->addWidget(confirmar);
+    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(false); }); });
+    connect(EdQtdeCorte, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
+    });
+    return LayCompoeLoteCorte;
+}
+
+QWidget* TFrmExpedicao::BuildPesquisaProdutos()
+{
+    LayPesquisaProdutos = named(new QWidget(this), "LayPesquisaProdutos");
+    LayPesquisaProdutos->setAttribute(Qt::WA_StyledBackground);
+    LayPesquisaProdutos->setStyleSheet(QStringLiteral("#LayPesquisaProdutos { background: #3C3C3C; }"));
+    auto* v = new QVBoxLayout(LayPesquisaProdutos);
+    v->setContentsMargins(6, 6, 6, 6);
+    auto* voltar = botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
+    auto* titulo = rotulo(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
+    v->addWidget(cabecalho(LayPesquisaProdutos, "RecCabecalhoPesquisa", voltar, coluna({titulo}), nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] { LayPesquisaProdutos->hide(); });
+    EdPesquisaConvenio = campo("EdPesquisaConvenio", QStringLiteral("Nome do produto"));
+    EdPesquisaConvenio->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoPesquisa", QStringLiteral("⌨"));
+    auto* buscar = botao(nullptr, "BtPesquisarProdutos", QStringLiteral("BUSCAR"));
+    v->addWidget(barra(LayPesquisaProdutos, "RecPesquisa", EdPesquisaConvenio, {teclado, buscar}));
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdPesquisaConvenio, ttTexto, QStringLiteral("Nome do produto"), 0);
+    });
+    connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
+    connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
+    LvBuscaProduto = new TListaExpedicao(nullptr, QStringLiteral("LvBuscaProduto"), 75, &DesenhoBuscaProduto);
+    v->addWidget(listaComAviso(LayPesquisaProdutos, LvBuscaProduto, LbBuscaProdutoNaoLocalizado,
+                               "LbBuscaProdutoNaoLocalizado", QStringLiteral("Nenhum Produto Localizado")),
+                 1);
+    connect(LvBuscaProduto, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            EnviarCodBarras({}, kOrigemProduto, false, Inteiro(LvBuscaProduto->modelo().linha(row), "CODPROD"));
+        });
+    });
+    return LayPesquisaProdutos;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Showing and closing
+
+void TFrmExpedicao::FormShow()
+{
+    // The camera button shows only where the addressing mode says so (a failed read counts as off).
+    bool camera = false;
+    try {
+        camera = LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
+    } catch (const std::exception&) {
+    }
+    BtCameraCodBarras->setVisible(camera);
+}
+
+void TFrmExpedicao::FormClose()
+{
+    for (QTimer* t : {TimerCodBarras, TimerCodBarrasVOLUME, TimerCodBarrasCorte, TimerConfirmarLote, TimerListaProdutos,
+                      TimerListaVolumeCaixa})
+        t->stop();
+    FMenuSheet.reset();
+    FKelmShowMessage.reset();
+    if (gFrmExpedicao == this)
+        gFrmExpedicao = nullptr;
+}
+
+bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
+{
+    // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
+    if (event->type() == QEvent::MouseButtonRelease && (watched == EdQtde || watched == EdQtdeCorte)) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (edit->isEnabled() && !teclado)
+            AbrirTeclado(teclado, HostTeclado(), edit, ttInteger, QStringLiteral("Quantidade"), 0);
+    }
+    if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            FecharTeclado(teclado);
+    }
+    return TTelaOperacao::eventFilter(watched, event);
+}
+
+void TFrmExpedicao::LimpaCampos()
+{
+    LayCompoeLote->hide();
+    LayCompoeLoteCorte->hide();
+    TabControlExpDisponivel->setCurrentWidget(TbiProduto);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Workers
+
+bool TFrmExpedicao::Ocupada() const
+{
+    return const_cast<TFrmExpedicao*>(this)->Worker().running();
+}
+
+bool TFrmExpedicao::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+{
+    if (Ocupada())
+        return false;
+    Worker().ProcTerminate = std::move(terminate);
+    Worker().ProcFinally = std::move(finally);
+    if (Worker().start(kAguarde, std::move(corpo)))
+        return true;
+    Worker().ProcTerminate = nullptr;
+    Worker().ProcFinally = nullptr;
+    return false;
+}
+
+void TFrmExpedicao::NovoMenuSheet()
+{
+    FMenuSheet.reset();
+    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+}
+
+void TFrmExpedicao::Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
+                             std::vector<std::function<void()>> acoes, bool simNao)
+{
+    FKelmShowMessage.reset();
+    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+    std::vector<TMsgProc> procs(acoes.begin(), acoes.end());
+    FKelmShowMessage->KelmShowmsg(&Principal(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk}, botoes,
+                                  std::move(procs));
+}
+
+void TFrmExpedicao::Validacao(const QString& texto, std::function<void()> aoFechar)
+{
+    FKelmShowMessage.reset();
+    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+    FKelmShowMessage->KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk}, {QStringLiteral("FECHAR")},
+                                  {std::move(aoFechar)});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Work list and orders
+
+void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
+{
+    if (Ocupada())
+        return;
+    TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
+    lvOCPedidoDisponivel->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        [principal, db, linhas, operador = GCodOperador, AOrdemcargaNunota] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            GetExpedeOCxNUNOTA(*client, *db, operador);
+            client.reset();
+            *linhas = AbreConsultaOCExpedicao(*db, operador, AOrdemcargaNunota);
+        },
+        [this, linhas] { lvOCPedidoDisponivel->modelo().Preenche(std::move(*linhas)); },
+        [this] { mostraAviso(LbOCPedidoNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0); });
+}
+
+void TFrmExpedicao::SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol,
+                                         const std::string& ADoca, int ACodParc, const std::string& ANomeParc)
+{
+    if (Ocupada())
+        return;
+    TOcNunotaLocalizacao linha{ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ADoca, false};
+    linha.PossuiNunota = PossuiFILHO(Principal().DMConn(), GCodOperador, ACodemp, AOrdemCarga, ANunota);
+    FOcNunotaLocalizacao = linha;
+    LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(AOrdemCarga));
+    switch (EscolhaDaLinha(AOrdemCarga, ANunota, linha.PossuiNunota)) {
+    case EscolhaLinha::AbreCargaInteira:
+        AbrePedido(ACodemp, AOrdemCarga, ANomeParc, ACodParc, ASequenciaCol, 0);
+        break;
+    case EscolhaLinha::ListaPedidos:
+        CriaListaPedidos(AOrdemCarga);
+        break;
+    case EscolhaLinha::AbrePedido:
+        AbrePedido(ACodemp, AOrdemCarga, ANomeParc, ACodParc, ASequenciaCol, ANunota);
+        break;
+    case EscolhaLinha::Nada:
+        break;
+    }
+}
+
+void TFrmExpedicao::CriaListaPedidos(int AOrdemCarga)
+{
+    if (Ocupada())
+        return;
+    TbcExpedicao->setCurrentWidget(TbPedido);
+    lvSeparaPed->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia([db, linhas, AOrdemCarga] { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
+           [this, linhas] {
+               mostraAviso(LbPedidoNaoLocalizado, linhas->empty());
+               lvSeparaPed->modelo().Preenche(std::move(*linhas));
+           });
+}
+
+void TFrmExpedicao::AbrePedido(int ACodemp, int AOrdemCarga, const std::string& ANomeParc, int ACodParc,
+                               int ASequenciaCol, int ANunota)
+{
+    if (Ocupada())
+        return;
+    TPedido pedido;
+    pedido.chave = {ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    pedido.CodParc = ACodParc;
+    pedido.NomeParc = NomeParcPedido(Principal().DMConn(), pedido.chave);
+    FPedido_ = pedido;
+    LbIdePEDIDOouOC->setText(q(TituloPedido(AOrdemCarga, ANunota)));
+    LbQtdItensVolume->setText(QStringLiteral("0"));
+    LbIdeParceiro->setText(ANunota != 0 ? q(ANomeParc) : QString());
+    CriaListaProduto(ACodemp, ACodParc, ASequenciaCol, ANunota, AOrdemCarga);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Product page
+
+void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCol, int ANunota, int AOrdemCarga)
+{
+    if (Ocupada())
+        return;
+    FVOLUMECAIXA_.reset();
+    FListaSeparaProdutos_ = ChaveConferencia{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    FCodParcProdutos = ACodParc;
+    TDMConn* db = &Principal().DMConn();
+    if (FPedido_)
+        LbQtdItensVolume->setText(QString::number(QTDVOL(*db, FPedido_->chave)));
+    TbcExpedicao->setCurrentWidget(TbProduto);
+    lvSeparaProdutos->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TFPrincipal* principal = &Principal();
+    const ChaveConferencia chave = *FListaSeparaProdutos_;
+    Inicia(
+        [principal, db, linhas, chave, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            GetExpedeITE(*client, *db, operador, chave);
+            client.reset();
+            *linhas = AbreConsultaProdutos(*db, chave.ORDEMCARGA, chave.NUNOTA);
+        },
+        [this, linhas] {
+            mostraAviso(LbProdutoNaoLocalizado, linhas->empty());
+            lvSeparaProdutos->modelo().Preenche(std::move(*linhas));
+        },
+        [this] {
+            if (lvSeparaProdutos->modelo().rowCount() == 0)
+                mostraAviso(LbProdutoNaoLocalizado, true);
+            LayCodBarras->show();
+            if (EdCodBarras->isVisible())
+                CustomSetFocus(EdCodBarras, false);
+        });
+}
+
+void TFrmExpedicao::VoltarDeProdutos()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    const ChaveConferencia k = *FListaSeparaProdutos_;
+    FListaSeparaProdutos_.reset();
+    if (k.ORDEMCARGA != 0 && k.NUNOTA != 0) {
+        FPedido_.reset();
+        CriaListaPedidos(k.ORDEMCARGA);
+        return;
+    }
+    FOcNunotaLocalizacao.reset();
+    CriaListaEXPEDEDisponivel(0);
+}
+
+void TFrmExpedicao::BtMenuProdutosClick()
+{
+    if (Ocupada() || !FPedido_)
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
+                        [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, 0xFF0000FF, 17);
+    FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
+                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, 0xFFFF0000, 17);
+    FMenuSheet->ShowMenu();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scanning
+
+void TFrmExpedicao::EdCodBarrasValidate()
+{
+    if (atualizando_ || EdCodBarras->text().trimmed().isEmpty() || teclado)
+        return;
+    TimerCodBarras->start();
+}
+
+void TFrmExpedicao::TimerCodBarrasTimer()
+{
+    // A scan that comes while the worker runs is dropped: nothing is looked up or recorded twice.
+    if (Ocupada())
+        return;
+    const QString texto = EdCodBarras->text().trimmed();
+    atualizando_ = true;
+    EdCodBarras->clear();
+    atualizando_ = false;
+    ProcessaCodigoBarras(texto, kOrigemProduto);
+}
+
+void TFrmExpedicao::EdCodBarrasVOLUMEValidate()
+{
+    if (teclado)
+        return;
+    const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || EdCodBarrasVOLUME->text().trimmed().isEmpty() ||
+                          !EdCodBarrasVOLUME->isEnabled() || TbcExpedicao->currentWidget() != tbVolumeCaixa ||
+                          Principal().FATUALIZANDO || Ocupada();
+    if (descarta) {
+        atualizando_ = true;
+        EdCodBarrasVOLUME->clear();
+        atualizando_ = false;
+        return;
+    }
+    TimerCodBarrasVOLUME->start();
+}
+
+void TFrmExpedicao::TimerCodBarrasVOLUMETimer()
+{
+    if (Ocupada())
+        return;
+    const QString texto = EdCodBarrasVOLUME->text().trimmed();
+    atualizando_ = true;
+    EdCodBarrasVOLUME->clear();
+    atualizando_ = false;
+    ProcessaCodigoBarras(texto, kOrigemVolume);
+}
+
+void TFrmExpedicao::ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem)
+{
+    if (ACodBarras.trimmed().isEmpty())
+        return;
+    EnviarCodBarras(s(ACodBarras.trimmed()), AOrigem, false, 0);
+}
+
+void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::string& ATipo, bool AOcorrencia,
+                                    int ACodprod)
+{
+    if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
+        return;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    Inicia(
+        [principal, db, lista, ACodBarras, ACodprod, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            GetExpedeCodBarras(*client, *db, operador, ACodBarras, ACodprod, lista.NUNOTA, lista.ORDEMCARGA);
+        },
+        [this, ATipo, AOcorrencia] {
+            TDMConn& db = Principal().DMConn();
+            if (const auto recusa = RecusaDoScan(db, FPedido_->chave, ATipo)) {
+                Validacao(q(*recusa), [this, ATipo] {
+                    if (LayCompoeLote->isVisible()) {
+                        FocoNoPainel();
+                        TimerConfirmarLote->start();
+                    } else {
+                        FocoNaOrigem(ATipo);
+                    }
+                });
+                return;
+            }
+            LayPesquisaProdutos->hide();
+            CompoeLote(AOcorrencia, ATipo);
+        },
+        [this, ATipo] {
+            if (FKelmShowMessage && FKelmShowMessage->FVisible())
+                return;
+            if (LayCompoeLote->isVisible()) {
+                FocoNoPainel();
+                ConfirmacaoAutomatica();
+            } else {
+                FocoNaOrigem(ATipo);
+            }
+        });
+}
+
+void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
+{
+    QLineEdit* edit = origem == kOrigemVolume ? EdCodBarrasVOLUME : EdCodBarras;
+    if (edit->isVisible())
+        CustomSetFocus(edit, false);
+}
+
+void TFrmExpedicao::FocoNoPainel()
+{
+    for (QLineEdit* e : {EdLote, EdQtde})
+        if (e->isVisible() && e->isEnabled() && e->text().isEmpty()) {
+            CustomSetFocus(e, false);
+            return;
+        }
+}
+
+void TFrmExpedicao::ConfirmacaoAutomatica()
+{
+    if (ConfirmaAutomatico(Principal().DMConn(), item_.origem, item_.QUANTIDADE))
+        TimerConfirmarLote->start();
+    else
+        TimerConfirmarLote->stop();
+}
+
+void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
+{
+    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdQtde, EdUnidade, EdDtVcto}) {
+        atualizando_ = true;
+        e->clear();
+        e->setProperty("TagString", QString());
+        atualizando_ = false;
+    }
+    item_ = CompoeItem(Principal().DMConn(), *FListaSeparaProdutos_, corte, origem, GCodOperador,
+                       "Etiqueta já está Conferida!");
+    MostraItemNoPainel();
+    LayCompoeLote->show();
+    LayCompoeLote->raise();
+}
+
+void TFrmExpedicao::MostraItemNoPainel()
+{
+    const ItemExpedicao& it = item_;
+    atualizando_ = true;
+    defineTag(EdProduto, it.linha);
+    EdProduto->setText(q(it.DESCRPROD));
+    const bool parceiro = !TrimBlanks(it.RAZAOSOCIAL).empty();
+    defineTag(EdParceiro, parceiro ? it.linha : Linha::object());
+    EdParceiro->setText(parceiro ? q(it.RAZAOSOCIAL) : QString());
+    ListBoxItemParceiro->setVisible(parceiro);
+    RecPedidoxItem->setVisible(it.NUNOTA != 0);
+    LbPedidoxItem->setText(it.NUNOTA != 0 ? QString::number(it.NUNOTA) + QStringLiteral(" / ") +
+                                                QString::number(it.SEQUENCIAORIG)
+                                          : QString());
+    const bool controlePorLinha = it.TIPCONTEST == "N" || it.TIPCONTEST == "S";
+    if (controlePorLinha) {
+        defineTag(EdControle, it.linha);
+        EdControle->setText(q(it.CONTROLE));
+    }
+    if (it.usaLote() || !controlePorLinha) {
+        defineTag(EdLote, it.loteProposto ? it.linhaLote : it.linha);
+        EdLote->setText(q(it.CONTROLE));
+    }
+    BtBuscaLoteSerie->setEnabled(it.usaLote() && it.loteProposto);
+    defineTag(EdUnidade, it.linhaUnidade);
+    EdUnidade->setText(q(it.TextoUnidade()));
+    if (it.etiqueta())
+        EdQtde->setText(q(Quantidade(it.QTDNEG)));
+    LbIdPallet->setText(TemEtiqueta(it.CODBARRA) ? q(it.CODBARRA) : TemEtiqueta(it.IDPALLET) ? q(it.IDPALLET) : LbIdPallet->text());
+    atualizando_ = false;
+
+    if (it.usaControle()) {
+        EdLote->setEnabled(false);
+        ListBoxItemLote->hide();
+        EdControle->setEnabled(true);
+        ListBoxItemControle->show();
+    } else if (it.usaLote()) {
+        EdLote->setEnabled(true);
+        ListBoxItemLote->show();
+        EdControle->setEnabled(false);
+        ListBoxItemControle->hide();
+    } else if (it.TIPCONTEST == "N" || it.TIPCONTEST == "O" || it.TIPCONTEST == "C") {
+        EdLote->setEnabled(false);
+        EdControle->setEnabled(false);
+        ListBoxItemLote->hide();
+        ListBoxItemControle->hide();
+    }
+    const bool validade = it.USALOTEDTVAL == "S";
+    EdDtVcto->setEnabled(validade);
+    LayCompoeLoteValidade->setVisible(validade);
+    EdQtde->setEnabled(!it.etiqueta());
+    EdUnidade->setEnabled(!it.etiqueta());
+    const QRgb cor = it.corte ? 0xFFFF4500 : 0xFF14483B;
+    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("#RecCompoeLoteHeader { background: %1; border-radius: 8px; } "
+                                                      "QLabel { color: white; } QPushButton { background: transparent; "
+                                                      "font-size: 26px; color: white; }")
+                                           .arg(QColor::fromRgba(cor).name()));
+    RecCompoeLoteHeader->setProperty("cor", QString::number(cor, 16).toUpper());
+    BtCompoeloteAdvertencia->setVisible(it.corte);
+}
+
+void TFrmExpedicao::FechaComposicaoLote()
+{
+    TimerConfirmarLote->stop();
+    LayCompoeLote->hide();
+    atualizando_ = true;
+    EdCodBarras->clear();
+    atualizando_ = false;
+    if (EdCodBarras->isVisible())
+        CustomSetFocus(EdCodBarras, false);
+}
+
+void TFrmExpedicao::BtBuscaLoteSerieClick()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    for (QWidget* w : LayBusca->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->deleteLater();
+    TBuscaAmbiente ambiente;
+    ambiente.aguarde = &FAguarde;
+    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdLote, FListaSeparaProdutos_->ORDEMCARGA,
+                                               FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
+                                               QStringLiteral("EXPEDICAO"), ambiente);
+}
+
+void TFrmExpedicao::EdLoteValidate()
+{
+    if (atualizando_ || !FListaSeparaProdutos_)
+        return;
+    const QString tag = EdLote->property("TagString").toString();
+    if (tag.isEmpty()) {
+        item_.CONTROLE.clear();
+        return;
+    }
+    const Linha linha = Linha::parse(s(tag), nullptr, false);
+    item_.CONTROLE = LoteRequisitado(Principal().DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
+                                     linha.is_object() ? Texto(linha, "CONTROLE") : std::string());
+    atualizando_ = true;
+    EdLote->setText(q(item_.CONTROLE));
+    atualizando_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Confirmation and recording
+
+void TFrmExpedicao::BeforeConfirmarLote()
+{
+    if (Ocupada() || !FPedido_ || !LayCompoeLote->isVisible())
+        return;
+    Divergencia d;
+    try {
+        d = ValidaQuantidadeSolicitada(Principal().DMConn(), FPedido_->chave, item_);
+    } catch (const std::exception& e) {
+        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!d.divergente) {
+        ConfirmarLote(false);
+        return;
+    }
+    Pergunta(QStringLiteral("Divergência"), q(d.texto), {QStringLiteral("Cancelar"), QStringLiteral("Armazenar")},
+             {[this] {
+                  LayCompoeLote->hide();
+                  LayCompoeLoteCorte->hide();
+                  (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+              },
+              [this] {
+                  item_.corte = true;
+                  RunGuarded(this, [this] { ConfirmarLote(true); });
+              }},
+             false);
+}
+
+void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
+{
+    if (Ocupada() || !FPedido_ || !FListaSeparaProdutos_)
+        return;
+    TimerConfirmarLote->stop();
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveConferencia pedido = FPedido_->chave;
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
+    const ItemExpedicao item = item_;
+    Inicia(
+        [principal, db, pedido, lista, volume, item, operador = GCodOperador] {
+            GravaItemExpedido(*db, pedido, item, volume);
+            AtualizaInicioExpedicao(*db, [principal] { return principal->NovoCliente(); }, lista, operador);
+        },
+        [this, AEnviarArmazenagem] {
+            LayCompoeLote->hide();
+            LayCompoeLoteCorte->hide();
+            // The item sent at once (an accepted divergence) reloads as the others do: the send of the
+            // conference's pending items follows from the finalisation steps.
+            (void)AEnviarArmazenagem;
+            RecarregaAposGravar();
+        },
+        [this, origem = item.origem] {
+            if (origem == kOrigemProduto)
+                FVOLUMECAIXA_.reset();
+        });
+}
+
+void TFrmExpedicao::RecarregaAposGravar()
+{
+    if (item_.origem == kOrigemProduto)
+        FVOLUMECAIXA_.reset();
+    (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cuts
+
+void TFrmExpedicao::AbreCorte()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    TabControlExpDisponivel->setCurrentWidget(TbiCorte);
+    CustomSetFocus(EdCodBarrasCorte, false);
+}
+
+void TFrmExpedicao::TimerCodBarrasCorteTimer()
+{
+    if (Ocupada())
+        return;
+    LeCodigoBarrasCorte(EdCodBarrasCorte->text().trimmed());
+}
+
+void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
+{
+    atualizando_ = true;
+    EdCodBarrasCorte->clear();
+    atualizando_ = false;
+    if (ACodBarras.trimmed().isEmpty() || Ocupada() || !FListaSeparaProdutos_)
+        return;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    Inicia(
+        [principal, db, lista, codigo = s(ACodBarras.trimmed()), operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            GetCodBarrasCorte(*client, *db, operador, codigo, lista);
+        },
+        [this] {
+            LayPesquisaProdutos->hide();
+            CompoeLoteCorte();
+        },
+        [this] {
+            if (!LayCompoeLoteCorte->isVisible())
+                CustomSetFocus(EdCodBarrasCorte, false);
+        });
+}
+
+void TFrmExpedicao::CompoeLoteCorte()
+{
+    for (QLineEdit* e : {EdDescrProdCorte, EdControleCorte, EdQtdeCorte, EdUnidadeCorte, EdDtVctoCorte}) {
+        atualizando_ = true;
+        e->clear();
+        atualizando_ = false;
+    }
+    // A cut records goods that will not leave: it never falls under the unit-volume rule of a scan.
+    item_ = CompoeItem(Principal().DMConn(), *FListaSeparaProdutos_, true, std::string(), GCodOperador,
+                       "Etiqueta já está separada!");
+    const ItemExpedicao& it = item_;
+    atualizando_ = true;
+    EdDescrProdCorte->setText(q(it.DESCRPROD));
+    if (it.TIPCONTEST == "N" || it.TIPCONTEST == "S" || it.usaControle())
+        EdControleCorte->setText(q(it.CONTROLE));
+    EdUnidadeCorte->setText(q(it.TextoUnidade()));
+    if (it.etiqueta())
+        EdQtdeCorte->setText(q(Quantidade(it.QTDNEG)));
+    atualizando_ = false;
+    EdControleCorte->setEnabled(it.usaControle());
+    ListBoxItemControleCorte->setVisible(it.usaControle());
+    const bool validade = it.USALOTEDTVAL == "S";
+    EdDtVctoCorte->setEnabled(validade);
+    LayCompoeLoteValidadeCorte->setVisible(validade);
+    EdQtdeCorte->setEnabled(!it.etiqueta());
+    EdUnidadeCorte->setEnabled(!it.etiqueta());
+    LayCompoeLoteCorte->show();
+    LayCompoeLoteCorte->raise();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Volumes
+
+void TFrmExpedicao::NovoVolume()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada() || !FPedido_)
+        return;
+    FVOLUMECAIXA_.reset();
+    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(Principal().DMConn(), FPedido_->chave, FPedido_->CodParc));
+    lvVolume->modelo().Limpa();
+    mostraAviso(LbVolumeNaoLocalizado, true);
+    TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
+    InterageInterface();
+    CustomSetFocus(EdCodBarrasVOLUME, false);
+}
+
+void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota)
+{
+    if (Ocupada())
+        return;
+    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ACodParc, ANuPallet);
+    try {
+        FVOLUMECAIXA_->GetPalletAberto(Principal().DMConn());
+    } catch (const std::exception& e) {
+        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        return;
+    }
+    lvVolume->modelo().Limpa();
+    TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
+    FVOLUMECAIXA_->CarregaPallet(Principal().DMConn());
+    InterageInterface();
+    CriaListaVOLUMECX();
+}
+
+void TFrmExpedicao::InterageInterface()
+{
+    if (!FVOLUMECAIXA_)
+        return;
+    const TVOLUMECAIXA& v = *FVOLUMECAIXA_;
+    LbVOLUMEIdeParceiro->setText(FPedido_ ? q(FPedido_->NomeParc) : QString());
+    LbVOLUMEIdePEDIDOouOC->setText(q(v.Titulo()));
+    if (v.FStatus == "A" || v.FStatus == "F") {
+        const bool aberto = v.FStatus == "A";
+        RecVolumeStatus->setStyleSheet(QStringLiteral("#RecVolumeStatus { background: %1; border-radius: 6px; }")
+                                           .arg(aberto ? QStringLiteral("#8A2BE2") : QStringLiteral("#008000")));
+        LbVolumeStatus->setText(aberto ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
+        BtAbrirVolume->setVisible(!aberto);
+        BtFecharVolume->setVisible(aberto);
+        LayCodBarrasVOLUME->setVisible(aberto);
+    }
+    const int aberto = v.GetPalletAberto(Principal().DMConn());
+    const bool outro = aberto != 0 && aberto != v.FNuPallet;
+    BtAbrirVolume->setVisible(BtAbrirVolume->isVisibleTo(RecVolumeFooter) && !outro);
+    BtFecharVolume->setVisible(BtFecharVolume->isVisibleTo(RecVolumeFooter) && !outro);
+}
+
+void TFrmExpedicao::CriaListaVOLUMECX()
+{
+    if (Ocupada() || !FVOLUMECAIXA_)
+        return;
+    TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
+    lvVolume->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia([db, linhas, volume = FVOLUMECAIXA_] { *linhas = volume->AbreConsultaItensVolume(*db); },
+           [this, linhas] {
+               mostraAviso(LbVolumeNaoLocalizado, linhas->empty());
+               lvVolume->modelo().Preenche(std::move(*linhas));
+           },
+           [this] {
+               if (EdCodBarrasVOLUME->isVisible())
+                   CustomSetFocus(EdCodBarrasVOLUME, false);
+           });
+}
+
+void TFrmExpedicao::BtAbrirVolumeClick()
+{
+    TDMConn* db = &Principal().DMConn();
+    Inicia([db, volume = FVOLUMECAIXA_] { AbrirVolume(*db, volume.get()); },
+           [this] {
+               InterageInterface();
+               Principal().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
+           });
+}
+
+void TFrmExpedicao::BtFecharVolumeClick()
+{
+    TDMConn* db = &Principal().DMConn();
+    Inicia([db, volume = FVOLUMECAIXA_] { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
+}
+
+void TFrmExpedicao::BtMenuVolumeClick()
+{
+    if (Ocupada())
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("EXCLUIR VOLUME"),
+                        [this](QObject*) { RunGuarded(this, [this] { DeletePalletPrepare(); }); }, 0xFF0000FF, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmExpedicao::DeletePalletPrepare()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    Pergunta(QStringLiteral("EXCLUSÃO DE VOLUME"), QStringLiteral("Deseja excluir o volume selecionado?"),
+             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+             {{},
+              [this] {
+                  RunGuarded(this, [this] {
+                      TDMConn* db = &Principal().DMConn();
+                      Inicia([db, volume = FVOLUMECAIXA_] { ExcluirVolume(*db, volume.get()); },
+                             [this] {
+                                 Principal().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
+                                 TimerListaProdutos->start();
+                             });
+                  });
+              }},
+             true);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Conferred items of a product
+
+void TFrmExpedicao::AbreItensSeparados(int ACodemp, int AOrdemCarga, const std::string& AControle,
+                                       const std::string& ADescrProd, int ACodprod, int AIDVOLUMECX, int ASequenciaCol,
+                                       int ANunota)
+{
+    if (Ocupada())
+        return;
+    FITENSSeparados = TITENSSeparados{{ACodemp, AOrdemCarga, ANunota, ASequenciaCol}, AIDVOLUMECX, ACodprod, AControle};
+    LbIdeNunotaOcLocItensBipados->setText(LbIdePEDIDOouOC->text());
+    QString produto = QString::number(ACodprod) + QLatin1Char(' ') + q(ADescrProd);
+    if (!TrimBlanks(AControle).empty())
+        produto += QStringLiteral(" - ") + q(AControle);
+    LbIdePRODItensBipados->setText(produto);
+    CriaListaItemBipado();
+}
+
+void TFrmExpedicao::CriaListaItemBipado()
+{
+    if (Ocupada() || !FITENSSeparados)
+        return;
+    TbcExpedicao->setCurrentWidget(TbItensSeparados);
+    lvSeparaItensSeparados->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia([db, linhas, sel = *FITENSSeparados] {
+               *linhas = AbreConsultaITENSSeparados(*db, sel.chave.ORDEMCARGA, sel.chave.NUNOTA, sel.IDVOLUMECX,
+                                                    sel.Codprod, sel.Controle);
+           },
+           [this, linhas] {
+               mostraAviso(LbProdutosSeparadosNaoLocalizado, linhas->empty());
+               lvSeparaItensSeparados->modelo().Preenche(std::move(*linhas));
+           });
+}
+
+void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
+{
+    if (Ocupada())
+        return;
+    const Linha& linha = lvSeparaItensSeparados->modelo().linha(row);
+    if (!ItemExcluivel(Principal().DMConn(), Texto(linha, "IDMOBILE")))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
+                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, 0xFFFF0000, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmExpedicao::BtExcluiBipagemPREPARE()
+{
+    if (!FMenuSheet)
+        return;
+    FMenuSheet->HideMenu();
+    const Linha linha = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
+    if (!linha.is_object())
+        return;
+    const std::string idmobile = Texto(linha, "IDMOBILE");
+    Pergunta(QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
+             QStringLiteral("Deseja excluir a bipagem selecionada?\n") + q(DetalheExclusao(linha)),
+             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+             {{},
+              [this, idmobile] {
+                  RunGuarded(this, [this, idmobile] {
+                      if (Ocupada())
+                          return;
+                      ExcluiBipagemLOCAL(Principal().DMConn(), idmobile);
+                      CriaListaItemBipado();
+                  });
+              }},
+             true);
+}
+
+void TFrmExpedicao::BtItensSeparadosVoltarClick()
+{
+    if (Ocupada() || !FITENSSeparados)
+        return;
+    const ChaveConferencia k = FITENSSeparados->chave;
+    FITENSSeparados.reset();
+    CriaListaProduto(k.CODEMP, FPedido_ ? FPedido_->CodParc : 0, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Product search by name
+
+void TFrmExpedicao::BtPesquisaProdCodBarrasClick()
+{
+    if (Ocupada())
+        return;
+    LayPesquisaProdutos->show();
+    LayPesquisaProdutos->raise();
+    EdPesquisaConvenio->clear();
+    LvBuscaProduto->modelo().Limpa();
+    LbBuscaProdutoNaoLocalizado->hide();
+    CustomSetFocus(EdPesquisaConvenio, false);
+}
+
+void TFrmExpedicao::PesquisaProdutos()
+{
+    if (Ocupada() || !FPedido_)
+        return;
+    const QString texto = EdPesquisaConvenio->text().trimmed();
+    if (static_cast<std::size_t>(texto.size()) < kMinimoPesquisa) {
+        Principal().ToastFalha(QStringLiteral("Nome do produto muito curto"));
+        return;
+    }
+    LvBuscaProduto->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveConferencia k = FPedido_->chave;
+    Inicia(
+        [principal, db, linhas, k, texto = s(texto)] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            *linhas = GetBuscaProdutos(*client, texto, k.ORDEMCARGA, k.NUNOTA);
+        },
+        [this, linhas] {
+            mostraAviso(LbBuscaProdutoNaoLocalizado, linhas->empty());
+            LvBuscaProduto->modelo().Preenche(std::move(*linhas));
+        });
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void RegistraTelasExpedicao()
+{
+    TMenuScreens::Register(MenuEntry::Expedicao, [](TFPrincipal& principal) {
+        if (!gFrmExpedicao)
+            gFrmExpedicao = new TFrmExpedicao(principal);
+        gFrmExpedicao->LimpaCampos();
+        gFrmExpedicao->Abrir();
+        gFrmExpedicao->CriaListaEXPEDEDisponivel(0);
+    });
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+// The dispatch conference screen: the work list of loads and orders, the orders of a load, the product
+// page with its scan row, the compose-lot panel, cuts, volumes and the conferred items of a product.
+// The screen shows, reacts and runs the dispatch services on its worker; every opening works on a new
+// screen.
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dispatch/ConferenciaExpedicao.h"
+#include "dispatch/ExpedicaoComum.h"
+#include "dispatch/VolumeCaixa.h"
+#include "shell/TelaOperacao.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class TActionSheet;
+class TKelmShowMessage;
+
+namespace dispatch {
+class TListaExpedicao;
+}
+
+class TFrmExpedicao : public TTelaOperacao {
+    Q_OBJECT
+public:
+    explicit TFrmExpedicao(TFPrincipal& principal);
+    ~TFrmExpedicao() override;
+
+    // The screen in use, or null once it has closed.
+    static TFrmExpedicao* Atual();
+
+    // The chosen line of the work list.
+    struct TOcNunotaLocalizacao {
+        int Codemp = 0, OrdemCarga = 0, Nunota = 0, SequenciaCol = 0;
+        std::string Doca;
+        bool PossuiNunota = false;
+    };
+    // The order or load under conference.
+    struct TPedido {
+        dispatch::ChaveConferencia chave;
+        int CodParc = 0;
+        std::string NomeParc;
+    };
+
+    // Hides the compose panels and returns the product header to its scan row.
+    void LimpaCampos();
+    // Downloads the work and lists it (0: everything; another number: that load or loose order).
+    void CriaListaEXPEDEDisponivel(int AOrdemcargaNunota);
+    void SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, const std::string& ADoca,
+                              int ACodParc, const std::string& ANomeParc);
+    void CriaListaPedidos(int AOrdemCarga);
+    void AbrePedido(int ACodemp, int AOrdemCarga, const std::string& ANomeParc, int ACodParc, int ASequenciaCol,
+                    int ANunota);
+    // Downloads the requested items of the conference and lists what was conferred.
+    void CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCol, int ANunota, int AOrdemCarga);
+    void ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem);
+    void EnviarCodBarras(const std::string& ACodBarras, const std::string& ATipo, bool AOcorrencia, int ACodprod);
+    void BeforeConfirmarLote();
+    void ConfirmarLote(bool AEnviarArmazenagem);
+    void AbreCorte();
+    void LeCodigoBarrasCorte(const QString& ACodBarras);
+    void NovoVolume();
+    void AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota);
+    void CriaListaVOLUMECX();
+    void AbreItensSeparados(int ACodemp, int AOrdemCarga, const std::string& AControle, const std::string& ADescrProd,
+                            int ACodprod, int AIDVOLUMECX, int ASequenciaCol, int ANunota);
+    void CriaListaItemBipado();
+
+    // State the tests and the later steps of the conference read.
+    const std::optional<TPedido>& FPedido() const { return FPedido_; }
+    const std::optional<dispatch::ChaveConferencia>& FListaSeparaProdutos() const { return FListaSeparaProdutos_; }
+    const dispatch::TVOLUMECAIXA* FVOLUMECAIXA() const { return FVOLUMECAIXA_.get(); }
+    const dispatch::ItemExpedicao& ItemAtual() const { return item_; }
+    TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
+    TKelmShowMessage* Mensagem() const { return FKelmShowMessage.get(); }
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildDisponiveis();
+    QWidget* BuildPedidos();
+    QWidget* BuildProdutos();
+    QWidget* BuildItensSeparados();
+    QWidget* BuildVolume();
+    QWidget* BuildCompoeLote();
+    QWidget* BuildCompoeLoteCorte();
+    QWidget* BuildPesquisaProdutos();
+
+    bool Ocupada() const;
+    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+    QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
+    void NovoMenuSheet();
+    void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
+                  std::vector<std::function<void()>> acoes, bool simNao);
+    void Validacao(const QString& texto, std::function<void()> aoFechar);
+
+    void VoltarDeProdutos();
+    void BtMenuProdutosClick();
+    void BtMenuVolumeClick();
+    void EdCodBarrasValidate();
+    void EdCodBarrasVOLUMEValidate();
+    void TimerCodBarrasTimer();
+    void TimerCodBarrasVOLUMETimer();
+    void TimerCodBarrasCorteTimer();
+    void CompoeLote(bool corte, const std::string& origem);
+    void CompoeLoteCorte();
+    void MostraItemNoPainel();
+    void FocoNoPainel();
+    void FechaComposicaoLote();
+    void FocoNaOrigem(const std::string& origem);
+    void ConfirmacaoAutomatica();
+    void BtBuscaLoteSerieClick();
+    void EdLoteValidate();
+    void InterageInterface();
+    void BtAbrirVolumeClick();
+    void BtFecharVolumeClick();
+    void DeletePalletPrepare();
+    void lvSeparaItensSeparadosItemClickEx(int row);
+    void BtExcluiBipagemPREPARE();
+    void BtItensSeparadosVoltarClick();
+    void BtPesquisaProdCodBarrasClick();
+    void PesquisaProdutos();
+    void RecarregaAposGravar();
+
+    std::optional<TOcNunotaLocalizacao> FOcNunotaLocalizacao;
+    std::optional<TPedido> FPedido_;
+    std::optional<dispatch::ChaveConferencia> FListaSeparaProdutos_;
+    int FCodParcProdutos = 0;
+    std::shared_ptr<dispatch::TVOLUMECAIXA> FVOLUMECAIXA_;
+    struct TITENSSeparados {
+        dispatch::ChaveConferencia chave;
+        int IDVOLUMECX = 0, Codprod = 0;
+        std::string Controle;
+    };
+    std::optional<TITENSSeparados> FITENSSeparados;
+    dispatch::ItemExpedicao item_;
+    std::unique_ptr<TActionSheet> FMenuSheet;
+    std::unique_ptr<TKelmShowMessage> FKelmShowMessage;
+    bool atualizando_ = false;  // a field is filled by code: its validation does nothing
+
+    QStackedWidget* TbcExpedicao = nullptr;
+    QWidget* TbContagensDisponiveis = nullptr;
+    QWidget* TbPedido = nullptr;
+    QWidget* TbProduto = nullptr;
+    QWidget* TbItensSeparados = nullptr;
+    QWidget* tbVolumeCaixa = nullptr;
+    // Work list and orders.
+    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
+    dispatch::TListaExpedicao* lvOCPedidoDisponivel = nullptr;
+    QLabel* LbOCPedidoNaoLocalizado = nullptr;
+    QLabel* LbIdeOC = nullptr;
+    dispatch::TListaExpedicao* lvSeparaPed = nullptr;
+    QLabel* LbPedidoNaoLocalizado = nullptr;
+    // Product page.
+    QStackedWidget* TabControlExpDisponivel = nullptr;
+    QWidget* TbiProduto = nullptr;
+    QWidget* TbiCorte = nullptr;
+    QLabel* LbIdePEDIDOouOC = nullptr;
+    QLabel* LbIdeParceiro = nullptr;
+    QLabel* LbQtdItensVolume = nullptr;
+    QWidget* LayCodBarras = nullptr;
+    QLineEdit* EdCodBarras = nullptr;
+    QPushButton* BtCameraCodBarras = nullptr;
+    QLineEdit* EdCodBarrasCorte = nullptr;
+    dispatch::TListaExpedicao* lvSeparaProdutos = nullptr;
+    QLabel* LbProdutoNaoLocalizado = nullptr;
+    // Conferred items.
+    QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
+    QLabel* LbIdePRODItensBipados = nullptr;
+    dispatch::TListaExpedicao* lvSeparaItensSeparados = nullptr;
+    QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
+    // Volume.
+    QLabel* LbVOLUMEIdePEDIDOouOC = nullptr;
+    QLabel* LbVOLUMEIdeParceiro = nullptr;
+    QFrame* RecVolumeStatus = nullptr;
+    QLabel* LbVolumeStatus = nullptr;
+    QWidget* LayCodBarrasVOLUME = nullptr;
+    QLineEdit* EdCodBarrasVOLUME = nullptr;
+    dispatch::TListaExpedicao* lvVolume = nullptr;
+    QLabel* LbVolumeNaoLocalizado = nullptr;
+    QWidget* RecVolumeFooter = nullptr;
+    QPushButton* BtAbrirVolume = nullptr;
+    QPushButton* BtFecharVolume = nullptr;
+    // Compose-lot panel.
+    QWidget* LayCompoeLote = nullptr;
+    QFrame* RecCompoeLoteHeader = nullptr;
+    QLabel* LbIdPallet = nullptr;
+    QLabel* BtCompoeloteAdvertencia = nullptr;
+    QLineEdit* EdProduto = nullptr;
+    QWidget* ListBoxItemParceiro = nullptr;
+    QLineEdit* EdParceiro = nullptr;
+    QWidget* ListBoxItemControle = nullptr;
+    QLineEdit* EdControle = nullptr;
+    QWidget* ListBoxItemLote = nullptr;
+    QLineEdit* EdLote = nullptr;
+    QPushButton* BtBuscaLoteSerie = nullptr;
+    QWidget* RecPedidoxItem = nullptr;
+    QLabel* LbPedidoxItem = nullptr;
+    QLineEdit* EdQtde = nullptr;
+    QLineEdit* EdUnidade = nullptr;
+    QWidget* LayCompoeLoteValidade = nullptr;
+    QLineEdit* EdDtVcto = nullptr;
+    // Compose-cut panel.
+    QWidget* LayCompoeLoteCorte = nullptr;
+    QLineEdit* EdDescrProdCorte = nullptr;
+    QWidget* ListBoxItemControleCorte = nullptr;
+    QLineEdit* EdControleCorte = nullptr;
+    QLineEdit* EdQtdeCorte = nullptr;
+    QLineEdit* EdUnidadeCorte = nullptr;
+    QWidget* LayCompoeLoteValidadeCorte = nullptr;
+    QLineEdit* EdDtVctoCorte = nullptr;
+    // Product search and lookups.
+    QWidget* LayPesquisaProdutos = nullptr;
+    QLineEdit* EdPesquisaConvenio = nullptr;
+    dispatch::TListaExpedicao* LvBuscaProduto = nullptr;
+    QLabel* LbBuscaProdutoNaoLocalizado = nullptr;
+    QWidget* LayBusca = nullptr;
+
+    QTimer* TimerCodBarras = nullptr;
+    QTimer* TimerCodBarrasVOLUME = nullptr;
+    QTimer* TimerCodBarrasCorte = nullptr;
+    QTimer* TimerConfirmarLote = nullptr;
+    QTimer* TimerListaProdutos = nullptr;
+    QTimer* TimerListaVolumeCaixa = nullptr;
+};
+
+// Registers the opener of the main menu's CONFERÊNCIA tile: a new screen, LimpaCampos, then the work list.
+void RegistraTelasExpedicao();

@@ -1,0 +1,165 @@
+#pragma once
+
+// The main form logged in against a scripted application server that serves dispatch work, with the
+// dispatch screen registered on the CONFERÊNCIA tile.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "DispatchFixture.h"
+#include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/TFrmExpedicao.h"
+#include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+
+namespace dispatchtest {
+
+inline const ChaveConferencia kPedido345{1, 0, 345, 1};  // a loose order
+inline const ChaveConferencia kCarga77{1, 77, 0, 1};     // a load conferred as a whole
+
+struct TelaExpedicao : testsupport::Shell {
+    TelaExpedicao()
+    {
+        using testsupport::ScriptedReply;
+        server.onGet("EXPEDICAOCAB", ScriptedReply::rows(json::array(
+                                         {cabecalho(1, 0, 345), cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODPARC", "0"}})})));
+        server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 100)})));
+        server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})));
+        server.onPost("EXPEDICAOSETDHINICIO", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
+        enrol();
+        start();
+        form->resize(480, 800);
+        login("MARIA", "0042");
+        RegistraTelasExpedicao();
+        server.clearRequests();
+    }
+    ~TelaExpedicao()
+    {
+        form.reset();
+        TMenuScreens::Clear();
+    }
+
+    void switchLigado(const std::string& objeto, const std::string& objetivo)
+    {
+        SqlQuery q(db(), "INSERT INTO TBCFTEL (NUCONFIG, NOMETELA, OBJETO, OBJETIVO, ATIVO) VALUES (1, 'CONFERESAIDA', "
+                         ":OBJETO, :OBJETIVO, 'S')");
+        q.bind("OBJETO", objeto).bind("OBJETIVO", objetivo);
+        q.exec();
+    }
+
+    TFrmExpedicao* tela() { return TFrmExpedicao::Atual(); }
+    bool ocioso()
+    {
+        TFrmExpedicao* t = tela();
+        if (!t)
+            return true;
+        if (t->Worker().running())
+            return false;
+        for (QTimer* timer : t->findChildren<QTimer*>())
+            if (timer->isActive() && timer->objectName().startsWith(QLatin1String("Timer")))
+                return false;
+        return true;
+    }
+    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+
+    // Opens the screen from the menu and waits for its work list.
+    bool abre()
+    {
+        form->AbrirEntrada(MenuEntry::Expedicao);
+        return testsupport::waitUntil([this] { return tela() != nullptr; }) && espera();
+    }
+
+    template <class W = QWidget>
+    W* w(const char* name)
+    {
+        return form->findChild<W*>(QString::fromLatin1(name));
+    }
+    QString pagina() { return w<QStackedWidget>("TbcExpedicao")->currentWidget()->objectName(); }
+    dispatch::TListaExpedicao* lista(const char* name) { return w<dispatch::TListaExpedicao>(name); }
+    std::vector<QString> linhas(const char* name)
+    {
+        std::vector<QString> out;
+        auto* l = lista(name);
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+        return out;
+    }
+    // The row of the list whose row JSON has that member equal to the value.
+    int linhaCom(const char* name, const char* membro, int valor)
+    {
+        auto* l = lista(name);
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            if (dispatch::Inteiro(l->modelo().linha(r), membro) == valor)
+                return r;
+        return -1;
+    }
+    bool tocaLinha(const char* name, int row)
+    {
+        auto* l = lista(name);
+        if (row < 0)
+            return false;
+        const QModelIndex index = l->model()->index(row, 0);
+        l->scrollTo(index);
+        const QPoint p = l->viewport()->mapTo(form.get(), l->visualRect(index).center());
+        if (!testsupport::waitUntil([&] { return form->childAt(p) == l->viewport(); }, 3000))
+            return false;
+        QWidget* hit = form->childAt(p);
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(form.get(), p));
+        return espera();
+    }
+    bool toca(const char* name)
+    {
+        QWidget* x = w(name);
+        return x && testsupport::waitUntil([x] { return testsupport::reachable(x); }, 3000) && testsupport::tap(x) &&
+               espera();
+    }
+    // The order 345 opened on its product page.
+    bool abrePedido345() { return abre() && tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345)); }
+
+    // A scan on an edit as the scanner gives it (the text, then Enter), waited to its end.
+    bool escaneia(const char* edit, const QString& codigo)
+    {
+        auto* e = w<QLineEdit>(edit);
+        e->setText(codigo);
+        QMetaObject::invokeMethod(e, "returnPressed");
+        return espera();
+    }
+
+    bool tocaOpcao(const QString& texto)
+    {
+        QWidget* found = nullptr;
+        testsupport::waitUntil([&] {
+            for (auto* l : form->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
+                if (l->text() == texto && l->isVisible() && testsupport::reachable(l->parentWidget()))
+                    found = l->parentWidget();
+            return found != nullptr;
+        }, 3000);
+        return found && testsupport::tap(found) && espera();
+    }
+    // A button of the in-app message box (0 is the first caption).
+    bool tocaBotaoMensagem(int indice)
+    {
+        QWidget* b = nullptr;
+        testsupport::waitUntil([&] {
+            for (auto* x : form->findChildren<QWidget*>(QStringLiteral("KELMSHOWBTN%1").arg(indice)))
+                if (x->isVisible() && testsupport::reachable(x))
+                    b = x;
+            return b != nullptr;
+        }, 3000);
+        return b && testsupport::tap(b) && espera();
+    }
+    QString textoMensagem()
+    {
+        for (auto* l : form->findChildren<QLabel*>(QStringLiteral("KELMSHOWBODY")))
+            if (l->isVisible())
+                return l->text();
+        return {};
+    }
+};
+
+}  // namespace dispatchtest

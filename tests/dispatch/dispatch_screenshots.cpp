@@ -1,0 +1,79 @@
+// Renders the dispatch screen offscreen at 480 x 800 into PNG files for review:
+//   dispatch_screenshots <folder>
+// the work list, the product page, the compose-lot panel, a volume and the product page with volumes.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "TelaExpedicaoFixture.h"
+#include "support/Screenshots.h"
+#include "toolkit/ActionSheet.h"
+
+using namespace dispatchtest;
+using testsupport::ScriptedReply;
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QTest::qWait(20);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
+
+    TelaExpedicao t;
+    t.server.onGet("EXPEDICAOCAB",
+                   ScriptedReply::rows(json::array(
+                       {cabecalho(1, 0, 345, {{"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"}, {"CODENDDOCA", "31"},
+                                              {"DESCRENDRESUMIDA", "DOCA 03"}}),
+                        cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODSTATUSCOL", 6}, {"PLACA", "RTA4F21"},
+                                             {"MARCAMODELO", "VOLVO FH 540"}, {"DHENVIO", "2026-12-15 09:10:00"}}),
+                        cabecalho(1, 0, 346, {{"NOMEPARC", "MERCEARIA SÃO JORGE"}, {"DHENVIO", "2026-12-14 16:05:30"}})})));
+    t.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 5000)})));
+    if (!t.abre()) {
+        std::fprintf(stderr, "the screen did not open\n");
+        return 1;
+    }
+    settle(4500);  // the menu's toasts have gone
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_lista");
+
+    conferido(t.db(), kPedido345, "a1", 0, "", "10", 240, "P1");
+    conferido(t.db(), kPedido345, "a2", 0, "", "10", 240, "P2");
+    conferido(t.db(), kPedido345, "b1", 0, "", "20", 12);
+    volume(t.db(), kPedido345, 1, "F");
+    conferido(t.db(), kPedido345, "v1", 1, "", "30", 6);
+    t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345));
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos");
+
+    t.escaneia("EdCodBarras", "7891000");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_painel");
+    t.toca("BtVoltarCompoeLote");
+
+    t.toca("BtMenuProdutos");
+    settle(400);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_menu");
+    t.tocaOpcao("+ NOVO VOLUME");
+    t.escaneia("EdCodBarrasVOLUME", "7891000");
+    t.toca("BtConfirmarLote");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_volume");
+    t.toca("Rectangle8");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_volumes");
+    return 0;
+}
