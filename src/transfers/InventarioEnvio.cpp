@@ -124,8 +124,9 @@ Linha CorpoCTEOPE(const TCTE& cte, int codOperador)
 bool FinalizaContagem(TConnWS& client, TDMConn& db, const TCTE& cte, int codOperador)
 {
     const Linha reply = client.PostServer(TConnWS::kServerClass, "CTEOPE", CorpoCTEOPE(cte, codOperador));
+    // A reply that does not say whether the count was closed is told to the operator, never taken silently.
     if (!reply.contains("CODSTATUS"))
-        return false;
+        throw AppError("O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.");
     if (StatusCodeValue(TextoDe(reply, "CODSTATUS")).value_or(0) != 100) {
         std::string t = "Não foi possível finalizar a contagem";
         const std::string status = TextoDe(reply, "STATUS");

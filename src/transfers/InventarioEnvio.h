@@ -39,9 +39,10 @@ bool PossuiPendentes(TDMConn& db, const TCTE& cte);
 // The body of "CTEOPE": every value a JSON string.
 Linha CorpoCTEOPE(const TCTE& cte, int codOperador);
 
-// Finishes the operator's counting of the count. False when the reply carries no CODSTATUS (nothing is
-// downloaded then). A CODSTATUS other than 100: "Não foi possível finalizar a contagem" with the
-// server's STATUS. Otherwise the counts and recounts are downloaded again.
+// Finishes the operator's counting of the count. A reply without CODSTATUS does not say the count was
+// closed: it is refused with a text of its own and nothing is downloaded. A CODSTATUS other than 100:
+// "Não foi possível finalizar a contagem" with the server's STATUS. Otherwise the counts and recounts are
+// downloaded again and true is returned.
 bool FinalizaContagem(TConnWS& client, TDMConn& db, const TCTE& cte, int codOperador);
 
 }  // namespace inventario

@@ -263,3 +263,16 @@ TEST(FinalizaContagem, RefusalShowsTheStatusAndDownloadsNothing)
     }
     EXPECT_TRUE(c.server.requests("INVENTARIO").empty());
 }
+
+TEST(FinalizaContagem, AReplyWithoutStatusIsToldAndDownloadsNothing)
+{
+    ConnectedClient c;
+    c.server.onPost("CTEOPE", ScriptedReply::json({{"STATUS", "OK"}}));
+    try {
+        FinalizaContagem(*c.conn, c.db(), Contagem(), 12);
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_STREQ(e.what(), "O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.");
+    }
+    EXPECT_TRUE(c.server.requests("INVENTARIO").empty());
+}
