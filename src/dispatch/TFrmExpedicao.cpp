@@ -24,6 +24,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
 #include "toolkit/ActionSheet.h"
@@ -74,51 +75,17 @@ const char* const kStyle = R"(
               font-weight: bold; }
 )";
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using telaui::botao;
+using telaui::listaComAviso;
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::novaPagina;
+using telaui::rotulo;
 
-QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold = false)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    l->setWordWrap(true);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-// A header band: a button on the left, the texts, an optional button on the right (or a blank).
+// The screen's header bands are a little lower than the default.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita)
 {
-    auto* band = named(new QFrame(parent), name);
-    band->setProperty("header", true);
-    band->setMinimumHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(4);
-    esquerda->setParent(band);
-    esquerda->setFixedSize(48, 48);
-    row->addWidget(esquerda);
-    textos->setParent(band);
-    row->addWidget(textos, 1);
-    QWidget* d = direita ? direita : new QWidget;
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
-    return band;
+    return telaui::cabecalho(parent, name, esquerda, textos, direita, telaui::Banda{60, 4});
 }
 
 QWidget* coluna(std::initializer_list<QWidget*> widgets)
@@ -134,41 +101,6 @@ QWidget* coluna(std::initializer_list<QWidget*> widgets)
         v->addWidget(w);
     }
     return box;
-}
-
-// A list with its "nothing found" label centred over it.
-QWidget* listaComAviso(QWidget* parent, TListaExpedicao* lista, QLabel*& aviso, const char* nomeAviso,
-                       const QString& textoAviso)
-{
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lista->setParent(box);
-    grid->addWidget(lista, 0, 0);
-    aviso = named(new QLabel(textoAviso, box), nomeAviso);
-    aviso->setProperty("naolocalizado", true);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    aviso->hide();
-    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
-    return box;
-}
-
-void mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
-}
-
-QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
-{
-    page = named(new QWidget, name);
-    paginas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    return v;
 }
 
 // A white bar with an edit and its buttons.

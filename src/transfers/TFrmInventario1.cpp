@@ -23,6 +23,7 @@
 #include "platform/AppError.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -82,72 +83,21 @@ const char* const kStyle = R"(
 #FrmInventario1 QWidget#LayBusca { background: #3C3C3C; }
 )";
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using telaui::listaComAviso;
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::rotulo;
 
+// The screen's buttons keep the default cursor.
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return telaui::botao(parent, name, text, telaui::Cursor::Padrao);
 }
 
-QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int px, bool bold = false)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    l->setFont(f);
-    l->setWordWrap(true);
-    return l;
-}
-
-// A header band: back button, texts, an optional button on the right.
+// The screen's header bands are a little lower than the default and keep the style's spacing.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QWidget* textos, QPushButton* direita)
 {
-    auto* band = named(new QFrame(parent), name);
-    band->setProperty("header", true);
-    band->setMinimumHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    textos->setParent(band);
-    row->addWidget(textos, 1);
-    QWidget* d = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
-    return band;
-}
-
-QWidget* listaComAviso(QWidget* parent, TListaInventario* lista, QLabel*& aviso, const char* nome, const QString& texto)
-{
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lista->setParent(box);
-    grid->addWidget(lista, 0, 0);
-    aviso = named(new QLabel(texto, box), nome);
-    aviso->setProperty("naolocalizado", true);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    aviso->hide();
-    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
-    return box;
-}
-
-void mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
+    return telaui::cabecalho(parent, name, voltar, textos, direita, telaui::Banda{60, -1});
 }
 
 void filtroAtivo(QPushButton* b, bool ativo)
