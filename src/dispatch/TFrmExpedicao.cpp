@@ -80,7 +80,7 @@ using telaui::listaComAviso;
 using telaui::mostraAviso;
 using telaui::named;
 using telaui::novaPagina;
-using telaui::rotulo;
+using telaui::rotuloComTexto;
 
 // The screen's header bands are a little lower than the default.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita)
@@ -242,7 +242,7 @@ QWidget* TFrmExpedicao::BuildDisponiveis()
     QVBoxLayout* v = novaPagina(TbcExpedicao, "TbContagensDisponiveis", page);
     auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
     auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
     v->addWidget(cabecalho(page, "RecCabecalhoDisponivel", voltar, coluna({titulo}), atualizar));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
@@ -290,8 +290,8 @@ QWidget* TFrmExpedicao::BuildPedidos()
     QWidget* page = nullptr;
     QVBoxLayout* v = novaPagina(TbcExpedicao, "TbPedido", page);
     auto* voltar = botao(nullptr, "Button1", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
-    LbIdeOC = rotulo(nullptr, "LbIdeOC", QString(), 14);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
+    LbIdeOC = rotuloComTexto(nullptr, "LbIdeOC", QString(), 14);
     v->addWidget(cabecalho(page, "RecCabecalhoPedidos", voltar, coluna({titulo, LbIdeOC}), nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
@@ -329,12 +329,12 @@ QWidget* TFrmExpedicao::BuildProdutos()
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(6);
     auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
-    LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", QString(), 15, true);
-    LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", QString(), 13);
+    LbIdePEDIDOouOC = rotuloComTexto(nullptr, "LbIdePEDIDOouOC", QString(), 15, true);
+    LbIdeParceiro = rotuloComTexto(nullptr, "LbIdeParceiro", QString(), 13);
     auto* volumes = botao(nullptr, "BtVolumeProdutos", QString());
     auto* vl = new QVBoxLayout(volumes);
     vl->setContentsMargins(0, 0, 0, 0);
-    LbQtdItensVolume = rotulo(volumes, "LbQtdItensVolume", QStringLiteral("0"), 16, true);
+    LbQtdItensVolume = rotuloComTexto(volumes, "LbQtdItensVolume", QStringLiteral("0"), 16, true);
     LbQtdItensVolume->setAlignment(Qt::AlignCenter);
     LbQtdItensVolume->setAttribute(Qt::WA_TransparentForMouseEvents);
     vl->addWidget(LbQtdItensVolume);
@@ -365,7 +365,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(6);
     auto* voltarCorte = botao(nullptr, "BtVoltarCorte", QStringLiteral("‹"));
-    auto* tituloCorte = rotulo(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
+    auto* tituloCorte = rotuloComTexto(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
     cv->addWidget(cabecalho(TbiCorte, "RecCabecalhoCorte", voltarCorte, coluna({tituloCorte}), nullptr));
     connect(voltarCorte, &QPushButton::clicked, this, [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
     EdCodBarrasCorte = campo("EdCodBarrasCorte", QStringLiteral("Etiqueta Palete"));
@@ -411,8 +411,8 @@ QWidget* TFrmExpedicao::BuildItensSeparados()
     QWidget* page = nullptr;
     QVBoxLayout* v = novaPagina(TbcExpedicao, "TbItensSeparados", page);
     auto* voltar = botao(nullptr, "BtItensSeparadosVoltar", QStringLiteral("‹"));
-    LbIdeNunotaOcLocItensBipados = rotulo(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
-    LbIdePRODItensBipados = rotulo(nullptr, "LbIdePRODItensBipados", QString(), 13);
+    LbIdeNunotaOcLocItensBipados = rotuloComTexto(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
+    LbIdePRODItensBipados = rotuloComTexto(nullptr, "LbIdePRODItensBipados", QString(), 13);
     v->addWidget(cabecalho(page, "RecCabecalhoItens", voltar, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
                            nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
@@ -431,10 +431,10 @@ QWidget* TFrmExpedicao::BuildVolume()
     QWidget* page = nullptr;
     QVBoxLayout* v = novaPagina(TbcExpedicao, "tbVolumeCaixa", page);
     auto* voltar = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
-    LbVOLUMEIdePEDIDOouOC = rotulo(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
-    LbVOLUMEIdeParceiro = rotulo(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
+    LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
+    LbVOLUMEIdeParceiro = rotuloComTexto(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
     RecVolumeStatus = named(new QFrame, "RecVolumeStatus");
-    LbVolumeStatus = rotulo(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
+    LbVolumeStatus = rotuloComTexto(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
     LbVolumeStatus->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
     RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);
@@ -509,8 +509,8 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     hh->setContentsMargins(4, 4, 4, 4);
     auto* voltar = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
     voltar->setFixedSize(44, 40);
-    BtCompoeloteAdvertencia = rotulo(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
-    LbIdPallet = rotulo(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
+    BtCompoeloteAdvertencia = rotuloComTexto(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
+    LbIdPallet = rotuloComTexto(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
     LbIdPallet->setAlignment(Qt::AlignCenter);
     hh->addWidget(voltar);
     hh->addWidget(LbIdPallet, 1);
@@ -536,7 +536,7 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
     BtBuscaLoteSerie->setFixedSize(70, 38);
     RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
-    LbPedidoxItem = rotulo(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
+    LbPedidoxItem = rotuloComTexto(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
     (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);
     RecPedidoxItem->layout()->setContentsMargins(0, 0, 0, 0);
     v->addWidget(linhaPainel(caixa, "ListBoxItemProduto1", QStringLiteral("Produto"), {EdProduto}));
@@ -574,7 +574,7 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     auto* voltar = botao(header, "BtVoltarCompoeLoteCorte", QStringLiteral("‹"));
     voltar->setFixedSize(44, 40);
     hh->addWidget(voltar);
-    hh->addWidget(rotulo(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
+    hh->addWidget(rotuloComTexto(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
     v->addWidget(header);
     connect(voltar, &QPushButton::clicked, this, [this] {
         LayCompoeLoteCorte->hide();
@@ -616,7 +616,7 @@ QWidget* TFrmExpedicao::BuildPesquisaProdutos()
     auto* v = new QVBoxLayout(LayPesquisaProdutos);
     v->setContentsMargins(6, 6, 6, 6);
     auto* voltar = botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
     v->addWidget(cabecalho(LayPesquisaProdutos, "RecCabecalhoPesquisa", voltar, coluna({titulo}), nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { LayPesquisaProdutos->hide(); });
     EdPesquisaConvenio = campo("EdPesquisaConvenio", QStringLiteral("Nome do produto"));

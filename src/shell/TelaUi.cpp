@@ -21,7 +21,7 @@ QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
     return l;
 }
 
-QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold)
+QLabel* rotuloComTexto(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold)
 {
     auto* l = rotulo(parent, name, pixelSize, bold);
     l->setText(text);

@@ -28,7 +28,7 @@ W* named(W* widget, const char* name)
 QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold = false);
 
 // A label with its text, word-wrapped.
-QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold = false);
+QLabel* rotuloComTexto(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold = false);
 
 // Whether a button shows the pointing hand over it.
 enum class Cursor { Mao, Padrao };

@@ -86,7 +86,7 @@ const char* const kStyle = R"(
 using telaui::listaComAviso;
 using telaui::mostraAviso;
 using telaui::named;
-using telaui::rotulo;
+using telaui::rotuloComTexto;
 
 // The screen's buttons keep the default cursor.
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
@@ -171,7 +171,7 @@ QWidget* TFrmInventario1::BuildContagens()
     v->setContentsMargins(6, 6, 6, 6);
     auto* voltar = botao(nullptr, "BtContagensDisponiveisVoltar", QStringLiteral("‹"));
     auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "LbTituloInventario", QStringLiteral("INVENTÁRIO"), 20, true);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloInventario", QStringLiteral("INVENTÁRIO"), 20, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(cabecalho(page, "RecCabecalhoContagens", voltar, titulo, atualizar));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
@@ -220,7 +220,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         hv->setContentsMargins(0, 0, 0, 0);
         auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
         auto* pesquisa = botao(nullptr, "SpeedButton2", QStringLiteral("BUSCAR"));
-        LbIDECte = rotulo(nullptr, "LbIDECte", {}, 14, true);
+        LbIDECte = rotuloComTexto(nullptr, "LbIDECte", {}, 14, true);
         LbIDECte->setAlignment(Qt::AlignCenter);
         hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", voltar, LbIDECte, pesquisa));
         auto* rec = named(new QFrame(TabItemCodBarras), "RecCodBarras");
@@ -264,7 +264,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         hv->setContentsMargins(0, 0, 0, 0);
         auto* voltar = botao(nullptr, "BtPesquisarVoltar", QStringLiteral("‹"));
         auto* ordenar = botao(nullptr, "BtOrdenar", QStringLiteral("ORDEM"));
-        auto* titulo = rotulo(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
+        auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
         titulo->setAlignment(Qt::AlignCenter);
         hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", voltar, titulo, ordenar));
         auto* rec = named(new QFrame(TabItemPesquisaCodBarras), "RecPesquisa");
@@ -398,7 +398,7 @@ void TFrmInventario1::BuildFiltroLocalizacao(QWidget* parent)
     auto* rec = named(new QFrame(LayProdFiltrarLocalizacao), "RecProdFiltrarLocalizacao");
     rec->setStyleSheet(QStringLiteral("#RecProdFiltrarLocalizacao { background: white; border-radius: 12px; }"));
     auto* rv = new QVBoxLayout(rec);
-    auto* titulo = rotulo(rec, "LbFiltrarLocalizacao", QStringLiteral("Filtrar por localização"), 16, true);
+    auto* titulo = rotuloComTexto(rec, "LbFiltrarLocalizacao", QStringLiteral("Filtrar por localização"), 16, true);
     titulo->setStyleSheet(QStringLiteral("color: #14483B;"));
     rv->addWidget(titulo);
     LvProdFiltrarLocalizacao = new TListaInventario(rec, QStringLiteral("LvProdFiltrarLocalizacao"), TipoLinha::Localizacao);
@@ -420,8 +420,8 @@ QWidget* TFrmInventario1::BuildBipagens()
     auto* textos = new QWidget;
     auto* tv = new QVBoxLayout(textos);
     tv->setContentsMargins(0, 0, 0, 0);
-    LbIDECteCab = rotulo(textos, "LbIDECteCab", {}, 13);
-    LbIDECteIte = rotulo(textos, "LbIDECteIte", {}, 15, true);
+    LbIDECteCab = rotuloComTexto(textos, "LbIDECteCab", {}, 13);
+    LbIDECteIte = rotuloComTexto(textos, "LbIDECteIte", {}, 15, true);
     for (QLabel* l : {LbIDECteCab, LbIDECteIte}) {
         l->setAlignment(Qt::AlignCenter);
         tv->addWidget(l);
@@ -447,8 +447,8 @@ QWidget* TFrmInventario1::BuildCompoeLote()
     auto* textos = new QWidget;
     auto* tv = new QVBoxLayout(textos);
     tv->setContentsMargins(0, 0, 0, 0);
-    auto* titulo = rotulo(textos, "LbInformacoes", QStringLiteral("INFORMAÇÕES"), 16, true);
-    LbIdPalletCodBarra = rotulo(textos, "LbIdPalletCodBarra", {}, 14);
+    auto* titulo = rotuloComTexto(textos, "LbInformacoes", QStringLiteral("INFORMAÇÕES"), 16, true);
+    LbIdPalletCodBarra = rotuloComTexto(textos, "LbIdPalletCodBarra", {}, 14);
     for (QLabel* l : {titulo, LbIdPalletCodBarra}) {
         l->setAlignment(Qt::AlignCenter);
         tv->addWidget(l);
