@@ -89,26 +89,10 @@ private:
 
 }  // namespace
 
-void TModeloExpedicao::Preenche(std::vector<Linha> linhas)
+QVariant TModeloExpedicao::Dado(int row, int role) const
 {
-    beginResetModel();
-    linhas_ = std::move(linhas);
-    endResetModel();
-}
-
-int TModeloExpedicao::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-
-QVariant TModeloExpedicao::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == TagStringRole)
-        return q(linha(index.row()).dump());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        const DesenhoLinha d = desenho(index.row());
+        const DesenhoLinha d = desenho(row);
         QStringList partes = d.linhas;
         if (!d.badge.isEmpty())
             partes << QString(d.badge).replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -120,7 +104,7 @@ QVariant TModeloExpedicao::data(const QModelIndex& index, int role) const
 }
 
 TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int alturaLinha, Desenho desenho)
-    : QListView(parent), modelo_(new TModeloExpedicao(this, desenho))
+    : listas::TListaToque(parent, Botoes::Qualquer), modelo_(new TModeloExpedicao(this, desenho))
 {
     setObjectName(nome);
     setModel(modelo_);
@@ -132,22 +116,6 @@ TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int altur
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-}
-
-void TListaExpedicao::mousePressEvent(QMouseEvent* event)
-{
-    pressionada_ = indexAt(event->position().toPoint()).row();
-    QListView::mousePressEvent(event);
-}
-
-void TListaExpedicao::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int row = indexAt(event->position().toPoint()).row();
-    const bool tap = row >= 0 && row == pressionada_;
-    pressionada_ = -1;
-    QListView::mouseReleaseEvent(event);
-    if (tap)
-        emit tocado(row);
 }
 
 DesenhoLinha DesenhoOCPedido(const Linha& row)

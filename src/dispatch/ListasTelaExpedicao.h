@@ -4,13 +4,12 @@
 // what each list shows of a row (badge, lines, status tag, red tint). Thousands of rows cost one model
 // reset; only the rows in sight are painted.
 
-#include <QAbstractListModel>
-#include <QListView>
 #include <QStringList>
 
 #include <vector>
 
 #include "dispatch/ExpedicaoComum.h"
+#include "shell/ListaLinhas.h"
 
 namespace dispatch {
 
@@ -25,28 +24,24 @@ struct DesenhoLinha {
 using Desenho = DesenhoLinha (*)(const Linha&);
 
 // The row's JSON text (RegistroParaJSON).
-inline constexpr int TagStringRole = Qt::UserRole + 1;
+using listas::TagStringRole;
 
-class TModeloExpedicao : public QAbstractListModel {
+class TModeloExpedicao : public listas::TModeloJson {
     Q_OBJECT
 public:
-    TModeloExpedicao(QObject* parent, Desenho desenho) : QAbstractListModel(parent), desenho_(desenho) {}
+    TModeloExpedicao(QObject* parent, Desenho desenho) : listas::TModeloJson(parent), desenho_(desenho) {}
 
-    void Preenche(std::vector<Linha> linhas);
-    void Limpa() { Preenche({}); }
-    const Linha& linha(int row) const { return linhas_.at(static_cast<std::size_t>(row)); }
     DesenhoLinha desenho(int row) const { return desenho_(linha(row)); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+protected:
+    QVariant Dado(int row, int role) const override;
 
 private:
-    std::vector<Linha> linhas_;
     Desenho desenho_;
 };
 
 // A list of rows of one height; a tap (press and release on the same row) reports the row.
-class TListaExpedicao : public QListView {
+class TListaExpedicao : public listas::TListaToque {
     Q_OBJECT
 public:
     TListaExpedicao(QWidget* parent, const QString& nome, int alturaLinha, Desenho desenho);
@@ -56,12 +51,10 @@ signals:
     void tocado(int row);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Tocou(int row, QPoint) override { emit tocado(row); }
 
 private:
     TModeloExpedicao* modelo_;
-    int pressionada_ = -1;
 };
 
 // What the lists of the screen show of their rows.

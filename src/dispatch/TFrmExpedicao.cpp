@@ -24,6 +24,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
 #include "toolkit/ActionSheet.h"
@@ -74,51 +75,17 @@ const char* const kStyle = R"(
               font-weight: bold; }
 )";
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using telaui::botao;
+using telaui::listaComAviso;
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::novaPagina;
+using telaui::rotuloComTexto;
 
-QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold = false)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    l->setWordWrap(true);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-// A header band: a button on the left, the texts, an optional button on the right (or a blank).
+// The screen's header bands are a little lower than the default.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita)
 {
-    auto* band = named(new QFrame(parent), name);
-    band->setProperty("header", true);
-    band->setMinimumHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    row->setSpacing(4);
-    esquerda->setParent(band);
-    esquerda->setFixedSize(48, 48);
-    row->addWidget(esquerda);
-    textos->setParent(band);
-    row->addWidget(textos, 1);
-    QWidget* d = direita ? direita : new QWidget;
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
-    return band;
+    return telaui::cabecalho(parent, name, esquerda, textos, direita, telaui::Banda{60, 4});
 }
 
 QWidget* coluna(std::initializer_list<QWidget*> widgets)
@@ -134,41 +101,6 @@ QWidget* coluna(std::initializer_list<QWidget*> widgets)
         v->addWidget(w);
     }
     return box;
-}
-
-// A list with its "nothing found" label centred over it.
-QWidget* listaComAviso(QWidget* parent, TListaExpedicao* lista, QLabel*& aviso, const char* nomeAviso,
-                       const QString& textoAviso)
-{
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lista->setParent(box);
-    grid->addWidget(lista, 0, 0);
-    aviso = named(new QLabel(textoAviso, box), nomeAviso);
-    aviso->setProperty("naolocalizado", true);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    aviso->hide();
-    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
-    return box;
-}
-
-void mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
-}
-
-QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
-{
-    page = named(new QWidget, name);
-    paginas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    return v;
 }
 
 // A white bar with an edit and its buttons.
@@ -310,7 +242,7 @@ QWidget* TFrmExpedicao::BuildDisponiveis()
     QVBoxLayout* v = novaPagina(TbcExpedicao, "TbContagensDisponiveis", page);
     auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
     auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
     v->addWidget(cabecalho(page, "RecCabecalhoDisponivel", voltar, coluna({titulo}), atualizar));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
@@ -358,8 +290,8 @@ QWidget* TFrmExpedicao::BuildPedidos()
     QWidget* page = nullptr;
     QVBoxLayout* v = novaPagina(TbcExpedicao, "TbPedido", page);
     auto* voltar = botao(nullptr, "Button1", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
-    LbIdeOC = rotulo(nullptr, "LbIdeOC", QString(), 14);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
+    LbIdeOC = rotuloComTexto(nullptr, "LbIdeOC", QString(), 14);
     v->addWidget(cabecalho(page, "RecCabecalhoPedidos", voltar, coluna({titulo, LbIdeOC}), nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
@@ -397,12 +329,12 @@ QWidget* TFrmExpedicao::BuildProdutos()
     pv->setContentsMargins(0, 0, 0, 0);
     pv->setSpacing(6);
     auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
-    LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", QString(), 15, true);
-    LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", QString(), 13);
+    LbIdePEDIDOouOC = rotuloComTexto(nullptr, "LbIdePEDIDOouOC", QString(), 15, true);
+    LbIdeParceiro = rotuloComTexto(nullptr, "LbIdeParceiro", QString(), 13);
     auto* volumes = botao(nullptr, "BtVolumeProdutos", QString());
     auto* vl = new QVBoxLayout(volumes);
     vl->setContentsMargins(0, 0, 0, 0);
-    LbQtdItensVolume = rotulo(volumes, "LbQtdItensVolume", QStringLiteral("0"), 16, true);
+    LbQtdItensVolume = rotuloComTexto(volumes, "LbQtdItensVolume", QStringLiteral("0"), 16, true);
     LbQtdItensVolume->setAlignment(Qt::AlignCenter);
     LbQtdItensVolume->setAttribute(Qt::WA_TransparentForMouseEvents);
     vl->addWidget(LbQtdItensVolume);
@@ -433,7 +365,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(6);
     auto* voltarCorte = botao(nullptr, "BtVoltarCorte", QStringLiteral("‹"));
-    auto* tituloCorte = rotulo(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
+    auto* tituloCorte = rotuloComTexto(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
     cv->addWidget(cabecalho(TbiCorte, "RecCabecalhoCorte", voltarCorte, coluna({tituloCorte}), nullptr));
     connect(voltarCorte, &QPushButton::clicked, this, [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
     EdCodBarrasCorte = campo("EdCodBarrasCorte", QStringLiteral("Etiqueta Palete"));
@@ -479,8 +411,8 @@ QWidget* TFrmExpedicao::BuildItensSeparados()
     QWidget* page = nullptr;
     QVBoxLayout* v = novaPagina(TbcExpedicao, "TbItensSeparados", page);
     auto* voltar = botao(nullptr, "BtItensSeparadosVoltar", QStringLiteral("‹"));
-    LbIdeNunotaOcLocItensBipados = rotulo(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
-    LbIdePRODItensBipados = rotulo(nullptr, "LbIdePRODItensBipados", QString(), 13);
+    LbIdeNunotaOcLocItensBipados = rotuloComTexto(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
+    LbIdePRODItensBipados = rotuloComTexto(nullptr, "LbIdePRODItensBipados", QString(), 13);
     v->addWidget(cabecalho(page, "RecCabecalhoItens", voltar, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
                            nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
@@ -499,10 +431,10 @@ QWidget* TFrmExpedicao::BuildVolume()
     QWidget* page = nullptr;
     QVBoxLayout* v = novaPagina(TbcExpedicao, "tbVolumeCaixa", page);
     auto* voltar = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
-    LbVOLUMEIdePEDIDOouOC = rotulo(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
-    LbVOLUMEIdeParceiro = rotulo(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
+    LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
+    LbVOLUMEIdeParceiro = rotuloComTexto(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
     RecVolumeStatus = named(new QFrame, "RecVolumeStatus");
-    LbVolumeStatus = rotulo(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
+    LbVolumeStatus = rotuloComTexto(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
     LbVolumeStatus->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
     RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);
@@ -577,8 +509,8 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     hh->setContentsMargins(4, 4, 4, 4);
     auto* voltar = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
     voltar->setFixedSize(44, 40);
-    BtCompoeloteAdvertencia = rotulo(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
-    LbIdPallet = rotulo(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
+    BtCompoeloteAdvertencia = rotuloComTexto(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
+    LbIdPallet = rotuloComTexto(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
     LbIdPallet->setAlignment(Qt::AlignCenter);
     hh->addWidget(voltar);
     hh->addWidget(LbIdPallet, 1);
@@ -604,7 +536,7 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
     BtBuscaLoteSerie->setFixedSize(70, 38);
     RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
-    LbPedidoxItem = rotulo(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
+    LbPedidoxItem = rotuloComTexto(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
     (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);
     RecPedidoxItem->layout()->setContentsMargins(0, 0, 0, 0);
     v->addWidget(linhaPainel(caixa, "ListBoxItemProduto1", QStringLiteral("Produto"), {EdProduto}));
@@ -642,7 +574,7 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     auto* voltar = botao(header, "BtVoltarCompoeLoteCorte", QStringLiteral("‹"));
     voltar->setFixedSize(44, 40);
     hh->addWidget(voltar);
-    hh->addWidget(rotulo(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
+    hh->addWidget(rotuloComTexto(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
     v->addWidget(header);
     connect(voltar, &QPushButton::clicked, this, [this] {
         LayCompoeLoteCorte->hide();
@@ -684,7 +616,7 @@ QWidget* TFrmExpedicao::BuildPesquisaProdutos()
     auto* v = new QVBoxLayout(LayPesquisaProdutos);
     v->setContentsMargins(6, 6, 6, 6);
     auto* voltar = botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
     v->addWidget(cabecalho(LayPesquisaProdutos, "RecCabecalhoPesquisa", voltar, coluna({titulo}), nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { LayPesquisaProdutos->hide(); });
     EdPesquisaConvenio = campo("EdPesquisaConvenio", QStringLiteral("Nome do produto"));

@@ -13,11 +13,12 @@
 
 #include "picking/ListaSepara.h"
 #include "picking/ListaSeparaProdutos.h"
+#include "shell/ListaLinhas.h"
 
 namespace picking {
 
 // The row's JSON text (the row of its query, as RegistroParaJSON makes it).
-inline constexpr int TagStringRole = Qt::UserRole + 1;
+using listas::TagStringRole;
 
 // What a row shows, as one text (its accessible text), one line a text.
 QString Acessivel(const TextosLinhaSepara& t);

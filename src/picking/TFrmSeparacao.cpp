@@ -21,6 +21,7 @@
 #include "receiving/ListasEntrada.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -57,27 +58,20 @@ QString estilo(const QString& nome)
     return s.replace(QLatin1Char('@'), nome);
 }
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::novaPagina;
 
+// The screen's buttons keep the default cursor.
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return telaui::botao(parent, name, text, telaui::Cursor::Padrao);
 }
 
+// The screen's labels are centred and word-wrapped.
 QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
 {
-    auto* l = named(new QLabel(parent), name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
+    auto* l = telaui::rotulo(parent, name, pixelSize, bold);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     return l;
@@ -132,23 +126,6 @@ TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int altura,
     }
     v->addWidget(box, 1);
     return l;
-}
-
-QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
-{
-    page = named(new QWidget, name);
-    paginas->addWidget(page);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    return v;
-}
-
-void mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
 }
 
 QPixmap imagem(TFPrincipal& principal, const char* nome)

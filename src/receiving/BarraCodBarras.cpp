@@ -22,22 +22,17 @@
 #include "shell/TelaOperacao.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "shell/TelaUi.h"
 
 using namespace receiving;
 
 namespace {
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using telaui::named;
 
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
+    auto* b = telaui::botao(parent, name, text, telaui::Cursor::Padrao);
     b->setFixedSize(40, 40);
     return b;
 }

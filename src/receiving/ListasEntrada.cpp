@@ -60,36 +60,15 @@ void sombra(QPainter* p, const QRectF& r, qreal radius)
 // ---------------------------------------------------------------------------------------------------
 // Model and view
 
-void TModeloLinhas::Preenche(std::vector<Linha> linhas)
+QVariant TModeloLinhas::Dado(int row, int role) const
 {
-    beginResetModel();
-    linhas_ = std::move(linhas);
-    endResetModel();
-}
-
-void TModeloLinhas::Limpa()
-{
-    Preenche({});
-}
-
-int TModeloLinhas::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-
-QVariant TModeloLinhas::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == TagStringRole)
-        return q(linha(index.row()).dump());
     if (role == Qt::AccessibleTextRole && textos_)
-        return textos_(linha(index.row()));
+        return textos_(linha(row));
     return {};
 }
 
 TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha)
-    : QListView(parent), modelo_(new TModeloLinhas(this))
+    : listas::TListaToque(parent, Botoes::Esquerdo), modelo_(new TModeloLinhas(this))
 {
     setObjectName(nome);
     setModel(modelo_);
@@ -103,24 +82,6 @@ TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(alturaLinha / 3);
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
-}
-
-void TListaLinhas::mousePressEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    pressionada_ = index.isValid() ? index.row() : -1;
-    QListView::mousePressEvent(event);
-}
-
-void TListaLinhas::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    const int pressionada = pressionada_;
-    pressionada_ = -1;
-    QListView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && index.isValid() && index.row() == pressionada)
-        emit tocado(index.row(), pos - visualRect(index).topLeft());
 }
 
 // ---------------------------------------------------------------------------------------------------

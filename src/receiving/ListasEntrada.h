@@ -4,44 +4,38 @@
 // touched, and the painters of the work-list, pallet and counted-item rows. A list of thousands of rows
 // costs one model reset; only the rows in sight are painted.
 
-#include <QAbstractListModel>
-#include <QListView>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <vector>
 
 #include "receiving/EntradaComum.h"
+#include "shell/ListaLinhas.h"
 
 namespace receiving {
 
 // The row's JSON text (the row of its query, as RegistroParaJSON makes it).
-inline constexpr int TagStringRole = Qt::UserRole + 1;
+using listas::TagStringRole;
 
-class TModeloLinhas : public QAbstractListModel {
+class TModeloLinhas : public listas::TModeloJson {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using listas::TModeloJson::TModeloJson;
 
     // What a row shows, as text (its accessible text; the painter draws the same texts).
     using Textos = QString (*)(const Linha&);
     void setTextos(Textos textos) { textos_ = textos; }
 
-    void Preenche(std::vector<Linha> linhas);
-    void Limpa();
-    const Linha& linha(int row) const { return linhas_.at(static_cast<std::size_t>(row)); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+protected:
+    QVariant Dado(int row, int role) const override;
 
 private:
-    std::vector<Linha> linhas_;
     Textos textos_ = nullptr;
 };
 
 // A list of rows of one height; a tap (press and release on the same row) reports the row and the point
 // of the row that was touched.
-class TListaLinhas : public QListView {
+class TListaLinhas : public listas::TListaToque {
     Q_OBJECT
 public:
     TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha);
@@ -51,12 +45,10 @@ signals:
     void tocado(int row, QPoint pontoNaLinha);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Tocou(int row, QPoint pontoNaLinha) override { emit tocado(row, pontoNaLinha); }
 
 private:
     TModeloLinhas* modelo_;
-    int pressionada_ = -1;
 };
 
 // Work list: status strip, load/note box, supplier, company, vehicle, dock, date.

@@ -27,6 +27,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "shell/TelaUi.h"
 
 using namespace receiving;
 
@@ -53,12 +54,7 @@ const char* const kStyle = R"(
               min-height: 36px; min-width: 44px; font-size: 18px; }
 )";
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using telaui::named;
 
 QString q(const std::string& text)
 {

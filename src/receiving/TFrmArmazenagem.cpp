@@ -26,6 +26,7 @@
 #include "platform/AppError.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
@@ -51,12 +52,7 @@ std::string s(const QString& text)
     return text.toStdString();
 }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
+using telaui::named;
 
 QLabel* rotulo(QWidget* parent, const QString& text, int px, bool bold, QRgb colour, const char* name = nullptr)
 {

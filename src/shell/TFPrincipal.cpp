@@ -44,6 +44,7 @@
 #include "toolkit/Funcoes.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/VirtualKeyboard.h"
+#include "shell/TelaUi.h"
 
 TFPrincipal* FPrincipal = nullptr;
 
@@ -72,12 +73,7 @@ std::string s(const QString& text)
     return text.toStdString();
 }
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using telaui::named;
 
 QPushButton* bigButton(QWidget* parent, const char* name, const QString& text, bool primary = true)
 {

@@ -134,38 +134,10 @@ private:
 
 }  // namespace
 
-void TModeloInventario::Preenche(std::vector<Linha> linhas)
+QVariant TModeloInventario::Dado(int row, int role) const
 {
-    beginResetModel();
-    linhas_ = std::move(linhas);
-    endResetModel();
-}
-
-bool TModeloInventario::Remove(const std::string& tag)
-{
-    for (std::size_t i = 0; i < linhas_.size(); ++i)
-        if (linhas_[i].dump() == tag) {
-            beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
-            linhas_.erase(linhas_.begin() + static_cast<std::ptrdiff_t>(i));
-            endRemoveRows();
-            return true;
-        }
-    return false;
-}
-
-int TModeloInventario::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-
-QVariant TModeloInventario::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    if (role == TagStringRole)
-        return q(linha(index.row()).dump());
     if (role == Qt::AccessibleTextRole)
-        return TextosDaLinha(tipo_, linha(index.row()));
+        return TextosDaLinha(tipo_, linha(row));
     return {};
 }
 
@@ -217,7 +189,7 @@ int TListaInventario::Altura(TipoLinha tipo)
 }
 
 TListaInventario::TListaInventario(QWidget* parent, const QString& nome, TipoLinha tipo)
-    : QListView(parent), modelo_(new TModeloInventario(this, tipo))
+    : listas::TListaToque(parent, Botoes::Esquerdo), modelo_(new TModeloInventario(this, tipo))
 {
     setObjectName(nome);
     setModel(modelo_);
@@ -231,23 +203,6 @@ TListaInventario::TListaInventario(QWidget* parent, const QString& nome, TipoLin
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(Altura(tipo) / 3);
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
-}
-
-void TListaInventario::mousePressEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    pressionada_ = index.isValid() ? index.row() : -1;
-    QListView::mousePressEvent(event);
-}
-
-void TListaInventario::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const int pressionada = pressionada_;
-    pressionada_ = -1;
-    QListView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && index.isValid() && index.row() == pressionada)
-        emit tocado(index.row());
 }
 
 }  // namespace inventario

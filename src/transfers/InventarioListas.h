@@ -4,43 +4,36 @@
 // and the painters of the counts, products, scans and location rows. Thousands of rows cost one model
 // reset; only the rows in sight are painted.
 
-#include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <vector>
 
+#include "shell/ListaLinhas.h"
 #include "transfers/InventarioContagens.h"
 
 namespace inventario {
 
-inline constexpr int TagStringRole = Qt::UserRole + 1;
+using listas::TagStringRole;
 
 enum class TipoLinha { Contagem, Produto, Bipagem, Localizacao };
 
-class TModeloInventario : public QAbstractListModel {
+class TModeloInventario : public listas::TModeloJson {
     Q_OBJECT
 public:
-    TModeloInventario(QObject* parent, TipoLinha tipo) : QAbstractListModel(parent), tipo_(tipo) {}
-    void Preenche(std::vector<Linha> linhas);
-    void Limpa() { Preenche({}); }
-    const Linha& linha(int row) const { return linhas_.at(static_cast<std::size_t>(row)); }
-    // Removes the first row whose JSON text is the tag; false when none is.
-    bool Remove(const std::string& tag);
+    TModeloInventario(QObject* parent, TipoLinha tipo) : listas::TModeloJson(parent), tipo_(tipo) {}
     TipoLinha tipo() const { return tipo_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+protected:
+    QVariant Dado(int row, int role) const override;
 
 private:
-    std::vector<Linha> linhas_;
     TipoLinha tipo_;
 };
 
 // What a row shows, one text a line (its accessible text; the painter draws the same texts).
 QString TextosDaLinha(TipoLinha tipo, const Linha& row);
 
-class TListaInventario : public QListView {
+class TListaInventario : public listas::TListaToque {
     Q_OBJECT
 public:
     TListaInventario(QWidget* parent, const QString& nome, TipoLinha tipo);
@@ -51,12 +44,10 @@ signals:
     void tocado(int row);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Tocou(int row, QPoint) override { emit tocado(row); }
 
 private:
     TModeloInventario* modelo_;
-    int pressionada_ = -1;
 };
 
 }  // namespace inventario

@@ -23,6 +23,7 @@
 #include "platform/AppError.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -82,72 +83,21 @@ const char* const kStyle = R"(
 #FrmInventario1 QWidget#LayBusca { background: #3C3C3C; }
 )";
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using telaui::listaComAviso;
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::rotuloComTexto;
 
+// The screen's buttons keep the default cursor.
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return telaui::botao(parent, name, text, telaui::Cursor::Padrao);
 }
 
-QLabel* rotulo(QWidget* parent, const char* name, const QString& text, int px, bool bold = false)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    QFont f = l->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    l->setFont(f);
-    l->setWordWrap(true);
-    return l;
-}
-
-// A header band: back button, texts, an optional button on the right.
+// The screen's header bands are a little lower than the default and keep the style's spacing.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QWidget* textos, QPushButton* direita)
 {
-    auto* band = named(new QFrame(parent), name);
-    band->setProperty("header", true);
-    band->setMinimumHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    textos->setParent(band);
-    row->addWidget(textos, 1);
-    QWidget* d = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
-    return band;
-}
-
-QWidget* listaComAviso(QWidget* parent, TListaInventario* lista, QLabel*& aviso, const char* nome, const QString& texto)
-{
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lista->setParent(box);
-    grid->addWidget(lista, 0, 0);
-    aviso = named(new QLabel(texto, box), nome);
-    aviso->setProperty("naolocalizado", true);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    aviso->hide();
-    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
-    return box;
-}
-
-void mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
+    return telaui::cabecalho(parent, name, voltar, textos, direita, telaui::Banda{60, -1});
 }
 
 void filtroAtivo(QPushButton* b, bool ativo)
@@ -221,7 +171,7 @@ QWidget* TFrmInventario1::BuildContagens()
     v->setContentsMargins(6, 6, 6, 6);
     auto* voltar = botao(nullptr, "BtContagensDisponiveisVoltar", QStringLiteral("‹"));
     auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "LbTituloInventario", QStringLiteral("INVENTÁRIO"), 20, true);
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloInventario", QStringLiteral("INVENTÁRIO"), 20, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(cabecalho(page, "RecCabecalhoContagens", voltar, titulo, atualizar));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
@@ -270,7 +220,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         hv->setContentsMargins(0, 0, 0, 0);
         auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
         auto* pesquisa = botao(nullptr, "SpeedButton2", QStringLiteral("BUSCAR"));
-        LbIDECte = rotulo(nullptr, "LbIDECte", {}, 14, true);
+        LbIDECte = rotuloComTexto(nullptr, "LbIDECte", {}, 14, true);
         LbIDECte->setAlignment(Qt::AlignCenter);
         hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", voltar, LbIDECte, pesquisa));
         auto* rec = named(new QFrame(TabItemCodBarras), "RecCodBarras");
@@ -314,7 +264,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         hv->setContentsMargins(0, 0, 0, 0);
         auto* voltar = botao(nullptr, "BtPesquisarVoltar", QStringLiteral("‹"));
         auto* ordenar = botao(nullptr, "BtOrdenar", QStringLiteral("ORDEM"));
-        auto* titulo = rotulo(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
+        auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
         titulo->setAlignment(Qt::AlignCenter);
         hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", voltar, titulo, ordenar));
         auto* rec = named(new QFrame(TabItemPesquisaCodBarras), "RecPesquisa");
@@ -448,7 +398,7 @@ void TFrmInventario1::BuildFiltroLocalizacao(QWidget* parent)
     auto* rec = named(new QFrame(LayProdFiltrarLocalizacao), "RecProdFiltrarLocalizacao");
     rec->setStyleSheet(QStringLiteral("#RecProdFiltrarLocalizacao { background: white; border-radius: 12px; }"));
     auto* rv = new QVBoxLayout(rec);
-    auto* titulo = rotulo(rec, "LbFiltrarLocalizacao", QStringLiteral("Filtrar por localização"), 16, true);
+    auto* titulo = rotuloComTexto(rec, "LbFiltrarLocalizacao", QStringLiteral("Filtrar por localização"), 16, true);
     titulo->setStyleSheet(QStringLiteral("color: #14483B;"));
     rv->addWidget(titulo);
     LvProdFiltrarLocalizacao = new TListaInventario(rec, QStringLiteral("LvProdFiltrarLocalizacao"), TipoLinha::Localizacao);
@@ -470,8 +420,8 @@ QWidget* TFrmInventario1::BuildBipagens()
     auto* textos = new QWidget;
     auto* tv = new QVBoxLayout(textos);
     tv->setContentsMargins(0, 0, 0, 0);
-    LbIDECteCab = rotulo(textos, "LbIDECteCab", {}, 13);
-    LbIDECteIte = rotulo(textos, "LbIDECteIte", {}, 15, true);
+    LbIDECteCab = rotuloComTexto(textos, "LbIDECteCab", {}, 13);
+    LbIDECteIte = rotuloComTexto(textos, "LbIDECteIte", {}, 15, true);
     for (QLabel* l : {LbIDECteCab, LbIDECteIte}) {
         l->setAlignment(Qt::AlignCenter);
         tv->addWidget(l);
@@ -497,8 +447,8 @@ QWidget* TFrmInventario1::BuildCompoeLote()
     auto* textos = new QWidget;
     auto* tv = new QVBoxLayout(textos);
     tv->setContentsMargins(0, 0, 0, 0);
-    auto* titulo = rotulo(textos, "LbInformacoes", QStringLiteral("INFORMAÇÕES"), 16, true);
-    LbIdPalletCodBarra = rotulo(textos, "LbIdPalletCodBarra", {}, 14);
+    auto* titulo = rotuloComTexto(textos, "LbInformacoes", QStringLiteral("INFORMAÇÕES"), 16, true);
+    LbIdPalletCodBarra = rotuloComTexto(textos, "LbIdPalletCodBarra", {}, 14);
     for (QLabel* l : {titulo, LbIdPalletCodBarra}) {
         l->setAlignment(Qt::AlignCenter);
         tv->addWidget(l);

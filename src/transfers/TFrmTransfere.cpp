@@ -23,6 +23,7 @@
 #include "platform/AppError.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -83,30 +84,11 @@ QPushButton[armazem="true"][escolhido="true"], QLabel[armazem="true"][escolhido=
 const QString kDentroDoPainel = QStringLiteral("border: none; background: transparent; color: #14483B;");
 const QString kRotuloDoPainel = QStringLiteral("border: none; background: transparent; color: #708090; font-size: 12px;");
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold = false)
-{
-    auto* l = named(new QLabel(parent), name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
+using telaui::botao;
+using telaui::listaComAviso;
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::rotulo;
 
 // A header band: back button, title, optional right button (or a blank of its width).
 QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita)
@@ -129,24 +111,6 @@ QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabe
     d->setFixedSize(48, 48);
     row->addWidget(d);
     return band;
-}
-
-// A list with its "nothing found" label centred over it.
-QWidget* listaComAviso(QWidget* parent, TListaTransfere* lista, QLabel*& aviso, const char* nomeAviso,
-                       const QString& texto)
-{
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    lista->setParent(box);
-    grid->addWidget(lista, 0, 0);
-    aviso = named(new QLabel(texto, box), nomeAviso);
-    aviso->setProperty("naolocalizado", true);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    aviso->hide();
-    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
-    return box;
 }
 
 }  // namespace
@@ -613,13 +577,6 @@ bool TFrmTransfere::TecladoAberto() const
         if (strip->isVisible())
             return true;
     return false;
-}
-
-void TFrmTransfere::mostraAviso(QLabel* aviso, bool vazia)
-{
-    aviso->setVisible(vazia);
-    if (vazia)
-        aviso->raise();
 }
 
 bool TFrmTransfere::eventFilter(QObject* watched, QEvent* event)

@@ -72,7 +72,6 @@ private:
     transfers::Linha Tag(QWidget* w) const;
     void Toast(const QString& texto);
     bool TecladoAberto() const;
-    void mostraAviso(QLabel* aviso, bool vazia);
 
     // Documents and header.
     void IniciaTela();

@@ -133,36 +133,15 @@ public:
 
 }  // namespace
 
-void TModeloTransfere::Preenche(std::vector<Linha> linhas)
+QVariant TModeloTransfere::Dado(int row, int role) const
 {
-    beginResetModel();
-    linhas_ = std::move(linhas);
-    endResetModel();
-}
-
-void TModeloTransfere::Limpa()
-{
-    Preenche({});
-}
-
-int TModeloTransfere::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(linhas_.size());
-}
-
-QVariant TModeloTransfere::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Linha& row = linha(index.row());
-    if (role == TagStringRole)
-        return q(row.dump());
     if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
-        return textos_ ? textos_(row) : QString();
+        return textos_ ? textos_(linha(row)) : QString();
     return {};
 }
 
-TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo) : QListView(parent)
+TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo)
+    : listas::TListaToque(parent, Botoes::Qualquer)
 {
     setObjectName(nome);
     const TModeloTransfere::Textos textos = tipo == Tipo::Documentos ? &TextosDocumento
@@ -214,24 +193,6 @@ QString TListaTransfere::TextosEndereco(const Linha& row)
     if (Texto(row, "EDRTIPO") == "P")
         return q(Texto(row, "DESCRENDRESUMIDA"));
     return q(Texto(row, "DESCRENDRESUMIDAPAI") + " | " + Texto(row, "DESCRENDRESUMIDA"));
-}
-
-void TListaTransfere::mousePressEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    pressionada_ = index.isValid() ? index.row() : -1;
-    QListView::mousePressEvent(event);
-}
-
-void TListaTransfere::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint ponto = event->position().toPoint();
-    const QModelIndex index = indexAt(ponto);
-    const int row = pressionada_;
-    pressionada_ = -1;
-    QListView::mouseReleaseEvent(event);
-    if (index.isValid() && index.row() == row)
-        emit tocado(row, ponto - visualRect(index).topLeft());
 }
 
 }  // namespace transfers

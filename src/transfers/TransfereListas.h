@@ -4,39 +4,32 @@
 // touched, and the painters of the document, item and address rows. A list of thousands of rows costs
 // one model reset; only the rows in sight are painted.
 
-#include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <vector>
 
+#include "shell/ListaLinhas.h"
 #include "transfers/TransfereDocumento.h"
 
 namespace transfers {
 
-// The row's JSON text (RegistroParaJSON of its query row).
-inline constexpr int TagStringRole = Qt::UserRole + 1;
+using listas::TagStringRole;
 
-class TModeloTransfere : public QAbstractListModel {
+class TModeloTransfere : public listas::TModeloJson {
     Q_OBJECT
 public:
     using Textos = QString (*)(const Linha&);
-    TModeloTransfere(QObject* parent, Textos textos) : QAbstractListModel(parent), textos_(textos) {}
+    TModeloTransfere(QObject* parent, Textos textos) : listas::TModeloJson(parent), textos_(textos) {}
 
-    void Preenche(std::vector<Linha> linhas);
-    void Limpa();
-    const Linha& linha(int row) const { return linhas_.at(static_cast<std::size_t>(row)); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+protected:
+    QVariant Dado(int row, int role) const override;
 
 private:
-    std::vector<Linha> linhas_;
     Textos textos_;
 };
 
 // A list whose tap (press and release on one row) reports the row and the point of the row touched.
-class TListaTransfere : public QListView {
+class TListaTransfere : public listas::TListaToque {
     Q_OBJECT
 public:
     enum class Tipo { Documentos, Itens, Enderecos };
@@ -58,12 +51,10 @@ signals:
     void tocado(int row, QPoint pontoNaLinha);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Tocou(int row, QPoint pontoNaLinha) override { emit tocado(row, pontoNaLinha); }
 
 private:
     TModeloTransfere* modelo_;
-    int pressionada_ = -1;
     bool opcoes_ = true;
 };
 

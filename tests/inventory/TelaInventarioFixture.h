@@ -17,6 +17,7 @@
 #include "core/session/LoginValues.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
@@ -175,19 +176,8 @@ struct Tela {
         emit ed->returnPressed();
         espera();
     }
-    QString toast()
-    {
-        QWidget* t = TLoading::current();
-        auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
-        return label ? label->text() : QString();
-    }
-    QString takeMessage()
-    {
-        auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
-        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
-        qDeleteAll(boxes);
-        return text;
-    }
+    QString toast() { return testsupport::toastText(); }
+    QString takeMessage() { return testsupport::takePlainMessage(form.get()); }
     QString camada() { return child<QStackedWidget>("CamadasProdutos")->currentWidget()->objectName(); }
     // Opened on the one count of the server.
     void naContagem()

@@ -14,13 +14,7 @@ using namespace inventariotest;
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QTest::qWait(20);
-}
+using testsupport::settle;
 
 }  // namespace
 

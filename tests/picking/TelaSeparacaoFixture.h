@@ -22,6 +22,7 @@
 #include "receiving/ListasEntrada.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
@@ -178,13 +179,7 @@ struct TelaSeparacao {
                espera();
     }
 
-    std::vector<std::string> methods()
-    {
-        std::vector<std::string> names;
-        for (const auto& r : server.requests())
-            names.push_back(r.serverMethod);
-        return names;
-    }
+    std::vector<std::string> methods() { return testsupport::serverMethods(server); }
 };
 
 }  // namespace pickingtest

@@ -19,13 +19,7 @@ using testsupport::ScriptedReply;
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QTest::qWait(20);
-}
+using testsupport::settle;
 
 }  // namespace
 

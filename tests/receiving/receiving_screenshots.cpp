@@ -20,13 +20,7 @@ using namespace receivingtest;
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QTest::qWait(20);
-}
+using testsupport::settle;
 
 }  // namespace
 

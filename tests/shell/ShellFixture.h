@@ -17,6 +17,7 @@
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
 #include "shell/TFPrincipal.h"
+#include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "toolkit/Notificacao.h"
 
@@ -90,28 +91,11 @@ struct Shell {
         clickAndWaitWorker("BtEntrar");
     }
 
-    QString toast()
-    {
-        QWidget* t = TLoading::current();
-        auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
-        return label ? label->text() : QString();
-    }
+    QString toast() { return testsupport::toastText(); }
 
-    QString takeMessage()
-    {
-        auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
-        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
-        qDeleteAll(boxes);
-        return text;
-    }
+    QString takeMessage() { return testsupport::takePlainMessage(form.get()); }
 
-    std::vector<std::string> methods()
-    {
-        std::vector<std::string> names;
-        for (const auto& r : server.requests())
-            names.push_back(r.serverMethod);
-        return names;
-    }
+    std::vector<std::string> methods() { return testsupport::serverMethods(server); }
 };
 
 }  // namespace testsupport

@@ -26,13 +26,7 @@
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QTest::qWait(20);
-}
+using testsupport::settle;
 
 // A finger on the widget's centre.
 void tapCentre(QWidget* w)

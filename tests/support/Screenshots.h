@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +16,15 @@ inline QString screenshotFolder(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(folder);
     return folder;
+}
+
+// Lets the screen run for that long (animations, timers, pending painting).
+inline void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QTest::qWait(20);
 }
 
 // Renders the widget into <folder>/<name>.png after letting pending painting settle, and prints the path.

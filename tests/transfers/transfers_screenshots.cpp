@@ -20,13 +20,7 @@ using namespace transfertest;
 
 namespace {
 
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QTest::qWait(20);
-}
+using testsupport::settle;
 
 // Two stored documents: one sent, one refused by the server.
 void documentos(TDMConn& db, const transfers::TransfereVariante& v)

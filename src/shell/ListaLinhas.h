@@ -1,0 +1,64 @@
+#pragma once
+
+// What the operation screens' lists have in common: a model of query rows (each row's JSON text under
+// TagStringRole) and a list view that reports a tap (press and release on the same row) with the point of
+// the row that was touched. Each screen keeps its own painters and what its rows say.
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QPoint>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace listas {
+
+using Linha = nlohmann::ordered_json;
+
+// The row's JSON text (the row of its query, as RegistroParaJSON makes it).
+inline constexpr int TagStringRole = Qt::UserRole + 1;
+
+class TModeloJson : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Preenche(std::vector<Linha> linhas);
+    void Limpa() { Preenche({}); }
+    const Linha& linha(int row) const { return linhas_.at(static_cast<std::size_t>(row)); }
+    // Removes the first row whose JSON text is the tag; false when none is.
+    bool Remove(const std::string& tag);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+protected:
+    // Any other role of a row (its texts); nothing by default.
+    virtual QVariant Dado(int row, int role) const;
+
+private:
+    std::vector<Linha> linhas_;
+};
+
+class TListaToque : public QListView {
+    Q_OBJECT
+public:
+    // Which buttons make a tap: the left one only, or any.
+    enum class Botoes { Esquerdo, Qualquer };
+    TListaToque(QWidget* parent, Botoes botoes) : QListView(parent), botoes_(botoes) {}
+
+protected:
+    // A tap on the row, at that point of it.
+    virtual void Tocou(int row, QPoint pontoNaLinha) = 0;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Botoes botoes_;
+    int pressionada_ = -1;
+};
+
+}  // namespace listas

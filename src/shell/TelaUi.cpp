@@ -1,0 +1,125 @@
+#include "shell/TelaUi.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace telaui {
+
+QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
+{
+    auto* l = named(new QLabel(parent), name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* rotuloComTexto(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold)
+{
+    auto* l = rotulo(parent, name, pixelSize, bold);
+    l->setText(text);
+    l->setWordWrap(true);
+    return l;
+}
+
+QPushButton* botao(QWidget* parent, const char* name, const QString& text, Cursor cursor)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (cursor == Cursor::Mao)
+        b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita,
+                  Banda banda)
+{
+    auto* band = named(new QFrame(parent), name);
+    band->setProperty("header", true);
+    band->setMinimumHeight(banda.alturaMinima);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(6, 4, 6, 4);
+    if (banda.espaco >= 0)
+        row->setSpacing(banda.espaco);
+    esquerda->setParent(band);
+    esquerda->setFixedSize(48, 48);
+    row->addWidget(esquerda);
+    textos->setParent(band);
+    row->addWidget(textos, 1);
+    QWidget* d = direita ? direita : new QWidget(band);
+    d->setParent(band);
+    d->setFixedSize(48, 48);
+    row->addWidget(d);
+    return band;
+}
+
+QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const char* nomeAviso,
+                       const QString& textoAviso)
+{
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    lista->setParent(box);
+    grid->addWidget(lista, 0, 0);
+    aviso = named(new QLabel(textoAviso, box), nomeAviso);
+    aviso->setProperty("naolocalizado", true);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+    aviso->hide();
+    grid->addWidget(aviso, 0, 0, Qt::AlignCenter);
+    return box;
+}
+
+void mostraAviso(QLabel* aviso, bool vazia)
+{
+    aviso->setVisible(vazia);
+    if (vazia)
+        aviso->raise();
+}
+
+QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda)
+{
+    auto* bar = new QFrame(parent);
+    bar->setProperty("footer", true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 6, 8, 6);
+    if (esquerda) {
+        esquerda->setParent(bar);
+        esquerda->setMinimumSize(150, 52);
+        row->addWidget(esquerda);
+    }
+    row->addStretch(1);
+    direita->setParent(bar);
+    direita->setMinimumSize(150, 52);
+    row->addWidget(direita);
+    return bar;
+}
+
+QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
+{
+    page = named(new QWidget, name);
+    paginas->addWidget(page);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    return v;
+}
+
+void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags)
+{
+    QFont f = p->font();
+    f.setPixelSize(px);
+    f.setBold(bold);
+    p->setFont(f);
+    p->setPen(c);
+    p->drawText(r, flags | Qt::TextWordWrap, t);
+}
+
+}  // namespace telaui

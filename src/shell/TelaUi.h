@@ -1,0 +1,66 @@
+#pragma once
+
+// The building blocks the operation screens share: named controls, labels and buttons, header bands,
+// lists with their "nothing found" label, footers and pages of a tab control.
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QRect;
+class QColor;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace telaui {
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+// A label of the given pixel size, without text.
+QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold = false);
+
+// A label with its text, word-wrapped.
+QLabel* rotuloComTexto(QWidget* parent, const char* name, const QString& text, int pixelSize, bool bold = false);
+
+// Whether a button shows the pointing hand over it.
+enum class Cursor { Mao, Padrao };
+
+// A button that never takes the focus.
+QPushButton* botao(QWidget* parent, const char* name, const QString& text, Cursor cursor = Cursor::Mao);
+
+// The measures of a header band: its minimum height and the spacing of its row (negative: the style's).
+struct Banda {
+    int alturaMinima = 64;
+    int espaco = 4;
+};
+
+// A header band: a button on the left, the texts in the middle, an optional widget on the right (or a
+// blank of the same width, so that the texts stay centred).
+QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita,
+                  Banda banda = {});
+
+// A list with its "nothing found" label centred over it.
+QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const char* nomeAviso,
+                       const QString& textoAviso);
+
+// Shows the "nothing found" label over an empty list, hides it otherwise.
+void mostraAviso(QLabel* aviso, bool vazia);
+
+// A footer bar: a button on the right and an optional one on the left.
+QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda = nullptr);
+
+// A page of the tab control, its controls in a column.
+QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page);
+
+// A text drawn by a row painter, word-wrapped in its rectangle.
+void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags);
+
+}  // namespace telaui
