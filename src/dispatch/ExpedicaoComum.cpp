@@ -40,22 +40,7 @@ void BindOuNulo(SqlQuery& query, std::string_view name, int value)
         query.bind(name, value);
 }
 
-std::vector<Linha> LinhasDaConsulta(SqlQuery& query)
-{
-    std::vector<Linha> rows;
-    while (query.next()) {
-        Linha row = Linha::object();
-        RegistroParaJSON(query, row);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
-void ConectaServidor(TConnWS& client, TDMConn& db)
-{
-    if (!client.Execute(db))
-        throw AppError("Não foi possível realizar conexão");
-}
 
 std::string Agora(const char* formato)
 {

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/RecordJson.h"
+#include "core/server/TConnWS.h"
+
 class SqlQuery;
 class TConnWS;
 class TDMConn;
@@ -37,12 +40,9 @@ double Numero(const Linha& row, std::string_view key);
 // Binds the value, or NULL when it is 0 (the "column = :X or :X is null" conditions).
 void BindOuNulo(SqlQuery& query, std::string_view name, int value);
 
-// Every row of a query that has not been stepped yet, each as a JSON object (RegistroParaJSON).
-std::vector<Linha> LinhasDaConsulta(SqlQuery& query);
+using ::LinhasDaConsulta;
 
-// The connection test of a client made on the calling worker; "Não foi possível realizar conexão" when
-// no server answers.
-void ConectaServidor(TConnWS& client, TDMConn& db);
+using ::ConectaServidor;
 
 // The local time in a strftime format, and as "yyyy-mm-dd hh:nn:ss".
 std::string Agora(const char* formato);

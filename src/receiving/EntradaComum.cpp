@@ -54,11 +54,6 @@ std::string TextoDaLinha(const Linha& row, std::string_view key)
     return it->dump();
 }
 
-void ConectaServidor(TConnWS& client, TDMConn& db)
-{
-    if (!client.Execute(db))
-        throw AppError("Não foi possível realizar conexão");
-}
 
 void BindChave(SqlQuery& query, const ChaveEntrada& chave)
 {
@@ -68,15 +63,5 @@ void BindChave(SqlQuery& query, const ChaveEntrada& chave)
         .bind("SEQUENCIACOL", chave.SEQUENCIACOL);
 }
 
-std::vector<Linha> LinhasDaConsulta(SqlQuery& query)
-{
-    std::vector<Linha> rows;
-    while (query.next()) {
-        Linha row = Linha::object();
-        RegistroParaJSON(query, row);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 }  // namespace receiving

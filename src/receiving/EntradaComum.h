@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/RecordJson.h"
+#include "core/server/TConnWS.h"
+
 class SqlQuery;
 class TConnWS;
 class TDMConn;
@@ -34,9 +37,7 @@ int InteiroDaLinha(const Linha& row, std::string_view key);
 // A member of a row as text: a text as it is, a number as its decimal text, empty when missing.
 std::string TextoDaLinha(const Linha& row, std::string_view key);
 
-// Runs the connection test of a client made on the calling worker; "Não foi possível realizar conexão"
-// when no server answers. Thread: a worker.
-void ConectaServidor(TConnWS& client, TDMConn& db);
+using ::ConectaServidor;
 
 // The condition of a row of one header (unqualified columns), with the parameters BindChave binds.
 inline constexpr const char* kDaChave =
@@ -45,7 +46,6 @@ inline constexpr const char* kDaChave =
 // Binds :CODEMP, :ORDEMCARGA, :NUNOTA and :SEQUENCIACOL.
 void BindChave(SqlQuery& query, const ChaveEntrada& chave);
 
-// Every row of a query that has not been stepped yet, each as a JSON object (RegistroParaJSON).
-std::vector<Linha> LinhasDaConsulta(SqlQuery& query);
+using ::LinhasDaConsulta;
 
 }  // namespace receiving

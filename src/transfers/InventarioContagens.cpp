@@ -82,11 +82,6 @@ std::vector<Linha> LinhasDe(SqlQuery& query)
     return rows;
 }
 
-void ConectaServidor(TConnWS& client, TDMConn& db)
-{
-    if (!client.Execute(db))
-        throw AppError("Não foi possível realizar conexão");
-}
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/RecordJson.h"
+#include "core/server/TConnWS.h"
+
 class SqlQuery;
 class TConnWS;
 class TDMConn;
@@ -44,8 +47,7 @@ double NumeroDe(const Linha& row, std::string_view key);
 // Every row of a query not stepped yet, each as a JSON object (RegistroParaJSON).
 std::vector<Linha> LinhasDe(SqlQuery& query);
 
-// The connection test of a client made on the calling worker; "Não foi possível realizar conexão".
-void ConectaServidor(TConnWS& client, TDMConn& db);
+using ::ConectaServidor;
 
 // GET "INVENTARIO"/operator: replaces TBINVENTCAB. GET "INVENTARIOREC"/operator: replaces TBINVENTREC.
 // Each table is replaced in one transaction; a failed download leaves it as it was.

@@ -30,16 +30,6 @@ std::string textoQtd(double valor)
 
 }  // namespace
 
-std::vector<Linha> LinhasDaConsulta(SqlQuery& q)
-{
-    std::vector<Linha> out;
-    while (q.next()) {
-        Linha row = Linha::object();
-        RegistroParaJSON(q, row);
-        out.push_back(std::move(row));
-    }
-    return out;
-}
 
 Linha PrimeiraLinha(SqlQuery& q)
 {

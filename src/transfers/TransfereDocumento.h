@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/RecordJson.h"
+#include "core/server/TConnWS.h"
 #include "transfers/TransfereVariante.h"
 
 class SqlQuery;
@@ -26,9 +28,7 @@ using Linha = nlohmann::ordered_json;
 std::string Texto(const Linha& row, const char* key);
 std::int64_t Inteiro(const Linha& row, const char* key);
 
-// The rows of a query not stepped yet, each as JSON (RegistroParaJSON); the first row only (an empty
-// object when none); a text bound as NULL when empty, a number when 0.
-std::vector<Linha> LinhasDaConsulta(SqlQuery& q);
+using ::LinhasDaConsulta;
 Linha PrimeiraLinha(SqlQuery& q);
 void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor);
 void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor);

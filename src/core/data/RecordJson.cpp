@@ -50,3 +50,14 @@ void DataSetParaJSONArray(SqlQuery& query, nlohmann::ordered_json& array)
     }
     array.push_back({{"STATUS", "OK"}});
 }
+
+std::vector<nlohmann::ordered_json> LinhasDaConsulta(SqlQuery& query)
+{
+    std::vector<nlohmann::ordered_json> rows;
+    while (query.next()) {
+        nlohmann::ordered_json row = nlohmann::ordered_json::object();
+        RegistroParaJSON(query, row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

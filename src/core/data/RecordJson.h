@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 class SqlQuery;
 
 // Adds the current row of a query to the object, one member a column in column order, named after the
@@ -13,3 +15,6 @@ void RegistroParaJSON(const SqlQuery& query, nlohmann::ordered_json& object);
 // status element {"STATUS":"OK"}, to the array. Every row makes an object of its own, whatever its
 // first column holds.
 void DataSetParaJSONArray(SqlQuery& query, nlohmann::ordered_json& array);
+
+// Every row of a query that has not been stepped yet, each as a JSON object (RegistroParaJSON).
+std::vector<nlohmann::ordered_json> LinhasDaConsulta(SqlQuery& query);

@@ -454,3 +454,9 @@ bool TConnWS::Execute(TDMConn& db)
     }
     return false;
 }
+
+void ConectaServidor(TConnWS& client, TDMConn& db)
+{
+    if (!client.Execute(db))
+        throw AppError("Não foi possível realizar conexão");
+}

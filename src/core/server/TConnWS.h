@@ -153,3 +153,7 @@ private:
     long status_ = 0;
     std::atomic<bool> cancelled_{false};
 };
+
+// The connection test of a client made on the calling worker; "Não foi possível realizar conexão" when no
+// server answers.
+void ConectaServidor(TConnWS& client, TDMConn& db);
