@@ -7,6 +7,7 @@
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
+#include "picking/RegraControle.h"
 #include "picking/TabelasSeparacao.h"
 
 namespace picking {
@@ -36,12 +37,6 @@ std::string filtroSeparados(const DefinicaoSeparacao& def)
     return f;
 }
 
-// A journal row S counts for the item row I by its control.
-constexpr const char* kRegraControle =
-    "((S.CONTROLE = I.CONTROLE AND S.TIPCONTEST IN ('N','S'))"
-    " OR (S.TIPCONTEST NOT IN ('N','S') AND IFNULL(I.CONTROLE,'') = '')"
-    " OR (S.TIPCONTEST NOT IN ('N','S') AND S.CONTROLE = I.CONTROLE AND IFNULL(I.CONTROLE,'') <> ''))";
-
 // The sum of the journal rows of the item's product. The pick's terms are written "+S.x" so that the
 // product's index is the one used: the pick's task matches every row of the journal.
 std::string somaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia, const char* alias)
@@ -51,7 +46,7 @@ std::string somaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia,
         filtro.insert(at, "+");
     return "IFNULL(( SELECT SUM(IFNULL(S.QTDNEG,0)) FROM " + std::string(def.tabelaSeparados) + " S WHERE " + filtro +
            " AND S.CODPROD = I.CODPROD AND IFNULL(S.OCORRENCIA,'N') = '" + ocorrencia +
-           "' AND " + kRegraControle + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " + alias;
+           "' AND " + RegraControle("S", "I") + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " + alias;
 }
 
 // The suggested address of each product and control: among its pallet rows with the smallest IDPALLET,

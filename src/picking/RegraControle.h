@@ -1,0 +1,23 @@
+#pragma once
+
+// The one rule by which a pick line (journal row) counts for a requested item row through its control.
+// The product list, the quantity check at confirmation and the finalisation all use it, so a quantity the
+// check lets through is the same quantity the finalisation balances.
+
+#include <string>
+
+namespace picking {
+
+// SQL condition: the journal row aliased `separado` counts for the item row aliased `item`.
+// A serial- or no-control product (TIPCONTEST "S"/"N") needs the same CONTROLE; any other control type
+// counts when the item asks for no control, or when it asks for the control the line carries.
+inline std::string RegraControle(const std::string& separado, const std::string& item)
+{
+    const std::string s = separado + ".", i = item + ".";
+    return "((" + s + "CONTROLE = " + i + "CONTROLE AND " + s + "TIPCONTEST IN ('N','S'))"
+           " OR (" + s + "TIPCONTEST NOT IN ('N','S') AND IFNULL(" + i + "CONTROLE,'') = '')"
+           " OR (" + s + "TIPCONTEST NOT IN ('N','S') AND " + s + "CONTROLE = " + i + "CONTROLE AND IFNULL(" + i +
+           "CONTROLE,'') <> ''))";
+}
+
+}  // namespace picking
