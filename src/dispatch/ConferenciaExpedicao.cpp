@@ -392,7 +392,7 @@ void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& bod
     if (!reply.is_object() || !reply.contains("STATUS"))
         throw AppError("Não foi possível Alterar o Inicio da Separação");
     if (StatusCodeOf(reply) != 100)
-        throw AppError(reply["STATUS"].is_string() ? reply["STATUS"].get<std::string>() : reply["STATUS"].dump());
+        throw AppError(TextoStatus(reply));
 }
 
 void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TConnWS>()>& novoCliente,

@@ -40,8 +40,6 @@ void BindOuNulo(SqlQuery& query, std::string_view name, int value)
         query.bind(name, value);
 }
 
-
-
 std::string Agora(const char* formato)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -60,6 +58,14 @@ std::string AgoraSQL()
 std::string Quantidade(double value)
 {
     return FormataQuantidade(value, Separadores{});
+}
+
+std::string TextoStatus(const nlohmann::ordered_json& reply)
+{
+    if (!reply.is_object() || !reply.contains("STATUS"))
+        return {};
+    const auto& status = reply["STATUS"];
+    return status.is_string() ? status.get<std::string>() : status.dump();
 }
 
 bool TemEtiqueta(std::string_view idpallet)

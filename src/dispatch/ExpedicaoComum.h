@@ -51,6 +51,9 @@ std::string AgoraSQL();
 // A quantity as the lists show it ("###,##0.###": "1.234,5").
 std::string Quantidade(double value);
 
+// The STATUS text of a server reply (a text as it is, another value as its JSON); empty when missing.
+std::string TextoStatus(const nlohmann::ordered_json& reply);
+
 // A pallet label: neither empty nor "0".
 bool TemEtiqueta(std::string_view idpallet);
 

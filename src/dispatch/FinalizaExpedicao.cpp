@@ -1,0 +1,261 @@
+#include "dispatch/FinalizaExpedicao.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/data/Conversions.h"
+#include "core/data/RecordJson.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "dispatch/ItensConferidos.h"
+#include "dispatch/ListaExpedicao.h"
+#include "platform/AppError.h"
+
+namespace dispatch {
+
+namespace {
+
+// The conditions of "the work": load and order each matched when not 0.
+constexpr const char* kDoTrabalho =
+    "(ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)";
+
+void bindTrabalho(SqlQuery& q, int AOrdemCarga, int ANunota)
+{
+    BindOuNulo(q, "ORDEMCARGA", AOrdemCarga);
+    BindOuNulo(q, "NUNOTA", ANunota);
+}
+
+// The quantity conferred of a requested row: the conferred items of the work with its product and control.
+constexpr const char* kConferidoDoSolicitado =
+    "IFNULL((SELECT SUM(E.QTDNEG) FROM TBEXPEDEITENSEXPEDIDOS E WHERE E.CODEMP = I.CODEMP "
+    "AND (E.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
+    "AND E.CODPROD = I.CODPROD AND IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,'')), 0)";
+
+}  // namespace
+
+bool PossuiItensConferidos(TDMConn& db, int AOrdemCarga, int ANunota)
+{
+    SqlQuery q(db, std::string("SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE ") + kDoTrabalho + " LIMIT 1");
+    bindTrabalho(q, AOrdemCarga, ANunota);
+    return q.next();
+}
+
+Comparativo ComparativoConferencia(TDMConn& db, const ChaveConferencia& pedido)
+{
+    Comparativo c;
+    {
+        SqlQuery q(db, std::string("SELECT I.CODEMP, I.ORDEMCARGA, I.NUNOTA, I.NUNOTAORIG, I.CODPROD, I.DESCRPROD, "
+                                   "I.CONTROLE, I.CODVOLPRO, I.CODBARRASPRO, I.QTDNEG, ") +
+                           kConferidoDoSolicitado +
+                           " AS QTDCONF, 'SOLICITADO' AS STATUS FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP "
+                           "AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) "
+                           "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND I.CODPROD <> 0");
+        q.bind("CODEMP", pedido.CODEMP);
+        bindTrabalho(q, pedido.ORDEMCARGA, pedido.NUNOTA);
+        c.solicitados = LinhasDaConsulta(q);
+    }
+    {
+        SqlQuery q(db,
+                   "SELECT E.CODEMP, E.ORDEMCARGA, E.NUNOTA, 0 AS NUNOTAORIG, E.CODPROD, E.DESCRPROD, E.CONTROLE, "
+                   "E.CODVOL AS CODVOLPRO, E.CODBARRA AS CODBARRASPRO, 0 AS QTDNEG, E.QTDNEG AS QTDCONF, "
+                   "'NÃO SOLICITADO' AS STATUS FROM TBEXPEDEITENSEXPEDIDOS E WHERE E.CODEMP = :CODEMP "
+                   "AND (E.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
+                   "AND NOT EXISTS (SELECT 1 FROM TBEXPEDEITE I WHERE I.CODEMP = E.CODEMP "
+                   "AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
+                   "AND I.CODPROD = E.CODPROD AND IFNULL(I.CONTROLE,'') = IFNULL(E.CONTROLE,''))");
+        q.bind("CODEMP", pedido.CODEMP);
+        bindTrabalho(q, pedido.ORDEMCARGA, pedido.NUNOTA);
+        c.naoSolicitados = LinhasDaConsulta(q);
+    }
+    return c;
+}
+
+bool Diverge(const Linha& row)
+{
+    return Numero(row, "QTDCONF") != Numero(row, "QTDNEG");
+}
+
+bool PossuiDiferencas(TDMConn& db, const ChaveConferencia& pedido)
+{
+    const Comparativo c = ComparativoConferencia(db, pedido);
+    for (const auto* linhas : {&c.solicitados, &c.naoSolicitados})
+        for (const Linha& row : *linhas)
+            if (Diverge(row))
+                return true;
+    return false;
+}
+
+CorComparativo CorDaLinha(const Linha& row)
+{
+    if (Numero(row, "QTDNEG") == 0)
+        return CorComparativo::NaoSolicitado;
+    return Diverge(row) ? CorComparativo::Diferente : CorComparativo::Igual;
+}
+
+std::string TextoComparativo(const Linha& row)
+{
+    const std::string codprod(TrimBlanks(Texto(row, "CODPROD")));
+    const std::string controle(TrimBlanks(Texto(row, "CONTROLE")));
+    const std::string codbarras(TrimBlanks(Texto(row, "CODBARRASPRO")));
+    std::string texto = codprod + "    " + std::string(TrimBlanks(Texto(row, "DESCRPROD")));
+    if (!controle.empty())
+        texto += " " + controle;
+    if (codbarras != codprod)
+        texto += "\n" + codbarras;
+    return texto;
+}
+
+std::string TituloComparativo(int AOrdemCarga, int ANunota)
+{
+    return TituloPedido(AOrdemCarga, ANunota);
+}
+
+Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
+{
+    SqlQuery q(db,
+               "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, IFNULL(I.QTDMISTURA,0) AS QTDMISTURA, SUM(I.QTDNEG) AS QTDNEG, "
+               "SUM(I.QTDNEGVOA) AS QTDNEGVOA, IFNULL((SELECT SUM(IFNULL(E.QTDNEG,0)) FROM TBEXPEDEITENSEXPEDIDOS E "
+               "WHERE E.CODEMP = I.CODEMP AND E.ORDEMCARGA = :ORDEMCARGA AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
+               "AND E.CODPROD = I.CODPROD AND IFNULL(E.OCORRENCIA,'N') = 'N' "
+               "AND (IFNULL(E.TIPCONTEST,'') <> 'S' OR IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,''))), 0) AS QTDSEPARADA "
+               "FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP AND I.ORDEMCARGA = :ORDEMCARGA "
+               "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL) "
+               "GROUP BY I.CODPROD, I.CONTROLE, I.QTDMISTURA ORDER BY QTDSEPARADA");
+    q.bind("CODEMP", pedido.CODEMP).bind("ORDEMCARGA", pedido.ORDEMCARGA);
+    BindOuNulo(q, "NUNOTA", pedido.NUNOTA);
+    q.bindNull("LOCALIZACAO");
+    const std::vector<Linha> linhas = LinhasDaConsulta(q);
+
+    const Linha* primeira = nullptr;
+    for (const Linha& l : linhas)
+        if (Numero(l, "QTDMISTURA") != 0) {
+            primeira = &l;
+            break;
+        }
+    Balanceamento b;
+    if (!primeira)
+        return b;
+    const double kits = std::trunc(Numero(*primeira, "QTDSEPARADA") / Numero(*primeira, "QTDMISTURA"));
+    for (const Linha& l : linhas) {
+        const double esperado = Numero(l, "QTDMISTURA") * kits;
+        const double separada = Numero(l, "QTDSEPARADA");
+        if (separada == esperado)
+            continue;
+        if (!b.texto.empty())
+            b.texto += "\n\n";
+        b.texto += " Produto " + Texto(l, "DESCRPROD") + "\n DIFERENÇA: " + Quantidade(separada - esperado);
+    }
+    b.balanceado = b.texto.empty();
+    return b;
+}
+
+void SetStatus(TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AIDPallet, const std::string& AIdMobile,
+               const std::string& AMotivoNaoEnvio, const std::string& AEnviado)
+{
+    db.transaction([&] {
+        std::string sql =
+            "UPDATE TBEXPEDEITENSEXPEDIDOS SET MOTIVONAOENVIO = :MOTIVO, ENVIADO = :ENVIADO WHERE ORDEMCARGA = :ORDEMCARGA "
+            "AND NUNOTA = :NUNOTA AND IFNULL(ENVIADO,'') <> 'S'";
+        const bool porEtiqueta = TemEtiqueta(AIDPallet);
+        const bool porItem = TemEtiqueta(AIdMobile);
+        if (porEtiqueta)
+            sql += " AND IDPALLET = :IDPALLET";
+        if (porItem)
+            sql += " AND IDMOBILE = :IDMOBILE";
+        SqlQuery q(db, sql);
+        q.bind("MOTIVO", AMotivoNaoEnvio).bind("ENVIADO", AEnviado);
+        q.bind("ORDEMCARGA", AOrdemCarga).bind("NUNOTA", ANunota);
+        if (porEtiqueta)
+            q.bind("IDPALLET", AIDPallet);
+        if (porItem)
+            q.bind("IDMOBILE", AIdMobile);
+        q.exec();
+    });
+}
+
+void SetServerExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AIDPallet,
+                        int GCodOperador)
+{
+    SetStatus(db, AOrdemCarga, ANunota, AIDPallet, "", "", "N");
+    const bool porEtiqueta = TemEtiqueta(AIDPallet);
+    const std::string sql =
+        std::string("SELECT CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, IDMOBILE, CODPROD, DESCRPROD, CONTROLE, "
+                    "CODBARRA, EDRCODBARRAS AS DOCA, CODEND, DESCRENDRESUMIDA, IDPALLET, QTDNEG, QTDNEGVOA, CODVOL, "
+                    "CODOPERADOR, OPERADOR, TIPCONTEST, IFNULL(OCORRENCIA,'N') AS OCORRENCIA, ") +
+        kEtqVolumeTexto +
+        " AS ETQVOLUME FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' "
+        "AND CODPROD <> 0 AND CODPROD <> '' AND " +
+        kDoTrabalho + " AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL) LIMIT 1";
+    for (;;) {
+        Linha row = Linha::object();
+        {
+            SqlQuery q(db, sql);
+            bindTrabalho(q, AOrdemCarga, ANunota);
+            if (porEtiqueta)
+                q.bind("IDPALLET", AIDPallet);
+            else
+                q.bindNull("IDPALLET");
+            if (!q.next())
+                return;
+            RegistroParaJSON(q, row);
+        }
+        Linha item = row;
+        item["CODUSU"] = GCodOperador;
+        const nlohmann::ordered_json reply =
+            client.PostServer(TConnWS::kServerClass, "EXPEDEETQDADOCA", nlohmann::ordered_json::array({item}));
+        std::string enviado = "N", motivo = kNaoEnviado;
+        if (reply.contains("CODSTATUS")) {
+            if (StatusCodeOf(reply) != 100)
+                throw AppError(TextoStatus(reply));
+            enviado = "S";
+            motivo.clear();
+        }
+        // Only the posted item takes the result: an item without a key of its own would mark the whole work,
+        // so the send stops there instead.
+        const std::string idmobile = Texto(row, "IDMOBILE");
+        if (!TemEtiqueta(idmobile))
+            return;
+        SetStatus(db, Inteiro(row, "ORDEMCARGA"), Inteiro(row, "NUNOTA"), Texto(row, "IDPALLET"), idmobile, motivo,
+                  enviado);
+    }
+}
+
+int ItensNaoEnviados(TDMConn& db, int AOrdemCarga, int ANunota)
+{
+    SqlQuery q(db, std::string("SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' "
+                               "AND CODPROD <> 0 AND CODPROD <> '' AND ") +
+                       kDoTrabalho);
+    bindTrabalho(q, AOrdemCarga, ANunota);
+    q.next();
+    return static_cast<int>(q.asInt(0));
+}
+
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANunota, int GCodOperador)
+{
+    Linha row = Linha::object();
+    {
+        SqlQuery q(db, std::string("SELECT CODPROD, DESCRPROD, CONTROLE, CODBARRA, EDRCODBARRAS AS DOCA, CODEND, "
+                                   "DESCRENDRESUMIDA, IDPALLET, CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, QTDNEG, "
+                                   "QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, TIPCONTEST, IDMOBILE, OCORRENCIA "
+                                   "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODPROD <> 0 AND CODPROD <> '' AND ") +
+                           kDoTrabalho + " LIMIT 1");
+        bindTrabalho(q, AOrdemCarga, ANunota);
+        if (!q.next())
+            throw AppError(" Não é possível finalizar Conferencia sem produtos. ");
+        RegistroParaJSON(q, row);
+    }
+    if (const int pendentes = ItensNaoEnviados(db, AOrdemCarga, ANunota); pendentes > 0)
+        throw AppError("Conferência não finalizada: " + std::to_string(pendentes) +
+                       (pendentes == 1 ? " item não foi enviado." : " itens não foram enviados."));
+    Linha corpo = row;
+    corpo["CODUSU"] = GCodOperador;
+    const nlohmann::ordered_json reply =
+        client.PostServer(TConnWS::kServerClass, "EXPEDICAOFINALIZA", nlohmann::ordered_json::array({corpo}));
+    if (!reply.contains("CODSTATUS"))
+        throw AppError(std::string("Conferência não finalizada: ") + kNaoEnviado);
+    if (StatusCodeOf(reply) != 100)
+        throw AppError(TextoStatus(reply));
+    SetStatus(db, Inteiro(row, "ORDEMCARGA"), Inteiro(row, "NUNOTA"), "", "", "", "S");
+}
+
+}  // namespace dispatch
