@@ -7,6 +7,7 @@
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "receiving/TFrmArmazenagem.h"
+#include "dispatch/TFrmEmbarque.h"
 #include "dispatch/TFrmExpedicao.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     RegistraTelasSeparacao();
     RegistraTelasTransferencia();
     RegistraTelasExpedicao();
+    RegistraTelasEmbarque();
     TFPrincipal form(*db, [] { return std::make_unique<TConnWS>(); });
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &form, [&form] {
         if (!form.isVisible()) {

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 
 #include "core/data/Conversions.h"
+#include "dispatch/Embarque.h"
+#include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "toolkit/Widgets.h"
@@ -35,8 +37,22 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
+        if (!d.secao.isEmpty()) {
+            const QRect barra(r.left(), r.top() + 5, r.width(), std::min(r.height() - 10, 30));
+            p->fillRect(barra, QColor::fromRgba(d.corSecao));
+            p->setPen(Qt::white);
+            p->setFont(toolkit::pixelFont(20, true));
+            p->drawText(barra, Qt::AlignCenter, d.secao);
+            p->restore();
+            return;
+        }
         if (d.vermelha)
             p->fillRect(r, QColor(0xFF, 0x00, 0x00, 26));
+        if (d.fundo != 0) {
+            QColor tinta = QColor::fromRgba(d.fundo);
+            tinta.setAlpha(26);
+            p->fillRect(r, tinta);
+        }
         p->setPen(QColor(0xDD, 0xE1, 0xEA));
         p->drawLine(r.bottomLeft(), r.bottomRight());
 
@@ -47,13 +63,22 @@ public:
             x0 = largura - b - 10;
             const QRectF caixa(r.left() + x0, r.top() + (r.height() - 60) / 2.0, b, 60);
             p->setPen(Qt::NoPen);
-            p->setBrush(QColor::fromRgba(0xFF20B2AA));
+            p->setBrush(QColor::fromRgba(d.corBadge));
             p->drawRoundedRect(caixa, 5, 5);
             p->setPen(Qt::white);
             p->setFont(toolkit::pixelFont(15, true));
             QString badge = d.badge;
             badge.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             p->drawText(caixa, Qt::AlignCenter | Qt::TextWordWrap, badge);
+            if (!d.badge2.isEmpty()) {
+                x0 -= b + 8;
+                const QRectF segunda(r.left() + x0, caixa.top(), b, caixa.height());
+                p->setPen(Qt::NoPen);
+                p->setBrush(QColor::fromRgba(d.corBadge2));
+                p->drawRoundedRect(segunda, 5, 5);
+                p->setPen(Qt::white);
+                p->drawText(segunda, Qt::AlignCenter | Qt::TextWordWrap, d.badge2);
+            }
         }
         int y = r.top() + 8;
         if (!d.tag.isEmpty()) {
@@ -94,6 +119,10 @@ QVariant TModeloExpedicao::Dado(int row, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const DesenhoLinha d = desenho(row);
         QStringList partes = d.linhas;
+        if (!d.secao.isEmpty())
+            partes << d.secao;
+        if (!d.badge2.isEmpty())
+            partes << d.badge2;
         if (!d.badge.isEmpty())
             partes << QString(d.badge).replace(QLatin1Char('\r'), QLatin1Char(' '));
         if (!d.tag.isEmpty())
@@ -203,6 +232,66 @@ DesenhoLinha DesenhoBuscaProduto(const Linha& row)
 {
     DesenhoLinha d;
     d.linhas << q(Texto(row, "DESCRPROD")) << q(Texto(row, "CODPROD"));
+    return d;
+}
+
+DesenhoLinha DesenhoComparativo(const Linha& row)
+{
+    DesenhoLinha d;
+    if (row.contains("SOLICITADOS")) {
+        d.secao = QStringLiteral("SOLICITADOS");
+        d.corSecao = 0xFF20B2AA;
+        return d;
+    }
+    if (row.contains("NAOSOLICITADOS")) {
+        d.secao = QStringLiteral("NÃO SOLICITADOS");
+        d.corSecao = 0xFFFF0000;
+        return d;
+    }
+    switch (CorDaLinha(row)) {
+    case CorComparativo::NaoSolicitado:
+        d.fundo = 0xFFFF0000;
+        break;
+    case CorComparativo::Diferente:
+        d.fundo = 0xFFFFFF00;
+        break;
+    case CorComparativo::Igual:
+        d.fundo = 0xFF90EE90;
+        break;
+    }
+    d.badge = q(Quantidade(Numero(row, "QTDCONF")));
+    d.corBadge = Texto(row, "STATUS") == "SOLICITADO" ? 0xFF20B2AA : 0xFFFF4500;
+    d.badge2 = q(Quantidade(Numero(row, "QTDNEG")));
+    d.corBadge2 = 0xFFFFA500;
+    d.linhas = q(TextoComparativo(row)).split(QLatin1Char('\n'));
+    return d;
+}
+
+DesenhoLinha DesenhoEmbarque(const Linha& row)
+{
+    DesenhoLinha d;
+    d.badge = q("EMP\r" + Texto(row, "CODEMP"));
+    d.corBadge = 0xFF15858B;
+    d.linhas << q(TituloEmbarque(row)) << q(Texto(row, "EMP_RAZAOABREV"));
+    return d;
+}
+
+DesenhoLinha DesenhoItemEmbarcado(const Linha& row)
+{
+    DesenhoLinha d;
+    d.linhas << q(Texto(row, "DESCRPROD"));
+    std::string codigo = Texto(row, "CODPROD");
+    if (!TrimBlanks(Texto(row, "CONTROLE")).empty())
+        codigo += "   " + Texto(row, "CONTROLE");
+    d.linhas << q(codigo) << q(QuantidadeEmbarcada(row));
+    if (Numero(row, "NUVOLUME") != 0) {
+        d.badge = q("VOLUME\r" + Texto(row, "NUVOLUME"));
+        d.corBadge = 0xFF15858B;
+    }
+    if (TemEtiqueta(Texto(row, "IDPALLET"))) {
+        d.tag = q(std::string(TrimBlanks(Texto(row, "IDPALLET"))));
+        d.corTag = 0xFF3C3C3C;
+    }
     return d;
 }
 

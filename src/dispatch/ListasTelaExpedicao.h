@@ -20,6 +20,12 @@ struct DesenhoLinha {
     QString tag;          // a small coloured tag at the top right ("Aberto", "Fechado"); none when empty
     QRgb corTag = 0;
     bool vermelha = false;  // a cut or an accepted divergence
+    QRgb corBadge = 0xFF20B2AA;
+    QString badge2;       // a second box left of the badge; none when empty
+    QRgb corBadge2 = 0;
+    QRgb fundo = 0;       // a light tint of the whole row; none when 0
+    QString secao;        // a section bar with this title in place of the row; none when empty
+    QRgb corSecao = 0;
 };
 using Desenho = DesenhoLinha (*)(const Linha&);
 
@@ -64,5 +70,8 @@ DesenhoLinha DesenhoProduto(const Linha& row);        // product list
 DesenhoLinha DesenhoItemVolume(const Linha& row);     // products of a volume
 DesenhoLinha DesenhoItemSeparado(const Linha& row);   // conferred items of a product
 DesenhoLinha DesenhoBuscaProduto(const Linha& row);   // product search by name
+DesenhoLinha DesenhoComparativo(const Linha& row);    // comparison of requested and conferred
+DesenhoLinha DesenhoEmbarque(const Linha& row);       // shipments released for loading
+DesenhoLinha DesenhoItemEmbarcado(const Linha& row);  // items of the scanned labels
 
 }  // namespace dispatch

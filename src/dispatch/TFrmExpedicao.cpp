@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,9 +20,14 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "dispatch/EtiquetasExpedicao.h"
+#include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/TFEtiquetaExpede1.h"
+#include "dispatch/TFrmEtiquetas.h"
+#include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -31,6 +37,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "platform/AppError.h"
 
 using namespace dispatch;
 
@@ -189,6 +196,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     TbProduto = BuildProdutos();
     TbItensSeparados = BuildItensSeparados();
     tbVolumeCaixa = BuildVolume();
+    TbComparativo = BuildComparativo();
     for (QWidget* overlay : {BuildCompoeLote(), BuildCompoeLoteCorte(), BuildPesquisaProdutos()}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
@@ -196,6 +204,8 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     LayBusca = named(new QWidget(this), "LayBusca");
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
+    FrmEtiquetas_ = new TFrmEtiquetas(this);
+    connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
 
     TimerCodBarras = NovoTimer("TimerCodBarras", 450, [this] { TimerCodBarrasTimer(); });
     TimerCodBarrasVOLUME = NovoTimer("TimerCodBarrasVOLUME", 450, [this] { TimerCodBarrasVOLUMETimer(); });
@@ -207,6 +217,8 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
                              FListaSeparaProdutos_->NUNOTA, FListaSeparaProdutos_->ORDEMCARGA);
     });
     TimerListaVolumeCaixa = NovoTimer("TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
+    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, [this] { VoltarDeProdutos(); });
+    TimerEnviaArmazenagem = NovoTimer("TimerEnviaArmazenagem", 50, [this] { EnviaConferencia(false, true, idPalletEnvio_); });
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
 }
 
@@ -398,10 +410,20 @@ QWidget* TFrmExpedicao::BuildProdutos()
                                    Inteiro(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
         });
     });
-    auto* menu = botao(page, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
-    menu->setProperty("rodape", true);
-    menu->setMinimumHeight(52);
-    v->addWidget(menu);
+    auto* menu = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
+    BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
+    auto* rodapeProdutos = named(new QWidget(page), "RecFooterProdutos");
+    auto* rp = new QHBoxLayout(rodapeProdutos);
+    rp->setContentsMargins(0, 0, 0, 0);
+    rp->setSpacing(6);
+    for (QPushButton* b : {menu, BtFinalizar}) {
+        b->setParent(rodapeProdutos);
+        b->setProperty("rodape", true);
+        b->setMinimumHeight(52);
+        rp->addWidget(b, 1);
+    }
+    v->addWidget(rodapeProdutos);
+    connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuProdutosClick(); }); });
     return page;
 }
@@ -658,7 +680,7 @@ void TFrmExpedicao::FormShow()
 void TFrmExpedicao::FormClose()
 {
     for (QTimer* t : {TimerCodBarras, TimerCodBarrasVOLUME, TimerCodBarrasCorte, TimerConfirmarLote, TimerListaProdutos,
-                      TimerListaVolumeCaixa})
+                      TimerListaVolumeCaixa, TimerVoltarProduto, TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
     FKelmShowMessage.reset();
@@ -810,6 +832,7 @@ void TFrmExpedicao::AbrePedido(int ACodemp, int AOrdemCarga, const std::string& 
     LbIdePEDIDOouOC->setText(q(TituloPedido(AOrdemCarga, ANunota)));
     LbQtdItensVolume->setText(QStringLiteral("0"));
     LbIdeParceiro->setText(ANunota != 0 ? q(ANomeParc) : QString());
+    AtualizaBtFinalizar();
     CriaListaProduto(ACodemp, ACodParc, ASequenciaCol, ANunota, AOrdemCarga);
 }
 
@@ -846,7 +869,10 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
         [this] {
             if (lvSeparaProdutos->modelo().rowCount() == 0)
                 mostraAviso(LbProdutoNaoLocalizado, true);
-            LayCodBarras->show();
+            // With the label switch on, the scan row goes once the order's label was confirmed.
+            TDMConn& db = Principal().DMConn();
+            LayCodBarras->setVisible(!(FPedido_ && ChaveAtiva(db, "BTFINALIZAR", "IMPRIME ETIQUETA") &&
+                                       PossuiEtiquetaImpressa(db, FPedido_->chave)));
             if (EdCodBarras->isVisible())
                 CustomSetFocus(EdCodBarras, false);
         });
@@ -872,10 +898,21 @@ void TFrmExpedicao::BtMenuProdutosClick()
     if (Ocupada() || !FPedido_)
         return;
     NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
+                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaPedido(); }); }, 0xFF8B008B, 17);
+    FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
+                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, 0xFFFF00FF, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
                         [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, 0xFF0000FF, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
                         [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, 0xFFFF0000, 17);
+    FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
+        RunGuarded(this, [this] {
+            FMenuSheet->HideMenu();
+            const ChaveConferencia& k = FPedido_->chave;
+            ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
+        });
+    }, 0xFF008080, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -1168,9 +1205,11 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
         [this, AEnviarArmazenagem] {
             LayCompoeLote->hide();
             LayCompoeLoteCorte->hide();
-            // The item sent at once (an accepted divergence) reloads as the others do: the send of the
-            // conference's pending items follows from the finalisation steps.
-            (void)AEnviarArmazenagem;
+            if (AEnviarArmazenagem) {
+                idPalletEnvio_ = item_.IDPALLET;
+                TimerEnviaArmazenagem->start();
+                return;
+            }
             RecarregaAposGravar();
         },
         [this, origem = item.origem] {
@@ -1504,6 +1543,248 @@ void TFrmExpedicao::PesquisaProdutos()
             mostraAviso(LbBuscaProdutoNaoLocalizado, linhas->empty());
             LvBuscaProduto->modelo().Preenche(std::move(*linhas));
         });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Comparison and finalisation
+
+QWidget* TFrmExpedicao::BuildComparativo()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbComparativo", page);
+    auto* voltar = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
+    LbComparativoIdePEDIDOouOC = rotuloComTexto(nullptr, "LbComparativoIdePEDIDOouOC", QString(), 15, true);
+    LbComparativoIdeParceiro = rotuloComTexto(nullptr, "LbComparativoIdeParceiro", QString(), 13);
+    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltar,
+                           coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro}), nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        if (!Ocupada())
+            TbcExpedicao->setCurrentWidget(TbProduto);
+    });
+    LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
+    v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
+                               QStringLiteral("Não Possui Contagem desse Produto")),
+                 1);
+    BtFinalizarComparativo = botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    BtFinalizarComparativo->setProperty("rodape", true);
+    BtFinalizarComparativo->setMinimumHeight(52);
+    v->addWidget(BtFinalizarComparativo);
+    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    return page;
+}
+
+void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
+{
+    FKelmShowMessage.reset();
+    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+    FKelmShowMessage->KelmShowmsg(&Principal(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
+}
+
+void TFrmExpedicao::AtualizaBtFinalizar()
+{
+    TDMConn& db = Principal().DMConn();
+    BtFinalizar->setVisible(!ChaveAtiva(db, "BTFINALIZAR", "IMPRIME ETIQUETA") ||
+                            (FPedido_ && PossuiEtiquetaImpressa(db, FPedido_->chave)));
+}
+
+void TFrmExpedicao::FinalizarConferenciaPrepare()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    if (!PossuiItensConferidos(Principal().DMConn(), FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA))
+        throw AppError("Nenhuma conferencia realizada");
+    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+             {QStringLiteral("Não"), QStringLiteral("Sim")},
+             {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }}, true);
+}
+
+void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
+{
+    if (Ocupada() || !FPedido_)
+        return;
+    TDMConn& db = Principal().DMConn();
+    const ChaveConferencia& k = FPedido_->chave;
+    if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
+        FVOLUMECAIXA_.reset();
+        Aviso(QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
+        return;
+    }
+    if (ChaveAtiva(db, "BTFINALIZAR", "VALIDA COMPARATIVO") && PossuiDiferencas(db, k)) {
+        if (AConfirmado) {
+            ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
+            return;
+        }
+        Pergunta(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
+                 {QStringLiteral("CANCELAR"), QStringLiteral("OK")},
+                 {nullptr, [this] { RunGuarded(this, [this] { EnviaConferencia(true, false, {}); }); }}, false);
+        return;
+    }
+    EnviaConferencia(true, false, {});
+}
+
+void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol)
+{
+    if (Ocupada())
+        return;
+    TbcExpedicao->setCurrentWidget(TbComparativo);
+    BtFinalizarComparativo->hide();
+    LvComparativo->modelo().Limpa();
+    auto resultado = std::make_shared<Comparativo>();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    Inicia([db, resultado, chave] { *resultado = dispatch::ComparativoConferencia(*db, chave); },
+           [this, resultado, chave] {
+               LbComparativoIdePEDIDOouOC->setText(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)));
+               LbComparativoIdeParceiro->clear();
+               std::vector<Linha> linhas;
+               if (!resultado->solicitados.empty()) {
+                   linhas.push_back({{"SOLICITADOS", "SIM"}});
+                   linhas.insert(linhas.end(), resultado->solicitados.begin(), resultado->solicitados.end());
+               }
+               if (!resultado->naoSolicitados.empty()) {
+                   linhas.push_back({{"NAOSOLICITADOS", "NÃO"}});
+                   linhas.insert(linhas.end(), resultado->naoSolicitados.begin(), resultado->naoSolicitados.end());
+               }
+               LvComparativo->modelo().Preenche(std::move(linhas));
+           },
+           [this] {
+               mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
+               TDMConn& base = Principal().DMConn();
+               const bool etiqueta = !ChaveAtiva(base, "BTFINALIZAR", "IMPRIME ETIQUETA") ||
+                                     (FPedido_ && PossuiEtiquetaImpressa(base, FPedido_->chave));
+               BtFinalizarComparativo->setVisible(
+                   ChaveAtiva(base, "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") && etiqueta);
+           });
+}
+
+void TFrmExpedicao::BtFinalizarComparativoClick()
+{
+    if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
+        return;
+    TDMConn& db = Principal().DMConn();
+    if (!PossuiItensConferidos(db, FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA)) {
+        Aviso(QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
+        return;
+    }
+    const Balanceamento b = VerificaBalanceamento(db, FPedido_->chave);
+    if (!b.balanceado) {
+        Aviso(QStringLiteral("BALANCEAMENTO INCORRETO"), q(b.texto));
+        return;
+    }
+    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+             {QStringLiteral("Não"), QStringLiteral("Sim")},
+             {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }}, true);
+}
+
+void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet)
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    Inicia(
+        [principal, db, lista, AFinaliza, AIDPallet, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            SetServerExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, AIDPallet, operador);
+            if (AFinaliza)
+                SetServerFinalizaExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, operador);
+        },
+        [this, ACompoeLote] {
+            if (ACompoeLote)
+                (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+            else
+                TimerVoltarProduto->start();
+        },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Labels
+
+void TFrmExpedicao::MostraEtiquetas(bool confirmar)
+{
+    FrmEtiquetas_->MostraConfirmar(confirmar);
+    FrmEtiquetas_->Mostrar();
+}
+
+void TFrmExpedicao::GerarAbrirEtiquetaPedido()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    FrmEtiquetas_->LimpaLista();
+    Inicia([] { QThread::msleep(20); },
+           [this] {
+               const std::vector<Linha> dados = GetDadosEtiquetaPedido(Principal().DMConn(), *FListaSeparaProdutos_);
+               TFEtiquetaExpede1 etiqueta;
+               FrmEtiquetas_->LimpaLista();
+               etiqueta.LimpaItens();
+               std::string id;
+               etiqueta.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
+               const Linha tag = {{"IDETQ", id}};
+               FrmEtiquetas_->GerarEtiquetaVC(q(tag.dump()), etiqueta.RecFundo(3));
+               FrmEtiquetas_->EventConfirmarEtiquetas = [this](QObject*) { ConfirmarEtiquetas(); };
+               MostraEtiquetas(true);
+           });
+}
+
+void TFrmExpedicao::ConfirmarEtiquetas()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    std::vector<Linha> etiquetas;
+    for (const QString& tag : FrmEtiquetas_->TagStrings())
+        etiquetas.push_back(Linha::parse(tag.toStdString()));
+    ConfirmaEtiquetas(Principal().DMConn(), *FListaSeparaProdutos_, etiquetas);
+    Principal().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
+    TPDFPrint pdf("Expedicao", Principal().DMConn().file().parent_path());
+    pdf.Abrir(1500, 500);
+    bool primeira = true;
+    for (const QImage& imagem : FrmEtiquetas_->Imagens()) {
+        if (!primeira)
+            pdf.NovaPagina();
+        primeira = false;
+        pdf.ImpImage(imagem, 0, 0);
+    }
+    pdf.Fechar();
+    pdf.VisualizarPDF();
+}
+
+void TFrmExpedicao::GerarAbrirEtiquetaVolume()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    Inicia([] { QThread::msleep(20); },
+           [this] {
+               const std::vector<Linha> dados = GetDadosEtiquetaVolume(Principal().DMConn(), *FListaSeparaProdutos_);
+               TPDFPrint pdf("pedido", Principal().DMConn().file().parent_path());
+               pdf.Abrir(1500, 500);
+               TFEtiquetaExpede1 etiqueta;
+               FrmEtiquetas_->LimpaLista();
+               FrmEtiquetas_->EventConfirmarEtiquetas = nullptr;
+               for (std::size_t i = 0; i < dados.size(); ++i) {
+                   if (i > 0)
+                       pdf.NovaPagina();
+                   etiqueta.LimpaItens();
+                   std::string id;
+                   etiqueta.GeraImgEtqVOLUME(id, dados[i], 0, 0);
+                   const QImage imagem = etiqueta.RecFundo(3);
+                   pdf.ImpImage(imagem, 0, 0);
+                   FrmEtiquetas_->GerarEtiquetaVC(q(Linha{{"IDETQ", id}}.dump()), imagem);
+               }
+               MostraEtiquetas(false);
+               pdf.Fechar();
+               pdf.VisualizarPDF();
+           });
 }
 
 // ---------------------------------------------------------------------------------------------------

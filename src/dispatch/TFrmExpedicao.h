@@ -26,6 +26,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TFrmEtiquetas;
 class TKelmShowMessage;
 
 namespace dispatch {
@@ -77,6 +78,17 @@ public:
     void AbreItensSeparados(int ACodemp, int AOrdemCarga, const std::string& AControle, const std::string& ADescrProd,
                             int ACodprod, int AIDVOLUMECX, int ASequenciaCol, int ANunota);
     void CriaListaItemBipado();
+    // The end of the conference: "FINALIZAR" of the product list and of the comparison.
+    void FinalizarConferenciaPrepare();
+    void FinalizarConferencia(bool AConfirmado);
+    void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol);
+    void BtFinalizarComparativoClick();
+    // Sends the pending items (of the pallet label, when given) and, with AFinaliza, closes the conference.
+    void EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet);
+    // Labels.
+    void GerarAbrirEtiquetaPedido();
+    void GerarAbrirEtiquetaVolume();
+    void ConfirmarEtiquetas();
 
     // State the tests and the later steps of the conference read.
     const std::optional<TPedido>& FPedido() const { return FPedido_; }
@@ -85,6 +97,7 @@ public:
     const dispatch::ItemExpedicao& ItemAtual() const { return item_; }
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
     TKelmShowMessage* Mensagem() const { return FKelmShowMessage.get(); }
+    TFrmEtiquetas* FrmEtiquetas() const { return FrmEtiquetas_; }
 
 protected:
     void FormShow() override;
@@ -100,6 +113,7 @@ private:
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
     QWidget* BuildPesquisaProdutos();
+    QWidget* BuildComparativo();
 
     bool Ocupada() const;
     bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
@@ -108,6 +122,10 @@ private:
     void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
                   std::vector<std::function<void()>> acoes, bool simNao);
     void Validacao(const QString& texto, std::function<void()> aoFechar);
+    void Aviso(const QString& titulo, const QString& texto);
+    // "FINALIZAR" shows while the label switch is off, or once a label of the order was confirmed.
+    void AtualizaBtFinalizar();
+    void MostraEtiquetas(bool confirmar);
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
@@ -237,6 +255,20 @@ private:
     QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerListaProdutos = nullptr;
     QTimer* TimerListaVolumeCaixa = nullptr;
+    QTimer* TimerVoltarProduto = nullptr;
+    QTimer* TimerEnviaArmazenagem = nullptr;
+    std::string idPalletEnvio_;  // the pallet label of the item sent at once
+
+    // Finalisation and comparison.
+    QPushButton* BtFinalizar = nullptr;
+    QWidget* TbComparativo = nullptr;
+    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
+    QLabel* LbComparativoIdeParceiro = nullptr;
+    dispatch::TListaExpedicao* LvComparativo = nullptr;
+    QLabel* LbComparativoNaoEncontrado = nullptr;
+    QPushButton* BtFinalizarComparativo = nullptr;
+    // Label preview.
+    TFrmEtiquetas* FrmEtiquetas_ = nullptr;
 };
 
 // Registers the opener of the main menu's CONFERÊNCIA tile: a new screen, LimpaCampos, then the work list.

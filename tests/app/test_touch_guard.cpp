@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "dispatch/TFrmEmbarque.h"
 #include "dispatch/TFrmExpedicao.h"
 #include "picking/TFrmSeparacao.h"
 #include "receiving/TFEntrada.h"
@@ -93,6 +94,7 @@ void RegistraTodasAsTelas()
     RegistraTelasSeparacao();
     RegistraTelasTransferencia();
     RegistraTelasExpedicao();
+    RegistraTelasEmbarque();
 }
 
 // The page closed, then with the keyboard open on each of its fields.

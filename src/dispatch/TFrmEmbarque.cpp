@@ -1,0 +1,325 @@
+#include "dispatch/TFrmEmbarque.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "dispatch/ListasTelaExpedicao.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace dispatch;
+
+namespace {
+
+QPointer<TFrmEmbarque> gFrmEmbarque;
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+const char* const kStyle = R"(
+#FrmEmbarque { background: #F2F2F8; }
+#FrmEmbarque QFrame[header="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #15858B, stop:1 #1AA9B1);
+              border-radius: 7px; }
+#FrmEmbarque QFrame[header="true"] QLabel { color: white; background: transparent; }
+#FrmEmbarque QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
+              font-weight: bold; padding: 0; }
+#FrmEmbarque QFrame[barra="true"] { background: white; border-radius: 10px; }
+#FrmEmbarque QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: black; }
+#FrmEmbarque QFrame[barra="true"] QPushButton { background: #15858B; color: white; border-radius: 8px; font-size: 13px;
+              padding: 0 6px; }
+#FrmEmbarque QPushButton[rodape="true"] { background: #15858B; color: white; border-radius: 10px; font-size: 15px;
+              font-weight: bold; }
+#FrmEmbarque QLabel[naolocalizado="true"] { color: #606060; font-size: 14px; background: transparent; }
+#FrmEmbarque QLabel#LbIdeProduto { color: #15858B; }
+)";
+
+using telaui::botao;
+using telaui::named;
+
+// A white bar with an edit and its buttons.
+QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
+{
+    auto* bar = named(new QFrame(parent), name);
+    bar->setProperty("barra", true);
+    bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 5, 5, 5);
+    edit->setParent(bar);
+    edit->setMinimumHeight(38);
+    row->addWidget(edit, 1);
+    for (QPushButton* b : botoes) {
+        b->setParent(bar);
+        b->setFixedHeight(38);
+        b->setMinimumWidth(38);
+        row->addWidget(b);
+    }
+    return bar;
+}
+
+}  // namespace
+
+TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
+    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
+{
+    setWindowTitle(QStringLiteral("EMBARQUE"));
+    setStyleSheet(QString::fromLatin1(kStyle));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    TbcEmbarque = named(new QStackedWidget(this), "TbcEmbarque");
+    grid->addWidget(TbcEmbarque, 0, 0);
+    TbEmbarqueDisponivel = BuildDisponiveis();
+    TbProduto = BuildProdutos();
+
+    auto timer = [this](const char* nome, std::function<void()> acao) {
+        auto* t = named(new QTimer(this), nome);
+        t->setSingleShot(true);
+        t->setInterval(50);
+        connect(t, &QTimer::timeout, this, [this, t, acao = std::move(acao)] {
+            t->stop();
+            RunGuarded(this, acao);
+        });
+        return t;
+    };
+    TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(NumeroBusca()); });
+    TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
+    TimerCodBarras = timer("TimerCodBarras", [this] {
+        ProcessaCodigoBarras(EdCodBarras->text().trimmed(), EdCodBarras->objectName());
+    });
+    TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
+}
+
+TFrmEmbarque::~TFrmEmbarque()
+{
+    if (gFrmEmbarque == this)
+        gFrmEmbarque = nullptr;
+}
+
+QWidget* TFrmEmbarque::BuildDisponiveis()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbEmbarqueDisponivel", page);
+    auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
+    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
+    auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloEmbarque", QStringLiteral("EMBARQUE"), 20, true);
+    titulo->setAlignment(Qt::AlignCenter);
+    v->addWidget(telaui::cabecalho(page, "RecCabecalhoEmbarque", voltar, titulo, atualizar));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(atualizar, &QPushButton::clicked, this, [this] {
+        if (!Ocupada())
+            TimerListaEmbarque->start();
+    });
+
+    EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
+    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas ou pedidos"));
+    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
+    auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QStringLiteral("⌨"));
+    v->addWidget(barra(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
+                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+    });
+
+    lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 90, &DesenhoEmbarque);
+    v->addWidget(telaui::listaComAviso(page, lvOCPedidoDisponivel, LbOCSeparaDisponivelNaoLocalizado,
+                                       "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")),
+                 1);
+    connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
+            SelecionaEmbarque(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"));
+        });
+    });
+    return page;
+}
+
+QWidget* TFrmEmbarque::BuildProdutos()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbProduto", page);
+    LbIdeProduto = telaui::rotuloComTexto(page, "LbIdeProduto", QString(), 16, true);
+    v->addWidget(LbIdeProduto);
+    EdCodBarras = named(new QLineEdit, "EdCodBarras");
+    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
+    auto* enviar = botao(nullptr, "BtEnviarCodBarras", QStringLiteral("OK"));
+    v->addWidget(barra(page, "LayCodBarras", EdCodBarras, {enviar}));
+    // The scanner's Enter; this screen opens no on-screen keyboard of its own.
+    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] {
+        if (!teclado && !EdCodBarras->text().trimmed().isEmpty())
+            TimerCodBarras->start();
+    });
+    connect(enviar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed(), EdCodBarras->objectName().toUpper()); });
+    });
+    LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
+    v->addWidget(telaui::listaComAviso(page, LvProduto, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
+                                       QStringLiteral("Nenhuma etiqueta bipada")),
+                 1);
+    BtFinalizarComparativo = botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    BtFinalizarComparativo->setProperty("rodape", true);
+    BtFinalizarComparativo->setMinimumHeight(52);
+    v->addWidget(BtFinalizarComparativo);
+    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    return page;
+}
+
+void TFrmEmbarque::FormShow()
+{
+    AplicaEstiloForm(this, QStringLiteral("PanelBlue"));
+}
+
+void TFrmEmbarque::FormClose()
+{
+    for (QTimer* t : {TimerListaEmbarque, TimerListaProdutos, TimerCodBarras})
+        t->stop();
+    if (gFrmEmbarque == this)
+        gFrmEmbarque = nullptr;
+}
+
+bool TFrmEmbarque::Ocupada()
+{
+    return Worker().running();
+}
+
+bool TFrmEmbarque::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+{
+    if (Ocupada())
+        return false;
+    Worker().ProcTerminate = std::move(terminate);
+    Worker().ProcFinally = std::move(finally);
+    if (Worker().start(QStringLiteral("Aguarde..."), std::move(corpo)))
+        return true;
+    Worker().ProcTerminate = nullptr;
+    Worker().ProcFinally = nullptr;
+    return false;
+}
+
+int TFrmEmbarque::NumeroBusca() const
+{
+    bool ok = false;
+    const int n = EdBuscaOCPedidoDisponivel->text().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+void TFrmEmbarque::CriaListaEMBARQUEDisponivel(int AOrdemcargaNunota)
+{
+    if (Ocupada())
+        return;
+    TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
+    lvOCPedidoDisponivel->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        [principal, db, linhas, operador = GCodOperador, AOrdemcargaNunota] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            GetEmbarqueCab(*client, *db, operador);
+            client.reset();
+            *linhas = ConsultaEmbarques(*db, AOrdemcargaNunota);
+        },
+        [this, linhas] { lvOCPedidoDisponivel->modelo().Preenche(std::move(*linhas)); },
+        [this] {
+            telaui::mostraAviso(LbOCSeparaDisponivelNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0);
+        });
+}
+
+void TFrmEmbarque::SelecionaEmbarque(int ACodemp, int AOrdemCarga, int ANunota)
+{
+    if (Ocupada())
+        return;
+    FEmbarque.emplace(ACodemp, AOrdemCarga, ANunota);
+    if (AbreProdutos(Principal().DMConn(), *FEmbarque))
+        ListarProdutos();
+}
+
+void TFrmEmbarque::ListarProdutos()
+{
+    if (Ocupada() || !FEmbarque)
+        return;
+    TbcEmbarque->setCurrentWidget(TbProduto);
+    LbIdeProduto->setText(q(TituloProdutos(*FEmbarque)));
+    LvProduto->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        [principal, db, linhas, embarque = *FEmbarque, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            GetEmbarqueCab(*client, *db, operador);
+            client.reset();
+            *linhas = ConsultaItensEmbarcados(*db, embarque);
+        },
+        [this, linhas] { LvProduto->modelo().Preenche(std::move(*linhas)); },
+        [this] {
+            telaui::mostraAviso(LbProdutoNaoLocalizado, LvProduto->modelo().rowCount() == 0);
+            CustomSetFocus(EdCodBarras, false);
+        });
+}
+
+void TFrmEmbarque::ProcessaCodigoBarras(const QString& ACodBarras, const QString&)
+{
+    if (!ACodBarras.trimmed().isEmpty())
+        EnviarCodBarras(ACodBarras.trimmed().toStdString());
+}
+
+void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
+{
+    // A scan that comes while the worker runs is dropped.
+    if (Ocupada() || !FEmbarque)
+        return;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        [principal, db, embarque = *FEmbarque, operador = GCodOperador, ACodBarras] {
+            VerificaEtiquetaBipada(*db, embarque, ACodBarras);
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            EnviarCodBarrasEmbarque(*client, *db, operador, embarque, ACodBarras);
+        },
+        [this] { TimerListaProdutos->start(); },
+        [this] {
+            EdCodBarras->clear();
+            CustomSetFocus(EdCodBarras, false);
+        });
+}
+
+void TFrmEmbarque::BtFinalizarComparativoClick()
+{
+    if (Ocupada() || !FEmbarque)
+        return;
+    TFPrincipal* principal = &Principal();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        [principal, db, embarque = *FEmbarque, operador = GCodOperador] {
+            std::unique_ptr<TConnWS> client = principal->NovoCliente();
+            ConectaServidor(*client, *db);
+            PostEmbarqueFinaliza(*client, CorpoFinalizaEmbarque(*db, embarque, operador));
+        },
+        [this] { TimerListaEmbarque->start(); });
+}
+
+void RegistraTelasEmbarque()
+{
+    TMenuScreens::Register(MenuEntry::Embarque, [](TFPrincipal& principal) {
+        if (!gFrmEmbarque)
+            gFrmEmbarque = new TFrmEmbarque(principal);
+        gFrmEmbarque->Abrir();
+        gFrmEmbarque->CriaListaEMBARQUEDisponivel(0);
+    });
+}
