@@ -121,10 +121,10 @@ QVariant TModeloExpedicao::Dado(int row, int role) const
         QStringList partes = d.linhas;
         if (!d.secao.isEmpty())
             partes << d.secao;
-        if (!d.badge2.isEmpty())
-            partes << d.badge2;
         if (!d.badge.isEmpty())
             partes << QString(d.badge).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        if (!d.badge2.isEmpty())
+            partes << d.badge2;
         if (!d.tag.isEmpty())
             partes << d.tag;
         return partes.join(QLatin1Char('\n'));
