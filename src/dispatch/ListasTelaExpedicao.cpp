@@ -24,10 +24,16 @@ class TDesenhoExpedicao : public QStyledItemDelegate {
 public:
     TDesenhoExpedicao(QObject* parent, int altura) : QStyledItemDelegate(parent), altura_(altura) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        // A section bar is lower than a row (only lists of varying heights have them).
+        const auto* modelo = static_cast<const TModeloExpedicao*>(index.model());
+        if (variavel_ && !modelo->desenho(index.row()).secao.isEmpty())
+            return {option.rect.width(), 40};
         return {option.rect.width(), altura_};
     }
+
+    void setVariavel(bool variavel) { variavel_ = variavel; }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -110,6 +116,7 @@ public:
 
 private:
     int altura_;
+    bool variavel_ = false;
 };
 
 }  // namespace
@@ -137,7 +144,8 @@ TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int altur
 {
     setObjectName(nome);
     setModel(modelo_);
-    setItemDelegate(new TDesenhoExpedicao(this, alturaLinha));
+    delegado_ = new TDesenhoExpedicao(this, alturaLinha);
+    setItemDelegate(delegado_);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -145,6 +153,12 @@ TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int altur
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
+}
+
+void TListaExpedicao::AlturasVariaveis()
+{
+    static_cast<TDesenhoExpedicao*>(delegado_)->setVariavel(true);
+    setUniformItemSizes(false);
 }
 
 DesenhoLinha DesenhoOCPedido(const Linha& row)

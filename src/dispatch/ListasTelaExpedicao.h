@@ -52,6 +52,8 @@ class TListaExpedicao : public listas::TListaToque {
 public:
     TListaExpedicao(QWidget* parent, const QString& nome, int alturaLinha, Desenho desenho);
     TModeloExpedicao& modelo() const { return *modelo_; }
+    // Section bars (DesenhoLinha::secao) take less height than rows.
+    void AlturasVariaveis();
 
 signals:
     void tocado(int row);
@@ -61,6 +63,7 @@ protected:
 
 private:
     TModeloExpedicao* modelo_;
+    QAbstractItemDelegate* delegado_ = nullptr;
 };
 
 // What the lists of the screen show of their rows.

@@ -66,7 +66,9 @@ QImage TFEtiquetaExpede1::RecFundo(int escala) const
     p.drawRect(cliente.adjusted(1, 1, -1, -1));
     const QRectF dentro = cliente.adjusted(2, 2, -2, -2);
 
-    const QRectF topo(dentro.left() + 1, dentro.top() + 1, dentro.width() - 2, 20);
+    // A top text of two lines (a volume's order or load) gets a taller bar, so that it stays legible.
+    const double alturaTopo = cartao_.topo.find('\n') == std::string::npos ? 20 : 32;
+    const QRectF topo(dentro.left() + 1, dentro.top() + 1, dentro.width() - 2, alturaTopo);
     const QRectF rodape(dentro.left() + 1, dentro.bottom() - 21, dentro.width() - 2, 20);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(kCinza));

@@ -117,7 +117,7 @@ void TFrmEtiquetas::resizeEvent(QResizeEvent* event)
 // Every label as wide as the list allows (at most 619), in the card's proportions.
 void TFrmEtiquetas::Redesenha()
 {
-    const int largura = std::max(100, std::min(kLarguraImagem, LvEtiquetas->viewport()->width() - 12));
+    const int largura = std::max(100, std::min(kLarguraImagem, width() - 32));
     for (int i = 0; i < LvEtiquetas->count() && i < static_cast<int>(imagens_.size()); ++i) {
         const QImage& original = imagens_[static_cast<std::size_t>(i)];
         auto* imagem = static_cast<QLabel*>(LvEtiquetas->itemWidget(LvEtiquetas->item(i)));

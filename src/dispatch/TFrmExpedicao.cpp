@@ -1562,6 +1562,7 @@ QWidget* TFrmExpedicao::BuildComparativo()
             TbcExpedicao->setCurrentWidget(TbProduto);
     });
     LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
+    LvComparativo->AlturasVariaveis();
     v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
                                QStringLiteral("Não Possui Contagem desse Produto")),
                  1);

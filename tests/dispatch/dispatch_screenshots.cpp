@@ -1,6 +1,7 @@
 // Renders the dispatch screen offscreen at 480 x 800 into PNG files for review:
 //   dispatch_screenshots <folder>
-// the work list, the product page, the compose-lot panel, a volume and the product page with volumes.
+// the work list, the product page, the compose-lot panel, a volume, the product page with volumes, the
+// comparison, the label previews, a label page as printed (rendered by pdftoppm) and the loading screen.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PaginasPdf.h"
+#include "TelaEmbarqueFixture.h"
 #include "TelaExpedicaoFixture.h"
 #include "support/Screenshots.h"
 #include "toolkit/ActionSheet.h"
@@ -28,18 +31,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
-    TelaExpedicao t;
-    t.server.onGet("EXPEDICAOCAB",
-                   ScriptedReply::rows(json::array(
-                       {cabecalho(1, 0, 345, {{"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"}, {"CODENDDOCA", "31"},
-                                              {"DESCRENDRESUMIDA", "DOCA 03"}}),
-                        cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODSTATUSCOL", 6}, {"PLACA", "RTA4F21"},
-                                             {"MARCAMODELO", "VOLVO FH 540"}, {"DHENVIO", "2026-12-15 09:10:00"}}),
-                        cabecalho(1, 0, 346, {{"NOMEPARC", "MERCEARIA SÃO JORGE"}, {"DHENVIO", "2026-12-14 16:05:30"}})})));
-    t.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 5000)})));
-    if (!t.abre()) {
-        std::fprintf(stderr, "the screen did not open\n");
-        return 1;
+    {
+        TelaExpedicao t;
+        t.server.onGet("EXPEDICAOCAB",
+                       ScriptedReply::rows(json::array(
+                           {cabecalho(1, 0, 345, {{"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"}, {"CODENDDOCA", "31"},
+                                                  {"DESCRENDRESUMIDA", "DOCA 03"}}),
+                            cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODSTATUSCOL", 6}, {"PLACA", "RTA4F21"},
+                                                 {"MARCAMODELO", "VOLVO FH 540"}, {"DHENVIO", "2026-12-15 09:10:00"}}),
+                            cabecalho(1, 0, 346, {{"NOMEPARC", "MERCEARIA SÃO JORGE"}, {"DHENVIO", "2026-12-14 16:05:30"}})})));
+        t.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 5000)})));
+        if (!t.abre()) {
+            std::fprintf(stderr, "the screen did not open\n");
+            return 1;
     }
     settle(4500);  // the menu's toasts have gone
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_lista");
@@ -69,5 +73,50 @@ int main(int argc, char** argv)
     t.toca("Rectangle8");
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_volumes");
+
+    t.toca("BtMenuProdutos");
+    t.tocaOpcao("COMPARATIVO");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_comparativo");
+    t.toca("BtVoltarComparativo");
+
+    t.toca("BtMenuProdutos");
+    t.tocaOpcao("ETIQUETA DO PEDIDO");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_pedido");
+    t.toca("Rectangle10");
+    // The label page as a printer gets it.
+    const auto pdf = t.db().file().parent_path() / "Expedicao.pdf";
+    saidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), caminho(pdf), folder + QStringLiteral("/expedicao_etiqueta_pagina")});
+    std::printf("%s/expedicao_etiqueta_pagina.png\n", qPrintable(folder));
+    t.toca("Image22");
+
+    t.toca("BtMenuProdutos");
+    t.tocaOpcao("ETIQUETA DE VOLUME");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiquetas_volume");
+    t.toca("Image22");
+    }
+
+    // Loading: a load with two labels scanned.
+    {
+        TelaEmbarque e;
+        if (!e.abre()) {
+            std::fprintf(stderr, "the loading screen did not open\n");
+            return 1;
+        }
+        settle(4500);
+        testsupport::saveScreenshot(e.form.get(), folder, "embarque_lista");
+        e.tocaLinha("lvOCPedidoDisponivel", 0);
+        e.escaneia("2000088");
+        e.server.onGet("EMBARQUECODBARRAS", ScriptedReply::rows(json::array({item("2000089", "MACARRÃO ESPAGUETE 500G", "3")})));
+        e.escaneia("2000089");
+        settle(300);
+        testsupport::saveScreenshot(e.form.get(), folder, "embarque_produtos");
+        e.escaneia("2000089");
+        settle(300);
+        testsupport::saveScreenshot(e.form.get(), folder, "embarque_etiqueta_repetida");
+    }
     return 0;
 }
