@@ -13,6 +13,7 @@
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/TelaComum.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -50,24 +51,10 @@ const char* const kStyle = R"(
 using telaui::botao;
 using telaui::named;
 
-// A white bar with an edit and its buttons.
 QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
 {
-    auto* bar = named(new QFrame(parent), name);
-    bar->setProperty("barra", true);
-    bar->setFixedHeight(48);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 5, 5, 5);
-    edit->setParent(bar);
     edit->setMinimumHeight(38);
-    row->addWidget(edit, 1);
-    for (QPushButton* b : botoes) {
-        b->setParent(bar);
-        b->setFixedHeight(38);
-        b->setMinimumWidth(38);
-        row->addWidget(b);
-    }
-    return bar;
+    return BarraDeEdicao(parent, name, edit, botoes);
 }
 
 }  // namespace
@@ -84,16 +71,7 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
     TbEmbarqueDisponivel = BuildDisponiveis();
     TbProduto = BuildProdutos();
 
-    auto timer = [this](const char* nome, std::function<void()> acao) {
-        auto* t = named(new QTimer(this), nome);
-        t->setSingleShot(true);
-        t->setInterval(50);
-        connect(t, &QTimer::timeout, this, [this, t, acao = std::move(acao)] {
-            t->stop();
-            RunGuarded(this, acao);
-        });
-        return t;
-    };
+    auto timer = [this](const char* nome, std::function<void()> acao) { return TimerUnico(this, nome, 50, std::move(acao)); };
     TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(NumeroBusca()); });
     TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
     TimerCodBarras = timer("TimerCodBarras", [this] {
@@ -197,15 +175,7 @@ bool TFrmEmbarque::Ocupada()
 
 bool TFrmEmbarque::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
 {
-    if (Ocupada())
-        return false;
-    Worker().ProcTerminate = std::move(terminate);
-    Worker().ProcFinally = std::move(finally);
-    if (Worker().start(QStringLiteral("Aguarde..."), std::move(corpo)))
-        return true;
-    Worker().ProcTerminate = nullptr;
-    Worker().ProcFinally = nullptr;
-    return false;
+    return IniciaWorker(*this, std::move(corpo), std::move(terminate), std::move(finally));
 }
 
 int TFrmEmbarque::NumeroBusca() const
@@ -220,19 +190,10 @@ void TFrmEmbarque::CriaListaEMBARQUEDisponivel(int AOrdemcargaNunota)
     if (Ocupada())
         return;
     TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
-    lvOCPedidoDisponivel->modelo().Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
-    Inicia(
-        [principal, db, linhas, operador = GCodOperador, AOrdemcargaNunota] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
-            GetEmbarqueCab(*client, *db, operador);
-            client.reset();
-            *linhas = ConsultaEmbarques(*db, AOrdemcargaNunota);
-        },
-        [this, linhas] { lvOCPedidoDisponivel->modelo().Preenche(std::move(*linhas)); },
+    BaixaELista(
+        *this, lvOCPedidoDisponivel,
+        [operador = GCodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        [AOrdemcargaNunota](TDMConn& db) { return ConsultaEmbarques(db, AOrdemcargaNunota); },
         [this] {
             telaui::mostraAviso(LbOCSeparaDisponivelNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0);
         });
@@ -253,19 +214,9 @@ void TFrmEmbarque::ListarProdutos()
         return;
     TbcEmbarque->setCurrentWidget(TbProduto);
     LbIdeProduto->setText(q(TituloProdutos(*FEmbarque)));
-    LvProduto->modelo().Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
-    Inicia(
-        [principal, db, linhas, embarque = *FEmbarque, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
-            GetEmbarqueCab(*client, *db, operador);
-            client.reset();
-            *linhas = ConsultaItensEmbarcados(*db, embarque);
-        },
-        [this, linhas] { LvProduto->modelo().Preenche(std::move(*linhas)); },
+    BaixaELista(
+        *this, LvProduto, [operador = GCodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        [embarque = *FEmbarque](TDMConn& db) { return ConsultaItensEmbarcados(db, embarque); },
         [this] {
             telaui::mostraAviso(LbProdutoNaoLocalizado, LvProduto->modelo().rowCount() == 0);
             CustomSetFocus(EdCodBarras, false);
@@ -288,8 +239,7 @@ void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
     Inicia(
         [principal, db, embarque = *FEmbarque, operador = GCodOperador, ACodBarras] {
             VerificaEtiquetaBipada(*db, embarque, ACodBarras);
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             EnviarCodBarrasEmbarque(*client, *db, operador, embarque, ACodBarras);
         },
         [this] { TimerListaProdutos->start(); },
@@ -307,8 +257,7 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
     TDMConn* db = &Principal().DMConn();
     Inicia(
         [principal, db, embarque = *FEmbarque, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             PostEmbarqueFinaliza(*client, CorpoFinalizaEmbarque(*db, embarque, operador));
         },
         [this] { TimerListaEmbarque->start(); });

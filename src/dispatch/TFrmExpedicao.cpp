@@ -27,6 +27,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
+#include "dispatch/TelaComum.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
@@ -113,21 +114,7 @@ QWidget* coluna(std::initializer_list<QWidget*> widgets)
 // A white bar with an edit and its buttons.
 QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
 {
-    auto* bar = named(new QFrame(parent), name);
-    bar->setProperty("barra", true);
-    bar->setFixedHeight(48);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 5, 5, 5);
-    row->setSpacing(5);
-    edit->setParent(bar);
-    row->addWidget(edit, 1);
-    for (QPushButton* b : botoes) {
-        b->setParent(bar);
-        b->setFixedHeight(38);
-        b->setMinimumWidth(38);
-        row->addWidget(b);
-    }
-    return bar;
+    return BarraDeEdicao(parent, name, edit, botoes);
 }
 
 // A labelled row of the compose panels.
@@ -235,14 +222,7 @@ TFrmExpedicao* TFrmExpedicao::Atual()
 
 QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<void()> acao)
 {
-    auto* t = named(new QTimer(this), nome);
-    t->setSingleShot(true);
-    t->setInterval(intervalo);
-    connect(t, &QTimer::timeout, this, [this, t, acao = std::move(acao)] {
-        t->stop();
-        RunGuarded(this, acao);
-    });
-    return t;
+    return TimerUnico(this, nome, intervalo, std::move(acao));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -721,15 +701,7 @@ bool TFrmExpedicao::Ocupada() const
 
 bool TFrmExpedicao::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
 {
-    if (Ocupada())
-        return false;
-    Worker().ProcTerminate = std::move(terminate);
-    Worker().ProcFinally = std::move(finally);
-    if (Worker().start(kAguarde, std::move(corpo)))
-        return true;
-    Worker().ProcTerminate = nullptr;
-    Worker().ProcFinally = nullptr;
-    return false;
+    return IniciaWorker(*this, std::move(corpo), std::move(terminate), std::move(finally));
 }
 
 void TFrmExpedicao::NovoMenuSheet()
@@ -764,19 +736,10 @@ void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
     if (Ocupada())
         return;
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
-    lvOCPedidoDisponivel->modelo().Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
-    Inicia(
-        [principal, db, linhas, operador = GCodOperador, AOrdemcargaNunota] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
-            GetExpedeOCxNUNOTA(*client, *db, operador);
-            client.reset();
-            *linhas = AbreConsultaOCExpedicao(*db, operador, AOrdemcargaNunota);
-        },
-        [this, linhas] { lvOCPedidoDisponivel->modelo().Preenche(std::move(*linhas)); },
+    const int operador = GCodOperador;
+    BaixaELista(
+        *this, lvOCPedidoDisponivel, [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
+        [operador, AOrdemcargaNunota](TDMConn& db) { return AbreConsultaOCExpedicao(db, operador, AOrdemcargaNunota); },
         [this] { mostraAviso(LbOCPedidoNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0); });
 }
 
@@ -856,8 +819,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     const ChaveConferencia chave = *FListaSeparaProdutos_;
     Inicia(
         [principal, db, linhas, chave, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             GetExpedeITE(*client, *db, operador, chave);
             client.reset();
             *linhas = AbreConsultaProdutos(*db, chave.ORDEMCARGA, chave.NUNOTA);
@@ -982,8 +944,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Inicia(
         [principal, db, lista, ACodBarras, ACodprod, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             GetExpedeCodBarras(*client, *db, operador, ACodBarras, ACodprod, lista.NUNOTA, lista.ORDEMCARGA);
         },
         [this, ATipo, AOcorrencia] {
@@ -1255,8 +1216,7 @@ void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Inicia(
         [principal, db, lista, codigo = s(ACodBarras.trimmed()), operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             GetCodBarrasCorte(*client, *db, operador, codigo, lista);
         },
         [this] {
@@ -1535,8 +1495,7 @@ void TFrmExpedicao::PesquisaProdutos()
     const ChaveConferencia k = FPedido_->chave;
     Inicia(
         [principal, db, linhas, k, texto = s(texto)] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             *linhas = GetBuscaProdutos(*client, texto, k.ORDEMCARGA, k.NUNOTA);
         },
         [this, linhas] {
@@ -1687,8 +1646,7 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Inicia(
         [principal, db, lista, AFinaliza, AIDPallet, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
             SetServerExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, AIDPallet, operador);
             if (AFinaliza)
                 SetServerFinalizaExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, operador);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "DispatchFixture.h"
+#include "ToquesTela.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TFrmEmbarque.h"
 #include "shell/MenuScreens.h"
@@ -57,18 +58,7 @@ struct TelaEmbarque : testsupport::Shell {
         return form->findChild<W*>(QString::fromLatin1(name));
     }
     TFrmEmbarque* tela() { return w<TFrmEmbarque>("FrmEmbarque"); }
-    bool ocioso()
-    {
-        TFrmEmbarque* t = tela();
-        if (!t)
-            return true;
-        if (t->Worker().running())
-            return false;
-        for (QTimer* timer : t->findChildren<QTimer*>())
-            if (timer->isActive())
-                return false;
-        return true;
-    }
+    bool ocioso() { return telaOciosa(tela()); }
     bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
     bool abre()
     {
@@ -76,30 +66,14 @@ struct TelaEmbarque : testsupport::Shell {
         return testsupport::waitUntil([this] { return tela() != nullptr; }) && espera();
     }
     QString pagina() { return w<QStackedWidget>("TbcEmbarque")->currentWidget()->objectName(); }
-    std::vector<QString> linhas(const char* name)
-    {
-        std::vector<QString> out;
-        auto* l = w<dispatch::TListaExpedicao>(name);
-        for (int r = 0; r < l->model()->rowCount(); ++r)
-            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
-        return out;
-    }
+    std::vector<QString> linhas(const char* name) { return linhasDaLista(w<dispatch::TListaExpedicao>(name)); }
     bool tocaLinha(const char* name, int row)
     {
-        auto* l = w<dispatch::TListaExpedicao>(name);
-        const QModelIndex index = l->model()->index(row, 0);
-        const QPoint p = l->viewport()->mapTo(form.get(), l->visualRect(index).center());
-        if (!testsupport::waitUntil([&] { return form->childAt(p) == l->viewport(); }, 3000))
-            return false;
-        QWidget* hit = form->childAt(p);
-        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(form.get(), p));
-        return espera();
+        return tocaLinhaDaLista(form.get(), w<dispatch::TListaExpedicao>(name), row) && espera();
     }
     bool escaneia(const QString& codigo)
     {
-        auto* e = w<QLineEdit>("EdCodBarras");
-        e->setText(codigo);
-        QMetaObject::invokeMethod(e, "returnPressed");
+        escaneiaEdit(w<QLineEdit>("EdCodBarras"), codigo);
         return espera();
     }
     bool toca(const char* name)

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "DispatchFixture.h"
+#include "ToquesTela.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TFrmExpedicao.h"
 #include "shell/MenuScreens.h"
@@ -53,18 +54,7 @@ struct TelaExpedicao : testsupport::Shell {
     }
 
     TFrmExpedicao* tela() { return TFrmExpedicao::Atual(); }
-    bool ocioso()
-    {
-        TFrmExpedicao* t = tela();
-        if (!t)
-            return true;
-        if (t->Worker().running())
-            return false;
-        for (QTimer* timer : t->findChildren<QTimer*>())
-            if (timer->isActive() && timer->objectName().startsWith(QLatin1String("Timer")))
-                return false;
-        return true;
-    }
+    bool ocioso() { return telaOciosa(tela()); }
     bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
 
     // Opens the screen from the menu and waits for its work list.
@@ -81,14 +71,7 @@ struct TelaExpedicao : testsupport::Shell {
     }
     QString pagina() { return w<QStackedWidget>("TbcExpedicao")->currentWidget()->objectName(); }
     dispatch::TListaExpedicao* lista(const char* name) { return w<dispatch::TListaExpedicao>(name); }
-    std::vector<QString> linhas(const char* name)
-    {
-        std::vector<QString> out;
-        auto* l = lista(name);
-        for (int r = 0; r < l->model()->rowCount(); ++r)
-            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
-        return out;
-    }
+    std::vector<QString> linhas(const char* name) { return linhasDaLista(lista(name)); }
     // The row of the list whose row JSON has that member equal to the value.
     int linhaCom(const char* name, const char* membro, int valor)
     {
@@ -98,20 +81,7 @@ struct TelaExpedicao : testsupport::Shell {
                 return r;
         return -1;
     }
-    bool tocaLinha(const char* name, int row)
-    {
-        auto* l = lista(name);
-        if (row < 0)
-            return false;
-        const QModelIndex index = l->model()->index(row, 0);
-        l->scrollTo(index);
-        const QPoint p = l->viewport()->mapTo(form.get(), l->visualRect(index).center());
-        if (!testsupport::waitUntil([&] { return form->childAt(p) == l->viewport(); }, 3000))
-            return false;
-        QWidget* hit = form->childAt(p);
-        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(form.get(), p));
-        return espera();
-    }
+    bool tocaLinha(const char* name, int row) { return tocaLinhaDaLista(form.get(), lista(name), row) && espera(); }
     bool toca(const char* name)
     {
         QWidget* x = w(name);
@@ -124,9 +94,7 @@ struct TelaExpedicao : testsupport::Shell {
     // A scan on an edit as the scanner gives it (the text, then Enter), waited to its end.
     bool escaneia(const char* edit, const QString& codigo)
     {
-        auto* e = w<QLineEdit>(edit);
-        e->setText(codigo);
-        QMetaObject::invokeMethod(e, "returnPressed");
+        escaneiaEdit(w<QLineEdit>(edit), codigo);
         return espera();
     }
 

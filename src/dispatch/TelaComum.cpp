@@ -1,0 +1,92 @@
+#include "dispatch/TelaComum.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/server/TConnWS.h"
+#include "dispatch/ExpedicaoComum.h"
+#include "dispatch/ListasTelaExpedicao.h"
+#include "shell/FormWorker.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaOperacao.h"
+#include "shell/TelaUi.h"
+
+namespace dispatch {
+
+bool IniciaWorker(TTelaOperacao& tela, std::function<void()> corpo, std::function<void()> terminate,
+                  std::function<void()> finally)
+{
+    FormWorker& worker = tela.Worker();
+    if (worker.running())
+        return false;
+    worker.ProcTerminate = std::move(terminate);
+    worker.ProcFinally = std::move(finally);
+    if (worker.start(QStringLiteral("Aguarde..."), std::move(corpo)))
+        return true;
+    worker.ProcTerminate = nullptr;
+    worker.ProcFinally = nullptr;
+    return false;
+}
+
+std::unique_ptr<TConnWS> ClienteConectado(const TFPrincipal& principal, TDMConn& db)
+{
+    std::unique_ptr<TConnWS> client = principal.NovoCliente();
+    ConectaServidor(*client, db);
+    return client;
+}
+
+bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
+                 std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois)
+{
+    if (tela.Worker().running())
+        return false;
+    lista->modelo().Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    const TFPrincipal* principal = &tela.Principal();
+    TDMConn* db = &tela.Principal().DMConn();
+    return IniciaWorker(
+        tela,
+        [principal, db, linhas, baixa = std::move(baixa), consulta = std::move(consulta)] {
+            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+            baixa(*client, *db);
+            client.reset();
+            *linhas = consulta(*db);
+        },
+        [lista, linhas] { lista->modelo().Preenche(std::move(*linhas)); }, std::move(depois));
+}
+
+QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function<void()> acao)
+{
+    auto* t = telaui::named(new QTimer(tela), nome);
+    t->setSingleShot(true);
+    t->setInterval(intervalo);
+    QObject::connect(t, &QTimer::timeout, tela, [tela, t, acao = std::move(acao)] {
+        t->stop();
+        RunGuarded(tela, acao);
+    });
+    return t;
+}
+
+QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
+{
+    auto* bar = telaui::named(new QFrame(parent), name);
+    bar->setProperty("barra", true);
+    bar->setFixedHeight(48);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 5, 5, 5);
+    row->setSpacing(5);
+    edit->setParent(bar);
+    row->addWidget(edit, 1);
+    for (QPushButton* b : botoes) {
+        b->setParent(bar);
+        b->setFixedHeight(38);
+        b->setMinimumWidth(38);
+        row->addWidget(b);
+    }
+    return bar;
+}
+
+}  // namespace dispatch

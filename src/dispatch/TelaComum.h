@@ -1,0 +1,47 @@
+#pragma once
+
+// What the dispatch and loading screens build the same way: their worker start, their one-shot timers and
+// their white bars of an edit with its buttons.
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "dispatch/ExpedicaoComum.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+class TConnWS;
+class TDMConn;
+class TFPrincipal;
+class TTelaOperacao;
+
+namespace dispatch {
+
+// Starts the screen's worker with its continuations; false (and nothing kept) while one runs.
+bool IniciaWorker(TTelaOperacao& tela, std::function<void()> corpo, std::function<void()> terminate,
+                  std::function<void()> finally);
+
+// A server client of the worker's own, its connection test passed ("Não foi possível realizar conexão").
+std::unique_ptr<TConnWS> ClienteConectado(const TFPrincipal& principal, TDMConn& db);
+
+class TListaExpedicao;
+
+// Downloads and lists on the screen's worker: the list is emptied, the worker's own client runs the
+// download, then (the client freed) the query whose rows the continuation puts in the list; `depois` runs
+// after every end (the "nothing found" label, the focus). False while a worker runs.
+bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
+                 std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois);
+
+// A one-shot timer of the screen that stops itself before it acts; a failure of the action reaches a plain
+// message.
+QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function<void()> acao);
+
+// A white bar with an edit and its buttons.
+QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes);
+
+}  // namespace dispatch

@@ -1,0 +1,62 @@
+#pragma once
+
+// What the dispatch and loading screen tests do the same way: wait for a screen's worker and timers, read
+// and tap a list's rows, scan into an edit.
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+#include "dispatch/ListasTelaExpedicao.h"
+#include "shell/TelaOperacao.h"
+#include "support/Wait.h"
+
+namespace dispatchtest {
+
+// No worker runs and none of the screen's timers waits to fire (a closed screen is idle).
+inline bool telaOciosa(TTelaOperacao* tela)
+{
+    if (!tela)
+        return true;
+    if (tela->Worker().running())
+        return false;
+    for (QTimer* timer : tela->findChildren<QTimer*>())
+        if (timer->isActive() && timer->objectName().startsWith(QLatin1String("Timer")))
+            return false;
+    return true;
+}
+
+// What each row of the list shows, as the accessibility text gives it.
+inline std::vector<QString> linhasDaLista(dispatch::TListaExpedicao* l)
+{
+    std::vector<QString> out;
+    for (int r = 0; r < l->model()->rowCount(); ++r)
+        out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+    return out;
+}
+
+// A tap on the row's centre, once the row is what the window shows there.
+inline bool tocaLinhaDaLista(QWidget* janela, dispatch::TListaExpedicao* l, int row)
+{
+    if (row < 0)
+        return false;
+    const QModelIndex index = l->model()->index(row, 0);
+    l->scrollTo(index);
+    const QPoint p = l->viewport()->mapTo(janela, l->visualRect(index).center());
+    if (!testsupport::waitUntil([&] { return janela->childAt(p) == l->viewport(); }, 3000))
+        return false;
+    QWidget* hit = janela->childAt(p);
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(janela, p));
+    return true;
+}
+
+// A scan as the scanner gives it: the text, then Enter.
+inline void escaneiaEdit(QLineEdit* e, const QString& codigo)
+{
+    e->setText(codigo);
+    QMetaObject::invokeMethod(e, "returnPressed");
+}
+
+}  // namespace dispatchtest
