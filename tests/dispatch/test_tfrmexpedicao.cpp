@@ -136,12 +136,17 @@ TEST(TFrmExpedicao, ADivergenceAsksAndCancelRecordsNothing)
     EXPECT_EQ(t.db().rowCount("TBEXPEDEITENSEXPEDIDOS"), 0);
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
 
-    // "Armazenar" records the item as an occurrence.
+    // "Armazenar" records the item as an occurrence and sends it at once.
+    t.server.onPost("EXPEDEETQDADOCA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}));
     ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     ASSERT_TRUE(t.tocaBotaoMensagem(1));
-    EXPECT_EQ(firstColumn(t.db(), "SELECT CODPROD || ' ' || OCORRENCIA FROM TBEXPEDEITENSEXPEDIDOS"),
-              (std::vector<std::string>{"11 S"}));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(firstColumn(t.db(), "SELECT CODPROD || ' ' || OCORRENCIA || ' ' || ENVIADO FROM TBEXPEDEITENSEXPEDIDOS"),
+              (std::vector<std::string>{"11 S S"}));
+    ASSERT_EQ(t.server.requests("EXPEDEETQDADOCA").size(), 1u);
+    EXPECT_TRUE(t.server.requests("EXPEDICAOFINALIZA").empty());
+    EXPECT_EQ(t.pagina(), "TbProduto");
 }
 
 TEST(TFrmExpedicao, TheProductSearchWantsFiveCharactersAndScansTheChosenProduct)
