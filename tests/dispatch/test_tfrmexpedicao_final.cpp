@@ -179,3 +179,28 @@ TEST(TFrmExpedicaoFinal, EveryVolumeGetsItsOwnLabelPage)
     EXPECT_EQ(firstColumn(t.db(), "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE ETQVOLUME IS NOT NULL"),
               (std::vector<std::string>{"0"}));
 }
+
+TEST(TPDFPrint, CountsItsPagesKeepsMarginsInPixelsAndWritesPagesOfTheSizeGiven)
+{
+    testsupport::TempFolder pasta;
+    {
+        TPDFPrint pdf("Teste de pagina/../x", pasta.path());
+        EXPECT_EQ(pdf.Pagina(), 0);
+        pdf.SetBordaSupInf(10);
+        pdf.SetBordaLefRig(25.4);
+        EXPECT_NEAR(pdf.BordaSupInf(), 37.795, 0.001);
+        EXPECT_DOUBLE_EQ(pdf.BordaLefRig(), 96);
+        pdf.Abrir(1500, 500);
+        EXPECT_EQ(pdf.Pagina(), 1);
+        pdf.NovaPagina();
+        pdf.NovaPagina();
+        EXPECT_EQ(pdf.Pagina(), 3);
+        pdf.ImpL(10, 10, QStringLiteral("Olá"), TTipoFonte::Negrito, Qt::black, 12);
+        pdf.Fechar();
+        // The file is named by the program's own characters only, in the folder given.
+        EXPECT_EQ(pdf.Arquivo(), pasta.path() / "Teste_de_pagina____x.pdf");
+        EXPECT_EQ(pdf.NomeArq(), "");
+    }
+    EXPECT_EQ(tamanhosDasPaginas(pasta.path() / "Teste_de_pagina____x.pdf"),
+              (std::vector<QString>(3, QStringLiteral("360 x 120 pts"))));
+}
