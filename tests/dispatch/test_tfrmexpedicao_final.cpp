@@ -49,6 +49,16 @@ TEST(TFrmExpedicaoFinal, FinalizarSendsEveryItemThenClosesAndLeavesTheProductPag
     conferido(t.db(), kPedido345, "i1", 0, "", "10", 100);
     conferido(t.db(), kPedido345, "i2", 0, "S", "10", 0);
     t.server.clearRequests();
+
+    // An open volume refuses the finish; nothing is sent.
+    volume(t.db(), kPedido345, 2, "A");
+    ASSERT_TRUE(t.toca("BtFinalizar"));
+    ASSERT_TRUE(t.tocaBotaoMensagem(1));
+    EXPECT_EQ(t.textoMensagem(), "Possi um volume Aberto!");
+    ASSERT_TRUE(t.tocaBotaoMensagem(0));
+    EXPECT_TRUE(t.server.requests().empty());
+    t.db().execute("UPDATE TBEXPEDEPALLET SET STATUS = 'F'");
+
     ASSERT_TRUE(t.toca("BtFinalizar"));
     EXPECT_EQ(t.textoMensagem(), "Deseja finalizar a Conferência?");
     ASSERT_TRUE(t.tocaBotaoMensagem(1));
