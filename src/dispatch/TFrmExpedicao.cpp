@@ -1597,6 +1597,7 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
            [this, resultado, chave] {
                LbComparativoIdePEDIDOouOC->setText(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)));
                LbComparativoIdeParceiro->clear();
+               LbComparativoIdeParceiro->hide();
                std::vector<Linha> linhas;
                if (!resultado->solicitados.empty()) {
                    linhas.push_back({{"SOLICITADOS", "SIM"}});
