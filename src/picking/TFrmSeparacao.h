@@ -14,6 +14,7 @@
 
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
+#include "picking/ListaItensSeparados.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/TelaOperacao.h"
 
@@ -58,7 +59,7 @@ protected:
     // Steps the scan, confirmation and finalisation add to this screen.
     virtual void ConfirmarLote() {}
     virtual void SetOcorrencia(const picking::Linha&) {}
-    virtual void AbreItensSeparados(const std::string&, const picking::Linha&) {}
+    virtual void AbreItensSeparados(const std::string& AOcorrencia, const picking::Linha& produto);
 
     // Runs a worker with its continuations; false, and nothing happens, while a worker of this screen
     // runs or, for the list loaders (busy), while a list download of any screen runs.
@@ -137,6 +138,45 @@ private:
     QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerExcluiBipagem = nullptr;
     QTimer* TimerVoltarProduto = nullptr;
+
+    // Picked items, finalisation and invoicing (TFrmSeparacaoFinaliza.cpp)
+public:
+    // Lists the picks ("N") or the cuts ("S") of the product on the page TbItensSeparados.
+    void CriaListaItemBipado(const picking::TITENSSeparados& produto);
+    // The floating menu of the product list: finalising the pick.
+    void BtMenuClick();
+    // Sends the pending lines and closes the pick; requisitions are then invoiced.
+    void EnviaSeparacao();
+
+private:
+    void BuildFinaliza();
+    QWidget* BuildItensSeparados();
+    QWidget* BuildDocas(QWidget* sobre);
+    void lvSeparaItensSeparadosItemClickEx(int row);
+    void ExcluiBipagem(const picking::Linha& item);
+    void ExcluiOcorrenciaBEFORE(const picking::Linha& item);
+    void BtVoltarItensSeparadosClick();
+    void CrudEnviarFinalizarBEFORE();
+    void CrudEnviarFinalizar();
+    void EnderecaNaFinalizacao();
+    void LvBuscaDocasItemClick(int row);
+    void EdEndFinalizaValidate();
+    void BtFinalizarSeparacaoEndClick();
+
+    std::optional<picking::TITENSSeparados> FITENSSeparados;
+    QWidget* TbItensSeparados = nullptr;
+    QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
+    QLabel* LbIdePRODItensBipados = nullptr;
+    receiving::TListaLinhas* lvSeparaItensSeparados = nullptr;
+    picking::TModeloItensSeparados* modeloItensSeparados_ = nullptr;
+    QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
+    QPushButton* BtMenu = nullptr;
+    QWidget* LayEndProd = nullptr;
+    QLineEdit* EdEndFinaliza = nullptr;
+    QLabel* LbDesrendFinalizar = nullptr;
+    receiving::TListaLinhas* LvBuscaDocas = nullptr;
+    picking::TModeloDocas* modeloDocas_ = nullptr;
+    QLabel* LbPesquisaDocaNaoLocalizado = nullptr;
 };
 
 // The picking screen: made at the first entry and kept for the life of the program.
