@@ -1,0 +1,249 @@
+// The picking and requisition screens from the product list on: the picked items of a product and their
+// deletion, finalising (checks, close) and the requisition's invoicing. The operator's taps on the real
+// widgets; what they see, what reached the local tables and the scripted server. Both screens through one
+// table of variants.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "FinalizaFixture.h"
+#include "TelaSeparacaoFixture.h"
+#include "core/db/TDMConn.h"
+#include "toolkit/ActionSheet.h"
+
+using namespace pickingtest;
+using namespace picking;
+using testsupport::ScriptedReply;
+using Methods = std::vector<std::string>;
+
+namespace {
+
+struct Variante {
+    const char* nome;
+    MenuEntry entrada;
+    const DefinicaoSeparacao* def;
+    int nunota;   // the line opened: an order without a load, or a requisition
+    int codprod;  // its first product
+    double qtd;   // requested of it
+    const char* fechamento;  // the close's method
+};
+
+const Variante kVariantes[] = {
+    {"separação", MenuEntry::Separacao, &kSeparacao, 7002, 10, 12.5, "SEPARACAOFINALIZA"},
+    {"requisição", MenuEntry::AtendeRequisicao, &kRequisicao, 41, 30, 12.5, "ATENDEREQUISICAOFINALIZA"},
+};
+
+json aceito()
+{
+    return {{"STATUS", "OK"}, {"CODSTATUS", "100"}};
+}
+
+// The screen against a server that also plays the ERP, in the addressing mode "NÃO UTILIZA".
+struct Finaliza : TelaSeparacao {
+    Finaliza() : TelaSeparacao(0)
+    {
+        json ip = parametroEnderecamento(0);
+        ip["CHAVE"] = "IPWEBSERVICEERP";
+        ip["TIPO"] = "T";
+        ip["TEXTO"] = server.host() + ":" + server.portText();
+        server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametroEnderecamento(0), ip})));
+        server.onRoute("GET", kLoginErp, ScriptedReply::json(loginErp("SESSAO-9")));
+        server.onRoute("POST", kFaturaErp, ScriptedReply::json({{"status", "1"}}));
+        setenv("COLETOR_ERP_USER", "ana", 1);
+        setenv("COLETOR_ERP_PASSWORD", "erp-teste", 1);
+    }
+    ~Finaliza()
+    {
+        unsetenv("COLETOR_ERP_USER");
+        unsetenv("COLETOR_ERP_PASSWORD");
+    }
+
+    bool abrePick(const Variante& v)
+    {
+        return abre(v.entrada) && tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", v.nunota)) &&
+               espera() && pagina() == "TbProduto";
+    }
+
+    // Taps the first item of the action sheet on screen.
+    bool tocaItemDoMenu()
+    {
+        for (QWidget* w : form->findChildren<QWidget*>(QStringLiteral("lblItem")))
+            if (w->isVisible())
+                return testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
+                       espera();
+        return false;
+    }
+
+    // The menu of the product list, "Finalizar", and the return to the list when the close went well.
+    bool finaliza()
+    {
+        if (!toca("BtMenu") || !tocaItemDoMenu())
+            return false;
+        testsupport::waitUntil([this] { return !child<QTimer>("TimerVoltarProduto")->isActive() && ocioso(); });
+        return true;
+    }
+
+    // A badge of a product row (separados or corte).
+    bool tocaSelo(int row, QRect RegioesProduto::*selo)
+    {
+        auto* l = lista("lvSeparaProdutos");
+        const auto& textos = static_cast<TModeloProdutos*>(l->model())->item(row).textos;
+        const QRect r = RegioesProduto::De(l->viewport()->width(), textos).*selo;
+        return !r.isEmpty() && tocaLinha("lvSeparaProdutos", row, r.center()) && espera();
+    }
+
+    std::vector<std::string> erp()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests())
+            if (r.serverMethod.empty())
+                out.push_back(r.target.substr(0, r.target.find('?')));
+        return out;
+    }
+
+    QString caixa() { return child<QLabel>("KELMSHOWBODY") ? child<QLabel>("KELMSHOWBODY")->text().trimmed() : QString(); }
+};
+
+}  // namespace
+
+TEST(TFrmSeparacaoFinaliza, PendingProductsOnlyShowTheToastAndSendNothing)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t;
+        t.start();
+        ASSERT_TRUE(t.abrePick(v));
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd - 1, v.qtd - 1, "S");
+        t.server.clearRequests();
+        ASSERT_TRUE(t.finaliza());
+        EXPECT_EQ(testsupport::toastText(), "Separe todos produtos para finalizar!");
+        EXPECT_TRUE(t.server.requests().empty());
+        EXPECT_EQ(t.pagina(), "TbProduto");
+    }
+}
+
+TEST(TFrmSeparacaoFinaliza, ARefusedCloseIsShownWithItsStatusAndThePickStaysOpen)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t;
+        t.server.onGet("SEPARACAOITE", ScriptedReply::rows(json::array({item(kSeparacao, 0, 7002, 10, "ARROZ", 12.5)})));
+        t.server.onPost(v.fechamento, ScriptedReply::json({{"STATUS", "Pedido bloqueado no ERP"}, {"CODSTATUS", "7"}}));
+        t.start();
+        ASSERT_TRUE(t.abrePick(v));
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "S");
+        t.server.clearRequests();
+        ASSERT_TRUE(t.finaliza());
+        EXPECT_EQ(t.caixa(), "Pedido bloqueado no ERP");
+        EXPECT_EQ(t.pagina(), "TbProduto");
+        EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", v.fechamento}));
+        EXPECT_TRUE(t.erp().empty()) << "a refused close is never invoiced";
+    }
+}
+
+TEST(TFrmSeparacaoFinaliza, AnAcceptedRequisitionIsInvoicedOnceAndAFailedInvoiceCanBeRetried)
+{
+    Finaliza t;
+    t.server.onPost("ATENDEREQUISICAOFINALIZA", ScriptedReply::json(aceito()));
+    t.server.onRoute("POST", kFaturaErp, ScriptedReply::withStatus(500, "ERP indisponível"));
+    t.start();
+    const Variante& v = kVariantes[1];
+    ASSERT_TRUE(t.abrePick(v));
+    journal(t.db(), kRequisicao, 0, 41, 30, 12.5, 12.5, "S");
+    t.server.clearRequests();
+
+    // The close is accepted, the invoice fails: shown, nothing recorded, the product list stays.
+    ASSERT_TRUE(t.finaliza());
+    EXPECT_EQ(t.caixa(), "ERP indisponível");
+    EXPECT_EQ(t.pagina(), "TbProduto");
+    const auto fechamentos = t.server.requests("ATENDEREQUISICAOFINALIZA");
+    ASSERT_EQ(fechamentos.size(), 1u);
+    EXPECT_EQ(fechamentos[0].body, R"([{"SEQUENCIACOL":9,"CODEMP":3,"NUNOTA":41,"CODPARC":5,"CODTIPOPER":1200,)"
+                                   R"("CODTIPOPERDESTINO":1300,"CODUSU":12}])");
+    EXPECT_EQ(t.erp(), (Methods{"/mge/service.sbr", "/mgecom/service.sbr"}));
+    EXPECT_EQ(t.db().rowCount("TBATENDEREQFATURADA"), 0);
+    ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
+
+    // Again: closed again, invoiced, recorded, back to the requisitions.
+    t.server.onRoute("POST", kFaturaErp, ScriptedReply::json({{"status", "1"}}));
+    t.server.clearRequests();
+    ASSERT_TRUE(t.finaliza());
+    EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "ATENDEREQUISICAOFINALIZA", "TESTECONECTION", "", "",
+                                    "TESTECONECTION", "ATENDEREQUISICAOCAB"}));
+    const auto fatura = t.server.requests().at(4);
+    EXPECT_NE(fatura.body.find(R"("codTipOper":1300)"), std::string::npos);
+    EXPECT_NE(fatura.body.find(R"("nota":[{"$":41}])"), std::string::npos);
+    EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT NUNOTA FROM TBATENDEREQFATURADA"), (Methods{"41"}));
+    EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
+
+    // A later finalisation of that requisition never invoices it again.
+    ASSERT_TRUE(t.abrePick(v));
+    t.server.clearRequests();
+    ASSERT_TRUE(t.finaliza());
+    EXPECT_EQ(t.server.requests("ATENDEREQUISICAOFINALIZA").size(), 1u);
+    EXPECT_TRUE(t.erp().empty());
+}
+
+TEST(TFrmSeparacaoFinaliza, PickedItemsDeleteAnUnsentPickAtOnceAndASentCutOnlyAfterTheServerAccepted)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t;
+        t.server.onPost("EXCLUIRCORRENCIA", ScriptedReply::json({{"STATUS", "Corte já conferido"}, {"CODSTATUS", "3"}}));
+        t.start();
+        const std::string tabela(v.def->tabelaSeparados);
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, 2, 2, "N", "N", "pick-1");
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, 3, 3, "S", "N", "pick-2");
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, 1, 1, "S", "S", "corte-1");
+        t.db().execute("UPDATE " + tabela + " SET IDPALLET = 'P1', CODBARRA = '789', CODVOL = 'UN'");
+        ASSERT_TRUE(t.abrePick(v));
+        const int row = t.linhaCom("lvSeparaProdutos", "CODPROD", v.codprod);
+
+        // The picks: the unsent one pending, the sent one sent; tapping the sent one offers nothing.
+        ASSERT_TRUE(t.tocaSelo(row, &RegioesProduto::separados));
+        EXPECT_EQ(t.pagina(), "TbItensSeparados");
+        EXPECT_EQ(t.child<QLabel>("LbIdePRODItensBipados")->text().left(3), QString::number(v.codprod) + " ");
+        auto rows = t.linhas("lvSeparaItensSeparados");
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_TRUE(rows[0].startsWith("PENDENTE\nP1\n2\nUN")) << rows[0].toStdString();
+        EXPECT_TRUE(rows[1].startsWith("ENVIADO")) << rows[1].toStdString();
+        ASSERT_TRUE(t.tocaLinha("lvSeparaItensSeparados", 1));
+        EXPECT_FALSE(t.tela()->MenuSheet() && t.tela()->MenuSheet()->visible());
+
+        t.server.clearRequests();
+        ASSERT_TRUE(t.tocaLinha("lvSeparaItensSeparados", 0));
+        ASSERT_TRUE(t.tocaItemDoMenu());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return t.linhas("lvSeparaItensSeparados").size() == 1u && t.ocioso(); }));
+        EXPECT_TRUE(t.server.requests("EXCLUIRCORRENCIA").empty());
+        EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT IDMOBILE FROM " + tabela + " ORDER BY IDMOBILE"),
+                  (Methods{"corte-1", "pick-2"}));
+
+        // The cut: refused, it stays and the server's text is shown; then accepted, it goes.
+        ASSERT_TRUE(t.toca("BtVoltarItensSeparados"));
+        EXPECT_EQ(t.pagina(), "TbProduto");
+        ASSERT_TRUE(t.tocaSelo(t.linhaCom("lvSeparaProdutos", "CODPROD", v.codprod), &RegioesProduto::corte));
+        rows = t.linhas("lvSeparaItensSeparados");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(rows[0].endsWith("Ocorrência")) << rows[0].toStdString();
+        ASSERT_TRUE(t.tocaLinha("lvSeparaItensSeparados", 0));
+        ASSERT_TRUE(t.tocaItemDoMenu());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !t.caixa().isEmpty(); }));
+        EXPECT_EQ(t.caixa(), "Corte já conferido");
+        EXPECT_EQ(t.db().rowCount(tabela), 2);
+        ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
+        ASSERT_TRUE(t.espera());
+
+        t.server.onPost("EXCLUIRCORRENCIA", ScriptedReply::json(aceito()));
+        ASSERT_TRUE(t.tocaLinha("lvSeparaItensSeparados", 0));
+        ASSERT_TRUE(t.tocaItemDoMenu());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return t.linhas("lvSeparaItensSeparados").empty() && t.ocioso(); }));
+        const auto posts = t.server.requests("EXCLUIRCORRENCIA");
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_EQ(posts[1].body, R"([{"IDMOBILE":"corte-1"}])");
+        EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT IDMOBILE FROM " + tabela), (Methods{"pick-2"}));
+        EXPECT_TRUE(t.child("LbProdutosSeparadosNaoLocalizado")->isVisible());
+    }
+}
