@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "TelaSeparacaoFixture.h"
+#include "TelaFinalizaFixture.h"
 #include "support/Screenshots.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -88,6 +88,21 @@ int main(int argc, char** argv)
     testsupport::saveScreenshot(t.form.get(), folder, "separacao_produtos_corte");
     t.tela()->MenuSheet()->HideMenu();
     settle(500);
+
+    // The picks and the cuts of a product.
+    tocaSelo(t, t.linhaCom("lvSeparaProdutos", "CODPROD", 10), &RegioesProduto::separados);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_itens_separados");
+    t.toca("BtVoltarItensSeparados");
+    tocaSelo(t, t.linhaCom("lvSeparaProdutos", "CODPROD", 10), &RegioesProduto::corte);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_itens_cortes");
+    t.tocaLinha("lvSeparaItensSeparados", 0);
+    settle(500);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_itens_cortes_excluir");
+    t.tela()->MenuSheet()->HideMenu();
+    settle(500);
+    t.toca("BtVoltarItensSeparados");
 
     t.tocaLinha("lvSeparaProdutos", 0, {60, 75});
     t.espera();

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "FinalizaFixture.h"
-#include "TelaSeparacaoFixture.h"
+#include "TelaFinalizaFixture.h"
 #include "core/db/TDMConn.h"
 #include "toolkit/ActionSheet.h"
 
@@ -67,15 +67,7 @@ struct Finaliza : TelaSeparacao {
                espera() && pagina() == "TbProduto";
     }
 
-    // Taps the first item of the action sheet on screen.
-    bool tocaItemDoMenu()
-    {
-        for (QWidget* w : form->findChildren<QWidget*>(QStringLiteral("lblItem")))
-            if (w->isVisible())
-                return testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
-                       espera();
-        return false;
-    }
+    bool tocaItemDoMenu() { return pickingtest::tocaItemDoMenu(*this); }
 
     // The menu of the product list, "Finalizar", and the return to the list when the close went well.
     bool finaliza()
@@ -86,14 +78,7 @@ struct Finaliza : TelaSeparacao {
         return true;
     }
 
-    // A badge of a product row (separados or corte).
-    bool tocaSelo(int row, QRect RegioesProduto::*selo)
-    {
-        auto* l = lista("lvSeparaProdutos");
-        const auto& textos = static_cast<TModeloProdutos*>(l->model())->item(row).textos;
-        const QRect r = RegioesProduto::De(l->viewport()->width(), textos).*selo;
-        return !r.isEmpty() && tocaLinha("lvSeparaProdutos", row, r.center()) && espera();
-    }
+    bool tocaSelo(int row, QRect RegioesProduto::*selo) { return pickingtest::tocaSelo(*this, row, selo); }
 
     std::vector<std::string> erp()
     {
