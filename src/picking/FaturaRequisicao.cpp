@@ -1,25 +1,9 @@
 #include "picking/FaturaRequisicao.h"
 
-#include <ctime>
-
 #include "core/db/TDMConn.h"
 #include "core/server/ErpClient.h"
 
 namespace picking {
-
-namespace {
-
-std::string agora()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[24];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
-}  // namespace
 
 bool RequisicaoFaturada(TDMConn& db, int ANunota)
 {
@@ -38,7 +22,7 @@ bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings
     db.transaction([&] {
         SqlQuery q(db, "INSERT INTO TBATENDEREQFATURADA (NUNOTA, CODTIPOPERDESTINO, DHFATURAMENTO)"
                        " VALUES (:NUNOTA, :CODTIPOPERDESTINO, :DH)");
-        q.bind("NUNOTA", ANunota).bind("CODTIPOPERDESTINO", ACodtipoperDestino).bind("DH", agora());
+        q.bind("NUNOTA", ANunota).bind("CODTIPOPERDESTINO", ACodtipoperDestino).bind("DH", DataDeHojeBR());
         q.exec();
     });
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Invoicing a closed requisition through the ERP web service, at most once a note: the device records
-// every note whose invoicing the ERP answered (TBATENDEREQFATURADA) and never invoices it again. A
+// every note whose invoicing the ERP answered (TBATENDEREQFATURADA, with the day) and never invoices it again. A
 // failure records nothing, so the next finalisation tries again.
 
 #include <string>
