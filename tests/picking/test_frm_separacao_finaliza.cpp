@@ -232,3 +232,35 @@ TEST(TFrmSeparacaoFinaliza, PickedItemsDeleteAnUnsentPickAtOnceAndASentCutOnlyAf
         EXPECT_TRUE(t.child("LbProdutosSeparadosNaoLocalizado")->isVisible());
     }
 }
+
+TEST(TFrmSeparacaoFinaliza, AnUnbalancedMixAsksFirstAndAProductOutsideTheMixIsNoImbalance)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t;
+        const json itens = json::array({item(*v.def, 0, v.nunota, 10, "ARROZ", 10, {{"QTDMISTURA", 2}}),
+                                        item(*v.def, 0, v.nunota, 20, "FEIJÃO", 15, {{"QTDMISTURA", 3}}),
+                                        item(*v.def, 0, v.nunota, 30, "SAL", 4)});
+        t.server.onGet(std::string(v.def->metodoIte), ScriptedReply::rows(itens));
+        t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
+        t.start();
+        ASSERT_TRUE(t.abrePick(v));
+        // FEIJÃO is one short and cut for it, so nothing is pending but the mix is off.
+        journal(t.db(), *v.def, 0, v.nunota, 10, 10, 10, "S");
+        journal(t.db(), *v.def, 0, v.nunota, 20, 14, 14, "S");
+        journal(t.db(), *v.def, 0, v.nunota, 20, 1, 1, "S", "S");
+        journal(t.db(), *v.def, 0, v.nunota, 30, 4, 4, "S");
+        t.server.clearRequests();
+        ASSERT_TRUE(t.toca("BtMenu") && t.tocaItemDoMenu());
+        EXPECT_EQ(t.child<QLabel>("KELMSHOWHEADER")->text(), " CONTINUAR COM BALANCEAMENTO INCORRETO?");
+        EXPECT_EQ(t.caixa().toStdString(), "Produto FEIJÃO\n DIFERENÇA: -1") << "SAL has no share and is not reported";
+        ASSERT_TRUE(t.toca("KELMSHOWBTN0"));  // "Não"
+        EXPECT_TRUE(t.server.requests().empty());
+
+        // "Sim" goes on to the close.
+        ASSERT_TRUE(t.toca("BtMenu") && t.tocaItemDoMenu());
+        ASSERT_TRUE(t.toca("KELMSHOWBTN1"));
+        testsupport::waitUntil([&] { return !t.server.requests(v.fechamento).empty() && t.ocioso(); });
+        EXPECT_EQ(t.server.requests(v.fechamento).size(), 1u);
+    }
+}
