@@ -235,6 +235,7 @@ QWidget* TFrmSeparacaoComum::BuildArmazenados()
 void TFrmSeparacaoComum::IniciaTela()
 {
     TimerEndDoca->stop();
+    LayEndProd->hide();
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
 }
 
