@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
+#include "picking/EnvioSeparacao.h"
 #include "picking/ListaSeparaProdutos.h"
 
 namespace picking {
@@ -43,9 +45,15 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
                              const TPedido& pick)
 {
     {
-        // The close goes only after the server accepted every line of the pick.
-        SqlQuery q(db, "SELECT 1" + doPick(def) + " AND IFNULL(S.ENVIADO,'') <> 'S' LIMIT 1");
-        BindPick(q, def, pick);
+        // The close goes only after the server accepted every line the sender sends for this pick.
+        std::string sql = "SELECT 1 FROM " + std::string(def.tabelaSeparados) +
+                          " WHERE SEQUENCIACOL = :SEQUENCIACOL AND CODEMP = :CODEMP AND NUNOTA = :NUNOTA";
+        if (def.comCarga())
+            sql += " AND ORDEMCARGA = :ORDEMCARGA AND IFNULL(LOCALIZACAO,'') = :LOCALIZACAO";
+        SqlQuery q(db, sql + " AND IFNULL(ENVIADO,'') <> 'S' LIMIT 1");
+        q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp).bind("NUNOTA", pick.Nunota);
+        if (def.comCarga())
+            q.bind("ORDEMCARGA", pick.OrdemCarga).bind("LOCALIZACAO", TrimBlanks(pick.Localizacao));
         if (q.next())
             throw AppError("Existem itens não enviados: finalize novamente para reenviá-los.");
     }
@@ -77,14 +85,17 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
 
     const json reply =
         AConnWS.PostServer(TConnWS::kServerClass, def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA", *body);
-    if (!reply.contains("CODSTATUS"))
+    if (!reply.contains("CODSTATUS")) {
+        AtualizaEnvioItens(def, db, pick, "N", "Não Enviado");
         return f;
+    }
     if (StatusCodeOf(reply) != 100) {
         const auto status = reply.find("STATUS");
         throw AppError(status == reply.end() ? std::string("Separação não finalizada pelo servidor")
                        : status->is_string()  ? status->get<std::string>()
                                               : status->dump());
     }
+    AtualizaEnvioItens(def, db, pick, "S", "");
     f.aceito = true;
     return f;
 }

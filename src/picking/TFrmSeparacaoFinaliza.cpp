@@ -8,6 +8,8 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
+#include "picking/ConfirmaSeparacao.h"
+#include "picking/EnvioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
 #include "picking/FinalizaSeparacao.h"
 #include "picking/TFrmSeparacao.h"
@@ -220,13 +222,19 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
 
 void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
 {
-    if (!FITENSSeparados)
+    if (!FITENSSeparados || !FListaSeparaProdutos)
         return;
-    TDMConn* db = &Principal().DMConn();
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
     Inicia(
         false,
-        [def = &def_, db, idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")] {
-            ExcluiBipagemLOCAL(*def, *db, idpallet, idmobile);
+        [def = &def_, principal, worker, pick = *FListaSeparaProdutos, operador = GCodOperador,
+         idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")] {
+            TDMConn& db = principal->DMConn();
+            ExcluiBipagemLOCAL(*def, db, idpallet, idmobile);
+            // The server learns whether the pick still has a product.
+            ClienteDoWorker c(principal, worker, db);
+            AtualizaInicioSeparacao(*def, db, *c.client, pick, operador);
         },
         [this] { TimerExcluiBipagem->start(); },
         [this] {
@@ -338,12 +346,28 @@ void TFrmSeparacaoComum::EnderecaNaFinalizacao()
     if (modo != "UTILIZA")
         return;
     modeloDocas_->Limpa();
-    auto docas = std::make_shared<std::vector<TModeloDocas::Item>>();
+    auto resposta = std::make_shared<Linha>();
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
     Inicia(
-        false, [docas] { (void)docas; },
-        [this, docas] {
-            telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, docas->empty());
-            modeloDocas_->Preenche(std::move(*docas));
+        false,
+        [principal, worker, resposta] {
+            ClienteDoWorker c(principal, worker, principal->DMConn());
+            *resposta = TBuscaDocas::GetBuscaDocas(*c.client, "");
+        },
+        [this, resposta] {
+            std::vector<TModeloDocas::Item> docas;
+            try {
+                for (Linha& l : TBuscaDocas::ListaBuscaDocas(*resposta)) {
+                    TextosDoca t{TextoDaLinha(l, "DESCRENDRESUMIDA")};
+                    docas.push_back({std::move(l), std::move(t)});
+                }
+            } catch (const std::exception&) {
+                telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, true);
+                throw;
+            }
+            telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, false);
+            modeloDocas_->Preenche(std::move(docas));
         },
         [this] {
             LayEndProd->show();
@@ -362,16 +386,35 @@ void TFrmSeparacaoComum::LvBuscaDocasItemClick(int row)
 
 void TFrmSeparacaoComum::EdEndFinalizaValidate()
 {
-    if (EdEndFinaliza->text().trimmed().isEmpty())
-        LbDesrendFinalizar->clear();
+    const std::string codigo = EdEndFinaliza->text().trimmed().toStdString();
+    LbDesrendFinalizar->clear();
+    if (codigo.empty())
+        return;
+    auto endereco = std::make_shared<Linha>();
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        true,
+        [principal, worker, endereco, codigo, operador = GCodOperador] {
+            TDMConn& db = principal->DMConn();
+            ClienteDoWorker c(principal, worker, db);
+            *endereco = BuscaEndereco(db, *c.client, operador, codigo);
+        },
+        [this, endereco] {
+            if (endereco->empty())
+                Principal().ToastFalha(QStringLiteral("Endereço não localizado!"));
+            else
+                LbDesrendFinalizar->setText(q(TextoDaLinha(*endereco, "DESCRENDRESUMIDA")));
+        });
 }
 
 void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
 {
-    if (Worker().running())
+    if (!FListaSeparaProdutos || Worker().running())
         return;
-    if (EdEndFinaliza->text().trimmed().isEmpty())
-        throw AppError("Endereço não informado corretamente");
+    AtribuiEnderecosNaFinalizacao(def_, Principal().DMConn(), *FListaSeparaProdutos,
+                                  EdEndFinaliza->text().trimmed().toStdString(),
+                                  LbDesrendFinalizar->text().trimmed().toStdString());
     EnviaSeparacao();
 }
 
@@ -391,6 +434,7 @@ void TFrmSeparacaoComum::EnviaSeparacao()
             Fechamento f;
             {
                 ClienteDoWorker c(principal, worker, db);
+                EnviaItensSeparados(*def, db, *c.client, pick, operador);
                 f = FinalizaSeparacao(*def, db, *c.client, operador, pick);
             }
             if (!def->separacao && f.aceito) {

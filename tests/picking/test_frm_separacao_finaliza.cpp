@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "FinalizaFixture.h"
@@ -262,5 +263,62 @@ TEST(TFrmSeparacaoFinaliza, AnUnbalancedMixAsksFirstAndAProductOutsideTheMixIsNo
         ASSERT_TRUE(t.toca("KELMSHOWBTN1"));
         testsupport::waitUntil([&] { return !t.server.requests(v.fechamento).empty() && t.ocioso(); });
         EXPECT_EQ(t.server.requests(v.fechamento).size(), 1u);
+    }
+}
+
+TEST(TFrmSeparacaoFinaliza, ARefusedLineStopsTheSendBeforeTheCloseAndTheNextFinalisationResendsIt)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t;
+        const std::string envio(v.def->metodoEnvio);
+        std::atomic<int> envios{0};
+        std::atomic<bool> recusa{true};
+        t.server.setFallback([&](const testsupport::RecordedRequest& r) -> std::optional<ScriptedReply> {
+            if (r.serverMethod != envio)
+                return std::nullopt;
+            if (++envios == 2 && recusa)
+                return ScriptedReply::json({{"STATUS", "Endereço bloqueado"}, {"CODSTATUS", "9"}});
+            return ScriptedReply::json(aceito());
+        });
+        t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
+        t.server.onPost(std::string(v.def->metodoInicio), ScriptedReply::json(aceito()));
+        t.start();
+        ASSERT_TRUE(t.abrePick(v));
+        const std::string tabela(v.def->tabelaSeparados);
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, 5, 5, "N", "N", "a");
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, 5, 5, "N", "N", "b");
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, 2.5, 2.5, "N", "N", "c");
+        t.db().execute("UPDATE " + tabela + " SET LOCALIZACAO = '', IDPALLET = ''");
+        if (v.def->separacao) {
+            // Picking's items are ARROZ 12.5 and FEIJÃO 3: FEIJÃO is cut on the server already.
+            journal(t.db(), *v.def, 0, v.nunota, 20, 3, 3, "S", "S", "d");
+            t.db().execute("UPDATE " + tabela + " SET LOCALIZACAO = '' WHERE IDMOBILE = 'd'");
+        }
+        auto estados = [&] {
+            return testsupport::firstColumn(t.db(), "SELECT IDMOBILE || '|' || IFNULL(ENVIADO,'') || '|' ||"
+                                                    " IFNULL(MOTIVONAOENVIO,'') FROM " + tabela +
+                                                    " WHERE IDMOBILE <> 'd' ORDER BY rowid");
+        };
+        t.server.clearRequests();
+        ASSERT_TRUE(t.finaliza());
+        EXPECT_EQ(t.caixa(), "Endereço bloqueado");
+        EXPECT_EQ(t.server.requests(envio).size(), 2u);
+        EXPECT_TRUE(t.server.requests(v.fechamento).empty()) << "no close after a refused line";
+        EXPECT_EQ(estados(), (Methods{"a|S|", "b|N|Endereço bloqueado", "c|N|"}));
+        if (v.def->separacao) {
+            EXPECT_NE(t.server.requests(envio)[0].body.find(R"("IDPALLET":"0")"), std::string::npos);
+        }
+        EXPECT_EQ(t.pagina(), "TbProduto");
+        ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
+
+        // Again: the refused line and the one after it go, then the close.
+        recusa = false;
+        t.server.clearRequests();
+        ASSERT_TRUE(t.finaliza());
+        EXPECT_EQ(t.server.requests(envio).size(), 2u);
+        EXPECT_EQ(t.server.requests(v.fechamento).size(), 1u);
+        EXPECT_EQ(estados(), (Methods{"a|S|", "b|S|", "c|S|"}));
+        EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
     }
 }

@@ -7,6 +7,7 @@
 #include "core/server/ErpClient.h"
 #include "core/server/TConnWS.h"
 #include "picking/FaturaRequisicao.h"
+#include "picking/FinalizaSeparacao.h"
 #include "picking/ItensSeparados.h"
 #include "picking/VerificaFinalizacao.h"
 #include "support/ErrorText.h"
@@ -235,4 +236,53 @@ TEST(PickingFaturamento, ARequisitionIsInvoicedOnceAndAFailureCanBeRetried)
     EXPECT_TRUE(c.server.requests().empty());
     EXPECT_TRUE(FaturaRequisicao(c.db(), *c.conn, settings, 42, 1300));
     EXPECT_EQ(erp().size(), 2u);
+}
+
+TEST(PickingFechamento, TheCloseGoesOnlyWhenEveryLineWasAcceptedAndARefusalChangesNothing)
+{
+    for (const DefinicaoSeparacao* def : kTelas) {
+        SCOPED_TRACE(def->nomeForm);
+        ConnectedClient c;
+        const std::string metodo = def->separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA";
+        const TPedido p = pickDe(*def, def->separacao ? 500 : 0, 9001);
+        if (!def->separacao) {
+            c.db().execute("INSERT INTO TBATENDEREQCAB (SEQUENCIACOL, CODEMP, NUNOTA, CODPARC, CODTIPOPER,"
+                           " CODTIPOPERDESTINO) VALUES (9, 3, 9001, 5, 1200, 1300)");
+        }
+        // Without lines (picking) there is nothing to close.
+        if (def->separacao) {
+            EXPECT_EQ(errorOf([&] { FinalizaSeparacao(*def, c.db(), *c.conn, 12, p); }),
+                      " Não é possível finalizar separação sem produtos. ");
+        }
+        journal(c.db(), *def, 500, 9001, 10, 2, 2, "S", "N", "m1");
+        journal(c.db(), *def, 500, 9001, 20, 1, 1, "N", "N", "m2");
+        c.db().execute("UPDATE " + std::string(def->tabelaSeparados) + " SET LOCALIZACAO = ''");
+        c.server.clearRequests();
+        EXPECT_EQ(errorOf([&] { FinalizaSeparacao(*def, c.db(), *c.conn, 12, p); }),
+                  "Existem itens não enviados: finalize novamente para reenviá-los.");
+        EXPECT_TRUE(c.server.requests().empty());
+
+        c.db().execute("UPDATE " + std::string(def->tabelaSeparados) + " SET ENVIADO = 'S'");
+        c.server.onPost(metodo, ScriptedReply::json({{"STATUS", "Carga já faturada"}, {"CODSTATUS", 4}}));
+        EXPECT_EQ(errorOf([&] { FinalizaSeparacao(*def, c.db(), *c.conn, 12, p); }), "Carga já faturada");
+
+        c.server.onPost(metodo, ScriptedReply::json({{"STATUS", "OK"}}));
+        EXPECT_FALSE(FinalizaSeparacao(*def, c.db(), *c.conn, 12, p).aceito) << "no CODSTATUS: no error, not accepted";
+
+        c.server.onPost(metodo, ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}));
+        const Fechamento f = FinalizaSeparacao(*def, c.db(), *c.conn, 12, p);
+        EXPECT_TRUE(f.aceito);
+        const auto posts = c.server.requests(metodo);
+        ASSERT_EQ(posts.size(), 3u);
+        if (def->separacao) {
+            EXPECT_EQ(posts.back().body,
+                      R"([{"CODPROD":10,"DESCRPROD":"","CONTROLE":"","CODBARRA":"","DOCA":"","CODEND":"",)"
+                      R"("DESCRENDRESUMIDA":"","IDPALLET":"","CODEMP":3,"NUNOTA":9001,"ORDEMCARGA":500,)"
+                      R"("SEQUENCIACOL":7,"QTDNEG":2,"QTDNEGVOA":2,"CODVOL":"","LOCALIZACAO":"",)"
+                      R"("CODOPERADOR":"","OPERADOR":"","TIPCONTEST":"N","IDMOBILE":"m1","CODUSU":12}])");
+        } else {
+            EXPECT_EQ(f.Nunota, 9001);
+            EXPECT_EQ(f.CodtipoperDestino, 1300);
+        }
+    }
 }
