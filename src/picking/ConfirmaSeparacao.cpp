@@ -155,6 +155,13 @@ void GravaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, const TPedido
         valores += ", :ORDEMCARGA, :CODOPERADOR";
     }
     db.transaction([&] {
+        {
+            // A line is recorded once: the same composed item confirmed again is refused.
+            SqlQuery r(db, "SELECT 1 FROM " + std::string(def.tabelaSeparados) + " WHERE IDMOBILE = :IDMOBILE LIMIT 1");
+            r.bind("IDMOBILE", item.IDMOBILE);
+            if (r.next())
+                throw AppError(kItemJaRegistrado);
+        }
         SqlQuery q(db, "INSERT INTO " + std::string(def.tabelaSeparados) + " (" + colunas + ") VALUES (" + valores + ")");
         q.bind("CODPROD", item.CODPROD).bind("DESCRPROD", item.DESCRPROD).bind("CONTROLE", item.CONTROLE);
         q.bind("CODBARRA", item.CODBARRA).bind("EDRCODBARRAS", item.EDRCODBARRAS).bind("IDPALLET", item.IDPALLET);

@@ -33,8 +33,9 @@ ModoEnderecamento LerModoEnderecamento(TDMConn& db);
 void ValidaQuantidadeSolicitada(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
                                 const TItemSeparacao& item);
 
+inline constexpr const char* kItemJaRegistrado = "Este item já foi registrado.";
 // Inserts the pick line of the item (pending: ENVIADO and MOTIVONAOENVIO are not written), in one
-// transaction.
+// transaction. A line of the same IDMOBILE already in the journal: kItemJaRegistrado, nothing written.
 void GravaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, const TItemSeparacao& item,
                        int GCodOperador);
 

@@ -32,59 +32,24 @@ using receiving::InteiroDaLinha;
 using receiving::TextoDaLinha;
 using receiving::TListaLinhas;
 
-namespace {
-
-using namespace picking::ui;
-
-const QString kAguarde = QStringLiteral("Aguarde...");
-
-QString estilo(const QString& nome)
-{
-    QString s = QStringLiteral(R"(
-#@ { background: #3C3C3C; }
-#@ QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-#@ QFrame[header="true"] QLabel { color: white; background: transparent; }
-#@ QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-#@ QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
-#@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
-#@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-#@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
-              padding: 0 10px; }
-#@ QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
-)");
-    return s.replace(QLatin1Char('@'), nome);
-}
-
-using telaui::mostraAviso;
-using telaui::named;
-using telaui::novaPagina;
-
-QPixmap imagem(TFPrincipal& principal, const char* nome)
-{
-    auto* l = principal.LayBibliotecaImages
-                  ? principal.LayBibliotecaImages->findChild<QLabel*>(QString::fromLatin1(nome))
-                  : nullptr;
-    return l ? l->pixmap() : QPixmap();
-}
-
-}  // namespace
+using namespace telaseparacao;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
     : TTelaOperacao(principal, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setStyleSheet(estilo(objectName()));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
     TbcSeparacao = named(new QStackedWidget(this), "TbcSeparacao");
-    v->addWidget(TbcSeparacao);
+    grid->addWidget(TbcSeparacao, 0, 0);
     TbContagensDisponiveis = BuildContagensDisponiveis();
     if (def_.comCarga())
         TbPedido = BuildPedido();
     TbProduto = BuildProduto();
     TbArmazenados = BuildArmazenados();
     BuildFinaliza();
+    BuildLeitura(grid);
 
     TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", 450, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
     TimerCodBarras = NovoTimer("TimerCodBarras", 450, &TFrmSeparacaoComum::TimerCodBarrasTimer);
@@ -236,6 +201,11 @@ void TFrmSeparacaoComum::IniciaTela()
 {
     TimerEndDoca->stop();
     LayEndProd->hide();
+    LayCompoeLote->hide();
+    LayPesquisaProdutos->hide();
+    FBuscaProdutos = false;
+    FItemPronto = false;
+    LbEnderecamentoDescrResumida->clear();
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
 }
 
@@ -507,13 +477,7 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
                 const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
                 BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
             }
-            const TContagensPallets contagens = TContagensPallets::Ler(*def, db, pick);
-            std::vector<Linha> linhas = AbreConsultaProdutos(*def, db, pick);
-            itens->reserve(linhas.size());
-            for (Linha& l : linhas) {
-                TextosProduto t = TextosDoProduto(l, contagens, sep);
-                itens->push_back({std::move(l), std::move(t)});
-            }
+            *itens = MontaListaProdutos(*def, db, pick, sep);
         },
         [this, itens] {
             mostraAviso(LbCteIteSintNaoLocalizado, itens->empty());
@@ -622,16 +586,6 @@ void TFrmSeparacaoComum::BtVoltarItensArmazenadosClick()
 
 // ---------------------------------------------------------------------------------------------------
 // Timers: each stops itself before it acts.
-
-void TFrmSeparacaoComum::TimerCodBarrasTimer()
-{
-    TimerCodBarras->stop();
-}
-
-void TFrmSeparacaoComum::TimerEndDocaTimer()
-{
-    TimerEndDoca->stop();
-}
 
 void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
 {

@@ -23,7 +23,7 @@
 #include "toolkit/KelmUtils.h"
 
 using namespace picking;
-using namespace picking::ui;
+using namespace telaseparacao;
 using receiving::InteiroDaLinha;
 using receiving::TextoDaLinha;
 

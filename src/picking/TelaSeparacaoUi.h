@@ -1,10 +1,8 @@
 #pragma once
 
-// The widget helpers the pages and panels of the picking and requisition screens share: their buttons,
-// labels, header bands and lists, the device's number separators, and a worker's own client.
+// The widget helpers and the worker's client of the picking and requisition screens, shared by the
+// screen's source files.
 
-#include <QAbstractItemDelegate>
-#include <QAbstractItemModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,9 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <initializer_list>
 #include <memory>
-#include <string>
 
 #include "core/data/BuscaDefs.h"
 #include "core/server/TConnWS.h"
@@ -24,15 +20,38 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
 
-namespace picking::ui {
+namespace telaseparacao {
 
 using receiving::TListaLinhas;
-using telaui::named;
+
+inline const QString kAguarde = QStringLiteral("Aguarde...");
 
 inline QString q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+inline QString estilo(const QString& nome)
+{
+    QString s = QStringLiteral(R"(
+#@ { background: #3C3C3C; }
+#@ QFrame[header="true"] { background: #14483B; border-radius: 10px; }
+#@ QFrame[header="true"] QLabel { color: white; background: transparent; }
+#@ QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+              font-weight: bold; padding: 0; }
+#@ QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
+#@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
+#@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
+#@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
+              padding: 0 10px; }
+#@ QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
+)");
+    return s.replace(QLatin1Char('@'), nome);
+}
+
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::novaPagina;
 
 // The screen's buttons keep the default cursor.
 inline QPushButton* botao(QWidget* parent, const char* name, const QString& text)
@@ -100,6 +119,14 @@ inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int 
     return l;
 }
 
+inline QPixmap imagem(TFPrincipal& principal, const char* nome)
+{
+    auto* l = principal.LayBibliotecaImages
+                  ? principal.LayBibliotecaImages->findChild<QLabel*>(QString::fromLatin1(nome))
+                  : nullptr;
+    return l ? l->pixmap() : QPixmap();
+}
+
 inline Separadores separadoresDoDispositivo()
 {
     const QLocale locale;
@@ -117,4 +144,4 @@ struct ClienteDoWorker {
     }
 };
 
-}  // namespace picking::ui
+}  // namespace telaseparacao
