@@ -387,25 +387,10 @@ void TFrmSeparacaoComum::LvBuscaDocasItemClick(int row)
 void TFrmSeparacaoComum::EdEndFinalizaValidate()
 {
     const std::string codigo = EdEndFinaliza->text().trimmed().toStdString();
-    LbDesrendFinalizar->clear();
     if (codigo.empty())
-        return;
-    auto endereco = std::make_shared<Linha>();
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
-    Inicia(
-        true,
-        [principal, worker, endereco, codigo, operador = GCodOperador] {
-            TDMConn& db = principal->DMConn();
-            ClienteDoWorker c(principal, worker, db);
-            *endereco = BuscaEndereco(db, *c.client, operador, codigo);
-        },
-        [this, endereco] {
-            if (endereco->empty())
-                Principal().ToastFalha(QStringLiteral("Endereço não localizado!"));
-            else
-                LbDesrendFinalizar->setText(q(TextoDaLinha(*endereco, "DESCRENDRESUMIDA")));
-        });
+        LbDesrendFinalizar->clear();
+    else
+        AtribuiEndereco(EdEndFinaliza, LbDesrendFinalizar, codigo);
 }
 
 void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()

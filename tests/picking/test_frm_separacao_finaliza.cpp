@@ -42,15 +42,16 @@ json aceito()
     return {{"STATUS", "OK"}, {"CODSTATUS", "100"}};
 }
 
-// The screen against a server that also plays the ERP, in the addressing mode "NÃO UTILIZA".
+// The screen against a server that also plays the ERP, in the addressing mode "NÃO UTILIZA" unless
+// another is given.
 struct Finaliza : TelaSeparacao {
-    Finaliza() : TelaSeparacao(0)
+    explicit Finaliza(int modo = 0) : TelaSeparacao(modo)
     {
-        json ip = parametroEnderecamento(0);
+        json ip = parametroEnderecamento(modo);
         ip["CHAVE"] = "IPWEBSERVICEERP";
         ip["TIPO"] = "T";
         ip["TEXTO"] = server.host() + ":" + server.portText();
-        server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametroEnderecamento(0), ip})));
+        server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametroEnderecamento(modo), ip})));
         server.onRoute("GET", kLoginErp, ScriptedReply::json(loginErp("SESSAO-9")));
         server.onRoute("POST", kFaturaErp, ScriptedReply::json({{"status", "1"}}));
         setenv("COLETOR_ERP_USER", "ana", 1);
@@ -320,5 +321,63 @@ TEST(TFrmSeparacaoFinaliza, ARefusedLineStopsTheSendBeforeTheCloseAndTheNextFina
         EXPECT_EQ(t.server.requests(v.fechamento).size(), 1u);
         EXPECT_EQ(estados(), (Methods{"a|S|", "b|S|", "c|S|"}));
         EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
+    }
+}
+
+TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEveryLine)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t(1);  // "UTILIZA"
+        t.server.onGet("SEPARAPESQUISADOCAS",
+                       ScriptedReply::json(json::array({{{"CODBARRAS", "DC05"}, {"DESCRENDRESUMIDA", "DOCA 05"}},
+                                                        {{"CODBARRAS", "DC07"}, {"DESCRENDRESUMIDA", "DOCA 07"}},
+                                                        {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+        t.server.onGet("ENDERECOARMAZEM",
+                       ScriptedReply::rows(json::array({{{"CODEND", 31}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"},
+                                                         {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
+        t.server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
+        t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
+        t.start();
+        ASSERT_TRUE(t.abrePick(v));
+        const std::string tabela(v.def->tabelaSeparados);
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "N", "N", "a");
+        if (v.def->separacao)
+            journal(t.db(), *v.def, 0, v.nunota, 20, 3, 3, "S", "N", "b");
+        t.db().execute("UPDATE " + tabela + " SET LOCALIZACAO = ''");
+        t.server.clearRequests();
+
+        ASSERT_TRUE(t.finaliza());
+        EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "SEPARAPESQUISADOCAS"}));
+        EXPECT_EQ(t.server.requests("SEPARAPESQUISADOCAS").at(0).target, "/Kelm/rest/TSMCOLETORKELM/SEPARAPESQUISADOCAS//");
+        ASSERT_TRUE(t.child("LayEndProd")->isVisible());
+        EXPECT_EQ(t.linhas("LvBuscaDocas"), (std::vector<QString>{"DOCA 05", "DOCA 07"}));
+
+        // Without a dock nothing is written or sent.
+        t.server.clearRequests();
+        ASSERT_TRUE(t.toca("BtFinalizarSeparacaoEnd"));
+        EXPECT_EQ(testsupport::takePlainMessage(t.form.get()), "Endereço não informado corretamente");
+        EXPECT_TRUE(t.server.requests().empty());
+
+        // A tapped dock fills the field; Enter looks it up and shows its description.
+        ASSERT_TRUE(t.tocaLinha("LvBuscaDocas", 1));
+        EXPECT_EQ(t.child<QLineEdit>("EdEndFinaliza")->text(), "DC07");
+        QTest::keyClick(t.child<QLineEdit>("EdEndFinaliza"), Qt::Key_Return);
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(t.child<QLabel>("LbDesrendFinalizar")->text(), "DOCA 07 - EXPEDIÇÃO");
+
+        t.server.clearRequests();
+        ASSERT_TRUE(t.toca("BtFinalizarSeparacaoEnd"));
+        testsupport::waitUntil([&] { return !t.child<QTimer>("TimerVoltarProduto")->isActive() && t.ocioso(); });
+        EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT DISTINCT EDRCODBARRAS || '|' || DESCRENDRESUMIDA || '|' || "
+                                                   "ENVIADO FROM " + tabela),
+                  (Methods{"DC07|DOCA 07 - EXPEDIÇÃO|S"})) << "every line of the pick, sent or not";
+        const auto envios = t.server.requests(std::string(v.def->metodoEnvio));
+        ASSERT_EQ(envios.size(), 1u);
+        EXPECT_NE(envios[0].body.find("\"" + std::string(v.def->chaveDoca) + "\":\"DC07\""), std::string::npos)
+            << envios[0].body;
+        EXPECT_EQ(t.server.requests(v.fechamento).size(), 1u);
+        EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
+        EXPECT_FALSE(t.child("LayEndProd")->isVisible());
     }
 }
