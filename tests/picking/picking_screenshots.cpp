@@ -124,5 +124,28 @@ int main(int argc, char** argv)
     t.espera();
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "requisicao_produtos");
+
+    // Finalising in the mode "UTILIZA": the dock panel, a dock chosen and looked up.
+    journal(t.db(), kRequisicao, 0, 41, 2001, 50, 50, "S");
+    journal(t.db(), kRequisicao, 0, 41, 2002, 12, 12, "S");
+    t.db().execute("UPDATE TBPARAMETROS SET INTEIRO = 1 WHERE CHAVE = 'UTILIZAENDERECAMENTO'");
+    t.server.onGet("SEPARAPESQUISADOCAS",
+                   ScriptedReply::json(json::array({{{"CODBARRAS", "DC05"}, {"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}},
+                                                    {{"CODBARRAS", "DC07"}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"}},
+                                                    {{"CODBARRAS", "BX12"}, {"DESCRENDRESUMIDA", "BOX 12 - RETIRA"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 31}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"},
+                                                     {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
+    t.toca("BtMenu");
+    settle(500);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_menu_finalizar");
+    tocaItemDoMenu(t);
+    settle(500);
+    t.tocaLinha("LvBuscaDocas", 1);
+    QTest::keyClick(t.child<QLineEdit>("EdEndFinaliza"), Qt::Key_Return);
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_finalizar_doca");
     return 0;
 }
