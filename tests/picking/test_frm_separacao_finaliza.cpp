@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "FinalizaFixture.h"
+#include "LeituraFixture.h"
 #include "TelaFinalizaFixture.h"
 #include "core/db/TDMConn.h"
 #include "toolkit/ActionSheet.h"
@@ -36,11 +37,6 @@ const Variante kVariantes[] = {
     {"separação", MenuEntry::Separacao, &kSeparacao, 7002, 10, 12.5, "SEPARACAOFINALIZA"},
     {"requisição", MenuEntry::AtendeRequisicao, &kRequisicao, 41, 30, 12.5, "ATENDEREQUISICAOFINALIZA"},
 };
-
-json aceito()
-{
-    return {{"STATUS", "OK"}, {"CODSTATUS", "100"}};
-}
 
 // The screen against a server that also plays the ERP, in the addressing mode "NÃO UTILIZA" unless
 // another is given.
