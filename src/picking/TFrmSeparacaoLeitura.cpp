@@ -376,8 +376,11 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmSeparacaoComum::EdCodBarrasValidate()
 {
-    if (teclado)
-        return;
+    // While the on-screen keyboard is open its Enter is no scan. A keyboard closed with its OK stays
+    // allocated, so it is its strip on screen that counts.
+    for (QWidget* strip : HostTeclado()->findChildren<QWidget*>(QStringLiteral("LayFundoH")))
+        if (teclado && strip->isVisible())
+            return;
     const bool descarta = TimerCodBarras->isActive() || EdCodBarras->text().trimmed().isEmpty() ||
                           !EdCodBarras->isEnabled() || TbcSeparacao->currentWidget() != TbProduto ||
                           Principal().FATUALIZANDO || Worker().running();
