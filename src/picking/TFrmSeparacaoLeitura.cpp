@@ -138,7 +138,7 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
         b->setFixedHeight(34);
         row->addWidget(b);
     }
-    EdCodBarras->setProperty("TagString", QString());
+    EdCodBarras->setPlaceholderText(QStringLiteral("Código de barras"));
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
     connect(tecla, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
@@ -172,10 +172,18 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
     rolagem->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* caixa = named(new QFrame, "ListBox1");
+    // The white box keeps the height of its rows; the dimmed layer shows below it.
+    auto* conteudo = new QWidget;
+    conteudo->setAttribute(Qt::WA_TranslucentBackground);
+    auto* cv = new QVBoxLayout(conteudo);
+    cv->setContentsMargins(0, 0, 0, 0);
+    auto* caixa = named(new QFrame(conteudo), "ListBox1");
     caixa->setProperty("caixa", true);
-    rolagem->setWidget(caixa);
+    cv->addWidget(caixa);
+    cv->addStretch(1);
+    rolagem->setWidget(conteudo);
     rolagem->viewport()->setAutoFillBackground(false);
+    conteudo->setAutoFillBackground(false);
     fora->addWidget(rolagem);
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(10, 8, 10, 10);
@@ -253,7 +261,6 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     BtConfirmarLote->setParent(confirmar);
     ch->addWidget(BtConfirmarLote, 0, Qt::AlignCenter);
     v->addWidget(confirmar);
-    v->addStretch(1);
 
     connect(BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(); }); });
     connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
@@ -369,8 +376,11 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmSeparacaoComum::EdCodBarrasValidate()
 {
-    if (teclado)
-        return;
+    // While the on-screen keyboard is open its Enter is no scan. A keyboard closed with its OK stays
+    // allocated, so it is its strip on screen that counts.
+    for (QWidget* strip : HostTeclado()->findChildren<QWidget*>(QStringLiteral("LayFundoH")))
+        if (teclado && strip->isVisible())
+            return;
     const bool descarta = TimerCodBarras->isActive() || EdCodBarras->text().trimmed().isEmpty() ||
                           !EdCodBarras->isEnabled() || TbcSeparacao->currentWidget() != TbProduto ||
                           Principal().FATUALIZANDO || Worker().running();

@@ -112,7 +112,11 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         EXPECT_EQ(corpo.contains("ORDEMCARGA"), v.def->separacao);
         EXPECT_TRUE(t.linhas("lvSeparaProdutos").at(0).contains("2\nUNIDADE")) << t.linhas("lvSeparaProdutos").at(0).toStdString();
 
-        // The second line posts nothing; more than requested is refused and nothing is recorded.
+        // The second line posts nothing (scanned after the on-screen keyboard was opened and closed with
+        // its OK); more than requested is refused and nothing is recorded.
+        ASSERT_TRUE(t.toca("BtTecladoCodBarras"));
+        ASSERT_NE(t.tela()->teclado, nullptr);
+        t.tela()->teclado->Close();
         ASSERT_TRUE(t.escaneia("789"));
         ASSERT_TRUE(t.confirma());
         EXPECT_EQ(t.linhasJournal(), 2);
