@@ -7,6 +7,7 @@
 #include "core/data/Parametros.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
+#include "core/data/VolumesColetando.h"
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
@@ -15,43 +16,6 @@
 namespace dispatch {
 
 namespace {
-
-using C = ColumnConversion;
-
-constexpr DownloadColumn kColetando[] = {
-    {"CODPARC", C::Text},
-    {"RAZAOSOCIAL", C::Text},
-    {"CODPROD", C::WholeStrict},
-    {"DESCRPROD", C::Text},
-    {"NUNOTA", C::Text},
-    {"NUNOTAORIG", C::Text},
-    {"SEQUENCIAORIG", C::Text, "SEQPED"},
-    {"CODVOLPADRAO", C::Text},
-    {"DESCRVOLPADRAO", C::Text},
-    {"ATIVOPRO", C::Text},
-    {"USALOCAL", C::Text},
-    {"TIPCONTEST", C::Text},
-    {"USALOTEDTVAL", C::Text},
-    {"CODPRODMATRIZ", C::WholeStrict},
-    {"CONTROLE", C::Text},
-    {"CODVOL", C::Text},
-    {"DESCRVOLVOA", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},
-    {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},
-    {"CODBARRA", C::Text},
-    {"ATIVOVOA", C::Text},
-    {"FORADELINHA", C::Text},
-    {"CODEMP", C::Text},
-    {"ESTOQUE", C::Text},
-    {"LASTRO", C::WholeOrZero},
-    {"CAMADAS", C::WholeOrZero},
-    {"IDPALLET", C::Text},
-    {"QTD", C::Decimal, "QTDE"},
-    {"QTDVOA", C::Decimal, "QTDEVOA"},
-    {"DTVAL", C::Date},
-    {"DECQTD", C::WholeOrZero},
-    {"DECVLR", C::WholeOrZero},
-};
 
 double menorFator(TDMConn& db)
 {
@@ -111,7 +75,7 @@ UrlPath CaminhoCodBarras(int GCodOperador, const std::string& ACodBarras, int AC
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kColetando});
+    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", ColunasVolumesColetando()});
 }
 
 void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras, int ACodprod,

@@ -19,6 +19,12 @@ struct DefinicaoSeparacao {
     std::string_view tituloLista;        // title of the work list
     std::string_view botaoAtualizar;     // refresh button of the work list
 
+    // Scan, confirmation and sending
+    std::string_view metodoInicio;       // POST of the start mark of a pick
+    std::string_view metodoEnvio;        // POST of one pending pick line
+    std::string_view chaveDoca;          // key of the line's address in that body
+    std::string_view codigoEndereco;     // member of an address-list row that holds its code
+
     // The load number takes part in the pick's key, lists and requests (picking only).
     bool comCarga() const { return separacao; }
 };
@@ -33,6 +39,10 @@ inline constexpr DefinicaoSeparacao kSeparacao{
     "SEPARACAOITE",
     "SEPARAÇÃO",
     "BtAtualizarInventDisponivel",
+    "SEPARACAOSETDHINICIO",
+    "ENDERECAETQNADOCA",
+    "DOCA",
+    "CODBARRAS",
 };
 
 inline constexpr DefinicaoSeparacao kRequisicao{
@@ -45,9 +55,16 @@ inline constexpr DefinicaoSeparacao kRequisicao{
     "ATENDEREQUISICAOITE",
     "REQUISIÇÃO",
     "BtAtualizaListaTransfLocais",
+    "ATENDEREQUISICAOSETDHINICIO",
+    "ATENDEREQUISICAOINSERESEPARADOS",
+    "EDRCODBARRAS",
+    "EDRCODBARRAS",
 };
 
-// The value of the addressing parameter that downloads pallet addresses with the product list.
+// The values of the addressing parameter UTILIZAENDERECAMENTO. The grouped mode also downloads pallet
+// addresses with the product list.
+inline constexpr std::string_view kNaoUtiliza = "NÃO UTILIZA";
+inline constexpr std::string_view kUtiliza = "UTILIZA";
 inline constexpr std::string_view kAgrupadoPorCliente = "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
 
 }  // namespace picking

@@ -37,17 +37,22 @@ std::string filtroSeparados(const DefinicaoSeparacao& def)
     return f;
 }
 
+}  // namespace
+
 // The sum of the journal rows of the item's product. The pick's terms are written "+S.x" so that the
 // product's index is the one used: the pick's task matches every row of the journal.
-std::string somaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia, const char* alias)
+std::string SomaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia, const char* alias)
 {
     std::string filtro = filtroSeparados(def);
     for (std::size_t at = 0; (at = filtro.find("S.", at)) != std::string::npos; at += 3)
         filtro.insert(at, "+");
     return "IFNULL(( SELECT SUM(IFNULL(S.QTDNEG,0)) FROM " + std::string(def.tabelaSeparados) + " S WHERE " + filtro +
-           " AND S.CODPROD = I.CODPROD AND IFNULL(S.OCORRENCIA,'N') = '" + ocorrencia +
-           "' AND " + RegraControle("S", "I") + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " + alias;
+           " AND S.CODPROD = I.CODPROD" +
+           (ocorrencia ? std::string(" AND IFNULL(S.OCORRENCIA,'N') = '") + ocorrencia + "'" : std::string()) +
+           " AND " + RegraControle("S", "I") + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " + alias;
 }
+
+namespace {
 
 // The suggested address of each product and control: among its pallet rows with the smallest IDPALLET,
 // the one with the smallest CODEND. One pass over the table for the whole list.
@@ -64,7 +69,7 @@ std::string consultaProdutos(const DefinicaoSeparacao& def)
         " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, SUM(I.QTDNEG) QTDNEG,"
         " CASE WHEN IFNULL(E.DESCRENDRESUMIDA,'') <> '' THEN E.DESCRENDRESUMIDAPAI || ' | '|| E.DESCRENDRESUMIDA"
         " ELSE NULL END DESCRENDRESUMIDA, ";
-    sql += somaSeparados(def, "N", "QTDSEPARADA") + ", " + somaSeparados(def, "S", "QTDLOG");
+    sql += SomaSeparados(def, "N", "QTDSEPARADA") + ", " + SomaSeparados(def, "S", "QTDLOG");
     sql += " FROM " + std::string(def.tabelaIte) + " I LEFT JOIN " + kEnderecoSugerido +
            " E ON E.CODPROD = I.CODPROD AND E.CONTROLE = I.CONTROLE"
            " WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
@@ -78,7 +83,9 @@ std::string consultaProdutos(const DefinicaoSeparacao& def)
     return sql;
 }
 
-void bindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
+}  // namespace
+
+void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
 {
     q.bind("SEQUENCIACOL", pick.Sequenciacol);
     q.bind("CODEMP", pick.Codemp);
@@ -87,6 +94,8 @@ void bindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
     BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
     bindTextoOuNulo(q, "LOCALIZACAO", pick.Localizacao);
 }
+
+namespace {
 
 double numero(const Linha& row, std::string_view key)
 {
@@ -133,7 +142,7 @@ void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& cli
 std::vector<Linha> AbreConsultaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick)
 {
     SqlQuery q(db, consultaProdutos(def));
-    bindPick(q, def, pick);
+    BindPick(q, def, pick);
     return LinhasDaConsulta(q);
 }
 
@@ -148,7 +157,7 @@ TContagensPallets TContagensPallets::Ler(const DefinicaoSeparacao& def, TDMConn&
                        std::string(def.tabelaSeparados) + " S WHERE " + filtroSeparados(def) +
                        " AND (S.LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
                        " GROUP BY S.CODPROD, S.CONTROLE, S.TIPCONTEST, IFNULL(S.OCORRENCIA,'N'), S.QTDNEGVOA");
-    bindPick(q, def, pick);
+    BindPick(q, def, pick);
     while (q.next()) {
         Grupo g;
         g.controle = q.asString(1);

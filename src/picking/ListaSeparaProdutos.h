@@ -15,6 +15,7 @@
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
 
+class SqlQuery;
 class TConnWS;
 class TDMConn;
 
@@ -27,6 +28,14 @@ namespace picking {
 void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, int GCodOperador,
                         const TPedido& pick, const std::string& AModoEnderecamento,
                         std::chrono::milliseconds pausa = std::chrono::milliseconds(300));
+
+// SQL column: what the journal holds of the item row aliased I for the open pick, as the product list
+// counts it (RegraControle): the picks (ocorrencia "N"), the cuts ("S"), or both (nullptr). It reads the
+// parameters that BindPick binds.
+std::string SomaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia, const char* alias);
+// Binds :SEQUENCIACOL, :CODEMP, :ORDEMCARGA (picking), :NUNOTA and :LOCALIZACAO of the pick; load and
+// order NULL at 0, the location NULL when blank.
+void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick);
 
 // The product rows of the pick, from one query: still to pick first, then with something picked, then
 // by description and control. Keys: CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI,

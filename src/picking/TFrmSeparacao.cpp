@@ -17,6 +17,7 @@
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
 #include "picking/TabelasSeparacao.h"
+#include "picking/TelaSeparacaoUi.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/ListasEntrada.h"
 #include "shell/MenuScreens.h"
@@ -31,144 +32,24 @@ using receiving::InteiroDaLinha;
 using receiving::TextoDaLinha;
 using receiving::TListaLinhas;
 
-namespace {
-
-const QString kAguarde = QStringLiteral("Aguarde...");
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QString estilo(const QString& nome)
-{
-    QString s = QStringLiteral(R"(
-#@ { background: #3C3C3C; }
-#@ QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-#@ QFrame[header="true"] QLabel { color: white; background: transparent; }
-#@ QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-#@ QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
-#@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
-#@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-#@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
-              padding: 0 10px; }
-#@ QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
-)");
-    return s.replace(QLatin1Char('@'), nome);
-}
-
-using telaui::mostraAviso;
-using telaui::named;
-using telaui::novaPagina;
-
-// The screen's buttons keep the default cursor.
-QPushButton* botao(QWidget* parent, const char* name, const QString& text)
-{
-    return telaui::botao(parent, name, text, telaui::Cursor::Padrao);
-}
-
-// The screen's labels are centred and word-wrapped.
-QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
-{
-    auto* l = telaui::rotulo(parent, name, pixelSize, bold);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    return l;
-}
-
-// A page's header band: back button, centred texts, an optional button on the right.
-QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
-{
-    auto* band = new QFrame(page);
-    band->setProperty("header", true);
-    band->setMinimumHeight(64);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    auto* col = new QVBoxLayout;
-    col->setSpacing(2);
-    for (QLabel* l : textos) {
-        l->setParent(band);
-        col->addWidget(l);
-    }
-    row->addLayout(col, 1);
-    auto* lado = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    lado->setParent(band);
-    lado->setFixedSize(48, 48);
-    row->addWidget(lado);
-    return band;
-}
-
-// A list with its "nothing found" label over it (or none).
-TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int altura, QAbstractItemModel* modelo,
-                    QAbstractItemDelegate* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
-                    const QString& textoAviso = {})
-{
-    auto* box = new QWidget(page);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto* l = new TListaLinhas(box, QString::fromLatin1(nome), altura);
-    modelo->setParent(l);
-    desenho->setParent(l);
-    l->setModel(modelo);
-    l->setItemDelegate(desenho);
-    l->setAlternatingRowColors(false);
-    grid->addWidget(l, 0, 0);
-    if (aviso) {
-        *aviso = named(new QLabel(textoAviso, box), nomeAviso);
-        (*aviso)->setProperty("naolocalizado", true);
-        (*aviso)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*aviso)->hide();
-        grid->addWidget(*aviso, 0, 0, Qt::AlignCenter);
-    }
-    v->addWidget(box, 1);
-    return l;
-}
-
-QPixmap imagem(TFPrincipal& principal, const char* nome)
-{
-    auto* l = principal.LayBibliotecaImages
-                  ? principal.LayBibliotecaImages->findChild<QLabel*>(QString::fromLatin1(nome))
-                  : nullptr;
-    return l ? l->pixmap() : QPixmap();
-}
-
-Separadores separadoresDoDispositivo()
-{
-    const QLocale locale;
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-}
-
-// A worker's own client, its connection test passed, breakable from the screen while the body waits.
-struct ClienteDoWorker {
-    std::unique_ptr<TConnWS> client;
-    CancelGuard guard;
-    ClienteDoWorker(TFPrincipal* principal, FormWorker* worker, TDMConn& db)
-        : client(principal->NovoCliente()), guard(worker, [c = client.get()] { c->Cancel(); })
-    {
-        receiving::ConectaServidor(*client, db);
-    }
-};
-
-}  // namespace
+using namespace telaseparacao;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
     : TTelaOperacao(principal, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setStyleSheet(estilo(objectName()));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
     TbcSeparacao = named(new QStackedWidget(this), "TbcSeparacao");
-    v->addWidget(TbcSeparacao);
+    grid->addWidget(TbcSeparacao, 0, 0);
     TbContagensDisponiveis = BuildContagensDisponiveis();
     if (def_.comCarga())
         TbPedido = BuildPedido();
     TbProduto = BuildProduto();
     TbArmazenados = BuildArmazenados();
+    BuildFinaliza();
+    BuildLeitura(grid);
 
     TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", 450, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
     TimerCodBarras = NovoTimer("TimerCodBarras", 450, &TFrmSeparacaoComum::TimerCodBarrasTimer);
@@ -319,6 +200,12 @@ QWidget* TFrmSeparacaoComum::BuildArmazenados()
 void TFrmSeparacaoComum::IniciaTela()
 {
     TimerEndDoca->stop();
+    LayEndProd->hide();
+    LayCompoeLote->hide();
+    LayPesquisaProdutos->hide();
+    FBuscaProdutos = false;
+    FItemPronto = false;
+    LbEnderecamentoDescrResumida->clear();
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
 }
 
@@ -361,6 +248,8 @@ void TFrmSeparacaoComum::keyReleaseEvent(QKeyEvent* event)
             BtVoltarPedidosClick();
         else if (atual == TbProduto)
             VoltarDeProdutos();
+        else if (atual == TbItensSeparados)
+            BtVoltarItensSeparadosClick();
     });
 }
 
@@ -511,6 +400,7 @@ void TFrmSeparacaoComum::AbrePedido(int AOrdemCarga, int ANunota, const std::str
 {
     if (!FPedido)
         FPedido.emplace();
+    LayEndProd->hide();
     FPedido->SetIDPedido(AOrdemCarga, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
     LbIdePEDIDOouOC->setText(q(TextoIdePedido(def_, AOrdemCarga, ANunota)));
     LbIdeParceiro->setText(q(TextoIdeParceiro(ANunota, ANomeparc)));
@@ -587,13 +477,7 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
                 const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
                 BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
             }
-            const TContagensPallets contagens = TContagensPallets::Ler(*def, db, pick);
-            std::vector<Linha> linhas = AbreConsultaProdutos(*def, db, pick);
-            itens->reserve(linhas.size());
-            for (Linha& l : linhas) {
-                TextosProduto t = TextosDoProduto(l, contagens, sep);
-                itens->push_back({std::move(l), std::move(t)});
-            }
+            *itens = MontaListaProdutos(*def, db, pick, sep);
         },
         [this, itens] {
             mostraAviso(LbCteIteSintNaoLocalizado, itens->empty());
@@ -703,32 +587,11 @@ void TFrmSeparacaoComum::BtVoltarItensArmazenadosClick()
 // ---------------------------------------------------------------------------------------------------
 // Timers: each stops itself before it acts.
 
-void TFrmSeparacaoComum::TimerCodBarrasTimer()
-{
-    TimerCodBarras->stop();
-}
-
-void TFrmSeparacaoComum::TimerEndDocaTimer()
-{
-    TimerEndDoca->stop();
-}
-
-void TFrmSeparacaoComum::TimerExcluiBipagemTimer()
-{
-    TimerExcluiBipagem->stop();
-}
-
 void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
 {
     TimerConfirmarLote->stop();
     if (aberta())
         ConfirmarLote();
-}
-
-void TFrmSeparacaoComum::TimerVoltarProdutoTimer()
-{
-    TimerVoltarProduto->stop();
-    VoltarDeProdutos();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -14,9 +14,14 @@
 
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
+#include "picking/ListaItensSeparados.h"
+#include "picking/LeituraSeparacao.h"
+#include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/TelaOperacao.h"
 
+class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,9 +61,19 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
     // Steps the scan, confirmation and finalisation add to this screen.
-    virtual void ConfirmarLote() {}
-    virtual void SetOcorrencia(const picking::Linha&) {}
-    virtual void AbreItensSeparados(const std::string&, const picking::Linha&) {}
+    virtual void ConfirmarLote();
+    virtual void SetOcorrencia(const picking::Linha& ADados);
+    virtual void AbreItensSeparados(const std::string& AOcorrencia, const picking::Linha& produto);
+
+    // Scan, compose-lot panel, confirmation and product search (TFrmSeparacaoLeitura.cpp).
+    // The lookup of a scanned code, or (empty code) of a product by its code, in normal mode or in the
+    // cut (occurrence) mode; the compose-lot panel then opens with the first row found. Dropped while a
+    // worker of the screen or a list download runs.
+    void EnviarCodBarras(const std::string& ACodBarras, int ACodprod, bool AOcorrencia);
+    // Looks a storage address up on a worker and shows its description in the label (empty when it is
+    // unknown). For the panel's address field the code becomes the panel's accepted address and the open
+    // panel confirms itself 450 ms later; a failure empties the field when its box is closed.
+    void AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo);
 
     // Runs a worker with its continuations; false, and nothing happens, while a worker of this screen
     // runs or, for the list loaders (busy), while a list download of any screen runs.
@@ -70,6 +85,10 @@ private:
     QWidget* BuildPedido();
     QWidget* BuildProduto();
     QWidget* BuildArmazenados();
+    void BuildLeitura(QGridLayout* grid);
+    QWidget* BuildCompoeLote();
+    QWidget* BuildPesquisaProdutos();
+    QWidget* BuildEnderecamento();
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
 
     void IniciaTela();
@@ -95,6 +114,31 @@ private:
     void TimerConfirmarLoteTimer();
     void TimerExcluiBipagemTimer();
     void TimerVoltarProdutoTimer();
+
+    // Scan and compose-lot panel.
+    void EdCodBarrasValidate();
+    void ProcessaCodigoBarras(const QString& texto);
+    void CompoeLote(bool AOcorrencia);
+    void LimpaComposicaoLote();
+    void ConfiguraComposicaoLote();
+    void AtualizaQtdTotal();
+    void MostraLote();
+    void FocaPrimeiroCampo();
+    void EdLoteValidate();
+    void EdQtdeValidate();
+    void EdUnidadeValidate();
+    void EdUnidadeClick();
+    void BtBuscaLoteSerieClick();
+    void BtVoltarCompoeLoteClick();
+    void EdEnderecamentoValidate();
+    void BtBuscarEnderecosClick();
+    void lvEnderecosItemClickEx(int row);
+    // Product search by name.
+    void BtPesquisaProdCodBarrasClick();
+    void BtPesquisaProdutosVoltarClick();
+    void PesquisaProdutos();
+    void LvBuscaProdutoItemClick(int row);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     const picking::DefinicaoSeparacao& def_;
     std::optional<picking::TOcNunotaLocalizacao> FOcNunotaLocalizacao;
@@ -137,6 +181,85 @@ private:
     QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerExcluiBipagem = nullptr;
     QTimer* TimerVoltarProduto = nullptr;
+
+    // Scan, compose-lot panel, confirmation and product search.
+    picking::TItemSeparacao FItem;     // the item being composed
+    bool FItemPronto = false;          // the panel holds an item not yet confirmed
+    bool FAtualizando = false;         // the panel's fields are being filled by the program
+    QWidget* LayBusca = nullptr;
+    QWidget* LayCompoeLote = nullptr;
+    QFrame* RecCompoeLoteHeader = nullptr;
+    QLabel* LbIdPallet = nullptr;
+    QLabel* BtCompoeloteAdvertencia = nullptr;
+    QWidget* ListBoxItemControle = nullptr;
+    QWidget* ListBoxItemParceiro = nullptr;
+    QWidget* ListBoxItemLote = nullptr;
+    QWidget* ListBoxItemEnderecamento = nullptr;
+    QWidget* RecPedidoxItem = nullptr;
+    QWidget* LayCompoeLoteValidade = nullptr;
+    QLineEdit* EdProduto = nullptr;
+    QLineEdit* EdControle = nullptr;
+    QLineEdit* EdParceiro = nullptr;
+    QLineEdit* EdLote = nullptr;
+    QLineEdit* EdQtde = nullptr;
+    QLineEdit* EdUnidade = nullptr;
+    QLineEdit* EdDtVcto = nullptr;
+    QLineEdit* EdEnderecamento = nullptr;
+    QLabel* LbPedidoxItem = nullptr;
+    QLabel* QtdTotal = nullptr;
+    QLabel* LbEnderecamentoDescrResumida = nullptr;
+    QPushButton* BtBuscaLoteSerie = nullptr;
+    QPushButton* BtConfirmarLote = nullptr;
+    QWidget* LayPesquisaProdutos = nullptr;
+    QLineEdit* EdPesquisaConvenio = nullptr;
+    receiving::TListaLinhas* LvBuscaProduto = nullptr;
+    picking::TModeloBuscaProdutos* modeloBuscaProdutos_ = nullptr;
+    QLabel* LbPesquisaProdutoNaoLocalizado = nullptr;
+    bool FBuscaProdutos = false;  // the product search is open
+    QWidget* TbEnderecamentoXProduto = nullptr;
+    QLabel* LbEndxProdDescrProd = nullptr;
+    receiving::TListaLinhas* lvEnderecos = nullptr;
+    picking::TModeloEnderecos* modeloEnderecos_ = nullptr;
+    QLabel* LbENDNaoLocalizado = nullptr;
+
+    // Picked items, finalisation and invoicing (TFrmSeparacaoFinaliza.cpp)
+public:
+    // Lists the picks ("N") or the cuts ("S") of the product on the page TbItensSeparados.
+    void CriaListaItemBipado(const picking::TITENSSeparados& produto);
+    // The floating menu of the product list: finalising the pick.
+    void BtMenuClick();
+    // Sends the pending lines and closes the pick; requisitions are then invoiced.
+    void EnviaSeparacao();
+
+private:
+    void BuildFinaliza();
+    QWidget* BuildItensSeparados();
+    QWidget* BuildDocas(QWidget* sobre);
+    void lvSeparaItensSeparadosItemClickEx(int row);
+    void ExcluiBipagem(const picking::Linha& item);
+    void ExcluiOcorrenciaBEFORE(const picking::Linha& item);
+    void BtVoltarItensSeparadosClick();
+    void CrudEnviarFinalizarBEFORE();
+    void CrudEnviarFinalizar();
+    void EnderecaNaFinalizacao();
+    void LvBuscaDocasItemClick(int row);
+    void EdEndFinalizaValidate();
+    void BtFinalizarSeparacaoEndClick();
+
+    std::optional<picking::TITENSSeparados> FITENSSeparados;
+    QWidget* TbItensSeparados = nullptr;
+    QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
+    QLabel* LbIdePRODItensBipados = nullptr;
+    receiving::TListaLinhas* lvSeparaItensSeparados = nullptr;
+    picking::TModeloItensSeparados* modeloItensSeparados_ = nullptr;
+    QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
+    QPushButton* BtMenu = nullptr;
+    QWidget* LayEndProd = nullptr;
+    QLineEdit* EdEndFinaliza = nullptr;
+    QLabel* LbDesrendFinalizar = nullptr;
+    receiving::TListaLinhas* LvBuscaDocas = nullptr;
+    picking::TModeloDocas* modeloDocas_ = nullptr;
+    QLabel* LbPesquisaDocaNaoLocalizado = nullptr;
 };
 
 // The picking screen: made at the first entry and kept for the life of the program.

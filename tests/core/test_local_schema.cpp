@@ -70,10 +70,10 @@ TEST(LocalSchema, TableInvariants)
             EXPECT_FALSE(c.indexed) << "a key gets no extra index";
         }
     }
-    EXPECT_EQ(order.size(), 45u);
+    EXPECT_EQ(order.size(), 47u);
     EXPECT_EQ(order.front(), "CSERVER");
     EXPECT_EQ(order.back(), "TBCFTEL");
-    EXPECT_EQ(seen.size(), 663u);
+    EXPECT_EQ(seen.size(), 673u);
     EXPECT_EQ(keyed, (std::set<std::string>{"TBPARC", "TBENTRADASOCO"}));
 
     auto local = columnsOf("TBTRANFLOCALCAB");

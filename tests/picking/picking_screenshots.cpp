@@ -1,14 +1,17 @@
 // Renders the picking and requisition screens offscreen at 480 x 800 into PNG files for review:
 //   picking_screenshots <folder>
 // the picking work list (also with the keyboard open), the orders of a load, the product list with its
-// badges, the stored pallets of a product, the cut sheet, and the requisition list and its products.
+// badges, the stored pallets of a product, the cut sheet, the compose-lot panel in each addressing mode and
+// in cut mode, the dock list, the product search, and the requisition list, its products and its
+// suggested addresses.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <cstdio>
 
-#include "TelaSeparacaoFixture.h"
+#include "LeituraFixture.h"
+#include "TelaFinalizaFixture.h"
 #include "support/Screenshots.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -20,6 +23,32 @@ using testsupport::ScriptedReply;
 namespace {
 
 using testsupport::settle;
+
+void modo(TelaSeparacao& t, int inteiro)
+{
+    SqlQuery q(t.db(), "UPDATE TBPARAMETROS SET INTEIRO = :I WHERE CHAVE = 'UTILIZAENDERECAMENTO'");
+    q.bind("I", inteiro);
+    q.exec();
+}
+
+// The address button (its name is not Latin-1 text).
+void listaEnderecos(TelaSeparacao& t)
+{
+    testsupport::tap(t.tela()->findChild<QWidget*>(QString::fromUtf8("BtBuscarEndereços")));
+    QTest::qWait(200);
+    t.espera();
+    settle(300);
+}
+
+void escaneia(TelaSeparacao& t, const char* code)
+{
+    auto* edit = t.child<QLineEdit>("EdCodBarras");
+    edit->setText(QString::fromLatin1(code));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(600);
+    t.espera();
+    settle(300);
+}
 
 }  // namespace
 
@@ -89,11 +118,73 @@ int main(int argc, char** argv)
     t.tela()->MenuSheet()->HideMenu();
     settle(500);
 
+    // The picks and the cuts of a product.
+    tocaSelo(t, t.linhaCom("lvSeparaProdutos", "CODPROD", 10), &RegioesProduto::separados);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_itens_separados");
+    t.toca("BtVoltarItensSeparados");
+    tocaSelo(t, t.linhaCom("lvSeparaProdutos", "CODPROD", 10), &RegioesProduto::corte);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_itens_cortes");
+    t.tocaLinha("lvSeparaItensSeparados", 0);
+    settle(500);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_itens_cortes_excluir");
+    t.tela()->MenuSheet()->HideMenu();
+    settle(500);
+    t.toca("BtVoltarItensSeparados");
+
     t.tocaLinha("lvSeparaProdutos", 0, {60, 75});
     t.espera();
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "separacao_armazenados");
     t.toca("BtVoltarItensArmazenados");
+
+    // The compose-lot panel in each addressing mode, in cut mode, the dock list and the product search.
+    t.server.onGet("SEPARACAOCODBARRAS",
+                   ScriptedReply::rows(json::array({coletando(10, "ARROZ AGULHINHA TIPO 1 5KG",
+                                                              {{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"},
+                                                               {"QUANTIDADEVOA", 6}, {"NUNOTA", "9001"}})})));
+    const char* modos[] = {"nao_utiliza", "utiliza", "agrupado"};
+    for (int m = 0; m < 3; ++m) {
+        modo(t, m);
+        escaneia(t, "17891000100103");
+        t.child<QLineEdit>("EdQtde")->setText("3");
+        settle(200);
+        testsupport::saveScreenshot(t.form.get(), folder, (std::string("separacao_painel_") + modos[m]).c_str());
+        if (m < 2)
+            t.toca("BtVoltarCompoeLote");
+    }
+    t.server.onGet("SEPARAPESQUISADOCAS",
+                   ScriptedReply::json(json::array({{{"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-05"}},
+                                                    {{"DESCRENDRESUMIDA", "DOCA 06 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-06"}},
+                                                    {{"DESCRENDRESUMIDA", "BOX 01 - RETIRA"}, {"CODBARRAS", "BOX-01"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    listaEnderecos(t);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_docas");
+    t.toca("BtVoltarProdxEnd");
+    t.toca("BtVoltarCompoeLote");
+    t.tocaLinha("lvSeparaProdutos", 0, {largura - 30, 25});
+    settle(500);
+    for (QLabel* l : t.form->findChildren<QLabel*>("lblItemTexto"))
+        if (l->text() == "Informar Corte" && l->isVisible())
+            testsupport::tap(l->parentWidget());
+    QTest::qWait(300);
+    t.espera();
+    settle(500);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_painel_corte");
+    t.toca("BtVoltarCompoeLote");
+    t.server.onGet("SEPARAPESQUISAPROD",
+                   ScriptedReply::json(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ AGULHINHA TIPO 1 5KG"}},
+                                                    {{"CODPROD", 11}, {"DESCRPROD", "ARROZ PARBOILIZADO TIPO 1 5KG"}},
+                                                    {{"CODPROD", 12}, {"DESCRPROD", "ARROZ INTEGRAL 1KG"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    t.toca("BtPesquisaProdCodBarras");
+    t.child<QLineEdit>("EdPesquisaConvenio")->setText("ARROZ");
+    QTest::keyClick(t.child<QLineEdit>("EdPesquisaConvenio"), Qt::Key_Return);
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_pesquisa");
+    t.toca("BtPesquisaProdutosVoltar");
     t.toca("BtVoltarProdutos");
     t.toca("BtVoltarPedidos");
     t.toca("BtVoltarContagensDisponiveis");
@@ -109,5 +200,39 @@ int main(int argc, char** argv)
     t.espera();
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "requisicao_produtos");
+
+    // The suggested addresses of a requisition's product.
+    t.server.onGet("SEPARACAOCODBARRAS", ScriptedReply::rows(json::array({coletando(2001, "LUVA NITRÍLICA TAM. M")})));
+    t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
+                   ScriptedReply::rows({enderecoPallet(2001, "", "P000300", "D1", 120),
+                                        enderecoPallet(2001, "", "P000301", "D2", 35)}));
+    escaneia(t, "7891000200103");
+    listaEnderecos(t);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_enderecos");
+    t.toca("BtVoltarProdxEnd");
+    t.toca("BtVoltarCompoeLote");
+
+    // Finalising in the mode "UTILIZA": the dock panel, a dock chosen and looked up.
+    journal(t.db(), kRequisicao, 0, 41, 2001, 50, 50, "S");
+    journal(t.db(), kRequisicao, 0, 41, 2002, 12, 12, "S");
+    t.db().execute("UPDATE TBPARAMETROS SET INTEIRO = 1 WHERE CHAVE = 'UTILIZAENDERECAMENTO'");
+    t.server.onGet("SEPARAPESQUISADOCAS",
+                   ScriptedReply::json(json::array({{{"CODBARRAS", "DC05"}, {"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}},
+                                                    {{"CODBARRAS", "DC07"}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"}},
+                                                    {{"CODBARRAS", "BX12"}, {"DESCRENDRESUMIDA", "BOX 12 - RETIRA"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 31}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"},
+                                                     {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
+    t.toca("BtMenu");
+    settle(500);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_menu_finalizar");
+    tocaItemDoMenu(t);
+    settle(500);
+    t.tocaLinha("LvBuscaDocas", 1);
+    QTest::keyClick(t.child<QLineEdit>("EdEndFinaliza"), Qt::Key_Return);
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "requisicao_finalizar_doca");
     return 0;
 }

@@ -14,6 +14,8 @@
 //                                 of letters, digits, "-" and "_" segments
 //   <folder>/<METHOD>.json        otherwise, the reply to any GET of the method
 //   <folder>/<METHOD>.post.json   the reply to a POST
+//   <folder>/erp/<serviceName>.json the reply to a request of the ERP web service stand-in
+//                                 (/mge/service.sbr or /mgecom/service.sbr?serviceName=<serviceName>...)
 // A file is read at every request, so it can be edited while the server runs; its text is sent as it is,
 // with status 200. A method without a file answers 404. Stop the server with Ctrl+C.
 #include <cctype>
@@ -65,6 +67,24 @@ std::string pathFileName(const std::string& target, const std::string& method)
     return rest;
 }
 
+// The service of an ERP request ("/mge/service.sbr?serviceName=X&..." or "/mgecom/..."): X when it holds
+// only letters, digits and dots; empty otherwise.
+std::string erpService(const std::string& target)
+{
+    if (target.rfind("/mge/service.sbr?", 0) != 0 && target.rfind("/mgecom/service.sbr?", 0) != 0)
+        return {};
+    const std::string key = "serviceName=";
+    const auto at = target.find(key);
+    if (at == std::string::npos)
+        return {};
+    std::string name = target.substr(at + key.size());
+    name = name.substr(0, name.find('&'));
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
+            return {};
+    return name.find("..") == std::string::npos ? name : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,9 +105,13 @@ int main(int argc, char** argv)
 
     testsupport::ScriptedServer server(user, *password, port);
     server.setFallback([folder](const testsupport::RecordedRequest& r) -> std::optional<testsupport::ScriptedReply> {
-        if (!safeName(r.serverMethod))
+        std::filesystem::path file;
+        if (const std::string service = erpService(r.target); !service.empty() && r.serverMethod.empty())
+            file = folder / "erp" / (service + ".json");
+        else if (safeName(r.serverMethod))
+            file = folder / (r.serverMethod + (r.verb == "POST" ? ".post.json" : ".json"));
+        else
             return std::nullopt;
-        auto file = folder / (r.serverMethod + (r.verb == "POST" ? ".post.json" : ".json"));
         if (r.verb == "GET") {
             const std::string path = pathFileName(r.target, r.serverMethod);
             const auto specific = folder / r.serverMethod / (path + ".json");
@@ -101,7 +125,8 @@ int main(int argc, char** argv)
         text << in.rdbuf();
         testsupport::ScriptedReply reply;
         reply.body = text.str();
-        std::cout << r.verb << " " << r.serverMethod << "\n" << std::flush;
+        std::cout << r.verb << " " << (r.serverMethod.empty() ? file.stem().string() : r.serverMethod) << "\n"
+                  << std::flush;
         return reply;
     });
 

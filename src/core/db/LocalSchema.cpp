@@ -668,6 +668,18 @@ constexpr SchemaColumn kSchema[] = {
     {"TBATENDEREQITENSEPARADOS", "MOTIVONAOENVIO", "TEXT", false, false},
     {"TBATENDEREQITENSEPARADOS", "DHBIPAGEM", "TEXT", false, false},
     {"TBATENDEREQITENSEPARADOS", "OCORRENCIA", "TEXT", false, false},
+    {"TBATENDEREQFATURADA", "NUNOTA", "INTEGER", false, true},
+    {"TBATENDEREQFATURADA", "CODTIPOPERDESTINO", "INTEGER", false, false},
+    {"TBATENDEREQFATURADA", "DHFATURAMENTO", "TEXT", false, false},
+    // Start marks of picks and requisitions that the server has not accepted yet: posted again before
+    // the next send of the pick's lines.
+    {"TBSEPARAINICIOPENDENTE", "METODO", "TEXT", false, false},
+    {"TBSEPARAINICIOPENDENTE", "CODEMP", "INTEGER", false, false},
+    {"TBSEPARAINICIOPENDENTE", "SEQUENCIACOL", "INTEGER", false, false},
+    {"TBSEPARAINICIOPENDENTE", "ORDEMCARGA", "INTEGER", false, false},
+    {"TBSEPARAINICIOPENDENTE", "NUNOTA", "INTEGER", false, false},
+    {"TBSEPARAINICIOPENDENTE", "LOCALIZACAO", "TEXT", false, false},
+    {"TBSEPARAINICIOPENDENTE", "CORPO", "TEXT", false, false},
     {"TBCFTEL", "NUCONFIG", "INTEGER", false, true},
     {"TBCFTEL", "DESCRICAO", "TEXT", false, false},
     {"TBCFTEL", "NOMETELA", "TEXT", false, true},

@@ -1,0 +1,199 @@
+#include "picking/EnvioSeparacao.h"
+
+#include "core/addressing/PalletEnderecos.h"
+#include "core/data/Conversions.h"
+#include "core/data/MasterData.h"
+#include "core/data/RecordJson.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "picking/ConfirmaSeparacao.h"
+#include "platform/AppError.h"
+#include "receiving/LeituraEntrada.h"
+
+namespace picking {
+
+using receiving::TextoDaLinha;
+
+namespace {
+
+std::string aparado(const std::string& t)
+{
+    return std::string(TrimBlanks(t));
+}
+
+void bindTextoOuNulo(SqlQuery& q, const char* name, const std::string& value)
+{
+    if (value.empty())
+        q.bindNull(q.parameterIndex(name));
+    else
+        q.bind(name, value);
+}
+
+// IDPALLET and IDMOBILE of one line in the send-state update: empty or "0" match any.
+std::string chaveLinha(const std::string& value)
+{
+    const std::string t = aparado(value);
+    return t == "0" ? std::string() : t;
+}
+
+// The body columns of a pending line, in the order the server reads them.
+std::string corpoPendente(const DefinicaoSeparacao& def)
+{
+    std::string sql = "SELECT CODPROD, DESCRPROD, CONTROLE, CODBARRA, EDRCODBARRAS AS " + std::string(def.chaveDoca) +
+                      ", CODEND, DESCRENDRESUMIDA, ";
+    sql += def.comCarga() ? "CASE WHEN TRIM(IFNULL(IDPALLET,'')) = '' THEN '0' ELSE IDPALLET END AS IDPALLET, "
+                            "CODEMP, NUNOTA, ORDEMCARGA, "
+                          : "IDPALLET, CODEMP, NUNOTA, ";
+    sql += "LOCALIZACAO, SEQUENCIACOL, QTDNEG, QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, TIPCONTEST, IDMOBILE, "
+           "OCORRENCIA FROM " +
+           std::string(def.tabelaSeparados) +
+           " WHERE IFNULL(ENVIADO,'') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' AND SEQUENCIACOL = :SEQUENCIACOL"
+           " AND CODEMP = :CODEMP AND NUNOTA = :NUNOTA";
+    if (def.comCarga())
+        sql += " AND ORDEMCARGA = :ORDEMCARGA AND IFNULL(LOCALIZACAO,'') = :LOCALIZACAO";
+    return sql + " LIMIT 1";
+}
+
+}  // namespace
+
+void AtribuiEnderecosNaFinalizacao(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
+                                   const std::string& ACodigo, const std::string& ADescricao)
+{
+    const std::string codigo = aparado(ACodigo);
+    if (codigo.empty())
+        throw AppError(kEnderecoNaoInformado);
+    std::string sql = "UPDATE " + std::string(def.tabelaSeparados) +
+                      " SET CODEND = 0, EDRCODBARRAS = :EDRCODBARRAS, DESCRENDRESUMIDA = :DESCRENDRESUMIDA"
+                      " WHERE NUNOTA = :NUNOTA AND IFNULL(LOCALIZACAO,'') = :LOCALIZACAO AND SEQUENCIACOL = :SEQUENCIACOL";
+    if (def.comCarga())
+        sql += " AND ORDEMCARGA = :ORDEMCARGA";
+    db.transaction([&] {
+        SqlQuery q(db, sql);
+        q.bind("EDRCODBARRAS", codigo).bind("DESCRENDRESUMIDA", ADescricao).bind("NUNOTA", pick.Nunota);
+        q.bind("LOCALIZACAO", aparado(pick.Localizacao)).bind("SEQUENCIACOL", pick.Sequenciacol);
+        if (def.comCarga())
+            q.bind("ORDEMCARGA", pick.OrdemCarga);
+        q.exec();
+    });
+}
+
+Linha TBuscaDocas::GetBuscaDocas(TConnWS& client, const std::string& AFiltroDocas)
+{
+    client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISADOCAS", {aparado(AFiltroDocas), ""});
+    Linha array = Linha::parse(client.response(), nullptr, false);
+    if (!array.is_array() || array.empty())
+        throw AppError("Nenhum dado encontrado");
+    return array;
+}
+
+std::vector<Linha> TBuscaDocas::ListaBuscaDocas(const Linha& AReply)
+{
+    return receiving::ListaBuscaProdutos(AReply);
+}
+
+Linha BuscaEndereco(TDMConn& db, TConnWS& client, int GCodOperador, const std::string& ACodigo)
+{
+    const std::string codigo = aparado(ACodigo);
+    TEnderecoArmazem::GetArmazem(db, client, GCodOperador, codigo);
+    nlohmann::ordered_json endereco = nlohmann::ordered_json::object();
+    LerEnderecoJSON(db, endereco, codigo);
+    return endereco;
+}
+
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int GCodOperador, int ACodemp, int ANunota, int ACodparc,
+                                  const std::string& AControle, const std::string& ACodprod,
+                                  const std::string& AIdPallet)
+{
+    client.GetServer(TConnWS::kServerClass, "ARMAZENAGEMSUGEREAGRUPADOR", {GCodOperador, AIdPallet, "0", "N", ""});
+    GravaEnderecosPallet(db, client.reply());
+    return AbreConsultaEND(db, ACodemp, ANunota, AControle, ACodprod, {}, ACodparc);
+}
+
+std::vector<Linha> AbreConsultaEND(TDMConn& db, int ACodemp, int ANunota, const std::string& AControle,
+                                   const std::string& ACodprod, const std::string& ACodRua, int ACodparc)
+{
+    SqlQuery q(db,
+               "SELECT SUM(X.QTD) QTD, X.CODVOLPADRAO, X.CODEND, X.DESCRENDRESUMIDA, X.EDRCODBARRAS, X.EDRTIPO,"
+               " X.DESCRENDRESUMIDAPAI, X.ALTURA, X.LARGURA, X.COMPRIMENTO,"
+               " (SELECT COUNT(1) FROM TBENDXPALLET Y WHERE Y.CODEND = X.CODEND AND :NUNOTA <> 0"
+               " AND Y.NUNOTA = :NUNOTA) QTDPALLETPEDIDO,"
+               " (SELECT COUNT(1) FROM TBENDXPALLET Y WHERE Y.CODEND = X.CODEND AND :CODPARC <> 0"
+               " AND Y.CODPARC = :CODPARC) QTDPALLETCODPARC"
+               " FROM TBENDXPALLET X"
+               " WHERE (:CODRUA IS NULL OR X.CODENDPAI = :CODRUA OR X.CODENDPAI IN"
+               " (SELECT CAST(Z.CODEND AS TEXT) FROM TBENDXPALLET Z WHERE Z.CODENDPAI = :CODRUA))"
+               " AND (:CODEMP = 0 OR X.CODEMP = :CODEMP) AND (:CODPROD IS NULL OR X.CODPROD = :CODPROD)"
+               " AND (:CONTROLE IS NULL OR X.CONTROLE = :CONTROLE)"
+               " GROUP BY X.CODVOLPADRAO, X.CODEND, X.DESCRENDRESUMIDA, X.EDRCODBARRAS, X.ALTURA, X.LARGURA,"
+               " X.COMPRIMENTO ORDER BY X.EDRCODBARRAS");
+    q.bind("NUNOTA", ANunota).bind("CODPARC", ACodparc).bind("CODEMP", ACodemp);
+    bindTextoOuNulo(q, "CODRUA", aparado(ACodRua));
+    const std::string produto = aparado(ACodprod);
+    if (produto.empty() || produto == "0")
+        q.bindNull("CODPROD");
+    else
+        q.bind("CODPROD", WholeNumber(produto).value_or(0));
+    bindTextoOuNulo(q, "CONTROLE", aparado(AControle));
+    return LinhasDaConsulta(q);
+}
+
+void AtualizaEnvioItens(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, const std::string& AEnviado,
+                        const std::string& AMotivo, const std::string& AIdMobile, const std::string& AIdPallet)
+{
+    std::string sql = "UPDATE " + std::string(def.tabelaSeparados) +
+                      " SET MOTIVONAOENVIO = :MOTIVONAOENVIO, ENVIADO = :ENVIADO WHERE SEQUENCIACOL = :SEQUENCIACOL"
+                      " AND CODEMP = :CODEMP AND NUNOTA = :NUNOTA";
+    if (def.comCarga())
+        sql += " AND ORDEMCARGA = :ORDEMCARGA AND (LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
+    sql += " AND (TRIM(IFNULL(IDPALLET,'')) = :IDPALLET OR :IDPALLET IS NULL) AND (IDMOBILE = :IDMOBILE OR :IDMOBILE IS NULL)"
+           " AND IFNULL(ENVIADO,'') <> 'S'";
+    db.transaction([&] {
+        SqlQuery q(db, sql);
+        q.bind("MOTIVONAOENVIO", AMotivo).bind("ENVIADO", AEnviado).bind("SEQUENCIACOL", pick.Sequenciacol);
+        q.bind("CODEMP", pick.Codemp).bind("NUNOTA", pick.Nunota);
+        if (def.comCarga()) {
+            q.bind("ORDEMCARGA", pick.OrdemCarga);
+            bindTextoOuNulo(q, "LOCALIZACAO", aparado(pick.Localizacao));
+        }
+        bindTextoOuNulo(q, "IDPALLET", chaveLinha(AIdPallet));
+        bindTextoOuNulo(q, "IDMOBILE", chaveLinha(AIdMobile));
+        q.exec();
+    });
+}
+
+void EnviaItensSeparados(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
+                         int GCodOperador)
+{
+    ReenviaInicioPendente(def, db, client, pick);
+    AtualizaEnvioItens(def, db, pick, "N", "");
+    for (;;) {
+        nlohmann::ordered_json linha = nlohmann::ordered_json::object();
+        {
+            SqlQuery q(db, corpoPendente(def));
+            q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp).bind("NUNOTA", pick.Nunota);
+            if (def.comCarga())
+                q.bind("ORDEMCARGA", pick.OrdemCarga).bind("LOCALIZACAO", aparado(pick.Localizacao));
+            if (!q.next())
+                return;
+            RegistroParaJSON(q, linha);
+        }
+        linha["CODUSU"] = GCodOperador;
+        const nlohmann::ordered_json reply =
+            client.PostServer(TConnWS::kServerClass, std::string(def.metodoEnvio), nlohmann::ordered_json::array({linha}));
+        std::string enviado = "N", motivo = "Não Enviado";
+        if (reply.is_object() && reply.contains("CODSTATUS")) {
+            const bool aceito = StatusCodeOf(reply) == 100;
+            enviado = aceito ? "S" : "N";
+            motivo = aceito ? std::string() : TextoDaLinha(reply, "STATUS");
+            // A refusal always stops the send with a reason, also when the server gives no text.
+            if (!aceito && aparado(motivo).empty())
+                motivo = "Não Enviado";
+        }
+        AtualizaEnvioItens(def, db, pick, enviado, motivo, TextoDaLinha(linha, "IDMOBILE"),
+                           TextoDaLinha(linha, "IDPALLET"));
+        if (!motivo.empty())
+            throw AppError(motivo);
+    }
+}
+
+}  // namespace picking

@@ -1,0 +1,25 @@
+#pragma once
+
+// Invoicing a closed requisition through the ERP web service, at most once a note: the device records
+// every note whose invoicing the ERP answered (TBATENDEREQFATURADA, with the day) and never invoices it again. A
+// failure records nothing, so the next finalisation tries again.
+
+#include <string>
+
+class AppSettings;
+class TConnWS;
+class TDMConn;
+
+namespace picking {
+
+// True when the note was already invoiced from this device.
+bool RequisicaoFaturada(TDMConn& db, int ANunota);
+
+// Logs into the ERP with the credentials of the settings and invoices the note into the operation type,
+// with a client whose connection test passed; then records the note. A note already recorded sends
+// nothing and returns false. Failures (settings, parameter IPWEBSERVICEERP, login, invoicing) are raised
+// and record nothing.
+bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, int ANunota,
+                      int ACodtipoperDestino);
+
+}  // namespace picking

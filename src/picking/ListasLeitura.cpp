@@ -1,0 +1,117 @@
+#include "picking/ListasLeitura.h"
+
+#include <QPainter>
+
+#include "core/data/Conversions.h"
+#include "shell/TelaUi.h"
+
+namespace picking {
+
+using receiving::TextoDaLinha;
+
+namespace {
+
+QString q(const std::string& text)
+{
+    QString t = QString::fromStdString(text);
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+constexpr QRgb kVerdeAgua = 0xFF20B2AA;
+
+template <class Textos>
+const Textos& textosDe(const QModelIndex& index)
+{
+    return static_cast<const TModeloLinhasDe<Textos>*>(index.model())->item(index.row()).textos;
+}
+
+// The row's white background, its line below, and the painter moved to the row.
+void linha(QPainter* p, const QStyleOptionViewItem& option, bool alternada)
+{
+    p->fillRect(option.rect, QColor::fromRgba(alternada ? 0xFFF4F6F9 : 0xFFFFFFFF));
+    p->setPen(QColor::fromRgba(0xFFDDE1EA));
+    p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    p->translate(option.rect.topLeft());
+}
+
+}  // namespace
+
+TextosEndereco TextosDoEndereco(const Linha& row, bool comQuantidade, const Separadores& sep)
+{
+    TextosEndereco t;
+    t.endereco = TextoDaLinha(row, "DESCRENDRESUMIDAPAI") + "\r" + TextoDaLinha(row, "DESCRENDRESUMIDA");
+    if (comQuantidade)
+        t.quantidade = FormataQuantidade(StrParaFloat(TextoDaLinha(row, "QTD"), 0), sep) + "\r" +
+                       TextoDaLinha(row, "CODVOLPADRAO");
+    return t;
+}
+
+QString Acessivel(const TextosEndereco& t)
+{
+    return t.quantidade.empty() ? q(t.endereco) : q(t.endereco) + QLatin1Char('\n') + q(t.quantidade);
+}
+
+void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& t = textosDe<TextosEndereco>(index);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    linha(p, option, false);
+    const int W = option.rect.width();
+    const int largura = t.quantidade.empty() ? W - 12 : W - 150;
+    telaui::pintaTexto(p, QRect(6, 0, largura, kAltura), q(t.endereco), 18, QColor::fromRgba(kVerdeAgua), true,
+                       (centrado_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
+    if (!t.quantidade.empty()) {
+        const QRect selo(W - 140, 15, 110, 43);
+        p->setPen(QColor::fromRgba(kVerdeAgua));
+        p->setBrush(QColor::fromRgba(kVerdeAgua));
+        p->drawRoundedRect(QRectF(selo).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        telaui::pintaTexto(p, selo, q(t.quantidade), 14, Qt::white, false, Qt::AlignCenter);
+    }
+    p->restore();
+}
+
+QSize TDesenhoEndereco::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+QString Acessivel(const TextosBuscaProduto& t)
+{
+    return q(t.codprod) + QLatin1Char('\n') + q(t.descrprod);
+}
+
+void TDesenhoBuscaProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& t = textosDe<TextosBuscaProduto>(index);
+    p->save();
+    linha(p, option, index.row() % 2 == 1);
+    const int W = option.rect.width();
+    telaui::pintaTexto(p, QRect(6, 0, 95, kAltura), q(t.codprod), 16, QColor::fromRgba(0xFF14483B), true,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    telaui::pintaTexto(p, QRect(105, 0, W - 110, kAltura), q(t.descrprod), 15, QColor::fromRgba(0xFF696969), false,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    p->restore();
+}
+
+QSize TDesenhoBuscaProduto::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), kAltura};
+}
+
+std::vector<TModeloProdutos::Item> MontaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
+                                                      const Separadores& sep)
+{
+    const TContagensPallets contagens = TContagensPallets::Ler(def, db, pick);
+    std::vector<Linha> linhas = AbreConsultaProdutos(def, db, pick);
+    std::vector<TModeloProdutos::Item> itens;
+    itens.reserve(linhas.size());
+    for (Linha& l : linhas) {
+        TextosProduto t = TextosDoProduto(l, contagens, sep);
+        itens.push_back({std::move(l), std::move(t)});
+    }
+    return itens;
+}
+
+}  // namespace picking

@@ -1,0 +1,59 @@
+#pragma once
+
+// The lists of the scan on the picking and requisition screens: the addresses a line can go to (the
+// docks on the picking screen, the suggested addresses of a requisition) and the products found by name;
+// and the product list as the workers make it, read once from the local tables.
+
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+#include "core/data/BuscaDefs.h"
+#include "picking/ListasSeparacao.h"
+
+namespace picking {
+
+// An address row: its description (DESCRENDRESUMIDAPAI and DESCRENDRESUMIDA, a line each) and, for a
+// suggested address of a requisition, the quantity stored there and its unit.
+struct TextosEndereco {
+    std::string endereco;
+    std::string quantidade;
+};
+TextosEndereco TextosDoEndereco(const Linha& row, bool comQuantidade, const Separadores& sep);
+QString Acessivel(const TextosEndereco& t);
+using TModeloEnderecos = TModeloLinhasDe<TextosEndereco>;
+
+class TDesenhoEndereco : public QStyledItemDelegate {
+public:
+    // centrado: the picking screen centres the text; the requisition screen aligns it to the left and
+    // draws the quantity badge.
+    TDesenhoEndereco(QObject* parent, bool centrado) : QStyledItemDelegate(parent), centrado_(centrado) {}
+    static constexpr int kAltura = 75;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool centrado_;
+};
+
+// A product found by name: its code and description.
+struct TextosBuscaProduto {
+    std::string codprod;
+    std::string descrprod;
+};
+QString Acessivel(const TextosBuscaProduto& t);
+using TModeloBuscaProdutos = TModeloLinhasDe<TextosBuscaProduto>;
+
+class TDesenhoBuscaProduto : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kAltura = 75;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The rows of the product list of the pick with their texts, from the local tables. Thread: any.
+std::vector<TModeloProdutos::Item> MontaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
+                                                      const Separadores& sep);
+
+}  // namespace picking

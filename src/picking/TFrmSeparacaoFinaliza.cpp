@@ -1,0 +1,438 @@
+// The picking and requisition screens: the picked items of a product and their deletion, the
+// finalisation (checks, dock panel), sending and closing the pick, and invoicing a requisition.
+#include <QEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "core/data/Parametros.h"
+#include "core/db/TDMConn.h"
+#include "core/session/LoginValues.h"
+#include "picking/ConfirmaSeparacao.h"
+#include "picking/EnvioSeparacao.h"
+#include "picking/FaturaRequisicao.h"
+#include "picking/FinalizaSeparacao.h"
+#include "picking/TFrmSeparacao.h"
+#include "picking/TelaSeparacaoUi.h"
+#include "picking/VerificaFinalizacao.h"
+#include "platform/AppError.h"
+#include "platform/AppSettings.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace picking;
+using namespace telaseparacao;
+using receiving::InteiroDaLinha;
+using receiving::TextoDaLinha;
+
+namespace {
+
+// Keeps a panel over the whole of another widget.
+class Cobre : public QObject {
+public:
+    Cobre(QWidget* alvo, QWidget* sobre) : QObject(alvo), alvo_(alvo)
+    {
+        sobre->installEventFilter(this);
+        alvo_->setGeometry(sobre->rect());
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            alvo_->setGeometry(static_cast<QWidget*>(o)->rect());
+        return false;
+    }
+
+private:
+    QWidget* alvo_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Pages and panels
+
+void TFrmSeparacaoComum::BuildFinaliza()
+{
+    TbItensSeparados = BuildItensSeparados();
+
+    // The menu of the product list, at its foot.
+    BtMenu = botao(TbProduto, "BtMenu", QStringLiteral("OPÇÕES"));
+    BtMenu->setFixedSize(120, 48);
+    BtMenu->setStyleSheet(QStringLiteral("QPushButton { background: #008080; color: white; border-radius: 24px;"
+                                         " font-size: 15px; font-weight: bold; } QPushButton:pressed { background: #006060; }"));
+    static_cast<QVBoxLayout*>(TbProduto->layout())->addWidget(BtMenu, 0, Qt::AlignRight);
+    connect(BtMenu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuClick(); }); });
+
+    LayEndProd = BuildDocas(TbProduto);
+}
+
+QWidget* TFrmSeparacaoComum::BuildItensSeparados()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = telaui::novaPagina(TbcSeparacao, "TbItensSeparados", page);
+    auto* voltar = botao(nullptr, "BtVoltarItensSeparados", QStringLiteral("‹"));
+    LbIdeNunotaOcLocItensBipados = rotulo(nullptr, "LbIdeNunotaOcLocItensBipados", 15, true);
+    LbIdePRODItensBipados = rotulo(nullptr, "LbIdePRODItensBipados", 14, false);
+    v->addWidget(banda(page, voltar, {LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarItensSeparadosClick(); }); });
+    modeloItensSeparados_ = new TModeloItensSeparados;
+    lvSeparaItensSeparados = lista(v, page, "lvSeparaItensSeparados", TDesenhoItemSeparado::kAltura,
+                                   modeloItensSeparados_, new TDesenhoItemSeparado(nullptr),
+                                   &LbProdutosSeparadosNaoLocalizado, "LbProdutosSeparadosNaoLocalizado",
+                                   QStringLiteral("Não Possui Contagem desse Produto"));
+    connect(lvSeparaItensSeparados, &TListaLinhas::tocado, this,
+            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaItensSeparadosItemClickEx(r); }); });
+    return page;
+}
+
+QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
+{
+    auto* painel = named(new QFrame(sobre), "LayEndProd");
+    painel->setStyleSheet(QStringLiteral(
+        "#LayEndProd { background: rgba(0,0,0,110); }"
+        "#LayEndProdCaixa { background: white; border-radius: 12px; }"
+        "#LayEndProdCaixa QLineEdit { border: 1px solid #14483B; border-radius: 17px; padding: 0 10px; font-size: 16px;"
+        " min-height: 34px; }"
+        "#BtFechar { background: transparent; border: none; color: #14483B; font-size: 24px; font-weight: bold; }"
+        "#BtFinalizarSeparacaoEnd { background: #14483B; color: white; border-radius: 8px; font-size: 16px;"
+        " font-weight: bold; min-height: 48px; }"
+        "#BtFinalizarSeparacaoEnd:pressed { background: #0E3029; }"));
+    new Cobre(painel, sobre);
+    auto* fora = new QVBoxLayout(painel);
+    fora->setContentsMargins(12, 70, 12, 12);
+    auto* caixa = named(new QFrame(painel), "LayEndProdCaixa");
+    fora->addWidget(caixa);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(12, 8, 12, 12);
+    v->setSpacing(8);
+
+    auto* topo = new QHBoxLayout;
+    auto* titulo = rotulo(caixa, "LbEndFinalizaTitulo", 16, true);
+    titulo->setText(QStringLiteral("INFORME O ENDEREÇO DE SEPARAÇÃO"));
+    titulo->setStyleSheet(QStringLiteral("color: #14483B;"));
+    topo->addWidget(titulo, 1);
+    auto* fechar = botao(caixa, "BtFechar", QStringLiteral("X"));
+    fechar->setFixedSize(48, 48);
+    topo->addWidget(fechar);
+    v->addLayout(topo);
+    connect(fechar, &QPushButton::clicked, this, [this] { LayEndProd->hide(); });
+
+    EdEndFinaliza = named(new QLineEdit(caixa), "EdEndFinaliza");
+    EdEndFinaliza->setPlaceholderText(QStringLiteral("Pesquisa de Doca/Box"));
+    v->addWidget(EdEndFinaliza);
+    connect(EdEndFinaliza, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEndFinalizaValidate(); }); });
+    LbDesrendFinalizar = rotulo(caixa, "LbDesrendFinalizar", 15, false);
+    LbDesrendFinalizar->setStyleSheet(QStringLiteral("color: #696969;"));
+    v->addWidget(LbDesrendFinalizar);
+
+    modeloDocas_ = new TModeloDocas;
+    LvBuscaDocas = lista(v, caixa, "LvBuscaDocas", TDesenhoDoca::kAltura, modeloDocas_, new TDesenhoDoca(nullptr),
+                         &LbPesquisaDocaNaoLocalizado, "LbPesquisaDocaNaoLocalizado",
+                         QStringLiteral("Nenhum Endereço Localizado"));
+    connect(LvBuscaDocas, &TListaLinhas::tocado, this,
+            [this](int r, QPoint) { RunGuarded(this, [this, r] { LvBuscaDocasItemClick(r); }); });
+
+    auto* finalizar = botao(caixa, "BtFinalizarSeparacaoEnd", QStringLiteral("FINALIZAR SEPARAÇÃO"));
+    v->addWidget(finalizar);
+    connect(finalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtFinalizarSeparacaoEndClick(); }); });
+    painel->hide();
+    return painel;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Picked items of a product
+
+void TFrmSeparacaoComum::AbreItensSeparados(const std::string& AOcorrencia, const Linha& produto)
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    const TPedido& pick = *FListaSeparaProdutos;
+    if (!FITENSSeparados)
+        FITENSSeparados.emplace();
+    TITENSSeparados& p = *FITENSSeparados;
+    p.OrdemCarga = pick.OrdemCarga;
+    p.Nunota = pick.Nunota;
+    p.SequenciaCol = pick.Sequenciacol;
+    p.CodEmp = pick.Codemp;
+    p.Localizacao = pick.Localizacao;
+    p.TipoPedido = pick.TipoPedido;
+    p.NunotaOrig = InteiroDaLinha(produto, "NUNOTAORIG");
+    p.Codprod = InteiroDaLinha(produto, "CODPROD");
+    p.Controle = TextoDaLinha(produto, "CONTROLE");
+    p.Ocorrencia = AOcorrencia;
+
+    LbIdeNunotaOcLocItensBipados->setText(LbIdePEDIDOouOC->text());
+    std::string prod = TextoDaLinha(produto, "CODPROD") + " " + TextoDaLinha(produto, "DESCRPROD");
+    if (!Aparado(produto, "CONTROLE").empty())
+        prod += " - " + p.Controle;
+    LbIdePRODItensBipados->setText(q(prod));
+    CriaListaItemBipado(p);
+}
+
+void TFrmSeparacaoComum::CriaListaItemBipado(const TITENSSeparados& produto)
+{
+    if (Worker().running() || Principal().FATUALIZANDO)
+        return;
+    TbcSeparacao->setCurrentWidget(TbItensSeparados);
+    modeloItensSeparados_->Limpa();
+    auto itens = std::make_shared<std::vector<TModeloItensSeparados::Item>>();
+    TDMConn* db = &Principal().DMConn();
+    Inicia(
+        true,
+        [def = &def_, db, itens, produto, sep = separadoresDoDispositivo()] {
+            for (Linha& l : AbreConsultaITENSSeparados(*def, *db, produto)) {
+                TextosItemSeparado t = TextosDoItemSeparado(l, sep);
+                itens->push_back({std::move(l), std::move(t)});
+            }
+        },
+        [this, itens] {
+            telaui::mostraAviso(LbProdutosSeparadosNaoLocalizado, itens->empty());
+            modeloItensSeparados_->Preenche(std::move(*itens));
+        });
+}
+
+void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
+{
+    if (Worker().running())
+        return;
+    const Linha item = modeloItensSeparados_->item(row).linha;
+    const AcaoItemSeparado acao = AcaoDoItemSeparado(def_, Principal().DMConn(), TextoDaLinha(item, "IDMOBILE"),
+                                                     TextoDaLinha(item, "IDPALLET"));
+    if (acao == AcaoItemSeparado::Nada)
+        return;
+    FMenuSheet.reset();
+    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    const bool corte = acao == AcaoItemSeparado::ExcluiOcorrencia;
+    FMenuSheet->AddItem(
+        q(item.dump()), corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
+        [this, corte](QObject*) {
+            RunGuarded(this, [this, corte] {
+                const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+                if (corte)
+                    ExcluiOcorrenciaBEFORE(escolhido);
+                else
+                    ExcluiBipagem(escolhido);
+            });
+        },
+        0xFFFF0000, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
+{
+    if (!FITENSSeparados || !FListaSeparaProdutos)
+        return;
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        false,
+        [def = &def_, principal, worker, pick = *FListaSeparaProdutos, operador = GCodOperador,
+         idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")] {
+            TDMConn& db = principal->DMConn();
+            ExcluiBipagemLOCAL(*def, db, idpallet, idmobile);
+            // The server learns whether the pick still has a product.
+            ClienteDoWorker c(principal, worker, db);
+            AtualizaInicioSeparacao(*def, db, *c.client, pick, operador);
+        },
+        [this] { TimerExcluiBipagem->start(); },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
+}
+
+void TFrmSeparacaoComum::ExcluiOcorrenciaBEFORE(const Linha& item)
+{
+    if (!FITENSSeparados)
+        return;
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        false,
+        [def = &def_, principal, worker, idmobile = TextoDaLinha(item, "IDMOBILE")] {
+            TDMConn& db = principal->DMConn();
+            std::optional<ClienteDoWorker> c;
+            ExcluiOcorrencia(*def, db, idmobile, [&]() -> TConnWS& { return *c.emplace(principal, worker, db).client; });
+        },
+        {},
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+            // The cuts again, once this worker's end is handled.
+            QTimer::singleShot(0, this, [this] {
+                if (FITENSSeparados) {
+                    FITENSSeparados->Ocorrencia = "S";
+                    CriaListaItemBipado(*FITENSSeparados);
+                }
+            });
+        });
+}
+
+void TFrmSeparacaoComum::TimerExcluiBipagemTimer()
+{
+    TimerExcluiBipagem->stop();
+    if (FITENSSeparados) {
+        FITENSSeparados->Ocorrencia = "N";
+        CriaListaItemBipado(*FITENSSeparados);
+    }
+}
+
+void TFrmSeparacaoComum::BtVoltarItensSeparadosClick()
+{
+    if (!FITENSSeparados || Worker().running())
+        return;
+    const TITENSSeparados p = *FITENSSeparados;
+    FITENSSeparados.reset();
+    modeloItensSeparados_->Limpa();
+    CriaListaProduto(p.OrdemCarga, 0, p.TipoPedido, p.CodEmp, p.SequenciaCol, p.Nunota);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Finalisation
+
+void TFrmSeparacaoComum::BtMenuClick()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    FMenuSheet.reset();
+    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet->AddItem(
+        QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
+        [this](QObject*) { RunGuarded(this, [this] { CrudEnviarFinalizarBEFORE(); }); }, 0xFF008080, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmSeparacaoComum::CrudEnviarFinalizarBEFORE()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    const Balanceamento b =
+        VerificaBalanceamento(def_, Principal().DMConn(), *FListaSeparaProdutos, separadoresDoDispositivo());
+    if (b.balanceado) {
+        CrudEnviarFinalizar();
+        return;
+    }
+    TFPrincipal& principal = Principal();
+    delete principal.FKelmShowMessage.data();
+    principal.FKelmShowMessage = new TKelmShowMessage();
+    principal.FKelmShowMessage->KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
+                                            q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
+                                            {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                            {{}, [this] { RunGuarded(this, [this] { CrudEnviarFinalizar(); }); }});
+}
+
+void TFrmSeparacaoComum::CrudEnviarFinalizar()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    if (ExisteSaldoASeparar(def_, Principal().DMConn(), *FListaSeparaProdutos)) {
+        Principal().ToastFalha(QStringLiteral("Separe todos produtos para finalizar!"));
+        return;
+    }
+    EnderecaNaFinalizacao();
+}
+
+void TFrmSeparacaoComum::EnderecaNaFinalizacao()
+{
+    const std::string modo = LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLista;
+    if (modo == "NÃO UTILIZA" || modo == kAgrupadoPorCliente) {
+        EnviaSeparacao();
+        return;
+    }
+    if (modo != "UTILIZA")
+        return;
+    modeloDocas_->Limpa();
+    auto resposta = std::make_shared<Linha>();
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        false,
+        [principal, worker, resposta] {
+            ClienteDoWorker c(principal, worker, principal->DMConn());
+            *resposta = TBuscaDocas::GetBuscaDocas(*c.client, "");
+        },
+        [this, resposta] {
+            std::vector<TModeloDocas::Item> docas;
+            try {
+                for (Linha& l : TBuscaDocas::ListaBuscaDocas(*resposta)) {
+                    TextosDoca t{TextoDaLinha(l, "DESCRENDRESUMIDA")};
+                    docas.push_back({std::move(l), std::move(t)});
+                }
+            } catch (const std::exception&) {
+                telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, true);
+                throw;
+            }
+            telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, false);
+            modeloDocas_->Preenche(std::move(docas));
+        },
+        [this] {
+            LayEndProd->show();
+            LayEndProd->setEnabled(true);
+            LayEndProd->raise();
+            EdEndFinaliza->clear();
+            LbDesrendFinalizar->clear();
+            CustomSetFocus(EdEndFinaliza, false);
+        });
+}
+
+void TFrmSeparacaoComum::LvBuscaDocasItemClick(int row)
+{
+    EdEndFinaliza->setText(q(TextoDaLinha(modeloDocas_->item(row).linha, "CODBARRAS")));
+}
+
+void TFrmSeparacaoComum::EdEndFinalizaValidate()
+{
+    const std::string codigo = EdEndFinaliza->text().trimmed().toStdString();
+    if (codigo.empty())
+        LbDesrendFinalizar->clear();
+    else
+        AtribuiEndereco(EdEndFinaliza, LbDesrendFinalizar, codigo);
+}
+
+void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    AtribuiEnderecosNaFinalizacao(def_, Principal().DMConn(), *FListaSeparaProdutos,
+                                  EdEndFinaliza->text().trimmed().toStdString(),
+                                  LbDesrendFinalizar->text().trimmed().toStdString());
+    EnviaSeparacao();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sending and closing
+
+void TFrmSeparacaoComum::EnviaSeparacao()
+{
+    if (!FListaSeparaProdutos)
+        return;
+    TFPrincipal* principal = &Principal();
+    FormWorker* worker = &Worker();
+    Inicia(
+        false,
+        [def = &def_, principal, worker, pick = *FListaSeparaProdutos, operador = GCodOperador] {
+            TDMConn& db = principal->DMConn();
+            Fechamento f;
+            {
+                ClienteDoWorker c(principal, worker, db);
+                EnviaItensSeparados(*def, db, *c.client, pick, operador);
+                f = FinalizaSeparacao(*def, db, *c.client, operador, pick);
+            }
+            if (!def->separacao && f.aceito) {
+                ClienteDoWorker c(principal, worker, db);
+                FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
+            }
+        },
+        [this] { TimerVoltarProduto->start(); });
+}
+
+void TFrmSeparacaoComum::TimerVoltarProdutoTimer()
+{
+    TimerVoltarProduto->stop();
+    LayEndProd->hide();
+    VoltarDeProdutos();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// The widget helpers and the worker's client of the picking and requisition screens, shared by the
+// screen's source files.
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "core/data/BuscaDefs.h"
+#include "core/server/TConnWS.h"
+#include "receiving/ListasEntrada.h"
+#include "shell/FormWorker.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
+
+namespace telaseparacao {
+
+using receiving::TListaLinhas;
+
+inline const QString kAguarde = QStringLiteral("Aguarde...");
+
+inline QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+inline QString estilo(const QString& nome)
+{
+    QString s = QStringLiteral(R"(
+#@ { background: #3C3C3C; }
+#@ QFrame[header="true"] { background: #14483B; border-radius: 10px; }
+#@ QFrame[header="true"] QLabel { color: white; background: transparent; }
+#@ QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+              font-weight: bold; padding: 0; }
+#@ QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
+#@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
+#@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
+#@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
+              padding: 0 10px; }
+#@ QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
+)");
+    return s.replace(QLatin1Char('@'), nome);
+}
+
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::novaPagina;
+
+// The screen's buttons keep the default cursor.
+inline QPushButton* botao(QWidget* parent, const char* name, const QString& text)
+{
+    return telaui::botao(parent, name, text, telaui::Cursor::Padrao);
+}
+
+// The screen's labels are centred and word-wrapped.
+inline QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
+{
+    auto* l = telaui::rotulo(parent, name, pixelSize, bold);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    return l;
+}
+
+// A page's header band: back button, centred texts, an optional button on the right.
+inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
+{
+    auto* band = new QFrame(page);
+    band->setProperty("header", true);
+    band->setMinimumHeight(64);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(6, 4, 6, 4);
+    voltar->setParent(band);
+    voltar->setFixedSize(48, 48);
+    row->addWidget(voltar);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(2);
+    for (QLabel* l : textos) {
+        l->setParent(band);
+        col->addWidget(l);
+    }
+    row->addLayout(col, 1);
+    auto* lado = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
+    lado->setParent(band);
+    lado->setFixedSize(48, 48);
+    row->addWidget(lado);
+    return band;
+}
+
+// A list with its "nothing found" label over it (or none).
+inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int altura, QAbstractItemModel* modelo,
+                    QAbstractItemDelegate* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
+                    const QString& textoAviso = {})
+{
+    auto* box = new QWidget(page);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* l = new TListaLinhas(box, QString::fromLatin1(nome), altura);
+    modelo->setParent(l);
+    desenho->setParent(l);
+    l->setModel(modelo);
+    l->setItemDelegate(desenho);
+    l->setAlternatingRowColors(false);
+    grid->addWidget(l, 0, 0);
+    if (aviso) {
+        *aviso = named(new QLabel(textoAviso, box), nomeAviso);
+        (*aviso)->setProperty("naolocalizado", true);
+        (*aviso)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*aviso)->hide();
+        grid->addWidget(*aviso, 0, 0, Qt::AlignCenter);
+    }
+    v->addWidget(box, 1);
+    return l;
+}
+
+inline QPixmap imagem(TFPrincipal& principal, const char* nome)
+{
+    auto* l = principal.LayBibliotecaImages
+                  ? principal.LayBibliotecaImages->findChild<QLabel*>(QString::fromLatin1(nome))
+                  : nullptr;
+    return l ? l->pixmap() : QPixmap();
+}
+
+inline Separadores separadoresDoDispositivo()
+{
+    const QLocale locale;
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+// A worker's own client, its connection test passed, breakable from the screen while the body waits.
+struct ClienteDoWorker {
+    std::unique_ptr<TConnWS> client;
+    CancelGuard guard;
+    ClienteDoWorker(TFPrincipal* principal, FormWorker* worker, TDMConn& db)
+        : client(principal->NovoCliente()), guard(worker, [c = client.get()] { c->Cancel(); })
+    {
+        receiving::ConectaServidor(*client, db);
+    }
+};
+
+}  // namespace telaseparacao

@@ -1,0 +1,252 @@
+// The scan on the picking and requisition screens through the main form: a code scanned into the barcode
+// field, the compose-lot panel the operator sees, the confirmation tapped (once, whatever else arrives),
+// the start mark, the grouped addressing mode with its address field, and the product search by name.
+// Both screens run through one table of variants where they share a rule.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "LeituraFixture.h"
+#include "TelaSeparacaoFixture.h"
+#include "core/db/TDMConn.h"
+#include "picking/ConfirmaSeparacao.h"
+#include "picking/EnvioSeparacao.h"
+#include "toolkit/ActionSheet.h"
+
+using namespace pickingtest;
+using namespace picking;
+using testsupport::ScriptedReply;
+
+namespace {
+
+struct Variante {
+    const char* nome;
+    MenuEntry entrada;
+    const DefinicaoSeparacao* def;
+    int nunota;      // the line opened: an order without a load, or a requisition
+    int codprod;     // a product it requests (12.5 units)
+    const char* descr;
+    const char* caminho;  // the end of the lookup's path: location, order type, partner
+};
+
+const Variante kVariantes[] = {
+    {"separação", MenuEntry::Separacao, &kSeparacao, 7002, 10, "ARROZ", "/P/42/"},
+    {"requisição", MenuEntry::AtendeRequisicao, &kRequisicao, 41, 30, "LUVA", "//5/"},
+};
+
+struct Leitura : TelaSeparacao {
+    const Variante& v;
+    explicit Leitura(const Variante& variante, int modo = 1) : TelaSeparacao(modo), v(variante)
+    {
+        server.onGet("SEPARACAOCODBARRAS", ScriptedReply::rows(json::array({coletando(v.codprod, v.descr)})));
+        server.onPost(std::string(v.def->metodoInicio), ScriptedReply::json(aceito()));
+        server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
+        start();
+        if (!abre(v.entrada) ||
+            !tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", v.nunota)) || !quieta())
+            throw std::runtime_error("the product list did not open");
+        server.clearRequests();
+    }
+
+    QTimer* timer(const char* name) { return tela()->findChild<QTimer*>(QString::fromLatin1(name)); }
+    // No worker and no timer of the scan pending.
+    bool quieta()
+    {
+        return testsupport::waitUntil([this] {
+            return !tela()->Worker().running() && !timer("TimerCodBarras")->isActive() &&
+                   !timer("TimerEndDoca")->isActive() && !timer("TimerConfirmarLote")->isActive();
+        });
+    }
+    bool painel() { return !child("LayCompoeLote")->isHidden(); }
+    QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
+    // The scanner: the code and its Enter.
+    bool escaneia(const QString& code)
+    {
+        edit("EdCodBarras")->setText(code);
+        QTest::keyClick(edit("EdCodBarras"), Qt::Key_Return);
+        return quieta();
+    }
+    bool confirma() { return toca("BtConfirmarLote") && quieta(); }
+    std::int64_t linhasJournal() { return db().rowCount(std::string(v.def->tabelaSeparados)); }
+    QString caixa()
+    {
+        return tela()->Worker().caixaValidacao() ? child<QLabel>("KELMSHOWBODY")->text().trimmed() : QString();
+    }
+    void fechaCaixa()
+    {
+        if (tela()->Worker().caixaValidacao())
+            toca("KELMSHOWBTN0");
+    }
+};
+
+}  // namespace
+
+TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStartMark)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Leitura t(v);
+        ASSERT_TRUE(t.escaneia(QStringLiteral(" A/B 1 ")));
+        EXPECT_EQ(t.server.requests("SEPARACAOCODBARRAS").at(0).target,
+                  "/Kelm/rest/TSMCOLETORKELM/SEPARACAOCODBARRAS/12/A%2FB%201/0/" + std::to_string(v.nunota) + "/" +
+                      v.caminho + "0/");
+        ASSERT_TRUE(t.painel());
+        EXPECT_EQ(t.edit("EdCodBarras")->text(), QString());
+        EXPECT_EQ(t.edit("EdProduto")->text(), QString::fromUtf8(v.descr));
+        EXPECT_EQ(t.child<QLabel>("LbIdPallet")->text(), "7891000100103");
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "1 UN");
+        EXPECT_FALSE(t.child("ListBoxItemEnderecamento")->isVisible()) << "not in the grouped mode";
+        EXPECT_FALSE(t.child("ListBoxItemLote")->isVisible());
+
+        t.edit("EdQtde")->setText("2");
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "2 UN");
+        ASSERT_TRUE(t.confirma());
+        EXPECT_FALSE(t.painel());
+        EXPECT_EQ(t.linhasJournal(), 1);
+        const auto inicio = t.server.requests(std::string(v.def->metodoInicio));
+        ASSERT_EQ(inicio.size(), 1u);
+        const json corpo = json::parse(inicio[0].body).at(0);
+        EXPECT_EQ(corpo.at("POSSUIPRODUTO"), "S");
+        EXPECT_EQ(corpo.at("NUNOTA"), std::to_string(v.nunota));
+        EXPECT_EQ(corpo.contains("ORDEMCARGA"), v.def->separacao);
+        EXPECT_TRUE(t.linhas("lvSeparaProdutos").at(0).contains("2\nUNIDADE")) << t.linhas("lvSeparaProdutos").at(0).toStdString();
+
+        // The second line posts nothing (scanned after the on-screen keyboard was opened and closed with
+        // its OK); more than requested is refused and nothing is recorded.
+        ASSERT_TRUE(t.toca("BtTecladoCodBarras"));
+        ASSERT_NE(t.tela()->teclado, nullptr);
+        t.tela()->teclado->Close();
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(t.confirma());
+        EXPECT_EQ(t.linhasJournal(), 2);
+        EXPECT_EQ(t.server.requests(std::string(v.def->metodoInicio)).size(), 1u);
+        ASSERT_TRUE(t.escaneia("789"));
+        t.edit("EdQtde")->setText("10");
+        ASSERT_TRUE(t.confirma());
+        EXPECT_EQ(t.caixa(), "Quantidade Conferida maior que a solicitada");
+        EXPECT_EQ(t.linhasJournal(), 2);
+        EXPECT_FALSE(t.painel());
+    }
+}
+
+TEST(TFrmSeparacaoLeitura, ADoubleTapAndTheTimerWithATapRecordOneLine)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Leitura t(v);
+        ASSERT_TRUE(t.escaneia("789"));
+        auto* confirmar = t.child<QPushButton>("BtConfirmarLote");
+        confirmar->click();
+        confirmar->click();
+        ASSERT_TRUE(t.quieta());
+        EXPECT_EQ(t.linhasJournal(), 1);
+
+        // The automatic confirmation under way when the operator taps.
+        ASSERT_TRUE(t.escaneia("789"));
+        t.timer("TimerConfirmarLote")->start();
+        confirmar->click();
+        QTest::qWait(t.timer("TimerConfirmarLote")->interval() + 200);
+        ASSERT_TRUE(t.quieta());
+        EXPECT_EQ(t.linhasJournal(), 2);
+    }
+}
+
+TEST(TFrmSeparacaoLeitura, AFailedStartMarkTellsTheLineIsRecorded)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Leitura t(v);
+        t.server.onPost(std::string(v.def->metodoInicio), ScriptedReply::json(recusado("Servidor em manutenção")));
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(t.confirma());
+        const QString texto = t.caixa();
+        EXPECT_TRUE(texto.contains("O item foi registrado")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Servidor em manutenção")) << texto.toStdString();
+        EXPECT_EQ(t.linhasJournal(), 1);
+        EXPECT_TRUE(t.linhas("lvSeparaProdutos").at(0).contains("1\nUNIDADE"));
+        TPedido p;
+        p.SetIDPedido(0, v.nunota, 0, "", 3, v.def->separacao ? 7 : 9);
+        EXPECT_TRUE(InicioPendente(*v.def, t.db(), p));
+    }
+}
+
+TEST(TFrmSeparacaoLeitura, TheGroupedModeWantsAnAcceptedAddressThenConfirmsAndSendsByItself)
+{
+    Leitura t(kVariantes[0], 2);
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
+                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "0101"},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    ASSERT_TRUE(t.escaneia("789"));
+    ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
+    EXPECT_EQ(t.edit("EdEnderecamento")->placeholderText(), "DOCA 03");
+    ASSERT_TRUE(t.confirma());
+    EXPECT_EQ(t.caixa(), kEnderecoNaoInformado);
+    EXPECT_EQ(t.linhasJournal(), 0);
+    EXPECT_TRUE(t.server.requests("SEPARACAOSETDHINICIO").empty());
+    t.fechaCaixa();
+
+    // A typed address is looked up, accepted, and the panel confirms itself; the line goes out at once.
+    ASSERT_TRUE(t.escaneia("789"));
+    t.edit("EdEnderecamento")->setText("0101");
+    QTest::keyClick(t.edit("EdEnderecamento"), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
+    ASSERT_TRUE(t.quieta());
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").at(0).target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/0101/");
+    const auto envios = t.server.requests("ENDERECAETQNADOCA");
+    ASSERT_EQ(envios.size(), 1u);
+    const json linha = json::parse(envios[0].body).at(0);
+    EXPECT_EQ(linha.at("DOCA"), "0101");
+    EXPECT_EQ(linha.at("DESCRENDRESUMIDA"), "RUA A - 01");
+    EXPECT_EQ(t.server.requests("SEPARACAOSETDHINICIO").size(), 1u);
+}
+
+TEST(TFrmSeparacaoLeitura, TheProductSearchAndTheCutOpenThePanelByProduct)
+{
+    Leitura t(kVariantes[0]);
+    t.server.onGet("SEPARAPESQUISAPROD",
+                   ScriptedReply::json(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
+    ASSERT_TRUE(t.child("LayPesquisaProdutos")->isVisible());
+    t.edit("EdPesquisaConvenio")->setText(" ARRO ");
+    QTest::keyClick(t.edit("EdPesquisaConvenio"), Qt::Key_Return);
+    EXPECT_EQ(testsupport::toastText(), "Nome do produto muito curto");
+    EXPECT_TRUE(t.server.requests("SEPARAPESQUISAPROD").empty());
+    t.edit("EdPesquisaConvenio")->setText("ARROZ");
+    QTest::keyClick(t.edit("EdPesquisaConvenio"), Qt::Key_Return);
+    ASSERT_TRUE(t.quieta());
+    EXPECT_EQ(t.server.requests("SEPARAPESQUISAPROD").at(0).target,
+              "/Kelm/rest/TSMCOLETORKELM/SEPARAPESQUISAPROD/ARROZ/0/7002/");
+    ASSERT_EQ(t.linhas("LvBuscaProduto").size(), 1u);
+    ASSERT_TRUE(t.tocaLinha("LvBuscaProduto", 0));
+    ASSERT_TRUE(t.quieta());
+    EXPECT_EQ(t.server.requests("SEPARACAOCODBARRAS").at(0).target,
+              "/Kelm/rest/TSMCOLETORKELM/SEPARACAOCODBARRAS/12//0/7002//P/42/10/");
+    EXPECT_FALSE(t.child("LayPesquisaProdutos")->isVisible());
+    ASSERT_TRUE(t.painel());
+    EXPECT_FALSE(t.child("BtCompoeloteAdvertencia")->isVisible());
+    ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
+    EXPECT_FALSE(t.painel());
+
+    // "Informar Corte" of a product row: the panel in cut mode, and the line is a cut.
+    const int largura = t.lista("lvSeparaProdutos")->viewport()->width();
+    ASSERT_TRUE(t.tocaLinha("lvSeparaProdutos", 0, {largura - 30, 25}));
+    ASSERT_NE(t.tela()->MenuSheet(), nullptr);
+    QWidget* corte = nullptr;
+    for (QLabel* l : t.form->findChildren<QLabel*>("lblItemTexto"))
+        if (l->text() == "Informar Corte" && l->isVisible())
+            corte = l->parentWidget();
+    ASSERT_NE(corte, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(corte); }));
+    testsupport::tap(corte);
+    ASSERT_TRUE(t.quieta());
+    ASSERT_TRUE(t.painel());
+    EXPECT_TRUE(t.child("BtCompoeloteAdvertencia")->isVisible());
+    EXPECT_TRUE(t.child("RecCompoeLoteHeader")->property("ocorrencia").toBool());
+    ASSERT_TRUE(t.confirma());
+    EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT OCORRENCIA FROM TBSEPARAITENSEPARADOS"),
+              std::vector<std::string>{"S"});
+}
