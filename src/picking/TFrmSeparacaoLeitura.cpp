@@ -361,8 +361,11 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
                                      });
                                  });
                 else if (edit == EdPesquisaConvenio)
+                    // The keyboard's confirmation is the search key of the field.
                     AbrirTeclado(teclado, HostTeclado(), EdPesquisaConvenio, ttTexto,
-                                 QStringLiteral("Pesquisa de Produtos"), 0);
+                                 QStringLiteral("Pesquisa de Produtos"), 0, [this] {
+                                     QTimer::singleShot(0, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
+                                 });
             });
         }
     } else if (event->type() == QEvent::FocusOut && watched == EdQtde) {

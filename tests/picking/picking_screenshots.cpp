@@ -154,6 +154,11 @@ int main(int argc, char** argv)
         if (m < 2)
             t.toca("BtVoltarCompoeLote");
     }
+    testsupport::tap(t.child("EdQtde"));
+    settle(400);
+    testsupport::saveScreenshot(t.form.get(), folder, "separacao_painel_teclado");
+    FecharTeclado(t.tela()->teclado);
+    settle(100);
     t.server.onGet("SEPARAPESQUISADOCAS",
                    ScriptedReply::json(json::array({{{"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-05"}},
                                                     {{"DESCRENDRESUMIDA", "DOCA 06 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-06"}},

@@ -99,6 +99,9 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         EXPECT_FALSE(t.child("ListBoxItemEnderecamento")->isVisible()) << "not in the grouped mode";
         EXPECT_FALSE(t.child("ListBoxItemLote")->isVisible());
 
+        // A tap on the quantity brings the keyboard, and CONFIRMAR stays in reach above it.
+        ASSERT_TRUE(t.toca("EdQtde"));
+        ASSERT_NE(t.tela()->teclado, nullptr);
         t.edit("EdQtde")->setText("2");
         EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "2 UN");
         ASSERT_TRUE(t.confirma());
