@@ -18,12 +18,18 @@
 //                                 (/mge/service.sbr or /mgecom/service.sbr?serviceName=<serviceName>...)
 // A file is read at every request, so it can be edited while the server runs; its text is sent as it is,
 // with status 200. A method without a file answers 404. Stop the server with Ctrl+C.
+//
+// One exception, so that a pick can be walked to its close: the picks posted to ENDERECAETQNADOCA are
+// kept in memory and a GET of SEPARACAOITENSSEPARADOS answers them (those of the order or load in its
+// path), as the real server lists the picks it took.
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -85,6 +91,54 @@ std::string erpService(const std::string& target)
     return name.find("..") == std::string::npos ? name : std::string();
 }
 
+// The picks the device sent, answered back as the server's picked lines.
+class SentPicks {
+public:
+    void add(const std::string& body)
+    {
+        const nlohmann::json rows = nlohmann::json::parse(body, nullptr, false);
+        if (rows.is_discarded())
+            return;
+        const std::lock_guard lock(mutex_);
+        for (const auto& row : rows.is_array() ? rows : nlohmann::json::array({rows})) {
+            if (!row.is_object())
+                continue;
+            nlohmann::ordered_json pick;
+            for (const char* key : {"CODPROD", "DESCRPROD", "CONTROLE", "CODBARRA", "CODEND", "DESCRENDRESUMIDA",
+                                    "IDPALLET", "NUNOTA", "ORDEMCARGA", "SEQUENCIACOL", "CODEMP", "QTDNEG",
+                                    "QTDNEGVOA", "CODVOL", "LOCALIZACAO", "CODOPERADOR", "OPERADOR", "TIPCONTEST",
+                                    "IDMOBILE", "OCORRENCIA"})
+                pick[key] = row.value(key, nlohmann::json("")).is_string() ? row.value(key, std::string())
+                                                                          : row.at(key).dump();
+            pick["EDRCODBARRAS"] = row.value("DOCA", std::string());
+            pick["DHALTER"] = "";
+            picks_.push_back(std::move(pick));
+        }
+    }
+
+    // The kept picks of the order (or, for order 0, the load) named in the GET's path
+    // (operator/company/task/load/order/location/), with the closing status element.
+    std::string reply(const std::string& path) const
+    {
+        std::vector<std::string> parts;
+        std::istringstream in(path);
+        for (std::string part; std::getline(in, part, '_');)
+            parts.push_back(part);
+        const std::string load = parts.size() > 3 ? parts[3] : "", order = parts.size() > 4 ? parts[4] : "";
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        const std::lock_guard lock(mutex_);
+        for (const auto& pick : picks_)
+            if (order != "0" ? pick["NUNOTA"] == order : pick["ORDEMCARGA"] == load)
+                out.push_back(pick);
+        out.push_back({{"STATUS", "OK"}, {"CODSTATUS", "0"}});
+        return out.dump(1);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<nlohmann::ordered_json> picks_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +158,14 @@ int main(int argc, char** argv)
     const std::string user = settings.value(AppSettings::kServerUser).value_or("ADMIN");
 
     testsupport::ScriptedServer server(user, *password, port);
-    server.setFallback([folder](const testsupport::RecordedRequest& r) -> std::optional<testsupport::ScriptedReply> {
+    auto sent = std::make_shared<SentPicks>();
+    server.setFallback([folder, sent](const testsupport::RecordedRequest& r) -> std::optional<testsupport::ScriptedReply> {
+        if (r.verb == "POST" && r.serverMethod == "ENDERECAETQNADOCA")
+            sent->add(r.body);
+        if (r.verb == "GET" && r.serverMethod == "SEPARACAOITENSSEPARADOS") {
+            std::cout << "GET SEPARACAOITENSSEPARADOS\n" << std::flush;
+            return testsupport::ScriptedReply{200, sent->reply(pathFileName(r.target, r.serverMethod))};
+        }
         std::filesystem::path file;
         if (const std::string service = erpService(r.target); !service.empty() && r.serverMethod.empty())
             file = folder / "erp" / (service + ".json");
