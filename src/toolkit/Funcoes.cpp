@@ -78,7 +78,8 @@ void AplicaEstiloForm(QWidget* form, const QString& estilo)
     const QList<QWidget*> children = form->findChildren<QWidget*>();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QWidget* w = *it;
-        if (w->metaObject() == &QFrame::staticMetaObject) {
+        // A screen's header band is a drawn rectangle with its own colours, not a panel.
+        if (w->metaObject() == &QFrame::staticMetaObject && !w->property("header").toBool()) {
             w->setProperty("StyleLookup", estilo);
             w->setStyleSheet(estilo == QLatin1String("PanelBlue") ? kPanelBlueSheet : QString());
             continue;

@@ -69,3 +69,16 @@ TEST(TFrmEmbarque, FailuresAreRedToastsAndTheEditIsReadyForTheNextScan)
     EXPECT_EQ(t.takeMessage(), "");
     EXPECT_EQ(t.w<QLineEdit>("EdCodBarras")->text(), "");
 }
+
+TEST(TFrmEmbarque, TheHeaderKeepsItsColourUnderTheFormsPanelStyle)
+{
+    TelaEmbarque t;
+    ASSERT_TRUE(t.abre());
+    QWidget* band = t.w("RecCabecalhoEmbarque");
+    ASSERT_NE(band, nullptr);
+    const QImage image = band->grab().toImage();
+    // Between the back button and the title: the band's teal, not the light panel fill.
+    const QColor c = image.pixelColor(image.width() / 2, 3);
+    EXPECT_GT(c.green(), c.red() + 60) << c.name().toStdString();
+    EXPECT_LT(c.red(), 60) << c.name().toStdString();
+}
