@@ -46,6 +46,8 @@ const char* const kStyle = R"(
               font-weight: bold; }
 #FrmEmbarque QLabel[naolocalizado="true"] { color: #606060; font-size: 14px; background: transparent; }
 #FrmEmbarque QLabel#LbIdeProduto { color: #15858B; }
+#FrmEmbarque QPushButton#BtVoltarProduto { background: transparent; border: none; color: #15858B; font-size: 30px;
+              font-weight: bold; padding: 0; }
 )";
 
 using telaui::botao;
@@ -128,8 +130,16 @@ QWidget* TFrmEmbarque::BuildProdutos()
 {
     QWidget* page = nullptr;
     QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbProduto", page);
+    // A way back to the list without finishing, for a load or order opened by mistake: nothing scanned
+    // is lost, the rows stay recorded for the next visit.
+    auto* topo = new QHBoxLayout;
+    auto* voltar = botao(page, "BtVoltarProduto", QStringLiteral("‹"));
+    voltar->setFixedSize(44, 44);
+    topo->addWidget(voltar);
     LbIdeProduto = telaui::rotuloComTexto(page, "LbIdeProduto", QString(), 16, true);
-    v->addWidget(LbIdeProduto);
+    topo->addWidget(LbIdeProduto, 1);
+    v->addLayout(topo);
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
     EdCodBarras = named(new QLineEdit, "EdCodBarras");
     EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
     auto* enviar = botao(nullptr, "BtEnviarCodBarras", QStringLiteral("OK"));
@@ -166,6 +176,15 @@ void TFrmEmbarque::FormClose()
         t->stop();
     if (gFrmEmbarque == this)
         gFrmEmbarque = nullptr;
+}
+
+void TFrmEmbarque::BtVoltarProdutoClick()
+{
+    if (Ocupada())
+        return;
+    for (QTimer* t : {TimerListaProdutos, TimerCodBarras})
+        t->stop();
+    TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
 }
 
 bool TFrmEmbarque::Ocupada()

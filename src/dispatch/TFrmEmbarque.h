@@ -47,6 +47,7 @@ protected:
 private:
     QWidget* BuildDisponiveis();
     QWidget* BuildProdutos();
+    void BtVoltarProdutoClick();
     bool Ocupada();
     bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     int NumeroBusca() const;

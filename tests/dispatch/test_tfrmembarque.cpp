@@ -82,3 +82,21 @@ TEST(TFrmEmbarque, TheHeaderKeepsItsColourUnderTheFormsPanelStyle)
     EXPECT_GT(c.green(), c.red() + 60) << c.name().toStdString();
     EXPECT_LT(c.red(), 60) << c.name().toStdString();
 }
+
+TEST(TFrmEmbarque, TheBackArrowLeavesALoadWithoutFinishingAndKeepsItsScans)
+{
+    TelaEmbarque t;
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 0));
+    ASSERT_TRUE(t.escaneia("2000088"));
+    ASSERT_EQ(t.db().rowCount("TBEMBARCAITENSEMBARCADO"), 2);
+
+    ASSERT_TRUE(t.toca("BtVoltarProduto"));
+    EXPECT_EQ(t.pagina(), "TbEmbarqueDisponivel");
+    EXPECT_TRUE(t.server.requests("EMBARQUEFINALIZA").empty());
+    EXPECT_EQ(t.db().rowCount("TBEMBARCAITENSEMBARCADO"), 2);
+
+    // The same load again shows what was scanned.
+    ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 0));
+    EXPECT_EQ(t.linhas("LvProduto").size(), 2u);
+}
