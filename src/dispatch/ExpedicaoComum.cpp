@@ -32,14 +32,6 @@ double Numero(const Linha& row, std::string_view key)
     return StrParaFloat(TrimBlanks(Texto(row, key)), 0);
 }
 
-void BindOuNulo(SqlQuery& query, std::string_view name, int value)
-{
-    if (value == 0)
-        query.bindNull(name);
-    else
-        query.bind(name, value);
-}
-
 std::string Agora(const char* formato)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

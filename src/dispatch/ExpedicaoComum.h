@@ -38,7 +38,7 @@ std::string Texto(const Linha& row, std::string_view key);
 double Numero(const Linha& row, std::string_view key);
 
 // Binds the value, or NULL when it is 0 (the "column = :X or :X is null" conditions).
-void BindOuNulo(SqlQuery& query, std::string_view name, int value);
+using ::BindOuNulo;
 
 using ::LinhasDaConsulta;
 

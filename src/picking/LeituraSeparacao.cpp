@@ -20,23 +20,6 @@ using receiving::TextoDaLinha;
 
 namespace {
 
-std::optional<Linha> primeira(SqlQuery& q)
-{
-    if (!q.next())
-        return std::nullopt;
-    Linha row = Linha::object();
-    RegistroParaJSON(q, row);
-    return row;
-}
-
-void bindOpcional(SqlQuery& q, const char* name, const std::optional<std::string>& value)
-{
-    if (value)
-        q.bind(name, *value);
-    else
-        q.bindNull(q.parameterIndex(name));
-}
-
 bool tipoPorLinha(const std::string& tipcontest)
 {
     return tipcontest == "N" || tipcontest == "S";
@@ -109,9 +92,9 @@ std::optional<Linha> ConsultaProdutoColetando(TDMConn& db, const std::optional<s
                " QTD, NUNOTA, NUNOTAORIG, SEQUENCIAORIG, ATIVOPRO FROM TBVOACOLETANDO"
                " WHERE (CODPROD = :CODPROD OR :CODPROD IS NULL) AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL)"
                " ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD");
-    bindOpcional(q, "CODPROD", ACodprod);
-    bindOpcional(q, "IDPALLET", AIdPallet);
-    return primeira(q);
+    BindOuNulo(q, "CODPROD", ACodprod);
+    BindOuNulo(q, "IDPALLET", AIdPallet);
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaControlesVolume(TDMConn& db, const std::string& ACodprod,
@@ -122,8 +105,8 @@ std::optional<Linha> ConsultaControlesVolume(TDMConn& db, const std::string& ACo
                "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD"
                " AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE");
     q.bind("CODPROD", ACodprod);
-    bindOpcional(q, "CONTROLE", tipoPorLinha(ATipContest) ? AControle : std::nullopt);
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", tipoPorLinha(ATipContest) ? AControle : std::nullopt);
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
@@ -137,9 +120,9 @@ std::optional<Linha> ConsultaUnidadesProduto(TDMConn& db, const std::string& ACo
                " WHERE CODPROD = :CODPROD AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL)"
                " AND (IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) = :CODVOL OR :CODVOL IS NULL) ORDER BY CONTROLE");
     q.bind("CODPROD", ACodprod);
-    bindOpcional(q, "CONTROLE", tipoPorLinha(ATipContest) ? std::optional<std::string>(AControle) : std::nullopt);
-    bindOpcional(q, "CODVOL", ACodvol);
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", tipoPorLinha(ATipContest) ? std::optional<std::string>(AControle) : std::nullopt);
+    BindOuNulo(q, "CODVOL", ACodvol);
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
@@ -154,10 +137,10 @@ std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMC
         BindNumeroOuNulo(q, "ORDEMCARGA", pick.OrdemCarga);
     BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
     q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp);
-    bindOpcional(q, "LOCALIZACAO",
+    BindOuNulo(q, "LOCALIZACAO",
                  aparado(pick.Localizacao).empty() ? std::nullopt : std::optional<std::string>(aparado(pick.Localizacao)));
-    bindOpcional(q, "CONTROLE", AControle.empty() ? std::nullopt : std::optional<std::string>(AControle));
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", AControle.empty() ? std::nullopt : std::optional<std::string>(AControle));
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::string& AIdPallet)

@@ -33,26 +33,7 @@ std::string textoQtd(double valor)
 
 Linha PrimeiraLinha(SqlQuery& q)
 {
-    Linha row = Linha::object();
-    if (q.next())
-        RegistroParaJSON(q, row);
-    return row;
-}
-
-void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor)
-{
-    if (valor == 0)
-        q.bindNull(nome);
-    else
-        q.bind(nome, valor);
-}
-
-void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor)
-{
-    if (valor.empty())
-        q.bindNull(nome);
-    else
-        q.bind(nome, valor);
+    return PrimeiraLinhaDaConsulta(q).value_or(Linha::object());
 }
 
 std::string Texto(const Linha& row, const char* key)

@@ -30,8 +30,7 @@ std::int64_t Inteiro(const Linha& row, const char* key);
 
 using ::LinhasDaConsulta;
 Linha PrimeiraLinha(SqlQuery& q);
-void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor);
-void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor);
+using ::BindOuNulo;
 
 // The current local date and time in the given strftime format.
 std::string Agora(const char* formato);
