@@ -64,10 +64,7 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    TbcEmbarque = named(new QStackedWidget(this), "TbcEmbarque");
-    grid->addWidget(TbcEmbarque, 0, 0);
+    telaui::abasDaTela(this, "TbcEmbarque", TbcEmbarque);
     TbEmbarqueDisponivel = BuildDisponiveis();
     TbProduto = BuildProdutos();
 

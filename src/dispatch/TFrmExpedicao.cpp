@@ -31,6 +31,7 @@
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
@@ -84,6 +85,8 @@ const char* const kStyle = R"(
 )";
 
 using telaui::botao;
+using telaui::defineTag;
+using telaui::linhaPainel;
 using telaui::listaComAviso;
 using telaui::mostraAviso;
 using telaui::named;
@@ -117,25 +120,6 @@ QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializ
     return BarraDeEdicao(parent, name, edit, botoes);
 }
 
-// A labelled row of the compose panels.
-QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos)
-{
-    auto* row = named(new QWidget(parent), name);
-    auto* v = new QVBoxLayout(row);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    auto* l = new QLabel(titulo, row);
-    v->addWidget(l);
-    auto* h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget* c : campos) {
-        c->setParent(row);
-        h->addWidget(c, qobject_cast<QLineEdit*>(c) ? 1 : 0);
-    }
-    v->addLayout(h);
-    return row;
-}
-
 QLineEdit* campo(const char* name, const QString& prompt = {})
 {
     auto* e = named(new QLineEdit, name);
@@ -162,11 +146,6 @@ QVBoxLayout* painel(QWidget* tela, const char* nome, const char* nomeCaixa, QWid
     return v;
 }
 
-void defineTag(QWidget* w, const Linha& linha)
-{
-    w->setProperty("TagString", linha.is_object() && !linha.empty() ? q(linha.dump()) : QString());
-}
-
 }  // namespace
 
 TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
@@ -174,10 +153,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    TbcExpedicao = named(new QStackedWidget(this), "TbcExpedicao");
-    grid->addWidget(TbcExpedicao, 0, 0);
+    auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
     TbContagensDisponiveis = BuildDisponiveis();
     TbPedido = BuildPedidos();
     TbProduto = BuildProdutos();
