@@ -143,9 +143,7 @@ QWidget* TFrmEmbarque::BuildProdutos()
     v->addWidget(telaui::listaComAviso(page, LvProduto, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
                                        QStringLiteral("Nenhuma etiqueta bipada")),
                  1);
-    BtFinalizarComparativo = botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    BtFinalizarComparativo->setProperty("rodape", true);
-    BtFinalizarComparativo->setMinimumHeight(52);
+    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
     v->addWidget(BtFinalizarComparativo);
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });

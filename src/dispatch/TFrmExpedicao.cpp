@@ -374,9 +374,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     rp->setSpacing(6);
     for (QPushButton* b : {menu, BtFinalizar}) {
         b->setParent(rodapeProdutos);
-        b->setProperty("rodape", true);
-        b->setMinimumHeight(52);
-        rp->addWidget(b, 1);
+        rp->addWidget(BotaoDeRodape(b), 1);
     }
     v->addWidget(rodapeProdutos);
     connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
@@ -465,9 +463,7 @@ QWidget* TFrmExpedicao::BuildVolume()
     BtAbrirVolume = botao(RecVolumeFooter, "BtAbrirVolume", QStringLiteral("ABRIR"));
     BtFecharVolume = botao(RecVolumeFooter, "BtFecharVolume", QStringLiteral("FECHAR"));
     for (QPushButton* b : {menu, BtAbrirVolume, BtFecharVolume}) {
-        b->setProperty("rodape", true);
-        b->setMinimumHeight(52);
-        row->addWidget(b, 1);
+        row->addWidget(BotaoDeRodape(b), 1);
     }
     v->addWidget(RecVolumeFooter);
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
@@ -1501,9 +1497,7 @@ QWidget* TFrmExpedicao::BuildComparativo()
     v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
                                QStringLiteral("Não Possui Contagem desse Produto")),
                  1);
-    BtFinalizarComparativo = botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    BtFinalizarComparativo->setProperty("rodape", true);
-    BtFinalizarComparativo->setMinimumHeight(52);
+    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
     v->addWidget(BtFinalizarComparativo);
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
