@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/Carimbos.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 
@@ -45,7 +46,7 @@ using ::LinhasDaConsulta;
 using ::ConectaServidor;
 
 // The local time in a strftime format, and as "yyyy-mm-dd hh:nn:ss".
-std::string Agora(const char* formato);
+using ::Agora;
 std::string AgoraSQL();
 
 // A quantity as the lists show it ("###,##0.###": "1.234,5").

@@ -1,9 +1,6 @@
 #include "picking/LeituraSeparacao.h"
 
-#include <chrono>
-#include <ctime>
-#include <random>
-
+#include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
@@ -35,15 +32,6 @@ double numero(const Linha& row, std::string_view key)
     return StrParaFloat(TextoDaLinha(row, key), 0);
 }
 
-std::string agora(const char* formato)
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, formato, &local);
-    return text;
-}
 
 // The pick's items of the product: its load (picking) and order, each only when not 0.
 std::string itensDoPedido(const DefinicaoSeparacao& def)
@@ -152,10 +140,7 @@ bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::
 
 std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int GCodOperador)
 {
-    static thread_local std::mt19937 gerador{std::random_device{}()};
-    std::uniform_int_distribution<int> sorteio(0, 9999998);
-    return "p" + ACodprod + "c" + AControle + "u" + std::to_string(GCodOperador) + "dh" + agora("%y%m%d%H%M%S") +
-           "r" + std::to_string(sorteio(gerador));
+    return IdMobileDoItem(ACodprod, AControle, GCodOperador);
 }
 
 bool EhEtiqueta(const std::string& AIdPallet)

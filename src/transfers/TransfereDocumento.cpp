@@ -1,7 +1,6 @@
 #include "transfers/TransfereDocumento.h"
 
 #include <cmath>
-#include <ctime>
 #include <random>
 
 #include "core/data/BuscaDefs.h"
@@ -55,16 +54,6 @@ std::int64_t Inteiro(const Linha& row, const char* key)
     if (it->is_string())
         return StatusCodeValue(it->get<std::string>()).value_or(0);
     return 0;
-}
-
-std::string Agora(const char* formato)
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[64];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, formato, &local);
-    return std::string(buffer, n);
 }
 
 std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v)

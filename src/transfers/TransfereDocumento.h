@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/Carimbos.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 #include "transfers/TransfereVariante.h"
@@ -33,7 +34,7 @@ Linha PrimeiraLinha(SqlQuery& q);
 using ::BindOuNulo;
 
 // The current local date and time in the given strftime format.
-std::string Agora(const char* formato);
+using ::Agora;
 
 // The document list: every header, newest DHINIC first, with DTINIC ("dd/mm/yyyy") and HRINIC
 // ("hh:nn:ss") and ENVIADO null read as "N".
