@@ -1,8 +1,8 @@
 #include "dispatch/ConferenciaExpedicao.h"
 
 #include <array>
-#include <random>
 
+#include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/data/RecordJson.h"
@@ -144,10 +144,7 @@ void ItemExpedicao::DefineQuantidade(const std::string& texto)
 
 std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int GCodOperador)
 {
-    static thread_local std::mt19937 gerador{std::random_device{}()};
-    std::uniform_int_distribution<int> sorteio(0, 9999998);
-    return "p" + CODPROD + "c" + CONTROLE + "u" + std::to_string(GCodOperador) + "dh" + Agora("%y%m%d%H%M%S") + "r" +
-           std::to_string(sorteio(gerador));
+    return IdMobileDoItem(CODPROD, CONTROLE, GCodOperador);
 }
 
 ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte, const std::string& origem,

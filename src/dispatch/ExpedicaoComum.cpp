@@ -1,8 +1,6 @@
 #include "dispatch/ExpedicaoComum.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 #include "core/data/BuscaDefs.h"
@@ -30,24 +28,6 @@ std::string Texto(const Linha& row, std::string_view key)
 double Numero(const Linha& row, std::string_view key)
 {
     return StrParaFloat(TrimBlanks(Texto(row, key)), 0);
-}
-
-void BindOuNulo(SqlQuery& query, std::string_view name, int value)
-{
-    if (value == 0)
-        query.bindNull(name);
-    else
-        query.bind(name, value);
-}
-
-std::string Agora(const char* formato)
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, formato, &local);
-    return text;
 }
 
 std::string AgoraSQL()

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/Carimbos.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 
@@ -38,14 +39,14 @@ std::string Texto(const Linha& row, std::string_view key);
 double Numero(const Linha& row, std::string_view key);
 
 // Binds the value, or NULL when it is 0 (the "column = :X or :X is null" conditions).
-void BindOuNulo(SqlQuery& query, std::string_view name, int value);
+using ::BindOuNulo;
 
 using ::LinhasDaConsulta;
 
 using ::ConectaServidor;
 
 // The local time in a strftime format, and as "yyyy-mm-dd hh:nn:ss".
-std::string Agora(const char* formato);
+using ::Agora;
 std::string AgoraSQL();
 
 // A quantity as the lists show it ("###,##0.###": "1.234,5").

@@ -66,10 +66,7 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    TbcEmbarque = named(new QStackedWidget(this), "TbcEmbarque");
-    grid->addWidget(TbcEmbarque, 0, 0);
+    telaui::abasDaTela(this, "TbcEmbarque", TbcEmbarque);
     TbEmbarqueDisponivel = BuildDisponiveis();
     TbProduto = BuildProdutos();
 
@@ -156,9 +153,7 @@ QWidget* TFrmEmbarque::BuildProdutos()
     v->addWidget(telaui::listaComAviso(page, LvProduto, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
                                        QStringLiteral("Nenhuma etiqueta bipada")),
                  1);
-    BtFinalizarComparativo = botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    BtFinalizarComparativo->setProperty("rodape", true);
-    BtFinalizarComparativo->setMinimumHeight(52);
+    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
     v->addWidget(BtFinalizarComparativo);
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });

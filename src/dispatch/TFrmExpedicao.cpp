@@ -31,6 +31,7 @@
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
@@ -84,6 +85,8 @@ const char* const kStyle = R"(
 )";
 
 using telaui::botao;
+using telaui::defineTag;
+using telaui::linhaPainel;
 using telaui::listaComAviso;
 using telaui::mostraAviso;
 using telaui::named;
@@ -117,25 +120,6 @@ QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializ
     return BarraDeEdicao(parent, name, edit, botoes);
 }
 
-// A labelled row of the compose panels.
-QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos)
-{
-    auto* row = named(new QWidget(parent), name);
-    auto* v = new QVBoxLayout(row);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    auto* l = new QLabel(titulo, row);
-    v->addWidget(l);
-    auto* h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget* c : campos) {
-        c->setParent(row);
-        h->addWidget(c, qobject_cast<QLineEdit*>(c) ? 1 : 0);
-    }
-    v->addLayout(h);
-    return row;
-}
-
 QLineEdit* campo(const char* name, const QString& prompt = {})
 {
     auto* e = named(new QLineEdit, name);
@@ -162,11 +146,6 @@ QVBoxLayout* painel(QWidget* tela, const char* nome, const char* nomeCaixa, QWid
     return v;
 }
 
-void defineTag(QWidget* w, const Linha& linha)
-{
-    w->setProperty("TagString", linha.is_object() && !linha.empty() ? q(linha.dump()) : QString());
-}
-
 }  // namespace
 
 TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
@@ -174,10 +153,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    TbcExpedicao = named(new QStackedWidget(this), "TbcExpedicao");
-    grid->addWidget(TbcExpedicao, 0, 0);
+    auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
     TbContagensDisponiveis = BuildDisponiveis();
     TbPedido = BuildPedidos();
     TbProduto = BuildProdutos();
@@ -398,9 +374,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     rp->setSpacing(6);
     for (QPushButton* b : {menu, BtFinalizar}) {
         b->setParent(rodapeProdutos);
-        b->setProperty("rodape", true);
-        b->setMinimumHeight(52);
-        rp->addWidget(b, 1);
+        rp->addWidget(BotaoDeRodape(b), 1);
     }
     v->addWidget(rodapeProdutos);
     connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
@@ -489,9 +463,7 @@ QWidget* TFrmExpedicao::BuildVolume()
     BtAbrirVolume = botao(RecVolumeFooter, "BtAbrirVolume", QStringLiteral("ABRIR"));
     BtFecharVolume = botao(RecVolumeFooter, "BtFecharVolume", QStringLiteral("FECHAR"));
     for (QPushButton* b : {menu, BtAbrirVolume, BtFecharVolume}) {
-        b->setProperty("rodape", true);
-        b->setMinimumHeight(52);
-        row->addWidget(b, 1);
+        row->addWidget(BotaoDeRodape(b), 1);
     }
     v->addWidget(RecVolumeFooter);
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
@@ -1525,9 +1497,7 @@ QWidget* TFrmExpedicao::BuildComparativo()
     v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
                                QStringLiteral("Não Possui Contagem desse Produto")),
                  1);
-    BtFinalizarComparativo = botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    BtFinalizarComparativo->setProperty("rodape", true);
-    BtFinalizarComparativo->setMinimumHeight(52);
+    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
     v->addWidget(BtFinalizarComparativo);
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });

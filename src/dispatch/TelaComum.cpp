@@ -89,4 +89,11 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
     return bar;
 }
 
+QPushButton* BotaoDeRodape(QPushButton* b)
+{
+    b->setProperty("rodape", true);
+    b->setMinimumHeight(52);
+    return b;
+}
+
 }  // namespace dispatch

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the dispatch and loading screens build the same way: their worker start, their one-shot timers and
-// their white bars of an edit with its buttons.
+// their white bars of an edit with its buttons, their footer buttons.
 
 #include <functional>
 #include <initializer_list>
@@ -43,5 +43,9 @@ QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function
 
 // A white bar with an edit and its buttons.
 QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes);
+
+// Makes the button a footer button: drawn by the screens' footer rule ([rodape="true"]), 52 pixels high
+// at the least. Returns the button.
+QPushButton* BotaoDeRodape(QPushButton* b);
 
 }  // namespace dispatch

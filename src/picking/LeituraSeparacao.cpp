@@ -1,9 +1,6 @@
 #include "picking/LeituraSeparacao.h"
 
-#include <chrono>
-#include <ctime>
-#include <random>
-
+#include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
@@ -20,23 +17,6 @@ using receiving::TextoDaLinha;
 
 namespace {
 
-std::optional<Linha> primeira(SqlQuery& q)
-{
-    if (!q.next())
-        return std::nullopt;
-    Linha row = Linha::object();
-    RegistroParaJSON(q, row);
-    return row;
-}
-
-void bindOpcional(SqlQuery& q, const char* name, const std::optional<std::string>& value)
-{
-    if (value)
-        q.bind(name, *value);
-    else
-        q.bindNull(q.parameterIndex(name));
-}
-
 bool tipoPorLinha(const std::string& tipcontest)
 {
     return tipcontest == "N" || tipcontest == "S";
@@ -52,15 +32,6 @@ double numero(const Linha& row, std::string_view key)
     return StrParaFloat(TextoDaLinha(row, key), 0);
 }
 
-std::string agora(const char* formato)
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, formato, &local);
-    return text;
-}
 
 // The pick's items of the product: its load (picking) and order, each only when not 0.
 std::string itensDoPedido(const DefinicaoSeparacao& def)
@@ -109,9 +80,9 @@ std::optional<Linha> ConsultaProdutoColetando(TDMConn& db, const std::optional<s
                " QTD, NUNOTA, NUNOTAORIG, SEQUENCIAORIG, ATIVOPRO FROM TBVOACOLETANDO"
                " WHERE (CODPROD = :CODPROD OR :CODPROD IS NULL) AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL)"
                " ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD");
-    bindOpcional(q, "CODPROD", ACodprod);
-    bindOpcional(q, "IDPALLET", AIdPallet);
-    return primeira(q);
+    BindOuNulo(q, "CODPROD", ACodprod);
+    BindOuNulo(q, "IDPALLET", AIdPallet);
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaControlesVolume(TDMConn& db, const std::string& ACodprod,
@@ -122,8 +93,8 @@ std::optional<Linha> ConsultaControlesVolume(TDMConn& db, const std::string& ACo
                "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD"
                " AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE");
     q.bind("CODPROD", ACodprod);
-    bindOpcional(q, "CONTROLE", tipoPorLinha(ATipContest) ? AControle : std::nullopt);
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", tipoPorLinha(ATipContest) ? AControle : std::nullopt);
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
@@ -137,9 +108,9 @@ std::optional<Linha> ConsultaUnidadesProduto(TDMConn& db, const std::string& ACo
                " WHERE CODPROD = :CODPROD AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL)"
                " AND (IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) = :CODVOL OR :CODVOL IS NULL) ORDER BY CONTROLE");
     q.bind("CODPROD", ACodprod);
-    bindOpcional(q, "CONTROLE", tipoPorLinha(ATipContest) ? std::optional<std::string>(AControle) : std::nullopt);
-    bindOpcional(q, "CODVOL", ACodvol);
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", tipoPorLinha(ATipContest) ? std::optional<std::string>(AControle) : std::nullopt);
+    BindOuNulo(q, "CODVOL", ACodvol);
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
@@ -154,10 +125,10 @@ std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMC
         BindNumeroOuNulo(q, "ORDEMCARGA", pick.OrdemCarga);
     BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
     q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp);
-    bindOpcional(q, "LOCALIZACAO",
+    BindOuNulo(q, "LOCALIZACAO",
                  aparado(pick.Localizacao).empty() ? std::nullopt : std::optional<std::string>(aparado(pick.Localizacao)));
-    bindOpcional(q, "CONTROLE", AControle.empty() ? std::nullopt : std::optional<std::string>(AControle));
-    return primeira(q);
+    BindOuNulo(q, "CONTROLE", AControle.empty() ? std::nullopt : std::optional<std::string>(AControle));
+    return PrimeiraLinhaDaConsulta(q);
 }
 
 bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::string& AIdPallet)
@@ -169,10 +140,7 @@ bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::
 
 std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int GCodOperador)
 {
-    static thread_local std::mt19937 gerador{std::random_device{}()};
-    std::uniform_int_distribution<int> sorteio(0, 9999998);
-    return "p" + ACodprod + "c" + AControle + "u" + std::to_string(GCodOperador) + "dh" + agora("%y%m%d%H%M%S") +
-           "r" + std::to_string(sorteio(gerador));
+    return IdMobileDoItem(ACodprod, AControle, GCodOperador);
 }
 
 bool EhEtiqueta(const std::string& AIdPallet)

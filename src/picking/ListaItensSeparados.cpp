@@ -82,11 +82,6 @@ void TDesenhoItemSeparado::paint(QPainter* p, const QStyleOptionViewItem& option
     p->restore();
 }
 
-QSize TDesenhoItemSeparado::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
-}
-
 void TDesenhoDoca::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     p->save();
@@ -94,11 +89,6 @@ void TDesenhoDoca::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     escreve(p, option.rect.adjusted(12, 4, -12, -4), de<TextosDoca>(index).descricao, 18, 0xFF696969,
             Qt::AlignLeft | Qt::AlignVCenter);
     p->restore();
-}
-
-QSize TDesenhoDoca::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 }  // namespace picking

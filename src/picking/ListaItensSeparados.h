@@ -22,21 +22,17 @@ using TModeloItensSeparados = TModeloLinhasDe<TextosItemSeparado>;
 using TModeloDocas = TModeloLinhasDe<TextosDoca>;
 
 // A picked item: the send-state band on the left, code, quantity, address and the occurrence badge.
-class TDesenhoItemSeparado : public QStyledItemDelegate {
+class TDesenhoItemSeparado : public listas::TDesenhoDeAltura<100> {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = 100;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // A dock: its description.
-class TDesenhoDoca : public QStyledItemDelegate {
+class TDesenhoDoca : public listas::TDesenhoDeAltura<75> {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = 75;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace picking

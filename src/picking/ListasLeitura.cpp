@@ -72,11 +72,6 @@ void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->restore();
 }
 
-QSize TDesenhoEndereco::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
-}
-
 QString Acessivel(const TextosBuscaProduto& t)
 {
     return q(t.codprod) + QLatin1Char('\n') + q(t.descrprod);
@@ -93,11 +88,6 @@ void TDesenhoBuscaProduto::paint(QPainter* p, const QStyleOptionViewItem& option
     telaui::pintaTexto(p, QRect(105, 0, W - 110, kAltura), q(t.descrprod), 15, QColor::fromRgba(0xFF696969), false,
                        Qt::AlignLeft | Qt::AlignVCenter);
     p->restore();
-}
-
-QSize TDesenhoBuscaProduto::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 std::vector<TModeloProdutos::Item> MontaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,

@@ -23,14 +23,12 @@ TextosEndereco TextosDoEndereco(const Linha& row, bool comQuantidade, const Sepa
 QString Acessivel(const TextosEndereco& t);
 using TModeloEnderecos = TModeloLinhasDe<TextosEndereco>;
 
-class TDesenhoEndereco : public QStyledItemDelegate {
+class TDesenhoEndereco : public listas::TDesenhoDeAltura<75> {
 public:
     // centrado: the picking screen centres the text; the requisition screen aligns it to the left and
     // draws the quantity badge.
-    TDesenhoEndereco(QObject* parent, bool centrado) : QStyledItemDelegate(parent), centrado_(centrado) {}
-    static constexpr int kAltura = 75;
+    TDesenhoEndereco(QObject* parent, bool centrado) : TDesenhoDeAltura(parent), centrado_(centrado) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     bool centrado_;
@@ -44,12 +42,10 @@ struct TextosBuscaProduto {
 QString Acessivel(const TextosBuscaProduto& t);
 using TModeloBuscaProdutos = TModeloLinhasDe<TextosBuscaProduto>;
 
-class TDesenhoBuscaProduto : public QStyledItemDelegate {
+class TDesenhoBuscaProduto : public listas::TDesenhoDeAltura<75> {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = 75;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The rows of the product list of the pick with their texts, from the local tables. Thread: any.

@@ -89,13 +89,8 @@ QString Acessivel(const TextosArmazenado& t)
 // Work list
 
 TDesenhoSepara::TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos)
-    : QStyledItemDelegate(parent), caminhao_(std::move(caminhao)), pedidos_(std::move(pedidos))
+    : TDesenhoDeAltura(parent), caminhao_(std::move(caminhao)), pedidos_(std::move(pedidos))
 {
-}
-
-QSize TDesenhoSepara::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -120,13 +115,8 @@ void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 // ---------------------------------------------------------------------------------------------------
 // Orders of a load
 
-TDesenhoPedido::TDesenhoPedido(QObject* parent, QPixmap pedidos) : QStyledItemDelegate(parent), pedidos_(std::move(pedidos))
+TDesenhoPedido::TDesenhoPedido(QObject* parent, QPixmap pedidos) : TDesenhoDeAltura(parent), pedidos_(std::move(pedidos))
 {
-}
-
-QSize TDesenhoPedido::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -190,12 +180,7 @@ ParteProduto ParteTocada(int largura, const TextosProduto& t, QPoint ponto)
     return ParteProduto::Nada;
 }
 
-TDesenhoProduto::TDesenhoProduto(QObject* parent) : QStyledItemDelegate(parent), opcoes_(ImgMaisOpcoes()) {}
-
-QSize TDesenhoProduto::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
-}
+TDesenhoProduto::TDesenhoProduto(QObject* parent) : TDesenhoDeAltura(parent), opcoes_(ImgMaisOpcoes()) {}
 
 void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -233,11 +218,6 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
 
 // ---------------------------------------------------------------------------------------------------
 // Stored pallets
-
-QSize TDesenhoArmazenado::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
-}
 
 void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

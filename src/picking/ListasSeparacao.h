@@ -69,24 +69,20 @@ using TModeloProdutos = TModeloLinhasDe<TextosProduto>;
 using TModeloArmazenados = TModeloLinhasDe<TextosArmazenado>;
 
 // Work list: number box, image, date, time, status and partners.
-class TDesenhoSepara : public QStyledItemDelegate {
+class TDesenhoSepara : public listas::TDesenhoDeAltura<110> {
 public:
     TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos);
-    static constexpr int kAltura = 110;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QPixmap caminhao_, pedidos_;
 };
 
 // Orders of a load.
-class TDesenhoPedido : public QStyledItemDelegate {
+class TDesenhoPedido : public listas::TDesenhoDeAltura<105> {
 public:
     TDesenhoPedido(QObject* parent, QPixmap pedidos);
-    static constexpr int kAltura = 105;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QPixmap pedidos_;
@@ -103,24 +99,20 @@ enum class ParteProduto { Nada, Endereco, Opcoes, Separados, Corte };
 ParteProduto ParteTocada(int largura, const TextosProduto& t, QPoint ponto);
 
 // Product rows: description, options button, picked, pending and cut badges, address and mix.
-class TDesenhoProduto : public QStyledItemDelegate {
+class TDesenhoProduto : public listas::TDesenhoDeAltura<175> {
 public:
     explicit TDesenhoProduto(QObject* parent);
-    static constexpr int kAltura = 175;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QPixmap opcoes_;
 };
 
 // Stored pallets: address, pallet, quantity and number of pallets.
-class TDesenhoArmazenado : public QStyledItemDelegate {
+class TDesenhoArmazenado : public listas::TDesenhoDeAltura<100> {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = 100;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace picking

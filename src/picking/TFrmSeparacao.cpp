@@ -39,10 +39,7 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setStyleSheet(estilo(objectName()));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    TbcSeparacao = named(new QStackedWidget(this), "TbcSeparacao");
-    grid->addWidget(TbcSeparacao, 0, 0);
+    auto* grid = telaui::abasDaTela(this, "TbcSeparacao", TbcSeparacao);
     TbContagensDisponiveis = BuildContagensDisponiveis();
     if (def_.comCarga())
         TbPedido = BuildPedido();

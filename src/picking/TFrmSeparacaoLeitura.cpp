@@ -25,6 +25,7 @@
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "receiving/LeituraEntrada.h"
+#include "shell/TagLinha.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
@@ -34,6 +35,9 @@ using namespace picking;
 using namespace telaseparacao;
 using receiving::InteiroDaLinha;
 using receiving::TextoDaLinha;
+using telaui::defineTag;
+using telaui::linhaPainel;
+using telaui::tagDe;
 
 namespace {
 
@@ -63,25 +67,6 @@ QWidget#LayPesquisaProdutos { background: rgba(32, 48, 64, 230); }
 QWidget#LayPesquisaProdutos QLabel#LbPesquisaProdutosTitulo { color: white; font-size: 18px; font-weight: bold; }
 )";
 
-// A labelled row of the panel.
-QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos)
-{
-    auto* row = named(new QWidget(parent), name);
-    auto* v = new QVBoxLayout(row);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    if (!titulo.isEmpty())
-        v->addWidget(new QLabel(titulo, row));
-    auto* h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget* c : campos) {
-        c->setParent(row);
-        h->addWidget(c, qobject_cast<QLineEdit*>(c) ? 1 : 0);
-    }
-    v->addLayout(h);
-    return row;
-}
-
 QLineEdit* campo(const char* name, const QString& prompt, bool somenteLeitura)
 {
     auto* e = named(new QLineEdit, name);
@@ -89,22 +74,6 @@ QLineEdit* campo(const char* name, const QString& prompt, bool somenteLeitura)
     e->setMinimumHeight(40);
     e->setReadOnly(somenteLeitura);
     return e;
-}
-
-void defineTag(QWidget* w, const Linha& linha)
-{
-    w->setProperty("TagString", linha.is_object() && !linha.empty() ? q(linha.dump()) : QString());
-}
-
-std::optional<Linha> tagDe(const QWidget* w)
-{
-    const QString tag = w->property("TagString").toString();
-    if (tag.isEmpty())
-        return std::nullopt;
-    Linha row = Linha::parse(s(tag), nullptr, false);
-    if (!row.is_object())
-        return std::nullopt;
-    return row;
 }
 
 // An overlay of the product page follows the page's size.

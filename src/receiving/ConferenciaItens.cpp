@@ -14,9 +14,8 @@ namespace {
 // The first row of a query, or an object of the given members, all empty.
 Linha PrimeiraLinha(SqlQuery& q, std::initializer_list<const char*> vazia)
 {
-    std::vector<Linha> rows = LinhasDaConsulta(q);
-    if (!rows.empty())
-        return std::move(rows.front());
+    if (std::optional<Linha> first = PrimeiraLinhaDaConsulta(q))
+        return std::move(*first);
     Linha row = Linha::object();
     for (const char* key : vazia)
         row[key] = "";
@@ -36,14 +35,6 @@ double DecimalDaLinha(const Linha& row, std::string_view key)
 std::string Trim(const std::string& text)
 {
     return std::string(TrimBlanks(text));
-}
-
-void BindTextoOuNulo(SqlQuery& q, const char* name, const std::string& value)
-{
-    if (value.empty())
-        q.bindNull(name);
-    else
-        q.bind(name, value);
 }
 
 }  // namespace
@@ -86,8 +77,8 @@ Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const s
                "GROUP BY CODPROD, DESCRPROD, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
                "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD "
                "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD");
-    BindTextoOuNulo(q, "CODPROD", ACodprod);
-    BindTextoOuNulo(q, "IDPALLET", AIdPallet);
+    BindOuNulo(q, "CODPROD", ACodprod);
+    BindOuNulo(q, "IDPALLET", AIdPallet);
     q.bind("CODEMP", GCodEmpPreferencial);
     std::vector<Linha> rows = LinhasDaConsulta(q);
     if (rows.empty())
@@ -127,7 +118,7 @@ Linha CarregaControle(TDMConn& db, TProduto& produto, const std::string& AContro
                "WHERE CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
                "GROUP BY CONTROLE, QUANTIDADE ORDER BY MAX(SOLICITADO) DESC, CONTROLE");
     q.bind("CODPROD", produto.FCodprod);
-    BindTextoOuNulo(q, "CONTROLE", porLinha ? AControle : std::string());
+    BindOuNulo(q, "CONTROLE", porLinha ? AControle : std::string());
     Linha row = PrimeiraLinha(q, {"CONTROLE", "QUANTIDADE", "SOLICITADO"});
     const std::string controle = TextoDaLinha(row, "CONTROLE");
     produto.FControle = porLinha || !TrimBlanks(controle).empty() ? controle : std::string();
@@ -141,7 +132,7 @@ Linha CarregaLotesConferidos(TDMConn& db, TProduto& produto, int AOrdemCarga, in
                "NUNOTA = :NUNOTA AND CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
                "ORDER BY CONTROLE DESC");
     q.bind("ORDEMCARGA", AOrdemCarga).bind("NUNOTA", ANunota).bind("CODPROD", produto.FCodprod);
-    BindTextoOuNulo(q, "CONTROLE", AControle);
+    BindOuNulo(q, "CONTROLE", AControle);
     Linha row = PrimeiraLinha(q, {"CONTROLE"});
     produto.FControle = TextoDaLinha(row, "CONTROLE");
     return row;
@@ -166,8 +157,8 @@ Linha CarregaUnidade(TDMConn& db, TProdutoContado& item, const std::string& ACon
                "TBVOACOLETANDO.CODVOL, DESCRVOLVOA, TBVOACOLETANDO.DIVIDEMULTIPLICA "
                "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD, CONTROLE, QUANTIDADE DESC");
     q.bind("CODPROD", produto.FCodprod);
-    BindTextoOuNulo(q, "CONTROLE", ControlePorLinha(produto.FTipContEst) ? AControle : std::string());
-    BindTextoOuNulo(q, "CODVOL", ACodvol);
+    BindOuNulo(q, "CONTROLE", ControlePorLinha(produto.FTipContEst) ? AControle : std::string());
+    BindOuNulo(q, "CODVOL", ACodvol);
     Linha row = PrimeiraLinha(q, {"CODVOL", "DESCRVOL", "QUANTIDADE", "DIVIDEMULTIPLICA"});
     TUnidade& u = item.Unidade ? *item.Unidade : item.Unidade.emplace();
     u.TAGSTRING = row.dump();

@@ -132,11 +132,6 @@ QString TDesenhoCargaNota::Textos(const Linha& row)
     return partes.join(QLatin1Char('\n'));
 }
 
-QSize TDesenhoCargaNota::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
-}
-
 void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto& modelo = static_cast<const TModeloLinhas&>(*index.model());
@@ -190,7 +185,7 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
 // Pallets
 
 TDesenhoPallet::TDesenhoPallet(QObject* parent, QPixmap imagemOK)
-    : QStyledItemDelegate(parent), ok_(std::move(imagemOK)), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
+    : TDesenhoDeAltura(parent), ok_(std::move(imagemOK)), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
 {
 }
 
@@ -210,11 +205,6 @@ QString TDesenhoPallet::Textos(const Linha& row)
 QRect TDesenhoPallet::RetanguloOpcoes(int largura)
 {
     return {largura - 35 - 10, (kAltura - 50) / 2, 35, 50};
-}
-
-QSize TDesenhoPallet::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -264,11 +254,6 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 QString TDesenhoProduto::Textos(const Linha& row)
 {
     return QStringList{produtoTexto(row), loteTexto(row), validadeTexto(row), quantidadeTexto(row)}.join(QLatin1Char('\n'));
-}
-
-QSize TDesenhoProduto::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -52,26 +52,22 @@ private:
 };
 
 // Work list: status strip, load/note box, supplier, company, vehicle, dock, date.
-class TDesenhoCargaNota : public QStyledItemDelegate {
+class TDesenhoCargaNota : public listas::TDesenhoDeAltura<170> {
 public:
     static QString Textos(const Linha& row);
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = 170;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // Pallets: "PALLET n", the open/closed badge, the recount marks and, on the highest pallet, the options
 // icon.
-class TDesenhoPallet : public QStyledItemDelegate {
+class TDesenhoPallet : public listas::TDesenhoDeAltura<75> {
 public:
     TDesenhoPallet(QObject* parent, QPixmap imagemOK);
     static QString Textos(const Linha& row);
-    static constexpr int kAltura = 75;
     // Where a row of that width shows its options icon.
     static QRect RetanguloOpcoes(int largura);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QPixmap ok_;
@@ -79,13 +75,11 @@ private:
 };
 
 // Counted items: product, lot, quantity and expiry.
-class TDesenhoProduto : public QStyledItemDelegate {
+class TDesenhoProduto : public listas::TDesenhoDeAltura<100> {
 public:
     static QString Textos(const Linha& row);
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = 100;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace receiving

@@ -74,7 +74,7 @@ Linha tagDe(QWidget* w)
 namespace receiving {
 
 TDesenhoOcorrencia::TDesenhoOcorrencia(QObject* parent)
-    : QStyledItemDelegate(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C)),
+    : TDesenhoDeAltura(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C)),
       raio_(toolkit::tinted(ImgRaio(), 0xFFFFFFFF))
 {
 }
@@ -91,11 +91,6 @@ QString TDesenhoOcorrencia::Textos(const Linha& row)
 QRect TDesenhoOcorrencia::RetanguloOpcoes(int largura)
 {
     return {largura - 10 - 35, 5, 35, 50};
-}
-
-QSize TDesenhoOcorrencia::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
-{
-    return {option.rect.width(), kAltura};
 }
 
 void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -7,17 +7,16 @@
 #include <QStyledItemDelegate>
 
 #include "receiving/EntradaComum.h"
+#include "shell/ListaLinhas.h"
 
 namespace receiving {
 
-class TDesenhoOcorrencia : public QStyledItemDelegate {
+class TDesenhoOcorrencia : public listas::TDesenhoDeAltura<140> {
 public:
     explicit TDesenhoOcorrencia(QObject* parent);
-    static constexpr int kAltura = 140;
     static QString Textos(const Linha& row);
     static QRect RetanguloOpcoes(int largura);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QPixmap opcoes_;

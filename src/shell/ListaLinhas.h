@@ -2,11 +2,13 @@
 
 // What the operation screens' lists have in common: a model of query rows (each row's JSON text under
 // TagStringRole) and a list view that reports a tap (press and release on the same row) with the point of
-// the row that was touched. Each screen keeps its own painters and what its rows say.
+// the row that was touched, and the base of painters whose rows have one height. Each screen keeps its
+// own painters and what its rows say.
 
 #include <QAbstractListModel>
 #include <QListView>
 #include <QPoint>
+#include <QStyledItemDelegate>
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +61,18 @@ protected:
 private:
     Botoes botoes_;
     int pressionada_ = -1;
+};
+
+// A painter whose rows all have the same height and the width of the list.
+template <int Altura>
+class TDesenhoDeAltura : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kAltura = Altura;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), kAltura};
+    }
 };
 
 }  // namespace listas

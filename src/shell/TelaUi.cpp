@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -102,6 +103,15 @@ QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda)
     return bar;
 }
 
+QGridLayout* abasDaTela(QWidget* tela, const char* name, QStackedWidget*& abas)
+{
+    auto* grid = new QGridLayout(tela);
+    grid->setContentsMargins(0, 0, 0, 0);
+    abas = named(new QStackedWidget(tela), name);
+    grid->addWidget(abas, 0, 0);
+    return grid;
+}
+
 QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page)
 {
     page = named(new QWidget, name);
@@ -110,6 +120,24 @@ QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& pag
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(6);
     return v;
+}
+
+QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos)
+{
+    auto* row = named(new QWidget(parent), name);
+    auto* v = new QVBoxLayout(row);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    if (!titulo.isEmpty())
+        v->addWidget(new QLabel(titulo, row));
+    auto* h = new QHBoxLayout;
+    h->setSpacing(6);
+    for (QWidget* c : campos) {
+        c->setParent(row);
+        h->addWidget(c, qobject_cast<QLineEdit*>(c) ? 1 : 0);
+    }
+    v->addLayout(h);
+    return row;
 }
 
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags)

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -57,8 +60,16 @@ void mostraAviso(QLabel* aviso, bool vazia);
 // A footer bar: a button on the right and an optional one on the left.
 QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda = nullptr);
 
+// The tab control filling the screen, without margins; the grid it sits in is returned, for panels laid
+// over it in the same cell.
+QGridLayout* abasDaTela(QWidget* tela, const char* name, QStackedWidget*& abas);
+
 // A page of the tab control, its controls in a column.
 QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& page);
+
+// A labelled row of a compose panel: the title above (none when empty), the fields side by side, the
+// edits taking the room left.
+QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos);
 
 // A text drawn by a row painter, word-wrapped in its rectangle.
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags);

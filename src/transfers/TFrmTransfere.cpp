@@ -123,10 +123,7 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
 {
     setWindowTitle(QStringLiteral("Transfere Empresas"));
     setStyleSheet(QString::fromLatin1(kStyle));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    tbcEntradas = named(new QStackedWidget(this), "tbcEntradas");
-    grid->addWidget(tbcEntradas, 0, 0);
+    auto* grid = telaui::abasDaTela(this, "tbcEntradas", tbcEntradas);
     TbCargaNota = BuildCargaNota();
     tbProdutos = BuildProdutos();
     TbEnderecamentoXProduto = BuildEnderecos();

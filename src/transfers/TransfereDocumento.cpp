@@ -1,7 +1,6 @@
 #include "transfers/TransfereDocumento.h"
 
 #include <cmath>
-#include <ctime>
 #include <random>
 
 #include "core/data/BuscaDefs.h"
@@ -33,26 +32,7 @@ std::string textoQtd(double valor)
 
 Linha PrimeiraLinha(SqlQuery& q)
 {
-    Linha row = Linha::object();
-    if (q.next())
-        RegistroParaJSON(q, row);
-    return row;
-}
-
-void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor)
-{
-    if (valor == 0)
-        q.bindNull(nome);
-    else
-        q.bind(nome, valor);
-}
-
-void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor)
-{
-    if (valor.empty())
-        q.bindNull(nome);
-    else
-        q.bind(nome, valor);
+    return PrimeiraLinhaDaConsulta(q).value_or(Linha::object());
 }
 
 std::string Texto(const Linha& row, const char* key)
@@ -74,16 +54,6 @@ std::int64_t Inteiro(const Linha& row, const char* key)
     if (it->is_string())
         return StatusCodeValue(it->get<std::string>()).value_or(0);
     return 0;
-}
-
-std::string Agora(const char* formato)
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[64];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, formato, &local);
-    return std::string(buffer, n);
 }
 
 std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v)

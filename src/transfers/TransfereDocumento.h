@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/Carimbos.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 #include "transfers/TransfereVariante.h"
@@ -30,11 +31,10 @@ std::int64_t Inteiro(const Linha& row, const char* key);
 
 using ::LinhasDaConsulta;
 Linha PrimeiraLinha(SqlQuery& q);
-void BindOuNulo(SqlQuery& q, const char* nome, const std::string& valor);
-void BindOuNulo(SqlQuery& q, const char* nome, std::int64_t valor);
+using ::BindOuNulo;
 
 // The current local date and time in the given strftime format.
-std::string Agora(const char* formato);
+using ::Agora;
 
 // The document list: every header, newest DHINIC first, with DTINIC ("dd/mm/yyyy") and HRINIC
 // ("hh:nn:ss") and ENVIADO null read as "N".

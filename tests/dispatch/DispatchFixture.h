@@ -14,6 +14,11 @@ namespace dispatchtest {
 using json = nlohmann::ordered_json;
 using dispatch::ChaveConferencia;
 
+// The operator signed in.
+inline constexpr int kOperador = 12;
+
+inline const ChaveConferencia kPedido345{1, 0, 345, 1};  // a loose order
+
 // A data row of "EXPEDICAOCAB"; `extra` overrides or adds members.
 inline json cabecalho(int codemp, int ordemcarga, int nunota, const json& extra = json::object())
 {

@@ -20,7 +20,6 @@
 
 namespace dispatchtest {
 
-inline const ChaveConferencia kPedido345{1, 0, 345, 1};  // a loose order
 inline const ChaveConferencia kCarga77{1, 77, 0, 1};     // a load conferred as a whole
 
 struct TelaExpedicao : testsupport::Shell {

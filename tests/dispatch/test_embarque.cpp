@@ -14,8 +14,6 @@ using testsupport::firstColumn;
 
 namespace {
 
-constexpr int kOperador = 12;
-
 json embarque(int codemp, int ordemcarga, int nunota)
 {
     return {{"CODEMP", codemp}, {"EMP_RAZAOABREV", "MATRIZ"}, {"ORDEMCARGA", ordemcarga}, {"NUNOTA", nunota}};

@@ -20,9 +20,6 @@ using testsupport::firstColumn;
 
 namespace {
 
-constexpr int kOperador = 12;
-const ChaveConferencia kPedido{1, 0, 345, 1};
-
 void solicitado(TDMConn& db, const ChaveConferencia& k, int codprod, double qtdneg, double mistura = 0,
                 const std::string& descr = "ARROZ 5KG")
 {
@@ -92,16 +89,16 @@ TEST(FinalizaExpedicao, TheComparisonCountsEveryRequestedProductAgainstWhatWasCo
         testsupport::TestDatabase base;
         TDMConn& db = *base.db;
         if (caso.pedido)
-            solicitado(db, kPedido, 10, *caso.pedido);
+            solicitado(db, kPedido345, 10, *caso.pedido);
         if (caso.conferido)
-            conferido(db, kPedido, "a", 0, "", "10", *caso.conferido);
-        const Comparativo c = ComparativoConferencia(db, kPedido);
+            conferido(db, kPedido345, "a", 0, "", "10", *caso.conferido);
+        const Comparativo c = ComparativoConferencia(db, kPedido345);
         ASSERT_EQ(c.solicitados.size() + c.naoSolicitados.size(), 1u);
         const Linha& linha = c.solicitados.empty() ? c.naoSolicitados[0] : c.solicitados[0];
         EXPECT_EQ(Diverge(linha), caso.diverge);
         EXPECT_EQ(CorDaLinha(linha), caso.cor);
         EXPECT_EQ(Numero(linha, "QTDCONF"), caso.conferido.value_or(0));
-        EXPECT_EQ(PossuiDiferencas(db, kPedido), caso.diverge);
+        EXPECT_EQ(PossuiDiferencas(db, kPedido345), caso.diverge);
     }
 }
 
@@ -125,7 +122,7 @@ TEST(FinalizaExpedicao, ARefusedItemStopsTheSendWithItsTextAndNoCloseIsPosted)
 {
     ConnectedClient c;
     for (const char* id : {"i1", "i2", "i3"})
-        conferido(c.db(), kPedido, id, 0);
+        conferido(c.db(), kPedido345, id, 0);
     respostasPorItem(c.server, {{"i2", ScriptedReply::json({{"STATUS", "Produto bloqueado"}, {"CODSTATUS", "300"}})}});
     c.server.onPost("EXPEDICAOFINALIZA", kAceito);
     EXPECT_EQ(testsupport::errorOf([&] {
@@ -144,9 +141,9 @@ TEST(FinalizaExpedicao, ARefusedItemStopsTheSendWithItsTextAndNoCloseIsPosted)
 TEST(FinalizaExpedicao, TheCloseGoesOnlyOnceTheServerAcceptedEveryItem)
 {
     ConnectedClient c;
-    conferido(c.db(), kPedido, "i1", 0, "S");
-    conferido(c.db(), kPedido, "i2", 0);
-    conferido(c.db(), kPedido, "i3", 0);
+    conferido(c.db(), kPedido345, "i1", 0, "S");
+    conferido(c.db(), kPedido345, "i2", 0);
+    conferido(c.db(), kPedido345, "i3", 0);
     GravaEtqVolume(c.db(), "i3", "123456789012345678901234");
     c.server.onPost("EXPEDICAOFINALIZA", kAceito);
 
@@ -182,7 +179,7 @@ TEST(FinalizaExpedicao, ARefusedOrUnansweredCloseIsShownAndAConferenceWithoutIte
     };
     for (const auto& [resposta, texto] : casos) {
         ConnectedClient c;
-        conferido(c.db(), kPedido, "i1", 0, "S");
+        conferido(c.db(), kPedido345, "i1", 0, "S");
         c.server.onPost("EXPEDICAOFINALIZA", resposta);
         EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*c.conn, c.db(), 0, 345, kOperador); }), texto);
         EXPECT_EQ(c.server.requests("EXPEDICAOFINALIZA").size(), 1u);
@@ -229,26 +226,26 @@ TEST(EtiquetasExpedicao, TheLabelDataCountVolumesAndConfirmingMarksEveryItemOfTh
 {
     testsupport::TestDatabase base;
     TDMConn& db = *base.db;
-    EXPECT_EQ(testsupport::errorOf([&] { GetDadosEtiquetaPedido(db, kPedido); }), "Dados de Itens Expedidos não localizado!");
-    cabecalhoLocal(db, kPedido);
-    conferido(db, kPedido, "v1", 1);
-    conferido(db, kPedido, "v2", 2, "S");
+    EXPECT_EQ(testsupport::errorOf([&] { GetDadosEtiquetaPedido(db, kPedido345); }), "Dados de Itens Expedidos não localizado!");
+    cabecalhoLocal(db, kPedido345);
+    conferido(db, kPedido345, "v1", 1);
+    conferido(db, kPedido345, "v2", 2, "S");
     for (const char* id : {"a", "b", "c"})
-        conferido(db, kPedido, id, 0);
+        conferido(db, kPedido345, id, 0);
     conferido(db, {1, 0, 999, 1}, "outro", 0);
 
-    const auto pedido = GetDadosEtiquetaPedido(db, kPedido);
+    const auto pedido = GetDadosEtiquetaPedido(db, kPedido345);
     ASSERT_EQ(pedido.size(), 1u);
     EXPECT_EQ(Texto(pedido[0], "QTDVOL"), "5");
     EXPECT_EQ(Texto(pedido[0], "NOMEPARC"), "MERCADO BOA VISTA");
     std::vector<std::string> volumes;
-    for (const Linha& l : GetDadosEtiquetaVolume(db, kPedido))
+    for (const Linha& l : GetDadosEtiquetaVolume(db, kPedido345))
         volumes.push_back(IdEtiquetaVolume(l));
     EXPECT_EQ(volumes, (std::vector<std::string>{"103450", "103451", "103452"}));
 
-    EXPECT_FALSE(PossuiEtiquetaImpressa(db, kPedido));
-    ConfirmaEtiquetas(db, kPedido, {Linha{{"IDETQ", "345"}}});
-    EXPECT_TRUE(PossuiEtiquetaImpressa(db, kPedido));
+    EXPECT_FALSE(PossuiEtiquetaImpressa(db, kPedido345));
+    ConfirmaEtiquetas(db, kPedido345, {Linha{{"IDETQ", "345"}}});
+    EXPECT_TRUE(PossuiEtiquetaImpressa(db, kPedido345));
     // Sent items too; never another order's.
     EXPECT_EQ(firstColumn(db, "SELECT IDMOBILE || '=' || IFNULL(CAST(ETQVOLUME AS TEXT),'') FROM TBEXPEDEITENSEXPEDIDOS "
                               "ORDER BY IDMOBILE"),

@@ -17,9 +17,6 @@ using testsupport::firstColumn;
 
 namespace {
 
-constexpr int kOperador = 12;
-const ChaveConferencia kPedido{1, 0, 345, 1};
-
 std::string caminho(const testsupport::RecordedRequest& r, const std::string& method)
 {
     const std::string prefix = "/Kelm/rest/TSMCOLETORKELM/" + method + "/";
@@ -50,7 +47,7 @@ TEST(ListaExpedicao, AFailedOrCutOffHeaderDownloadChangesNeitherTheHeadersNorThe
         ConnectedClient c;
         c.server.onGet("EXPEDICAOCAB", ScriptedReply::rows(json::array({cabecalho(1, 0, 345)})));
         GetExpedeOCxNUNOTA(*c.conn, c.db(), kOperador);
-        conferido(c.db(), kPedido, "pendente", 0);
+        conferido(c.db(), kPedido345, "pendente", 0);
         c.server.onGet("EXPEDICAOCAB", falha);
         EXPECT_ANY_THROW(GetExpedeOCxNUNOTA(*c.conn, c.db(), kOperador));
         EXPECT_EQ(c.db().rowCount("TBEXPEDEIDPCAB"), 1);
@@ -125,7 +122,7 @@ TEST(ConferenciaExpedicao, ThePanelTakesTheFirstScratchRowWithItsUnitAndPalletQu
     c.server.onGet("EXPEDICAOCODBARRAS",
                    ScriptedReply::rows(json::array({linhaCodBarras(10, 12, {{"IDPALLET", "123456789012345678901234"}, {"QTDE", 2}, {"QTDEVOA", 24}})})));
     GetExpedeCodBarras(*c.conn, c.db(), kOperador, "X", 0, 345, 0);
-    ItemExpedicao item = CompoeItem(c.db(), kPedido, false, kOrigemProduto, kOperador, "Etiqueta já está Conferida!");
+    ItemExpedicao item = CompoeItem(c.db(), kPedido345, false, kOrigemProduto, kOperador, "Etiqueta já está Conferida!");
     EXPECT_EQ(item.CODPROD, "10");
     EXPECT_EQ(item.IDPALLET, "123456789012345678901234");
     EXPECT_EQ(item.QTDNEGVOA, 2);
@@ -135,9 +132,9 @@ TEST(ConferenciaExpedicao, ThePanelTakesTheFirstScratchRowWithItsUnitAndPalletQu
     item.DefineQuantidade("1.000");
     EXPECT_EQ(item.QTDNEGVOA, 1000);
     EXPECT_EQ(item.QTDNEG, 12000);
-    GravaItemExpedido(c.db(), kPedido, item, 0);
+    GravaItemExpedido(c.db(), kPedido345, item, 0);
     EXPECT_EQ(testsupport::errorOf([&] {
-                  CompoeItem(c.db(), kPedido, false, kOrigemProduto, kOperador, "Etiqueta já está Conferida!");
+                  CompoeItem(c.db(), kPedido345, false, kOrigemProduto, kOperador, "Etiqueta já está Conferida!");
               }),
               "Etiqueta já está Conferida!");
 }
@@ -145,10 +142,10 @@ TEST(ConferenciaExpedicao, ThePanelTakesTheFirstScratchRowWithItsUnitAndPalletQu
 TEST(ConferenciaExpedicao, TheCheckRefusesMissingLotsAndQuantitiesAndFlagsWhatExceedsTheRequest)
 {
     ConnectedClient c;
-    c.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido, 10, 10)})));
-    GetExpedeITE(*c.conn, c.db(), kOperador, kPedido);
+    c.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 10)})));
+    GetExpedeITE(*c.conn, c.db(), kOperador, kPedido345);
     EXPECT_EQ(caminho(c.server.requests("EXPEDICAOITE").at(0), "EXPEDICAOITE"), "12/1/0/345");
-    conferido(c.db(), kPedido, "a", 0, "", "10", 8);
+    conferido(c.db(), kPedido345, "a", 0, "", "10", 8);
     ItemExpedicao item;
     item.CODPROD = "10";
     item.TIPCONTEST = "N";
@@ -170,10 +167,10 @@ TEST(ConferenciaExpedicao, TheCheckRefusesMissingLotsAndQuantitiesAndFlagsWhatEx
         item.TIPCONTEST = caso.tipcontest;
         item.QTDNEG = item.QTDNEGVOA = caso.qtdneg;
         if (caso.tipcontest != "N" || caso.qtdneg == 0) {
-            EXPECT_EQ(testsupport::errorOf([&] { ValidaQuantidadeSolicitada(c.db(), kPedido, item); }), caso.texto);
+            EXPECT_EQ(testsupport::errorOf([&] { ValidaQuantidadeSolicitada(c.db(), kPedido345, item); }), caso.texto);
             continue;
         }
-        const Divergencia d = ValidaQuantidadeSolicitada(c.db(), kPedido, item);
+        const Divergencia d = ValidaQuantidadeSolicitada(c.db(), kPedido345, item);
         EXPECT_EQ(d.divergente, caso.divergente) << caso.qtdneg;
         EXPECT_EQ(d.texto, caso.texto);
     }
@@ -189,19 +186,19 @@ TEST(ConferenciaExpedicao, TheFirstItemPostsTheStartMarkWithTextsAndTheSecondPos
     item.IDMOBILE = "m1";
     item.QUANTIDADE = 1;
     item.origem = kOrigemProduto;
-    GravaItemExpedido(c.db(), kPedido, item, 0);
-    AtualizaInicioExpedicao(c.db(), cliente, kPedido, kOperador);
+    GravaItemExpedido(c.db(), kPedido345, item, 0);
+    AtualizaInicioExpedicao(c.db(), cliente, kPedido345, kOperador);
     ASSERT_EQ(c.server.requests("EXPEDICAOSETDHINICIO").size(), 1u);
     EXPECT_EQ(json::parse(c.server.requests("EXPEDICAOSETDHINICIO")[0].body),
               json::parse(R"([{"CODEMP":"1","NUNOTA":"345","ORDEMCARGA":"0","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"));
     item.IDMOBILE = "m2";
-    GravaItemExpedido(c.db(), kPedido, item, 0);
-    AtualizaInicioExpedicao(c.db(), cliente, kPedido, kOperador);
+    GravaItemExpedido(c.db(), kPedido345, item, 0);
+    AtualizaInicioExpedicao(c.db(), cliente, kPedido345, kOperador);
     EXPECT_EQ(c.server.requests("EXPEDICAOSETDHINICIO").size(), 1u);
 
     c.db().execute("DELETE FROM TBEXPEDEITENSEXPEDIDOS WHERE IDMOBILE = 'm2'");
     c.server.onPost("EXPEDICAOSETDHINICIO", ScriptedReply::json({{"STATUS", "Conferência bloqueada"}, {"CODSTATUS", 300}}));
-    EXPECT_EQ(testsupport::errorOf([&] { AtualizaInicioExpedicao(c.db(), cliente, kPedido, kOperador); }),
+    EXPECT_EQ(testsupport::errorOf([&] { AtualizaInicioExpedicao(c.db(), cliente, kPedido345, kOperador); }),
               "Conferência bloqueada");
 }
 
@@ -210,8 +207,8 @@ TEST(ConferenciaExpedicao, TheJournalRowOfAConfirmationCarriesTheScanAndTheChose
     ConnectedClient c;
     c.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})));
     GetExpedeCodBarras(*c.conn, c.db(), kOperador, "7891000", 0, 345, 0);
-    const ItemExpedicao item = CompoeItem(c.db(), kPedido, false, kOrigemProduto, kOperador, "x");
-    GravaItemExpedido(c.db(), kPedido, item, 0);
+    const ItemExpedicao item = CompoeItem(c.db(), kPedido345, false, kOrigemProduto, kOperador, "x");
+    GravaItemExpedido(c.db(), kPedido345, item, 0);
     EXPECT_EQ(firstColumn(c.db(), "SELECT CODPROD || '|' || CODVOL || '|' || CODVOLPADRAO || '|' || DESCRVOLPADRAO || '|' || "
                                   "QTDNEG || '|' || QTDNEGVOA || '|' || OCORRENCIA || '|' || IDVOLUMECX || '|' || NUNOTAETQ || '|' || "
                                   "SEQPEDETQ || '|' || CODEND || '|' || IFNULL(ENVIADO,'null') || '|' || NOMEPARC "
@@ -226,34 +223,34 @@ TEST(ConferenciaExpedicao, TheJournalRowOfAConfirmationCarriesTheScanAndTheChose
 TEST(ListaExpedicao, TheProductListShowsVolumesFirstAndCountsEveryUnlabelledScan)
 {
     ConnectedClient c;
-    conferido(c.db(), kPedido, "e1", 0, "", "10", 240, "P1");
-    conferido(c.db(), kPedido, "e2", 0, "", "10", 240, "P2");
-    conferido(c.db(), kPedido, "s1", 0, "", "20", 5, "");
-    conferido(c.db(), kPedido, "s2", 0, "", "20", 5, "0");
-    conferido(c.db(), kPedido, "s3", 0, "", "20", 2, "null");
-    conferido(c.db(), kPedido, "m1", 0, "", "30", 100, "P3");
-    conferido(c.db(), kPedido, "m2", 0, "", "30", 3, "null");
-    volume(c.db(), kPedido, 1, "F");
-    volume(c.db(), kPedido, 2, "A");
-    conferido(c.db(), kPedido, "v1", 2, "", "10", 1);
-    conferido(c.db(), kPedido, "v2", 2, "", "20", 1);
+    conferido(c.db(), kPedido345, "e1", 0, "", "10", 240, "P1");
+    conferido(c.db(), kPedido345, "e2", 0, "", "10", 240, "P2");
+    conferido(c.db(), kPedido345, "s1", 0, "", "20", 5, "");
+    conferido(c.db(), kPedido345, "s2", 0, "", "20", 5, "0");
+    conferido(c.db(), kPedido345, "s3", 0, "", "20", 2, "null");
+    conferido(c.db(), kPedido345, "m1", 0, "", "30", 100, "P3");
+    conferido(c.db(), kPedido345, "m2", 0, "", "30", 3, "null");
+    volume(c.db(), kPedido345, 1, "F");
+    volume(c.db(), kPedido345, 2, "A");
+    conferido(c.db(), kPedido345, "v1", 2, "", "10", 1);
+    conferido(c.db(), kPedido345, "v2", 2, "", "20", 1);
     std::vector<std::string> linhas;
     for (const Linha& l : AbreConsultaProdutos(c.db(), 0, 345))
         linhas.push_back(Texto(l, "DESCRPROD") + "=" + BadgeProduto(l) + Texto(l, "STATUS"));
     EXPECT_EQ(linhas, (std::vector<std::string>{" VOLUME 2=2A", " VOLUME 1=0F", "ARROZ 5KG=2 x 480", "ARROZ 5KG=12",
                                                 "ARROZ 5KG=1 x 100 + 3"}));
-    EXPECT_EQ(QTDVOL(c.db(), kPedido), 8);
+    EXPECT_EQ(QTDVOL(c.db(), kPedido345), 8);
 }
 
 TEST(VolumeCaixa, ANewVolumeTakesTheNextNumberAndIsRefusedWhileOneIsOpen)
 {
     ConnectedClient c;
-    volume(c.db(), kPedido, 1, "F");
-    TVOLUMECAIXA v = NovoVolume(c.db(), kPedido, 501);
+    volume(c.db(), kPedido345, 1, "F");
+    TVOLUMECAIXA v = NovoVolume(c.db(), kPedido345, 501);
     EXPECT_EQ(v.FNuPallet, 2);
     EXPECT_EQ(v.FStatus, "A");
     EXPECT_EQ(v.Titulo(), "Pedido: 345 | VOLUME 2");
-    EXPECT_EQ(testsupport::errorOf([&] { NovoVolume(c.db(), kPedido, 501); }), "Possi um volume Aberto!");
+    EXPECT_EQ(testsupport::errorOf([&] { NovoVolume(c.db(), kPedido345, 501); }), "Possi um volume Aberto!");
     EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET || STATUS || (IFNULL(LENGTH(DHALTER),0) = 19) FROM TBEXPEDEPALLET ORDER BY PALLET"),
               (std::vector<std::string>{"1F0", "2A1"}));
     EXPECT_EQ(testsupport::errorOf([&] { FecharVolume(c.db(), &v); }), "Não possui Produto Conferido!");
@@ -265,10 +262,10 @@ TEST(VolumeCaixa, StatusChangesTouchOnlyTheVolumeOfThatConference)
 {
     ConnectedClient c;
     const ChaveConferencia outraEmpresa{2, 0, 345, 1}, outraSequencia{1, 0, 345, 2};
-    volume(c.db(), kPedido, 1, "A");
+    volume(c.db(), kPedido345, 1, "A");
     volume(c.db(), outraEmpresa, 1, "A");
     volume(c.db(), outraSequencia, 1, "A");
-    conferido(c.db(), kPedido, "i", 1);
+    conferido(c.db(), kPedido345, "i", 1);
     TVOLUMECAIXA v(1, 0, 345, 1, 0, 1);
     FecharVolume(c.db(), &v);
     EXPECT_EQ(firstColumn(c.db(), "SELECT CODEMP || SEQUENCIACOL || STATUS FROM TBEXPEDEPALLET ORDER BY CODEMP, SEQUENCIACOL"),
@@ -279,24 +276,24 @@ TEST(VolumeCaixa, DeletingVolume2Of3RenumbersVolume3AndNeverTouchesASentRow)
 {
     ConnectedClient c;
     for (int n = 1; n <= 3; ++n)
-        volume(c.db(), kPedido, n, "F");
-    conferido(c.db(), kPedido, "a-v1-enviado", 1, "S");
-    conferido(c.db(), kPedido, "b-v2", 2);
-    conferido(c.db(), kPedido, "c-v3", 3);
+        volume(c.db(), kPedido345, n, "F");
+    conferido(c.db(), kPedido345, "a-v1-enviado", 1, "S");
+    conferido(c.db(), kPedido345, "b-v2", 2);
+    conferido(c.db(), kPedido345, "c-v3", 3);
     conferido(c.db(), {2, 0, 345, 1}, "d-outra-empresa-v3", 3);
     TVOLUMECAIXA v(1, 0, 345, 1, 0, 2);
     ExcluirVolume(c.db(), &v);
     EXPECT_EQ(jornal(c.db()), (std::vector<std::string>{"a-v1-enviado@1", "c-v3@2", "d-outra-empresa-v3@3"}));
     EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET FROM TBEXPEDEPALLET ORDER BY PALLET"), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(NovoVolume(c.db(), kPedido, 0).FNuPallet, 3);
+    EXPECT_EQ(NovoVolume(c.db(), kPedido345, 0).FNuPallet, 3);
 
     // A sent row in the volume, or in one above it, keeps the volumes as they are.
     for (const char* enviado : {"b-enviado-v2", "c-enviado-v3"}) {
         c.db().execute("DELETE FROM TBEXPEDEITENSEXPEDIDOS; DELETE FROM TBEXPEDEPALLET");
         for (int n = 1; n <= 3; ++n)
-            volume(c.db(), kPedido, n, "F");
-        conferido(c.db(), kPedido, enviado, enviado[0] == 'b' ? 2 : 3, "S");
-        conferido(c.db(), kPedido, "x-v2", 2);
+            volume(c.db(), kPedido345, n, "F");
+        conferido(c.db(), kPedido345, enviado, enviado[0] == 'b' ? 2 : 3, "S");
+        conferido(c.db(), kPedido345, "x-v2", 2);
         TVOLUMECAIXA d(1, 0, 345, 1, 0, 2);
         EXPECT_EQ(testsupport::errorOf([&] { ExcluirVolume(c.db(), &d); }),
                   "O volume possui itens já enviados e não pode ser excluído!");
@@ -308,11 +305,11 @@ TEST(VolumeCaixa, DeletingVolume2Of3RenumbersVolume3AndNeverTouchesASentRow)
 TEST(ItensConferidos, OnlyAnUnsentItemOutsideAClosedVolumeIsDeleted)
 {
     ConnectedClient c;
-    volume(c.db(), kPedido, 2, "F");
-    conferido(c.db(), kPedido, "livre", 0);
-    conferido(c.db(), kPedido, "enviado", 0, "S");
-    conferido(c.db(), kPedido, "fechado", 2);
-    conferido(c.db(), kPedido, "recusado", 0, "N");
+    volume(c.db(), kPedido345, 2, "F");
+    conferido(c.db(), kPedido345, "livre", 0);
+    conferido(c.db(), kPedido345, "enviado", 0, "S");
+    conferido(c.db(), kPedido345, "fechado", 2);
+    conferido(c.db(), kPedido345, "recusado", 0, "N");
     EXPECT_TRUE(ItemExcluivel(c.db(), "livre"));
     EXPECT_TRUE(ItemExcluivel(c.db(), "recusado"));
     EXPECT_FALSE(ItemExcluivel(c.db(), "enviado"));
@@ -328,8 +325,8 @@ TEST(ItensConferidos, OnlyAnUnsentItemOutsideAClosedVolumeIsDeleted)
 TEST(ItensConferidos, ALabelIdOf24DigitsComesBackUnchangedAndOldNumericIdsStayReadable)
 {
     ConnectedClient c;
-    conferido(c.db(), kPedido, "novo", 0);
-    conferido(c.db(), kPedido, "antigo", 0);
+    conferido(c.db(), kPedido345, "novo", 0);
+    conferido(c.db(), kPedido345, "antigo", 0);
     GravaEtqVolume(c.db(), "novo", "123456789012345678901234");
     c.db().execute("UPDATE TBEXPEDEITENSEXPEDIDOS SET ETQVOLUME = 9876543210 WHERE IDMOBILE = 'antigo'");
     EXPECT_EQ(LerEtqVolume(c.db(), "novo"), "123456789012345678901234");
@@ -342,7 +339,7 @@ TEST(ConferenciaExpedicao, WithUnitVolumesOnAUnitScannedOnTheProductEditGetsAClo
     ConnectedClient c;
     c.db().execute("INSERT INTO TBCFTEL (NUCONFIG, NOMETELA, OBJETO, OBJETIVO, ATIVO) "
                    "VALUES (1, 'CONFERESAIDA', 'EDCODBARRAS', 'CRIA VOLUME DE UNIDADE', 'S')");
-    volume(c.db(), kPedido, 1, "F");
+    volume(c.db(), kPedido345, 1, "F");
     ItemExpedicao item;
     item.CODPROD = "10";
     item.origem = kOrigemProduto;
@@ -357,7 +354,7 @@ TEST(ConferenciaExpedicao, WithUnitVolumesOnAUnitScannedOnTheProductEditGetsAClo
         item.origem = caso.origem;
         item.QUANTIDADE = caso.fator;
         item.IDMOBILE = "m" + std::to_string(++n);
-        EXPECT_EQ(GravaItemExpedido(c.db(), kPedido, item, 0), caso.volume) << caso.origem << caso.fator;
+        EXPECT_EQ(GravaItemExpedido(c.db(), kPedido345, item, 0), caso.volume) << caso.origem << caso.fator;
         EXPECT_EQ(ConfirmaAutomatico(c.db(), caso.origem, caso.fator), caso.automatico) << caso.origem << caso.fator;
     }
     EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET || STATUS FROM TBEXPEDEPALLET ORDER BY PALLET"),

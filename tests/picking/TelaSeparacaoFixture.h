@@ -37,6 +37,17 @@ inline json parametroEnderecamento(int modo)
             {"ORDEMAPRESENTA", 1}};
 }
 
+// One of the two screens and the line of it the fixture's rows seed.
+struct TelaVariante {
+    const char* nome;
+    MenuEntry entrada;
+    const picking::DefinicaoSeparacao* def;
+    int nunota;  // the line opened: an order without a load, or a requisition
+};
+
+inline const TelaVariante kTelaSeparacao{"separação", MenuEntry::Separacao, &picking::kSeparacao, 7002};
+inline const TelaVariante kTelaRequisicao{"requisição", MenuEntry::AtendeRequisicao, &picking::kRequisicao, 41};
+
 struct TelaSeparacao {
     testsupport::TestDatabase database{false};
     testsupport::TempFolder settingsFolder;

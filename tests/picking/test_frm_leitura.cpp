@@ -20,19 +20,15 @@ using testsupport::ScriptedReply;
 
 namespace {
 
-struct Variante {
-    const char* nome;
-    MenuEntry entrada;
-    const DefinicaoSeparacao* def;
-    int nunota;      // the line opened: an order without a load, or a requisition
-    int codprod;     // a product it requests (12.5 units)
+struct Variante : TelaVariante {
+    int codprod;          // a product it requests (12.5 units)
     const char* descr;
     const char* caminho;  // the end of the lookup's path: location, order type, partner
 };
 
 const Variante kVariantes[] = {
-    {"separação", MenuEntry::Separacao, &kSeparacao, 7002, 10, "ARROZ", "/P/42/"},
-    {"requisição", MenuEntry::AtendeRequisicao, &kRequisicao, 41, 30, "LUVA", "//5/"},
+    {kTelaSeparacao, 10, "ARROZ", "/P/42/"},
+    {kTelaRequisicao, 30, "LUVA", "//5/"},
 };
 
 struct Leitura : TelaSeparacao {

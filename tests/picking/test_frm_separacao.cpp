@@ -18,20 +18,14 @@ using Methods = std::vector<std::string>;
 
 namespace {
 
-struct Variante {
-    const char* nome;
-    MenuEntry entrada;
-    const DefinicaoSeparacao* def;
-    int nunota;                // the line opened: an order without a load, or a requisition
-    const char* itens;         // the items request of that line
+struct Variante : TelaVariante {
+    const char* itens;           // the items request of that line
     std::vector<QString> lista;  // the first line of each work-list row
 };
 
 const Variante kVariantes[] = {
-    {"separação", MenuEntry::Separacao, &kSeparacao, 7002, "/Kelm/rest/TSMCOLETORKELM/SEPARACAOITE/12/3/7/0/7002",
-     {"PEDIDO", "CARGA"}},
-    {"requisição", MenuEntry::AtendeRequisicao, &kRequisicao, 41,
-     "/Kelm/rest/TSMCOLETORKELM/ATENDEREQUISICAOITE/12/3/9/41", {"REQUISIÇÃO", "REQUISIÇÃO"}},
+    {kTelaSeparacao, "/Kelm/rest/TSMCOLETORKELM/SEPARACAOITE/12/3/7/0/7002", {"PEDIDO", "CARGA"}},
+    {kTelaRequisicao, "/Kelm/rest/TSMCOLETORKELM/ATENDEREQUISICAOITE/12/3/9/41", {"REQUISIÇÃO", "REQUISIÇÃO"}},
 };
 
 QString primeira(const QString& texto)

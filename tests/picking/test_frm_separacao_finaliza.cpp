@@ -23,19 +23,15 @@ using Methods = std::vector<std::string>;
 
 namespace {
 
-struct Variante {
-    const char* nome;
-    MenuEntry entrada;
-    const DefinicaoSeparacao* def;
-    int nunota;   // the line opened: an order without a load, or a requisition
+struct Variante : TelaVariante {
     int codprod;  // its first product
     double qtd;   // requested of it
     const char* fechamento;  // the close's method
 };
 
 const Variante kVariantes[] = {
-    {"separação", MenuEntry::Separacao, &kSeparacao, 7002, 10, 12.5, "SEPARACAOFINALIZA"},
-    {"requisição", MenuEntry::AtendeRequisicao, &kRequisicao, 41, 30, 12.5, "ATENDEREQUISICAOFINALIZA"},
+    {kTelaSeparacao, 10, 12.5, "SEPARACAOFINALIZA"},
+    {kTelaRequisicao, 30, 12.5, "ATENDEREQUISICAOFINALIZA"},
 };
 
 // The screen against a server that also plays the ERP, in the addressing mode "NÃO UTILIZA" unless

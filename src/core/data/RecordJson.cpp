@@ -61,3 +61,36 @@ std::vector<nlohmann::ordered_json> LinhasDaConsulta(SqlQuery& query)
     }
     return rows;
 }
+
+std::optional<nlohmann::ordered_json> PrimeiraLinhaDaConsulta(SqlQuery& query)
+{
+    if (!query.next())
+        return std::nullopt;
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    RegistroParaJSON(query, row);
+    return row;
+}
+
+void BindOuNulo(SqlQuery& query, std::string_view name, std::int64_t value)
+{
+    if (value == 0)
+        query.bindNull(name);
+    else
+        query.bind(name, value);
+}
+
+void BindOuNulo(SqlQuery& query, std::string_view name, const std::string& value)
+{
+    if (value.empty())
+        query.bindNull(name);
+    else
+        query.bind(name, value);
+}
+
+void BindOuNulo(SqlQuery& query, std::string_view name, const std::optional<std::string>& value)
+{
+    if (value)
+        query.bind(name, *value);
+    else
+        query.bindNull(name);
+}

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class SqlQuery;
@@ -18,3 +22,12 @@ void DataSetParaJSONArray(SqlQuery& query, nlohmann::ordered_json& array);
 
 // Every row of a query that has not been stepped yet, each as a JSON object (RegistroParaJSON).
 std::vector<nlohmann::ordered_json> LinhasDaConsulta(SqlQuery& query);
+
+// The first row of a query that has not been stepped yet, as a JSON object (RegistroParaJSON); none
+// when the query has no row.
+std::optional<nlohmann::ordered_json> PrimeiraLinhaDaConsulta(SqlQuery& query);
+
+// Binds a parameter, or NULL for "no value": a whole number 0, an empty text, an absent text.
+void BindOuNulo(SqlQuery& query, std::string_view name, std::int64_t value);
+void BindOuNulo(SqlQuery& query, std::string_view name, const std::string& value);
+void BindOuNulo(SqlQuery& query, std::string_view name, const std::optional<std::string>& value);
