@@ -108,8 +108,10 @@ public:
                                     "IDPALLET", "NUNOTA", "ORDEMCARGA", "SEQUENCIACOL", "CODEMP", "QTDNEG",
                                     "QTDNEGVOA", "CODVOL", "LOCALIZACAO", "CODOPERADOR", "OPERADOR", "TIPCONTEST",
                                     "IDMOBILE", "OCORRENCIA"})
-                pick[key] = row.value(key, nlohmann::json("")).is_string() ? row.value(key, std::string())
-                                                                          : row.at(key).dump();
+            {
+                const auto it = row.find(key);
+                pick[key] = it == row.end() ? std::string() : it->is_string() ? it->get<std::string>() : it->dump();
+            }
             pick["EDRCODBARRAS"] = row.value("DOCA", std::string());
             pick["DHALTER"] = "";
             picks_.push_back(std::move(pick));
