@@ -55,7 +55,7 @@ struct TelaEmbarque : testsupport::Shell {
     template <class W = QWidget>
     W* w(const char* name)
     {
-        return form->findChild<W*>(QString::fromLatin1(name));
+        return form->findChild<W*>(QString::fromUtf8(name));
     }
     TFrmEmbarque* tela() { return w<TFrmEmbarque>("FrmEmbarque"); }
     bool ocioso() { return telaOciosa(tela()); }

@@ -66,7 +66,7 @@ struct TelaExpedicao : testsupport::Shell {
     template <class W = QWidget>
     W* w(const char* name)
     {
-        return form->findChild<W*>(QString::fromLatin1(name));
+        return form->findChild<W*>(QString::fromUtf8(name));
     }
     QString pagina() { return w<QStackedWidget>("TbcExpedicao")->currentWidget()->objectName(); }
     dispatch::TListaExpedicao* lista(const char* name) { return w<dispatch::TListaExpedicao>(name); }

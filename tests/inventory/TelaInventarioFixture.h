@@ -123,9 +123,9 @@ struct Tela {
     W* child(const char* name)
     {
         // The screen's controls first: the main form has controls of the same names (BtMenu).
-        if (W* w = tela() ? tela()->findChild<W*>(QString::fromLatin1(name)) : nullptr)
+        if (W* w = tela() ? tela()->findChild<W*>(QString::fromUtf8(name)) : nullptr)
             return w;
-        return form->findChild<W*>(QString::fromLatin1(name));
+        return form->findChild<W*>(QString::fromUtf8(name));
     }
     inventario::TListaInventario* lista(const char* n) { return child<inventario::TListaInventario>(n); }
     std::vector<QString> linhas(const char* n)

@@ -137,9 +137,9 @@ struct TelaSeparacao {
     W* child(const char* name)
     {
         if (TFrmSeparacaoComum* t = tela())
-            if (W* w = t->findChild<W*>(QString::fromLatin1(name)))
+            if (W* w = t->findChild<W*>(QString::fromUtf8(name)))
                 return w;
-        return form->findChild<W*>(QString::fromLatin1(name));
+        return form->findChild<W*>(QString::fromUtf8(name));
     }
 
     QString pagina() { return child<QStackedWidget>("TbcSeparacao")->currentWidget()->objectName(); }

@@ -31,10 +31,10 @@ void modo(TelaSeparacao& t, int inteiro)
     q.exec();
 }
 
-// The address button (its name is not Latin-1 text).
+// The address button.
 void listaEnderecos(TelaSeparacao& t)
 {
-    testsupport::tap(t.tela()->findChild<QWidget*>(QString::fromUtf8("BtBuscarEndereços")));
+    testsupport::tap(t.child("BtBuscarEndereços"));
     QTest::qWait(200);
     t.espera();
     settle(300);

@@ -45,7 +45,7 @@ struct Leitura : TelaSeparacao {
         server.clearRequests();
     }
 
-    QTimer* timer(const char* name) { return tela()->findChild<QTimer*>(QString::fromLatin1(name)); }
+    QTimer* timer(const char* name) { return tela()->findChild<QTimer*>(QString::fromUtf8(name)); }
     // No worker and no timer of the scan pending.
     bool quieta()
     {

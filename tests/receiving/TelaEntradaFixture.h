@@ -137,7 +137,7 @@ struct TelaEntrada {
     template <class W = QWidget>
     W* child(const char* name)
     {
-        return form->findChild<W*>(QString::fromLatin1(name));
+        return form->findChild<W*>(QString::fromUtf8(name));
     }
 
     QString pagina() { return child<QStackedWidget>("tbcEntradas")->currentWidget()->objectName(); }

@@ -41,7 +41,7 @@ struct Screen {
     template <class W = QWidget>
     W* child(const char* name)
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
+        auto* w = form->findChild<W*>(QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
