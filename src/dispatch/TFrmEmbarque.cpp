@@ -143,9 +143,10 @@ QWidget* TFrmEmbarque::BuildProdutos()
     v->addWidget(barra(page, "LayCodBarras", EdCodBarras, {enviar}));
     // The scanner's Enter; this screen opens no on-screen keyboard of its own.
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] {
-        if (!teclado && !EdCodBarras->text().trimmed().isEmpty())
+        if (!TecladoVisivel() && !EdCodBarras->text().trimmed().isEmpty())
             TimerCodBarras->start();
     });
+    RegistraLeitura(page, EdCodBarras);
     connect(enviar, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed(), EdCodBarras->objectName().toUpper()); });
     });

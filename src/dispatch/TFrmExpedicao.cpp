@@ -317,6 +317,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     auto* pesquisa = botao(nullptr, "BtPesquisaProdCodBarras", QStringLiteral("BUSCAR"));
     LayCodBarras = barra(TbiProduto, "LayCodBarras", EdCodBarras, {teclado, enviar, BtCameraCodBarras, pesquisa});
     pv->addWidget(LayCodBarras);
+    RegistraLeitura(TbiProduto, EdCodBarras);
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
@@ -340,6 +341,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     EdCodBarrasCorte->installEventFilter(this);
     auto* tecladoCorte = botao(nullptr, "BtTecladoCodBarrasCorte", QStringLiteral("⌨"));
     cv->addWidget(barra(TbiCorte, "LayCodBarrasCorte", EdCodBarrasCorte, {tecladoCorte}));
+    RegistraLeitura(TbiCorte, EdCodBarrasCorte);
     connect(tecladoCorte, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdCodBarrasCorte, ttInteger, QStringLiteral("Etiqueta Palete"), 0);
     });
@@ -432,6 +434,7 @@ QWidget* TFrmExpedicao::BuildVolume()
     auto* enviar = botao(nullptr, "BtEnviarCodBarrasVOLUMECX", QStringLiteral("OK"));
     LayCodBarrasVOLUME = barra(page, "LayCodBarrasVOLUME", EdCodBarrasVOLUME, {teclado, enviar});
     v->addWidget(LayCodBarrasVOLUME);
+    RegistraLeitura(page, EdCodBarrasVOLUME);
     connect(EdCodBarrasVOLUME, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdCodBarrasVOLUMEValidate(); }); });
     connect(teclado, &QPushButton::clicked, this, [this] {
@@ -504,8 +507,7 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     // The lot comes from the proposal or the lot picker, never typed.
     for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
         e->setReadOnly(true);
-    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtde));
-    EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
+    CampoDeQuantidade(EdQtde);
     EdQtde->installEventFilter(this);
     BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
     BtBuscaLoteSerie->setFixedSize(70, 38);
@@ -562,8 +564,7 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     EdDtVctoCorte = campo("EdDtVctoCorte", QStringLiteral("dd/mm/aaaa"));
     for (QLineEdit* e : {EdDescrProdCorte, EdControleCorte, EdUnidadeCorte})
         e->setReadOnly(true);
-    EdQtdeCorte->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtdeCorte));
-    EdQtdeCorte->setInputMethodHints(Qt::ImhDigitsOnly);
+    CampoDeQuantidade(EdQtdeCorte);
     EdQtdeCorte->installEventFilter(this);
     v->addWidget(linhaPainel(caixa, "ListBoxItemProdutoCorte", QStringLiteral("Produto"), {EdDescrProdCorte}));
     ListBoxItemControleCorte = linhaPainel(caixa, "ListBoxItemControleCorte", QStringLiteral("Controle"), {EdControleCorte});
@@ -645,7 +646,7 @@ bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
     // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
     if (event->type() == QEvent::MouseButtonRelease && (watched == EdQtde || watched == EdQtdeCorte)) {
         auto* edit = static_cast<QLineEdit*>(watched);
-        if (edit->isEnabled() && !teclado)
+        if (edit->isEnabled() && !TecladoVisivel())
             AbrirTeclado(teclado, HostTeclado(), edit, ttInteger, QStringLiteral("Quantidade"), 0);
     }
     if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
@@ -855,7 +856,7 @@ void TFrmExpedicao::BtMenuProdutosClick()
 
 void TFrmExpedicao::EdCodBarrasValidate()
 {
-    if (atualizando_ || EdCodBarras->text().trimmed().isEmpty() || teclado)
+    if (atualizando_ || EdCodBarras->text().trimmed().isEmpty() || TecladoVisivel())
         return;
     TimerCodBarras->start();
 }
@@ -874,7 +875,7 @@ void TFrmExpedicao::TimerCodBarrasTimer()
 
 void TFrmExpedicao::EdCodBarrasVOLUMEValidate()
 {
-    if (teclado)
+    if (TecladoVisivel())
         return;
     const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || EdCodBarrasVOLUME->text().trimmed().isEmpty() ||
                           !EdCodBarrasVOLUME->isEnabled() || TbcExpedicao->currentWidget() != tbVolumeCaixa ||

@@ -2,6 +2,7 @@
 // finalisation (checks, dock panel), sending and closing the pick, and invoicing a requisition.
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -119,10 +120,22 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
     v->addLayout(topo);
     connect(fechar, &QPushButton::clicked, this, [this] { LayEndProd->hide(); });
 
+    auto* pesquisa = new QHBoxLayout;
     EdEndFinaliza = named(new QLineEdit(caixa), "EdEndFinaliza");
     EdEndFinaliza->setPlaceholderText(QStringLiteral("Pesquisa de Doca/Box"));
-    v->addWidget(EdEndFinaliza);
+    pesquisa->addWidget(EdEndFinaliza, 1);
+    // Dock codes hold letters ("DOC-05"): the letter keyboard, whose OK is the field's Enter.
+    auto* circle1 = botao(caixa, "Circle1", QStringLiteral("⌨"));
+    circle1->setFixedSize(48, 48);
+    pesquisa->addWidget(circle1);
+    v->addLayout(pesquisa);
     connect(EdEndFinaliza, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEndFinalizaValidate(); }); });
+    connect(circle1, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            AbrirTeclado(teclado, HostTeclado(), EdEndFinaliza, ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0);
+        });
+    });
+    RegistraLeitura(painel, EdEndFinaliza);
     LbDesrendFinalizar = rotulo(caixa, "LbDesrendFinalizar", 15, false);
     LbDesrendFinalizar->setStyleSheet(QStringLiteral("color: #696969;"));
     v->addWidget(LbDesrendFinalizar);

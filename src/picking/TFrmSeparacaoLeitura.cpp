@@ -109,6 +109,7 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
     }
     EdCodBarras->setPlaceholderText(QStringLiteral("Código de barras"));
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    RegistraLeitura(TbProduto, EdCodBarras);
     connect(tecla, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             AbrirTeclado(teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
@@ -241,6 +242,9 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
             [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
     for (QLineEdit* e : {EdQtde, EdUnidade, EdEnderecamento})
         e->installEventFilter(this);
+    CampoDeQuantidade(EdQtde);
+    // In the grouped mode the dock's code is read into the panel.
+    RegistraLeitura(LayCompoeLote, EdEnderecamento);
     return LayCompoeLote;
 }
 
@@ -323,18 +327,13 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
                 else if (edit == EdQtde)
                     AbrirTeclado(teclado, HostTeclado(), EdQtde, ttInteger, QStringLiteral("Quantidade"), 0);
                 else if (edit == EdEnderecamento)
-                    AbrirTeclado(teclado, HostTeclado(), EdEnderecamento, ttInteger,
-                                 QStringLiteral("Endereço de armazenagem"), 0, [this] {
-                                     QTimer::singleShot(0, this, [this] {
-                                         RunGuarded(this, [this] { EdEnderecamentoValidate(); });
-                                     });
-                                 });
+                    // Addresses hold letters ("A01-R05-N01"); the keyboard's OK is the field's Enter.
+                    AbrirTeclado(teclado, HostTeclado(), EdEnderecamento, ttTexto,
+                                 QStringLiteral("Endereço de armazenagem"), 0);
                 else if (edit == EdPesquisaConvenio)
-                    // The keyboard's confirmation is the search key of the field.
+                    // The keyboard's OK is the search key of the field.
                     AbrirTeclado(teclado, HostTeclado(), EdPesquisaConvenio, ttTexto,
-                                 QStringLiteral("Pesquisa de Produtos"), 0, [this] {
-                                     QTimer::singleShot(0, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
-                                 });
+                                 QStringLiteral("Pesquisa de Produtos"), 0);
             });
         }
     } else if (event->type() == QEvent::FocusOut && watched == EdQtde) {
@@ -348,11 +347,9 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmSeparacaoComum::EdCodBarrasValidate()
 {
-    // While the on-screen keyboard is open its Enter is no scan. A keyboard closed with its OK stays
-    // allocated, so it is its strip on screen that counts.
-    for (QWidget* strip : HostTeclado()->findChildren<QWidget*>(QStringLiteral("LayFundoH")))
-        if (teclado && strip->isVisible())
-            return;
+    // While the on-screen keyboard is open its Enter is no scan.
+    if (TecladoVisivel())
+        return;
     const bool descarta = TimerCodBarras->isActive() || EdCodBarras->text().trimmed().isEmpty() ||
                           !EdCodBarras->isEnabled() || TbcSeparacao->currentWidget() != TbProduto ||
                           Principal().FATUALIZANDO || Worker().running();

@@ -115,7 +115,7 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
 
 void TBarraCodBarras::EdCodBarrasValidate()
 {
-    if (atualizando_ || tela_.teclado || EdCodBarras->text().trimmed().isEmpty())
+    if (atualizando_ || tela_.TecladoVisivel() || EdCodBarras->text().trimmed().isEmpty())
         return;
     TimerCodBarras->stop();
     TimerCodBarras->start();

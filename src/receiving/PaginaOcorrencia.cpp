@@ -255,8 +255,7 @@ QWidget* TFEntrada::BuildOcorrencia()
     e->addLayout(qtd);
     campo(TbOcoEdicao, colQtd, "LbiOcorrenciaQtde", QStringLiteral("Quantidade"), EdQtdeOcorrenciaUnidade,
           "EdQtdeOcorrenciaUnidade", QStringLiteral("1"), false);
-    EdQtdeOcorrenciaUnidade->setValidator(new QIntValidator(0, 99999999, EdQtdeOcorrenciaUnidade));
-    EdQtdeOcorrenciaUnidade->setInputMethodHints(Qt::ImhDigitsOnly);
+    CampoDeQuantidade(EdQtdeOcorrenciaUnidade);
     campo(TbOcoEdicao, colUn, "LbiOcorrenciaUnidade", QStringLiteral("Unidade"), EdOcorrenciaUnidade,
           "EdOcorrenciaUnidade", QString(), true);
     LbOcorrenciaQtdTotal = rotulo(TbOcoEdicao, "LbOcorrenciaQtdTotal", 15, true);

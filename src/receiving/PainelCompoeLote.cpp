@@ -257,6 +257,9 @@ void TPainelCompoeLote::Build()
     connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
     connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));
     connect(EdQtde, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterQtde));
+    for (QLineEdit* e : {EdLastro, EdCamadas, EdQtde})
+        tela_.CampoDeQuantidade(e);
+    tela_.RegistraLeitura(this, EdEnderecamento);
     connect(EdDtVcto, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (!atualizando_) {
             item_.FDtValidade = s(d.toString(QStringLiteral("yyyy-MM-dd")));

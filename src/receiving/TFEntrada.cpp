@@ -208,6 +208,7 @@ QWidget* TFEntrada::BuildProdutos()
     FBarraCodBarras = new TBarraCodBarras(*this, LayCodBarras);
     FBarraCodBarras->Enviar = [this](const std::string& codigo, int codprod) { EnviarCodBarras(codigo, codprod); };
     v->addWidget(LayCodBarras);
+    RegistraLeitura(page, FBarraCodBarras->EdCodBarras);
 
     lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
     lvProdutosAnalitico->setItemDelegate(new TDesenhoProduto(lvProdutosAnalitico));

@@ -243,6 +243,8 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
     BuildCompoeLote(page);
     grid->addWidget(LayCompoeLote, 0, 0);
     LayCompoeLote->hide();
+    // The storage address is read into the open panel.
+    RegistraLeitura(LayCompoeLote, EdEnderecamento);
 
     connect(BtVoltarTarefas, &QPushButton::clicked, this, [this] { Fechar(); });
     connect(BtCargaParcial, &QPushButton::clicked, this, [this] {
@@ -255,6 +257,7 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
         AbrirTeclado(teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
     });
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    RegistraLeitura(tbProdutos, EdCodBarras);
     connect(BtEnviarCodBarras, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             // A refresh of the tasks running: the text waits in the barcode timer until it has ended.
@@ -325,7 +328,8 @@ void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
     auto* linhaQtde = new QHBoxLayout;
     linhaQtde->addWidget(rotulo(qtde, QStringLiteral("Qtde."), 16, true, 0xFF3C3C3C));
     EdQtde = campo(qtde, QStringLiteral("1"), "EdQtde", false);
-    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
+    CampoDeQuantidade(EdQtde);
+    TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
     EdQtde->setFixedWidth(110);
     EdUnidade = campo(qtde, QStringLiteral("Unidade"), "EdUnidade", true);
     linhaQtde->addWidget(EdQtde);
@@ -338,6 +342,7 @@ void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
     auto* linhaEnd = new QHBoxLayout;
     EdEnderecamento = campo(ListBoxItemEnderecamento, QStringLiteral("ENDEREÇO"), "EdEnderecamento", false);
     EdEnderecamento->setFont(toolkit::pixelFont(20, true));
+    TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     BtBuscarEnderecos = botao(ListBoxItemEnderecamento, QStringLiteral("☰"), "BtBuscarEndereços");
     linhaEnd->addWidget(EdEnderecamento, 1);
     linhaEnd->addWidget(BtBuscarEnderecos);
@@ -568,7 +573,7 @@ void TFrmArmazenagem::Foco(QWidget* w)
 
 void TFrmArmazenagem::EdCodBarrasValidate()
 {
-    if (teclado || ativo(TimerCodBarras) || ativo(TimerEndereco) || atualizandoCodBarras_ ||
+    if (TecladoVisivel() || ativo(TimerCodBarras) || ativo(TimerEndereco) || atualizandoCodBarras_ ||
         EdCodBarras->text().trimmed().isEmpty() || !EdCodBarras->isEnabled() ||
         tbcArmazenagem->currentWidget() != tbProdutos)
         return;

@@ -1,4 +1,5 @@
 #include "shell/TFPrincipal.h"
+#include "toolkit/Toque.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,6 +210,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     setStyleSheet(QString::fromLatin1(kStyle));
     resize(480, 800);
 
+    // Lists scroll under the finger and taps never fall through a closing panel, on every page.
+    toolkit::InstalaToque();
     FATUALIZANDO = false;
     connWS_ = newClient_();
     worker_ = new FormWorker(this);
@@ -516,7 +519,7 @@ void TFPrincipal::BuildConfigPage(QWidget* page)
                 SetConfigTab(TabItemConfigJson);
                 BtVoltarConfig->setVisible(true);
                 MemConfigCon->clear();
-                AbrirTeclado(teclado, this, MemConfigCon, ttInteger, QStringLiteral("configuração"), 0);
+                AbrirTeclado(teclado, this, MemConfigCon, ttTexto, QStringLiteral("configuração"), 0);
             });
         });
         connect(manual, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,11 @@
 #include "shell/TelaOperacao.h"
 
+#include <QEvent>
+#include <QLineEdit>
+
+#include "shell/RotaLeitura.h"
 #include "shell/TFPrincipal.h"
+#include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 
@@ -12,14 +17,61 @@ TTelaOperacao::TTelaOperacao(TFPrincipal& principal, Vida vida, const QString& n
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
     worker_->setFailureDisplay(falha, principal.MediaPlayer1);
+    leitura_ = new TRotaLeitura(*this);
 }
 
 TTelaOperacao::~TTelaOperacao()
 {
+    delete leitura_;
+    leitura_ = nullptr;
     // The worker ends before the controls it reports to.
     delete worker_;
     worker_ = nullptr;
     FecharTeclado(teclado);
+}
+
+void TTelaOperacao::RegistraLeitura(QWidget* pagina, QLineEdit* campo)
+{
+    leitura_->Registra(pagina, campo);
+}
+
+namespace {
+
+// Opens the keyboard when its field is tapped.
+class AbreAoTocar : public QObject {
+public:
+    AbreAoTocar(QLineEdit* campo, std::function<void()> abre) : QObject(campo), abre_(std::move(abre))
+    {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* campo = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::MouseButtonRelease && campo->isEnabled() && !campo->isReadOnly())
+            abre_();
+        return false;
+    }
+
+private:
+    std::function<void()> abre_;
+};
+
+}  // namespace
+
+void TTelaOperacao::TecladoAoTocar(QLineEdit* campo, TTecTypeFormat formato, const QString& descricao)
+{
+    QPointer<QLineEdit> alvo(campo);
+    new AbreAoTocar(campo, [this, alvo, formato, descricao] {
+        if (alvo && !(TecladoVisivel() && teclado->LayoutKeyBoard()->Owner()->Alvo == alvo))
+            AbrirTeclado(teclado, HostTeclado(), alvo.data(), formato, descricao, 0);
+    });
+}
+
+void TTelaOperacao::CampoDeQuantidade(QLineEdit* campo, int casasDecimais)
+{
+    toolkit::CampoQuantidade::Instala(campo, casasDecimais, [this](const QString& texto) { principal_.ToastFalha(texto); });
 }
 
 QWidget* TTelaOperacao::HostTeclado() const
@@ -31,6 +83,7 @@ void TTelaOperacao::Abrir()
 {
     principal_.MostrarTela(this);
     aberta_ = true;
+    leitura_->Ativa(true);
     FormShow();
 }
 
@@ -44,6 +97,7 @@ void TTelaOperacao::Fechar()
         return;
     }
     aberta_ = false;
+    leitura_->Ativa(false);
     FormClose();
     FecharTeclado(teclado);
     FAguarde.Hide();

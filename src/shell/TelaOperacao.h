@@ -10,7 +10,9 @@
 #include "toolkit/Aguarde.h"
 #include "toolkit/Teclado.h"
 
+class QLineEdit;
 class TFPrincipal;
+class TRotaLeitura;
 
 // An operation screen. It is shown inside the main form's content column in place of the menu, never in
 // a nested event loop: the opener returns at once and the menu comes back when the screen closes. The
@@ -33,6 +35,19 @@ public:
     TAguarde FAguarde;
     std::unique_ptr<TTeclado> teclado;
     QWidget* HostTeclado() const;
+    // Whether the screen's on-screen keyboard is on screen (one closed by its own keys stays allocated).
+    bool TecladoVisivel() const { return teclado && teclado->Visivel(); }
+
+    // The scan field of a page: it keeps the focus while the page shows, and reads typed at the window
+    // reach it (TRotaLeitura).
+    void RegistraLeitura(QWidget* pagina, QLineEdit* campo);
+    TRotaLeitura& Leitura() const { return *leitura_; }
+    // Makes the edit a quantity field (toolkit::CampoQuantidade): numbers only, a read landing in it
+    // refused with a red toast.
+    void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
+    // A tap on the field opens the screen's keyboard on it with the format (a quantity field with
+    // decimals gets the pad with its comma).
+    void TecladoAoTocar(QLineEdit* campo, TTecTypeFormat formato, const QString& descricao);
 
     // Shows the screen in the main form's content column (FormShow runs on every showing).
     void Abrir();
@@ -52,5 +67,6 @@ private:
     TFPrincipal& principal_;
     Vida vida_;
     FormWorker* worker_;
+    TRotaLeitura* leitura_;
     bool aberta_ = false;
 };

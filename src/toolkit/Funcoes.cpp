@@ -16,10 +16,23 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
 {
     vkeyboard::setAutoShow(false);
     FecharTeclado(teclado);
+    // A quantity field that takes decimals (a weighed quantity) gets the pad with its comma, and the whole
+    // value is selected so that the first key replaces it.
+    const int casasDoCampo = control ? control->property("casasDecimais").toInt() : 0;
+    const bool pesado = format == ttInteger && casasDoCampo > 0;
+    if (pesado) {
+        format = ttFloat;
+        casasDecimais = casasDoCampo;
+    }
     teclado = std::make_unique<TTeclado>(host, format);
     teclado->SetCasasDecimais(casasDecimais);
     teclado->Open(control, format, descricao, std::move(depois), std::move(antes));
     CustomSetFocus(control, false);
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && format == ttFloat) {
+        QPointer<QLineEdit> alvo(edit);
+        QMetaObject::invokeMethod(
+            edit, [alvo] { if (alvo) alvo->selectAll(); }, Qt::QueuedConnection);
+    }
 }
 
 void FecharTeclado(std::unique_ptr<TTeclado>& teclado)

@@ -16,21 +16,6 @@ QString CompletaZeros(const QString& text, int count)
     return text.left(count).leftJustified(count, u'0');
 }
 
-QString TextoComTecla(TTecTypeFormat format, const QString& text, const QString& key)
-{
-    if (format == ttTexto)
-        return text + key;
-    return SomenteNumeros(text + key);
-}
-
-QString TextoApagado(TTecTypeFormat format, const QString& text)
-{
-    const QString shorter = text.left(text.size() - 1);
-    if (format == ttTexto)
-        return shorter;
-    return SomenteNumeros(shorter);
-}
-
 QString TextoAoAbrir(TTecTypeFormat format, const QString& text, int casasDecimais, const QString& separador)
 {
     if (format != ttFloat || text.trimmed().isEmpty() || separador.isEmpty())

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Input formats of the on-screen keyboard. The format picks the layout (letters for ttTexto, the numeric
-// pad for every other one), the typing rule and what happens to the value at opening. The document and
+// pad for every other one, with a decimal comma for ttFloat) and what happens to the value at opening.
+// The keys type as hardware keys do: what a field accepts is its own validator's. The document and
 // phone formats carry no mask: they type as ttInteger.
 enum TTecTypeFormat { ttFloat, ttInteger, ttCPF, ttCNPJ, ttCelular, ttTelefone, ttData, ttCEP, ttTexto };
 
@@ -12,14 +13,6 @@ QString SomenteNumeros(const QString& text);
 
 // The text cut to its first `count` characters, then padded on the right with "0" up to `count`.
 QString CompletaZeros(const QString& text, int count);
-
-// What the field holds after a character key: ttTexto appends the key; every other format keeps only the
-// digits of the field followed by the key (a separator or sign already in the field is dropped).
-QString TextoComTecla(TTecTypeFormat format, const QString& text, const QString& key);
-
-// What the field holds after the delete key: the text without its last character, reduced to its digits
-// for every format but ttTexto.
-QString TextoApagado(TTecTypeFormat format, const QString& text);
 
 // The value shown when the keyboard opens on a field. Only ttFloat changes a non-blank text: the part
 // after the first decimal separator is cut or padded to `casasDecimais` digits (not rounded); a text

@@ -1,6 +1,7 @@
 #include "toolkit/Teclado.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,59 @@ constexpr QRgb kKeyStroke = 0xFF14483B;
 constexpr QRgb kKeyHover = 0xFFFFD700;
 constexpr QRgb kKeyText = 0xFF383838;
 constexpr int kKeyFontSize = 35;
+
+int teclasDaTela = 0;
+
+// The key code a hardware keyboard gives for the character.
+int codigoDaTecla(const QString& typed)
+{
+    if (typed.size() != 1)
+        return Qt::Key_unknown;
+    const QChar c = typed.at(0);
+    if (c.isDigit())
+        return Qt::Key_0 + c.digitValue();
+    if (c >= u'A' && c <= u'Z')
+        return Qt::Key_A + (c.unicode() - u'A');
+    if (c == QChar(0x00C7))
+        return Qt::Key_Ccedilla;
+    switch (c.unicode()) {
+    case u',':
+        return Qt::Key_Comma;
+    case u'.':
+        return Qt::Key_Period;
+    case u' ':
+        return Qt::Key_Space;
+    case u'-':
+        return Qt::Key_Minus;
+    case u'/':
+        return Qt::Key_Slash;
+    default:
+        return Qt::Key_unknown;
+    }
+}
+
+// Gives the control a key press and release as a hardware keyboard would, marked as the on-screen keys'.
+void enviaTecla(QWidget* target, int code, const QString& text)
+{
+    if (!target)
+        return;
+    QPointer<QWidget> alvo(target);
+    ++teclasDaTela;
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (alvo) {
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(alvo.data(), &release);
+    }
+    --teclasDaTela;
+}
+
+// Whether the control takes typed text (an edit, a memo, a date or number box); labels and buttons never do.
+bool aceitaTexto(QWidget* target)
+{
+    return target && (qobject_cast<QLineEdit*>(target) || qobject_cast<QPlainTextEdit*>(target) ||
+                      qobject_cast<QTextEdit*>(target) || qobject_cast<QAbstractSpinBox*>(target));
+}
 
 // Text shown by the control the keyboard is bound to.
 QString textOf(QWidget* target)
@@ -158,6 +212,11 @@ private:
 
 using toolkit::RoundRect;
 
+bool TeclaDaTela()
+{
+    return toolkit::teclasDaTela > 0;
+}
+
 // TTecFormParent
 
 TTecFormParent::TTecFormParent(QWidget* owner) : FOwner(owner) {}
@@ -192,17 +251,36 @@ void TTecFormParent::Active(bool Activate)
 bool TTecFormParent::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+    const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (!key && type != QEvent::MouseButtonRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     QWidget* host = FOwner.data();
     if (!widget || !host || (widget != host && !host->isAncestorOf(widget)))
         return false;
+    if (type == QEvent::MouseButtonRelease) {
+        const bool dentro = (Teclas && (widget == Teclas || Teclas->isAncestorOf(widget))) ||
+                            (Alvo && (widget == Alvo || Alvo->isAncestorOf(widget)));
+        if (!dentro && AoToqueFora) {
+            // After the tap has reached its control: the keyboard goes once that control has acted.
+            QTimer::singleShot(0, this, [this] {
+                if (TProc fora = AoToqueFora)
+                    fora();
+            });
+        }
+        return false;
+    }
     if (type == QEvent::KeyRelease)
         return true;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Back)
+    const int code = static_cast<QKeyEvent*>(event)->key();
+    if (code == Qt::Key_Back)
         return true;
+    if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !TeclaDaTela()) {
+        // The keyboard closes (its closing procedure may free this hook), then the Enter goes on to its field.
+        if (TProc enter = AoEnter)
+            enter();
+        return false;
+    }
     return widget == host;
 }
 
@@ -313,6 +391,8 @@ RoundRect* TTecLayout::criaTeclaTexto(QWidget* row, const QString& caption)
         suffix = "Vir";
     else if (caption == ".")
         suffix = "Ponto";
+    else if (caption == "-")
+        suffix = "Hifen";
     auto* key = criaTecla(row, "cBtn" + suffix, QString());
     QLabel* label =
         key->addCaption(caption, toolkit::pixelFont(toolkit::kKeyFontSize, true), toolkit::kKeyText, "clb" + suffix);
@@ -373,15 +453,26 @@ void TTecLayout::CriaTecladoNumerico()
     RoundRect* del = criaTeclaApagar(bottom, "cBtnDel", "-", IconeApagar(), "clbIco");
     box->addWidget(del, 1);
     box->addWidget(criaTeclaTexto(bottom, "0"), 1);
-    RoundRect* ok = criaTecla(bottom, "bOk", QString());
+    // A weighed quantity is typed with its decimal comma.
+    if (FFormat == ttFloat)
+        box->addWidget(criaTeclaTexto(bottom, ","), 1);
+    criaTeclaOk(bottom);
+    rows->addWidget(bottom);
+}
+
+void TTecLayout::criaTeclaOk(QWidget* row)
+{
+    RoundRect* ok = criaTecla(row, "bOk", QString());
     const int side = toolkit::kRowHeight - 2 - 12;  // the OK key's height less 2, within its top and bottom margins
     ok->addIcon(toolkit::tinted(IconeOK(), toolkit::kKeyText), QSize(side, side), "boIcon");
     connect(ok, &RoundRect::clicked, this, [this, ok] {
         ok->setFill(0x00000000);
         BtnOkClick();
     });
-    box->addWidget(ok, 1);
-    rows->addWidget(bottom);
+    if (auto* box = qobject_cast<QHBoxLayout*>(row->layout()))
+        box->addWidget(ok, 1);
+    else if (auto* letters = dynamic_cast<toolkit::LetterRow*>(row))
+        letters->add(ok);
 }
 
 void TTecLayout::CriaTecladoTexto()
@@ -405,8 +496,10 @@ void TTecLayout::CriaTecladoTexto()
     toolkit::LetterRow* second = row("cLay2", 17, {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
     RoundRect* del = criaTeclaApagar(second, "cBtnDel", "-", IconeApagar(), "clbIco");
     second->add(del);
-    row("cLay3", 30, {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
-    toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", ",", "."});
+    toolkit::LetterRow* third = row("cLay3", 30, {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
+    criaTeclaOk(third);
+    // Addresses and codes hold hyphens ("A01-R05-N01").
+    toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", ",", ".", "-"});
     RoundRect* space = criaTeclaApagar(fourth, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
     fourth->add(space);
     rows->addStretch(1);
@@ -414,6 +507,13 @@ void TTecLayout::CriaTecladoTexto()
 
 void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)
 {
+    owner_->Teclas = LayFundoH.data();
+    owner_->Alvo = pComponent;
+    owner_->AoEnter = [this] { Close(); };
+    owner_->AoToqueFora = [this] {
+        if (Visivel())
+            Close();
+    };
     owner_->Active(true);
     ObjectFocus = pComponent;
     AfterExecute = std::move(pAfter);
@@ -422,15 +522,29 @@ void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)
     QTimer::singleShot(0, this, [target = QPointer<QWidget>(pComponent)] { RevelaControle(target.data()); });
 }
 
+bool TTecLayout::Visivel() const
+{
+    return LayFundoH && !LayFundoH->isHidden() && owner_ && owner_->installed();
+}
+
 void TTecLayout::BtnOkClick()
 {
+    // OK is the field's Enter: the keyboard closes (its procedure may free it) and the field gets the key.
+    QPointer<QWidget> alvo = ObjectFocus;
     Close();
+    if (alvo)
+        toolkit::enviaTecla(alvo.data(), Qt::Key_Return, QStringLiteral("\r"));
 }
 
 void TTecLayout::ExibeTeclado()
 {
     const QString text = toolkit::textOf(ObjectFocus.data());
-    SetValor(TextoAoAbrir(FFormat, text, FCasasDecimais, QLocale().decimalPoint()));
+    // Quantities are typed with the Brazilian decimal comma whatever the system's locale.
+    const QString opened = TextoAoAbrir(FFormat, text, FCasasDecimais, QStringLiteral(","));
+    if (opened != text)
+        SetValor(opened);
+    else
+        componentValue_ = text;
     if (LayFundoH)
         LayFundoH->show();
 }
@@ -447,18 +561,38 @@ void TTecLayout::SetValor(const QString& value)
 void TTecLayout::TeclaClick(RoundRect* key)
 {
     key->setFill(0x00000000);
-    const QString typed = key->property("TagString").toString();
-    if (typed == "-") {
-        SetValor(TextoApagado(FFormat, toolkit::textOf(ObjectFocus.data())));
+    QWidget* target = ObjectFocus.data();
+    if (!toolkit::aceitaTexto(target))
         return;
+    // The field's own handlers may free this keyboard while the key is typed.
+    QPointer<TTecLayout> self(this);
+    if (key->objectName() == QLatin1String("cBtnDel")) {
+        toolkit::enviaTecla(target, Qt::Key_Backspace, QString());
+    } else {
+        const QString typed = key->property("TagString").toString();
+        toolkit::enviaTecla(target, toolkit::codigoDaTecla(typed), typed);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(ObjectFocus.data()))
-        SetValor(TextoComTecla(FFormat, edit->text(), typed));
+    if (self)
+        componentValue_ = toolkit::textOf(ObjectFocus.data());
 }
 
 void TTecLayout::TeclaApagarGesture()
 {
-    SetValor(QString());
+    // A long press clears the field as selecting all and deleting would.
+    QPointer<TTecLayout> self(this);
+    QWidget* target = ObjectFocus.data();
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+        edit->selectAll();
+        toolkit::enviaTecla(edit, Qt::Key_Backspace, QString());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(target)) {
+        memo->selectAll();
+        toolkit::enviaTecla(memo, Qt::Key_Backspace, QString());
+    } else if (auto* memo = qobject_cast<QTextEdit*>(target)) {
+        memo->selectAll();
+        toolkit::enviaTecla(memo, Qt::Key_Backspace, QString());
+    }
+    if (self)
+        componentValue_ = toolkit::textOf(ObjectFocus.data());
 }
 
 void TTecLayout::Close()
@@ -532,6 +666,11 @@ void TTeclado::DisposeOfff()
     } catch (...) {
         // Disposal goes on whatever the closing procedure raised.
     }
+}
+
+bool TTeclado::Visivel() const
+{
+    return layout_ && layout_->Visivel();
 }
 
 QWidget* TTeclado::Parent() const

@@ -17,12 +17,18 @@ class KeyboardStrip;
 }  // namespace toolkit
 class QHBoxLayout;
 
+// Whether the key event being handled comes from the on-screen keys rather than from hardware (a
+// keyboard or the scanner).
+bool TeclaDaTela();
+
 using TProc = std::function<void()>;
 
-// While the keyboard is open, takes over the key handling of the host: Enter and the hardware Back key
-// reach no control of the host, the host itself gets no key press, and no control of the host gets a key
-// release (so a screen's Back-key handling is suspended). Installing twice or removing twice changes
-// nothing.
+// While the keyboard is open, takes over the key handling of the host: the hardware Back key reaches no
+// control of the host, the host itself gets no key press, and no control of the host gets a key release
+// (so a screen's Back-key handling is suspended). A hardware Enter (the scanner ends every read with one)
+// first runs AoEnter, which closes the keyboard, and then goes on to the field as it would without a
+// keyboard. A tap on the host outside the keys and the field runs AoToqueFora once the tap has acted.
+// Installing twice or removing twice changes nothing.
 class TTecFormParent : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +39,12 @@ public:
     void SetOwner(QWidget* owner);
     void Active(bool Activate);
     bool installed() const { return installed_; }
+
+    TProc AoEnter;
+    TProc AoToqueFora;
+    // The keys and the field typed into: taps on them are no taps outside.
+    QPointer<QWidget> Teclas;
+    QPointer<QWidget> Alvo;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +74,8 @@ public:
     TTecFormParent* Owner() const { return owner_.get(); }
     QWidget* strip() const;
     const QString& ComponentValue() const { return componentValue_; }
+    // Whether the keys are on screen (open and not closed since).
+    bool Visivel() const;
 
 private:
     void CriaTecladoNumerico();
@@ -73,6 +87,8 @@ private:
                                         const QString& iconName);
     // The close key, in the band under the keys.
     void criaTeclaFechar(QHBoxLayout* row);
+    // The OK key, the Enter of the field: bOk on both layouts.
+    void criaTeclaOk(QWidget* row);
     void BtnOkClick();
     void ExibeTeclado();
     void SetValor(const QString& value);
@@ -88,11 +104,14 @@ private:
     TProc AfterExecute;
 };
 
-// The on-screen keyboard drawn at the bottom of a host form or frame: a numeric pad (digits, delete, OK)
-// or a letter layout (digits, QWERTY with "Ç", comma, point, space), both with a close key under the keys
-// (the OK key closes too). While it shows, the host's content re-flows above it and the field typed into
-// is scrolled into sight. Its keys never take the focus from the field typed into. Screens open and close
-// it through AbrirTeclado / FecharTeclado.
+// The on-screen keyboard drawn at the bottom of a host form or frame: a numeric pad (digits, delete, OK;
+// a decimal comma for ttFloat) or a letter layout (digits, QWERTY with "Ç", comma, point, hyphen, space,
+// delete, OK), both with a close key under the keys. Every key reaches the field as the same key typed on
+// a hardware keyboard: the field's validator, maximum length and edit signals (textEdited included) act
+// on it alike. OK closes the keyboard and then gives the field an Enter; the close key only closes.
+// While it shows, the host's content re-flows above it and the field typed into is scrolled into sight.
+// Its keys never take the focus from the field typed into. Screens open and close it through
+// AbrirTeclado / FecharTeclado.
 class TTeclado {
 public:
     // Builds the keys for the format on the host; the strip shows, the host is not hooked yet.
@@ -110,6 +129,8 @@ public:
     void SetCasasDecimais(int Value);
     void DisposeOfff();
     QWidget* Parent() const;
+    // Whether the keys are on screen: a keyboard closed by its own keys stays allocated, hidden.
+    bool Visivel() const;
 
     TTecLayout* LayoutKeyBoard() const { return layout_.get(); }
 

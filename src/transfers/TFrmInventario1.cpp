@@ -257,6 +257,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
         });
     }
     TabControlHeaderProdutos->addWidget(TabItemCodBarras);
+    RegistraLeitura(TabItemCodBarras, EdCodBarras);
     // Search header.
     TabItemPesquisaCodBarras = named(new QWidget, "TabItemPesquisaCodBarras");
     {
@@ -513,7 +514,7 @@ QWidget* TFrmInventario1::BuildCompoeLote()
         grid->addWidget(new QLabel(QStringLiteral("Qtde."), painel), 0, 0);
         grid->addWidget(new QLabel(QStringLiteral("Unidade"), painel), 0, 1);
         EdQtde = edit(painel, "EdQtde", QString());
-        EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
+        CampoDeQuantidade(EdQtde);
         EdUnidade = edit(painel, "EdUnidade", QString());
         EdUnidade->setReadOnly(true);
         grid->addWidget(EdQtde, 1, 0);
@@ -1162,6 +1163,8 @@ void TFrmInventario1::MostraPainel()
         w->setEnabled(livre);
     EdQtde->setEnabled(livre && p.qtdeHabilitada);
     EdUnidade->setEnabled(livre && p.qtdeHabilitada);
+    // A weighed product is counted with its decimals ("12,5").
+    CampoDeQuantidade(EdQtde, entrada_.DECQTD);
 }
 
 void TFrmInventario1::EdDescrProdValidate()

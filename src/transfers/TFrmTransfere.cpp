@@ -301,6 +301,7 @@ QWidget* TFrmTransfere::BuildProdutos()
     lay->addWidget(RecCodBarras);
     v->addWidget(LayCodBarras);
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    RegistraLeitura(coluna, EdCodBarras);
     connect(enviar, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed()); }); });
 
@@ -393,8 +394,7 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     EdQtde = named(new QLineEdit(LayQtde), "EdQtde");
     EdQtde->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 18px; font-weight: bold;"));
     EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
-    EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
+    CampoDeQuantidade(EdQtde);
     EdQtde->installEventFilter(this);
     ql->addWidget(EdQtde);
     uq->addWidget(LayQtde, 2);
@@ -445,6 +445,8 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     v->addWidget(ListBoxItemEnderecamento);
     connect(EdEnderecamento, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
+    // With the panel open the storage address is read into it.
+    RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento);
     connect(buscar, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { ListaEnderecos(0, 0, item_.IDPALLET, {}); }); });
 
@@ -568,14 +570,6 @@ void TFrmTransfere::Toast(const QString& texto)
     TLoading::ToastMessage(&Principal(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF, 3);
 }
 
-bool TFrmTransfere::TecladoAberto() const
-{
-    for (QWidget* strip : HostTeclado()->findChildren<QWidget*>(QStringLiteral("LayFundoH")))
-        if (strip->isVisible())
-            return true;
-    return false;
-}
-
 bool TFrmTransfere::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -590,11 +584,12 @@ bool TFrmTransfere::eventFilter(QObject* watched, QEvent* event)
                 RunGuarded(this, [this, w] { LinhaPainelClick(w); });
                 return true;
             }
-            if (w == EdQtde || w == EdEnderecamento) {
-                auto* edit = static_cast<QLineEdit*>(w);
-                AbrirTeclado(teclado, HostTeclado(), edit, ttInteger,
-                             w == EdQtde ? QStringLiteral("Qtde.") : QStringLiteral("Endereço de armazenagem"), 0);
-            }
+            // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them, the pad for the quantity.
+            if (w == EdQtde)
+                AbrirTeclado(teclado, HostTeclado(), EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
+            else if (w == EdEnderecamento)
+                AbrirTeclado(teclado, HostTeclado(), EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"),
+                             0);
         }
     }
     return TTelaOperacao::eventFilter(watched, event);
@@ -842,7 +837,7 @@ void TFrmTransfere::Rectangle8Click()
 
 void TFrmTransfere::EdCodBarrasValidate()
 {
-    if (EdCodBarras->text().trimmed().isEmpty() || TecladoAberto())
+    if (EdCodBarras->text().trimmed().isEmpty() || TecladoVisivel())
         return;
     TimerCodBarras->stop();
     TimerCodBarras->start();

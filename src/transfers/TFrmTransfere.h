@@ -71,7 +71,6 @@ private:
     bool EmUpdate(QObject* edit) const { return emUpdate_.count(edit) != 0; }
     transfers::Linha Tag(QWidget* w) const;
     void Toast(const QString& texto);
-    bool TecladoAberto() const;
 
     // Documents and header.
     void IniciaTela();

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -31,16 +32,18 @@ void typeKeys(QObject* host, const QStringList& keys)
 TEST(Teclado, NumericPadTypesDigitsDeletesAndKeepsTheFocusOnTheEdit)
 {
     HostForm host;
-    host.edit->setText("A1-2");
+    host.edit->setText("12");
+    QSignalSpy entered(host.edit, &QLineEdit::returnPressed);
     std::unique_ptr<TTeclado> teclado;
     AbrirTeclado(teclado, &host, host.edit, ttInteger, "Quantidade", 0);
     settle();
     ASSERT_NE(host.findChild<QWidget*>("LayFundoH"), nullptr);
     EXPECT_TRUE(host.findChild<QWidget*>("LayFundoH")->isVisible());
     EXPECT_EQ(host.findChild<QWidget*>("cBtnQ"), nullptr);  // the pad has no letters
+    EXPECT_EQ(host.findChild<QWidget*>("cBtnVir"), nullptr);  // nor a comma for whole numbers
 
     typeKeys(&host, {"3"});
-    EXPECT_EQ(host.edit->text(), "123");  // only the digits stay, then the key's digit
+    EXPECT_EQ(host.edit->text(), "123");
     typeKeys(&host, {"0", "9"});
     EXPECT_EQ(host.edit->text(), "12309");
     EXPECT_EQ(host.edit->cursorPosition(), 5);
@@ -53,8 +56,9 @@ TEST(Teclado, NumericPadTypesDigitsDeletesAndKeepsTheFocusOnTheEdit)
     EXPECT_TRUE(host.edit->hasFocus());
 
     typeKeys(&host, {"7"});
-    ASSERT_TRUE(tap(&host, "bOk"));  // the OK key closes the pad and leaves the text as it is
+    ASSERT_TRUE(tap(&host, "bOk"));  // OK closes the pad and is the field's Enter
     EXPECT_EQ(host.edit->text(), "7");
+    EXPECT_EQ(entered.count(), 1);
     EXPECT_FALSE(host.findChild<QWidget*>("LayFundoH")->isVisible());
 
     FecharTeclado(teclado);
@@ -71,20 +75,76 @@ TEST(Teclado, LetterLayoutAppendsUpperCaseKeysAndSpace)
     std::unique_ptr<TTeclado> teclado;
     AbrirTeclado(teclado, &host, host.edit, ttTexto, "Nome", 0);
     settle();
-    typeKeys(&host, {QString::fromUtf8("Ç"), "A", "Espaco", "1", "Vir", "Ponto"});
-    EXPECT_EQ(host.edit->text(), QString::fromUtf8("abcÇA 1,."));
+    typeKeys(&host, {QString::fromUtf8("Ç"), "A", "Espaco", "1", "Vir", "Ponto", "Hifen"});
+    EXPECT_EQ(host.edit->text(), QString::fromUtf8("abcÇA 1,.-"));
     typeKeys(&host, {"Del"});
-    EXPECT_EQ(host.edit->text(), QString::fromUtf8("abcÇA 1,"));
-    EXPECT_EQ(host.findChild<QWidget*>("bOk"), nullptr);  // no OK key on the letter layout
+    EXPECT_EQ(host.edit->text(), QString::fromUtf8("abcÇA 1,."));
+    EXPECT_NE(host.findChild<QWidget*>("bOk"), nullptr);  // the letters have their Enter too
 
     // Every key stays whole inside the strip.
     const QWidget* strip = host.findChild<QWidget*>("LayFundoH");
-    for (const char* name : {"cBtn1", "cBtn0", "cBtnQ", "cBtnDel", "cBtnA", "cBtnÇ", "cBtnZ", "cBtnEspaco"}) {
+    for (const char* name :
+         {"cBtn1", "cBtn0", "cBtnQ", "cBtnDel", "cBtnA", "cBtnÇ", "bOk", "cBtnZ", "cBtnHifen", "cBtnEspaco"}) {
         const QWidget* key = host.findChild<QWidget*>(QString::fromUtf8(name));
         ASSERT_NE(key, nullptr) << name;
         const QRect r(key->mapTo(strip, QPoint(0, 0)), key->size());
         EXPECT_TRUE(strip->rect().contains(r)) << name;
         EXPECT_GT(key->width(), 20) << name;
+    }
+}
+
+// The keys of every layout reach a field as the same keys typed on a hardware keyboard: the same text,
+// the same edit signals, the field's validator and maximum length alike.
+TEST(Teclado, EveryFormatTypesAsTheSameHardwareKeysDo)
+{
+    struct Case {
+        TTecTypeFormat format;
+        const char* antes;
+        QStringList teclas;   // on-screen key names after "cBtn"
+        const char* hardware; // the same keys for QTest::keyClicks ("\b" deletes)
+        const char* validador;
+        int maximo;
+    };
+    const Case cases[] = {
+        {ttInteger, "", {"3"}, "3", nullptr, 32767},
+        {ttInteger, "A1-2", {"3", "Del", "4"}, "3\b4", nullptr, 32767},  // what the field holds stays
+        {ttInteger, "", {"1", "2", "3"}, "123", "^\\d{0,2}$", 32767},   // the validator refuses the third
+        {ttInteger, "", {"1", "2", "3"}, "123", nullptr, 2},               // the maximum length too
+        {ttFloat, "", {"1", "2", "Vir", "5"}, "12,5", "^\\d{0,9}(,\\d{0,3})?$", 32767},
+        {ttTexto, "a01", {"Hifen", "R", "0", "5", "Espaco", "Ponto", "Vir"}, "-R05 .,", nullptr, 32767},
+        {ttTexto, "X", {"Q", "Del", "Del", "Del"}, "Q\b\b\b", nullptr, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.antes) + " + " + c.hardware);
+        auto prepara = [&](QLineEdit* e) {
+            e->setMaxLength(c.maximo);
+            if (c.validador)
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression(c.validador), e));
+            e->setText(c.antes);
+            e->end(false);
+        };
+        HostForm pelasTeclas;
+        prepara(pelasTeclas.edit);
+        QSignalSpy editadoTela(pelasTeclas.edit, &QLineEdit::textEdited);
+        std::unique_ptr<TTeclado> teclado;
+        AbrirTeclado(teclado, &pelasTeclas, pelasTeclas.edit, c.format, "", 0);
+        settle();
+        typeKeys(&pelasTeclas, c.teclas);
+
+        HostForm pelaMao;
+        prepara(pelaMao.edit);
+        QSignalSpy editadoMao(pelaMao.edit, &QLineEdit::textEdited);
+        for (QChar ch : QString::fromUtf8(c.hardware)) {
+            if (ch == u'\b')
+                QTest::keyClick(pelaMao.edit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(pelaMao.edit, QString(ch));
+        }
+        EXPECT_EQ(pelasTeclas.edit->text(), pelaMao.edit->text());
+        ASSERT_EQ(editadoTela.count(), editadoMao.count());
+        for (int i = 0; i < editadoTela.count(); ++i)
+            EXPECT_EQ(editadoTela.at(i).at(0).toString(), editadoMao.at(i).at(0).toString());
+        FecharTeclado(teclado);
     }
 }
 
@@ -105,32 +165,76 @@ TEST(Teclado, LongPressOnDeleteOrSpaceClearsTheField)
     }
 }
 
-TEST(Teclado, SwallowsEnterBackAndTheHostsKeyHandlingWhileOpen)
+TEST(Teclado, AHardwareEnterClosesTheKeyboardAndReachesTheField)
 {
     HostForm host;
     QSignalSpy entered(host.edit, &QLineEdit::returnPressed);
     std::unique_ptr<TTeclado> teclado;
+    int closings = 0;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "Código", 0, [&] { ++closings; });
+    settle();
+
+    // The scanner types its code and ends it with Enter while the pad is open.
+    QTest::keyClicks(host.edit, "789");
+    QTest::keyClick(host.edit, Qt::Key_Return);
+    EXPECT_EQ(host.edit->text(), "789");
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(teclado->Visivel());
+    EXPECT_FALSE(host.findChild<QWidget*>("LayFundoH")->isVisible());
+
+    // With the letters open too; the keyboard's closing procedure may free it.
+    AbrirTeclado(teclado, &host, host.edit, ttTexto, "Pesquisa", 0, [&] { FecharTeclado(teclado); });
+    settle();
+    QTest::keyClicks(host.edit, "ALVORADA");
+    QTest::keyClick(host.edit, Qt::Key_Enter);
+    settle();
+    EXPECT_EQ(teclado, nullptr);
+    EXPECT_EQ(entered.count(), 2);
+}
+
+TEST(Teclado, SwallowsBackAndTheHostsKeyHandlingWhileOpen)
+{
+    HostForm host;
+    std::unique_ptr<TTeclado> teclado;
     AbrirTeclado(teclado, &host, host.edit, ttInteger, "Código", 0);
     settle();
 
-    QTest::keyClick(host.edit, Qt::Key_Return);
-    QTest::keyClick(host.edit, Qt::Key_Enter);
     QTest::keyClick(host.edit, Qt::Key_Back);
     QTest::keyClick(&host, Qt::Key_Escape);
-    EXPECT_EQ(entered.count(), 0);
     EXPECT_EQ(host.keyPresses, 0);
     EXPECT_EQ(host.keyReleases, 0);
     QTest::keyClick(host.edit, Qt::Key_7);  // other keys still type into the field
     EXPECT_EQ(host.edit->text(), "7");
+    EXPECT_TRUE(teclado->Visivel());
 
     FecharTeclado(teclado);
     settle();
-    QTest::keyClick(host.edit, Qt::Key_Return);
-    EXPECT_EQ(entered.count(), 1);
     const int presses = host.keyPresses;
     QTest::keyClick(&host, Qt::Key_Escape);
     EXPECT_EQ(host.keyPresses, presses + 1);
     EXPECT_GE(host.keyReleases, 1);
+}
+
+TEST(Teclado, ATapOutsideActsOnItsControlAndThenClosesTheKeyboard)
+{
+    HostForm host;
+    auto* confirmar = new QPushButton("CONFIRMAR", &host);
+    confirmar->setObjectName("Confirmar");
+    confirmar->setFocusPolicy(Qt::NoFocus);
+    host.layout()->addWidget(confirmar);
+    int confirmado = 0;
+    QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmado; });
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "Quantidade", 0);
+    settle();
+    typeKeys(&host, {"4"});
+    EXPECT_TRUE(teclado->Visivel());  // a key is no tap outside
+    ASSERT_TRUE(tap(&host, "Confirmar"));
+    settle();
+    EXPECT_EQ(confirmado, 1);  // one tap: the control acted
+    EXPECT_FALSE(teclado->Visivel());
+    EXPECT_EQ(host.edit->text(), "4");
 }
 
 TEST(Teclado, ClosingTwiceOrOpeningTwiceLeavesTheHostAsItWas)
@@ -222,17 +326,24 @@ TEST(Teclado, FloatFieldOpensWithItsDecimals)
     QLocale::setDefault(before);
 }
 
-TEST(Teclado, NonEditTargetsAreReadButNeverWritten)
+TEST(Teclado, MemosAreTypedAndLabelsAreNeverWritten)
 {
     HostForm host;
     auto* memo = new QPlainTextEdit("linha", &host);
+    memo->moveCursor(QTextCursor::End);
     TTeclado teclado(&host, ttTexto);
     teclado.Open(memo, ttTexto, "");
     settle();
     ASSERT_TRUE(tap(&host, "cBtnDel"));
     ASSERT_TRUE(tap(&host, "cBtnA"));
-    EXPECT_EQ(memo->toPlainText(), "linha");
-    EXPECT_EQ(teclado.LayoutKeyBoard()->ComponentValue(), "linh");
+    EXPECT_EQ(memo->toPlainText(), "linhA");  // a memo takes the keys as typed ones
+    EXPECT_EQ(teclado.LayoutKeyBoard()->ComponentValue(), "linhA");
+
+    auto* label = new QLabel("rótulo", &host);
+    teclado.Open(label, ttTexto, "");
+    ASSERT_TRUE(tap(&host, "cBtnDel"));
+    ASSERT_TRUE(tap(&host, "cBtnB"));
+    EXPECT_EQ(label->text(), QString::fromUtf8("rótulo"));
 }
 
 TEST(Teclado, NumericPadWidthFollowsTheHostUpTo450Centred)
@@ -411,13 +522,16 @@ TEST(Teclado, TheCloseKeysCloseAsCloseDoes)
                 << qPrintable(key->objectName());
         }
 
+        QSignalSpy entered(host.edit, &QLineEdit::returnPressed);
         ASSERT_TRUE(tap(&host, c.key));
         EXPECT_EQ(after, 1);
         EXPECT_FALSE(strip->isVisible());
         EXPECT_EQ(host.edit->text(), "12");
+        EXPECT_EQ(entered.count(), c.key == std::string("bOk") ? 1 : 0);  // only OK is the field's Enter
         EXPECT_EQ(host.contentsMargins(), QMargins());
+        const int presses = host.keyPresses;
         QTest::keyClick(&host, Qt::Key_Escape);  // the host is unhooked
-        EXPECT_EQ(host.keyPresses, 1);
+        EXPECT_EQ(host.keyPresses, presses + 1);
 
         // A screen whose closing procedure frees the keyboard the key belongs to.
         HostForm screen(480, 800);

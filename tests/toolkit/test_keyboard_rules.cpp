@@ -3,17 +3,6 @@
 
 #include "toolkit/KeyboardRules.h"
 
-namespace {
-
-struct Typing {
-    TTecTypeFormat format;
-    const char* before;
-    const char* key;  // nullptr: the delete key
-    const char* after;
-};
-
-}  // namespace
-
 TEST(KeyboardRules, DigitsAndZeros)
 {
     EXPECT_EQ(SomenteNumeros(""), "");
@@ -26,29 +15,6 @@ TEST(KeyboardRules, DigitsAndZeros)
     EXPECT_EQ(CompletaZeros("", 3), "000");
     EXPECT_EQ(CompletaZeros("12", 0), "");
     EXPECT_EQ(CompletaZeros("12", -1), "");
-}
-
-TEST(KeyboardRules, TypingAndDeleting)
-{
-    const Typing cases[] = {
-        {ttTexto, "abc", "D", "abcD"},        // upper-case key after lower-case text that stays
-        {ttTexto, "AB", " ", "AB "},
-        {ttTexto, "AB,", ".", "AB,."},
-        {ttInteger, "12a-3", "4", "1234"},    // other characters go at the first key
-        {ttFloat, "12,00", "5", "12005"},     // the separator goes too: the pad types digits only
-        {ttCPF, "123.456", "7", "1234567"},   // no mask for the document formats
-        {ttCEP, "", "0", "0"},
-        {ttTexto, "ABC", nullptr, "AB"},
-        {ttTexto, "", nullptr, ""},
-        {ttInteger, "", nullptr, ""},
-        {ttInteger, "1-2a", nullptr, "12"},   // deleting also leaves the digits only
-        {ttData, "1", nullptr, ""},
-    };
-    for (const Typing& c : cases) {
-        const QString result = c.key ? TextoComTecla(c.format, c.before, c.key) : TextoApagado(c.format, c.before);
-        EXPECT_EQ(result, QString::fromUtf8(c.after))
-            << "format " << c.format << " on \"" << c.before << "\" key " << (c.key ? c.key : "<delete>");
-    }
 }
 
 TEST(KeyboardRules, FloatValueAtOpening)

@@ -1,0 +1,217 @@
+#include "shell/RotaLeitura.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "shell/TFPrincipal.h"
+#include "shell/TelaOperacao.h"
+#include "toolkit/Widgets.h"
+
+namespace {
+
+// A control the operator types into: an editable field, memo or spin box.
+bool campoDeTexto(const QWidget* w)
+{
+    if (!w || !w->isEnabled())
+        return false;
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return !memo->isReadOnly();
+    if (auto* memo = qobject_cast<const QTextEdit*>(w))
+        return !memo->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// The field that holds the keys while an overlay (message box, sheet, wait) is up.
+bool sumidouro(const QWidget* w)
+{
+    return w && qobject_cast<const toolkit::FocusSink*>(w) && w->isVisible();
+}
+
+bool tecladoNaTela(const QWidget* janela)
+{
+    for (const QWidget* strip : janela->findChildren<QWidget*>(QStringLiteral("LayFundoH")))
+        if (strip->isVisible())
+            return true;
+    return false;
+}
+
+// Nothing is drawn over the field's centre.
+bool descoberto(const QWidget* campo)
+{
+    const QWidget* janela = campo->window();
+    const QWidget* hit = janela->childAt(campo->mapTo(janela, campo->rect().center()));
+    return hit == campo || (hit && campo->isAncestorOf(hit));
+}
+
+bool teclaDeLeitura(const QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+}  // namespace
+
+TRotaLeitura::TRotaLeitura(TTelaOperacao& tela) : QObject(&tela), tela_(tela)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &TRotaLeitura::refoca);
+}
+
+TRotaLeitura::~TRotaLeitura()
+{
+    Ativa(false);
+}
+
+const QString& TRotaLeitura::TextoLeituraCoberta()
+{
+    static const QString texto =
+        QStringLiteral("Leitura não recebida: conclua ou feche o painel aberto e leia o código novamente.");
+    return texto;
+}
+
+void TRotaLeitura::Registra(QWidget* pagina, QLineEdit* campo)
+{
+    if (!pagina || !campo)
+        return;
+    entradas_.push_back({pagina, campo});
+    if (ativa_)
+        Refoca();
+}
+
+void TRotaLeitura::Ativa(bool ativa)
+{
+    if (ativa == ativa_ || !qApp)
+        return;
+    ativa_ = ativa;
+    if (ativa) {
+        qApp->installEventFilter(this);
+        Refoca();
+    } else {
+        qApp->removeEventFilter(this);
+        timer_.stop();
+    }
+}
+
+QLineEdit* TRotaLeitura::CampoDaPagina() const
+{
+    // A panel with a scan field of its own, shown over a page, takes the reads before the page does.
+    QLineEdit* escolhido = nullptr;
+    int profundidade = -1;
+    for (const Entrada& e : entradas_) {
+        if (!e.pagina || !e.campo || !e.pagina->isVisible() || !e.campo->isVisible())
+            continue;
+        int n = 0;
+        for (const QWidget* w = e.pagina; w; w = w->parentWidget())
+            ++n;
+        if (n > profundidade) {
+            profundidade = n;
+            escolhido = e.campo.data();
+        }
+    }
+    return escolhido;
+}
+
+void TRotaLeitura::Refoca()
+{
+    if (ativa_)
+        timer_.start();
+}
+
+bool TRotaLeitura::naJanela(QObject* watched) const
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    return w && w->window() == tela_.window();
+}
+
+bool TRotaLeitura::podeReceber(QLineEdit* campo) const
+{
+    if (!campo->isEnabled())
+        return false;
+    // While the screen's worker runs the field's own rule drops what arrives.
+    return tela_.Worker().running() || descoberto(campo);
+}
+
+void TRotaLeitura::refoca()
+{
+    if (!ativa_ || !tela_.aberta() || !tela_.isVisible())
+        return;
+    QLineEdit* campo = CampoDaPagina();
+    if (!campo || !campo->isEnabled() || !descoberto(campo))
+        return;
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == campo)
+        return;
+    if ((foco && foco->isVisible() && campoDeTexto(foco)) || sumidouro(foco) || tecladoNaTela(tela_.window()))
+        return;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::Show:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
+    case QEvent::EnabledChange:
+    case QEvent::WindowActivate:
+        if (naJanela(watched))
+            Refoca();
+        return false;
+    case QEvent::KeyPress:
+        break;
+    default:
+        return false;
+    }
+    // The key given to the field goes up to its parents when the field leaves it (Enter does): it is routed once.
+    if (reenviando_ || !naJanela(watched) || !tela_.aberta() || !tela_.isVisible())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!teclaDeLeitura(key))
+        return false;
+    // Keys given to a field, or to the field that has the focus, are that field's. Only a key as the
+    // application delivers it (to the focused control, or to the window when none has the focus) is
+    // routed: one that a control left and that goes on up to its parents is not.
+    QWidget* foco = QApplication::focusWidget();
+    if (campoDeTexto(qobject_cast<QWidget*>(watched))) {
+        // The field may leave the key (a line edit leaves its Enter): it then goes on to the field's
+        // parents, up to the window, within this same delivery.
+        deCampo_ = event;
+        teclaDeCampo_ = key->key();
+        QTimer::singleShot(0, this, [this] { deCampo_ = nullptr; });
+        return false;
+    }
+    if (campoDeTexto(foco) || sumidouro(foco) || (event == deCampo_ && key->key() == teclaDeCampo_))
+        return false;
+    if (foco ? watched != foco : watched != tela_.window())
+        return false;
+    QLineEdit* campo = CampoDaPagina();
+    if (!campo || watched == campo || campo->isReadOnly())
+        return false;
+    if (podeReceber(campo)) {
+        campo->setFocus(Qt::OtherFocusReason);
+        QKeyEvent copia(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                        static_cast<quint16>(key->count()));
+        copia.setTimestamp(key->timestamp());
+        reenviando_ = true;
+        QCoreApplication::sendEvent(campo, &copia);
+        reenviando_ = false;
+        return true;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        tela_.Principal().ToastFalha(TextoLeituraCoberta());
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+class TTelaOperacao;
+
+// Where the scanner's reads go on an operation screen. Each page with a scan field registers it; while
+// the screen is open:
+// - the field of the page shown holds the focus whenever the page shows and again after every panel,
+//   box, sheet, lookup or list tap, unless the operator is typing into another field, an overlay holds
+//   the keys or the on-screen keyboard is open;
+// - printable keys and Enter that arrive with no text field focused go to that field;
+// - a read that cannot reach it (a panel covers the field) is refused with a sound and a text when its
+//   Enter comes, never dropped in silence. Keys that arrive while the screen's worker runs are left to
+//   the field's own rule (they are dropped).
+class TRotaLeitura : public QObject {
+    Q_OBJECT
+public:
+    explicit TRotaLeitura(TTelaOperacao& tela);
+    ~TRotaLeitura() override;
+
+    void Registra(QWidget* pagina, QLineEdit* campo);
+    // The registered pages and fields, in order of registration.
+    struct Entrada {
+        QPointer<QWidget> pagina;
+        QPointer<QLineEdit> campo;
+    };
+    const std::vector<Entrada>& Registrados() const { return entradas_; }
+
+    // On while the screen is open.
+    void Ativa(bool ativa);
+    // The scan field of the page shown, or null.
+    QLineEdit* CampoDaPagina() const;
+    // Gives the focus back to the page's scan field once the events now queued have run.
+    void Refoca();
+
+    static const QString& TextoLeituraCoberta();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refoca();
+    bool podeReceber(QLineEdit* campo) const;
+    bool naJanela(QObject* watched) const;
+
+    TTelaOperacao& tela_;
+    std::vector<Entrada> entradas_;
+    QTimer timer_;
+    bool ativa_ = false;
+    bool reenviando_ = false;
+    const QEvent* deCampo_ = nullptr;
+    int teclaDeCampo_ = 0;
+};

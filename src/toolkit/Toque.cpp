@@ -1,0 +1,137 @@
+#include "toolkit/Toque.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScroller>
+#include <QScrollerProperties>
+
+#include <vector>
+
+namespace toolkit {
+
+namespace {
+
+// The application-wide filter behind InstalaToque.
+class GuardaToque : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(watched))
+                RolagemPorToque(area);
+            return false;
+        case QEvent::MouseButtonRelease:
+            return soltura(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return pressao(static_cast<QMouseEvent*>(event));
+        case QEvent::Hide:
+            fechou(watched);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    struct Fechado {
+        QRect area;  // global coordinates
+        quint64 instante;
+    };
+
+    bool soltura(QObject* watched, QMouseEvent* event)
+    {
+        if (!watched->isWidgetType())
+            return false;
+        if (engolirSoltura_) {
+            engolirSoltura_ = false;
+            return true;
+        }
+        ultimoToque_ = event->globalPosition().toPoint();
+        instanteToque_ = event->timestamp();
+        temToque_ = true;
+        return false;
+    }
+
+    void fechou(QObject* watched)
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->isWindow() || !temToque_)
+            return;
+        // The hidden control held the point just tapped: that place takes no press for a moment.
+        const QRect area(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!area.contains(ultimoToque_))
+            return;
+        fechados_.push_back({area, instanteToque_});
+    }
+
+    bool pressao(QMouseEvent* event)
+    {
+        if (fechados_.empty())
+            return false;
+        const quint64 agora = event->timestamp();
+        const QPoint p = event->globalPosition().toPoint();
+        bool engole = false;
+        std::vector<Fechado> vivos;
+        for (const Fechado& f : fechados_) {
+            if (agora < f.instante || agora - f.instante >= static_cast<quint64>(kToqueFantasmaMs))
+                continue;
+            vivos.push_back(f);
+            engole = engole || f.area.contains(p);
+        }
+        fechados_ = std::move(vivos);
+        if (engole)
+            engolirSoltura_ = true;
+        return engole;
+    }
+
+    std::vector<Fechado> fechados_;
+    QPoint ultimoToque_;
+    quint64 instanteToque_ = 0;
+    bool temToque_ = false;
+    bool engolirSoltura_ = false;
+};
+
+QPointer<GuardaToque> guarda;
+
+}  // namespace
+
+void RolagemPorToque(QAbstractScrollArea* area)
+{
+    if (!area || area->property("rolagemPorToque").toBool())
+        return;
+    area->setProperty("rolagemPorToque", true);
+    if (auto* view = qobject_cast<QAbstractItemView*>(area)) {
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    QScroller* scroller = QScroller::scroller(area->viewport());
+    QScrollerProperties props = scroller->scrollerProperties();
+    // No rubber band past the ends: a list of rows stops at its first and last row.
+    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                          QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    scroller->setScrollerProperties(props);
+}
+
+void InstalaToque()
+{
+    if (guarda || !qApp)
+        return;
+    guarda = new GuardaToque(qApp);
+    qApp->installEventFilter(guarda.data());
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            RolagemPorToque(area);
+}
+
+}  // namespace toolkit
