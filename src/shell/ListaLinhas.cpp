@@ -1,6 +1,8 @@
 #include "shell/ListaLinhas.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace listas {
 
@@ -46,6 +48,8 @@ void TListaToque::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     pressionada_ = index.isValid() ? index.row() : -1;
+    pontoPressionado_ = event->globalPosition().toPoint();
+    rolagemPressionada_ = verticalScrollBar()->value();
     QListView::mousePressEvent(event);
 }
 
@@ -57,7 +61,10 @@ void TListaToque::mouseReleaseEvent(QMouseEvent* event)
     pressionada_ = -1;
     QListView::mouseReleaseEvent(event);
     const bool botao = botoes_ == Botoes::Qualquer || event->button() == Qt::LeftButton;
-    if (botao && index.isValid() && index.row() == pressionada)
+    const bool arrastou = verticalScrollBar()->value() != rolagemPressionada_ ||
+                          (event->globalPosition().toPoint() - pontoPressionado_).manhattanLength() >
+                              QApplication::startDragDistance();
+    if (botao && !arrastou && index.isValid() && index.row() == pressionada)
         Tocou(index.row(), pos - visualRect(index).topLeft());
 }
 

@@ -52,7 +52,8 @@ public:
     TListaToque(QWidget* parent, Botoes botoes) : QListView(parent), botoes_(botoes) {}
 
 protected:
-    // A tap on the row, at that point of it.
+    // A tap on the row, at that point of it. A finger that dragged the list (it scrolled, or the finger
+    // moved further than a tap does) made no tap.
     virtual void Tocou(int row, QPoint pontoNaLinha) = 0;
 
     void mousePressEvent(QMouseEvent* event) override;
@@ -61,6 +62,8 @@ protected:
 private:
     Botoes botoes_;
     int pressionada_ = -1;
+    QPoint pontoPressionado_;
+    int rolagemPressionada_ = 0;
 };
 
 // A painter whose rows all have the same height and the width of the list.

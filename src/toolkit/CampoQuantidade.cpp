@@ -15,6 +15,8 @@ namespace {
 constexpr quint64 kIntervaloRajadaMs = 35;
 // Keys of one burst that make a read: quantities typed by hand are shorter, codes are longer.
 constexpr int kTeclasDaLeitura = 6;
+// Keys this far apart belong to two reads.
+constexpr quint64 kPausaMs = 500;
 
 QRegularExpression padrao(int casas)
 {
@@ -105,11 +107,14 @@ bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(campo_, &virgula);
         return true;
     }
-    if (!emLeitura_) {
+    const quint64 instante = key->timestamp();
+    // A read is the keys since the last Enter, or since a pause no scanner makes.
+    const bool pausa = instante != 0 && ultimaTecla_ != 0 && instante > ultimaTecla_ + kPausaMs;
+    if (!emLeitura_ || pausa) {
+        reinicia();
         emLeitura_ = true;
         antes_ = campo_->text();
     }
-    const quint64 instante = key->timestamp();
     if (instante != 0 && ultimaTecla_ != 0 && instante >= ultimaTecla_ && instante - ultimaTecla_ < kIntervaloRajadaMs)
         ++rajada_;
     else

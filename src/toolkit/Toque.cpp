@@ -120,6 +120,8 @@ void RolagemPorToque(QAbstractScrollArea* area)
                           QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                           QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    // The press reaches the row at once (a tap is answered without delay); a drag then takes over.
+    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
     scroller->setScrollerProperties(props);
 }
 

@@ -29,6 +29,7 @@
 #include "toolkit/Funcoes.h"
 #include "transfers/TFrmInventario1.h"
 #include "transfers/TFrmTransfere.h"
+#include "TelasDoPrograma.h"
 
 using namespace testsupport;
 
@@ -59,14 +60,6 @@ void scrollIntoView(QWidget* w)
     QApplication::processEvents();
 }
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 // Every visible, enabled button of the page, checked where the operator finds it.
 void checkButtons(QWidget* page, const QString& where)
 {
@@ -83,18 +76,6 @@ void checkButtons(QWidget* page, const QString& where)
             scrollIntoView(b);
         EXPECT_TRUE(reachable(b)) << qPrintable(where) << ": " << qPrintable(name) << " cannot be touched";
     }
-}
-
-// Every screen the program registers at start-up.
-void RegistraTodasAsTelas()
-{
-    RegistraTelasRecebimento();
-    RegistraTelasArmazenagem();
-    RegistraTelasInventario();
-    RegistraTelasSeparacao();
-    RegistraTelasTransferencia();
-    RegistraTelasExpedicao();
-    RegistraTelasEmbarque();
 }
 
 // The page closed, then with the keyboard open on each of its fields.
@@ -150,22 +131,6 @@ void visitPages(QWidget* window, QWidget* root, const QString& where)
             checkPage(window, page, where + "/" + page->objectName());
         }
         stack->setCurrentIndex(before);
-    }
-}
-
-// Replies for every GET method from the demo data, so that each screen opens with rows to show.
-void serveDemoData(ScriptedServer& server)
-{
-    const QDir demo(QStringLiteral(COLETOR_DEMO_DIR));
-    for (const QString& file : demo.entryList({"*.json"}, QDir::Files)) {
-        if (file.endsWith(".post.json"))
-            continue;
-        QFile f(demo.filePath(file));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const std::string method = file.chopped(5).toStdString();
-        if (method == "RegistraDevice" || method == "USUARIO" || method == "VERSAO")
-            continue;
-        server.onGet(method, ScriptedReply::text(f.readAll().toStdString()));
     }
 }
 

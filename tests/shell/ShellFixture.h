@@ -19,6 +19,7 @@
 #include "shell/TFPrincipal.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
+#include "support/Touch.h"
 #include "toolkit/Notificacao.h"
 
 namespace testsupport {
@@ -86,8 +87,8 @@ struct Shell {
 
     void login(const QString& user, const QString& password)
     {
-        child<QLineEdit>("EdLogin")->setText(user);
-        child<QLineEdit>("EdSenha")->setText(password);
+        digita(child<QLineEdit>("EdLogin"), user);
+        digita(child<QLineEdit>("EdSenha"), password);
         clickAndWaitWorker("BtEntrar");
     }
 

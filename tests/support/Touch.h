@@ -50,4 +50,14 @@ inline void tapAt(QWidget* window, QPoint p)
     QApplication::processEvents();
 }
 
+// Types into the field as an operator does on a keyboard: what it held is selected and deleted, then the
+// text is typed key by key (the field's validator and edit signals act on every key).
+inline void digita(QWidget* campo, const QString& texto)
+{
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    QTest::keyClicks(campo, texto);
+    QApplication::processEvents();
+}
+
 }  // namespace testsupport

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the guards over every screen share: the registry of the program's screens, the demo data served
+// for them and a wait for what is queued.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "dispatch/TFrmEmbarque.h"
+#include "dispatch/TFrmExpedicao.h"
+#include "picking/TFrmSeparacao.h"
+#include "receiving/TFEntrada.h"
+#include "receiving/TFrmArmazenagem.h"
+#include "shell/MenuScreens.h"
+#include "support/ScriptedServer.h"
+#include "transfers/TFrmInventario1.h"
+#include "transfers/TFrmTransfere.h"
+
+namespace testsupport {
+
+inline void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+inline void RegistraTodasAsTelas()
+{
+    RegistraTelasRecebimento();
+    RegistraTelasArmazenagem();
+    RegistraTelasInventario();
+    RegistraTelasSeparacao();
+    RegistraTelasTransferencia();
+    RegistraTelasExpedicao();
+    RegistraTelasEmbarque();
+}
+
+// Every menu entry that opens an operation screen.
+inline const MenuEntry kEntradasDeTela[] = {MenuEntry::Recebimento,    MenuEntry::Armazenagem,       MenuEntry::Separacao,
+                                            MenuEntry::Expedicao,      MenuEntry::Embarque,          MenuEntry::Inventario,
+                                            MenuEntry::TransfereLocal, MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
+
+// Replies for every GET method from the demo data, so that each screen opens with rows to show.
+inline void serveDemoData(ScriptedServer& server)
+{
+    const QDir demo(QStringLiteral(COLETOR_DEMO_DIR));
+    for (const QString& file : demo.entryList({"*.json"}, QDir::Files)) {
+        if (file.endsWith(".post.json"))
+            continue;
+        QFile f(demo.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string method = file.chopped(5).toStdString();
+        if (method == "RegistraDevice" || method == "USUARIO" || method == "VERSAO")
+            continue;
+        server.onGet(method, ScriptedReply::text(f.readAll().toStdString()));
+    }
+}
+
+
+}  // namespace testsupport

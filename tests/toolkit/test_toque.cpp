@@ -1,0 +1,190 @@
+// What a finger and a scanner meet on every screen: lists that follow a drag, taps that do not fall
+// through a closing panel, and quantity fields that take numbers only and refuse a code read into them.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "Screens.h"
+#include "toolkit/CampoQuantidade.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Toque.h"
+
+using testscreens::HostForm;
+using testscreens::settle;
+
+namespace {
+
+QListWidget* listaLonga(HostForm& host, int linhas)
+{
+    auto* lista = new QListWidget(&host);
+    lista->setObjectName("Lista");
+    for (int i = 0; i < linhas; ++i)
+        lista->addItem(QStringLiteral("LINHA %1").arg(i));
+    host.layout()->addWidget(lista);
+    host.layout()->activate();
+    settle();
+    return lista;
+}
+
+// A mouse event at a point of the widget with the time given (the finger's own clock).
+void envia(QWidget* w, QEvent::Type tipo, QPoint p, quint64 instante)
+{
+    const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(tipo, p, w->mapToGlobal(p), Qt::LeftButton, botoes, Qt::NoModifier);
+    e.setTimestamp(instante);
+    QApplication::sendEvent(w, &e);
+}
+
+// A key as the hardware gives it, at a time of its own clock.
+void tecla(QWidget* w, int codigo, const QString& texto, quint64 instante)
+{
+    QKeyEvent e(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
+    e.setTimestamp(instante);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(Toque, ADragScrollsAListAndATapStillChoosesARow)
+{
+    toolkit::InstalaToque();
+    HostForm host(480, 400);
+    QListWidget* lista = listaLonga(host, 200);
+    ASSERT_GT(lista->verticalScrollBar()->maximum(), 0);
+    QWidget* vp = lista->viewport();
+
+    // The finger goes up the list and lets go: the list follows it.
+    const QPoint inicio(vp->width() / 2, vp->height() - 20);
+    QTest::mousePress(vp, Qt::LeftButton, {}, inicio);
+    for (int i = 1; i <= 20; ++i) {
+        QTest::mouseMove(vp, inicio - QPoint(0, i * 12), 10);
+    }
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, inicio - QPoint(0, 240), 10);
+    QTRY_VERIFY_WITH_TIMEOUT(lista->verticalScrollBar()->value() > 100, 3000);
+
+    // A tap without a drag is a tap on its row.
+    QTest::qWait(1500);
+    QSignalSpy clicado(lista, &QListWidget::itemClicked);
+    const QRect linha = lista->visualItemRect(lista->item(lista->indexAt(QPoint(5, 5)).row() + 1));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, linha.center());
+    QTRY_COMPARE_WITH_TIMEOUT(clicado.count(), 1, 2000);
+}
+
+TEST(Toque, ASecondTapOnAPanelThatClosedGoesNowhere)
+{
+    toolkit::InstalaToque();
+    HostForm host(480, 800);
+    QListWidget* lista = listaLonga(host, 30);
+    // A panel over the list whose button closes it, as a compose panel's CONFIRMAR does.
+    auto* painel = new QWidget(&host);
+    painel->setGeometry(lista->geometry());
+    auto* confirmar = new QPushButton("CONFIRMAR", painel);
+    confirmar->setGeometry(40, painel->height() / 2 - 30, 400, 60);
+    QObject::connect(confirmar, &QPushButton::clicked, painel, &QWidget::hide);
+    painel->show();
+    painel->raise();
+    settle();
+    QSignalSpy naLista(lista, &QListWidget::itemPressed);
+
+    const QPoint p = confirmar->rect().center();
+    const QPoint naJanela = confirmar->mapTo(&host, p);
+    envia(confirmar, QEvent::MouseButtonPress, p, 10000);
+    envia(confirmar, QEvent::MouseButtonRelease, p, 10080);
+    settle();
+    ASSERT_TRUE(painel->isHidden());
+    // The second tap of a double tap, 150 ms later, lands where the button was: on the list.
+    QWidget* debaixo = host.childAt(naJanela);
+    ASSERT_TRUE(debaixo && lista->isAncestorOf(debaixo));
+    const QPoint emBaixo = debaixo->mapFrom(&host, naJanela);
+    envia(debaixo, QEvent::MouseButtonPress, emBaixo, 10230);
+    envia(debaixo, QEvent::MouseButtonRelease, emBaixo, 10300);
+    settle();
+    EXPECT_EQ(naLista.count(), 0) << "the tap fell through the closed panel";
+
+    // A tap that comes later is the operator's next one.
+    envia(debaixo, QEvent::MouseButtonPress, emBaixo, 11000);
+    envia(debaixo, QEvent::MouseButtonRelease, emBaixo, 11080);
+    settle();
+    EXPECT_EQ(naLista.count(), 1);
+}
+
+TEST(CampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
+{
+    struct Caso {
+        int casas;
+        const char* digitado;
+        const char* fica;
+    };
+    const Caso casos[] = {
+        {0, "36", "36"},
+        {0, "3a6", "36"},
+        {0, "1,5", "15"},
+        {3, "12,5", "12,5"},
+        {3, "12.5", "12,5"},  // a point typed for a weighed quantity is its comma
+        {2, "1,234", "1,23"},
+        {0, "-4", "4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        HostForm host;
+        toolkit::CampoQuantidade::Instala(host.edit, c.casas, {});
+        QTest::keyClicks(host.edit, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(host.edit->text(), QString::fromUtf8(c.fica));
+    }
+
+    // The pad of a weighed quantity has its comma.
+    HostForm host;
+    toolkit::CampoQuantidade::Instala(host.edit, 3, {});
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, ttInteger, "Qtde.", 0);
+    settle();
+    for (const char* k : {"cBtn1", "cBtn2", "cBtnVir", "cBtn5"})
+        ASSERT_TRUE(testscreens::tap(&host, k)) << k;
+    EXPECT_EQ(host.edit->text(), "12,5");
+}
+
+TEST(CampoQuantidade, ACodeReadIntoTheFieldIsRefusedAndTheQuantityStays)
+{
+    struct Caso {
+        const char* leitura;
+        quint64 intervalo;  // ms between the keys
+        bool recusada;
+    };
+    const Caso casos[] = {
+        {"DOC-05", 80, true},           // letters: a code, however slowly it comes
+        {"5EDR-A0101", 5, true},
+        {"17891000100700", 8, true},    // digits only, but at a scanner's pace
+        {"250", 8, false},              // a short number typed fast is a quantity
+        {"1200000", 120, false},        // typed by hand
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        HostForm host;
+        QStringList recusas;
+        toolkit::CampoQuantidade::Instala(host.edit, 0, [&](const QString& t) { recusas << t; });
+        QSignalSpy enter(host.edit, &QLineEdit::returnPressed);
+        QSignalSpy editado(host.edit, &QLineEdit::textEdited);
+        host.edit->setFocus();
+        tecla(host.edit, Qt::Key_3, "3", 1000);  // the operator's quantity, then a read much later
+        quint64 t = 50000;
+        for (QChar ch : QString::fromUtf8(c.leitura))
+            tecla(host.edit, Qt::Key_unknown, QString(ch), t += c.intervalo);
+        tecla(host.edit, Qt::Key_Return, "\r", t += c.intervalo);
+        if (c.recusada) {
+            EXPECT_EQ(host.edit->text(), "3");
+            EXPECT_EQ(enter.count(), 0);
+            ASSERT_EQ(recusas.size(), 1);
+            EXPECT_EQ(recusas.at(0), toolkit::CampoQuantidade::TextoRecusa());
+            ASSERT_FALSE(editado.isEmpty());
+            EXPECT_EQ(editado.last().at(0).toString(), "3");  // the owner hears the quantity given back
+        } else {
+            EXPECT_EQ(enter.count(), 1);
+            EXPECT_TRUE(recusas.isEmpty());
+        }
+    }
+}
