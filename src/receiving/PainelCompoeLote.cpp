@@ -24,6 +24,7 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/lookups/Buscas.h"
+#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
@@ -198,10 +199,11 @@ void TPainelCompoeLote::Build()
     c->addWidget(ListBoxItemLote);
     EdUnidade = somenteLeitura("EdUnidade", QStringLiteral("Unidade"));
     c->addWidget(linha(corpo, "ListBoxItemUnidade", QStringLiteral("Unidade"), {EdUnidade}));
-    EdDtVcto = named(new QDateEdit, "EdDtVcto");
-    EdDtVcto->setCalendarPopup(true);
-    EdDtVcto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    EdDtVcto = named(new toolkit::TCampoData, "EdDtVcto");
+    tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
+    CbDtVcto->setMinimumHeight(44);
+    CbDtVcto->setStyleSheet(QStringLiteral("QCheckBox { font-size: 16px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
     LayCompoeLoteValidade = linha(corpo, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto, CbDtVcto});
     c->addWidget(LayCompoeLoteValidade);
     EdLastro = campo("EdLastro", QStringLiteral("1"), true);

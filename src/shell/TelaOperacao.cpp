@@ -1,5 +1,6 @@
 #include "shell/TelaOperacao.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -40,16 +41,17 @@ namespace {
 // Opens the keyboard when its field is tapped.
 class AbreAoTocar : public QObject {
 public:
-    AbreAoTocar(QLineEdit* campo, std::function<void()> abre) : QObject(campo), abre_(std::move(abre))
+    AbreAoTocar(QWidget* tocado, std::function<void()> abre) : QObject(tocado), abre_(std::move(abre))
     {
-        campo->installEventFilter(this);
+        tocado->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* campo = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::MouseButtonRelease && campo->isEnabled() && !campo->isReadOnly())
+        auto* tocado = static_cast<QWidget*>(watched);
+        auto* edit = qobject_cast<QLineEdit*>(tocado);
+        if (event->type() == QEvent::MouseButtonRelease && tocado->isEnabled() && !(edit && edit->isReadOnly()))
             abre_();
         return false;
     }
@@ -60,10 +62,15 @@ private:
 
 }  // namespace
 
-void TTelaOperacao::TecladoAoTocar(QLineEdit* campo, TTecTypeFormat formato, const QString& descricao)
+void TTelaOperacao::TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const QString& descricao)
 {
-    QPointer<QLineEdit> alvo(campo);
-    new AbreAoTocar(campo, [this, alvo, formato, descricao] {
+    QPointer<QWidget> alvo(campo);
+    // A date field is tapped on its text; its arrow opens the calendar.
+    QWidget* tocado = campo;
+    if (auto* caixa = qobject_cast<QAbstractSpinBox*>(campo))
+        if (auto* texto = caixa->findChild<QLineEdit*>())
+            tocado = texto;
+    new AbreAoTocar(tocado, [this, alvo, formato, descricao] {
         if (alvo && !(TecladoVisivel() && teclado->LayoutKeyBoard()->Owner()->Alvo == alvo))
             AbrirTeclado(teclado, HostTeclado(), alvo.data(), formato, descricao, 0);
     });

@@ -46,8 +46,8 @@ public:
     // refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
     // A tap on the field opens the screen's keyboard on it with the format (a quantity field with
-    // decimals gets the pad with its comma).
-    void TecladoAoTocar(QLineEdit* campo, TTecTypeFormat formato, const QString& descricao);
+    // decimals gets the pad with its comma; a date field the pad, on its text, not on its calendar arrow).
+    void TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const QString& descricao);
 
     // Shows the screen in the main form's content column (FormShow runs on every showing).
     void Abrir();

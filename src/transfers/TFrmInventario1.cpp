@@ -26,6 +26,7 @@
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
+#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
@@ -530,8 +531,8 @@ QWidget* TFrmInventario1::BuildCompoeLote()
         auto* vl = new QVBoxLayout(LayCompoeLoteValidade);
         vl->setContentsMargins(0, 0, 0, 0);
         vl->addWidget(new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade));
-        EdDtVcto = named(new QDateEdit(LayCompoeLoteValidade), "EdDtVcto");
-        EdDtVcto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        EdDtVcto = named(new toolkit::TCampoData(LayCompoeLoteValidade), "EdDtVcto");
+        TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
         EdDtVcto->setMinimumDate(QDate(2000, 1, 1));
         EdDtVcto->setSpecialValueText(QStringLiteral(" "));
         EdDtVcto->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -26,6 +26,7 @@
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
+#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
@@ -411,10 +412,8 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     auto* lbVal = new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade);
     lbVal->setStyleSheet(kRotuloDoPainel);
     val->addWidget(lbVal);
-    EdDtVcto = named(new QDateEdit(LayCompoeLoteValidade), "EdDtVcto");
-    EdDtVcto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdDtVcto->setCalendarPopup(true);
-    EdDtVcto->setMinimumHeight(40);
+    EdDtVcto = named(new toolkit::TCampoData(LayCompoeLoteValidade), "EdDtVcto");
+    TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     EdDtVcto->setStyleSheet(QStringLiteral("border: 1px solid #B0B0B0; background: white; color: #14483B; font-size: 16px;"));
     val->addWidget(EdDtVcto, 1);
     v->addWidget(LayCompoeLoteValidade);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Screens.h"
+#include "toolkit/CampoData.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/Toque.h"
@@ -187,4 +191,68 @@ TEST(CampoQuantidade, ACodeReadIntoTheFieldIsRefusedAndTheQuantityStays)
             EXPECT_TRUE(recusas.isEmpty());
         }
     }
+}
+
+TEST(CampoData, TypedAsOftenAsWantedOnTheKeyboardAndThePad)
+{
+    HostForm host;
+    auto* data = new toolkit::TCampoData(&host);
+    host.layout()->addWidget(data);
+    data->setDate(QDate(2026, 12, 16));
+    data->setFocus();
+    settle();
+    QTest::keyClicks(data, "15032025");
+    EXPECT_EQ(data->date(), QDate(2025, 3, 15));
+    QTest::keyClicks(data, "01012024");  // a second date typed over the first
+    EXPECT_EQ(data->date(), QDate(2024, 1, 1));
+
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, data, ttData, "Validade", 0);
+    settle();
+    for (const char* k : {"cBtn3", "cBtn0", "cBtn0", "cBtn6", "cBtn2", "cBtn0", "cBtn2", "cBtn7"})
+        ASSERT_TRUE(testscreens::tap(&host, k)) << k;
+    EXPECT_EQ(data->date(), QDate(2027, 6, 30));
+    EXPECT_EQ(data->text(), "30/06/2027");
+}
+
+TEST(CampoData, TheCalendarSpeaksPortugueseAndTakesAFinger)
+{
+    HostForm host;
+    auto* data = new toolkit::TCampoData(&host);
+    host.layout()->addWidget(data);
+    data->setDate(QDate(2026, 12, 16));
+    toolkit::TCalendario* cal = data->Calendario();
+    cal->setSelectedDate(data->date());
+    cal->show();
+    settle();
+    auto* view = cal->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(view, nullptr);
+    // The first row holds the day names, the week beginning on Sunday.
+    const QString domingo = view->model()->index(0, 0).data().toString().toLower();
+    EXPECT_TRUE(domingo.startsWith("dom")) << qPrintable(domingo);
+    EXPECT_EQ(cal->locale().monthName(12), "dezembro");
+    EXPECT_GE(view->columnWidth(0), 44);
+    EXPECT_GE(view->rowHeight(1), 44);
+    for (const char* nome : {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_monthbutton",
+                             "qt_calendar_yearbutton"}) {
+        auto* b = cal->findChild<QToolButton*>(nome);
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_GE(b->height(), 44) << nome;
+    }
+
+    // Last year in two taps: the year, then the year wanted.
+    QTest::mouseClick(cal->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+    settle();
+    QMenu* anos = cal->findChild<QMenu*>("MenuAnos");
+    ASSERT_NE(anos, nullptr);
+    QAction* passado = nullptr;
+    for (QAction* a : anos->actions())
+        if (a->text() == "2025")
+            passado = a;
+    ASSERT_NE(passado, nullptr);
+    QTest::mouseClick(anos, Qt::LeftButton, {}, anos->actionGeometry(passado).center());
+    settle();
+    EXPECT_EQ(cal->yearShown(), 2025);
+    EXPECT_EQ(cal->monthShown(), 12);
+    cal->hide();
 }
