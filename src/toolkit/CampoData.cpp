@@ -40,8 +40,9 @@ TCalendario::TCalendario(QWidget* parent) : QCalendarWidget(parent)
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setGridVisible(false);
     setStyleSheet(QString::fromLatin1(kEstiloCalendario));
-    // Seven columns and the row of day names plus six weeks, each a finger wide, under the navigation bar.
-    setMinimumSize(7 * kCelula + 4, 7 * kCelula + 52);
+    // Seven columns wide enough for the day names ("dom.") and the row of names plus six weeks, each a
+    // finger high, under the navigation bar.
+    setMinimumSize(7 * kLargura + 4, 7 * kCelula + 52);
     preparaNavegacao();
 }
 

@@ -14,6 +14,7 @@ public:
     explicit TCalendario(QWidget* parent = nullptr);
 
     static constexpr int kCelula = 48;
+    static constexpr int kLargura = 60;
 
     // Opens the list of years (the year button's tap).
     void EscolheAno();

@@ -15,6 +15,7 @@
 
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Aguarde.h"
+#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmShowMessage.h"
@@ -123,6 +124,16 @@ bool keyboard(const QString& folder, TTecTypeFormat format, const QString& text,
     return ok;
 }
 
+// The calendar of a validity field, as its arrow opens it.
+bool calendario(const QString& folder)
+{
+    toolkit::TCalendario cal;
+    cal.setSelectedDate(QDate(2026, 12, 16));
+    cal.resize(cal.minimumSize());
+    cal.show();
+    return save(&cal, folder, "calendario_validade");
+}
+
 bool toast(const QString& folder, const QString& text, QRgb colour, const QString& name)
 {
     Screen s;
@@ -218,6 +229,9 @@ int main(int argc, char** argv)
     ok &= toast(folder, "Informe o usuário", 0xFFFF0000, "toast_red");
     ok &= keyboard(folder, ttInteger, "12", "keyboard_numeric_480_button", 480, true);
     ok &= keyboard(folder, ttTexto, "PALLET ", "keyboard_letters_480_button", 480, true);
+    ok &= keyboard(folder, ttFloat, "", "keyboard_decimal_480", 480);
+    ok &= keyboard(folder, ttTexto, "A01-R05-N01", "keyboard_address_480", 480);
+    ok &= calendario(folder);
     ok &= toast(folder,
                 "Não foi possível registrar o pallet 120045: o endereço de destino informado não pertence ao "
                 "depósito da ordem de carga em conferência.",
