@@ -80,6 +80,12 @@ const QString& TRotaLeitura::TextoLeituraCoberta()
     return texto;
 }
 
+const QString& TRotaLeitura::TextoLeituraNaMensagem()
+{
+    static const QString texto = QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente.");
+    return texto;
+}
+
 void TRotaLeitura::Registra(QWidget* pagina, QLineEdit* campo)
 {
     if (!pagina || !campo)
@@ -194,7 +200,14 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] { deCampo_ = nullptr; });
         return false;
     }
-    if (campoDeTexto(foco) || sumidouro(foco) || (event == deCampo_ && key->key() == teclaDeCampo_))
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (sumidouro(foco)) {
+        // A box or sheet holds the keys: the read goes nowhere, and the operator hears and reads so.
+        if (enter && watched == foco)
+            tela_.Principal().ToastFalha(TextoLeituraNaMensagem());
+        return false;
+    }
+    if (campoDeTexto(foco) || (event == deCampo_ && key->key() == teclaDeCampo_))
         return false;
     if (foco ? watched != foco : watched != tela_.window())
         return false;
@@ -211,7 +224,7 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         reenviando_ = false;
         return true;
     }
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+    if (enter)
         tela_.Principal().ToastFalha(TextoLeituraCoberta());
     return true;
 }

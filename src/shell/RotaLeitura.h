@@ -16,8 +16,8 @@ class TTelaOperacao;
 //   box, sheet, lookup or list tap, unless the operator is typing into another field, an overlay holds
 //   the keys or the on-screen keyboard is open;
 // - printable keys and Enter that arrive with no text field focused go to that field;
-// - a read that cannot reach it (a panel covers the field) is refused with a sound and a text when its
-//   Enter comes, never dropped in silence. Keys that arrive while the screen's worker runs are left to
+// - a read that cannot reach it (a panel covers the field, or a message box holds the keys) is refused
+//   with a sound and a text when its Enter comes, never dropped in silence. Keys that arrive while the screen's worker runs are left to
 //   the field's own rule (they are dropped).
 class TRotaLeitura : public QObject {
     Q_OBJECT
@@ -41,6 +41,7 @@ public:
     void Refoca();
 
     static const QString& TextoLeituraCoberta();
+    static const QString& TextoLeituraNaMensagem();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

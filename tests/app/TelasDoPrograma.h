@@ -15,7 +15,10 @@
 #include "receiving/TFEntrada.h"
 #include "receiving/TFrmArmazenagem.h"
 #include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
+#include "shell/TelaOperacao.h"
 #include "support/ScriptedServer.h"
+#include "support/Wait.h"
 #include "transfers/TFrmInventario1.h"
 #include "transfers/TFrmTransfere.h"
 
@@ -61,5 +64,21 @@ inline void serveDemoData(ScriptedServer& server)
     }
 }
 
+
+// Opens the screen of the menu entry and waits until its opening work has ended; null when the entry
+// has no screen registered.
+inline TTelaOperacao* AbreTela(Shell& shell, MenuEntry entry)
+{
+    if (!TMenuScreens::Find(entry))
+        return nullptr;
+    shell.form->AbrirEntrada(entry);
+    const bool aberta = waitUntil([&] {
+        TTelaOperacao* tela = shell.form->TelaAtiva();
+        return tela && !tela->Worker().running();
+    });
+    EXPECT_TRUE(aberta) << static_cast<int>(entry);
+    settle();
+    return aberta ? shell.form->TelaAtiva() : nullptr;
+}
 
 }  // namespace testsupport

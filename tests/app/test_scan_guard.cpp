@@ -13,6 +13,7 @@
 #include "shell/RotaLeitura.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
@@ -108,15 +109,9 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
     ASSERT_EQ(shell.page(), "TbMenu");
     int campos = 0;
     for (MenuEntry entry : kEntradasDeTela) {
-        if (!TMenuScreens::Find(entry))
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
             continue;
-        shell.form->AbrirEntrada(entry);
-        ASSERT_TRUE(waitUntil([&] {
-            TTelaOperacao* tela = shell.form->TelaAtiva();
-            return tela && !tela->Worker().running();
-        }));
-        TTelaOperacao* tela = shell.form->TelaAtiva();
-        settle();
         for (const TRotaLeitura::Entrada& e : tela->Leitura().Registrados()) {
             QLineEdit* campo = e.campo.data();
             if (!e.pagina || !campo || !mostra(e.pagina) || !campo->isVisible())
@@ -130,6 +125,11 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
             TKelmShowMessage caixa;
             caixa.KelmShowmsg(tela->window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("Aviso"), {mbOk}, {"OK"}, {{}});
             settle();
+            // While the box is up a read reaches nothing, and the operator is told.
+            enter.lidos.clear();
+            leNaJanela(tela->window(), QStringLiteral("7891000100700"));
+            EXPECT_TRUE(enter.lidos.isEmpty());
+            EXPECT_EQ(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
             ASSERT_TRUE(tap(tela->window()->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"))));
             settle();
             confere(tela, campo, enter, "depois do OK de uma mensagem");

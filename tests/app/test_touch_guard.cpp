@@ -165,22 +165,12 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
     shell.form->resize(480, 800);
     shell.login("MARIA", "0042");
     ASSERT_EQ(shell.page(), "TbMenu");
-    const MenuEntry entries[] = {MenuEntry::Recebimento,      MenuEntry::Armazenagem,      MenuEntry::Separacao,
-                                 MenuEntry::Expedicao,        MenuEntry::Embarque,         MenuEntry::Inventario,
-                                 MenuEntry::TransfereLocal,   MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
     int visited = 0;
-    for (MenuEntry entry : entries) {
-        if (!TMenuScreens::Find(entry))
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
             continue;
         ++visited;
-        shell.form->AbrirEntrada(entry);
-        ASSERT_TRUE(waitUntil([&] {
-            TTelaOperacao* tela = shell.form->TelaAtiva();
-            return tela && !tela->Worker().running();
-        }));
-        TTelaOperacao* tela = shell.form->TelaAtiva();
-        settle();
-        ASSERT_NE(tela, nullptr);
         std::printf("visiting %s\n", qPrintable(tela->objectName()));
         visitPages(shell.form.get(), tela, tela->objectName());
         tela->Fechar();
