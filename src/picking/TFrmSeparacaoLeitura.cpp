@@ -184,7 +184,7 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     EdEnderecamento = campo("EdEnderecamento", QStringLiteral("Endereço de armazenagem"), false);
     EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
     EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
-    EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhUppercaseOnly);
+    EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
     BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
     BtBuscaLoteSerie->setFixedSize(76, 40);
     auto* BtBuscarEnderecos = botao(nullptr, "BtBuscarEndereços", QStringLiteral("LISTA"));

@@ -222,7 +222,9 @@ void TPainelCompoeLote::Build()
     QtdTotal = named(new QLabel(corpo), "QtdTotal");
     QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     c->addWidget(QtdTotal);
-    EdEnderecamento = campo("EdEnderecamento", QStringLiteral("Endereço de armazenagem"), true);
+    EdEnderecamento = campo("EdEnderecamento", QStringLiteral("Endereço de armazenagem"), false);
+    // Addresses hold letters ("A01-R05-N01").
+    tela_.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     ListBoxItemEnderecamento =
         linha(corpo, "ListBoxItemEnderecamento", QStringLiteral("Endereçamento"), {EdEnderecamento});
     LbEnderecamentoDescrResumida = named(new QLabel(ListBoxItemEnderecamento), "LbEnderecamentoDescrResumida");

@@ -547,6 +547,8 @@ QWidget* TFrmInventario1::BuildCompoeLote()
         auto* l = linha("ListBoxItemEnderecamento");
         ListBoxItemEnderecamento = l->parentWidget();
         EdEnderecamento = edit(painel, "EdEnderecamento", QStringLiteral("INFORME O ENDEREÇO DA MERCADORIA"));
+        // Addresses hold letters ("A01-R05-N01").
+        TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
         EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
         l->addWidget(EdEnderecamento);
     }

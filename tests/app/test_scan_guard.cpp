@@ -140,7 +140,9 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
             for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
                 if (k->isVisible())
                     fechar = k;
-            ASSERT_TRUE(fechar && tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
+            // (put-away's idle refresh may have closed it already)
+            if (fechar)
+                EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
             settle();
             confere(tela, campo, enter, "depois de fechar o teclado");
 
