@@ -167,9 +167,10 @@ private:
     std::size_t nextHash_ = 0;
 };
 
-// For the span of a large download the connection's page cache grows to hold the table and its indexes
-// (with the default two thousand pages the delete and the inserts wrote pages out and read them back
-// through the cipher before the commit); the size it had comes back after the commit or the rollback.
+// For the span of a large download the connection's page cache may grow to 64 MiB (taken only as pages
+// are used) to hold the table and its indexes: with the default two thousand pages the delete and the
+// inserts wrote pages out and read them back through the cipher before the commit. The size it had comes
+// back after the commit or the rollback, and the pages beyond it are freed.
 class LargeWriteCache {
 public:
     explicit LargeWriteCache(TDMConn& db) : db_(db)
@@ -177,7 +178,7 @@ public:
         SqlQuery q(db_, "PRAGMA cache_size");
         if (q.next())
             previous_ = q.asInt(0);
-        db_.execute("PRAGMA cache_size = -32768");  // KiB
+        db_.execute("PRAGMA cache_size = -65536");  // KiB
     }
     ~LargeWriteCache()
     {
