@@ -164,24 +164,31 @@ int main(int argc, char** argv)
     TPedido pick;
     pick.SetIDPedido(0, 7002, 40, "P", 3, 7);
     const Separadores sep{QLocale().decimalPoint().toStdString(), QLocale().groupSeparator().toStdString()};
-    timer.restart();
-    const TContagensPallets contagens = TContagensPallets::Ler(kSeparacao, t.db(), pick);
-    std::vector<TModeloProdutos::Item> linhas;
-    for (Linha& l : AbreConsultaProdutos(kSeparacao, t.db(), pick)) {
-        TextosProduto textos = TextosDoProduto(l, contagens, sep);
-        linhas.push_back({std::move(l), std::move(textos)});
-    }
-    const double consulta = ms(timer);
-    modelo->Preenche(std::move(linhas));
-    t.form->repaint();
-    const double lista = ms(timer);
-
+    // Best of a few rounds (the first one also pays for the memory the rows first take), each against
+    // the best of as many raw SELECTs.
+    double consulta = 1e9, lista = 1e9, primeira = 0, raw = 1e9;
     int rawRows = 0;
-    const double raw = rawSelect(t.db(),
-                                 "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, "
-                                 "QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE WHERE SEQUENCIACOL = 7 "
-                                 "AND CODEMP = 3 AND NUNOTA = 7002 ORDER BY DESCRPROD, CONTROLE",
-                                 &rawRows);
+    for (int round = 0; round < 3; ++round) {
+        timer.restart();
+        const TContagensPallets contagens = TContagensPallets::Ler(kSeparacao, t.db(), pick);
+        std::vector<TModeloProdutos::Item> linhas;
+        for (Linha& l : AbreConsultaProdutos(kSeparacao, t.db(), pick)) {
+            TextosProduto textos = TextosDoProduto(l, contagens, sep);
+            linhas.push_back({std::move(l), std::move(textos)});
+        }
+        consulta = std::min(consulta, ms(timer));
+        modelo->Preenche(std::move(linhas));
+        t.form->repaint();
+        const double took = ms(timer);
+        if (round == 0)
+            primeira = took;
+        lista = std::min(lista, took);
+        raw = std::min(raw, rawSelect(t.db(),
+                                      "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, "
+                                      "QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE WHERE SEQUENCIACOL = 7 "
+                                      "AND CODEMP = 3 AND NUNOTA = 7002 ORDER BY DESCRPROD, CONTROLE",
+                                      &rawRows));
+    }
     // The floor of the tap: the three downloads' rows inserted raw into another file, and the raw SELECT.
     std::vector<StoredRows> baixados;
     std::size_t linhasBaixadas = 0;
@@ -223,6 +230,7 @@ int main(int argc, char** argv)
                 "tap on the order (3 downloads + list)", tudo, insercao + raw, tudo / (insercao + raw));
     report("tap on the order (3 downloads + list)", tudo, raw, rawRows, "< 1.5x the floor above");
     report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 3x");
+    std::printf("  its first round:                            %8.1f ms\n", primeira);
     std::printf("  of which the query, pallet counts and badge texts: %.1f ms\n", consulta);
     timer.restart();
     const std::size_t n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size();
