@@ -1,6 +1,7 @@
 #include "core/data/TableDownload.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -306,9 +307,14 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
     const bool marked = keepsMarks(table);
 
     std::size_t inserted = 0;
+    // The connection stays taken from the cache's change to its return, so that two threads' downloads
+    // never see each other's size.
+    std::unique_lock<std::recursive_mutex> taken(db.mutex(), std::defer_lock);
     std::optional<LargeWriteCache> cache;
-    if (reply.rowCount() >= kIndexRebuildRows)
+    if (reply.rowCount() >= kIndexRebuildRows) {
+        taken.lock();
         cache.emplace(db);
+    }
     db.transaction([&] {
         SqlQuery(db, deleteText(table)).exec();
         if (reply.rowCount() == 0)
