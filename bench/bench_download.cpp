@@ -15,6 +15,7 @@
 #include "core/db/LocalSchema.h"
 #include "core/data/MasterData.h"
 #include "core/server/TConnWS.h"
+#include "core/session/PasswordHash.h"
 #include "core/db/TDMConn.h"
 #include "support/ServerFixture.h"
 
@@ -106,15 +107,23 @@ int main()
         return 1;
     }
 
-    // One warm-up of each, then the best of a few rounds; both replace 100k stored rows.
+    // The same raw insert into a file whose TBWEND has none of its six indexes.
+    TestDatabase bare;
+    for (const auto& index : bare.db->tableIndexes("TBWEND"))
+        bare.db->dropIndex(index);
+
+    // One warm-up of each, then the best of a few rounds; each replaces 100k stored rows.
     rawInsert(db, rows);
+    rawInsert(*bare.db, rows);
     TEnderecoArmazem::GetArmazem(db, conn, 1, "ARM01");
-    double raw = 1e9, download = 1e9;
+    double raw = 1e9, rawBare = 1e9, download = 1e9;
     for (int i = 0; i < kRounds; ++i) {
         raw = std::min(raw, millis([&] { rawInsert(db, rows); }));
+        rawBare = std::min(rawBare, millis([&] { rawInsert(*bare.db, rows); }));
         download = std::min(download, millis([&] { TEnderecoArmazem::GetArmazem(db, conn, 1, "ARM01"); }));
     }
     const auto stored = db.rowCount("TBWEND");
+    const auto indexes = db.tableIndexes("TBWEND").size();
 
     // Envelope of a 10 MB reply.
     std::size_t rows10 = kRows * (10u << 20) / reply.size();
@@ -131,21 +140,30 @@ int main()
     const double downloadRate = kRows / (download / 1000.0);
     std::printf("rows per reply:                       %zu (%.1f MB), stored %lld\n", kRows,
                 static_cast<double>(reply.size()) / (1 << 20), static_cast<long long>(stored));
-    std::printf("raw prepared insert (delete + insert): %8.1f ms  %10.0f rows/s\n", raw, rawRate);
+    std::printf("raw prepared insert (delete + insert), %zu indexes: %8.1f ms  %10.0f rows/s\n", indexes, raw, rawRate);
+    std::printf("the same raw insert, no index:         %8.1f ms  %10.0f rows/s\n", rawBare, kRows / (rawBare / 1000.0));
     std::printf("download over loopback and store:      %8.1f ms  %10.0f rows/s\n", download, downloadRate);
-    std::printf("ratio download / raw:                  %8.2f      (target at least 0.7)\n", downloadRate / rawRate);
+    std::printf("time download / raw with indexes:      %8.2f      (was 1.0-1.1 with the indexes kept up per row; "
+                "target at most 0.6)\n",
+                download / raw);
+    std::printf("time download / raw without indexes:   %8.2f\n", download / rawBare);
     std::printf("envelope of a %.1f MB reply (%zu rows): %6.2f ms   (target under 30 ms)\n",
                 static_cast<double>(reply10.size()) / (1 << 20), dataRows, envelope);
     std::printf("  the same with a new reader:          %8.2f ms\n", firstRead);
 
-    // Login of 2,000 users: the passwords are hashed before the download's transaction, so another
-    // thread's statement waits only for the inserts. A second thread runs a small query all along and
-    // keeps its longest wait.
+    // Login of 2,000 users. The passwords are hashed before the download's transaction, so another
+    // thread's statement waits only for the inserts; a second thread runs a small query all along and
+    // keeps its longest wait. The first login hashes every user, on every core; a login whose users did
+    // not change hashes none; a changed password is hashed again. Beside them, the serial hashing of
+    // every user that each login paid before.
     constexpr int kUsers = 2000;
     nlohmann::ordered_json users = nlohmann::ordered_json::array();
-    for (int i = 1; i <= kUsers; ++i)
+    std::vector<std::string> passwords;
+    for (int i = 1; i <= kUsers; ++i) {
+        passwords.push_back("0" + std::to_string(1000 + i));
         users.push_back({{"CODOPERADOR", i}, {"CODUSU", i}, {"NOMEUSU", "USUARIO " + std::to_string(i)},
-                         {"CODGRUPO", 1}, {"SENHA", "0" + std::to_string(1000 + i)}, {"ATIVO", "S"}});
+                         {"CODGRUPO", 1}, {"SENHA", passwords.back()}, {"ATIVO", "S"}});
+    }
     server.onGet("USUARIO", ScriptedReply::rows(users));
     std::atomic<bool> loggingIn{true};
     double longestWait = 0;
@@ -158,11 +176,24 @@ int main()
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    const double login = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); });
+    const double firstLogin = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); });
     loggingIn = false;
     other.join();
-    std::printf("login download of %d users:          %8.1f ms  (hashing included)\n", kUsers, login);
+    double sameLogin = 1e9;
+    for (int i = 0; i < kRounds; ++i)
+        sameLogin = std::min(sameLogin, millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); }));
+    users[7]["SENHA"] = "4321";
+    server.onGet("USUARIO", ScriptedReply::rows(users));
+    const double oneChanged = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); });
+    const double serialHashing = millis([&] { HashPasswords(passwords, 1); });
+    std::printf("hashing of %d passwords on one core:  %8.1f ms  (what every login spent before)\n", kUsers,
+                serialHashing);
+    std::printf("first login download (%u threads):     %8.1f ms  ratio to the serial hashing %5.2f\n",
+                std::max(1u, std::thread::hardware_concurrency()), firstLogin, firstLogin / serialHashing);
     std::printf("  longest wait of another statement:   %8.1f ms  (the hashing runs outside the transaction)\n",
                 longestWait);
+    std::printf("login download, no user changed:       %8.1f ms  ratio to the serial hashing %5.3f (target < 0.05)\n",
+                sameLogin, sameLogin / serialHashing);
+    std::printf("login download, one password changed:  %8.1f ms\n", oneChanged);
     return 0;
 }

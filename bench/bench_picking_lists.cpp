@@ -7,9 +7,18 @@
 #include <QElapsedTimer>
 #include <QLocale>
 
-#include <cstdio>
+#include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BenchTiming.h"
 #include "picking/TelaSeparacaoFixture.h"
+#include "picking/ListaSeparaProdutos.h"
+#include "picking/ListasLeitura.h"
 
 using namespace pickingtest;
 using namespace picking;
@@ -36,10 +45,71 @@ double rawSelect(TDMConn& db, const char* sql, int* rows)
     return ms(t);
 }
 
-void report(const char* what, double took, double rawMs, int rawRows)
+void report(const char* what, double took, double rawMs, int rawRows, const char* target)
 {
-    std::printf("%-46s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx   (target < 150 ms, < 5x)\n", what,
-                took, rawRows, rawMs, rawMs > 0 ? took / rawMs : 0.0);
+    std::printf("%-46s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx   (target %s)\n", what, took,
+                rawRows, rawMs, rawMs > 0 ? took / rawMs : 0.0, target);
+}
+
+// The rows of one table as their stored values, to be inserted again as they are.
+struct StoredRows {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    std::vector<std::vector<int>> types;
+};
+
+StoredRows readRows(TDMConn& db, const std::string& table)
+{
+    StoredRows out{table, {}, {}, {}};
+    SqlQuery q(db, "SELECT * FROM " + table);
+    while (q.next()) {
+        if (out.columns.empty())
+            for (int c = 0; c < q.columnCount(); ++c)
+                out.columns.push_back(q.columnName(c));
+        std::vector<std::optional<std::string>> row;
+        std::vector<int> types;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            types.push_back(q.columnType(c));
+            row.push_back(q.isNull(c) ? std::nullopt : std::optional<std::string>(q.asString(c)));
+        }
+        out.rows.push_back(std::move(row));
+        out.types.push_back(std::move(types));
+    }
+    return out;
+}
+
+// A raw prepared insert of the rows into the same table of another file (with the same indexes), after
+// a delete of what it holds, in one transaction: the floor of a download of those rows.
+void rawInsert(TDMConn& db, const StoredRows& t)
+{
+    std::string columns, marks;
+    for (const auto& c : t.columns) {
+        columns += (columns.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    db.transaction([&] {
+        SqlQuery(db, "DELETE FROM " + t.table).exec();
+        std::size_t i = 0;
+        db.batch("INSERT INTO " + t.table + " (" + columns + ") VALUES (" + marks + ")", [&](SqlQuery& q) {
+            if (i == t.rows.size())
+                return false;
+            for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                const int index = static_cast<int>(c + 1);
+                const auto& value = t.rows[i][c];
+                if (!value)
+                    q.bindNull(index);
+                else if (t.types[i][c] == SQLITE_INTEGER)
+                    q.bind(index, static_cast<std::int64_t>(std::stoll(*value)));
+                else if (t.types[i][c] == SQLITE_FLOAT)
+                    q.bind(index, std::stod(*value));
+                else
+                    q.bind(index, *value);
+            }
+            ++i;
+            return true;
+        });
+    });
 }
 
 }  // namespace
@@ -94,26 +164,73 @@ int main(int argc, char** argv)
     TPedido pick;
     pick.SetIDPedido(0, 7002, 40, "P", 3, 7);
     const Separadores sep{QLocale().decimalPoint().toStdString(), QLocale().groupSeparator().toStdString()};
-    timer.restart();
-    const TContagensPallets contagens = TContagensPallets::Ler(kSeparacao, t.db(), pick);
-    std::vector<TModeloProdutos::Item> linhas;
-    for (Linha& l : AbreConsultaProdutos(kSeparacao, t.db(), pick)) {
-        TextosProduto textos = TextosDoProduto(l, contagens, sep);
-        linhas.push_back({std::move(l), std::move(textos)});
-    }
-    const double consulta = ms(timer);
-    modelo->Preenche(std::move(linhas));
-    t.form->repaint();
-    const double lista = ms(timer);
-
+    // Best of a few rounds (the first one also pays for the memory the rows first take), each against
+    // the best of as many raw SELECTs.
+    double consulta = 1e9, lista = 1e9, primeira = 0, raw = 1e9;
     int rawRows = 0;
-    const double raw = rawSelect(t.db(),
-                                 "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, "
-                                 "QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE WHERE SEQUENCIACOL = 7 "
-                                 "AND CODEMP = 3 AND NUNOTA = 7002 ORDER BY DESCRPROD, CONTROLE",
-                                 &rawRows);
-    report("tap on the order (3 downloads + list)", tudo, raw, rawRows);
-    report("list step (query, counts, badges, paint)", lista, raw, rawRows);
+    for (int round = 0; round < 3; ++round) {
+        timer.restart();
+        const TContagensPallets contagens = TContagensPallets::Ler(kSeparacao, t.db(), pick);
+        std::vector<TModeloProdutos::Item> linhas;
+        for (Linha& l : AbreConsultaProdutos(kSeparacao, t.db(), pick)) {
+            TextosProduto textos = TextosDoProduto(l, contagens, sep);
+            linhas.push_back({std::move(l), std::move(textos)});
+        }
+        consulta = std::min(consulta, ms(timer));
+        modelo->Preenche(std::move(linhas));
+        t.form->repaint();
+        const double took = ms(timer);
+        if (round == 0)
+            primeira = took;
+        lista = std::min(lista, took);
+        raw = std::min(raw, rawSelect(t.db(),
+                                      "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, "
+                                      "QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE WHERE SEQUENCIACOL = 7 "
+                                      "AND CODEMP = 3 AND NUNOTA = 7002 ORDER BY DESCRPROD, CONTROLE",
+                                      &rawRows));
+    }
+    // The floor of the tap: the three downloads' rows inserted raw into another file, and the raw SELECT.
+    std::vector<StoredRows> baixados;
+    std::size_t linhasBaixadas = 0;
+    for (const char* table : {"TBENDXPALLET", "TBSEPARAITENSEPARADOS", "TBSEPARAITE"}) {
+        baixados.push_back(readRows(t.db(), table));
+        linhasBaixadas += baixados.back().rows.size();
+    }
+    testsupport::TestDatabase outro;
+    double insercao = 1e9;
+    for (int round = 0; round < 4; ++round) {
+        const double took = millis([&] {
+            for (const auto& tabela : baixados)
+                rawInsert(*outro.db, tabela);
+        });
+        if (round > 0)
+            insercao = std::min(insercao, took);
+    }
+    std::printf("raw insert of the %zu downloaded rows:      %8.1f ms\n", linhasBaixadas, insercao);
+    // The worker's two parts on their own, best of a few rounds: the downloads, and the list it builds.
+    double baixas = 1e9, montagem = 1e9;
+    {
+        TConnWS cliente(t.settings);
+        if (!cliente.Execute(t.db())) {
+            std::fprintf(stderr, "the scripted server did not answer\n");
+            return 1;
+        }
+        for (int round = 0; round < 3; ++round) {
+            baixas = std::min(baixas, millis([&] {
+                BaixaListaProdutos(kSeparacao, t.db(), cliente, 12, pick, std::string(kAgrupadoPorCliente));
+            }));
+            montagem = std::min(montagem, millis([&] { MontaListaProdutos(kSeparacao, t.db(), pick, sep); }));
+        }
+    }
+    std::printf("  the three downloads alone:                  %8.1f ms   ratio to the raw insert %5.2fx\n", baixas,
+                baixas / insercao);
+    std::printf("  the list built on the worker alone:         %8.1f ms   ratio to the raw SELECT %5.2fx\n", montagem,
+                montagem / raw);
+    std::printf("%-46s %8.1f ms   floor (raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < 1.5x)\n",
+                "tap on the order (3 downloads + list)", tudo, insercao + raw, tudo / (insercao + raw));
+    report("tap on the order (3 downloads + list)", tudo, raw, rawRows, "< 1.5x the floor above");
+    report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 3x");
+    std::printf("  its first round:                            %8.1f ms\n", primeira);
     std::printf("  of which the query, pallet counts and badge texts: %.1f ms\n", consulta);
     timer.restart();
     const std::size_t n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size();

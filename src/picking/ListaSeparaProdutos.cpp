@@ -77,10 +77,13 @@ std::string consultaProdutos(const DefinicaoSeparacao& def)
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
            " GROUP BY I.CODPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG,"
-           " I.CODPRODPAI, I.QTDMISTURA"
-           " ORDER BY case when QTDNEG - QTDSEPARADA = 0 THEN 1 ELSE 0 END,"
-           " case when QTDSEPARADA <> 0 THEN 0 ELSE 1 END, I.DESCRPROD, I.CONTROLE";
-    return sql;
+           " I.CODPRODPAI, I.QTDMISTURA";
+    // The order is taken over the finished rows, so each sum is made once a row (ordering the grouped
+    // query itself made it again for every term that names it). The OFFSET keeps SQLite from merging
+    // the inner query into the outer one, which would bring that back.
+    return "SELECT * FROM (" + sql +
+           " LIMIT -1 OFFSET 0) ORDER BY case when QTDNEG - QTDSEPARADA = 0 THEN 1 ELSE 0 END,"
+           " case when QTDSEPARADA <> 0 THEN 0 ELSE 1 END, DESCRPROD, CONTROLE";
 }
 
 }  // namespace
@@ -97,8 +100,16 @@ void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
 
 namespace {
 
+// A number of the row: a JSON number as it is (the value its text reads back as), anything else read
+// from its text (0 when it is none).
 double numero(const Linha& row, std::string_view key)
 {
+    const auto it = row.find(key);
+    if (it != row.end() && it->is_number()) {
+        const double value = it->get<double>();
+        if (std::isfinite(value))
+            return value;
+    }
     return StrParaFloat(TextoDaLinha(row, key), 0);
 }
 
@@ -129,11 +140,13 @@ void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& cli
             BaixaEnderecosPallet(db, client, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota, pick.Nunota);
         else
             BaixaEnderecosPallet(db, client, 0, pick.TipoPedido, "", 0, 0, 0, 0, pick.Nunota);
-        std::this_thread::sleep_for(pausa);
+        if (pausa.count() > 0)
+            std::this_thread::sleep_for(pausa);
         if (def.separacao) {
             GetSeparaItensSeparados(db, client, GCodOperador, pick.Codemp, pick.Localizacao, pick.Nunota,
                                     pick.OrdemCarga, pick.Sequenciacol);
-            std::this_thread::sleep_for(pausa);
+            if (pausa.count() > 0)
+                std::this_thread::sleep_for(pausa);
         }
     }
     GetSeparaITE(def, db, client, GCodOperador, pick.Codemp, pick.Nunota, pick.OrdemCarga, pick.Sequenciacol);

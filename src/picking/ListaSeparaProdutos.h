@@ -22,12 +22,13 @@ class TDMConn;
 namespace picking {
 
 // The product-list worker's downloads, after the connection test of the worker's own client: in the
-// grouped addressing mode (AModoEnderecamento is kAgrupadoPorCliente) the pallet addresses, a pause and,
-// on the picking screen, the server's picks of the pick and another pause; then the items. Thread: the
-// worker.
+// grouped addressing mode (AModoEnderecamento is kAgrupadoPorCliente) the pallet addresses and, on the
+// picking screen, the server's picks of the pick; then the items. Each request starts when the one
+// before it has been answered and stored, so no pause is needed between them (`pausa`, none by default,
+// is waited after each of the first two). Thread: the worker.
 void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, int GCodOperador,
                         const TPedido& pick, const std::string& AModoEnderecamento,
-                        std::chrono::milliseconds pausa = std::chrono::milliseconds(300));
+                        std::chrono::milliseconds pausa = std::chrono::milliseconds(0));
 
 // SQL column: what the journal holds of the item row aliased I for the open pick, as the product list
 // counts it (RegraControle): the picks (ocorrencia "N"), the cuts ("S"), or both (nullptr). It reads the

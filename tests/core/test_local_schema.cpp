@@ -73,7 +73,7 @@ TEST(LocalSchema, TableInvariants)
     EXPECT_EQ(order.size(), 47u);
     EXPECT_EQ(order.front(), "CSERVER");
     EXPECT_EQ(order.back(), "TBCFTEL");
-    EXPECT_EQ(seen.size(), 673u);
+    EXPECT_EQ(seen.size(), 674u);  // with TBLOGIN.SENHAMARCA
     EXPECT_EQ(keyed, (std::set<std::string>{"TBPARC", "TBENTRADASOCO"}));
 
     auto local = columnsOf("TBTRANFLOCALCAB");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <locale>
+#include <mutex>
 
 #include "core/data/Conversions.h"
 #include "core/server/GetReply.h"
@@ -329,6 +330,10 @@ std::atomic<std::int64_t> rowsSeenByOtherThread{-1};
 void observeHashing()
 {
     ++hashesSeen;
+    // The passwords are hashed on several threads: one probe at a time, so that a probe never finds the
+    // connection taken by another probe.
+    static std::mutex probes;
+    std::lock_guard one(probes);
     // Another thread takes the connection right now, and runs a statement: no transaction holds it.
     auto other = std::async(std::launch::async, [] {
         std::unique_lock lock(hashingDb->mutex(), std::try_to_lock);

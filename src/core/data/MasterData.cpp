@@ -51,7 +51,8 @@ constexpr DownloadColumn kEnderecoArmazem[] = {
 };
 
 constexpr DownloadTable kTBPARAMETROS{"TBPARAMETROS", kParametros, "ORIGEM IS NULL OR ORIGEM <> 'M'"};
-constexpr DownloadTable kTBLOGIN{"TBLOGIN", kLogin};
+// A user whose password did not change since the last login keeps its hash (SENHAMARCA).
+constexpr DownloadTable kTBLOGIN{"TBLOGIN", kLogin, {}, false, "CODOPERADOR", "SENHAMARCA"};
 constexpr DownloadTable kTBCFTEL{"TBCFTEL", kCfgTel};
 constexpr DownloadTable kTBEMP{"TBEMP", kEmpresas};
 constexpr DownloadTable kTBTRANFLOCALTOP{"TBTRANFLOCALTOP", kTransfLocalTop};

@@ -21,7 +21,9 @@ struct TParametros {
 
 // "USUARIO" with the path user/password/device/token into TBLOGIN. SENHA is stored as the salted hash of
 // the text it came in (VerifyPassword checks a typed password against it; a SENHA of digits also takes
-// the number without its leading zeros). The hashing runs before the download's transaction opens.
+// the number without its leading zeros). The hashing runs before the download's transaction opens, on
+// every core; a user (CODOPERADOR) who comes with the password it had at the last login keeps its stored
+// hash, told by the keyed mark SENHAMARCA (PasswordMark), so only new and changed passwords are hashed.
 struct TLogin {
     static void Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha);
 

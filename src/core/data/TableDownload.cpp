@@ -1,6 +1,10 @@
 #include "core/data/TableDownload.h"
 
+#include <algorithm>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/Conversions.h"
@@ -14,6 +18,8 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
+bool keepsMarks(const DownloadTable& t);
+
 std::string insertText(const DownloadTable& t)
 {
     std::string columns, values;
@@ -24,6 +30,10 @@ std::string insertText(const DownloadTable& t)
         }
         columns += t.columns[i].column;
         values += "?";
+    }
+    if (keepsMarks(t)) {
+        columns += ", " + std::string(t.passwordMark);
+        values += ", ?";
     }
     return "INSERT INTO " + std::string(t.table) + " (" + columns + ") VALUES (" + values + ")";
 }
@@ -76,13 +86,16 @@ public:
         nextHash_ = 0;
     }
 
-    // Hashes the password columns of the row last read, appending them to out.
-    void hashPasswords(std::vector<std::string>& out)
+    // The texts of the password columns of the row last read, appended to out.
+    void passwordTexts(std::vector<std::string>& out)
     {
         for (std::size_t i = 0; i < members_.size(); ++i)
             if (table_.columns[i].conversion == ColumnConversion::PasswordHash)
-                out.push_back(HashPassword(text(i)));
+                out.emplace_back(text(i));
     }
+
+    // The text of one column's member in the row last read.
+    std::string memberText(std::size_t i) { return std::string(text(i)); }
 
     void bind(SqlQuery& q)
     {
@@ -135,7 +148,7 @@ private:
             break;
         }
         case ColumnConversion::PasswordHash:
-            // Hashed before the transaction began (hashPasswords): the transaction holds only the inserts.
+            // Hashed before the transaction began (preparePasswords): the transaction holds only the inserts.
             if (!hashes_ || nextHash_ >= hashes_->size())
                 throw AppError("Senha sem proteção calculada para a linha da resposta.");
             q.bind(index, (*hashes_)[nextHash_++]);
@@ -155,12 +168,130 @@ private:
     std::size_t nextHash_ = 0;
 };
 
-bool hasPasswords(const DownloadTable& t)
+// For the span of a large download the connection's page cache may grow to 64 MiB (taken only as pages
+// are used) to hold the table and its indexes: with the default two thousand pages the delete and the
+// inserts wrote pages out and read them back through the cipher before the commit. The size it had comes
+// back after the commit or the rollback, and the pages beyond it are freed.
+class LargeWriteCache {
+public:
+    explicit LargeWriteCache(TDMConn& db) : db_(db)
+    {
+        SqlQuery q(db_, "PRAGMA cache_size");
+        if (q.next())
+            previous_ = q.asInt(0);
+        db_.execute("PRAGMA cache_size = -65536");  // KiB
+    }
+    ~LargeWriteCache()
+    {
+        try {
+            db_.execute("PRAGMA cache_size = " + std::to_string(previous_));
+        } catch (...) {
+            // The larger cache only costs memory until the connection closes.
+        }
+    }
+    LargeWriteCache(const LargeWriteCache&) = delete;
+    LargeWriteCache& operator=(const LargeWriteCache&) = delete;
+
+private:
+    TDMConn& db_;
+    std::int64_t previous_ = -2000;
+};
+
+std::size_t passwordColumns(const DownloadTable& t)
 {
-    for (const auto& c : t.columns)
-        if (c.conversion == ColumnConversion::PasswordHash)
-            return true;
-    return false;
+    return static_cast<std::size_t>(std::count_if(t.columns.begin(), t.columns.end(), [](const DownloadColumn& c) {
+        return c.conversion == ColumnConversion::PasswordHash;
+    }));
+}
+
+bool keepsMarks(const DownloadTable& t)
+{
+    return !t.passwordMark.empty() && !t.passwordOwner.empty() && passwordColumns(t) == 1;
+}
+
+std::size_t columnIndex(const DownloadTable& t, std::string_view column)
+{
+    for (std::size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i].column == column)
+            return i;
+    throw AppError("Coluna " + std::string(column) + " ausente da definição de " + std::string(t.table) + ".");
+}
+
+std::size_t columnOfPassword(const DownloadTable& t)
+{
+    for (std::size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i].conversion == ColumnConversion::PasswordHash)
+            return i;
+    return 0;
+}
+
+// The stored texts of the password columns of every row (row by row) and, where the table keeps them,
+// each row's mark.
+struct PreparedPasswords {
+    std::vector<std::string> hashes;
+    std::vector<std::string> marks;
+};
+
+// Reads every row once (a row that is no object fails here, before anything changes) and makes the
+// stored texts of its passwords. Where the table keeps marks, a row keeps the text stored for its owner
+// when the mark shows the password is the one that text was made of; each stored text serves one row at
+// most. The rest are hashed on every core.
+PreparedPasswords preparePasswords(TDMConn& db, const GetReply& reply, const DownloadTable& table)
+{
+    PreparedPasswords out;
+    const bool marked = keepsMarks(table);
+    const std::size_t owner = marked ? columnIndex(table, table.passwordOwner) : 0;
+    std::vector<std::string> passwords;
+    std::vector<std::string> owners;
+    RowValues values(table);
+    auto it = reply.elements().begin();
+    for (std::size_t left = reply.rowCount(); left > 0; --left, ++it) {
+        values.read(*it);
+        values.passwordTexts(passwords);
+        if (marked)
+            owners.push_back(values.memberText(owner));
+    }
+    if (!marked) {
+        out.hashes = HashPasswords(passwords);
+        return out;
+    }
+
+    const std::string key = db.derivedKey(kPasswordMarkPurpose);
+    struct Stored {
+        std::string hash, mark;
+    };
+    std::unordered_multimap<std::string, Stored> stored;
+    {
+        SqlQuery q(db, "SELECT " + std::string(table.passwordOwner) + ", " +
+                           std::string(table.columns[columnOfPassword(table)].column) + ", " +
+                           std::string(table.passwordMark) + " FROM " + std::string(table.table));
+        while (q.next())
+            stored.emplace(q.asString(0), Stored{q.asString(1), q.asString(2)});
+    }
+    out.hashes.resize(passwords.size());
+    out.marks.resize(passwords.size());
+    std::vector<std::string> changed;
+    std::vector<std::size_t> changedRows;
+    for (std::size_t i = 0; i < passwords.size(); ++i) {
+        auto [first, last] = stored.equal_range(owners[i]);
+        auto same = std::find_if(first, last, [&](const auto& row) {
+            return PasswordMarkMatches(key, row.second.hash, passwords[i], row.second.mark);
+        });
+        if (same != last) {
+            out.hashes[i] = std::move(same->second.hash);
+            out.marks[i] = std::move(same->second.mark);
+            stored.erase(same);
+        } else {
+            changedRows.push_back(i);
+            changed.push_back(passwords[i]);
+        }
+    }
+    std::vector<std::string> made = HashPasswords(changed);
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        out.marks[changedRows[k]] = PasswordMark(key, made[k], changed[k]);
+        out.hashes[changedRows[k]] = std::move(made[k]);
+    }
+    return out;
 }
 
 }  // namespace
@@ -170,34 +301,56 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
     // Password hashing is slow by design (PBKDF2): it runs first, outside the transaction, so the
     // database is not held from the other threads while it runs. A row that is no object fails here
     // already, before anything is changed.
-    std::vector<std::string> hashes;
-    if (hasPasswords(table) && reply.rowCount() > 0) {
-        RowValues values(table);
-        auto it = reply.elements().begin();
-        for (std::size_t left = reply.rowCount(); left > 0; --left, ++it) {
-            values.read(*it);
-            values.hashPasswords(hashes);
-        }
-    }
+    PreparedPasswords passwords;
+    if (passwordColumns(table) > 0 && reply.rowCount() > 0)
+        passwords = preparePasswords(db, reply, table);
+    const bool marked = keepsMarks(table);
 
     std::size_t inserted = 0;
+    // The connection stays taken from the cache's change to its return, so that two threads' downloads
+    // never see each other's size.
+    std::unique_lock<std::recursive_mutex> taken(db.mutex(), std::defer_lock);
+    std::optional<LargeWriteCache> cache;
+    if (reply.rowCount() >= kIndexRebuildRows) {
+        taken.lock();
+        cache.emplace(db);
+    }
     db.transaction([&] {
         SqlQuery(db, deleteText(table)).exec();
         if (reply.rowCount() == 0)
             return;
+        // A large download into a table left (nearly) empty builds each secondary index once, from the
+        // sorted rows, instead of updating every index for every row: the indexes are dropped here and
+        // made again from their own text after the inserts. It all happens inside the transaction, so
+        // a failure gives back the old rows and the indexes with them.
+        std::vector<TableIndex> indexes;
+        if (reply.rowCount() >= kIndexRebuildRows) {
+            const bool fewLeft = table.deleteWhere.empty() ||
+                               db.rowCount(std::string(table.table)) <= static_cast<std::int64_t>(reply.rowCount());
+            if (fewLeft)
+                indexes = db.tableIndexes(std::string(table.table));
+        }
+        for (const auto& index : indexes)
+            db.dropIndex(index);
         RowValues values(table);
-        values.useHashes(&hashes);
+        values.useHashes(&passwords.hashes);
         auto it = reply.elements().begin();
         std::size_t left = reply.rowCount();
+        const int markIndex = static_cast<int>(table.columns.size()) + 1;
+        std::size_t row = 0;
         inserted = db.batch(insertText(table), [&](SqlQuery& q) {
             if (left == 0)
                 return false;
             values.read(*it);
             values.bind(q);
+            if (marked)
+                q.bind(markIndex, passwords.marks[row++]);
             ++it;
             --left;
             return true;
         });
+        for (const auto& index : indexes)
+            db.execute(index.sql);
     });
     return inserted;
 }

@@ -17,7 +17,8 @@ enum class ColumnConversion {
     Decimal,       // a number read the same on every device (a JSON 12.5 is 12.5); 0 when it is none
     Date,          // display date to the database order (FormataDataSQL); empty when it is no date
     Base64,        // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
-    PasswordHash,  // a password: stored as its salted hash (HashPassword), made before the transaction
+    PasswordHash,  // a password: stored as its salted hash (HashPassword), made before the transaction (on
+                   // every core; see also DownloadTable::passwordMark)
     Constant,      // the column's constant, not read from the reply
 };
 
@@ -35,12 +36,23 @@ struct DownloadTable {
     std::span<const DownloadColumn> columns;
     std::string_view deleteWhere = {};  // rows a download removes; every row when empty
     bool everyMember = false;           // a data row that lacks a member of the map fails the download
+    // A table with one password column may keep, beside each stored hash, the keyed mark of the password
+    // it was made of (PasswordMark) in passwordMark, and name in passwordOwner the column that tells whose
+    // row it is. Then a row whose owner comes again with the password it had keeps its stored hash, and
+    // only a new or changed password is hashed again.
+    std::string_view passwordOwner = {};
+    std::string_view passwordMark = {};
 };
 
+// From this many data rows on, a download into a table that the delete leaves with no more rows than
+// the reply brings drops the table's secondary indexes and builds each once after the inserts.
+inline constexpr std::size_t kIndexRebuildRows = 500;
+
 // Replaces the rows of the table with the reply's data rows, in one transaction: the delete, then one
-// prepared insert re-run for every row, each value bound straight from the reply. Any failure (a strict
-// column that gets no whole number, a row that is no object, a missing member where the table wants
-// every one, a database error) rolls everything back, so the table keeps the rows it had. Returns the
-// number of rows inserted. Password columns are hashed before the transaction begins, so the transaction
-// (which holds the shared connection) holds only the delete and the inserts.
+// prepared insert re-run for every row, each value bound straight from the reply (for a large reply, with
+// the indexes built after the inserts, kIndexRebuildRows). Any failure (a strict column that gets no whole
+// number, a row that is no object, a missing member where the table wants every one, a database error)
+// rolls everything back, so the table keeps the rows it had and its indexes. Returns the number of rows
+// inserted. Password columns are hashed before the transaction begins, so the transaction (which holds
+// the shared connection) holds only the delete and the inserts.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);

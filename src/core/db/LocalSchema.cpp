@@ -44,6 +44,7 @@ constexpr SchemaColumn kSchema[] = {
     {"TBLOGIN", "CODLOCALPADRAO", "INTEGER", false, false},
     {"TBLOGIN", "DHCODSENHA", "TEXT", false, false},
     {"TBLOGIN", "LEMBRARSENHA", "TEXT", false, false},
+    {"TBLOGIN", "SENHAMARCA", "TEXT", false, false},
     {"TB_ULTIMOLOGIN", "NOME", "TEXT", false, true},
     {"TB_ULTIMOLOGIN", "SENHA", "TEXT", false, false},
     {"TBEMP", "CODEMP", "INTEGER", false, true},

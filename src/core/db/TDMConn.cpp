@@ -1,6 +1,8 @@
 #include "core/db/TDMConn.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <algorithm>
 #include <array>
@@ -422,6 +424,32 @@ std::vector<TableColumn> TDMConn::tableInfo(const std::string& table)
     return columns;
 }
 
+std::vector<TableIndex> TDMConn::tableIndexes(const std::string& table)
+{
+    SqlQuery q(*this, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL "
+                      "ORDER BY rowid");
+    q.bind(":TABLE", table);
+    std::vector<TableIndex> indexes;
+    while (q.next())
+        indexes.push_back({q.asString(0), q.asString(1)});
+    return indexes;
+}
+
+void TDMConn::dropIndex(const TableIndex& index)
+{
+    execute("DROP INDEX " + quotedName(index.name));
+}
+
+std::string TDMConn::derivedKey(std::string_view purpose) const
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(EVP_sha256(), password_.data(), static_cast<int>(password_.size()),
+              reinterpret_cast<const unsigned char*>(purpose.data()), purpose.size(), out, &size))
+        throw AppError("Não foi possível derivar a chave do banco de dados local.");
+    return std::string(reinterpret_cast<const char*>(out), size);
+}
+
 std::int64_t TDMConn::rowCount(const std::string& table)
 {
     SqlQuery q(*this, "SELECT COUNT(*) FROM " + checkedName(table));
@@ -507,16 +535,7 @@ std::string TDMConn::rebuildTable(const std::string& table, const std::string& c
     }
     const bool keyed = layout.front().pk;
 
-    struct SavedIndex {
-        std::string name, sql;
-    };
-    std::vector<SavedIndex> indexes;
-    {
-        SqlQuery q(*this, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL");
-        q.bind(":TABLE", table);
-        while (q.next())
-            indexes.push_back({q.asString(0), q.asString(1)});
-    }
+    const std::vector<TableIndex> indexes = tableIndexes(table);
 
     std::string common;
     for (const auto& c : layout) {
@@ -539,7 +558,7 @@ std::string TDMConn::rebuildTable(const std::string& table, const std::string& c
                 execute(" Alter Table " + table + " ADD " + layout[i].name + " " + layout[i].type);
             // The old table's own indexes go; they are made again on the new table below.
             for (const auto& index : indexes)
-                execute("DROP INDEX " + quotedName(index.name));
+                dropIndex(index);
             std::int64_t aside = 0;
             if (keyed) {
                 // A row that cannot take the key (no value for it, or a value another row already has) is

@@ -20,6 +20,12 @@ struct TableColumn {
     bool pk = false;
 };
 
+// A secondary index of a table as the file keeps it: its name and its CREATE INDEX text.
+struct TableIndex {
+    std::string name;
+    std::string sql;
+};
+
 // A prepared statement on the shared connection, with named parameters (":NAME") and rows read by
 // column name. It holds the connection's lock from construction to destruction, so keep it short-lived
 // and never wait on another thread (a blocking call to the main thread, say) while one is alive.
@@ -169,8 +175,17 @@ public:
                                 bool APK, bool APKIndex, std::vector<TableColumn>& columns);
 
     std::vector<TableColumn> tableInfo(const std::string& table);
+    // The table's own indexes that have a CREATE text (not those SQLite makes for a key), in the order
+    // they were made. Run its sql to make one again after dropIndex.
+    std::vector<TableIndex> tableIndexes(const std::string& table);
+    void dropIndex(const TableIndex& index);
     bool tableExists(const std::string& table);
     std::int64_t rowCount(const std::string& table);
+
+    // A 32-byte key for one purpose of the program, derived from the database password (HMAC-SHA256 of
+    // the purpose under the password): never kept in the file, and different for every purpose. The
+    // password itself never leaves the connection.
+    std::string derivedKey(std::string_view purpose) const;
 
     std::recursive_mutex& mutex() { return mutex_; }
     sqlite3* handle() { return db_; }

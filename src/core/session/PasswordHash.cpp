@@ -2,9 +2,14 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/data/Conversions.h"
@@ -16,7 +21,7 @@ namespace {
 // "pbkdf2-sha256$<iterations>$<salt>$<PBKDF2 of the password>" is still read.
 constexpr std::string_view kScheme = "pbkdf2-sha256n";
 constexpr std::string_view kOlderScheme = "pbkdf2-sha256";
-// Every downloaded user is hashed at each login, so the cost per value stays in the milliseconds.
+// A login hashes every new or changed user it downloads, so the cost per value stays in the milliseconds.
 constexpr int kIterations = 10000;
 constexpr int kMaxIterations = 10000000;
 constexpr std::size_t kSaltBytes = 16;
@@ -153,6 +158,69 @@ bool VerifyPassword(std::string_view typed, std::string_view stored)
     const bool exact = sameHash(exactSeal(key, forms.zeros), expected);
     const bool shortForm = sameHash(shortSeal(key), second) && forms.zeros == 0;
     return exact || shortForm;
+}
+
+std::vector<std::string> HashPasswords(const std::vector<std::string>& passwords, unsigned threads)
+{
+    std::vector<std::string> out(passwords.size());
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, passwords.size()));
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < passwords.size(); ++i)
+            out[i] = HashPassword(passwords[i]);
+        return out;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (std::size_t i = next++; i < passwords.size() && !failed; i = next++) {
+            try {
+                out[i] = HashPassword(passwords[i]);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back(work);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return out;
+}
+
+std::string PasswordMark(std::string_view key, std::string_view stored, std::string_view password)
+{
+    // The stored text never holds a NUL, so it ends where the password begins.
+    std::string data;
+    data.reserve(stored.size() + 1 + password.size());
+    data.append(stored).push_back('\0');
+    data.append(password);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (key.empty() || !HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                             reinterpret_cast<const unsigned char*>(data.data()), data.size(), out, &size))
+        throw AppError("Não foi possível proteger a senha.");
+    OPENSSL_cleanse(data.data(), data.size());
+    return Base64Encode(std::string(reinterpret_cast<const char*>(out), size));
+}
+
+bool PasswordMarkMatches(std::string_view key, std::string_view stored, std::string_view password,
+                         std::string_view mark)
+{
+    if (mark.empty() || stored.empty())
+        return false;
+    const std::string expected = PasswordMark(key, stored, password);
+    return expected.size() == mark.size() && CRYPTO_memcmp(expected.data(), mark.data(), mark.size()) == 0;
 }
 
 void SetPasswordHashObserver(PasswordHashObserver o)

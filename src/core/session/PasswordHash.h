@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Passwords kept on the device (TBLOGIN.SENHA) are stored as a salted hash, never as they were typed,
 // as one text "pbkdf2-sha256n$<iterations>$<salt>$<exact>$<short>" (the last three in base64):
@@ -28,6 +29,22 @@ std::string PasswordShortForm(std::string_view password);
 // kind. A stored text of the older form "pbkdf2-sha256$<iterations>$<salt>$<hash>" takes its exact
 // password only. The comparison takes the same time whatever bytes differ.
 bool VerifyPassword(std::string_view typed, std::string_view stored);
+
+// The stored texts of many passwords, in their order, each as HashPassword makes it. The derivations run
+// on up to `threads` threads at once (0: one for each core of the machine); the first failure is thrown
+// once every thread has stopped.
+std::vector<std::string> HashPasswords(const std::vector<std::string>& passwords, unsigned threads = 0);
+
+// A stored text is kept while its password does not change: the keyed mark below is kept beside it and
+// tells, without a slow derivation, whether a password that comes again is the one the text was made of.
+// The mark is HMAC-SHA256 of the stored text and the password under a key that the database file does
+// not hold (TDMConn::derivedKey(kPasswordMarkPurpose)); a stored text carries its own random salt, so
+// two users with one password have different marks, and the mark is worth nothing without the key.
+inline constexpr std::string_view kPasswordMarkPurpose = "TBLOGIN.SENHA: marca da senha recebida";
+std::string PasswordMark(std::string_view key, std::string_view stored, std::string_view password);
+// True when the mark is the one PasswordMark gives (compared in constant time).
+bool PasswordMarkMatches(std::string_view key, std::string_view stored, std::string_view password,
+                         std::string_view mark);
 
 // Test seam: a function called at the start of every HashPassword, on the hashing thread (none by
 // default). Tests use it to see where the hashing runs.
