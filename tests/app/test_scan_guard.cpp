@@ -141,8 +141,9 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
                 if (k->isVisible())
                     fechar = k;
             // (put-away's idle refresh may have closed it already)
-            if (fechar)
+            if (fechar) {
                 EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
+            }
             settle();
             confere(tela, campo, enter, "depois de fechar o teclado");
 
