@@ -89,11 +89,7 @@ bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
         reinicia();
         if (!leitura)
             return false;
-        if (campo_->text() != antes) {
-            campo_->setText(antes);
-            // The field's owner follows what the operator edits: the text given back is such an edit.
-            emit campo_->textEdited(antes);
-        }
+        devolve(antes);
         if (recusa_)
             recusa_(TextoRecusa());
         return true;
@@ -123,7 +119,21 @@ bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
     for (QChar c : typed)
         if (!c.isDigit() && !(casas_ > 0 && c == u','))
             recusou_ = true;
+    if (rajada_ >= kTeclasDaLeitura) {
+        // A scanner's burst, known before its end: the field is given back now and takes no more of it.
+        devolve(antes_);
+        return true;
+    }
     return false;
+}
+
+void CampoQuantidade::devolve(const QString& antes)
+{
+    if (campo_->text() == antes)
+        return;
+    campo_->setText(antes);
+    // The field's owner follows what the operator edits: the text given back is such an edit.
+    emit campo_->textEdited(antes);
 }
 
 }  // namespace toolkit

@@ -32,6 +32,7 @@ protected:
 private:
     CampoQuantidade(QLineEdit* campo, int casasDecimais, std::function<void(const QString&)> recusa);
     void reinicia();
+    void devolve(const QString& antes);
 
     QLineEdit* campo_;
     int casas_ = 0;
