@@ -19,15 +19,13 @@ class TConnWS;
 class TDMConn;
 class TFPrincipal;
 class TTelaOperacao;
+class TTrabalho;
 
 namespace dispatch {
 
 // Starts the screen's worker with its continuations; false (and nothing kept) while one runs.
-bool IniciaWorker(TTelaOperacao& tela, std::function<void()> corpo, std::function<void()> terminate,
+bool IniciaWorker(TTelaOperacao& tela, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                   std::function<void()> finally);
-
-// A server client of the worker's own, its connection test passed ("Não foi possível realizar conexão").
-std::unique_ptr<TConnWS> ClienteConectado(const TFPrincipal& principal, TDMConn& db);
 
 class TListaExpedicao;
 

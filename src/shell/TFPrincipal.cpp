@@ -204,12 +204,12 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     : QWidget(parent), db_(db), newClient_(std::move(newClient))
 {
     FPrincipal = this;
+    FormWorker::RetomaTodos();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Coletor Kelm"));
     setStyleSheet(QString::fromLatin1(kStyle));
     resize(480, 800);
 
-    FATUALIZANDO = false;
     connWS_ = newClient_();
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(this, text); }, [this] { FAguarde.Hide(); });
@@ -239,6 +239,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     BuildMenuPage(TbMenu);
     BuildUpdateOffer();
     BuildImageLibrary();
+    contexto_ = std::make_unique<TContextoTela>(*this, db_, newClient_, MediaPlayer1, LayBibliotecaImages);
     VertScrollBox1->setWidget(conteudo);
     connect(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
 
@@ -255,11 +256,12 @@ TFPrincipal::~TFPrincipal()
     FecharTeclado(teclado);
     if (FPrincipal == this)
         FPrincipal = nullptr;
+    FormWorker::RetomaTodos();
 }
 
 std::unique_ptr<TConnWS> TFPrincipal::NovoCliente() const
 {
-    return newClient_();
+    return contexto_->NovoCliente();
 }
 
 void TFPrincipal::NovoFConnWS()
@@ -270,12 +272,12 @@ void TFPrincipal::NovoFConnWS()
 
 void TFPrincipal::ToastSucesso(const QString& text, unsigned color)
 {
-    TLoading::ToastMessage(this, text, Qt::AlignTop, MediaPlayer1, TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
+    contexto_->ToastSucesso(text, color);
 }
 
 void TFPrincipal::ToastFalha(const QString& text)
 {
-    TLoading::ToastMessage(this, text, Qt::AlignTop, MediaPlayer1, TTipoSireneKelm::qUnsuccess, kVermelho, 0xFFFFFFFF, 4);
+    contexto_->ToastFalha(text);
 }
 
 void TFPrincipal::SetActivePage(QWidget* page)
@@ -355,23 +357,25 @@ void TFPrincipal::showEvent(QShowEvent* event)
 
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
-    // The window closed while a worker runs on the form's client: the form goes once it has ended.
-    if (worker_->running() || (TelaAtiva() && TelaAtiva()->Worker().running())) {
-        // The request a worker waits on is broken off rather than waited for.
-        worker_->cancel();
-        if (TTelaOperacao* tela = TelaAtiva())
-            tela->Worker().cancel();
+    // Closing the window ends the program: what any worker (the form's, a screen's, a lookup's) waits on
+    // is broken off rather than waited for, no worker starts any more, and the window goes once the last
+    // one has ended.
+    const std::vector<FormWorker*> running = FormWorker::Rodando();
+    if (!running.empty()) {
+        FormWorker::EncerraTodos();
         event->ignore();
         if (!closeWhenIdle_) {
             closeWhenIdle_ = true;
-            FormWorker* running = worker_->running() ? worker_ : &TelaAtiva()->Worker();
-            connect(
-                running, &FormWorker::ended, this,
-                [this] {
-                    closeWhenIdle_ = false;
-                    close();
-                },
-                Qt::SingleShotConnection);
+            for (FormWorker* w : running)
+                connect(
+                    w, &FormWorker::ended, this,
+                    [this] {
+                        if (FormWorker::AlgumRodando() || !closeWhenIdle_)
+                            return;
+                        closeWhenIdle_ = false;
+                        close();
+                    },
+                    Qt::SingleShotConnection);
         }
         return;
     }

@@ -261,7 +261,7 @@ TEST(TFrmSeparacao, AFailedDownloadShowsTheServersTextAndTheListCanBeRetried)
     ASSERT_NE(t.tela()->Worker().caixaValidacao(), nullptr);
     EXPECT_EQ(texto(t, "KELMSHOWHEADER"), "VALIDAÇÃO");
     EXPECT_EQ(texto(t, "KELMSHOWBODY").trimmed(), "Operador sem permissão");
-    EXPECT_FALSE(t.form->FATUALIZANDO);
+    EXPECT_FALSE(t.tela()->Atualizando());
     EXPECT_TRUE(t.linhas("lvOCPedidoDisponivel").empty());
     ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
     ASSERT_TRUE(t.toca(kSeparacao.botaoAtualizar.data()));
