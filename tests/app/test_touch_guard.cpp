@@ -24,6 +24,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "TelasDoPrograma.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
@@ -85,18 +86,6 @@ void checkButtons(QWidget* page, const QString& where)
     }
 }
 
-// Every screen the program registers at start-up.
-void RegistraTodasAsTelas()
-{
-    RegistraTelasRecebimento();
-    RegistraTelasArmazenagem();
-    RegistraTelasInventario();
-    RegistraTelasSeparacao();
-    RegistraTelasTransferencia();
-    RegistraTelasExpedicao();
-    RegistraTelasEmbarque();
-}
-
 // The page closed, then with the keyboard open on each of its fields.
 void checkPage(QWidget* window, QWidget* page, const QString& where)
 {
@@ -150,22 +139,6 @@ void visitPages(QWidget* window, QWidget* root, const QString& where)
             checkPage(window, page, where + "/" + page->objectName());
         }
         stack->setCurrentIndex(before);
-    }
-}
-
-// Replies for every GET method from the demo data, so that each screen opens with rows to show.
-void serveDemoData(ScriptedServer& server)
-{
-    const QDir demo(QStringLiteral(COLETOR_DEMO_DIR));
-    for (const QString& file : demo.entryList({"*.json"}, QDir::Files)) {
-        if (file.endsWith(".post.json"))
-            continue;
-        QFile f(demo.filePath(file));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const std::string method = file.chopped(5).toStdString();
-        if (method == "RegistraDevice" || method == "USUARIO" || method == "VERSAO")
-            continue;
-        server.onGet(method, ScriptedReply::text(f.readAll().toStdString()));
     }
 }
 

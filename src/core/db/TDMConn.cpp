@@ -69,13 +69,22 @@ void upperUnicode(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
 }
 
+// The failure of a statement the database refused. A trigger's RAISE carries the schema's own text,
+// shown as it is; any other refusal says so in Portuguese, with SQLite's text as the detail.
+AppError refused(sqlite3* db, const std::string& text)
+{
+    if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_TRIGGER)
+        return AppError(text);
+    return AppError(kDatabaseFailed, text);
+}
+
 void execOn(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string text = err ? err : sqlite3_errmsg(db);
         sqlite3_free(err);
-        throw AppError(kDatabaseFailed, text);
+        throw refused(db, text);
     }
 }
 
@@ -89,7 +98,7 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
     if (!conn_.db_)
         throw AppError("Banco de dados local fechado.");
     if (sqlite3_prepare_v2(conn_.db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-        throw AppError(kDatabaseFailed, conn_.lastError());
+        throw refused(conn_.handle(), conn_.lastError());
     if (!stmt_)
         throw AppError("Instrução SQL vazia.");
 }
@@ -102,7 +111,7 @@ SqlQuery::~SqlQuery()
 void SqlQuery::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw AppError(kDatabaseFailed, conn_.lastError());
+        throw refused(conn_.handle(), conn_.lastError());
 }
 
 int SqlQuery::parameterIndex(std::string_view name) const
@@ -156,7 +165,7 @@ bool SqlQuery::next()
         return true;
     done_ = true;
     if (rc != SQLITE_DONE)
-        throw AppError(kDatabaseFailed, conn_.lastError());
+        throw refused(conn_.handle(), conn_.lastError());
     return false;
 }
 
