@@ -32,11 +32,20 @@ bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void
     return IniciaWorker(
         tela,
         [linhas, baixa = std::move(baixa), consulta = std::move(consulta)](TTrabalho& t) {
-            baixa(t.Cliente(), t.DMConn());
-            t.LiberaCliente();
-            *linhas = consulta(t.DMConn());
+            // A failed download still lists the rows the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    baixa(t.Cliente(), t.DMConn());
+                    t.LiberaCliente();
+                },
+                [&] { *linhas = consulta(t.DMConn()); });
         },
-        [lista, linhas] { lista->modelo().Preenche(std::move(*linhas)); }, std::move(depois));
+        {},
+        [lista, linhas, depois = std::move(depois)] {
+            lista->modelo().Preenche(std::move(*linhas));
+            if (depois)
+                depois();
+        });
 }
 
 QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function<void()> acao)

@@ -268,21 +268,27 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
     auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
     Inicia(
         true,
-        [def = &def_, itens, operador = GCodOperador, AOrdemcargaNunota](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            ClienteDoWorker c(t);
-            GetSeparaOCxNUNOTA(*def, db, *c.client, operador);
-            const auto parceiros = def->separacao ? ParceirosDasCargas(db) : std::map<int, std::vector<std::string>>{};
-            for (Linha& l : AbreConsultaOCSeparacao(*def, db, operador, AOrdemcargaNunota)) {
-                TextosLinhaSepara t = TextosSepara(*def, l, parceiros);
-                itens->push_back({std::move(l), std::move(t)});
-            }
+        [def = &def_, itens, operador = GCodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
+            TDMConn& db = trabalho.DMConn();
+            // A failed download still lists the picks the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    ClienteDoWorker c(trabalho);
+                    GetSeparaOCxNUNOTA(*def, db, *c.client, operador);
+                },
+                [&] {
+                    const auto parceiros =
+                        def->separacao ? ParceirosDasCargas(db) : std::map<int, std::vector<std::string>>{};
+                    for (Linha& l : AbreConsultaOCSeparacao(*def, db, operador, AOrdemcargaNunota)) {
+                        TextosLinhaSepara t = TextosSepara(*def, l, parceiros);
+                        itens->push_back({std::move(l), std::move(t)});
+                    }
+                });
         },
+        {},
         [this, itens] {
             mostraAviso(LbOCSeparaDisponivelNaoLocalizado, itens->empty());
             modeloSepara_->Preenche(std::move(*itens));
-        },
-        [this] {
             CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
             FecharTeclado(teclado);
         });

@@ -53,6 +53,19 @@ std::unique_ptr<TConnWS> TTrabalho::NovoCliente() const
     return contexto_.NovoCliente();
 }
 
+void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<void()>& lista)
+{
+    std::exception_ptr falha;
+    try {
+        baixa();
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    lista();
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
 TTelaOperacao::TTelaOperacao(TFPrincipal& principal, Vida vida, const QString& nome, FalhaWorker falha)
     : principal_(principal), contexto_(principal.Contexto()), vida_(vida)
 {

@@ -47,6 +47,11 @@ private:
     bool conectado_ = false;
 };
 
+// A refresh of a list whose rows the device keeps, on a worker: the download, then the listing of the rows
+// the device holds, also when the download failed. The download's failure is raised after the listing,
+// so it is shown once and the list goes on showing the rows.
+void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<void()>& lista);
+
 // An operation screen. It is shown inside the main form's content column in place of the menu, never in
 // a nested event loop: the opener returns at once and the menu comes back when the screen closes. The
 // screen has its own worker (one at a time), wait overlay and on-screen keyboard, and reaches the main
