@@ -267,7 +267,11 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
             TConnWS* client = &t.Cliente();
             PostEmbarqueFinaliza(*client, CorpoFinalizaEmbarque(*db, embarque, operador));
         },
-        [this] { TimerListaEmbarque->start(); });
+        [this] {
+            // A finish the server accepted ends visibly.
+            ConfirmaFinalizacao(QStringLiteral("Embarque finalizado"));
+            TimerListaEmbarque->start();
+        });
 }
 
 void RegistraTelasEmbarque()

@@ -1605,7 +1605,10 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
             if (AFinaliza)
                 SetServerFinalizaExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, operador);
         },
-        [this, ACompoeLote] {
+        [this, ACompoeLote, AFinaliza] {
+            // A finish the server accepted ends visibly.
+            if (AFinaliza)
+                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
             if (ACompoeLote)
                 (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
             else

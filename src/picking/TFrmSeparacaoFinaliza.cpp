@@ -401,9 +401,10 @@ void TFrmSeparacaoComum::EnviaSeparacao()
 {
     if (!FListaSeparaProdutos)
         return;
+    auto aceito = std::make_shared<bool>(false);
     Inicia(
         false,
-        [def = &def_, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
+        [def = &def_, aceito, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             Fechamento f;
             {
@@ -411,12 +412,19 @@ void TFrmSeparacaoComum::EnviaSeparacao()
                 EnviaItensSeparados(*def, db, *c.client, pick, operador);
                 f = FinalizaSeparacao(*def, db, *c.client, operador, pick);
             }
+            *aceito = f.aceito;
             if (!def->separacao && f.aceito) {
                 ClienteDoWorker c(t);
                 FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
             }
         },
-        [this] { TimerVoltarProduto->start(); });
+        [this, aceito] {
+            // A close the server accepted ends visibly.
+            if (*aceito)
+                ConfirmaFinalizacao(def_.separacao ? QStringLiteral("Separação finalizada")
+                                                   : QStringLiteral("Requisição finalizada"));
+            TimerVoltarProduto->start();
+        });
 }
 
 void TFrmSeparacaoComum::TimerVoltarProdutoTimer()
