@@ -1088,7 +1088,7 @@ void TFrmExpedicao::BeforeConfirmarLote()
     try {
         d = ValidaQuantidadeSolicitada(DMConn(), FPedido_->chave, item_);
     } catch (const std::exception& e) {
-        Contexto().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     if (!d.divergente) {
@@ -1244,7 +1244,7 @@ void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int 
     try {
         FVOLUMECAIXA_->GetPalletAberto(DMConn());
     } catch (const std::exception& e) {
-        Contexto().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     lvVolume->modelo().Limpa();

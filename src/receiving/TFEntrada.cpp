@@ -360,7 +360,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
     try {
         carga = &receiving::DetalharCargaNota(estado_, db, ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ATipmov);
     } catch (const std::exception& e) {
-        Contexto().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     LbPallets_Fornecedor->setText(q(carga->FFornecedor));
@@ -446,7 +446,7 @@ void TFEntrada::BtExcluirPalletClick(int ANupallet)
     } catch (const std::exception& e) {
         // The pallet was already gone: that is said in red, and never reported as deleted.
         excluido = false;
-        Contexto().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
     }
     CriaListaPallets();
     if (excluido)
@@ -472,7 +472,7 @@ void TFEntrada::AddPallet()
     try {
         receiving::AddPallet(DMConn(), estado_);
     } catch (const std::exception& e) {
-        Contexto().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     lvProdutosAnalitico->modelo().Limpa();

@@ -605,7 +605,7 @@ void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
         code = CodigoDaLeitura(s(text), GQrCodeBipado);
     } catch (const std::exception& e) {
         TocaSom(Contexto().Som(), TTipoSireneKelm::qUnsuccess);
-        ShowPlainMessage(this, QString::fromUtf8(e.what()));
+        ShowPlainMessage(this, ExceptionText(std::current_exception()));
         return;
     }
     EnviarCodBarras(code);
@@ -626,7 +626,7 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
             try {
                 CompoeLote();
             } catch (const std::exception& e) {
-                MostraCaixa(QStringLiteral("VALIDAÇÃO"), QString::fromUtf8(e.what()).toUpper(), QStringLiteral("FECHAR"),
+                MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()).toUpper(), QStringLiteral("FECHAR"),
                             [this] { PassoFoco(); });
             }
         },
@@ -812,7 +812,7 @@ void TFrmArmazenagem::BeforeConfirmarLote()
         endereco = enderecoEncontrado_->CodBarras;
         qtd = QuantidadeAPostar(*leitura_, s(EdQtde->text()));
     } catch (const std::exception& e) {
-        MostraCaixa(QStringLiteral("VALIDAÇÃO"), QString::fromUtf8(e.what()), QStringLiteral("OK"),
+        MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"),
                     [this] { Foco(EdEnderecamento->isVisible() && EdEnderecamento->isEnabled() ? EdEnderecamento : EdQtde); });
         return;
     }

@@ -562,7 +562,7 @@ void TFPrincipal::BuildConfigPage(QWidget* page)
                 try {
                     config = ConfigurarPorTexto(text);
                 } catch (const AppError& e) {
-                    ShowPlainMessage(this, q(e.what()));
+                    ShowPlainMessage(this, ExceptionText(std::current_exception()));
                     return;
                 }
                 SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),
@@ -746,7 +746,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
             login.Execute(user, password);
             login.GravaUltimoLogin();
         } catch (const std::exception& e) {
-            ToastFalha(QString::fromUtf8(e.what()));
+            ToastFalha(ExceptionText(std::current_exception()));
             return;
         }
         FecharTeclado(teclado);

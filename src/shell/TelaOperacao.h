@@ -19,8 +19,8 @@ class TFPrincipal;
 
 // What the body of a screen's work gets, on the worker's thread: the local database and a server client
 // of the worker's own. The client is made on first use, passes the connection test then ("Não foi
-// possível realizar conexão" when no server answers) and is freed when the body ends; closing the screen
-// or the window breaks off its requests, the connection-test retries included.
+// possível realizar conexão" when no server answers) and is freed when the body ends; closing the window
+// breaks off its requests, the connection-test retries included.
 class TTrabalho {
 public:
     TTrabalho(const TContextoTela& contexto, std::atomic<bool>* atualizando = nullptr);

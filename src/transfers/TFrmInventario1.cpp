@@ -1029,7 +1029,7 @@ void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
         try {
             LeQrCode(texto, *FQrCodeBipado);
         } catch (const std::exception& e) {
-            ShowPlainMessage(this, QString::fromUtf8(e.what()));
+            ShowPlainMessage(this, ExceptionText(std::current_exception()));
             return;
         }
         if (FQrCodeBipado->temOrdemCarga)
@@ -1198,7 +1198,7 @@ void TFrmInventario1::ConfirmarLote()
     try {
         GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_, agora("yyyy-MM-dd HH:mm:ss"));
     } catch (const std::exception& e) {
-        Toast(QString::fromUtf8(e.what()), qUnsuccess);
+        Toast(ExceptionText(std::current_exception()), qUnsuccess);
         return;
     }
     FecharTeclado(teclado);
