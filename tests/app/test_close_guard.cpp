@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "TelasDoPrograma.h"
@@ -37,6 +38,20 @@ struct Caso {
     MenuEntry entrada;
     Espera espera;
 };
+
+std::string nomeDaEntrada(MenuEntry e)
+{
+    static const char* const nomes[] = {"Recebimento", "Armazenagem",       "Separacao",
+                                        "Expedicao",   "Embarque",          "Inventario",
+                                        "TransfereLocal", "TransfereEmpresas", "AtendeRequisicao",
+                                        "DownloadAtualizacao"};
+    return nomes[static_cast<int>(e)];
+}
+
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << nomeDaEntrada(c.entrada) << ", " << nome(c.espera);
+}
 
 bool dataRequestSeen(const ScriptedServer& server)
 {
@@ -137,11 +152,7 @@ std::vector<Caso> todosOsCasos()
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& info)
 {
-    static const char* const nomes[] = {"Recebimento", "Armazenagem",       "Separacao",
-                                        "Expedicao",   "Embarque",          "Inventario",
-                                        "TransfereLocal", "TransfereEmpresas", "AtendeRequisicao",
-                                        "DownloadAtualizacao"};
-    return std::string(nomes[static_cast<int>(info.param.entrada)]) +
+    return nomeDaEntrada(info.param.entrada) +
            (info.param.espera == Espera::PedidoRetido ? "_PedidoRetido" : "_TesteDeConexao");
 }
 
