@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <chrono>
 #include <cstdio>
@@ -96,15 +99,28 @@ void fechaDuranteAEspera(const Caso& caso)
     shell.form->AbrirEntrada(caso.entrada);
     TTelaOperacao* tela = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tela = shell.form->TelaAtiva()) != nullptr || FormWorker::AlgumRodando(); }));
-    const bool held = waitUntil(
-        [&] {
-            if (!FormWorker::AlgumRodando())
-                return false;
-            if (caso.espera == Espera::PedidoRetido)
-                return dataRequestSeen(shell.server);
-            return shell.server.requests(TConnWS::kConnectionTest).size() >= 3;
-        },
-        5000);
+    auto retido = [&] {
+        if (!FormWorker::AlgumRodando())
+            return false;
+        if (caso.espera == Espera::PedidoRetido)
+            return dataRequestSeen(shell.server);
+        return shell.server.requests(TConnWS::kConnectionTest).size() >= 3;
+    };
+    bool held = waitUntil(retido, 5000);
+    if (!held && caso.espera == Espera::PedidoRetido && tela) {
+        // A screen whose opening asks no data (the transfers): a new document and a scan, as the
+        // operator types it, make the request the server holds.
+        auto* novo = tela->findChild<QPushButton*>(QStringLiteral("BtNovoPedido"));
+        auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
+        if (novo && codigo) {
+            novo->click();
+            waitUntil([&] { return !FormWorker::AlgumRodando() && codigo->isVisible(); }, 5000);
+            codigo->setFocus();
+            QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
+            QTest::keyClick(codigo, Qt::Key_Return);
+            held = waitUntil(retido, 5000);
+        }
+    }
     if (!held) {
         // A screen whose opening asks the server for nothing but the connection test (transfers): that
         // wait is the other case's.
