@@ -35,8 +35,10 @@ int main(int argc, char** argv)
     try {
         const AppSettings& settings = AppSettings::instance();
         db = std::make_unique<TDMConn>(settings.dataFolder(), settings.databasePassword());
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Coletor Kelm"), QString::fromUtf8(e.what()));
+    } catch (...) {
+        // The data folder is made when it is missing; what still fails is said in Portuguese (the
+        // library's own text goes to the log).
+        QMessageBox::critical(nullptr, QStringLiteral("Coletor Kelm"), ExceptionText(std::current_exception()));
         return 1;
     }
 

@@ -183,12 +183,7 @@ void TFrmEmbarque::BtVoltarProdutoClick()
     TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
 }
 
-bool TFrmEmbarque::Ocupada()
-{
-    return Worker().running();
-}
-
-bool TFrmEmbarque::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+bool TFrmEmbarque::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally)
 {
     return IniciaWorker(*this, std::move(corpo), std::move(terminate), std::move(finally));
 }
@@ -219,7 +214,7 @@ void TFrmEmbarque::SelecionaEmbarque(int ACodemp, int AOrdemCarga, int ANunota)
     if (Ocupada())
         return;
     FEmbarque.emplace(ACodemp, AOrdemCarga, ANunota);
-    if (AbreProdutos(Principal().DMConn(), *FEmbarque))
+    if (AbreProdutos(DMConn(), *FEmbarque))
         ListarProdutos();
 }
 
@@ -249,12 +244,11 @@ void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
     // A scan that comes while the worker runs is dropped.
     if (Ocupada() || !FEmbarque)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
-        [principal, db, embarque = *FEmbarque, operador = GCodOperador, ACodBarras] {
+        [db, embarque = *FEmbarque, operador = GCodOperador, ACodBarras](TTrabalho& t) {
             VerificaEtiquetaBipada(*db, embarque, ACodBarras);
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+            TConnWS* client = &t.Cliente();
             EnviarCodBarrasEmbarque(*client, *db, operador, embarque, ACodBarras);
         },
         [this] { TimerListaProdutos->start(); },
@@ -268,14 +262,17 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
 {
     if (Ocupada() || !FEmbarque)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
-        [principal, db, embarque = *FEmbarque, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+        [db, embarque = *FEmbarque, operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             PostEmbarqueFinaliza(*client, CorpoFinalizaEmbarque(*db, embarque, operador));
         },
-        [this] { TimerListaEmbarque->start(); });
+        [this] {
+            // A finish the server accepted ends visibly.
+            ConfirmaFinalizacao(QStringLiteral("Embarque finalizado"));
+            TimerListaEmbarque->start();
+        });
 }
 
 void RegistraTelasEmbarque()

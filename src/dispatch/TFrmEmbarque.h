@@ -48,8 +48,7 @@ private:
     QWidget* BuildDisponiveis();
     QWidget* BuildProdutos();
     void BtVoltarProdutoClick();
-    bool Ocupada();
-    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     int NumeroBusca() const;
 
     std::optional<dispatch::TEmbarque> FEmbarque;

@@ -624,7 +624,7 @@ void TFrmExpedicao::FormShow()
     // The camera button shows only where the addressing mode says so (a failed read counts as off).
     bool camera = false;
     try {
-        camera = LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
+        camera = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
     } catch (const std::exception&) {
     }
     BtCameraCodBarras->setVisible(camera);
@@ -636,7 +636,7 @@ void TFrmExpedicao::FormClose()
                       TimerListaVolumeCaixa, TimerVoltarProduto, TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
-    FKelmShowMessage.reset();
+    Contexto().FechaMensagem();
     if (gFrmExpedicao == this)
         gFrmExpedicao = nullptr;
 }
@@ -667,12 +667,7 @@ void TFrmExpedicao::LimpaCampos()
 // ---------------------------------------------------------------------------------------------------
 // Workers
 
-bool TFrmExpedicao::Ocupada() const
-{
-    return const_cast<TFrmExpedicao*>(this)->Worker().running();
-}
-
-bool TFrmExpedicao::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+bool TFrmExpedicao::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally)
 {
     return IniciaWorker(*this, std::move(corpo), std::move(terminate), std::move(finally));
 }
@@ -686,18 +681,14 @@ void TFrmExpedicao::NovoMenuSheet()
 void TFrmExpedicao::Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
                              std::vector<std::function<void()>> acoes, bool simNao)
 {
-    FKelmShowMessage.reset();
-    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
     std::vector<TMsgProc> procs(acoes.begin(), acoes.end());
-    FKelmShowMessage->KelmShowmsg(&Principal(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk}, botoes,
+    Contexto().NovaMensagem().KelmShowmsg(&Principal(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk}, botoes,
                                   std::move(procs));
 }
 
 void TFrmExpedicao::Validacao(const QString& texto, std::function<void()> aoFechar)
 {
-    FKelmShowMessage.reset();
-    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
-    FKelmShowMessage->KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk}, {QStringLiteral("FECHAR")},
+    Contexto().NovaMensagem().KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk}, {QStringLiteral("FECHAR")},
                                   {std::move(aoFechar)});
 }
 
@@ -722,7 +713,7 @@ void TFrmExpedicao::SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANuno
     if (Ocupada())
         return;
     TOcNunotaLocalizacao linha{ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ADoca, false};
-    linha.PossuiNunota = PossuiFILHO(Principal().DMConn(), GCodOperador, ACodemp, AOrdemCarga, ANunota);
+    linha.PossuiNunota = PossuiFILHO(DMConn(), GCodOperador, ACodemp, AOrdemCarga, ANunota);
     FOcNunotaLocalizacao = linha;
     LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(AOrdemCarga));
     switch (EscolhaDaLinha(AOrdemCarga, ANunota, linha.PossuiNunota)) {
@@ -747,8 +738,8 @@ void TFrmExpedicao::CriaListaPedidos(int AOrdemCarga)
     TbcExpedicao->setCurrentWidget(TbPedido);
     lvSeparaPed->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
-    Inicia([db, linhas, AOrdemCarga] { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
+    TDMConn* db = &DMConn();
+    Inicia([db, linhas, AOrdemCarga](TTrabalho&) { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
            [this, linhas] {
                mostraAviso(LbPedidoNaoLocalizado, linhas->empty());
                lvSeparaPed->modelo().Preenche(std::move(*linhas));
@@ -763,7 +754,7 @@ void TFrmExpedicao::AbrePedido(int ACodemp, int AOrdemCarga, const std::string& 
     TPedido pedido;
     pedido.chave = {ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     pedido.CodParc = ACodParc;
-    pedido.NomeParc = NomeParcPedido(Principal().DMConn(), pedido.chave);
+    pedido.NomeParc = NomeParcPedido(DMConn(), pedido.chave);
     FPedido_ = pedido;
     LbIdePEDIDOouOC->setText(q(TituloPedido(AOrdemCarga, ANunota)));
     LbQtdItensVolume->setText(QStringLiteral("0"));
@@ -782,19 +773,18 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     FVOLUMECAIXA_.reset();
     FListaSeparaProdutos_ = ChaveConferencia{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     FCodParcProdutos = ACodParc;
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     if (FPedido_)
         LbQtdItensVolume->setText(QString::number(QTDVOL(*db, FPedido_->chave)));
     TbcExpedicao->setCurrentWidget(TbProduto);
     lvSeparaProdutos->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
     const ChaveConferencia chave = *FListaSeparaProdutos_;
     Inicia(
-        [principal, db, linhas, chave, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+        [db, linhas, chave, operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             GetExpedeITE(*client, *db, operador, chave);
-            client.reset();
+            t.LiberaCliente();
             *linhas = AbreConsultaProdutos(*db, chave.ORDEMCARGA, chave.NUNOTA);
         },
         [this, linhas] {
@@ -805,7 +795,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
             if (lvSeparaProdutos->modelo().rowCount() == 0)
                 mostraAviso(LbProdutoNaoLocalizado, true);
             // With the label switch on, the scan row goes once the order's label was confirmed.
-            TDMConn& db = Principal().DMConn();
+            TDMConn& db = DMConn();
             LayCodBarras->setVisible(!(FPedido_ && ChaveAtiva(db, "BTFINALIZAR", "IMPRIME ETIQUETA") &&
                                        PossuiEtiquetaImpressa(db, FPedido_->chave)));
             if (EdCodBarras->isVisible())
@@ -879,7 +869,7 @@ void TFrmExpedicao::EdCodBarrasVOLUMEValidate()
         return;
     const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || EdCodBarrasVOLUME->text().trimmed().isEmpty() ||
                           !EdCodBarrasVOLUME->isEnabled() || TbcExpedicao->currentWidget() != tbVolumeCaixa ||
-                          Principal().FATUALIZANDO || Ocupada();
+                          Atualizando() || Ocupada();
     if (descarta) {
         atualizando_ = true;
         EdCodBarrasVOLUME->clear();
@@ -912,16 +902,15 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
 {
     if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Inicia(
-        [principal, db, lista, ACodBarras, ACodprod, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+        [db, lista, ACodBarras, ACodprod, operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             GetExpedeCodBarras(*client, *db, operador, ACodBarras, ACodprod, lista.NUNOTA, lista.ORDEMCARGA);
         },
         [this, ATipo, AOcorrencia] {
-            TDMConn& db = Principal().DMConn();
+            TDMConn& db = DMConn();
             if (const auto recusa = RecusaDoScan(db, FPedido_->chave, ATipo)) {
                 Validacao(q(*recusa), [this, ATipo] {
                     if (LayCompoeLote->isVisible()) {
@@ -937,7 +926,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
             CompoeLote(AOcorrencia, ATipo);
         },
         [this, ATipo] {
-            if (FKelmShowMessage && FKelmShowMessage->FVisible())
+            if (Contexto().Mensagem())
                 return;
             if (LayCompoeLote->isVisible()) {
                 FocoNoPainel();
@@ -966,7 +955,7 @@ void TFrmExpedicao::FocoNoPainel()
 
 void TFrmExpedicao::ConfirmacaoAutomatica()
 {
-    if (ConfirmaAutomatico(Principal().DMConn(), item_.origem, item_.QUANTIDADE))
+    if (ConfirmaAutomatico(DMConn(), item_.origem, item_.QUANTIDADE))
         TimerConfirmarLote->start();
     else
         TimerConfirmarLote->stop();
@@ -980,7 +969,7 @@ void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
         e->setProperty("TagString", QString());
         atualizando_ = false;
     }
-    item_ = CompoeItem(Principal().DMConn(), *FListaSeparaProdutos_, corte, origem, GCodOperador,
+    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, GCodOperador,
                        "Etiqueta já está Conferida!");
     MostraItemNoPainel();
     LayCompoeLote->show();
@@ -1082,7 +1071,7 @@ void TFrmExpedicao::EdLoteValidate()
         return;
     }
     const Linha linha = Linha::parse(s(tag), nullptr, false);
-    item_.CONTROLE = LoteRequisitado(Principal().DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
+    item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
                                      linha.is_object() ? Texto(linha, "CONTROLE") : std::string());
     atualizando_ = true;
     EdLote->setText(q(item_.CONTROLE));
@@ -1098,9 +1087,9 @@ void TFrmExpedicao::BeforeConfirmarLote()
         return;
     Divergencia d;
     try {
-        d = ValidaQuantidadeSolicitada(Principal().DMConn(), FPedido_->chave, item_);
+        d = ValidaQuantidadeSolicitada(DMConn(), FPedido_->chave, item_);
     } catch (const std::exception& e) {
-        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     if (!d.divergente) {
@@ -1125,16 +1114,15 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
     if (Ocupada() || !FPedido_ || !FListaSeparaProdutos_)
         return;
     TimerConfirmarLote->stop();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveConferencia pedido = FPedido_->chave;
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
     const ItemExpedicao item = item_;
     Inicia(
-        [principal, db, pedido, lista, volume, item, operador = GCodOperador] {
+        [db, pedido, lista, volume, item, operador = GCodOperador](TTrabalho& t) {
             GravaItemExpedido(*db, pedido, item, volume);
-            AtualizaInicioExpedicao(*db, [principal] { return principal->NovoCliente(); }, lista, operador);
+            AtualizaInicioExpedicao(*db, [&t] { return t.NovoCliente(); }, lista, operador);
         },
         [this, AEnviarArmazenagem] {
             LayCompoeLote->hide();
@@ -1184,12 +1172,11 @@ void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
     atualizando_ = false;
     if (ACodBarras.trimmed().isEmpty() || Ocupada() || !FListaSeparaProdutos_)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Inicia(
-        [principal, db, lista, codigo = s(ACodBarras.trimmed()), operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+        [db, lista, codigo = s(ACodBarras.trimmed()), operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             GetCodBarrasCorte(*client, *db, operador, codigo, lista);
         },
         [this] {
@@ -1210,7 +1197,7 @@ void TFrmExpedicao::CompoeLoteCorte()
         atualizando_ = false;
     }
     // A cut records goods that will not leave: it never falls under the unit-volume rule of a scan.
-    item_ = CompoeItem(Principal().DMConn(), *FListaSeparaProdutos_, true, std::string(), GCodOperador,
+    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, true, std::string(), GCodOperador,
                        "Etiqueta já está separada!");
     const ItemExpedicao& it = item_;
     atualizando_ = true;
@@ -1242,7 +1229,7 @@ void TFrmExpedicao::NovoVolume()
     if (Ocupada() || !FPedido_)
         return;
     FVOLUMECAIXA_.reset();
-    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(Principal().DMConn(), FPedido_->chave, FPedido_->CodParc));
+    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));
     lvVolume->modelo().Limpa();
     mostraAviso(LbVolumeNaoLocalizado, true);
     TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
@@ -1256,14 +1243,14 @@ void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int 
         return;
     FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ACodParc, ANuPallet);
     try {
-        FVOLUMECAIXA_->GetPalletAberto(Principal().DMConn());
+        FVOLUMECAIXA_->GetPalletAberto(DMConn());
     } catch (const std::exception& e) {
-        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     lvVolume->modelo().Limpa();
     TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
-    FVOLUMECAIXA_->CarregaPallet(Principal().DMConn());
+    FVOLUMECAIXA_->CarregaPallet(DMConn());
     InterageInterface();
     CriaListaVOLUMECX();
 }
@@ -1284,7 +1271,7 @@ void TFrmExpedicao::InterageInterface()
         BtFecharVolume->setVisible(aberto);
         LayCodBarrasVOLUME->setVisible(aberto);
     }
-    const int aberto = v.GetPalletAberto(Principal().DMConn());
+    const int aberto = v.GetPalletAberto(DMConn());
     const bool outro = aberto != 0 && aberto != v.FNuPallet;
     BtAbrirVolume->setVisible(BtAbrirVolume->isVisibleTo(RecVolumeFooter) && !outro);
     BtFecharVolume->setVisible(BtFecharVolume->isVisibleTo(RecVolumeFooter) && !outro);
@@ -1297,8 +1284,8 @@ void TFrmExpedicao::CriaListaVOLUMECX()
     TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
     lvVolume->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
-    Inicia([db, linhas, volume = FVOLUMECAIXA_] { *linhas = volume->AbreConsultaItensVolume(*db); },
+    TDMConn* db = &DMConn();
+    Inicia([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
            [this, linhas] {
                mostraAviso(LbVolumeNaoLocalizado, linhas->empty());
                lvVolume->modelo().Preenche(std::move(*linhas));
@@ -1311,18 +1298,18 @@ void TFrmExpedicao::CriaListaVOLUMECX()
 
 void TFrmExpedicao::BtAbrirVolumeClick()
 {
-    TDMConn* db = &Principal().DMConn();
-    Inicia([db, volume = FVOLUMECAIXA_] { AbrirVolume(*db, volume.get()); },
+    TDMConn* db = &DMConn();
+    Inicia([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
            [this] {
                InterageInterface();
-               Principal().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
+               Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
            });
 }
 
 void TFrmExpedicao::BtFecharVolumeClick()
 {
-    TDMConn* db = &Principal().DMConn();
-    Inicia([db, volume = FVOLUMECAIXA_] { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
+    TDMConn* db = &DMConn();
+    Inicia([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
 }
 
 void TFrmExpedicao::BtMenuVolumeClick()
@@ -1344,10 +1331,10 @@ void TFrmExpedicao::DeletePalletPrepare()
              {{},
               [this] {
                   RunGuarded(this, [this] {
-                      TDMConn* db = &Principal().DMConn();
-                      Inicia([db, volume = FVOLUMECAIXA_] { ExcluirVolume(*db, volume.get()); },
+                      TDMConn* db = &DMConn();
+                      Inicia([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
                              [this] {
-                                 Principal().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
+                                 Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
                                  TimerListaProdutos->start();
                              });
                   });
@@ -1380,8 +1367,8 @@ void TFrmExpedicao::CriaListaItemBipado()
     TbcExpedicao->setCurrentWidget(TbItensSeparados);
     lvSeparaItensSeparados->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
-    Inicia([db, linhas, sel = *FITENSSeparados] {
+    TDMConn* db = &DMConn();
+    Inicia([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
                *linhas = AbreConsultaITENSSeparados(*db, sel.chave.ORDEMCARGA, sel.chave.NUNOTA, sel.IDVOLUMECX,
                                                     sel.Codprod, sel.Controle);
            },
@@ -1396,7 +1383,7 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
     if (Ocupada())
         return;
     const Linha& linha = lvSeparaItensSeparados->modelo().linha(row);
-    if (!ItemExcluivel(Principal().DMConn(), Texto(linha, "IDMOBILE")))
+    if (!ItemExcluivel(DMConn(), Texto(linha, "IDMOBILE")))
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
@@ -1421,7 +1408,7 @@ void TFrmExpedicao::BtExcluiBipagemPREPARE()
                   RunGuarded(this, [this, idmobile] {
                       if (Ocupada())
                           return;
-                      ExcluiBipagemLOCAL(Principal().DMConn(), idmobile);
+                      ExcluiBipagemLOCAL(DMConn(), idmobile);
                       CriaListaItemBipado();
                   });
               }},
@@ -1458,17 +1445,16 @@ void TFrmExpedicao::PesquisaProdutos()
         return;
     const QString texto = EdPesquisaConvenio->text().trimmed();
     if (static_cast<std::size_t>(texto.size()) < kMinimoPesquisa) {
-        Principal().ToastFalha(QStringLiteral("Nome do produto muito curto"));
+        Contexto().ToastFalha(QStringLiteral("Nome do produto muito curto"));
         return;
     }
     LvBuscaProduto->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveConferencia k = FPedido_->chave;
     Inicia(
-        [principal, db, linhas, k, texto = s(texto)] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+        [db, linhas, k, texto = s(texto)](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             *linhas = GetBuscaProdutos(*client, texto, k.ORDEMCARGA, k.NUNOTA);
         },
         [this, linhas] {
@@ -1507,14 +1493,12 @@ QWidget* TFrmExpedicao::BuildComparativo()
 
 void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
 {
-    FKelmShowMessage.reset();
-    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
-    FKelmShowMessage->KelmShowmsg(&Principal(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
+    Contexto().NovaMensagem().KelmShowmsg(&Principal(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
 }
 
 void TFrmExpedicao::AtualizaBtFinalizar()
 {
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     BtFinalizar->setVisible(!ChaveAtiva(db, "BTFINALIZAR", "IMPRIME ETIQUETA") ||
                             (FPedido_ && PossuiEtiquetaImpressa(db, FPedido_->chave)));
 }
@@ -1523,7 +1507,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
 {
     if (Ocupada() || !FListaSeparaProdutos_)
         return;
-    if (!PossuiItensConferidos(Principal().DMConn(), FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA))
+    if (!PossuiItensConferidos(DMConn(), FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA))
         throw AppError("Nenhuma conferencia realizada");
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")},
@@ -1534,7 +1518,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
 {
     if (Ocupada() || !FPedido_)
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     const ChaveConferencia& k = FPedido_->chave;
     if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
         FVOLUMECAIXA_.reset();
@@ -1562,9 +1546,9 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
     BtFinalizarComparativo->hide();
     LvComparativo->modelo().Limpa();
     auto resultado = std::make_shared<Comparativo>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
-    Inicia([db, resultado, chave] { *resultado = dispatch::ComparativoConferencia(*db, chave); },
+    Inicia([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
            [this, resultado, chave] {
                LbComparativoIdePEDIDOouOC->setText(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)));
                LbComparativoIdeParceiro->clear();
@@ -1582,7 +1566,7 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
            },
            [this] {
                mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
-               TDMConn& base = Principal().DMConn();
+               TDMConn& base = DMConn();
                const bool etiqueta = !ChaveAtiva(base, "BTFINALIZAR", "IMPRIME ETIQUETA") ||
                                      (FPedido_ && PossuiEtiquetaImpressa(base, FPedido_->chave));
                BtFinalizarComparativo->setVisible(
@@ -1594,7 +1578,7 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
 {
     if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     if (!PossuiItensConferidos(db, FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA)) {
         Aviso(QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
         return;
@@ -1613,17 +1597,19 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
 {
     if (Ocupada() || !FListaSeparaProdutos_)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Inicia(
-        [principal, db, lista, AFinaliza, AIDPallet, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
+        [db, lista, AFinaliza, AIDPallet, operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             SetServerExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, AIDPallet, operador);
             if (AFinaliza)
                 SetServerFinalizaExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, operador);
         },
-        [this, ACompoeLote] {
+        [this, ACompoeLote, AFinaliza] {
+            // A finish the server accepted ends visibly.
+            if (AFinaliza)
+                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
             if (ACompoeLote)
                 (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
             else
@@ -1651,9 +1637,9 @@ void TFrmExpedicao::GerarAbrirEtiquetaPedido()
     if (FMenuSheet)
         FMenuSheet->HideMenu();
     FrmEtiquetas_->LimpaLista();
-    Inicia([] { QThread::msleep(20); },
+    Inicia([](TTrabalho&) { QThread::msleep(20); },
            [this] {
-               const std::vector<Linha> dados = GetDadosEtiquetaPedido(Principal().DMConn(), *FListaSeparaProdutos_);
+               const std::vector<Linha> dados = GetDadosEtiquetaPedido(DMConn(), *FListaSeparaProdutos_);
                TFEtiquetaExpede1 etiqueta;
                FrmEtiquetas_->LimpaLista();
                etiqueta.LimpaItens();
@@ -1673,9 +1659,9 @@ void TFrmExpedicao::ConfirmarEtiquetas()
     std::vector<Linha> etiquetas;
     for (const QString& tag : FrmEtiquetas_->TagStrings())
         etiquetas.push_back(Linha::parse(tag.toStdString()));
-    ConfirmaEtiquetas(Principal().DMConn(), *FListaSeparaProdutos_, etiquetas);
-    Principal().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
-    TPDFPrint pdf("Expedicao", Principal().DMConn().file().parent_path());
+    ConfirmaEtiquetas(DMConn(), *FListaSeparaProdutos_, etiquetas);
+    Contexto().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
+    TPDFPrint pdf("Expedicao", DMConn().file().parent_path());
     pdf.Abrir(1500, 500);
     bool primeira = true;
     for (const QImage& imagem : FrmEtiquetas_->Imagens()) {
@@ -1694,10 +1680,10 @@ void TFrmExpedicao::GerarAbrirEtiquetaVolume()
         return;
     if (FMenuSheet)
         FMenuSheet->HideMenu();
-    Inicia([] { QThread::msleep(20); },
+    Inicia([](TTrabalho&) { QThread::msleep(20); },
            [this] {
-               const std::vector<Linha> dados = GetDadosEtiquetaVolume(Principal().DMConn(), *FListaSeparaProdutos_);
-               TPDFPrint pdf("pedido", Principal().DMConn().file().parent_path());
+               const std::vector<Linha> dados = GetDadosEtiquetaVolume(DMConn(), *FListaSeparaProdutos_);
+               TPDFPrint pdf("pedido", DMConn().file().parent_path());
                pdf.Abrir(1500, 500);
                TFEtiquetaExpede1 etiqueta;
                FrmEtiquetas_->LimpaLista();

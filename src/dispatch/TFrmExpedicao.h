@@ -96,7 +96,7 @@ public:
     const dispatch::TVOLUMECAIXA* FVOLUMECAIXA() const { return FVOLUMECAIXA_.get(); }
     const dispatch::ItemExpedicao& ItemAtual() const { return item_; }
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
-    TKelmShowMessage* Mensagem() const { return FKelmShowMessage.get(); }
+    TKelmShowMessage* Mensagem() const { return Contexto().Mensagem(); }
     TFrmEtiquetas* FrmEtiquetas() const { return FrmEtiquetas_; }
 
 protected:
@@ -115,8 +115,7 @@ private:
     QWidget* BuildPesquisaProdutos();
     QWidget* BuildComparativo();
 
-    bool Ocupada() const;
-    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
     void NovoMenuSheet();
     void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
@@ -168,7 +167,6 @@ private:
     std::optional<TITENSSeparados> FITENSSeparados;
     dispatch::ItemExpedicao item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    std::unique_ptr<TKelmShowMessage> FKelmShowMessage;
     bool atualizando_ = false;  // a field is filled by code: its validation does nothing
 
     QStackedWidget* TbcExpedicao = nullptr;

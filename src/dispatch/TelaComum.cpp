@@ -16,46 +16,36 @@
 
 namespace dispatch {
 
-bool IniciaWorker(TTelaOperacao& tela, std::function<void()> corpo, std::function<void()> terminate,
+bool IniciaWorker(TTelaOperacao& tela, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                   std::function<void()> finally)
 {
-    FormWorker& worker = tela.Worker();
-    if (worker.running())
-        return false;
-    worker.ProcTerminate = std::move(terminate);
-    worker.ProcFinally = std::move(finally);
-    if (worker.start(QStringLiteral("Aguarde..."), std::move(corpo)))
-        return true;
-    worker.ProcTerminate = nullptr;
-    worker.ProcFinally = nullptr;
-    return false;
-}
-
-std::unique_ptr<TConnWS> ClienteConectado(const TFPrincipal& principal, TDMConn& db)
-{
-    std::unique_ptr<TConnWS> client = principal.NovoCliente();
-    ConectaServidor(*client, db);
-    return client;
+    return tela.Executa(std::move(corpo), std::move(terminate), std::move(finally));
 }
 
 bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
                  std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois)
 {
-    if (tela.Worker().running())
+    if (tela.Ocupada())
         return false;
     lista->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    const TFPrincipal* principal = &tela.Principal();
-    TDMConn* db = &tela.Principal().DMConn();
     return IniciaWorker(
         tela,
-        [principal, db, linhas, baixa = std::move(baixa), consulta = std::move(consulta)] {
-            std::unique_ptr<TConnWS> client = ClienteConectado(*principal, *db);
-            baixa(*client, *db);
-            client.reset();
-            *linhas = consulta(*db);
+        [linhas, baixa = std::move(baixa), consulta = std::move(consulta)](TTrabalho& t) {
+            // A failed download still lists the rows the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    baixa(t.Cliente(), t.DMConn());
+                    t.LiberaCliente();
+                },
+                [&] { *linhas = consulta(t.DMConn()); });
         },
-        [lista, linhas] { lista->modelo().Preenche(std::move(*linhas)); }, std::move(depois));
+        {},
+        [lista, linhas, depois = std::move(depois)] {
+            lista->modelo().Preenche(std::move(*linhas));
+            if (depois)
+                depois();
+        });
 }
 
 QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function<void()> acao)

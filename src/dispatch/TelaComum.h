@@ -19,21 +19,20 @@ class TConnWS;
 class TDMConn;
 class TFPrincipal;
 class TTelaOperacao;
+class TTrabalho;
 
 namespace dispatch {
 
 // Starts the screen's worker with its continuations; false (and nothing kept) while one runs.
-bool IniciaWorker(TTelaOperacao& tela, std::function<void()> corpo, std::function<void()> terminate,
+bool IniciaWorker(TTelaOperacao& tela, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                   std::function<void()> finally);
-
-// A server client of the worker's own, its connection test passed ("Não foi possível realizar conexão").
-std::unique_ptr<TConnWS> ClienteConectado(const TFPrincipal& principal, TDMConn& db);
 
 class TListaExpedicao;
 
 // Downloads and lists on the screen's worker: the list is emptied, the worker's own client runs the
-// download, then (the client freed) the query whose rows the continuation puts in the list; `depois` runs
-// after every end (the "nothing found" label, the focus). False while a worker runs.
+// download, then (the client freed) the query whose rows are put in the list after every end, also when
+// the download failed (its failure is shown once); `depois` runs then too (the "nothing found" label, the
+// focus). False while a worker runs.
 bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
                  std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois);
 

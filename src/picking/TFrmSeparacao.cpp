@@ -55,11 +55,6 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
-    // The end of every worker of the screen clears both busy flags.
-    connect(&Worker(), &FormWorker::ended, this, [this] {
-        Principal().FATUALIZANDO = false;
-        Principal().FATUALIZANDOSEGPLANO = false;
-    });
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
 }
 
@@ -114,8 +109,8 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
     modeloSepara_ = new TModeloSepara;
     lvOCPedidoDisponivel =
         lista(v, page, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara_,
-              new TDesenhoSepara(nullptr, imagem(Principal(), "ImageBibliotecaCaminhao"),
-                                 imagem(Principal(), "ImageBibliotecaPedidos")),
+              new TDesenhoSepara(nullptr, Contexto().Imagem("ImageBibliotecaCaminhao"),
+                                 Contexto().Imagem("ImageBibliotecaPedidos")),
               &LbOCSeparaDisponivelNaoLocalizado, "LbOCSeparaDisponivelNaoLocalizado",
               QStringLiteral("Nenhuma contagem disponível"));
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
@@ -133,7 +128,7 @@ QWidget* TFrmSeparacaoComum::BuildPedido()
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarPedidosClick(); }); });
     modeloPedidos_ = new TModeloPedidos;
     lvSeparaPed = lista(v, page, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos_,
-                        new TDesenhoPedido(nullptr, imagem(Principal(), "ImageBibliotecaPedidos")),
+                        new TDesenhoPedido(nullptr, Contexto().Imagem("ImageBibliotecaPedidos")),
                         &LbPedidosDisponivelNaoLocalizado, "LbPedidosDisponivelNaoLocalizado",
                         QStringLiteral("Nenhum pedido disponível"));
     connect(lvSeparaPed, &TListaLinhas::tocado, this,
@@ -212,7 +207,7 @@ void TFrmSeparacaoComum::FormShow()
     if (BtCameraCodBarras) {
         BtCameraCodBarras->hide();
         try {
-            BtCameraCodBarras->setVisible(LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLogico);
+            BtCameraCodBarras->setVisible(LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico);
         } catch (const std::exception&) {
             // A parameter that cannot be read leaves the camera off.
         }
@@ -253,23 +248,12 @@ void TFrmSeparacaoComum::keyReleaseEvent(QKeyEvent* event)
 // ---------------------------------------------------------------------------------------------------
 // Workers
 
-bool TFrmSeparacaoComum::Inicia(bool busy, std::function<void()> corpo, std::function<void()> terminate,
+bool TFrmSeparacaoComum::Inicia(bool busy, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                                 std::function<void()> finally)
 {
-    if (Worker().running() || (busy && Principal().FATUALIZANDO))
+    if (busy && Atualizando())
         return false;
-    Worker().ProcTerminate = std::move(terminate);
-    Worker().ProcFinally = std::move(finally);
-    Worker().ProcExcept = nullptr;
-    if (busy)
-        Principal().FATUALIZANDO = true;
-    if (Worker().start(kAguarde, std::move(corpo)))
-        return true;
-    Worker().ProcTerminate = nullptr;
-    Worker().ProcFinally = nullptr;
-    if (busy)
-        Principal().FATUALIZANDO = false;
-    return false;
+    return Executa(std::move(corpo), std::move(terminate), std::move(finally), busy, kAguarde);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -277,30 +261,34 @@ bool TFrmSeparacaoComum::Inicia(bool busy, std::function<void()> corpo, std::fun
 
 void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
 {
-    if (Worker().running() || Principal().FATUALIZANDO)
+    if (Ocupada())
         return;
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
     modeloSepara_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         true,
-        [def = &def_, principal, worker, itens, operador = GCodOperador, AOrdemcargaNunota] {
-            TDMConn& db = principal->DMConn();
-            ClienteDoWorker c(principal, worker, db);
-            GetSeparaOCxNUNOTA(*def, db, *c.client, operador);
-            const auto parceiros = def->separacao ? ParceirosDasCargas(db) : std::map<int, std::vector<std::string>>{};
-            for (Linha& l : AbreConsultaOCSeparacao(*def, db, operador, AOrdemcargaNunota)) {
-                TextosLinhaSepara t = TextosSepara(*def, l, parceiros);
-                itens->push_back({std::move(l), std::move(t)});
-            }
+        [def = &def_, itens, operador = GCodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
+            TDMConn& db = trabalho.DMConn();
+            // A failed download still lists the picks the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    ClienteDoWorker c(trabalho);
+                    GetSeparaOCxNUNOTA(*def, db, *c.client, operador);
+                },
+                [&] {
+                    const auto parceiros =
+                        def->separacao ? ParceirosDasCargas(db) : std::map<int, std::vector<std::string>>{};
+                    for (Linha& l : AbreConsultaOCSeparacao(*def, db, operador, AOrdemcargaNunota)) {
+                        TextosLinhaSepara t = TextosSepara(*def, l, parceiros);
+                        itens->push_back({std::move(l), std::move(t)});
+                    }
+                });
         },
+        {},
         [this, itens] {
             mostraAviso(LbOCSeparaDisponivelNaoLocalizado, itens->empty());
             modeloSepara_->Preenche(std::move(*itens));
-        },
-        [this] {
             CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
             FecharTeclado(teclado);
         });
@@ -317,7 +305,7 @@ void TFrmSeparacaoComum::BtAtualizarClick()
 
 void TFrmSeparacaoComum::EdBuscaOCPedidoDisponivelValidate()
 {
-    if (Principal().FATUALIZANDO)
+    if (Atualizando())
         return;
     for (QTimer* t : {TimerCodBarras, TimerEndDoca, TimerExcluiBipagem, TimerOCPedidoDisponivel, TimerVoltarProduto})
         if (t->isActive())
@@ -342,7 +330,7 @@ void TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer()
 {
     TimerOCPedidoDisponivel->stop();
     // A search that comes while a worker runs is dropped, and the typed number stays in the field.
-    if (Worker().running() || Principal().FATUALIZANDO)
+    if (Ocupada())
         return;
     const int numero = receiving::NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
     {
@@ -371,7 +359,7 @@ void TFrmSeparacaoComum::lvOCPedidoDisponivelItemClickEx(int row)
 
 void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
 {
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     if (!FOcNunotaLocalizacao)
         FOcNunotaLocalizacao.emplace();
     TOcNunotaLocalizacao::GetStatus(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
@@ -409,15 +397,15 @@ void TFrmSeparacaoComum::AbrePedido(int AOrdemCarga, int ANunota, const std::str
 
 void TFrmSeparacaoComum::CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASequenciacol)
 {
-    if (!TbPedido || Worker().running() || Principal().FATUALIZANDO)
+    if (!TbPedido || Ocupada())
         return;
     TbcSeparacao->setCurrentWidget(TbPedido);
     modeloPedidos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloPedidos::Item>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
         true,
-        [db, itens, ACodemp, AOrdemCarga, ASequenciacol] {
+        [db, itens, ACodemp, AOrdemCarga, ASequenciacol](TTrabalho&) {
             for (Linha& l : AbreConsultaPedidos(*db, ACodemp, ASequenciacol, AOrdemCarga)) {
                 TextosLinhaPedido t = TextosPedido(l);
                 itens->push_back({std::move(l), std::move(t)});
@@ -455,7 +443,7 @@ void TFrmSeparacaoComum::BtVoltarPedidosClick()
 void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const std::string& ATipoPedido, int ACodemp,
                                           int ASequenciacol, int ANunota)
 {
-    if (Worker().running() || Principal().FATUALIZANDO)
+    if (Ocupada())
         return;
     TPedido pick;
     pick.SetIDPedido(def_.comCarga() ? AOrdemCarga : 0, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
@@ -463,14 +451,12 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     TbcSeparacao->setCurrentWidget(TbProduto);
     modeloProdutos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         true,
-        [def = &def_, principal, worker, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()] {
-            TDMConn& db = principal->DMConn();
+        [def = &def_, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
             {
-                ClienteDoWorker c(principal, worker, db);
+                ClienteDoWorker c(t);
                 const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
                 BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
             }
@@ -533,7 +519,7 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
     FListaSeparaProdutos.reset();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
-        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, Principal().DMConn(), GCodOperador,
+        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), GCodOperador,
                                                                    pick.OrdemCarga, pick.Nunota, pick.Sequenciacol);
         if (status != "3" && status != "4") {
             CriaListaPedidos(pick.Codemp, pick.OrdemCarga, pick.Sequenciacol);
@@ -554,16 +540,16 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
 
 void TFrmSeparacaoComum::CriaListaProdArmazenados(const std::string& AControle, int ACodprod, int ANunotaOrig)
 {
-    if (!FListaSeparaProdutos || Worker().running() || Principal().FATUALIZANDO)
+    if (!FListaSeparaProdutos || Ocupada())
         return;
     TbcSeparacao->setCurrentWidget(TbArmazenados);
     modeloArmazenados_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloArmazenados::Item>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
         true,
         [def = &def_, db, itens, pick = *FListaSeparaProdutos, AControle, ACodprod, ANunotaOrig,
-         sep = separadoresDoDispositivo()] {
+         sep = separadoresDoDispositivo()](TTrabalho&) {
             for (Linha& l : AbreConsultaProdArmazenados(*def, *db, AControle, ACodprod, pick.TipoPedido, ANunotaOrig,
                                                         pick.Nunota)) {
                 TextosArmazenado t = TextosDoArmazenado(l, sep);

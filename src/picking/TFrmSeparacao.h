@@ -77,7 +77,7 @@ protected:
 
     // Runs a worker with its continuations; false, and nothing happens, while a worker of this screen
     // runs or, for the list loaders (busy), while a list download of any screen runs.
-    bool Inicia(bool busy, std::function<void()> corpo, std::function<void()> terminate,
+    bool Inicia(bool busy, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                 std::function<void()> finally = {});
 
 private:

@@ -186,15 +186,15 @@ void TFrmSeparacaoComum::AbreItensSeparados(const std::string& AOcorrencia, cons
 
 void TFrmSeparacaoComum::CriaListaItemBipado(const TITENSSeparados& produto)
 {
-    if (Worker().running() || Principal().FATUALIZANDO)
+    if (Ocupada())
         return;
     TbcSeparacao->setCurrentWidget(TbItensSeparados);
     modeloItensSeparados_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloItensSeparados::Item>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
         true,
-        [def = &def_, db, itens, produto, sep = separadoresDoDispositivo()] {
+        [def = &def_, db, itens, produto, sep = separadoresDoDispositivo()](TTrabalho&) {
             for (Linha& l : AbreConsultaITENSSeparados(*def, *db, produto)) {
                 TextosItemSeparado t = TextosDoItemSeparado(l, sep);
                 itens->push_back({std::move(l), std::move(t)});
@@ -211,7 +211,7 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
     if (Worker().running())
         return;
     const Linha item = modeloItensSeparados_->item(row).linha;
-    const AcaoItemSeparado acao = AcaoDoItemSeparado(def_, Principal().DMConn(), TextoDaLinha(item, "IDMOBILE"),
+    const AcaoItemSeparado acao = AcaoDoItemSeparado(def_, DMConn(), TextoDaLinha(item, "IDMOBILE"),
                                                      TextoDaLinha(item, "IDPALLET"));
     if (acao == AcaoItemSeparado::Nada)
         return;
@@ -237,16 +237,14 @@ void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
 {
     if (!FITENSSeparados || !FListaSeparaProdutos)
         return;
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         false,
-        [def = &def_, principal, worker, pick = *FListaSeparaProdutos, operador = GCodOperador,
-         idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")] {
-            TDMConn& db = principal->DMConn();
+        [def = &def_, pick = *FListaSeparaProdutos, operador = GCodOperador,
+         idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
             ExcluiBipagemLOCAL(*def, db, idpallet, idmobile);
             // The server learns whether the pick still has a product.
-            ClienteDoWorker c(principal, worker, db);
+            ClienteDoWorker c(t);
             AtualizaInicioSeparacao(*def, db, *c.client, pick, operador);
         },
         [this] { TimerExcluiBipagem->start(); },
@@ -260,14 +258,12 @@ void TFrmSeparacaoComum::ExcluiOcorrenciaBEFORE(const Linha& item)
 {
     if (!FITENSSeparados)
         return;
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         false,
-        [def = &def_, principal, worker, idmobile = TextoDaLinha(item, "IDMOBILE")] {
-            TDMConn& db = principal->DMConn();
+        [def = &def_, idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
             std::optional<ClienteDoWorker> c;
-            ExcluiOcorrencia(*def, db, idmobile, [&]() -> TConnWS& { return *c.emplace(principal, worker, db).client; });
+            ExcluiOcorrencia(*def, db, idmobile, [&]() -> TConnWS& { return *c.emplace(t).client; });
         },
         {},
         [this] {
@@ -324,15 +320,12 @@ void TFrmSeparacaoComum::CrudEnviarFinalizarBEFORE()
     if (!FListaSeparaProdutos || Worker().running())
         return;
     const Balanceamento b =
-        VerificaBalanceamento(def_, Principal().DMConn(), *FListaSeparaProdutos, separadoresDoDispositivo());
+        VerificaBalanceamento(def_, DMConn(), *FListaSeparaProdutos, separadoresDoDispositivo());
     if (b.balanceado) {
         CrudEnviarFinalizar();
         return;
     }
-    TFPrincipal& principal = Principal();
-    delete principal.FKelmShowMessage.data();
-    principal.FKelmShowMessage = new TKelmShowMessage();
-    principal.FKelmShowMessage->KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
+    Contexto().NovaMensagem().KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
                                             q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
                                             {QStringLiteral("Não"), QStringLiteral("Sim")},
                                             {{}, [this] { RunGuarded(this, [this] { CrudEnviarFinalizar(); }); }});
@@ -342,8 +335,8 @@ void TFrmSeparacaoComum::CrudEnviarFinalizar()
 {
     if (!FListaSeparaProdutos || Worker().running())
         return;
-    if (ExisteSaldoASeparar(def_, Principal().DMConn(), *FListaSeparaProdutos)) {
-        Principal().ToastFalha(QStringLiteral("Separe todos produtos para finalizar!"));
+    if (ExisteSaldoASeparar(def_, DMConn(), *FListaSeparaProdutos)) {
+        Contexto().ToastFalha(QStringLiteral("Separe todos produtos para finalizar!"));
         return;
     }
     EnderecaNaFinalizacao();
@@ -351,7 +344,7 @@ void TFrmSeparacaoComum::CrudEnviarFinalizar()
 
 void TFrmSeparacaoComum::EnderecaNaFinalizacao()
 {
-    const std::string modo = LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLista;
+    const std::string modo = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista;
     if (modo == "NÃO UTILIZA" || modo == kAgrupadoPorCliente) {
         EnviaSeparacao();
         return;
@@ -360,12 +353,10 @@ void TFrmSeparacaoComum::EnderecaNaFinalizacao()
         return;
     modeloDocas_->Limpa();
     auto resposta = std::make_shared<Linha>();
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         false,
-        [principal, worker, resposta] {
-            ClienteDoWorker c(principal, worker, principal->DMConn());
+        [resposta](TTrabalho& t) {
+            ClienteDoWorker c(t);
             *resposta = TBuscaDocas::GetBuscaDocas(*c.client, "");
         },
         [this, resposta] {
@@ -410,7 +401,7 @@ void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
 {
     if (!FListaSeparaProdutos || Worker().running())
         return;
-    AtribuiEnderecosNaFinalizacao(def_, Principal().DMConn(), *FListaSeparaProdutos,
+    AtribuiEnderecosNaFinalizacao(def_, DMConn(), *FListaSeparaProdutos,
                                   EdEndFinaliza->text().trimmed().toStdString(),
                                   LbDesrendFinalizar->text().trimmed().toStdString());
     EnviaSeparacao();
@@ -423,24 +414,30 @@ void TFrmSeparacaoComum::EnviaSeparacao()
 {
     if (!FListaSeparaProdutos)
         return;
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
+    auto aceito = std::make_shared<bool>(false);
     Inicia(
         false,
-        [def = &def_, principal, worker, pick = *FListaSeparaProdutos, operador = GCodOperador] {
-            TDMConn& db = principal->DMConn();
+        [def = &def_, aceito, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
             Fechamento f;
             {
-                ClienteDoWorker c(principal, worker, db);
+                ClienteDoWorker c(t);
                 EnviaItensSeparados(*def, db, *c.client, pick, operador);
                 f = FinalizaSeparacao(*def, db, *c.client, operador, pick);
             }
+            *aceito = f.aceito;
             if (!def->separacao && f.aceito) {
-                ClienteDoWorker c(principal, worker, db);
+                ClienteDoWorker c(t);
                 FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
             }
         },
-        [this] { TimerVoltarProduto->start(); });
+        [this, aceito] {
+            // A close the server accepted ends visibly.
+            if (*aceito)
+                ConfirmaFinalizacao(def_.separacao ? QStringLiteral("Separação finalizada")
+                                                   : QStringLiteral("Requisição finalizada"));
+            TimerVoltarProduto->start();
+        });
 }
 
 void TFrmSeparacaoComum::TimerVoltarProdutoTimer()

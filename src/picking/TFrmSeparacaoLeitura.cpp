@@ -352,7 +352,7 @@ void TFrmSeparacaoComum::EdCodBarrasValidate()
         return;
     const bool descarta = TimerCodBarras->isActive() || EdCodBarras->text().trimmed().isEmpty() ||
                           !EdCodBarras->isEnabled() || TbcSeparacao->currentWidget() != TbProduto ||
-                          Principal().FATUALIZANDO || Worker().running();
+                          Ocupada();
     if (descarta) {
         EdCodBarras->clear();
         return;
@@ -382,15 +382,13 @@ void TFrmSeparacaoComum::SetOcorrencia(const Linha& ADados)
 
 void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACodprod, bool AOcorrencia)
 {
-    if (!FListaSeparaProdutos || Worker().running() || Principal().FATUALIZANDO)
+    if (!FListaSeparaProdutos || Ocupada())
         return;
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         true,
-        [def = &def_, principal, worker, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = GCodOperador] {
-            TDMConn& db = principal->DMConn();
-            ClienteDoWorker c(principal, worker, db);
+        [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ClienteDoWorker c(t);
             GetSeparaCodBarras(*def, *c.client, db, operador, ACodBarras, ACodprod, pick);
         },
         [this, AOcorrencia] {
@@ -433,7 +431,7 @@ void TFrmSeparacaoComum::CompoeLote(bool AOcorrencia)
 {
     FItemPronto = false;
     TimerConfirmarLote->stop();
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     const Separadores sep = separadoresDoDispositivo();
     {
         const QSignalBlocker b1(EdLote), b2(EdQtde), b3(EdUnidade);
@@ -502,7 +500,7 @@ void TFrmSeparacaoComum::ConfiguraComposicaoLote()
     EdUnidade->setEnabled(!FItem.etiqueta());
     ListBoxItemEnderecamento->hide();
     EdEnderecamento->setEnabled(false);
-    if (!FItem.OCORRENCIA && LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLista == kAgrupadoPorCliente) {
+    if (!FItem.OCORRENCIA && LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista == kAgrupadoPorCliente) {
         ListBoxItemEnderecamento->show();
         EdEnderecamento->setEnabled(true);
         const QString prompt = FOcNunotaLocalizacao ? q(FOcNunotaLocalizacao->DescrEndDoca) : QString();
@@ -526,7 +524,7 @@ void TFrmSeparacaoComum::EdQtdeValidate()
 void TFrmSeparacaoComum::EdLoteValidate()
 {
     if (const std::optional<Linha> row = tagDe(EdLote)) {
-        FItem.CarregaLotePedido(def_, Principal().DMConn(), *FListaSeparaProdutos, TextoDaLinha(*row, "CONTROLE"));
+        FItem.CarregaLotePedido(def_, DMConn(), *FListaSeparaProdutos, TextoDaLinha(*row, "CONTROLE"));
         MostraLote();
     } else {
         FItem.CONTROLE.clear();
@@ -545,7 +543,7 @@ void TFrmSeparacaoComum::EdUnidadeValidate()
         FItem.CODVOL.clear();
         return;
     }
-    FItem.CarregaUnidade(Principal().DMConn(), TextoDaLinha(*row, "CODVOL"));
+    FItem.CarregaUnidade(DMConn(), TextoDaLinha(*row, "CODVOL"));
     {
         const QSignalBlocker bloqueio(EdUnidade);
         defineTag(EdUnidade, FItem.linhaUnidade);
@@ -591,15 +589,13 @@ void TFrmSeparacaoComum::ConfirmarLote()
         return;
     TimerConfirmarLote->stop();
     auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     const bool iniciado = Inicia(
         false,
-        [def = &def_, principal, worker, itens, pick = *FListaSeparaProdutos, item = FItem,
-         doca = s(EdEnderecamento->text().trimmed()), operador = GCodOperador, sep = separadoresDoDispositivo()] {
-            TDMConn& db = principal->DMConn();
+        [def = &def_, itens, pick = *FListaSeparaProdutos, item = FItem,
+         doca = s(EdEnderecamento->text().trimmed()), operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
             const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
-            ClienteDoWorker c(principal, worker, db);
+            ClienteDoWorker c(t);
             try {
                 ConfirmaItemSeparado(*def, db, *c.client, pick, item, modo, doca, operador);
             } catch (const FalhaInicioSeparacao&) {
@@ -626,7 +622,7 @@ void TFrmSeparacaoComum::ConfirmarLote()
 
 void TFrmSeparacaoComum::EdEnderecamentoValidate()
 {
-    if (Principal().FATUALIZANDO || TimerCodBarras->isActive() || TimerEndDoca->isActive())
+    if (Atualizando() || TimerCodBarras->isActive() || TimerEndDoca->isActive())
         return;
     EdEnderecamento->clearFocus();
     if (EdEnderecamento->isEnabled())
@@ -649,16 +645,14 @@ void TFrmSeparacaoComum::TimerEndDocaTimer()
 void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo)
 {
     auto endereco = std::make_shared<Linha>(Linha::object());
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     QPointer<QLineEdit> pCampo(campo);
     QPointer<QLabel> pRotulo(rotulo);
     const bool doPainel = campo == EdEnderecamento;
     const bool iniciado = Inicia(
         true,
-        [principal, worker, endereco, codigo, operador = GCodOperador] {
-            TDMConn& db = principal->DMConn();
-            ClienteDoWorker c(principal, worker, db);
+        [endereco, codigo, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ClienteDoWorker c(t);
             *endereco = BuscaEndereco(db, *c.client, operador, codigo);
         },
         [this, endereco, pCampo, pRotulo, codigo, doPainel] {
@@ -688,7 +682,7 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
                 return;
             }
             CustomSetFocus(pCampo, false);
-            Principal().ToastFalha(QStringLiteral("Endereço não localizado!"));
+            Contexto().ToastFalha(QStringLiteral("Endereço não localizado!"));
         });
     if (iniciado)
         Worker().ProcExcept = [pCampo] {
@@ -706,14 +700,12 @@ void TFrmSeparacaoComum::BtBuscarEnderecosClick()
     modeloEnderecos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     auto naoLocalizado = std::make_shared<bool>(false);
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         !def_.separacao,
-        [def = &def_, principal, worker, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
-         operador = GCodOperador, empresa = GCodEmpPreferencial] {
-            TDMConn& db = principal->DMConn();
-            ClienteDoWorker c(principal, worker, db);
+        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
+         operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ClienteDoWorker c(t);
             if (def->separacao) {
                 const Linha reply = TBuscaDocas::GetBuscaDocas(*c.client, "");
                 try {
@@ -794,19 +786,16 @@ void TFrmSeparacaoComum::PesquisaProdutos()
         return;
     const QString texto = EdPesquisaConvenio->text().trimmed();
     if (!receiving::NomeProdutoSuficiente(s(texto))) {
-        Principal().ToastFalha(QString::fromUtf8(receiving::kNomeProdutoCurto));
+        Contexto().ToastFalha(QString::fromUtf8(receiving::kNomeProdutoCurto));
         return;
     }
     modeloBuscaProdutos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     auto naoLocalizado = std::make_shared<bool>(false);
-    TFPrincipal* principal = &Principal();
-    FormWorker* worker = &Worker();
     Inicia(
         false,
-        [def = &def_, principal, worker, linhas, naoLocalizado, pick = *FListaSeparaProdutos, texto = s(texto)] {
-            TDMConn& db = principal->DMConn();
-            ClienteDoWorker c(principal, worker, db);
+        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, texto = s(texto)](TTrabalho& t) {
+            ClienteDoWorker c(t);
             const Linha reply = GetBuscaProdutos(*def, *c.client, texto, pick);
             try {
                 *linhas = receiving::ListaBuscaProdutos(reply);

@@ -119,13 +119,6 @@ inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int 
     return l;
 }
 
-inline QPixmap imagem(TFPrincipal& principal, const char* nome)
-{
-    auto* l = principal.LayBibliotecaImages
-                  ? principal.LayBibliotecaImages->findChild<QLabel*>(QString::fromLatin1(nome))
-                  : nullptr;
-    return l ? l->pixmap() : QPixmap();
-}
 
 inline Separadores separadoresDoDispositivo()
 {
@@ -133,15 +126,15 @@ inline Separadores separadoresDoDispositivo()
     return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
 }
 
-// A worker's own client, its connection test passed, breakable from the screen while the body waits.
+// The worker's own client for a stretch of the body: connected when made, freed at the end of the
+// stretch (a later stretch connects again).
 struct ClienteDoWorker {
-    std::unique_ptr<TConnWS> client;
-    CancelGuard guard;
-    ClienteDoWorker(TFPrincipal* principal, FormWorker* worker, TDMConn& db)
-        : client(principal->NovoCliente()), guard(worker, [c = client.get()] { c->Cancel(); })
-    {
-        receiving::ConectaServidor(*client, db);
-    }
+    TTrabalho& trabalho;
+    TConnWS* client;
+    explicit ClienteDoWorker(TTrabalho& t) : trabalho(t), client(&t.Cliente()) {}
+    ~ClienteDoWorker() { trabalho.LiberaCliente(); }
+    ClienteDoWorker(const ClienteDoWorker&) = delete;
+    ClienteDoWorker& operator=(const ClienteDoWorker&) = delete;
 };
 
 }  // namespace telaseparacao

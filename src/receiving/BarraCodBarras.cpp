@@ -236,17 +236,13 @@ void TPesquisaProdutos::Pesquisar()
 {
     const std::string texto = EdPesquisaConvenio->text().trimmed().toStdString();
     if (!NomeProdutoSuficiente(texto)) {
-        tela_.Principal().ToastFalha(QString::fromUtf8(kNomeProdutoCurto));
+        tela_.Contexto().ToastFalha(QString::fromUtf8(kNomeProdutoCurto));
         return;
     }
     LvBuscaProduto->clear();
     auto reply = std::make_shared<Linha>();
-    TFPrincipal* principal = &tela_.Principal();
     inicia_(
-        [principal, reply, texto] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            *reply = PesquisaProdutos(*client, principal->DMConn(), texto);
-        },
+        [reply, texto](TTrabalho& t) { *reply = PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), texto); },
         [this, reply] { ListaBuscaProdutos(*reply); }, {});
 }
 

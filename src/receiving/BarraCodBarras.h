@@ -19,9 +19,10 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 class TTelaOperacao;
+class TTrabalho;
 
 // Starts the screen's worker with its continuations; false while one runs (the request is dropped).
-using IniciaWorker = std::function<bool(std::function<void()> corpo, std::function<void()> terminate,
+using IniciaWorker = std::function<bool(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                                         std::function<void()> finally)>;
 
 class TBarraCodBarras : public QObject {

@@ -241,10 +241,10 @@ void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequen
     BtFinalizarComparativo->hide();
     LvComparativo->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     Inicia(
-        [db, chave, linhas] {
+        [db, chave, linhas](TTrabalho&) {
             const TDivergencia d(*db, chave);
             const auto solicitados = d.Solicitados();
             const auto naoSolicitados = d.NaoSolicitados();
@@ -264,7 +264,7 @@ void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequen
         },
         [this] {
             mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
-            BtFinalizarComparativo->setVisible(GeraOcorrenciaNaoSolicitadoLigado(Principal().DMConn()));
+            BtFinalizarComparativo->setVisible(GeraOcorrenciaNaoSolicitadoLigado(DMConn()));
         });
 }
 
@@ -291,18 +291,13 @@ void TFEntrada::BtFinalizarComparativoClick()
     if (Ocupada() || !estado_.GCarga)
         return;
     try {
-        VerificaContagem(Principal().DMConn(), estado_.GCarga->chave());
+        VerificaContagem(DMConn(), estado_.GCarga->chave());
     } catch (const std::exception&) {
-        if (Principal().FKelmShowMessage)
-            Principal().FKelmShowMessage->deleteLater();
-        Principal().FKelmShowMessage = new TKelmShowMessage;
-        Principal().FKelmShowMessage->setParent(&Principal());
-        Principal().FKelmShowMessage->KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
+        Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
                                                   QStringLiteral("Conferência não realizada"), {mbOk}, {QStringLiteral("OK")}, {});
         return;
     }
-    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
-    FKelmShowMessage->KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
                                   {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
                                   {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }});
 }

@@ -290,7 +290,7 @@ QWidget* TFEntrada::BuildOcorrencia()
             TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
                                                        estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
                                                        QStringLiteral("ENTRADAS"),
-                                                       {&Principal().DMConn(), {}, &FAguarde, nullptr});
+                                                       {&DMConn(), {}, &FAguarde, nullptr});
         });
     });
     EdQtdeOcorrenciaUnidade->installEventFilter(new Toque(
@@ -319,19 +319,17 @@ void TFEntrada::InformarOcorrencia(const Linha& linha)
     GOcorrencia->FProduto.FCodprod = TextoDaLinha(linha, "CODPROD");
     const std::string controle = TextoDaLinha(linha, "CONTROLE");
     GOcorrencia->FProduto.FControle = controle;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
     Inicia(
-        [principal, db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+        [db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
         },
         [this, controle] {
             tbcEntradas->setCurrentWidget(TbOcorrencia);
             TbcOcorrencia->setCurrentWidget(TbOcoGrid);
-            TDMConn& db = Principal().DMConn();
+            TDMConn& db = DMConn();
             GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod);
             GOcorrencia->FProduto.FControle = controle;
             GOcorrencia->CarregaUnidade(db, {});
@@ -350,7 +348,7 @@ void TFEntrada::MostraTotaisOcorrencia()
 {
     if (!GOcorrencia)
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     GOcorrencia->CalculaDivergenciaModel(db);
     GOcorrencia->CalculaOcorrenciaModel(db);
     LbOcorrenciaDivergencia->setText(QStringLiteral("Divergência: ") + Quantidade(GOcorrencia->FQTDEDivergencia));
@@ -363,9 +361,9 @@ void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::s
         return;
     LvOcorrencia->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const TOcorrencia modelo = *GOcorrencia;
-    Inicia([db, modelo, linhas, ACodprod, AControle] { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
+    Inicia([db, modelo, linhas, ACodprod, AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
            [this, linhas] {
                mostraAviso(LbOcorrenciaNaoLocalizada, linhas->empty());
                LvOcorrencia->modelo().Preenche(std::move(*linhas));
@@ -390,9 +388,9 @@ void TFEntrada::ExcluirOcorrencia(const Linha& linha)
         FMenuSheet->HideMenu();
     if (Ocupada())
         return;
-    receiving::ExcluirOcorrencia(Principal().DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
+    receiving::ExcluirOcorrencia(DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
                                  InteiroDaLinha(linha, "NUNOTA"), TextoDaLinha(linha, "NUOCO"));
-    Principal().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF22AF70);
+    Contexto().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF22AF70);
     MostraTotaisOcorrencia();
     TimerListaOcorrencia->start();
 }
@@ -409,7 +407,7 @@ void TFEntrada::NovaOcorrenciaVC()
     const std::string controle = GOcorrencia->FProduto.FControle;
     atualizandoOcorrencia_ = true;
     EdQtdeOcorrenciaUnidade->clear();
-    GOcorrencia->CarregaProduto(Principal().DMConn(), GOcorrencia->FProduto.FCodprod);
+    GOcorrencia->CarregaProduto(DMConn(), GOcorrencia->FProduto.FCodprod);
     GOcorrencia->FProduto.FControle = controle;
     EdOcorrenciaProduto->setProperty("TagString", QString());
     EdOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
@@ -436,9 +434,8 @@ void TFEntrada::CampoOcorrenciaTocado(QLineEdit* campo)
 {
     if (Ocupada() || !GOcorrencia || !estado_.GCarga)
         return;
-    TFPrincipal* principal = &Principal();
-    const TBuscaAmbiente ambiente{&Principal().DMConn(), [principal] { return principal->NovoCliente(); }, &FAguarde,
-                                  Principal().MediaPlayer1};
+    const TBuscaAmbiente ambiente{&DMConn(), [this] { return Contexto().NovoCliente(); }, &FAguarde,
+                                  Contexto().Som()};
     const QString codprod = q(GOcorrencia->FProduto.FCodprod);
     const QString tipmov = q(estado_.GCarga->FTipmov);
     if (campo == EdOcorrenciaProduto) {
@@ -448,7 +445,7 @@ void TFEntrada::CampoOcorrenciaTocado(QLineEdit* campo)
     } else if (campo == EdOcorrenciaUnidade) {
         TFBuscaUnid::ShowListaUnid(LayBusca, campo, codprod, q(GOcorrencia->FProduto.FControle), ambiente);
     } else if (campo == EdOcorrenciaMotivo || campo == EdOcorrenciaAcao) {
-        GOcorrencia->CalculaDivergenciaModel(Principal().DMConn());
+        GOcorrencia->CalculaDivergenciaModel(DMConn());
         const QString letra = q(GOcorrencia->LetraSinal());
         if (campo == EdOcorrenciaMotivo)
             TFBuscaMotivoOcorrencia::ShowListaMaster(LayBusca, campo, tipmov, letra, ambiente);
@@ -463,7 +460,7 @@ void TFEntrada::CampoOcorrenciaEscolhido(QLineEdit* campo)
 {
     if (atualizandoOcorrencia_ || !GOcorrencia)
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     const Linha tag = tagDe(campo);
     const bool vazio = tag.empty();
     if (campo == EdOcorrenciaProduto) {
@@ -520,7 +517,7 @@ void TFEntrada::BtSalvaOcorrenciaClick()
     if (Ocupada() || !GOcorrencia)
         return;
     GOcorrencia->VerificaCamposOcorrencia();
-    GOcorrencia->GravarOcorrencia(Principal().DMConn());
+    GOcorrencia->GravarOcorrencia(DMConn());
     TbcOcorrencia->setCurrentWidget(TbOcoGrid);
     MostraTotaisOcorrencia();
     TimerListaOcorrencia->start();
@@ -532,6 +529,6 @@ void TFEntrada::Rectangle35Click()
         return;
     TbcOcorrencia->setCurrentWidget(TbOcoGrid);
     listaOcorrenciaProduto({}, {});
-    GOcorrencia->CalculaOcorrenciaModel(Principal().DMConn());
+    GOcorrencia->CalculaOcorrenciaModel(DMConn());
     LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(GOcorrencia->FQTDEOcorrencia));
 }

@@ -314,7 +314,7 @@ void TPainelCompoeLote::resizeEvent(QResizeEvent* event)
 
 void TPainelCompoeLote::CompoeLote()
 {
-    TDMConn& db = tela_.Principal().DMConn();
+    TDMConn& db = tela_.DMConn();
     if (!estado_.GCarga)
         throw AppError("Nenhuma entrada selecionada.");
     const TCarga& carga = *estado_.GCarga;
@@ -378,7 +378,7 @@ void TPainelCompoeLote::LimpaComposicaoLote()
 
 void TPainelCompoeLote::ConfiguraComposicaoLote()
 {
-    TDMConn& db = tela_.Principal().DMConn();
+    TDMConn& db = tela_.DMConn();
     if (const auto linhas = LinhasDoTipo(item_.Produto->FTipContEst)) {
         setRow(ListBoxItemControle, linhas->controle, EdControle);
         setRow(ListBoxItemLote, linhas->lote, EdLote);
@@ -439,7 +439,7 @@ void TPainelCompoeLote::EdDescrProdValidate()
         item_.Produto.reset();
         return;
     }
-    TDMConn& db = tela_.Principal().DMConn();
+    TDMConn& db = tela_.DMConn();
     const Linha linha = Linha::parse(t, nullptr, false);
     CarregaProdutoBipado(db, item_, TextoDaLinha(linha, "CODPROD"), {}, GCodEmpPreferencial);
     {
@@ -462,7 +462,7 @@ void TPainelCompoeLote::EdControleValidate()
         item_.Produto->FControle.clear();
         return;
     }
-    TDMConn& db = tela_.Principal().DMConn();
+    TDMConn& db = tela_.DMConn();
     MostraControle(CarregaControle(db, *item_.Produto, TextoDaLinha(Linha::parse(t, nullptr, false), "CONTROLE")));
     CarregaUnidade(db, item_, item_.Produto->FControle, {});
     MostraUnidade();
@@ -479,7 +479,7 @@ void TPainelCompoeLote::EdUnidadeValidate()
             item_.Unidade->Codvol.clear();
         return;
     }
-    CarregaUnidade(tela_.Principal().DMConn(), item_, item_.Produto->FControle,
+    CarregaUnidade(tela_.DMConn(), item_, item_.Produto->FControle,
                    TextoDaLinha(Linha::parse(t, nullptr, false), "CODVOL"));
     MostraUnidade();
     AtualizaQtdTotal();
@@ -556,7 +556,7 @@ void TPainelCompoeLote::AbreBusca(int qual)
     if (!item_.Produto && qual != AbreProduto)
         return;
     TBuscaAmbiente ambiente;
-    ambiente.db = &tela_.Principal().DMConn();
+    ambiente.db = &tela_.DMConn();
     ambiente.aguarde = &tela_.FAguarde;
     LayBusca->setGeometry(rect());
     const QString codprod = item_.Produto ? q(item_.Produto->FCodprod) : QString();
@@ -584,7 +584,7 @@ void TPainelCompoeLote::AbreBusca(int qual)
 
 void TPainelCompoeLote::ConfirmarLote()
 {
-    const bool porPallet = RecebePorPallet(tela_.Principal().DMConn());
+    const bool porPallet = RecebePorPallet(tela_.DMConn());
     // In pallet mode a count always belongs to a pallet: pallet 0 is never sent.
     if (estado_.GPallet)
         VerificaPalletDaContagem(porPallet, *estado_.GPallet);
@@ -593,10 +593,7 @@ void TPainelCompoeLote::ConfirmarLote()
         Grava();
         return;
     }
-    TFPrincipal& principal = tela_.Principal();
-    delete principal.FKelmShowMessage.data();
-    principal.FKelmShowMessage = new TKelmShowMessage();
-    principal.FKelmShowMessage->KelmShowmsg(&tela_, QStringLiteral("ATENÇÃO"), q(v.pergunta), {mbCancel, mbYes},
+    tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_, QStringLiteral("ATENÇÃO"), q(v.pergunta), {mbCancel, mbYes},
                                             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
                                             {{}, [this] { RunGuarded(this, [this] { Grava(); }); }});
 }
@@ -605,7 +602,7 @@ void TPainelCompoeLote::Grava()
 {
     if (!estado_.GCarga || !estado_.GPallet)
         throw AppError("Nenhum pallet selecionado.");
-    Gravar(tela_.Principal().DMConn(), item_, estado_.GCarga->chave(), estado_.GPallet->FNuPallet);
+    Gravar(tela_.DMConn(), item_, estado_.GCarga->chave(), estado_.GPallet->FNuPallet);
     hide();
     if (ItemGravado)
         ItemGravado();

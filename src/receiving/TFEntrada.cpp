@@ -172,12 +172,7 @@ QWidget* TFEntrada::BuildPallets()
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle17Click(); }); });
 
     lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
-    QPixmap ok;
-    if (auto* imagem = Principal().LayBibliotecaImages
-                           ? Principal().LayBibliotecaImages->findChild<QLabel*>(QStringLiteral("ImageBibliotecaOK"))
-                           : nullptr)
-        ok = imagem->pixmap();
-    lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets, ok));
+    lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets, Contexto().Imagem("ImageBibliotecaOK")));
     lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
     lvPallets->setAlternatingRowColors(false);
     v->addWidget(listaComAviso(page, lvPallets, LbPalletsNaoLocalizado, "LbPalletsNaoLocalizado",
@@ -276,20 +271,15 @@ bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 bool TFEntrada::Ocupada() const
 {
     // Between the detail's end and its page opening, the 50 ms timer stands for the worker.
-    return const_cast<TFEntrada*>(this)->Worker().running() || TimerDetalharCargaNota->isActive();
+    return TTelaOperacao::Ocupada() || TimerDetalharCargaNota->isActive();
 }
 
-bool TFEntrada::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+bool TFEntrada::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
+                       std::function<void()> finally)
 {
     if (Ocupada())
         return false;
-    Worker().ProcTerminate = std::move(terminate);
-    Worker().ProcFinally = std::move(finally);
-    if (Worker().start(kAguarde, std::move(corpo)))
-        return true;
-    Worker().ProcTerminate = nullptr;
-    Worker().ProcFinally = nullptr;
-    return false;
+    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, kAguarde);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -300,18 +290,16 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
     if (Ocupada())
         return;
     if (!FListaNotasEntradas)
-        FListaNotasEntradas = std::make_shared<TListaNotasEntradas>(Principal().DMConn());
+        FListaNotasEntradas = std::make_shared<TListaNotasEntradas>(DMConn());
     lvCargaNota->modelo().Limpa();
     tbcEntradas->setCurrentWidget(TbCargaNota);
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
     const int operador = GCodOperador;
     const int empresa = GCodEmpPreferencial;
     Inicia(
-        [lista = FListaNotasEntradas, linhas, principal, operador, empresa, AOrdemcargaNunota] {
-            // A client of the worker's own: the main form's shared one is never touched here.
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            lista->Atualizar(*client, operador);
+        [lista = FListaNotasEntradas, linhas, operador, empresa, AOrdemcargaNunota](TTrabalho& t) {
+            // The worker's own client; the list runs the connection test itself.
+            lista->Atualizar(t.ClienteSemTeste(), operador);
             *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota);
         },
         [this, linhas] {
@@ -368,21 +356,19 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
 {
     if (Ocupada())
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     const TCarga* carga = nullptr;
     try {
         carga = &receiving::DetalharCargaNota(estado_, db, ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ATipmov);
     } catch (const std::exception& e) {
-        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     LbPallets_Fornecedor->setText(q(carga->FFornecedor));
     LbPallets_CargaNunota->setText(q(TextoCargaNunota(*carga)));
-    TFPrincipal* principal = &Principal();
     Inicia(
-        [principal, &db, carga = *carga, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            BaixaDetalheCargaNota(*client, db, carga, operador);
+        [&db, carga = *carga, operador = GCodOperador](TTrabalho& t) {
+            BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador);
         },
         [this] { TimerDetalharCargaNota->start(); });
 }
@@ -392,7 +378,7 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
     TimerDetalharCargaNota->stop();
     if (!estado_.GCarga || Worker().running())
         return;
-    if (RecebePorPallet(Principal().DMConn())) {
+    if (RecebePorPallet(DMConn())) {
         CriaListaPallets();
         return;
     }
@@ -411,8 +397,8 @@ void TFEntrada::CriaListaPallets(const std::string&)
     tbcEntradas->setCurrentWidget(TbPallets);
     lvPallets->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
-    Inicia([db, linhas, chave = estado_.GCarga->chave()] { *linhas = ListaPallets(*db, chave); },
+    TDMConn* db = &DMConn();
+    Inicia([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
            [this, linhas] { MostraListaPallets(std::move(*linhas)); });
 }
 
@@ -457,15 +443,15 @@ void TFEntrada::BtExcluirPalletClick(int ANupallet)
         return;
     bool excluido = true;
     try {
-        estado_.GCarga->ExcluiPallet(Principal().DMConn(), ANupallet);
+        estado_.GCarga->ExcluiPallet(DMConn(), ANupallet);
     } catch (const std::exception& e) {
         // The pallet was already gone: that is said in red, and never reported as deleted.
         excluido = false;
-        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
     }
     CriaListaPallets();
     if (excluido)
-        Principal().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF22AF70);
+        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF22AF70);
 }
 
 void TFEntrada::BtMenuPALLETClick()
@@ -485,9 +471,9 @@ void TFEntrada::AddPallet()
     if (Ocupada())
         return;
     try {
-        receiving::AddPallet(Principal().DMConn(), estado_);
+        receiving::AddPallet(DMConn(), estado_);
     } catch (const std::exception& e) {
-        Principal().ToastFalha(QString::fromUtf8(e.what()));
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
     lvProdutosAnalitico->modelo().Limpa();
@@ -500,7 +486,7 @@ void TFEntrada::SelecionaPallet(int ANuPallet)
 {
     if (Ocupada())
         return;
-    receiving::SelecionaPallet(Principal().DMConn(), estado_, ANuPallet);
+    receiving::SelecionaPallet(DMConn(), estado_, ANuPallet);
     InterageInterface();
     CriaListaProdutos();
 }
@@ -523,10 +509,10 @@ void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
     tbcEntradas->setCurrentWidget(tbProdutos);
     lvProdutosAnalitico->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Estado* estado = &estado_;
     Inicia(
-        [db, estado, linhas, AFiltro] {
+        [db, estado, linhas, AFiltro](TTrabalho&) {
             TPallet& pallet = *estado->GPallet;
             pallet.FRecnoAnaliticoMAX = 0;
             *linhas = pallet.AbreListaProdutos(*db, AFiltro);
@@ -544,12 +530,10 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
 {
     if (Ocupada() || !estado_.GCarga)
         return;
-    TFPrincipal* principal = &Principal();
     Inicia(
-        [principal, carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod] {
-            // The lookup's own client, made here: the main form's shared one is not touched.
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            receiving::EnviarCodBarras(*client, principal->DMConn(), operador, carga, ACodBarras, ACodprod);
+        [carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod](TTrabalho& t) {
+            // The lookup's own client; the lookup runs the connection test itself.
+            receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
         },
         [this] { LayCompoeLote->CompoeLote(); },
         [this] {
@@ -581,12 +565,12 @@ void TFEntrada::BtExcluirProdutosClick()
     if (Ocupada())
         return;
     if (!LinhaDoPallet(linha, *estado_.GPallet)) {
-        Principal().ToastFalha(QStringLiteral("Dados de produto incorreta"));
+        Contexto().ToastFalha(QStringLiteral("Dados de produto incorreta"));
         return;
     }
-    ExcluirProdutoContado(Principal().DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
+    ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
     CriaListaProdutos();
-    Principal().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
+    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
 }
 
 void TFEntrada::InterageInterface()
@@ -595,11 +579,11 @@ void TFEntrada::InterageInterface()
         return;
     LbProdutos_Fornecedor->setText(q(estado_.GCarga->FFornecedor));
     LbProdutos_Pallet->setText(q(estado_.GPallet->TextoPallet(*estado_.GCarga)));
-    const bool porPallet = RecebePorPallet(Principal().DMConn());
+    const bool porPallet = RecebePorPallet(DMConn());
     if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
         LayCodBarras->setVisible(*visivel);
     // The menu holds the pallet's options and, with its switch on, the comparison.
-    BtMenuPRODUTOS->setVisible(porPallet || ValidaComparativoLigado(Principal().DMConn()));
+    BtMenuPRODUTOS->setVisible(porPallet || ValidaComparativoLigado(DMConn()));
     // In pallet mode the note is finished from the pallets page.
     if (porPallet)
         BtFinalizar1->hide();
@@ -610,8 +594,8 @@ void TFEntrada::BtMenuPRODUTOSClick()
     if (Ocupada())
         return;
     const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
-    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(Principal().DMConn()));
-    const bool comparativo = ValidaComparativoLigado(Principal().DMConn());
+    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(DMConn()));
+    const bool comparativo = ValidaComparativoLigado(DMConn());
     if (!opcao && !comparativo)
         return;
     NovoMenuSheet();
@@ -640,9 +624,9 @@ void TFEntrada::AbrirPallet()
     if (Ocupada())
         return;
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Estado* estado = &estado_;
-    Inicia([db, estado, linhas] { *linhas = receiving::AbrirPallet(*db, *estado); },
+    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::AbrirPallet(*db, *estado); },
            [this, linhas] {
                MostraListaProdutos(std::move(*linhas));
                InterageInterface();
@@ -656,9 +640,9 @@ void TFEntrada::FecharPallet()
     if (Ocupada())
         return;
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Estado* estado = &estado_;
-    Inicia([db, estado, linhas] { *linhas = receiving::FecharPallet(*db, *estado); },
+    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::FecharPallet(*db, *estado); },
            [this, linhas] {
                tbcEntradas->setCurrentWidget(TbPallets);
                MostraListaPallets(std::move(*linhas));
@@ -670,7 +654,7 @@ void TFEntrada::Rectangle19Click()
     if (Ocupada())
         return;
     estado_.GPallet.reset();
-    if (RecebePorPallet(Principal().DMConn())) {
+    if (RecebePorPallet(DMConn())) {
         CriaListaPallets();
         return;
     }

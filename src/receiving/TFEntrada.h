@@ -81,7 +81,7 @@ private:
     // Starts the screen's worker with its continuations; false, and nothing changes, while one runs or the
     // detail's page is about to open.
     bool Ocupada() const;
-    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
 
     void lvCargaNotaItemClickEx(int row);
     void lvPalletsItemClickEx(int row, QPoint ponto);
@@ -121,7 +121,6 @@ private:
     receiving::Estado& estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    std::unique_ptr<TKelmShowMessage> FKelmShowMessage;
     std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
     bool atualizandoOcorrencia_ = false;  // the program is writing the editor's fields
 

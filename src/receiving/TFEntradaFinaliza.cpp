@@ -22,9 +22,8 @@ void TFEntrada::FinalizarConferenciaPrepare()
     // A tap while the finish (or any work of the screen) runs is dropped.
     if (Ocupada() || !estado_.GCarga)
         return;
-    VerificaContagem(Principal().DMConn(), estado_.GCarga->chave());
-    FKelmShowMessage = std::make_unique<TKelmShowMessage>();
-    FKelmShowMessage->KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+    VerificaContagem(DMConn(), estado_.GCarga->chave());
+    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
                                   {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
                                   {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }});
 }
@@ -36,12 +35,11 @@ void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
     const TCarga& carga = *estado_.GCarga;
     estado_.GPallet.emplace();
     estado_.GPallet->SetId(carga.FCodemp, carga.FNunota, carga.FOrdemcarga, carga.FSequenciaCol, 0);
-    if (ValidaComparativoDivergente(Principal().DMConn(), carga.chave())) {
+    if (ValidaComparativoDivergente(DMConn(), carga.chave())) {
         if (AAbreComparativo) {
             ComparativoConferencia(carga.FCodemp, carga.FOrdemcarga, carga.FSequenciaCol, carga.FNunota);
         } else {
-            FKelmShowMessage = std::make_unique<TKelmShowMessage>();
-            FKelmShowMessage->KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
+            Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
                                           QStringLiteral("Possui produtos sem Conferência ou Ocorrência."), {mbOk},
                                           {QStringLiteral("OK")}, {});
         }
@@ -54,12 +52,10 @@ void TFEntrada::EnviaConferencia(bool AFinaliza)
 {
     if (!estado_.GCarga)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
-        [principal, db, chave = estado_.GCarga->chave(), operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            ConectaServidor(*client, *db);
+        [db, chave = estado_.GCarga->chave(), operador = GCodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             EnviaContagem(*client, *db, operador, chave);
         },
         [this, AFinaliza] {

@@ -248,7 +248,7 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
 
     connect(BtVoltarTarefas, &QPushButton::clicked, this, [this] { Fechar(); });
     connect(BtCargaParcial, &QPushButton::clicked, this, [this] {
-        if (Principal().FATUALIZANDO || Worker().running())
+        if (Ocupada())
             return;
         TimerTarefas->start();
         CriaListaProdutividade();
@@ -261,7 +261,7 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
     connect(BtEnviarCodBarras, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             // A refresh of the tasks running: the text waits in the barcode timer until it has ended.
-            if (Worker().running() && Principal().FATUALIZANDOSEGPLANO) {
+            if (Worker().running() && SegundoPlano()) {
                 TimerCodBarras->start();
                 return;
             }
@@ -492,7 +492,7 @@ void TFrmArmazenagem::AbrirArmazenagem()
 void TFrmArmazenagem::FormShow()
 {
     AplicaEstiloForm(this, QStringLiteral("PanelBlue"));
-    Principal().FATUALIZANDOSEGPLANO = false;
+    MarcaSegundoPlano(false);
     OcultarTeclado();
     TimerTarefas->start();
     CriaListaProdutividade();
@@ -526,28 +526,26 @@ void TFrmArmazenagem::keyReleaseEvent(QKeyEvent* event)
 
 // --- workers -----------------------------------------------------------------------------------------
 
-bool TFrmArmazenagem::Inicia(const QString& aguarde, std::function<void()> body, std::function<void()> terminate,
-                             std::function<void()> finally, std::function<void()> except)
+bool TFrmArmazenagem::Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body,
+                             std::function<void()> terminate, std::function<void()> finally,
+                             std::function<void()> except)
 {
-    if (Worker().running())
+    if (!Executa(std::move(body), std::move(terminate),
+                 [this, finally = std::move(finally)] {
+                     if (finally)
+                         finally();
+                     MarcaAtualizando(false);
+                     MarcaSegundoPlano(false);
+                 },
+                 false, aguarde))
         return false;
-    Worker().ProcTerminate = std::move(terminate);
-    Worker().ProcFinally = [this, finally = std::move(finally)] {
-        if (finally)
-            finally();
-        Principal().FATUALIZANDO = false;
-        Principal().FATUALIZANDOSEGPLANO = false;
-    };
     Worker().ProcExcept = std::move(except);
-    return Worker().start(aguarde, std::move(body));
+    return true;
 }
 
-void TFrmArmazenagem::ComCliente(const std::function<void(TConnWS&)>& f)
+void TFrmArmazenagem::ComCliente(TTrabalho& t, const std::function<void(TConnWS&)>& f)
 {
-    std::unique_ptr<TConnWS> client = Principal().NovoCliente();
-    CancelGuard guard(&Worker(), [c = client.get()] { c->Cancel(); });
-    receiving::ConectaServidor(*client, Principal().DMConn());
-    f(*client);
+    f(t.Cliente());
 }
 
 bool TFrmArmazenagem::CaixaVisivel() const
@@ -577,7 +575,7 @@ void TFrmArmazenagem::EdCodBarrasValidate()
         EdCodBarras->text().trimmed().isEmpty() || !EdCodBarras->isEnabled() ||
         tbcArmazenagem->currentWidget() != tbProdutos)
         return;
-    if (Principal().FATUALIZANDO) {
+    if (Atualizando()) {
         const QSignalBlocker block(EdCodBarras);
         EdCodBarras->clear();
         return;
@@ -593,7 +591,7 @@ void TFrmArmazenagem::TimerCodBarrasTimer()
     if (text.isEmpty())
         return;
     // The idle task refresh holds the worker: the scan waits for it.
-    if (Principal().FATUALIZANDOSEGPLANO || (Worker().running() && !Principal().FATUALIZANDO)) {
+    if (SegundoPlano() || (Worker().running() && !Atualizando())) {
         TimerCodBarras->start();
         return;
     }
@@ -611,8 +609,8 @@ void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
     try {
         code = CodigoDaLeitura(s(text), GQrCodeBipado);
     } catch (const std::exception& e) {
-        TocaSom(Principal().MediaPlayer1, TTipoSireneKelm::qUnsuccess);
-        ShowPlainMessage(this, QString::fromUtf8(e.what()));
+        TocaSom(Contexto().Som(), TTipoSireneKelm::qUnsuccess);
+        ShowPlainMessage(this, ExceptionText(std::current_exception()));
         return;
     }
     EnviarCodBarras(code);
@@ -620,20 +618,20 @@ void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
 
 void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
 {
-    if (Principal().FATUALIZANDO)
+    if (Atualizando())
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     Inicia(
         QStringLiteral("Aguarde..."),
-        [this, &db, code] {
-            Principal().FATUALIZANDO = true;
-            ComCliente([&](TConnWS& client) { BuscaEtiqueta(db, client, code); });
+        [this, &db, code](TTrabalho& t) {
+            MarcaAtualizando(true);
+            ComCliente(t, [&](TConnWS& client) { BuscaEtiqueta(db, client, code); });
         },
         [this] {
             try {
                 CompoeLote();
             } catch (const std::exception& e) {
-                MostraCaixa(QStringLiteral("VALIDAÇÃO"), QString::fromUtf8(e.what()).toUpper(), QStringLiteral("FECHAR"),
+                MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()).toUpper(), QStringLiteral("FECHAR"),
                             [this] { PassoFoco(); });
             }
         },
@@ -668,7 +666,7 @@ void TFrmArmazenagem::LimpaComposicaoLote()
 
 void TFrmArmazenagem::CompoeLote()
 {
-    TLeituraArmazenagem l = armazenagem::CompoeLote(Principal().DMConn(), GCodEmpPreferencial, separadores_);
+    TLeituraArmazenagem l = armazenagem::CompoeLote(DMConn(), GCodEmpPreferencial, separadores_);
     LimpaComposicaoLote();
     setTag(EdProduto, l.LinhaProduto);
     EdProduto->setText(q(l.DescrProd));
@@ -722,7 +720,7 @@ void TFrmArmazenagem::FechaComposicaoLote()
 
 void TFrmArmazenagem::EdEnderecamentoValidate()
 {
-    if (Principal().FATUALIZANDO || ativo(TimerCodBarras) || ativo(TimerEndereco))
+    if (Atualizando() || ativo(TimerCodBarras) || ativo(TimerEndereco))
         return;
     EdEnderecamento->clearFocus();
     if (!atualizandoEndereco_ && EdEnderecamento->isEnabled())
@@ -756,17 +754,17 @@ void TFrmArmazenagem::Atribui(const QString& code)
         // An address without a barcode could only be guessed: nothing is looked up.
         EdEnderecamento->clear();
         LbEnderecamentoDescrResumida->clear();
-        Principal().ToastFalha(QString::fromUtf8(kEnderecoVazio));
+        Contexto().ToastFalha(QString::fromUtf8(kEnderecoVazio));
         Foco(EdEnderecamento);
         return;
     }
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     auto found = std::make_shared<std::optional<TEnderecoLocalizado>>();
     Inicia(
         QStringLiteral("Aguarde..."),
-        [this, &db, found, code = s(code.trimmed())] {
-            Principal().FATUALIZANDO = true;
-            ComCliente([&](TConnWS& client) { *found = BuscaEndereco(db, client, code); });
+        [this, &db, found, code = s(code.trimmed())](TTrabalho& t) {
+            MarcaAtualizando(true);
+            ComCliente(t, [&](TConnWS& client) { *found = BuscaEndereco(db, client, code); });
         },
         [this, found] {
             enderecoEncontrado_ = *found;
@@ -819,11 +817,11 @@ void TFrmArmazenagem::BeforeConfirmarLote()
         endereco = enderecoEncontrado_->CodBarras;
         qtd = QuantidadeAPostar(*leitura_, s(EdQtde->text()));
     } catch (const std::exception& e) {
-        MostraCaixa(QStringLiteral("VALIDAÇÃO"), QString::fromUtf8(e.what()), QStringLiteral("OK"),
+        MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"),
                     [this] { Foco(EdEnderecamento->isVisible() && EdEnderecamento->isEnabled() ? EdEnderecamento : EdQtde); });
         return;
     }
-    if (!EnderecoArmazenadoDoPalete(Principal().DMConn()).empty()) {
+    if (!EnderecoArmazenadoDoPalete(DMConn()).empty()) {
         caixa_ = std::make_unique<TKelmShowMessage>();
         caixa_->KelmShowmsg(window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?"),
                             {mbCancel, mbYes}, {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
@@ -843,7 +841,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
 {
     if (!leitura_)
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     struct Resultado {
         TResultadoArmazenagem armazenagem;
         std::vector<Linha> produtividade;
@@ -852,9 +850,9 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Inicia(
         QStringLiteral("Aguarde..."),
-        [this, &db, r, leitura = *leitura_, qtdNeg, endereco, hoje] {
-            Principal().FATUALIZANDO = true;
-            ComCliente([&](TConnWS& client) {
+        [this, &db, r, leitura = *leitura_, qtdNeg, endereco, hoje](TTrabalho& t) {
+            MarcaAtualizando(true);
+            ComCliente(t, [&](TConnWS& client) {
                 r->armazenagem = armazenagem::ConfirmarLote(db, client, leitura, endereco, qtdNeg, hoje);
             });
             if (r->armazenagem.FalhaProdutividade.empty())
@@ -865,7 +863,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
             leitura_.reset();
             enderecoEncontrado_.reset();
             TimerTarefas->start();
-            Principal().ToastSucesso(QStringLiteral("Endereçamento realizado!"));
+            Contexto().ToastSucesso(QStringLiteral("Endereçamento realizado!"));
             if (r->armazenagem.FalhaProdutividade.empty()) {
                 ListaPRODUT(r->produtividade);
                 return;
@@ -900,7 +898,7 @@ void TFrmArmazenagem::TimerTarefasTimer()
 {
     TimerTarefas->start();
     // Only while the screen is idle; never over another worker of the screen.
-    if (Principal().FATUALIZANDO || Worker().running() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
+    if (Ocupada() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
         tbcArmazenagem->currentWidget() != tbProdutos || !EdCodBarras->text().isEmpty() || LayCompoeLote->isVisible() ||
         CaixaVisivel())
         return;
@@ -909,18 +907,18 @@ void TFrmArmazenagem::TimerTarefasTimer()
 
 void TFrmArmazenagem::DelegaTarefas()
 {
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     auto falhou = std::make_shared<bool>(false);
     // No overlay: the operator goes on scanning while the tasks are asked for.
     Worker().setOverlay({}, [this] { FAguarde.Hide(); });
     Inicia(
         QString(),
-        [this, &db, falhou, mostrada = falhaTarefasMostrada_] {
-            if (Principal().FATUALIZANDO)
+        [this, &db, falhou, mostrada = falhaTarefasMostrada_](TTrabalho& t) {
+            if (Atualizando())
                 return;
-            Principal().FATUALIZANDOSEGPLANO = true;
+            MarcaSegundoPlano(true);
             try {
-                ComCliente([&](TConnWS& client) { BuscaTarefas(db, client); });
+                ComCliente(t, [&](TConnWS& client) { BuscaTarefas(db, client); });
                 mostrada->store(false);
             } catch (...) {
                 *falhou = true;
@@ -934,8 +932,8 @@ void TFrmArmazenagem::DelegaTarefas()
                 LimpaResumoTarefas();
         },
         [this] {
-            Principal().FATUALIZANDO = false;
-            MostraResumoTarefas(ResumoTarefas(Principal().DMConn()));
+            MarcaAtualizando(false);
+            MostraResumoTarefas(ResumoTarefas(DMConn()));
         },
         {});
     Worker().setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
@@ -961,19 +959,19 @@ void TFrmArmazenagem::MostraResumoTarefas(const std::optional<TResumoTarefas>& r
 
 void TFrmArmazenagem::CriaListaProdutividade()
 {
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     auto rows = std::make_shared<std::vector<Linha>>();
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Inicia(
         QStringLiteral("Aguarde..."),
-        [this, &db, rows, hoje] {
-            Principal().FATUALIZANDO = true;
-            ComCliente([&](TConnWS& client) { BaixaProdutividade(db, client, hoje, ""); });
+        [this, &db, rows, hoje](TTrabalho& t) {
+            MarcaAtualizando(true);
+            ComCliente(t, [&](TConnWS& client) { BaixaProdutividade(db, client, hoje, ""); });
             *rows = ConsultaProdutividade(db);
         },
         [this, rows] { ListaPRODUT(*rows); },
         [this] {
-            Principal().FATUALIZANDO = false;
+            MarcaAtualizando(false);
             if (EdCodBarras->isVisible() && !LayCompoeLote->isVisible())
                 Foco(EdCodBarras);
         },
@@ -1024,13 +1022,13 @@ void TFrmArmazenagem::ListaPRODUT(const std::vector<Linha>& rows)
 void TFrmArmazenagem::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
                                      const std::string& codRua)
 {
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     auto rows = std::make_shared<std::vector<Linha>>();
     Inicia(
         QStringLiteral("Aguarde..."),
-        [this, &db, rows, nunota, codParc, idPallet, codRua] {
-            Principal().FATUALIZANDO = true;
-            ComCliente([&](TConnWS& client) {
+        [this, &db, rows, nunota, codParc, idPallet, codRua](TTrabalho& t) {
+            MarcaAtualizando(true);
+            ComCliente(t, [&](TConnWS& client) {
                 *rows = armazenagem::ListaEnderecos(db, client, GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
             });
         },
@@ -1086,12 +1084,12 @@ void TFrmArmazenagem::ListaArmazem()
     PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), {}, {});
     lvEnderecos->clear();
     lvEnderecos->hide();
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     auto rows = std::make_shared<std::vector<Linha>>();
     Inicia(
         QStringLiteral("Aguarde..."),
-        [this, &db, rows] {
-            ComCliente([&](TConnWS& client) { *rows = armazenagem::ListaArmazem(db, client, GCodEmpPreferencial); });
+        [this, &db, rows](TTrabalho& t) {
+            ComCliente(t, [&](TConnWS& client) { *rows = armazenagem::ListaArmazem(db, client, GCodEmpPreferencial); });
         },
         [this, rows] {
             PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), *rows, [this](QPushButton* b) {
@@ -1110,10 +1108,10 @@ void TFrmArmazenagem::ListaRuas(const std::string& codArmazem)
     if (Worker().running())
         return;
     PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), {}, {});
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     auto rows = std::make_shared<std::vector<Linha>>();
     Inicia(
-        QStringLiteral("Aguarde..."), [&db, rows, codArmazem] { *rows = ConsultaRuas(db, codArmazem); },
+        QStringLiteral("Aguarde..."), [&db, rows, codArmazem](TTrabalho&) { *rows = ConsultaRuas(db, codArmazem); },
         [this, rows] {
             PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
                 SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);

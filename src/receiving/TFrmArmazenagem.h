@@ -54,10 +54,10 @@ private:
 
     // Starts a worker with its continuations, unless one runs (then nothing is touched). Every worker's
     // end clears the main form's busy flags.
-    bool Inicia(const QString& aguarde, std::function<void()> body, std::function<void()> terminate,
+    bool Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body, std::function<void()> terminate,
                 std::function<void()> finally, std::function<void()> except);
     // Runs f with a client of the calling worker whose connection test passed.
-    void ComCliente(const std::function<void(TConnWS&)>& f);
+    static void ComCliente(TTrabalho& t, const std::function<void(TConnWS&)>& f);
 
     bool CaixaVisivel() const;
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);

@@ -5,20 +5,66 @@
 #include <QSoundEffect>
 #include <QWidget>
 
-#include <memory>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+
+namespace {
+
+const char* const kFormGone = "Operação interrompida: a tela foi fechada.";
+
+// The workers of every form, on the main thread.
+std::vector<FormWorker*>& workers()
+{
+    static std::vector<FormWorker*> all;
+    return all;
+}
+
+bool closing = false;
+
+}  // namespace
+
+struct FormWorker::Execucao {
+    std::mutex mutex;
+    bool cancelled = false;
+    // The form no longer waits for the main thread's calls of this run (it is being destroyed).
+    bool abandoned = false;
+    std::condition_variable changed;
+    int nextId = 0;
+    std::map<int, std::function<void()>> cancels;
+    // Every server client made on the run's thread.
+    std::shared_ptr<ClientCancel> clients = std::make_shared<ClientCancel>();
+};
+
+namespace {
+
+// The run of the form's worker on this thread, when it is one.
+thread_local std::shared_ptr<FormWorker::Execucao> currentRun;
+
+}  // namespace
 
 bool ColetorApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Last resort: a handler that let an exception out. It is shown and logged, and the event counts
+        // as handled.
+        const QString text = ExceptionText(std::current_exception());
+        qWarning("Exceção fora de um tratador protegido: %s", qUtf8Printable(text));
         auto* widget = qobject_cast<QWidget*>(receiver);
-        ShowPlainMessage(widget ? widget->window() : activeWindow(), ExceptionText(std::current_exception()));
+        ShowPlainMessage(widget ? widget->window() : activeWindow(), text);
         return true;
     }
 }
@@ -38,9 +84,24 @@ QString ExceptionText(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
+    } catch (const AppError& e) {
+        if (!e.detail().empty())
+            qWarning("%s (%s)", e.what(), e.detail().c_str());
         return QString::fromUtf8(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        qWarning("JSON: %s", e.what());
+        return QStringLiteral("Os dados recebidos não puderam ser lidos: não estão no formato esperado.");
+    } catch (const std::filesystem::filesystem_error& e) {
+        qWarning("Arquivo: %s", e.what());
+        return QStringLiteral("Um arquivo local não pôde ser aberto ou gravado.");
+    } catch (const std::bad_alloc&) {
+        qWarning("Memória insuficiente");
+        return QStringLiteral("Memória insuficiente para concluir a operação.");
+    } catch (const std::exception& e) {
+        qWarning("Falha interna: %s", e.what());
+        return QStringLiteral("A operação não pôde ser concluída por uma falha interna (registrada no log).");
     } catch (...) {
+        qWarning("Falha interna sem descrição");
         return QStringLiteral("Erro desconhecido.");
     }
 }
@@ -61,34 +122,113 @@ void RunOnMainThread(const std::function<void()>& fn)
         fn();
         return;
     }
-    std::exception_ptr failure;
+    // Not a blocking queued call: the wait below also ends when the form that runs this worker is being
+    // destroyed and waits for the worker itself.
+    struct Call {
+        std::mutex mutex;
+        bool started = false;
+        bool done = false;
+        bool dropped = false;
+        std::exception_ptr failure;
+        std::condition_variable finished;
+    };
+    auto call = std::make_shared<Call>();
+    std::shared_ptr<FormWorker::Execucao> run = currentRun;
     QMetaObject::invokeMethod(
         app,
-        [&] {
+        [call, fn] {
+            {
+                std::lock_guard lock(call->mutex);
+                if (call->dropped)
+                    return;
+                call->started = true;
+            }
+            std::exception_ptr failure;
             try {
                 fn();
             } catch (...) {
                 failure = std::current_exception();
             }
+            std::lock_guard lock(call->mutex);
+            call->failure = failure;
+            call->done = true;
+            call->finished.notify_all();
         },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+        Qt::QueuedConnection);
+
+    std::unique_lock lock(call->mutex);
+    for (;;) {
+        if (call->done)
+            break;
+        if (run && !call->started) {
+            bool abandoned;
+            {
+                std::lock_guard runLock(run->mutex);
+                abandoned = run->abandoned;
+            }
+            if (abandoned) {
+                call->dropped = true;
+                throw AppError(kFormGone);
+            }
+        }
+        call->finished.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    if (call->failure)
+        std::rethrow_exception(call->failure);
 }
 
-FormWorker::FormWorker(QWidget* form) : QObject(form), form_(form)
+FormWorker::FormWorker(QWidget* form) : QObject(form), form_(form), execucao_(std::make_shared<Execucao>())
 {
     setFailureDisplay(FalhaWorker::MensagemSimples);
+    workers().push_back(this);
 }
 
 FormWorker::~FormWorker()
 {
-    // A form never goes while its worker still runs on its data; a request it waits on is broken off.
+    std::erase(workers(), this);
+    // A form never goes while its worker still runs on its data; a request it waits on is broken off, and
+    // a call of the body that waits for the main thread (which waits here) is dropped.
     if (FThread) {
+        {
+            std::lock_guard lock(execucao_->mutex);
+            execucao_->abandoned = true;
+        }
         cancel();
         FThread->wait();
         delete FThread.data();
     }
+}
+
+void FormWorker::EncerraTodos()
+{
+    closing = true;
+    for (FormWorker* w : workers())
+        if (w->running())
+            w->cancel();
+}
+
+bool FormWorker::Encerrando()
+{
+    return closing;
+}
+
+void FormWorker::RetomaTodos()
+{
+    closing = false;
+}
+
+bool FormWorker::AlgumRodando()
+{
+    return !Rodando().empty();
+}
+
+std::vector<FormWorker*> FormWorker::Rodando()
+{
+    std::vector<FormWorker*> running;
+    for (FormWorker* w : workers())
+        if (w->running())
+            running.push_back(w);
+    return running;
 }
 
 void FormWorker::setOverlay(Overlay show, std::function<void()> hide)
@@ -138,18 +278,21 @@ TKelmShowMessage* FormWorker::caixaValidacao() const
 
 bool FormWorker::start(const QString& waitText, std::function<void()> body)
 {
-    if (running())
+    if (running() || closing)
         return false;
     ++generation_;
+    execucao_ = std::make_shared<Execucao>();
     if (showOverlay_)
         showOverlay_(waitText);
     auto failure = std::make_shared<std::exception_ptr>();
-    QThread* thread = QThread::create([body = std::move(body), failure] {
+    QThread* thread = QThread::create([body = std::move(body), failure, run = execucao_] {
+        currentRun = run;
         try {
             body();
         } catch (...) {
             *failure = std::current_exception();
         }
+        currentRun.reset();
     });
     FThread = thread;
     connect(thread, &QThread::finished, this, [this, thread, failure] {
@@ -162,33 +305,52 @@ bool FormWorker::start(const QString& waitText, std::function<void()> body)
     return true;
 }
 
-void FormWorker::setCancel(std::function<void()> cancel)
-{
-    std::lock_guard lock(cancelMutex_);
-    cancel_ = std::move(cancel);
-}
-
 void FormWorker::cancel()
 {
-    std::function<void()> cancel;
+    std::shared_ptr<Execucao> run = execucao_;
+    std::map<int, std::function<void()>> cancels;
     {
-        std::lock_guard lock(cancelMutex_);
-        cancel = std::exchange(cancel_, {});
+        std::lock_guard lock(run->mutex);
+        run->cancelled = true;
+        cancels.swap(run->cancels);
     }
-    if (cancel)
-        cancel();
+    for (auto& [id, c] : cancels)
+        c();
+    run->clients->Cancel();
 }
 
-CancelGuard::CancelGuard(FormWorker* worker, std::function<void()> cancel) : worker_(worker)
+std::shared_ptr<ClientCancel> CancelamentoDoWorker()
 {
-    if (worker_)
-        worker_->setCancel(std::move(cancel));
+    return currentRun ? currentRun->clients : nullptr;
+}
+
+bool FormWorker::cancelled() const
+{
+    std::lock_guard lock(execucao_->mutex);
+    return execucao_->cancelled;
+}
+
+CancelGuard::CancelGuard(FormWorker* worker, std::function<void()> cancel)
+    : execucao_(currentRun ? currentRun : (worker ? worker->execucao_ : nullptr))
+{
+    if (!execucao_ || !cancel)
+        return;
+    std::unique_lock lock(execucao_->mutex);
+    if (execucao_->cancelled) {
+        lock.unlock();
+        cancel();
+        return;
+    }
+    id_ = ++execucao_->nextId;
+    execucao_->cancels[id_] = std::move(cancel);
 }
 
 CancelGuard::~CancelGuard()
 {
-    if (worker_)
-        worker_->setCancel({});
+    if (!execucao_ || id_ == 0)
+        return;
+    std::lock_guard lock(execucao_->mutex);
+    execucao_->cancels.erase(id_);
 }
 
 void FormWorker::TerminateGERAL(std::exception_ptr failure)
@@ -198,7 +360,9 @@ void FormWorker::TerminateGERAL(std::exception_ptr failure)
     auto terminate = std::exchange(ProcTerminate, {});
     auto finally = std::exchange(ProcFinally, {});
 
-    if (failure) {
+    if (closing) {
+        // The program is closing: nothing more is shown or continued.
+    } else if (failure) {
         // A display that fails itself (a toast whose sound cannot be written, say) still leaves the
         // overlay to be hidden.
         if (failureDisplay_)

@@ -8,15 +8,19 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+class ClientCancel;
 class QSoundEffect;
 class QWidget;
 class TKelmShowMessage;
 
-// The application object: an exception that escapes an event handler reaches a plain message with its
-// text, as the platform's default display would show it, instead of ending the program.
+// The application object. Handlers guard themselves (RunGuarded, the worker's continuations); an
+// exception that still reaches the event loop is stopped here, logged and shown as a plain message, so it
+// never ends the program.
 class ColetorApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -29,10 +33,14 @@ void ShowPlainMessage(QWidget* parent, const QString& text);
 // Runs an event handler; an exception it raises reaches a plain message instead of leaving the slot.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler);
 
-// The text of an exception as the operator sees it.
+// The text of an exception as the operator sees it: a Portuguese sentence that says what failed. The
+// system's AppError shows its own text; a library's exception (a reply that is no JSON, a file error)
+// shows what could not be done, and the library's own text, with an AppError's detail, goes to the log.
 QString ExceptionText(std::exception_ptr failure);
 
-// Runs a function on the main thread and waits for it (at once when already there).
+// Runs a function on the main thread and waits for it (at once when already there). Called from a form's
+// worker whose form is going away, it does not wait for a main thread that waits for the worker: the
+// function is dropped and the call fails with "Operação interrompida: a tela foi fechada.".
 void RunOnMainThread(const std::function<void()>& fn);
 
 // How a form shows the text of a worker that failed.
@@ -73,10 +81,22 @@ public:
     bool running() const { return !FThread.isNull(); }
     QWidget* form() const { return form_; }
 
-    // The request a body is waiting on can be broken off from the main thread: the body registers how
-    // (for instance its client's Cancel) for as long as it runs; cancel() calls it, once.
-    void setCancel(std::function<void()> cancel);
+    // The requests a body is waiting on can be broken off from the main thread: the body registers how
+    // (its clients' Cancel, through CancelGuard) for as long as it waits; cancel() calls each once, and a
+    // registration after it (a client made after the cancel) is cancelled at once. A new start clears it.
     void cancel();
+    bool cancelled() const;
+
+    // The program is closing: every form's worker is cancelled, no worker starts any more, and a worker
+    // that ends shows no failure and runs no ProcTerminate (ProcFinally still runs).
+    static void EncerraTodos();
+    static bool Encerrando();
+    // A new main form: workers start again.
+    static void RetomaTodos();
+    // Some worker of any form still runs.
+    static bool AlgumRodando();
+    // Every worker that runs, for waiting on their ends.
+    static std::vector<FormWorker*> Rodando();
 
     // The "VALIDAÇÃO" box of the last failure, while it exists.
     TKelmShowMessage* caixaValidacao() const;
@@ -85,7 +105,13 @@ signals:
     // TerminateGERAL has finished.
     void ended();
 
+public:
+    // The state of one run shared with its thread: the cancel registrations and whether the form still
+    // waits for the main thread's calls.
+    struct Execucao;
+
 private:
+    friend class CancelGuard;
     void TerminateGERAL(std::exception_ptr failure);
     void MostraValidacao(const QString& text);
 
@@ -95,13 +121,17 @@ private:
     std::function<void()> hideOverlay_;
     FailureDisplay failureDisplay_;
     std::unique_ptr<TKelmShowMessage> FKelmShowMessage;
-    std::mutex cancelMutex_;
-    std::function<void()> cancel_;
+    std::shared_ptr<Execucao> execucao_;
     unsigned generation_ = 0;
 };
 
+// The cancel of the form's worker running on this thread, for the server clients the body makes (null
+// off a worker): closing the screen or the program breaks off their requests.
+std::shared_ptr<ClientCancel> CancelamentoDoWorker();
+
 // While alive, lets the form's worker break off a request of the running body (registered on the worker
-// given, cleared when the guard goes).
+// given, beside any other guard of the body, cleared when the guard goes). Made after the worker was
+// cancelled, it cancels at once.
 class CancelGuard {
 public:
     CancelGuard(FormWorker* worker, std::function<void()> cancel);
@@ -110,5 +140,6 @@ public:
     CancelGuard& operator=(const CancelGuard&) = delete;
 
 private:
-    FormWorker* worker_;
+    std::shared_ptr<FormWorker::Execucao> execucao_;
+    int id_ = 0;
 };

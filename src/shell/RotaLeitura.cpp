@@ -204,7 +204,7 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
     if (sumidouro(foco)) {
         // A box or sheet holds the keys: the read goes nowhere, and the operator hears and reads so.
         if (enter && watched == foco)
-            tela_.Principal().ToastFalha(TextoLeituraNaMensagem());
+            tela_.Contexto().ToastFalha(TextoLeituraNaMensagem());
         return false;
     }
     if (campoDeTexto(foco) || (event == deCampo_ && key->key() == teclaDeCampo_))
@@ -225,6 +225,6 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (enter)
-        tela_.Principal().ToastFalha(TextoLeituraCoberta());
+        tela_.Contexto().ToastFalha(TextoLeituraCoberta());
     return true;
 }

@@ -205,6 +205,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     : QWidget(parent), db_(db), newClient_(std::move(newClient))
 {
     FPrincipal = this;
+    FormWorker::RetomaTodos();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Coletor Kelm"));
     setStyleSheet(QString::fromLatin1(kStyle));
@@ -212,7 +213,6 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
 
     // Lists scroll under the finger and taps never fall through a closing panel, on every page.
     toolkit::InstalaToque();
-    FATUALIZANDO = false;
     connWS_ = newClient_();
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(this, text); }, [this] { FAguarde.Hide(); });
@@ -242,6 +242,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     BuildMenuPage(TbMenu);
     BuildUpdateOffer();
     BuildImageLibrary();
+    contexto_ = std::make_unique<TContextoTela>(*this, db_, newClient_, MediaPlayer1, LayBibliotecaImages);
     VertScrollBox1->setWidget(conteudo);
     connect(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
 
@@ -258,11 +259,12 @@ TFPrincipal::~TFPrincipal()
     FecharTeclado(teclado);
     if (FPrincipal == this)
         FPrincipal = nullptr;
+    FormWorker::RetomaTodos();
 }
 
 std::unique_ptr<TConnWS> TFPrincipal::NovoCliente() const
 {
-    return newClient_();
+    return contexto_->NovoCliente();
 }
 
 void TFPrincipal::NovoFConnWS()
@@ -273,12 +275,12 @@ void TFPrincipal::NovoFConnWS()
 
 void TFPrincipal::ToastSucesso(const QString& text, unsigned color)
 {
-    TLoading::ToastMessage(this, text, Qt::AlignTop, MediaPlayer1, TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
+    contexto_->ToastSucesso(text, color);
 }
 
 void TFPrincipal::ToastFalha(const QString& text)
 {
-    TLoading::ToastMessage(this, text, Qt::AlignTop, MediaPlayer1, TTipoSireneKelm::qUnsuccess, kVermelho, 0xFFFFFFFF, 4);
+    contexto_->ToastFalha(text);
 }
 
 void TFPrincipal::SetActivePage(QWidget* page)
@@ -358,23 +360,25 @@ void TFPrincipal::showEvent(QShowEvent* event)
 
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
-    // The window closed while a worker runs on the form's client: the form goes once it has ended.
-    if (worker_->running() || (TelaAtiva() && TelaAtiva()->Worker().running())) {
-        // The request a worker waits on is broken off rather than waited for.
-        worker_->cancel();
-        if (TTelaOperacao* tela = TelaAtiva())
-            tela->Worker().cancel();
+    // Closing the window ends the program: what any worker (the form's, a screen's, a lookup's) waits on
+    // is broken off rather than waited for, no worker starts any more, and the window goes once the last
+    // one has ended.
+    const std::vector<FormWorker*> running = FormWorker::Rodando();
+    if (!running.empty()) {
+        FormWorker::EncerraTodos();
         event->ignore();
         if (!closeWhenIdle_) {
             closeWhenIdle_ = true;
-            FormWorker* running = worker_->running() ? worker_ : &TelaAtiva()->Worker();
-            connect(
-                running, &FormWorker::ended, this,
-                [this] {
-                    closeWhenIdle_ = false;
-                    close();
-                },
-                Qt::SingleShotConnection);
+            for (FormWorker* w : running)
+                connect(
+                    w, &FormWorker::ended, this,
+                    [this] {
+                        if (FormWorker::AlgumRodando() || !closeWhenIdle_)
+                            return;
+                        closeWhenIdle_ = false;
+                        close();
+                    },
+                    Qt::SingleShotConnection);
         }
         return;
     }
@@ -561,7 +565,7 @@ void TFPrincipal::BuildConfigPage(QWidget* page)
                 try {
                     config = ConfigurarPorTexto(text);
                 } catch (const AppError& e) {
-                    ShowPlainMessage(this, q(e.what()));
+                    ShowPlainMessage(this, ExceptionText(std::current_exception()));
                     return;
                 }
                 SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),
@@ -745,7 +749,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
             login.Execute(user, password);
             login.GravaUltimoLogin();
         } catch (const std::exception& e) {
-            ToastFalha(QString::fromUtf8(e.what()));
+            ToastFalha(ExceptionText(std::current_exception()));
             return;
         }
         FecharTeclado(teclado);

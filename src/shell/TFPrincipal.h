@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
 #include "shell/MenuScreens.h"
 #include "toolkit/Aguarde.h"
@@ -36,7 +37,8 @@ int LarguraConteudo(int screenWidth, int screenHeight);
 std::string UrlAtualizacao(const std::string& site, int versao);
 
 // The main form: start-up, the configuration, login and menu pages, and what every screen shares (the
-// local database, the shared server client, the wait overlay, the sound player, the image library).
+// local database, the shared server client, the wait overlay, the sound player, the image library). The
+// screens reach these only through Contexto().
 class TFPrincipal : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +49,8 @@ public:
     TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent = nullptr);
     ~TFPrincipal() override;
 
-    // Shared with the operation screens.
+    // What the operation screens reach of the form.
+    TContextoTela& Contexto() const { return *contexto_; }
     TDMConn& DMConn() const { return db_; }
     TConnWS& FConnWS() const { return *connWS_; }
     // Replaces the shared client; safe from a worker while the main thread waits behind the overlay.
@@ -56,14 +59,9 @@ public:
 
     TAguarde FAguarde;
     FormWorker& Worker() { return *worker_; }
-    std::atomic<bool> FATUALIZANDO{false};
-    std::atomic<bool> FATUALIZANDOSEGPLANO{false};
     int GVersaoAPP = 0;
     std::atomic<int> GVersaoDisponivel{0};
     std::unique_ptr<TTeclado> teclado;
-    QPointer<TKelmShowMessage> FKelmShowMessage;
-    QSoundEffect* MediaPlayer1 = nullptr;
-    QWidget* LayBibliotecaImages = nullptr;
 
     // Configuration and enrolment.
     void SalvarConfigServer(const QString& server1, const QString& port1, const QString& server2,
@@ -121,6 +119,9 @@ private:
     TDMConn& db_;
     ClientFactory newClient_;
     std::unique_ptr<TConnWS> connWS_;
+    QSoundEffect* MediaPlayer1 = nullptr;
+    QWidget* LayBibliotecaImages = nullptr;
+    std::unique_ptr<TContextoTela> contexto_;
     FormWorker* worker_ = nullptr;
     bool shown_ = false;
     bool tileFlashing_ = false;

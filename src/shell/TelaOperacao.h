@@ -4,19 +4,60 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
+#include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
 #include "toolkit/Aguarde.h"
 #include "toolkit/Teclado.h"
 
 class QLineEdit;
+class TConnWS;
+class TDMConn;
 class TFPrincipal;
 class TRotaLeitura;
 
+// What the body of a screen's work gets, on the worker's thread: the local database and a server client
+// of the worker's own. The client is made on first use, passes the connection test then ("Não foi
+// possível realizar conexão" when no server answers) and is freed when the body ends; closing the window
+// breaks off its requests, the connection-test retries included.
+class TTrabalho {
+public:
+    TTrabalho(const TContextoTela& contexto, std::atomic<bool>* atualizando = nullptr);
+    ~TTrabalho();
+    TTrabalho(const TTrabalho&) = delete;
+    TTrabalho& operator=(const TTrabalho&) = delete;
+
+    TDMConn& DMConn() const;
+    // The worker's client, connected.
+    TConnWS& Cliente();
+    // The worker's client made but not yet tested, for a service that runs the connection test itself.
+    TConnWS& ClienteSemTeste();
+    // Frees the client (a body that goes on with local work only); the next Cliente() makes a new one.
+    void LiberaCliente();
+    // A new client of the worker's own, for a service that makes its clients itself.
+    std::unique_ptr<TConnWS> NovoCliente() const;
+    // Marks the screen busy (Atualizando) from the body; cleared when the worker has ended.
+    void MarcaAtualizando() const;
+
+private:
+    const TContextoTela& contexto_;
+    std::atomic<bool>* atualizando_;
+    std::unique_ptr<TConnWS> cliente_;
+    bool conectado_ = false;
+};
+
+// A refresh of a list whose rows the device keeps, on a worker: the download, then the listing of the rows
+// the device holds, also when the download failed. The download's failure is raised after the listing,
+// so it is shown once and the list goes on showing the rows.
+void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<void()>& lista);
+
 // An operation screen. It is shown inside the main form's content column in place of the menu, never in
 // a nested event loop: the opener returns at once and the menu comes back when the screen closes. The
-// screen has its own worker (one at a time), wait overlay and on-screen keyboard.
+// screen has its own worker (one at a time), wait overlay and on-screen keyboard, and reaches the main
+// form only through its context.
 class TTelaOperacao : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +68,30 @@ public:
     ~TTelaOperacao() override;
 
     TFPrincipal& Principal() const { return principal_; }
+    TContextoTela& Contexto() const { return contexto_; }
+    TDMConn& DMConn() const { return contexto_.DMConn(); }
     FormWorker& Worker() { return *worker_; }
     Vida vida() const { return vida_; }
+
+    // The screen's work: the body runs on the screen's worker (TTrabalho: the database and the worker's
+    // own client), then on the main thread `depois` after a normal end and `sempre` after every end; a
+    // failure is shown as the screen's kind says. With `marca` the screen is marked busy (Atualizando)
+    // for the run. False, and nothing runs, while the screen's worker runs (or the program is closing).
+    bool Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois = {},
+                 std::function<void()> sempre = {}, bool marca = false,
+                 const QString& texto = QStringLiteral("Aguarde..."));
+
+    // The screen's one busy state, asked by every tap, scan and timer: its worker runs, or one of its
+    // steps has marked it (between a scan and the worker it starts, say). A second mark, for work that
+    // goes on in the background, is SegundoPlano. Both are cleared when any worker of the screen ends.
+    bool Ocupada() const { return worker_->running() || atualizando_; }
+    bool Atualizando() const { return atualizando_; }
+    void MarcaAtualizando(bool v) { atualizando_ = v; }
+    bool SegundoPlano() const { return segundoPlano_; }
+    void MarcaSegundoPlano(bool v) { segundoPlano_ = v; }
+
+    // A finish the server accepted: a short green toast with the success sound.
+    void ConfirmaFinalizacao(const QString& texto);
 
     // The screen's wait overlay and keyboard stand on the main form, over the whole window, so that they
     // never scroll away with the content column.
@@ -65,8 +128,11 @@ protected:
 
 private:
     TFPrincipal& principal_;
+    TContextoTela& contexto_;
     Vida vida_;
     FormWorker* worker_;
     TRotaLeitura* leitura_;
     bool aberta_ = false;
+    std::atomic<bool> atualizando_{false};
+    std::atomic<bool> segundoPlano_{false};
 };

@@ -286,7 +286,7 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
                 if (Worker().running())
                     return;
                 FechaPesquisa();
-                GravaPreferencia(Principal().DMConn(), GCodOperador, kObjOrderBy, "SEQBIPAGENS");
+                GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, "SEQBIPAGENS");
                 CriaListaCteIteSint({});
             });
         });
@@ -599,7 +599,7 @@ QWidget* TFrmInventario1::BuildCompoeLote()
 
 void TFrmInventario1::FormShow()
 {
-    Principal().FATUALIZANDOSEGPLANO = false;
+    MarcaSegundoPlano(false);
     tbcInventario->setCurrentWidget(TbContagensDisponiveis);
     TabControlHeaderProdutos->setCurrentWidget(TabItemPesquisaCodBarras);
     FechaPesquisa();
@@ -679,7 +679,7 @@ void TFrmInventario1::NovoMenuSheet()
 
 void TFrmInventario1::Toast(const QString& texto, int som)
 {
-    TLoading::ToastMessage(&Principal(), texto, Qt::AlignVCenter, Principal().MediaPlayer1,
+    TLoading::ToastMessage(&Principal(), texto, Qt::AlignVCenter, Contexto().Som(),
                            static_cast<TTipoSireneKelm>(som), 0xFF808080, 0xFF000000, 3);
 }
 
@@ -692,8 +692,8 @@ bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)
         }
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->isEnabled() && !Worker().running()) {
-            const TBuscaAmbiente ambiente{&Principal().DMConn(), [p = &Principal()] { return p->NovoCliente(); },
-                                          &FAguarde, Principal().MediaPlayer1};
+            const TBuscaAmbiente ambiente{&DMConn(), [this] { return Contexto().NovoCliente(); },
+                                          &FAguarde, Contexto().Som()};
             RunGuarded(this, [&] {
                 if (watched == EdDescrProd)
                     TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, ambiente);
@@ -727,7 +727,7 @@ void TFrmInventario1::keyReleaseEvent(QKeyEvent* event)
             BtVoltarBipagensClick();
         else if (PesquisaAberta()) {
             FechaPesquisa();
-            GravaPreferencia(Principal().DMConn(), GCodOperador, kObjOrderBy, "SEQBIPAGENS");
+            GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, "SEQBIPAGENS");
             CriaListaCteIteSint({});
         } else
             BtVoltarProdutosClick();
@@ -737,17 +737,10 @@ void TFrmInventario1::keyReleaseEvent(QKeyEvent* event)
 // ---------------------------------------------------------------------------------------------------
 // Workers
 
-bool TFrmInventario1::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
+bool TFrmInventario1::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
+                             std::function<void()> finally)
 {
-    if (Worker().running())
-        return false;
-    Worker().ProcTerminate = std::move(terminate);
-    Worker().ProcFinally = std::move(finally);
-    if (Worker().start(kAguarde, std::move(corpo)))
-        return true;
-    Worker().ProcTerminate = nullptr;
-    Worker().ProcFinally = nullptr;
-    return false;
+    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, kAguarde);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -761,12 +754,10 @@ void TFrmInventario1::CriaListaCTEDisponivel()
     tbcInventario->setCurrentWidget(TbContagensDisponiveis);
     MostraLayout(LayProdutosGERAL);
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
     Inicia(
-        [principal, linhas, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            TDMConn& db = principal->DMConn();
-            ConectaServidor(*client, db);
+        [linhas, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
             BaixaContagens(*client, db, operador);
             BaixaRecontagens(*client, db, operador);
             *linhas = AbreConsultaCTEDisponivel(db);
@@ -805,9 +796,9 @@ void TFrmInventario1::CriaListaCteIteSint(const std::string& busca)
     MostraLayout(LayProdutosGERAL);
     lvCTEIteSint->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
-        [db, linhas, cte = *FCTE, busca, operador = GCodOperador] {
+        [db, linhas, cte = *FCTE, busca, operador = GCodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteSint(*db, cte, operador, busca, LePreferencias(*db, operador));
         },
         [this, linhas] {
@@ -837,9 +828,9 @@ void TFrmInventario1::CriaListaCteIteAnalitic()
     MostraLayout(LayBipagens);
     lvCteIteAnalitic->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     Inicia(
-        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = GCodOperador] {
+        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = GCodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteAnalitic(*db, cte, operador, ite.CodProd, ite.Controle);
         },
         [this, linhas] {
@@ -861,7 +852,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     if (Worker().running())
         return;
     const Linha& l = lvCteIteAnalitic->modelo().linha(row);
-    const std::string enviado = EnviadoDaBipagem(Principal().DMConn(), TextoDe(l, "IDMOBILE"));
+    const std::string enviado = EnviadoDaBipagem(DMConn(), TextoDe(l, "IDMOBILE"));
     if (enviado.empty()) {
         ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
         return;
@@ -882,7 +873,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
     const std::string tag = s(FMenuSheet->TagString);
     FMenuSheet->HideMenu();
     const Linha l = Linha::parse(tag);
-    if (!ExcluiBipagem(Principal().DMConn(), *FCTE, FCteIte->CodProd, GCodOperador, InteiroDe(l, "SEQUENCIABIPE"),
+    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, GCodOperador, InteiroDe(l, "SEQUENCIABIPE"),
                        TextoDe(l, "IDMOBILE"))) {
         ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
         return;
@@ -894,7 +885,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
 
 void TFrmInventario1::OrdenaLista(const char* ordem)
 {
-    GravaPreferencia(Principal().DMConn(), GCodOperador, kObjOrderBy, ordem);
+    GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, ordem);
     if (FMenuSheet)
         FMenuSheet->HideMenu();
     CriaListaCteIteSint(s(EdPesquisaProdutos->text().trimmed()));
@@ -904,14 +895,14 @@ void TFrmInventario1::FiltraRecontar(const char* filtro)
 {
     if (FMenuSheet)
         FMenuSheet->HideMenu();
-    GravaPreferencia(Principal().DMConn(), GCodOperador, kObjFiltraRecontar, filtro);
+    GravaPreferencia(DMConn(), GCodOperador, kObjFiltraRecontar, filtro);
     AtualizaFiltroRecontar();
     CriaListaCteIteSint({});
 }
 
 void TFrmInventario1::AtualizaFiltroLocalizacao()
 {
-    const std::string p = LePreferencias(Principal().DMConn(), GCodOperador).filtraLocalizacao;
+    const std::string p = LePreferencias(DMConn(), GCodOperador).filtraLocalizacao;
     const bool ativo = !QString::fromStdString(p).trimmed().isEmpty();
     filtroAtivo(BtFiltrarLOCALIZACAO, ativo);
     LbFiltrarBtFiltrarLOCALIZACAO->setText(ativo ? q(p) : QStringLiteral("Localização"));
@@ -919,7 +910,7 @@ void TFrmInventario1::AtualizaFiltroLocalizacao()
 
 void TFrmInventario1::AtualizaFiltroRecontar()
 {
-    const bool picking = FiltraPicking(LePreferencias(Principal().DMConn(), GCodOperador));
+    const bool picking = FiltraPicking(LePreferencias(DMConn(), GCodOperador));
     filtroAtivo(BtFiltrarRECONTAR, picking);
     LbFiltrarBtFiltrarRECONTAR->setText(picking ? QStringLiteral("Picking") : QStringLiteral("Todos"));
 }
@@ -928,7 +919,7 @@ void TFrmInventario1::AbreFiltroLocalizacao()
 {
     if (Worker().running() || !FCTE)
         return;
-    LvProdFiltrarLocalizacao->modelo().Preenche(FiltraLocalizacao(Principal().DMConn(), *FCTE));
+    LvProdFiltrarLocalizacao->modelo().Preenche(FiltraLocalizacao(DMConn(), *FCTE));
     LayProdFiltrarLocalizacao->setGeometry(tbProdutos->rect());
     LayProdFiltrarLocalizacao->show();
     LayProdFiltrarLocalizacao->raise();
@@ -944,7 +935,7 @@ void TFrmInventario1::FechaFiltroLocalizacao()
 void TFrmInventario1::EscolheLocalizacao(int row)
 {
     const std::string loc = TextoDe(LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
-    GravaPreferencia(Principal().DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
+    GravaPreferencia(DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
     FechaFiltroLocalizacao();
     AtualizaFiltroLocalizacao();
     CriaListaCteIteSint({});
@@ -972,12 +963,10 @@ void TFrmInventario1::EnviaInventario()
     tbcInventario->setCurrentWidget(tbProdutos);
     auto resultado = std::make_shared<ResultadoEnvio>();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
     Inicia(
-        [principal, resultado, linhas, cte = *FCTE, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            TDMConn& db = principal->DMConn();
-            ConectaServidor(*client, db);
+        [resultado, linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
             *resultado = inventario::EnviaInventario(*client, db, cte);
             *linhas = AbreConsultaCteIteSint(db, cte, operador, {}, LePreferencias(db, operador));
         },
@@ -1000,19 +989,17 @@ void TFrmInventario1::Finalizar()
 {
     if (Worker().running() || !FCTE)
         return;
-    if (PossuiPendentes(Principal().DMConn(), *FCTE)) {
+    if (PossuiPendentes(DMConn(), *FCTE)) {
         if (FMenuSheet)
             FMenuSheet->HideMenu();
         ShowPlainMessage(this, QStringLiteral("Não foi possível finalizar a contagem"));
         return;
     }
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
     Inicia(
-        [principal, linhas, cte = *FCTE, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            TDMConn& db = principal->DMConn();
-            ConectaServidor(*client, db);
+        [linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
             FinalizaContagem(*client, db, cte, operador);
             *linhas = AbreConsultaCTEDisponivel(db);
         },
@@ -1039,14 +1026,14 @@ void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
         return;
     EdCodBarras->clear();
     entrada_.LimpaBipagem();
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     switch (ClassificaCodigo(texto)) {
     case TipoCodigo::Etiqueta: {
         FQrCodeBipado.emplace();
         try {
             LeQrCode(texto, *FQrCodeBipado);
         } catch (const std::exception& e) {
-            ShowPlainMessage(this, QString::fromUtf8(e.what()));
+            ShowPlainMessage(this, ExceptionText(std::current_exception()));
             return;
         }
         if (FQrCodeBipado->temOrdemCarga)
@@ -1080,12 +1067,10 @@ void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
 
 void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
 {
-    TFPrincipal* principal = &Principal();
     Inicia(
-        [principal, cte = *FCTE, codigo, operador = GCodOperador] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            TDMConn& db = principal->DMConn();
-            ConectaServidor(*client, db);
+        [cte = *FCTE, codigo, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
             GetInventarioCodBarras(*client, db, cte, operador, codigo);
         },
         [this, etiqueta] { CompoeLote(etiqueta); },
@@ -1100,7 +1085,7 @@ void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
             }
             bool enderecamento = false;
             try {
-                enderecamento = LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
+                enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
             } catch (const AppError&) {
             }
             if (enderecamento)
@@ -1114,7 +1099,7 @@ void TFrmInventario1::CompoeLote(bool etiqueta)
         return;
     const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
     try {
-        painel_ = inventario::CompoeLote(Principal().DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta,
+        painel_ = inventario::CompoeLote(DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta,
                                          agora("yyyy-MM-dd"), agora("yyMMddHHmmss"),
                                          static_cast<int>(QRandomGenerator::global()->bounded(9999999)));
     } catch (const RecusaToast& r) {
@@ -1155,7 +1140,7 @@ void TFrmInventario1::MostraPainel()
     ListBoxItemIDPALLET->setVisible(p.linhaIdPallet);
     bool enderecamento = false;
     try {
-        enderecamento = LerParametro(Principal().DMConn(), "UTILIZAENDERECAMENTO").ResultLista ==
+        enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista ==
                         "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
     } catch (const AppError&) {
     }
@@ -1180,7 +1165,7 @@ void TFrmInventario1::EdDescrProdValidate()
         return;
     }
     painel_.qtde = s(EdQtde->text());
-    EscolheProduto(Principal().DMConn(), *FCTE, entrada_, TextoDe(Linha::parse(s(tag)), "CODPROD"), painel_);
+    EscolheProduto(DMConn(), *FCTE, entrada_, TextoDe(Linha::parse(s(tag)), "CODPROD"), painel_);
     MostraPainel();
 }
 
@@ -1194,7 +1179,7 @@ void TFrmInventario1::EdControleValidate()
         return;
     }
     painel_.qtde = s(EdQtde->text());
-    EscolheControle(Principal().DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CONTROLE"), painel_);
+    EscolheControle(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CONTROLE"), painel_);
     MostraPainel();
 }
 
@@ -1208,7 +1193,7 @@ void TFrmInventario1::EdUnidadeValidate()
         return;
     }
     painel_.qtde = s(EdQtde->text());
-    EscolheUnidade(Principal().DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CODVOL"), painel_);
+    EscolheUnidade(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CODVOL"), painel_);
     MostraPainel();
 }
 
@@ -1217,9 +1202,9 @@ void TFrmInventario1::ConfirmarLote()
     if (Worker().running() || !FCTE)
         return;
     try {
-        GravaBipagem(Principal().DMConn(), *FCTE, GCodOperador, entrada_, agora("yyyy-MM-dd HH:mm:ss"));
+        GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_, agora("yyyy-MM-dd HH:mm:ss"));
     } catch (const std::exception& e) {
-        Toast(QString::fromUtf8(e.what()), qUnsuccess);
+        Toast(ExceptionText(std::current_exception()), qUnsuccess);
         return;
     }
     FecharTeclado(teclado);

@@ -59,7 +59,7 @@ private:
     QWidget* BuildCompoeLote();
     void BuildFiltroLocalizacao(QWidget* parent);
 
-    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void MostraLayout(QWidget* layer);
     void IniciaTela();
     void FechaComposicaoLote();

@@ -523,28 +523,11 @@ QWidget* TFrmTransfere::BuildEnderecos()
 // ---------------------------------------------------------------------------------------------------
 // Helpers
 
-bool TFrmTransfere::Ocupada() const
+bool TFrmTransfere::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
+                           std::function<void()> finally)
 {
-    return const_cast<TFrmTransfere*>(this)->Worker().running();
-}
-
-bool TFrmTransfere::Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally)
-{
-    if (Ocupada())
-        return false;
-    TFPrincipal* principal = &Principal();
-    Worker().ProcTerminate = std::move(terminate);
-    // After every end the busy flag the address lookups set is clear again.
-    Worker().ProcFinally = [principal, finally = std::move(finally)] {
-        principal->FATUALIZANDO = false;
-        if (finally)
-            finally();
-    };
-    if (Worker().start(kAguarde, std::move(corpo)))
-        return true;
-    Worker().ProcTerminate = nullptr;
-    Worker().ProcFinally = nullptr;
-    return false;
+    // After every end the busy mark the address lookups set is clear again (the runtime clears it).
+    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, kAguarde);
 }
 
 void TFrmTransfere::Preenche(QLineEdit* edit, const std::string& tag, const QString& texto)
@@ -613,7 +596,7 @@ void TFrmTransfere::FormClose()
     TimerEndereco->stop();
     TimerCliente->stop();
     FMenuSheet.reset();
-    FKelmShowMessage.reset();
+    Contexto().FechaMensagem();
     if (gTela == this)
         gTela = nullptr;
 }
@@ -624,7 +607,7 @@ void TFrmTransfere::IniciaTela()
     LayCompoeLote->hide();
     LayNovoPedido->show();
     BtFinalizar->show();
-    const bool locais = LocaisEmUso(Principal().DMConn());
+    const bool locais = LocaisEmUso(DMConn());
     LbiLocalOrigem->setVisible(locais);
     if (v_.empresaDestino)
         LbiLocalDestino->setVisible(locais);
@@ -637,14 +620,12 @@ void TFrmTransfere::CriaListaCargaNota(const std::string&)
     lvCargaNota->modelo().Limpa();
     tbcEntradas->setCurrentWidget(TbCargaNota);
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     Inicia(
-        [principal, db, v, linhas] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            if (!client->Execute(*db))
-                throw AppError("Não foi possível realizar conexão");
+        [db, v, linhas](TTrabalho& t) {
+            // The list is local; the connection test runs first all the same.
+            t.Cliente();
             *linhas = ListaDocumentos(*db, *v);
         },
         [this, linhas] {
@@ -670,7 +651,7 @@ void TFrmTransfere::NovaTransferencia()
 {
     if (Ocupada())
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     lvProdutosAnalitico->modelo().Limpa();
     TCabecalho cab = NovoCabecalho(GCodOperador);
     FCabecalho = cab;
@@ -710,7 +691,7 @@ void TFrmTransfere::AbreTransferencia(int row)
     if (Ocupada() || row < 0 || row >= lvCargaNota->modelo().rowCount())
         return;
     const Linha linha = lvCargaNota->modelo().linha(row);
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     FCabecalho.reset();
     TCabecalho cab = AbreCabecalho(db, v_, linha);
     FCabecalho = cab;
@@ -736,7 +717,7 @@ void TFrmTransfere::AlternaCabecalho()
 
 void TFrmTransfere::LayCabHeaderAnimeFinish()
 {
-    const bool locais = LocaisEmUso(Principal().DMConn());
+    const bool locais = LocaisEmUso(DMConn());
     const bool expandido = LayCabHeader->maximumHeight() != 130;
     if (expandido) {
         LbiEmpresaOrig->show();
@@ -767,7 +748,7 @@ void TFrmTransfere::LinhaCabecalhoClick(QWidget* linha)
         return;
     TBuscaAmbiente amb;
     amb.aguarde = &FAguarde;
-    amb.player = Principal().MediaPlayer1;
+    amb.player = Contexto().Som();
     if (linha == LbiEmpresaOrig)
         TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaOrig, GCodEmpPreferencial, 0, amb);
     else if (linha == LbiEmpresaDest)
@@ -787,7 +768,7 @@ void TFrmTransfere::ValidaCabecalho(QLineEdit* edit)
 {
     if (EmUpdate(edit) || !FCabecalho)
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     TCabecalho& cab = *FCabecalho;
     const Linha tag = Tag(edit);
     const bool vazio = tag.empty();
@@ -854,16 +835,13 @@ void TFrmTransfere::EnviarCodBarras(const QString& codigo)
     // A scan that comes while the screen's worker runs is dropped.
     if (Ocupada() || !FCabecalho || FCabecalho->enviado())
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     const std::int64_t local = LocalOrigemDoCabecalho(*FCabecalho);
     Inicia(
-        [principal, db, v, local, operador = GCodOperador, codigo = s(codigo)] {
+        [db, v, local, operador = GCodOperador, codigo = s(codigo)](TTrabalho& t) {
             // The worker's own client: the main form's shared one is never touched here.
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            if (!client->Execute(*db))
-                throw AppError("Não foi possível realizar conexão");
+            TConnWS* client = &t.Cliente();
             GetTransfereLocalCodBarras(*client, *db, *v, operador, local, codigo);
         },
         [this] { CompoeLote(); }, [this] { ResetaCodBarras(); });
@@ -954,7 +932,7 @@ void TFrmTransfere::AplicaConfiguracao(const ConfiguracaoPainel& c)
 
 void TFrmTransfere::CompoeLote()
 {
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     item_ = TProdutoContado{};
     LimpaComposicaoLote();
     EdLote->setReadOnly(false);
@@ -970,9 +948,7 @@ void TFrmTransfere::CompoeLote()
             Toast(QStringLiteral("Etiqueta não consta na empresa do operador!"));
             return;
         case FimComposicao::SemLocalAtrelado:
-            FKelmShowMessage.reset();
-            FKelmShowMessage = std::make_unique<TKelmShowMessage>();
-            FKelmShowMessage->KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"),
+            Contexto().NovaMensagem().KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"),
                                           QStringLiteral("Produto sem Local atrelado"), {mbOk}, {QStringLiteral("OK")},
                                           {TMsgProc{}});
             return;
@@ -998,7 +974,7 @@ void TFrmTransfere::LinhaPainelClick(QWidget* linha)
         return;
     TBuscaAmbiente amb;
     amb.aguarde = &FAguarde;
-    amb.player = Principal().MediaPlayer1;
+    amb.player = Contexto().Som();
     if (linha == ListBoxItemProduto)
         TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, amb);
     else if (linha == ListBoxItemControle && EdControle->isEnabled())
@@ -1011,7 +987,7 @@ void TFrmTransfere::ValidaPainel(QLineEdit* edit)
 {
     if (EmUpdate(edit))
         return;
-    TDMConn& db = Principal().DMConn();
+    TDMConn& db = DMConn();
     const Linha tag = Tag(edit);
     if (edit == EdDescrProd) {
         if (tag.empty()) {
@@ -1050,7 +1026,7 @@ void TFrmTransfere::ConfirmarLote()
         AtualizaQtdTotal();
     item_.FDtValidade = EdDtVcto->isEnabled() ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     // A refused item keeps the panel open with its values; the text reaches a plain message.
-    Gravar(Principal().DMConn(), v_, *FCabecalho, item_);
+    Gravar(DMConn(), v_, *FCabecalho, item_);
     FecharTeclado(teclado);
     LayCompoeLote->hide();
     CriaListaProdutos();
@@ -1074,9 +1050,9 @@ void TFrmTransfere::CriaListaProdutos(const std::string&)
     tbcEntradas->setCurrentWidget(tbProdutos);
     lvProdutosAnalitico->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
-    Inicia([db, v, linhas, id = FCabecalho->FIDKELM] { *linhas = ListaItens(*db, *v, id); },
+    Inicia([db, v, linhas, id = FCabecalho->FIDKELM](TTrabalho&) { *linhas = ListaItens(*db, *v, id); },
            [this, linhas] {
                mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas->empty());
                lvProdutosAnalitico->setOpcoes(FCabecalho && !FCabecalho->enviado());
@@ -1113,7 +1089,7 @@ void TFrmTransfere::BtExcluirProdutosClick()
     const Linha row = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
     if (!row.is_object())
         return;
-    Excluir(Principal().DMConn(), v_, Texto(row, "IDKELM"), Inteiro(row, "SEQUENCIA"));
+    Excluir(DMConn(), v_, Texto(row, "IDKELM"), Inteiro(row, "SEQUENCIA"));
     Toast(QStringLiteral("Produto excluído"));
     CriaListaProdutos();
 }
@@ -1122,14 +1098,13 @@ void TFrmTransfere::BtFinalizarClick()
 {
     if (Ocupada() || !FCabecalho)
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     auto resultado = std::make_shared<ResultadoEnvio>();
     Inicia(
-        [principal, db, v, resultado, id = FCabecalho->FIDKELM] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            *resultado = EnviaTransferencia(*client, *db, *v, id);
+        [db, v, resultado, id = FCabecalho->FIDKELM](TTrabalho& t) {
+            // The send runs the connection test itself.
+            *resultado = EnviaTransferencia(t.ClienteSemTeste(), *db, *v, id);
         },
         [this, resultado] {
             if (resultado->aceito) {
@@ -1147,7 +1122,7 @@ void TFrmTransfere::BtFinalizarClick()
 
 void TFrmTransfere::EdEnderecamentoValidate()
 {
-    if (Principal().FATUALIZANDO || TimerCodBarras->isActive() || TimerEndereco->isActive())
+    if (Atualizando() || TimerCodBarras->isActive() || TimerEndereco->isActive())
         return;
     EdEnderecamento->clearFocus();
     FecharTeclado(teclado);
@@ -1159,19 +1134,16 @@ void TFrmTransfere::Atribui(const QString& codigo)
 {
     if (Ocupada())
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     const std::string code = s(codigo);
     Inicia(
-        [principal, db, code, operador = GCodOperador] {
-            principal->FATUALIZANDO = true;
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            if (!client->Execute(*db))
-                throw AppError("Não foi possível realizar conexão");
+        [db, code, operador = GCodOperador](TTrabalho& t) {
+            t.MarcaAtualizando();
+            TConnWS* client = &t.Cliente();
             TEnderecoArmazem::GetArmazem(*db, *client, operador, code);
         },
         [this, code] {
-            const auto descricao = AplicaEndereco(Principal().DMConn(), item_, code);
+            const auto descricao = AplicaEndereco(DMConn(), item_, code);
             if (!descricao) {
                 LbEnderecamentoDescrResumida->clear();
                 Preenche(EdEnderecamento, {}, {});
@@ -1180,7 +1152,7 @@ void TFrmTransfere::Atribui(const QString& codigo)
             LbEnderecamentoDescrResumida->setText(q(*descricao));
         },
         [this] {
-            if (FKelmShowMessage && FKelmShowMessage->FVisible())
+            if (Contexto().Mensagem())
                 return;
             if (EdEnderecamento->text().isEmpty()) {
                 CustomSetFocus(EdEnderecamento, false);
@@ -1194,16 +1166,13 @@ void TFrmTransfere::ListaEnderecos(std::int64_t ANunota, std::int64_t ACodparc, 
 {
     if (Ocupada())
         return;
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     auto linhas = std::make_shared<std::vector<Linha>>();
     Inicia(
-        [principal, db, linhas, ANunota, ACodparc, AIdPallet, ACodRua, operador = GCodOperador,
-         empresa = GCodEmpPreferencial] {
-            principal->FATUALIZANDO = true;
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            if (!client->Execute(*db))
-                throw AppError("Não foi possível realizar conexão");
+        [db, linhas, ANunota, ACodparc, AIdPallet, ACodRua, operador = GCodOperador,
+         empresa = GCodEmpPreferencial](TTrabalho& t) {
+            t.MarcaAtualizando();
+            TConnWS* client = &t.Cliente();
             GetArmazenagemSugereAgrupador(*client, *db, operador, AIdPallet, 0, ACodRua.empty() ? "N" : "S");
             *linhas = AbreConsultaEND(*db, empresa, ANunota, ACodparc, ACodRua);
         },
@@ -1227,14 +1196,11 @@ void TFrmTransfere::ListaArmazem()
     while (ListBoxARMAZEM->count() > 1)
         delete ListBoxARMAZEM->takeAt(0)->widget();
     lvEnderecos->modelo().Limpa();
-    TFPrincipal* principal = &Principal();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     auto linhas = std::make_shared<std::vector<Linha>>();
     Inicia(
-        [principal, db, linhas, operador = GCodOperador, empresa = GCodEmpPreferencial] {
-            std::unique_ptr<TConnWS> client = principal->NovoCliente();
-            if (!client->Execute(*db))
-                throw AppError("Não foi possível realizar conexão");
+        [db, linhas, operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
             GetArmazenagemSugereAgrupador(*client, *db, operador, {}, 0, "S");
             *linhas = AbreConsultaARMAZEM(*db, empresa);
         },
@@ -1285,9 +1251,9 @@ void TFrmTransfere::ListaRuas(const std::string& codArmazem)
         return;
     while (ListBoxRUA->count() > 1)
         delete ListBoxRUA->takeAt(0)->widget();
-    TDMConn* db = &Principal().DMConn();
+    TDMConn* db = &DMConn();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia([db, linhas, codArmazem] { *linhas = AbreConsultaRUA(*db, codArmazem); },
+    Inicia([db, linhas, codArmazem](TTrabalho&) { *linhas = AbreConsultaRUA(*db, codArmazem); },
            [this, linhas] {
                ruas_ = std::move(*linhas);
                int n = 0;

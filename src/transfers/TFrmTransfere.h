@@ -65,8 +65,7 @@ private:
     QWidget* BuildCompoeLote(QWidget* page);
     QWidget* BuildEnderecos();
 
-    bool Ocupada() const;
-    bool Inicia(std::function<void()> corpo, std::function<void()> terminate, std::function<void()> finally = {});
+    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void Preenche(QLineEdit* edit, const std::string& tag, const QString& texto);
     bool EmUpdate(QObject* edit) const { return emUpdate_.count(edit) != 0; }
     transfers::Linha Tag(QWidget* w) const;
@@ -123,7 +122,6 @@ private:
     std::optional<transfers::TCabecalho> FCabecalho;
     transfers::TProdutoContado item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    std::unique_ptr<TKelmShowMessage> FKelmShowMessage;
     std::set<QObject*> emUpdate_;
     std::vector<transfers::Linha> armazens_;
     std::vector<transfers::Linha> ruas_;

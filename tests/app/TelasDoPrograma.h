@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "dispatch/TFrmEmbarque.h"
 #include "dispatch/TFrmExpedicao.h"
 #include "picking/TFrmSeparacao.h"
@@ -48,22 +52,39 @@ inline const MenuEntry kEntradasDeTela[] = {MenuEntry::Recebimento,    MenuEntry
                                             MenuEntry::Expedicao,      MenuEntry::Embarque,          MenuEntry::Inventario,
                                             MenuEntry::TransfereLocal, MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
 
+// The menu entries of the operation screens.
+inline const std::vector<MenuEntry>& EntradasDasTelas()
+{
+    static const std::vector<MenuEntry> entries(std::begin(kEntradasDeTela), std::end(kEntradasDeTela));
+    return entries;
+}
+
+// The GET methods of the demo data (the login's own aside).
+inline std::vector<std::string> MetodosDemo()
+{
+    const QDir demo(QStringLiteral(COLETOR_DEMO_DIR));
+    std::vector<std::string> methods;
+    for (const QString& file : demo.entryList({"*.json"}, QDir::Files)) {
+        if (file.endsWith(".post.json"))
+            continue;
+        const std::string method = file.chopped(5).toStdString();
+        if (method == "RegistraDevice" || method == "USUARIO" || method == "VERSAO")
+            continue;
+        methods.push_back(method);
+    }
+    return methods;
+}
+
 // Replies for every GET method from the demo data, so that each screen opens with rows to show.
 inline void serveDemoData(ScriptedServer& server)
 {
     const QDir demo(QStringLiteral(COLETOR_DEMO_DIR));
-    for (const QString& file : demo.entryList({"*.json"}, QDir::Files)) {
-        if (file.endsWith(".post.json"))
-            continue;
-        QFile f(demo.filePath(file));
+    for (const std::string& method : MetodosDemo()) {
+        QFile f(demo.filePath(QString::fromStdString(method) + ".json"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const std::string method = file.chopped(5).toStdString();
-        if (method == "RegistraDevice" || method == "USUARIO" || method == "VERSAO")
-            continue;
         server.onGet(method, ScriptedReply::text(f.readAll().toStdString()));
     }
 }
-
 
 // Opens the screen of the menu entry and waits until its opening work has ended; null when the entry
 // has no screen registered.

@@ -24,6 +24,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "TelasDoPrograma.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"

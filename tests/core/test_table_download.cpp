@@ -114,11 +114,22 @@ TEST(TableDownload, AFailedLargeReplaceKeepsTheOldRowsAndTheIndexes)
 
         GetReply reply;
         reply.read(k.reply);
-        const std::string error = errorOf([&] { ReplaceTableRows(db, reply, kAddresses); });
-        if (k.error.empty())
-            EXPECT_NE(error.find("UNIQUE"), std::string::npos) << error;
-        else
+        std::string error;
+        std::string detail;
+        try {
+            ReplaceTableRows(db, reply, kAddresses);
+            ADD_FAILURE() << "the replace was taken";
+        } catch (const AppError& e) {
+            error = e.what();
+            detail = e.detail();
+        }
+        if (k.error.empty()) {
+            // The operator reads that the local file refused the work; the index's own words go to the log.
+            EXPECT_EQ(error, "O banco de dados local não pôde concluir a operação.");
+            EXPECT_NE(detail.find("UNIQUE"), std::string::npos) << detail;
+        } else {
             EXPECT_EQ(error, k.error);
+        }
         EXPECT_EQ(addressRows(db), rowsBefore);
         EXPECT_EQ(indexTexts(db), indexes);
         EXPECT_EQ(integrity(db), "ok");

@@ -249,3 +249,58 @@ TEST(TDMConn, UpperuUpperCasesUnicodeLettersWhereUpperChangesOnlyAscii)
     ASSERT_TRUE(again.next());
     EXPECT_EQ(again.asString(0), "É");
 }
+
+// A first start (or a data folder removed since): the folder is made, with the folders above it.
+TEST(TDMConn, AMissingDataFolderIsMade)
+{
+    TempFolder temp;
+    const std::filesystem::path folder = temp / "dados" / "coletor";
+    TDMConn db(folder, testPassword());
+    db.execute("CREATE TABLE T (A INTEGER)");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / TDMConn::kFileName));
+}
+
+// What the operator reads when the local database cannot be had says what failed, in Portuguese; the
+// library's own text is only the detail for the log.
+TEST(TDMConn, OpeningFailuresSayInPortugueseWhatFailed)
+{
+    TempFolder temp;
+    // A file where the folder should be: the folder cannot be made.
+    { std::ofstream(temp / "arquivo") << "x"; }
+    // A folder where the database file should be: the file cannot be opened.
+    std::filesystem::create_directories(temp / "pasta" / TDMConn::kFileName);
+    struct Case {
+        std::filesystem::path folder;
+        std::string starts;
+    };
+    const Case cases[] = {
+        {temp / "arquivo" / "dados", "Não foi possível criar a pasta de dados local \""},
+        {temp / "pasta", "Não foi possível abrir o banco de dados local: o arquivo \""},
+    };
+    for (const Case& c : cases) {
+        try {
+            TDMConn db(c.folder, testPassword());
+            ADD_FAILURE() << c.folder << " opened";
+        } catch (const AppError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(c.starts, 0), 0u) << text;
+            EXPECT_EQ(text.find("unable"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Not a directory"), std::string::npos) << text;
+            EXPECT_FALSE(e.detail().empty()) << "the library's text is kept for the log";
+        }
+    }
+}
+
+// A statement the database refuses: a Portuguese text, SQLite's own in the detail.
+TEST(TDMConn, ARefusedStatementSaysSoInPortuguese)
+{
+    TempFolder temp;
+    TDMConn db(temp.path(), testPassword());
+    try {
+        db.execute("INSERT INTO NAOEXISTE VALUES (1)");
+        ADD_FAILURE() << "no failure";
+    } catch (const AppError& e) {
+        EXPECT_STREQ(e.what(), "O banco de dados local não pôde concluir a operação.");
+        EXPECT_NE(e.detail().find("no such table"), std::string::npos) << e.detail();
+    }
+}

@@ -100,3 +100,16 @@ TEST(TFrmEmbarque, TheBackArrowLeavesALoadWithoutFinishingAndKeepsItsScans)
     ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 0));
     EXPECT_EQ(t.linhas("LvProduto").size(), 2u);
 }
+
+// A finish the server accepted ends visibly: a green toast with the success sound.
+TEST(TFrmEmbarque, AnAcceptedFinishIsConfirmedWithAGreenToast)
+{
+    TelaEmbarque t;
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 0));
+    ASSERT_TRUE(t.escaneia("2000088"));
+    ASSERT_TRUE(t.toca("BtFinalizarComparativo"));
+    ASSERT_EQ(t.server.requests("EMBARQUEFINALIZA").size(), 1u);
+    EXPECT_EQ(testsupport::toastText(), "Embarque finalizado");
+    EXPECT_FALSE(t.toastVermelho());
+}

@@ -214,3 +214,18 @@ TEST(TPDFPrint, CountsItsPagesKeepsMarginsInPixelsAndWritesPagesOfTheSizeGiven)
     EXPECT_EQ(tamanhosDasPaginas(pasta.path() / "Teste_de_pagina____x.pdf"),
               (std::vector<QString>(3, QStringLiteral("360 x 120 pts"))));
 }
+
+// A finish the server accepted ends visibly: a green toast with the success sound.
+TEST(TFrmExpedicaoFinal, AnAcceptedFinishIsConfirmedWithAGreenToast)
+{
+    TelaExpedicao t;
+    t.server.onPost("EXPEDEETQDADOCA", kAceito);
+    t.server.onPost("EXPEDICAOFINALIZA", kAceito);
+    ASSERT_TRUE(t.abrePedido345());
+    conferido(t.db(), kPedido345, "i1", 0, "", "10", 100);
+    ASSERT_TRUE(t.toca("BtFinalizar"));
+    EXPECT_EQ(t.textoMensagem(), "Deseja finalizar a Conferência?");
+    ASSERT_TRUE(t.tocaBotaoMensagem(1));
+    ASSERT_EQ(t.server.requests("EXPEDICAOFINALIZA").size(), 1u);
+    EXPECT_EQ(testsupport::toastText(), "Conferência finalizada");
+}

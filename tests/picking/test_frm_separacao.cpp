@@ -261,9 +261,30 @@ TEST(TFrmSeparacao, AFailedDownloadShowsTheServersTextAndTheListCanBeRetried)
     ASSERT_NE(t.tela()->Worker().caixaValidacao(), nullptr);
     EXPECT_EQ(texto(t, "KELMSHOWHEADER"), "VALIDAÇÃO");
     EXPECT_EQ(texto(t, "KELMSHOWBODY").trimmed(), "Operador sem permissão");
-    EXPECT_FALSE(t.form->FATUALIZANDO);
+    EXPECT_FALSE(t.tela()->Atualizando());
     EXPECT_TRUE(t.linhas("lvOCPedidoDisponivel").empty());
     ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
     ASSERT_TRUE(t.toca(kSeparacao.botaoAtualizar.data()));
     EXPECT_EQ(t.linhas("lvOCPedidoDisponivel").size(), 1u);
+}
+
+// The server stalls in the middle of the work list: the picks the device holds stay on the list, and the
+// failure is shown once.
+TEST(TFrmSeparacao, AStalledRefreshKeepsThePicksTheDeviceHoldsAndSaysSoOnce)
+{
+    TelaSeparacao t;
+    t.start();
+    ASSERT_TRUE(t.abre(MenuEntry::Separacao));
+    const std::vector<QString> antes = t.linhas("lvOCPedidoDisponivel");
+    ASSERT_FALSE(antes.empty());
+
+    t.server.onGet("SEPARACAOCAB", ScriptedReply::stalled());
+    ASSERT_TRUE(t.toca(kSeparacao.botaoAtualizar.data()));
+    EXPECT_EQ(t.linhas("lvOCPedidoDisponivel"), antes);
+    ASSERT_NE(t.tela()->Worker().caixaValidacao(), nullptr);
+    int caixas = 0;
+    for (QWidget* w : t.form->findChildren<QWidget*>(QStringLiteral("KELMSHOWBODY")))
+        caixas += w->isVisible() ? 1 : 0;
+    EXPECT_EQ(caixas, 1);
+    EXPECT_FALSE(t.child<QLabel>("LbOCSeparaDisponivelNaoLocalizado")->isVisible());
 }

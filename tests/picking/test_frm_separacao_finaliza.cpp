@@ -373,3 +373,20 @@ TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEve
         EXPECT_FALSE(t.child("LayEndProd")->isVisible());
     }
 }
+
+// A close the server accepted ends visibly: a green toast with the success sound (the requisition's
+// close is followed by its invoice, covered above).
+TEST(TFrmSeparacaoFinaliza, AnAcceptedCloseIsConfirmedWithAGreenToast)
+{
+    const Variante& v = kVariantes[0];
+    Finaliza t;
+    t.server.onGet("SEPARACAOITE", ScriptedReply::rows(json::array({item(kSeparacao, 0, 7002, 10, "ARROZ", 12.5)})));
+    t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
+    t.start();
+    ASSERT_TRUE(t.abrePick(v));
+    journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "S");
+    t.server.clearRequests();
+    ASSERT_TRUE(t.finaliza());
+    ASSERT_EQ(t.server.requests(v.fechamento).size(), 1u);
+    EXPECT_EQ(testsupport::toastText(), "Separação finalizada");
+}

@@ -7,7 +7,15 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
 
 #include "shell/FormWorker.h"
 #include "platform/AppError.h"
@@ -15,6 +23,17 @@
 #include <QLabel>
 
 namespace {
+
+template <class F>
+bool testsupportWait(F&& ready)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (ready())
+            return true;
+        QTest::qWait(10);
+    }
+    return ready();
+}
 
 struct Fixture {
     QWidget form;
@@ -93,7 +112,7 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
     Fixture f;
     QString toast;
     f.worker.setFailureDisplay([&](const QString& text) { toast = text; });
-    f.runAndWait([] { throw std::runtime_error("sem rede"); });
+    f.runAndWait([] { throw AppError("sem rede"); });
     EXPECT_EQ(toast, "sem rede");
     EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
 
@@ -101,7 +120,7 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
     f.worker.setFailureDisplay([](const QString&) { throw AppError("Não foi possível gravar o arquivo de som"); });
     f.worker.ProcFinally = [&] { f.calls << "finally"; };
     f.calls.clear();
-    f.runAndWait([] { throw std::runtime_error("sem rede"); });
+    f.runAndWait([] { throw AppError("sem rede"); });
     EXPECT_EQ(f.shownMessage(), "Não foi possível gravar o arquivo de som");
     EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
     EXPECT_FALSE(f.overlayUp);
@@ -210,4 +229,102 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesAPlainMessage)
     auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->text(), "Parametros de Conexão Não Informado(TOKEN)");
+}
+
+// The form goes (its worker waits for the thread) while the body waits in RunOnMainThread for the main
+// thread, which processes no event meanwhile: neither may wait for the other for ever.
+TEST(FormWorker, AFormDestroyedWhileItsBodyWaitsForTheMainThreadDoesNotHang)
+{
+    auto form = std::make_unique<QWidget>();
+    auto* worker = new FormWorker(form.get());
+    std::atomic<bool> asking{false};
+    std::atomic<bool> ran{false};
+    std::atomic<bool> bodyFailed{false};
+    ASSERT_TRUE(worker->start("Aguarde...", [&] {
+        asking = true;
+        try {
+            RunOnMainThread([&] { ran = true; });
+        } catch (const AppError&) {
+            bodyFailed = true;
+        }
+    }));
+    while (!asking)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    // A hang is reported as a failure of the whole program rather than left to run for ever.
+    std::atomic<bool> destroyed{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !destroyed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!destroyed) {
+            std::fprintf(stderr, "deadlock: the form's destruction and RunOnMainThread wait for each other\n");
+            std::_Exit(1);
+        }
+    });
+    form.reset();
+    destroyed = true;
+    watchdog.join();
+
+    EXPECT_TRUE(bodyFailed) << "the body learns that its call was dropped";
+    QApplication::processEvents();
+    EXPECT_FALSE(ran) << "the dropped call never runs on a form that is gone";
+}
+
+// A registration made after the cancel (a client the body makes later) is cancelled at once, and every
+// registration of the run is cancelled, not only the last one.
+TEST(FormWorker, CancelReachesEveryRegistrationOfTheRunAlsoOnesMadeAfterIt)
+{
+    Fixture f;
+    std::atomic<int> cancelled{0};
+    std::atomic<bool> go{false};
+    std::atomic<bool> registered{false};
+    QSignalSpy ended(&f.worker, &FormWorker::ended);
+    f.worker.start("Aguarde...", [&] {
+        CancelGuard first(&f.worker, [&] { ++cancelled; });
+        CancelGuard second(&f.worker, [&] { ++cancelled; });
+        registered = true;
+        while (!go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        CancelGuard late(&f.worker, [&] { ++cancelled; });
+    });
+    ASSERT_TRUE(testsupportWait([&] { return registered.load(); }));
+    f.worker.cancel();
+    go = true;
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_EQ(cancelled, 3);
+    EXPECT_TRUE(f.worker.cancelled());
+}
+
+// A library's own text never reaches the operator: the message says in Portuguese what failed, and the
+// library's text goes to the log.
+TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a reply that is no JSON", [] { [[maybe_unused]] auto v = nlohmann::json::parse("<html>"); },
+         "Os dados recebidos não puderam ser lidos: não estão no formato esperado."},
+        {"a JSON member of another type", [] { [[maybe_unused]] auto v = nlohmann::json::parse("{\"a\":1}").at("a").get<std::string>(); },
+         "Os dados recebidos não puderam ser lidos: não estão no formato esperado."},
+        {"a file error", [] { throw std::filesystem::filesystem_error("cannot open", std::error_code(2, std::generic_category())); },
+         "Um arquivo local não pôde ser aberto ou gravado."},
+        {"any other library failure", [] { throw std::runtime_error("vector::_M_range_check"); },
+         "A operação não pôde ser concluída por uma falha interna (registrada no log)."},
+        {"the system's own failure keeps its text", [] { throw AppError("Nenhum dado encontrado.", "parse error at line 1"); },
+         "Nenhum dado encontrado."},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.runAndWait(c.raise);
+        EXPECT_EQ(f.shownMessage(), c.shown) << c.what;
+        QWidget form;
+        RunGuarded(&form, c.raise);
+        auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
+        ASSERT_EQ(boxes.size(), 1) << c.what;
+        EXPECT_EQ(boxes[0]->text(), c.shown) << c.what;
+    }
 }

@@ -192,7 +192,7 @@ TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToT
     EXPECT_EQ(t.server.requests("ARMAZENAGEMSUGEREAGRUPADOR").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/0/0/N/");
     EXPECT_EQ(t.linhas("lvEnderecos"), (std::vector<QString>{"NÍVEL 1", "RUA A | A-01-01"}));
-    EXPECT_FALSE(t.form->FATUALIZANDO) << "the busy flag is clear once the lookup ended";
+    EXPECT_FALSE(t.tela()->Atualizando()) << "the busy flag is clear once the lookup ended";
 
     ASSERT_TRUE(t.toca("BtVoltarProdxEnd"));
     EXPECT_EQ(t.pagina(), "tbProdutos");

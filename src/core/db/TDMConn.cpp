@@ -19,6 +19,8 @@ namespace {
 constexpr std::array<char, 16> kPlainHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                                'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
+// A statement the local database refused; SQLite's own text goes along as the detail.
+const char* const kDatabaseFailed = "O banco de dados local não pôde concluir a operação.";
 const char* const kOpenFailed =
     "Não foi possível abrir o banco de dados local: senha incorreta ou arquivo danificado.";
 
@@ -69,13 +71,22 @@ void upperUnicode(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
 }
 
+// The failure of a statement the database refused. A trigger's RAISE carries the schema's own text,
+// shown as it is; any other refusal says so in Portuguese, with SQLite's text as the detail.
+AppError refused(sqlite3* db, const std::string& text)
+{
+    if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_TRIGGER)
+        return AppError(text);
+    return AppError(kDatabaseFailed, text);
+}
+
 void execOn(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string text = err ? err : sqlite3_errmsg(db);
         sqlite3_free(err);
-        throw AppError(text);
+        throw refused(db, text);
     }
 }
 
@@ -89,7 +100,7 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
     if (!conn_.db_)
         throw AppError("Banco de dados local fechado.");
     if (sqlite3_prepare_v2(conn_.db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-        throw AppError(conn_.lastError());
+        throw refused(conn_.handle(), conn_.lastError());
     if (!stmt_)
         throw AppError("Instrução SQL vazia.");
 }
@@ -102,7 +113,7 @@ SqlQuery::~SqlQuery()
 void SqlQuery::check(int rc) const
 {
     if (rc != SQLITE_OK)
-        throw AppError(conn_.lastError());
+        throw refused(conn_.handle(), conn_.lastError());
 }
 
 int SqlQuery::parameterIndex(std::string_view name) const
@@ -156,7 +167,7 @@ bool SqlQuery::next()
         return true;
     done_ = true;
     if (rc != SQLITE_DONE)
-        throw AppError(conn_.lastError());
+        throw refused(conn_.handle(), conn_.lastError());
     return false;
 }
 
@@ -252,6 +263,14 @@ TDMConn::TDMConn(const std::filesystem::path& folder, std::string password)
 {
     if (password_.empty())
         throw AppError("Senha do banco de dados local não configurada.");
+    // The data folder of a first start (or one removed since) is made before the file is opened in it.
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !std::filesystem::is_directory(folder))
+            throw AppError("Não foi possível criar a pasta de dados local \"" + folder.string() + "\".",
+                           ec ? ec.message() : std::string("not a directory"));
+    }
     open();
 }
 
@@ -288,9 +307,11 @@ void TDMConn::openEncrypted()
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(file_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        std::string text = db ? sqlite3_errmsg(db) : "sem memória";
+        std::string text = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
-        throw AppError("Não foi possível abrir o banco de dados local: " + text);
+        throw AppError("Não foi possível abrir o banco de dados local: o arquivo \"" + file_.string() +
+                           "\" não pôde ser aberto.",
+                       text);
     }
     try {
         if (sqlite3_key(db, password_.data(), static_cast<int>(password_.size())) != SQLITE_OK)
@@ -306,7 +327,8 @@ void TDMConn::openEncrypted()
                                    upperUnicode, nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::string text = sqlite3_errmsg(db);
         sqlite3_close(db);
-        throw AppError("Não foi possível abrir o banco de dados local: " + text);
+        throw AppError("Não foi possível abrir o banco de dados local: a função de comparação não pôde ser instalada.",
+                       text);
     }
     db_ = db;
 }

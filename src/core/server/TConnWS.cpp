@@ -185,7 +185,48 @@ TConnWS::TConnWS(const AppSettings& settings, Timeouts timeouts) : timeouts_(tim
     reply_ = std::make_unique<GetReply>();
 }
 
-TConnWS::~TConnWS() = default;
+TConnWS::~TConnWS()
+{
+    if (cancelSource_)
+        cancelSource_->detach(this);
+}
+
+void TConnWS::AttachCancel(std::shared_ptr<ClientCancel> source)
+{
+    if (cancelSource_)
+        cancelSource_->detach(this);
+    cancelSource_ = std::move(source);
+    if (cancelSource_)
+        cancelSource_->attach(this);
+}
+
+void ClientCancel::Cancel()
+{
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    for (TConnWS* client : clients_)
+        client->Cancel();
+}
+
+bool ClientCancel::cancelled() const
+{
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+void ClientCancel::attach(TConnWS* client)
+{
+    std::lock_guard lock(mutex_);
+    clients_.push_back(client);
+    if (cancelled_)
+        client->Cancel();
+}
+
+void ClientCancel::detach(TConnWS* client)
+{
+    std::lock_guard lock(mutex_);
+    std::erase(clients_, client);
+}
 
 std::string TConnWS::applicationBase() const
 {

@@ -6,13 +6,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/server/UrlPath.h"
 
 class AppSettings;
 class GetReply;
+class TConnWS;
 class TDMConn;
+
+// Breaks off the requests of every client attached to it, from any thread: those running end at once,
+// and every later request of an attached client (or of one attached after the cancel) fails with
+// TConnWS::kCancelled. A client detaches itself when it is freed.
+class ClientCancel {
+public:
+    void Cancel();
+    bool cancelled() const;
+
+private:
+    friend class TConnWS;
+    void attach(TConnWS* client);
+    void detach(TConnWS* client);
+
+    mutable std::mutex mutex_;
+    bool cancelled_ = false;
+    std::vector<TConnWS*> clients_;
+};
 
 // CODSTATUS of a reply object as a whole number, however the server writes it: 100, 100.0, "100" and
 // "100.0" all read 100 (StatusCodeValue). An absent member, or anything that is no whole number, reads 0.
@@ -72,6 +93,8 @@ public:
     void Cancel();
     void ResetCancel();
     bool cancelled() const { return cancelled_; }
+    // Cancelled also with every client of the source (cancelled at once when the source already is).
+    void AttachCancel(std::shared_ptr<ClientCancel> source);
 
     // GET of http://host:port/Kelm/rest/AServerMethod/AColecao/AParam with the status-record check
     // (GetReply). Status 204: "Não possui dadodos(" + AColecao + ")"; another status than 200:
@@ -152,6 +175,7 @@ private:
     std::string response_;
     long status_ = 0;
     std::atomic<bool> cancelled_{false};
+    std::shared_ptr<ClientCancel> cancelSource_;
 };
 
 // The connection test of a client made on the calling worker; "Não foi possível realizar conexão" when no

@@ -153,7 +153,7 @@ TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
         };
     }
     aguarde_ = ambiente.aguarde ? ambiente.aguarde : (FPrincipal ? &FPrincipal->FAguarde : nullptr);
-    player_ = ambiente.player ? ambiente.player : (FPrincipal ? FPrincipal->MediaPlayer1 : nullptr);
+    player_ = ambiente.player ? ambiente.player : (FPrincipal ? FPrincipal->Contexto().Som() : nullptr);
     const QLocale locale;
     separadores_.decimal = locale.decimalPoint().toStdString();
     separadores_.milhar = locale.groupSeparator().toStdString();

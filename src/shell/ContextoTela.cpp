@@ -1,0 +1,59 @@
+#include "shell/ContextoTela.h"
+
+#include <QLabel>
+#include <QSoundEffect>
+#include <QWidget>
+
+#include "core/server/TConnWS.h"
+#include "shell/FormWorker.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Notificacao.h"
+
+TContextoTela::TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClient, QSoundEffect* som, QWidget* imagens)
+    : janela_(janela), db_(db), newClient_(std::move(newClient)), som_(som), imagens_(imagens)
+{
+}
+
+TContextoTela::~TContextoTela() = default;
+
+std::unique_ptr<TConnWS> TContextoTela::NovoCliente() const
+{
+    std::unique_ptr<TConnWS> client = newClient_();
+    if (auto cancel = CancelamentoDoWorker())
+        client->AttachCancel(std::move(cancel));
+    return client;
+}
+
+QPixmap TContextoTela::Imagem(const char* nome) const
+{
+    auto* l = imagens_ ? imagens_->findChild<QLabel*>(QString::fromLatin1(nome)) : nullptr;
+    return l ? l->pixmap() : QPixmap();
+}
+
+TKelmShowMessage& TContextoTela::NovaMensagem()
+{
+    mensagem_ = std::make_unique<TKelmShowMessage>();
+    return *mensagem_;
+}
+
+void TContextoTela::FechaMensagem()
+{
+    mensagem_.reset();
+}
+
+TKelmShowMessage* TContextoTela::Mensagem() const
+{
+    return mensagem_ && mensagem_->FVisible() ? mensagem_.get() : nullptr;
+}
+
+void TContextoTela::ToastSucesso(const QString& text, unsigned color) const
+{
+    TLoading::ToastMessage(&janela_, text, Qt::AlignTop, som_.data(), TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
+}
+
+void TContextoTela::ToastFalha(const QString& text) const
+{
+    TLoading::ToastMessage(&janela_, text, Qt::AlignTop, som_.data(), TTipoSireneKelm::qUnsuccess, 0xFFFF0000, 0xFFFFFFFF,
+                           4);
+}
