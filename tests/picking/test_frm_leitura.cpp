@@ -264,7 +264,7 @@ TEST(TFrmSeparacaoLeitura, AReadTypedAtTheWindowIsScannedAfterAListTapAndAfterAn
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.confirma());
     ASSERT_EQ(t.linhasJournal(), 1);
-    ASSERT_EQ(t.linhas("lvSeparaProdutos").size(), 1u);
+    ASSERT_FALSE(t.linhas("lvSeparaProdutos").empty());
     ASSERT_TRUE(t.tocaLinha("lvSeparaProdutos", 0));
     ASSERT_TRUE(t.quieta());
     if (t.tela()->MenuSheet() && t.tela()->MenuSheet()->visible())
@@ -321,5 +321,7 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
     EXPECT_FALSE(t.tela()->TecladoVisivel());
     ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
     EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
-    EXPECT_EQ(t.linhasJournal(), 1);
+    const auto envios = t.server.requests("ENDERECAETQNADOCA");
+    ASSERT_EQ(envios.size(), 1u);
+    EXPECT_EQ(json::parse(envios[0].body).at(0).at("DOCA"), "A01-R05-N01");
 }

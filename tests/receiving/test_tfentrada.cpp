@@ -363,21 +363,36 @@ TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
             out.push_back(r.target.substr(std::string("/Kelm/rest/TSMCOLETORKELM/ENTRADASCODBARRAS/").size()));
         return out;
     };
+    // The sheet slides away before the operator reads.
+    ASSERT_TRUE(waitUntil([&] { return reachable(t.child("EdCodBarras")); }, 3000));
     ASSERT_TRUE(t.leJanela("789"));
     ASSERT_EQ(lidos().size(), 1u) << "after + NOVO PALLET";
     EXPECT_NE(lidos()[0].find("/789/"), std::string::npos) << lidos()[0];
     ASSERT_TRUE(t.child("LayCompoeLote")->isVisible());
     ASSERT_TRUE(t.child("LayLastroCamada")->isVisible());
-    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdLastro"), "3"));
-    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdCamadas"), "2"));
+    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdLastro"), "1"));
+    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdCamadas"), "3"));
     ASSERT_TRUE(fechaTeclado(t.form.get()));
     ASSERT_FALSE(t.tela()->TecladoVisivel());
-    EXPECT_EQ(t.child<QLineEdit>("EdLastro")->text(), "3");
-    EXPECT_EQ(t.child<QLineEdit>("EdCamadas")->text(), "2");
+    EXPECT_EQ(t.child<QLineEdit>("EdLastro")->text(), "1");
+    EXPECT_EQ(t.child<QLineEdit>("EdCamadas")->text(), "3");
+    EXPECT_EQ(t.child<QLineEdit>("EdQtde")->text(), "3");
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     EXPECT_EQ(t.takeMessage(), "");
+    // Lastro and camadas other than the product's: the box asks, and "Sim" stores them.
+    for (int i = 0; i < 3; ++i) {
+        QWidget* sim = nullptr;
+        for (auto* b : t.form->findChildren<QWidget*>("KELMSHOWBTN1"))
+            if (b->isVisible())
+                sim = b;
+        if (!sim)
+            break;
+        ASSERT_TRUE(waitUntil([&] { return reachable(sim); }, 3000));
+        ASSERT_TRUE(tap(sim) && t.espera());
+    }
     ASSERT_FALSE(t.child("LayCompoeLote")->isVisible());
-    ASSERT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 1);
+    EXPECT_EQ(firstColumn(t.db(), "SELECT LASTRO || ' ' || CAMADAS || ' ' || QTDNEG FROM TBENTRADASITENSCONFERIDOS"),
+              std::vector<std::string>{"1 3 3.0"});
     ASSERT_TRUE(t.leJanela("790"));
     ASSERT_EQ(lidos().size(), 2u) << "after CONFIRMAR, the pad closed";
     EXPECT_NE(lidos()[1].find("/790/"), std::string::npos) << lidos()[1];
