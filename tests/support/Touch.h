@@ -55,7 +55,9 @@ inline void tapAt(QWidget* window, QPoint p)
 // text is typed key by key (the field's validator and edit signals act on every key).
 inline void digita(QWidget* campo, const QString& texto)
 {
-    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    // Shift+Home from the end selects the line (a test's Ctrl+A would also carry the text "a").
+    QTest::keyClick(campo, Qt::Key_End);
+    QTest::keyClick(campo, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClick(campo, Qt::Key_Backspace);
     QTest::keyClicks(campo, texto);
     QApplication::processEvents();
