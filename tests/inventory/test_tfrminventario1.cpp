@@ -189,9 +189,10 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     envia(QEvent::MouseButtonRelease, 50300);
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.camada(), "LayProdutosGERAL");
-    // The next read is taken.
+    EXPECT_FALSE(t.child("LayBipagens")->isVisible()) << "the tap fell through to the product's scans";
+    // The next read, typed at the window, is taken.
     t.server.clearRequests();
-    t.bipa(QString::fromUtf8(kEtiqueta));
+    t.leJanela(QString::fromUtf8(kEtiqueta));
     EXPECT_EQ(t.server.requests("INVENTARIOCODBARRAS").size(), 1u);
     EXPECT_EQ(t.camada(), "LayCompoeLote");
 }
