@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     settle(400);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_lista_teclado");
     FecharTeclado(t.tela()->teclado);
-    t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->clear();
+    testsupport::digita(t.child<QLineEdit>("EdBuscaOCPedidoDisponivel"), QString());
     settle(100);
 
     int row = -1;
