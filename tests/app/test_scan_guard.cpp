@@ -41,19 +41,6 @@ protected:
     }
 };
 
-// The scanner: the code and its Enter, each key to whatever the platform gives it to.
-void leNaJanela(QWidget* janela, const QString& codigo)
-{
-    auto alvo = [janela] {
-        QWidget* foco = QApplication::focusWidget();
-        return foco ? foco : janela;
-    };
-    for (QChar c : codigo)
-        QTest::keyClicks(alvo(), QString(c));
-    QTest::keyClick(alvo(), Qt::Key_Return);
-    settle();
-}
-
 // Shows the page: every tab control above it turns to it.
 bool mostra(QWidget* pagina)
 {
@@ -89,6 +76,7 @@ void confere(TTelaOperacao* tela, QLineEdit* campo, TextoNoEnter& enter, const Q
     const QString codigo = QStringLiteral("7891000100700");
     enter.lidos.clear();
     leNaJanela(tela->window(), codigo);
+    settle();
     EXPECT_EQ(enter.lidos, QStringList{codigo})
         << qPrintable(tela->objectName() + "/" + campo->objectName() + ", " + quando);
     arruma(tela, campo);

@@ -11,6 +11,7 @@
 
 #include "dispatch/ListasTelaExpedicao.h"
 #include "shell/TelaOperacao.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
 
 namespace dispatchtest {
@@ -55,8 +56,7 @@ inline bool tocaLinhaDaLista(QWidget* janela, dispatch::TListaExpedicao* l, int 
 // A scan as the scanner gives it: the text, then Enter.
 inline void escaneiaEdit(QLineEdit* e, const QString& codigo)
 {
-    e->setText(codigo);
-    QMetaObject::invokeMethod(e, "returnPressed");
+    testsupport::leNoCampo(e, codigo);
 }
 
 }  // namespace dispatchtest

@@ -212,11 +212,10 @@ TEST(TFrmExpedicao, AVolumeScanIsDroppedWhileAWorkerRuns)
     ASSERT_TRUE(t.tocaOpcao("+ NOVO VOLUME"));
     t.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})).after(std::chrono::milliseconds(600)));
     auto* edit = t.w<QLineEdit>("EdCodBarrasVOLUME");
-    edit->setText("7891000");
+    testsupport::digita(edit, "7891000");
     QMetaObject::invokeMethod(t.w<QPushButton>("BtEnviarCodBarrasVOLUMECX"), "click");
     ASSERT_TRUE(t.tela()->Worker().running());
-    edit->setText("7891000");
-    QMetaObject::invokeMethod(edit, "returnPressed");
+    testsupport::leNoCampo(edit, "7891000");
     EXPECT_EQ(edit->text(), "");
     EXPECT_FALSE(t.w<QTimer>("TimerCodBarrasVOLUME")->isActive());
     ASSERT_TRUE(t.espera());
@@ -290,4 +289,50 @@ TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
     EXPECT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiProduto");
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
     EXPECT_FALSE(t.w("LayCompoeLoteCorte")->isVisible());
+}
+
+// The quantities of the product and cut panels are typed on their pad; the stored item carries them.
+TEST(TFrmExpedicao, TheQuantitiesTypedOnThePadsAreTheStoredOnes)
+{
+    {
+        TelaExpedicao t;
+        ASSERT_TRUE(t.abrePedido345());
+        ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
+        ASSERT_TRUE(t.w("LayCompoeLote")->isVisible());
+        ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "2"));
+        EXPECT_EQ(t.w<QLineEdit>("EdQtde")->text(), "2");
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        EXPECT_EQ(t.takeMessage(), "");
+        EXPECT_EQ(firstColumn(t.db(), "SELECT QTDNEG || ' ' || QTDNEGVOA FROM TBEXPEDEITENSEXPEDIDOS"),
+                  (std::vector<std::string>{"24.0 2.0"}));
+    }
+    TelaExpedicao t;
+    t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS", ScriptedReply::rows(json::array({linhaCodBarras(10, 6)})));
+    ASSERT_TRUE(t.abrePedido345());
+    ASSERT_TRUE(t.toca("BtMenuProdutos"));
+    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
+    ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
+    ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
+    ASSERT_TRUE(t.w("EdQtdeCorte")->isEnabled());
+    ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtdeCorte"), "5"));
+    EXPECT_EQ(t.w<QLineEdit>("EdQtdeCorte")->text(), "5");
+    ASSERT_TRUE(t.toca("BtConfirmarLoteCorte"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA FROM TBEXPEDEITENSEXPEDIDOS"),
+              (std::vector<std::string>{"30.0 5.0 S"}));
+}
+
+TEST(TFrmExpedicao, AfterLeavingTheCutPageAReadTypedAtTheWindowIsScanned)
+{
+    TelaExpedicao t;
+    ASSERT_TRUE(t.abrePedido345());
+    ASSERT_TRUE(t.toca("BtMenuProdutos"));
+    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
+    ASSERT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiCorte");
+    ASSERT_TRUE(t.toca("BtVoltarCorte"));
+    ASSERT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiProduto");
+    testsupport::leNaJanela(t.form.get(), "7891000");
+    ASSERT_TRUE(t.espera());
+    ASSERT_EQ(t.server.requests("EXPEDICAOCODBARRAS").size(), 1u);
+    EXPECT_EQ(caminho(t.server.requests("EXPEDICAOCODBARRAS")[0]), "12/7891000/0/345/%20/%20/0/0/");
 }

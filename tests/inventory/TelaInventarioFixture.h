@@ -94,8 +94,8 @@ struct Tela {
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
         ASSERT_TRUE(started.wait(8000));
-        child<QLineEdit>("EdLogin")->setText("MARIA");
-        child<QLineEdit>("EdSenha")->setText("0042");
+        digita(child("EdLogin"), "MARIA");
+        digita(child("EdSenha"), "0042");
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>("BtEntrar")->click();
         ASSERT_TRUE(ended.wait(8000));
@@ -171,10 +171,29 @@ struct Tela {
     // Scans a text into EdCodBarras as a scanner does (the text, then Enter).
     void bipa(const QString& texto)
     {
-        auto* ed = child<QLineEdit>("EdCodBarras");
-        ed->setText(texto);
-        emit ed->returnPressed();
+        leNoCampo(child("EdCodBarras"), texto);
         espera();
+    }
+    // A read typed at the window: it goes where the screen's focus is.
+    void leJanela(const QString& texto)
+    {
+        leNaJanela(form.get(), texto);
+        espera();
+    }
+    // The lines "Enviar Contagem" posts, the server taking each.
+    std::vector<json> enviaContagem()
+    {
+        server.setFallback([](const RecordedRequest& r) -> std::optional<ScriptedReply> {
+            const json body = json::parse(r.body);
+            return ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}, {"IDMOBILE", body[0]["IDMOBILE"]}});
+        });
+        std::vector<json> out;
+        if (!toca("BtMenu") || !tocaOpcao("Enviar Contagem"))
+            return out;
+        for (const RecordedRequest& r : server.requests("INVENTARIO"))
+            if (r.verb == "POST")
+                out.push_back(json::parse(r.body).at(0));
+        return out;
     }
     QString toast() { return testsupport::toastText(); }
     QString takeMessage() { return testsupport::takePlainMessage(form.get()); }

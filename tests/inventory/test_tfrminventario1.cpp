@@ -2,7 +2,10 @@
 // what reached the local tables and the scripted server.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+
 #include "TelaInventarioFixture.h"
+#include "toolkit/CampoQuantidade.h"
 
 using namespace inventariotest;
 
@@ -105,4 +108,91 @@ TEST(TFrmInventario1, OrderAndFiltersSurviveClosingAndReopening)
     ASSERT_TRUE(t.toca("BtFiltrarRECONTAR"));
     ASSERT_TRUE(t.tocaOpcao("Recontar Todos"));
     EXPECT_EQ(t.linhas("lvCTEIteSint").size(), 1u);
+}
+
+// The scan loop of the product panel: the quantity typed on the pad is the one stored and sent, a read
+// never becomes the quantity, and a tap on CONFIRMAR confirms once.
+TEST(TFrmInventario1, TheQuantityTypedOnThePadIsStoredAndSent)
+{
+    Tela t;
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    auto* qtde = t.child<QLineEdit>("EdQtde");
+    ASSERT_TRUE(qtde->isEnabled());
+    ASSERT_TRUE(digitaNaTela(qtde, "3"));
+    EXPECT_EQ(qtde->text(), "3");
+    ASSERT_TRUE(t.tela()->TecladoVisivel());
+    // The pad covers part of the button: a tap on what shows of it confirms at once.
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+    EXPECT_FALSE(t.tela()->TecladoVisivel());
+    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"), std::vector<std::string>{"3.0 36.0"});
+    const std::vector<json> enviadas = t.enviaContagem();
+    ASSERT_EQ(enviadas.size(), 1u);
+    EXPECT_EQ(enviadas[0]["QTDVOA"], 3);
+    EXPECT_EQ(enviadas[0]["QTD"], 36);
+}
+
+TEST(TFrmInventario1, AReadAfterThePanelOpenedIsNotTakenAsTheQuantity)
+{
+    Tela t;
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    const QString antes = t.child<QLineEdit>("EdQtde")->text();
+    t.leJanela("5EDR-A0101");
+    EXPECT_EQ(t.child<QLineEdit>("EdQtde")->text(), antes);
+    EXPECT_EQ(t.toast(), toolkit::CampoQuantidade::TextoRecusa());
+    EXPECT_EQ(t.camada(), "LayCompoeLote");
+    EXPECT_EQ(t.db().rowCount("TBINVENTITE"), 0);
+}
+
+TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
+{
+    Tela t;
+    // Products enough to fill the list under the panel.
+    json esperados = json::array();
+    for (int codprod = 10; codprod < 24; ++codprod)
+        esperados.push_back({{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3}, {"CODLOCAL", 101},
+                             {"CODPROD", codprod}, {"DESCRPROD", "PRODUTO " + std::to_string(codprod)}, {"CONTROLE", ""},
+                             {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"}, {"RECONTAR", "S"}});
+    t.server.onGet("INVENTARIOREC", ScriptedReply::rows(esperados));
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    QWidget* confirma = t.child("BtConfirmarLote");
+    ASSERT_TRUE(waitUntil([&] { return reachable(confirma); }, 3000));
+    const QPoint p = centreInWindow(confirma);
+    auto envia = [&](QEvent::Type tipo, quint64 instante) {
+        QWidget* alvo = t.form->childAt(p);
+        if (!alvo)
+            alvo = t.form.get();
+        const QPoint local = alvo->mapFrom(t.form.get(), p);
+        const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(tipo, local, alvo->mapToGlobal(local), Qt::LeftButton, botoes, Qt::NoModifier);
+        e.setTimestamp(instante);
+        QApplication::sendEvent(alvo, &e);
+        QApplication::processEvents();
+    };
+    envia(QEvent::MouseButtonPress, 50000);
+    envia(QEvent::MouseButtonRelease, 50080);
+    ASSERT_TRUE(t.espera());
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL");
+    ASSERT_EQ(t.db().rowCount("TBINVENTITE"), 1);
+    auto* lista = t.lista("lvCTEIteSint");
+    ASSERT_TRUE(waitUntil([&] { return lista->viewport()->isAncestorOf(t.form->childAt(p)) || t.form->childAt(p) == lista->viewport(); }, 3000))
+        << "the list is under the panel";
+    ASSERT_TRUE(lista->indexAt(lista->viewport()->mapFrom(t.form.get(), p)).isValid()) << "a row is under CONFIRMAR";
+    // The second tap of the double tap lands where the closed panel was.
+    envia(QEvent::MouseButtonPress, 50230);
+    envia(QEvent::MouseButtonRelease, 50300);
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.camada(), "LayProdutosGERAL");
+    EXPECT_FALSE(t.child("LayBipagens")->isVisible()) << "the tap fell through to the product's scans";
+    // The next read, typed at the window, is taken.
+    t.server.clearRequests();
+    t.leJanela(QString::fromUtf8(kEtiqueta));
+    EXPECT_EQ(t.server.requests("INVENTARIOCODBARRAS").size(), 1u);
+    EXPECT_EQ(t.camada(), "LayCompoeLote");
 }

@@ -105,8 +105,8 @@ struct TelaSeparacao {
         form->show();
         if (!started.wait(8000))
             throw std::runtime_error("the main form did not start");
-        child<QLineEdit>("EdLogin")->setText("MARIA");
-        child<QLineEdit>("EdSenha")->setText("0042");
+        testsupport::digita(child("EdLogin"), "MARIA");
+        testsupport::digita(child("EdSenha"), "0042");
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>("BtEntrar")->click();
         if (!ended.wait(8000))

@@ -13,6 +13,7 @@
 #include "LeituraFixture.h"
 #include "TelaFinalizaFixture.h"
 #include "support/Screenshots.h"
+#include "support/Touch.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 
@@ -43,8 +44,7 @@ void listaEnderecos(TelaSeparacao& t)
 void escaneia(TelaSeparacao& t, const char* code)
 {
     auto* edit = t.child<QLineEdit>("EdCodBarras");
-    edit->setText(QString::fromLatin1(code));
-    QTest::keyClick(edit, Qt::Key_Return);
+    testsupport::leNoCampo(edit, QString::fromLatin1(code));
     QTest::qWait(600);
     t.espera();
     settle(300);
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     for (int m = 0; m < 3; ++m) {
         modo(t, m);
         escaneia(t, "17891000100103");
-        t.child<QLineEdit>("EdQtde")->setText("3");
+        testsupport::digita(t.child<QLineEdit>("EdQtde"), "3");
         settle(200);
         testsupport::saveScreenshot(t.form.get(), folder, (std::string("separacao_painel_") + modos[m]).c_str());
         if (m < 2)
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
                                                     {{"CODPROD", 12}, {"DESCRPROD", "ARROZ INTEGRAL 1KG"}},
                                                     {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
     t.toca("BtPesquisaProdCodBarras");
-    t.child<QLineEdit>("EdPesquisaConvenio")->setText("ARROZ");
+    testsupport::digita(t.child<QLineEdit>("EdPesquisaConvenio"), "ARROZ");
     QTest::keyClick(t.child<QLineEdit>("EdPesquisaConvenio"), Qt::Key_Return);
     t.espera();
     settle(300);

@@ -13,6 +13,7 @@
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "toolkit/ActionSheet.h"
+#include "toolkit/CampoQuantidade.h"
 
 using namespace pickingtest;
 using namespace picking;
@@ -59,8 +60,13 @@ struct Leitura : TelaSeparacao {
     // The scanner: the code and its Enter.
     bool escaneia(const QString& code)
     {
-        edit("EdCodBarras")->setText(code);
-        QTest::keyClick(edit("EdCodBarras"), Qt::Key_Return);
+        testsupport::leNoCampo(edit("EdCodBarras"), code);
+        return quieta();
+    }
+    // A read typed at the window: to whatever the screen gave the focus.
+    bool leJanela(const QString& code)
+    {
+        testsupport::leNaJanela(form.get(), code);
         return quieta();
     }
     bool confirma() { return toca("BtConfirmarLote") && quieta(); }
@@ -98,7 +104,7 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         // A tap on the quantity brings the keyboard, and CONFIRMAR stays in reach above it.
         ASSERT_TRUE(t.toca("EdQtde"));
         ASSERT_NE(t.tela()->teclado, nullptr);
-        t.edit("EdQtde")->setText("2");
+        ASSERT_TRUE(testsupport::digitaNaTela(t.edit("EdQtde"), "2"));
         EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "2 UN");
         ASSERT_TRUE(t.confirma());
         EXPECT_FALSE(t.painel());
@@ -121,7 +127,7 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         EXPECT_EQ(t.linhasJournal(), 2);
         EXPECT_EQ(t.server.requests(std::string(v.def->metodoInicio)).size(), 1u);
         ASSERT_TRUE(t.escaneia("789"));
-        t.edit("EdQtde")->setText("10");
+        ASSERT_TRUE(testsupport::digitaNaTela(t.edit("EdQtde"), "10"));
         ASSERT_TRUE(t.confirma());
         EXPECT_EQ(t.caixa(), "Quantidade Conferida maior que a solicitada");
         EXPECT_EQ(t.linhasJournal(), 2);
@@ -189,8 +195,7 @@ TEST(TFrmSeparacaoLeitura, TheGroupedModeWantsAnAcceptedAddressThenConfirmsAndSe
 
     // A typed address is looked up, accepted, and the panel confirms itself; the line goes out at once.
     ASSERT_TRUE(t.escaneia("789"));
-    t.edit("EdEnderecamento")->setText("0101");
-    QTest::keyClick(t.edit("EdEnderecamento"), Qt::Key_Return);
+    testsupport::leNoCampo(t.edit("EdEnderecamento"), "0101");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
     ASSERT_TRUE(t.quieta());
     EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").at(0).target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/0101/");
@@ -210,11 +215,11 @@ TEST(TFrmSeparacaoLeitura, TheProductSearchAndTheCutOpenThePanelByProduct)
                                                     {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
     ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
     ASSERT_TRUE(t.child("LayPesquisaProdutos")->isVisible());
-    t.edit("EdPesquisaConvenio")->setText(" ARRO ");
+    testsupport::digita(t.edit("EdPesquisaConvenio"), " ARRO ");
     QTest::keyClick(t.edit("EdPesquisaConvenio"), Qt::Key_Return);
     EXPECT_EQ(testsupport::toastText(), "Nome do produto muito curto");
     EXPECT_TRUE(t.server.requests("SEPARAPESQUISAPROD").empty());
-    t.edit("EdPesquisaConvenio")->setText("ARROZ");
+    testsupport::digita(t.edit("EdPesquisaConvenio"), "ARROZ");
     QTest::keyClick(t.edit("EdPesquisaConvenio"), Qt::Key_Return);
     ASSERT_TRUE(t.quieta());
     EXPECT_EQ(t.server.requests("SEPARAPESQUISAPROD").at(0).target,
@@ -248,4 +253,75 @@ TEST(TFrmSeparacaoLeitura, TheProductSearchAndTheCutOpenThePanelByProduct)
     ASSERT_TRUE(t.confirma());
     EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT OCORRENCIA FROM TBSEPARAITENSEPARADOS"),
               std::vector<std::string>{"S"});
+}
+
+// The scan loop of the product page: the reads typed at the window reach the lookup after a tap on the
+// list and after an error box, a read never becomes the quantity, and a read into the address field with
+// its keyboard open is the address.
+TEST(TFrmSeparacaoLeitura, AReadTypedAtTheWindowIsScannedAfterAListTapAndAfterAnErrorBox)
+{
+    Leitura t(kVariantes[0]);
+    ASSERT_TRUE(t.escaneia("789"));
+    ASSERT_TRUE(t.confirma());
+    ASSERT_EQ(t.linhasJournal(), 1);
+    ASSERT_FALSE(t.linhas("lvSeparaProdutos").empty());
+    ASSERT_TRUE(t.tocaLinha("lvSeparaProdutos", 0));
+    ASSERT_TRUE(t.quieta());
+    if (t.tela()->MenuSheet() && t.tela()->MenuSheet()->visible())
+        t.tela()->MenuSheet()->HideMenu();
+    t.server.clearRequests();
+    ASSERT_TRUE(t.leJanela("7891"));
+    ASSERT_EQ(t.server.requests("SEPARACAOCODBARRAS").size(), 1u) << "after a tap on the product list";
+    EXPECT_NE(t.server.requests("SEPARACAOCODBARRAS")[0].target.find("/7891/"), std::string::npos);
+    ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
+
+    t.server.onGet("SEPARACAOCODBARRAS", ScriptedReply::json(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", "2"}}})));
+    ASSERT_TRUE(t.escaneia("999"));
+    ASSERT_EQ(t.caixa(), "Código não encontrado");
+    t.fechaCaixa();
+    ASSERT_TRUE(t.quieta());
+    t.server.onGet("SEPARACAOCODBARRAS", ScriptedReply::rows(json::array({coletando(10, "ARROZ")})));
+    t.server.clearRequests();
+    ASSERT_TRUE(t.leJanela("7892"));
+    ASSERT_EQ(t.server.requests("SEPARACAOCODBARRAS").size(), 1u) << "after the error box's OK";
+    EXPECT_NE(t.server.requests("SEPARACAOCODBARRAS")[0].target.find("/7892/"), std::string::npos);
+}
+
+TEST(TFrmSeparacaoLeitura, AReadAfterTheQuantityIsNeverTheQuantity)
+{
+    Leitura t(kVariantes[0], 2);
+    ASSERT_TRUE(t.escaneia("789"));
+    ASSERT_TRUE(t.painel());
+    ASSERT_TRUE(testsupport::digitaNaTela(t.edit("EdQtde"), "3"));
+    QTest::keyClick(t.edit("EdQtde"), Qt::Key_Return);
+    ASSERT_TRUE(t.quieta());
+    t.leJanela("DOC-05");
+    EXPECT_NE(t.edit("EdQtde")->text(), "305");
+    EXPECT_EQ(t.edit("EdQtde")->text(), "3");
+    EXPECT_EQ(testsupport::toastText(), toolkit::CampoQuantidade::TextoRecusa());
+}
+
+TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
+{
+    Leitura t(kVariantes[0], 2);
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
+                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "A01-R05-N01"},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    ASSERT_TRUE(t.escaneia("789"));
+    ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
+    ASSERT_TRUE(t.toca("EdEnderecamento"));
+    ASSERT_TRUE(t.tela()->TecladoVisivel());
+    ASSERT_NE(testsupport::teclaNaTela(t.form.get(), "cBtnQ"), nullptr) << "the letter keyboard";
+    t.leJanela("A01-R05-N01");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
+    ASSERT_TRUE(t.quieta());
+    EXPECT_EQ(t.caixa(), "");
+    EXPECT_FALSE(t.tela()->TecladoVisivel());
+    ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    const auto envios = t.server.requests("ENDERECAETQNADOCA");
+    ASSERT_EQ(envios.size(), 1u);
+    EXPECT_EQ(json::parse(envios[0].body).at(0).at("DOCA"), "A01-R05-N01");
 }

@@ -101,8 +101,8 @@ struct TelaEntrada {
         form->show();
         if (!started.wait(8000))
             throw std::runtime_error("the main form did not start");
-        child<QLineEdit>("EdLogin")->setText("MARIA");
-        child<QLineEdit>("EdSenha")->setText("0042");
+        testsupport::digita(child("EdLogin"), "MARIA");
+        testsupport::digita(child("EdSenha"), "0042");
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>("BtEntrar")->click();
         if (!ended.wait(8000))
@@ -133,6 +133,14 @@ struct TelaEntrada {
                !t->findChild<QTimer*>(QStringLiteral("TimerOCPedidoDisponivel"))->isActive();
     }
     bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+
+    // A read typed at the window (to whatever has the focus), waited until its lookup ended.
+    bool leJanela(const QString& codigo)
+    {
+        testsupport::leNaJanela(form.get(), codigo);
+        auto* timer = child<QTimer>("TimerCodBarras");
+        return testsupport::waitUntil([timer] { return !timer || !timer->isActive(); }) && espera();
+    }
 
     template <class W = QWidget>
     W* child(const char* name)

@@ -15,6 +15,7 @@
 #include "receiving/TFrmArmazenagem.h"
 #include "shell/ShellFixture.h"
 #include "support/Screenshots.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
 
 using namespace testsupport;
@@ -75,8 +76,7 @@ int main(int argc, char** argv)
     saveScreenshot(shell.form.get(), folder, "armazenagem_tarefas");
 
     auto* ed = tela->findChild<QLineEdit*>("EdCodBarras");
-    ed->setText("5501");
-    QTest::keyClick(ed, Qt::Key_Return);
+    leNoCampo(ed, "5501");
     waitUntil([&] { return tela->findChild<QWidget*>("LayCompoeLote")->isVisible(); });
     idle();
     saveScreenshot(shell.form.get(), folder, "armazenagem_compoe_lote");

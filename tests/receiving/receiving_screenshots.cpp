@@ -13,6 +13,7 @@
 #include "TelaEntradaFixture.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "support/Screenshots.h"
+#include "support/Touch.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 
@@ -46,11 +47,11 @@ int main(int argc, char** argv)
     settle(4500);  // the menu's toasts have gone
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_lista");
     testsupport::tap(t.child("BtTecladoPedidosOC"));
-    t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->setText("500");
+    testsupport::digita(t.child<QLineEdit>("EdBuscaOCPedidoDisponivel"), "500");
     settle(400);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_lista_teclado");
     FecharTeclado(t.tela()->teclado);
-    t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->clear();
+    testsupport::digita(t.child<QLineEdit>("EdBuscaOCPedidoDisponivel"), QString());
     settle(100);
 
     int row = -1;
@@ -85,11 +86,11 @@ int main(int argc, char** argv)
     };
     t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array(
                                             {volume("CX", "CAIXA", 12), volume("UN", "UNIDADE", 1)})));
-    t.child<QLineEdit>("EdCodBarras")->setText("7891000004105");
+    testsupport::digita(t.child<QLineEdit>("EdCodBarras"), "7891000004105");
     settle(600);
     t.espera();
-    t.child<QLineEdit>("EdLastro")->setText("8");
-    t.child<QLineEdit>("EdCamadas")->setText("5");
+    testsupport::digita(t.child<QLineEdit>("EdLastro"), "8");
+    testsupport::digita(t.child<QLineEdit>("EdCamadas"), "5");
     FecharTeclado(t.tela()->teclado);
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote");
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
     t.espera();
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_ocorrencias");
     testsupport::tap(t.child("BtAddOcorrencia"));
-    t.child<QLineEdit>("EdQtdeOcorrenciaUnidade")->setText("2");
+    testsupport::digita(t.child<QLineEdit>("EdQtdeOcorrenciaUnidade"), "2");
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_ocorrencia_edicao");
     return 0;

@@ -14,6 +14,7 @@
 #include "receiving/Armazenagem.h"
 #include "receiving/TFrmArmazenagem.h"
 #include "shell/ShellFixture.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
 
 using namespace testsupport;
@@ -81,16 +82,12 @@ struct Tela : ::testing::Test {
 
     void scan(const QString& text)
     {
-        auto* ed = w<QLineEdit>("EdCodBarras");
-        ed->setText(text);
-        QTest::keyClick(ed, Qt::Key_Return);
+        leNoCampo(w("EdCodBarras"), text);
         ASSERT_TRUE(idle());
     }
     void address(const QString& text)
     {
-        auto* ed = w<QLineEdit>("EdEnderecamento");
-        ed->setText(text);
-        QTest::keyClick(ed, Qt::Key_Return);
+        leNoCampo(w("EdEnderecamento"), text);
         ASSERT_TRUE(idle());
     }
 
@@ -209,8 +206,8 @@ TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
 
     // A known address through CONFIRMAR: looked up first, then posted with the typed quantity.
     shell.server.onGet("ENDERECOARMAZEM", dados({enderecoArmazem("EDR-A0102", "A-01-02", "RUA 01")}));
-    w<QLineEdit>("EdQtde")->setText("3");
-    w<QLineEdit>("EdEnderecamento")->setText("EDR-A0102");
+    digita(w("EdQtde"), "3");
+    digita(w("EdEnderecamento"), "EDR-A0102");
     w<QPushButton>("BtConfirmarLote")->click();
     ASSERT_TRUE(idle());
     const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
@@ -257,9 +254,7 @@ TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
     const auto before = shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size();
     // A scan while a refresh runs waits for it, and the label lookup then ends as its own.
     ASSERT_TRUE(waitUntil([&] { return tela->Worker().running(); }));
-    auto* ed = w<QLineEdit>("EdCodBarras");
-    ed->setText("ETQ123");
-    QTest::keyClick(ed, Qt::Key_Return);
+    leNoCampo(w("EdCodBarras"), "ETQ123");
     ASSERT_TRUE(waitUntil([&] { return w("LayCompoeLote")->isVisible(); }));
     w<QPushButton>("BtCompoeloteVoltar")->click();
     ASSERT_TRUE(waitUntil([&] { return shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size() >= before + 3; }));

@@ -118,7 +118,7 @@ TEST(TFEntrada, SearchingByNumberDownloadsAgainAndFilters)
     };
     for (const auto& c : cases) {
         t.server.clearRequests();
-        edit->setText(QString::fromUtf8(c.texto));
+        digita(edit, QString::fromUtf8(c.texto));
         ASSERT_TRUE(tap(t.child("BtBuscarPedidosOC")));
         ASSERT_TRUE(t.espera());
         if (!c.baixou) {
@@ -291,7 +291,7 @@ TEST(TFEntrada, ATapOrSearchWhileTheWorkerRunsStartsNothingAndLosesNothing)
     ASSERT_TRUE(t.tela()->Worker().running());
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     t.child<QPushButton>("BtAtualizarInventDisponivel")->click();
-    t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->setText("500");
+    digita(t.child("EdBuscaOCPedidoDisponivel"), "500");
     t.child<QPushButton>("BtBuscarPedidosOC")->click();
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "ENTRADASITE", "ENTRADASXTRANSFERIDOS"}));
@@ -344,4 +344,56 @@ TEST(TFEntrada, BackButtonsReleaseTheStateAndReopeningStartsANewScreen)
     EXPECT_EQ(t.linhas("lvCargaNota").size(), 4u);
     EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "VERSAO", "TESTECONECTION", "ENTRADASCAB", "ENTRADASREC",
                                     "ENTRADASRECITE", "ENTRADASRECPALLET"}));
+}
+
+// On a new pallet's counted-items page the reads typed at the window reach the lookup: when the page
+// opens, and after a panel whose lastro and camadas were typed on the pad and whose pad was closed with
+// its chevron.
+TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
+{
+    Detalhe t;
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volumeColetando({{"LASTRO", 5}, {"CAMADAS", 4}})})));
+    ASSERT_TRUE(t.detalha(kCarga500));
+    ASSERT_TRUE(t.toca("BtMenuPALLET"));
+    ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
+    ASSERT_EQ(t.pagina(), "tbProdutos");
+    auto lidos = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : t.server.requests("ENTRADASCODBARRAS"))
+            out.push_back(r.target.substr(std::string("/Kelm/rest/TSMCOLETORKELM/ENTRADASCODBARRAS/").size()));
+        return out;
+    };
+    // The sheet slides away before the operator reads.
+    ASSERT_TRUE(waitUntil([&] { return reachable(t.child("EdCodBarras")); }, 3000));
+    ASSERT_TRUE(t.leJanela("789"));
+    ASSERT_EQ(lidos().size(), 1u) << "after + NOVO PALLET";
+    EXPECT_NE(lidos()[0].find("/789/"), std::string::npos) << lidos()[0];
+    ASSERT_TRUE(t.child("LayCompoeLote")->isVisible());
+    ASSERT_TRUE(t.child("LayLastroCamada")->isVisible());
+    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdLastro"), "1"));
+    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdCamadas"), "3"));
+    ASSERT_TRUE(fechaTeclado(t.form.get()));
+    ASSERT_FALSE(t.tela()->TecladoVisivel());
+    EXPECT_EQ(t.child<QLineEdit>("EdLastro")->text(), "1");
+    EXPECT_EQ(t.child<QLineEdit>("EdCamadas")->text(), "3");
+    EXPECT_EQ(t.child<QLineEdit>("EdQtde")->text(), "3");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "");
+    // Lastro and camadas other than the product's: the box asks, and "Sim" stores them.
+    for (int i = 0; i < 3; ++i) {
+        QWidget* sim = nullptr;
+        for (auto* b : t.form->findChildren<QWidget*>("KELMSHOWBTN1"))
+            if (b->isVisible())
+                sim = b;
+        if (!sim)
+            break;
+        ASSERT_TRUE(waitUntil([&] { return reachable(sim); }, 3000));
+        ASSERT_TRUE(tap(sim) && t.espera());
+    }
+    ASSERT_FALSE(t.child("LayCompoeLote")->isVisible());
+    EXPECT_EQ(firstColumn(t.db(), "SELECT LASTRO || ' ' || CAMADAS || ' ' || QTDNEG FROM TBENTRADASITENSCONFERIDOS"),
+              std::vector<std::string>{"1 3 3.0"});
+    ASSERT_TRUE(t.leJanela("790"));
+    ASSERT_EQ(lidos().size(), 2u) << "after CONFIRMAR, the pad closed";
+    EXPECT_NE(lidos()[1].find("/790/"), std::string::npos) << lidos()[1];
 }

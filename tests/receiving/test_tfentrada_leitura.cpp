@@ -43,7 +43,7 @@ struct Leitura : TelaEntrada {
     // Types a code as the scanner does and waits for the lookup.
     bool bipa(const QString& codigo)
     {
-        edit("EdCodBarras")->setText(codigo);
+        leNoCampo(edit("EdCodBarras"), codigo);
         return waitUntil([this] { return !child<QTimer>("TimerCodBarras")->isActive(); }) && espera();
     }
     std::vector<std::string> alvos()
@@ -76,7 +76,7 @@ TEST(TFEntradaLeitura, AScanOpensThePanelAndConfirmingStoresTheItem)
     EXPECT_FALSE(t.child("LayLastroCamada")->isVisible()) << "counting without pallets";
     EXPECT_TRUE(reachable(t.child("BtConfirmarLote")));
 
-    t.edit("EdQtde")->setText("3");
+    ASSERT_TRUE(digitaNaTela(t.edit("EdQtde"), "3"));
     EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "36 UNIDADE");
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     EXPECT_EQ(t.takeMessage(), "");
@@ -107,10 +107,10 @@ TEST(TFEntradaLeitura, AFailedLookupShowsItsTextKeepsTheRowsAndASecondScanMeanwh
     t.server.onGet("ENTRADASCODBARRAS",
                    ScriptedReply::json(json::array({{{"STATUS", "Produto não pertence à nota"}, {"CODSTATUS", 4}}}))
                        .after(std::chrono::milliseconds(600)));
-    t.edit("EdCodBarras")->setText("111");
+    leNoCampo(t.edit("EdCodBarras"), "111");
     ASSERT_TRUE(waitUntil([&] { return t.tela()->Worker().running(); }));
     tap(t.child("BtEnviarCodBarras"));  // nothing typed: sends nothing
-    t.edit("EdCodBarras")->setText("222");
+    leNoCampo(t.edit("EdCodBarras"), "222");
     QTest::qWait(500);
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.takeMessage(), "Produto não pertence à nota");
@@ -128,7 +128,7 @@ TEST(TFEntradaLeitura, AScanWhileTheKeyboardIsHeldWaitsForTheSendButton)
     t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
     ASSERT_TRUE(t.toca("BtTecladoCodBarras"));
     ASSERT_TRUE(t.tela()->teclado);
-    t.edit("EdCodBarras")->setText("555");
+    digita(t.edit("EdCodBarras"), "555");
     EXPECT_FALSE(t.child<QTimer>("TimerCodBarras")->isActive());
     ASSERT_TRUE(t.toca("BtEnviarCodBarras"));
     EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2/555/0/"});
@@ -143,10 +143,28 @@ TEST(TFEntradaLeitura, InPalletModeNothingIsCountedOnPalletZero)
     ASSERT_TRUE(t.painel());
     // Receiving by pallet switched on while the current pallet is still pallet 0 (as after a finish).
     t.db().execute("UPDATE TBPARAMETROS SET LOGICO = 'S' WHERE CHAVE = 'UTILIZACONFPALLETENTRADA'");
-    t.child<QLineEdit>("EdLastro")->setText("1");
-    t.child<QLineEdit>("EdCamadas")->setText("1");
-    t.edit("EdQtde")->setText("1");
+    // The lastro and camadas rows stay hidden (the panel opened without pallets): keys reach them all the same.
+    digita(t.edit("EdLastro"), "1");
+    digita(t.edit("EdCamadas"), "1");
+    ASSERT_TRUE(digitaNaTela(t.edit("EdQtde"), "1"));
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     EXPECT_EQ(t.takeMessage(), "Nenhum pallet aberto: abra ou escolha um pallet antes de conferir os produtos.");
     EXPECT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 0);
+}
+
+TEST(TFEntradaLeitura, AReadTypedAtTheWindowReachesTheLookupWhenThePageOpensAndAfterConfirming)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
+    ASSERT_TRUE(t.leJanela("789"));
+    EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2/789/0/"}) << "when the counted-items page opens";
+    ASSERT_TRUE(t.painel());
+    ASSERT_TRUE(digitaNaTela(t.edit("EdQtde"), "2"));
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "");
+    ASSERT_FALSE(t.painel());
+    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDCOLTEL FROM TBENTRADASITENSCONFERIDOS"), std::vector<std::string>{"2.0"});
+    ASSERT_TRUE(t.leJanela("790"));
+    EXPECT_EQ(t.alvos(), (std::vector<std::string>{"12/3/500/9001/2/789/0/", "12/3/500/9001/2/790/0/"}))
+        << "after CONFIRMAR";
 }

@@ -21,6 +21,7 @@
 #include "core/db/TDMConn.h"
 #include "shell/TFPrincipal.h"
 #include "support/Screenshots.h"
+#include "support/Touch.h"
 #include "support/TempFolder.h"
 #include "toolkit/Funcoes.h"
 
@@ -67,8 +68,8 @@ int main(int argc, char** argv)
     GNomeColetor = "COLETOR 07";
     pages->setCurrentWidget(form.findChild<QWidget*>("TbLogin"));
     form.findChild<QLabel*>("LbNomeColetor")->setText("COLETOR 07");
-    form.findChild<QLineEdit*>("EdLogin")->setText("MARIA");
-    form.findChild<QLineEdit*>("EdSenha")->setText("1234");
+    testsupport::digita(form.findChild<QLineEdit*>("EdLogin"), "MARIA");
+    testsupport::digita(form.findChild<QLineEdit*>("EdSenha"), "1234");
     form.findChild<QLineEdit*>("EdSenha")->setFocus();
     settle(300);
     testsupport::saveScreenshot(&form, folder, "principal_login");

@@ -143,9 +143,9 @@ TEST(TFPrincipal, RefusedEnrolmentMarksTheDeviceAndShowsTheServersText)
     shell.start();
     shell.child<QPushButton>("BtConfigManual")->click();
     EXPECT_EQ(shell.takeMessage(), "Dados de configuração não encontrado.");
-    shell.child<QLineEdit>("EdIpServer1Config")->setText("127.0.0.1");
-    shell.child<QLineEdit>("EdPortaServer1Config")->setText(QString::fromStdString(shell.server.portText()));
-    shell.child<QLineEdit>("EdTokenServerConfig")->setText("TOK");
+    digita(shell.child<QLineEdit>("EdIpServer1Config"), "127.0.0.1");
+    digita(shell.child<QLineEdit>("EdPortaServer1Config"), QString::fromStdString(shell.server.portText()));
+    digita(shell.child<QLineEdit>("EdTokenServerConfig"), "TOK");
     shell.clickAndWaitWorker("BtSalvaConfigServerManual");
     EXPECT_EQ(shell.takeMessage(), "TOKEN INVÁLIDO");
     SqlQuery q(shell.db(), "SELECT VALIDADO FROM CSERVER");
@@ -238,7 +238,7 @@ TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
 
     shell.child<QPushButton>("BtEntrar")->click();
     EXPECT_EQ(shell.toast(), "Informe o usuário");
-    shell.child<QLineEdit>("EdLogin")->setText("MARIA");
+    digita(shell.child<QLineEdit>("EdLogin"), "MARIA");
     shell.child<QPushButton>("BtEntrar")->click();
     EXPECT_EQ(shell.toast(), "Informe a senha");
     EXPECT_TRUE(shell.server.requests().empty());
@@ -330,8 +330,8 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
     shell.start();
 
     // Two Enters in the password field before the overlay takes the focus: one login.
-    shell.child<QLineEdit>("EdLogin")->setText("MARIA");
-    shell.child<QLineEdit>("EdSenha")->setText("0042");
+    digita(shell.child<QLineEdit>("EdLogin"), "MARIA");
+    digita(shell.child<QLineEdit>("EdSenha"), "0042");
     {
         QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
         QTest::keyClick(shell.child<QLineEdit>("EdSenha"), Qt::Key_Return);
@@ -374,8 +374,8 @@ TEST(TFPrincipal, ClosingTheWindowDuringAWorkerBreaksOffItsRequest)
     shell.timeouts.request = 600000;
     shell.enrol();
     shell.start();
-    shell.child<QLineEdit>("EdLogin")->setText("MARIA");
-    shell.child<QLineEdit>("EdSenha")->setText("0042");
+    digita(shell.child<QLineEdit>("EdLogin"), "MARIA");
+    digita(shell.child<QLineEdit>("EdSenha"), "0042");
     QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
     shell.child<QPushButton>("BtEntrar")->click();
     ASSERT_TRUE(waitUntil([&] { return !shell.server.requests("USUARIO").empty(); }));

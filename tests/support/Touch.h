@@ -2,6 +2,7 @@
 
 // Taps as a finger gives them: at a point of the window, on whatever is drawn there.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -54,10 +55,104 @@ inline void tapAt(QWidget* window, QPoint p)
 // text is typed key by key (the field's validator and edit signals act on every key).
 inline void digita(QWidget* campo, const QString& texto)
 {
-    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    // Shift+Home from the end selects the line (a test's Ctrl+A would also carry the text "a").
+    QTest::keyClick(campo, Qt::Key_End);
+    QTest::keyClick(campo, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClick(campo, Qt::Key_Backspace);
     QTest::keyClicks(campo, texto);
     QApplication::processEvents();
+}
+
+// A read as the scanner gives it, typed into the field: what it held is replaced, then Enter.
+inline void leNoCampo(QWidget* campo, const QString& codigo)
+{
+    digita(campo, codigo);
+    QTest::keyClick(campo, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// A read typed at the window as the scanner types it: key by key to whatever has the focus (the window
+// when nothing has), then Enter. The test chooses no field.
+inline void leNaJanela(QWidget* janela, const QString& codigo)
+{
+    auto alvo = [janela] {
+        QWidget* foco = QApplication::focusWidget();
+        return foco ? foco : janela;
+    };
+    for (QChar c : codigo)
+        QTest::keyClicks(alvo(), QString(c));
+    QTest::keyClick(alvo(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// The key of the on-screen keyboard open on the window ("cBtn3", "cBtnVir", "bOk", "cBtnFechar"), null when
+// no keyboard shows it where a finger reaches it.
+inline QWidget* teclaNaTela(QWidget* janela, const QString& nome)
+{
+    for (QWidget* k : janela->findChildren<QWidget*>(nome))
+        if (reachable(k))
+            return k;
+    return nullptr;
+}
+
+// The name of the on-screen key that types the character.
+inline QString nomeDaTecla(QChar c)
+{
+    if (c == u',')
+        return QStringLiteral("cBtnVir");
+    if (c == u'.')
+        return QStringLiteral("cBtnPonto");
+    if (c == u'-')
+        return QStringLiteral("cBtnHifen");
+    if (c == u' ')
+        return QStringLiteral("cBtnEspaco");
+    return QStringLiteral("cBtn") + c.toUpper();
+}
+
+// Taps the keys of the open on-screen keyboard, one per character. False (and nothing more tapped) at the
+// first key that is not on screen.
+inline bool tocaTeclas(QWidget* janela, const QString& texto)
+{
+    for (QChar c : texto) {
+        QWidget* k = teclaNaTela(janela, nomeDaTecla(c));
+        if (!k || !tap(k))
+            return false;
+    }
+    return true;
+}
+
+// Types on the on-screen keys as the operator does: a tap on the field opens its keyboard, the delete key
+// clears what the field held, then the keys of the text. The keyboard stays open. False when the field or
+// a key cannot be tapped.
+inline bool digitaNaTela(QLineEdit* campo, const QString& texto)
+{
+    QWidget* janela = campo->window();
+    if (!tap(campo))
+        return false;
+    QWidget* apaga = nullptr;
+    for (int i = 0; i < 100 && !(apaga = teclaNaTela(janela, QStringLiteral("cBtnDel"))); ++i)
+        QTest::qWait(20);
+    if (!apaga)
+        return false;
+    campo->end(false);
+    for (int i = campo->text().size(); i > 0; --i)
+        if (!tap(apaga))
+            return false;
+    return tocaTeclas(janela, texto);
+}
+
+// Taps the keyboard's OK key (it closes the keyboard and gives the field an Enter).
+inline bool tocaOk(QWidget* janela)
+{
+    QWidget* ok = teclaNaTela(janela, QStringLiteral("bOk"));
+    return ok && tap(ok);
+}
+
+// Taps the keyboard's close chevron (it only closes the keyboard).
+inline bool fechaTeclado(QWidget* janela)
+{
+    QWidget* fecha = teclaNaTela(janela, QStringLiteral("cBtnFechar"));
+    return fecha && tap(fecha);
 }
 
 }  // namespace testsupport

@@ -119,17 +119,13 @@ struct Tela : testsupport::Shell {
     {
         if (!toca("BtNovoPedido") || pagina() != "tbProdutos")
             return false;
-        auto* ed = w<QLineEdit>("EdCodBarras");
-        ed->setText(codigo);
-        QTest::keyClick(ed, Qt::Key_Return);
+        testsupport::leNoCampo(w("EdCodBarras"), codigo);
         return testsupport::waitUntil([this] { return !ocioso(); }, 2000) && espera() &&
                w("LayCompoeLote")->isVisible();
     }
     void digitaQtde(const QString& qtde)
     {
-        auto* ed = w<QLineEdit>("EdQtde");
-        ed->clear();
-        QTest::keyClicks(ed, qtde);
+        testsupport::digita(w("EdQtde"), qtde);
     }
 };
 

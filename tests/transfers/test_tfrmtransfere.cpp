@@ -211,6 +211,34 @@ TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToT
     EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
 }
 
+// The address field opens the letter keyboard; a read with it open ("A01-R05-N01" and its Enter) is
+// looked up as the address, and the item is stored with it.
+TEST_P(TelaTransfere, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
+{
+    Tela t(*GetParam().v, 2);
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 1001}, {"DESCRENDRESUMIDA", "A-01-01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 10},
+                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "A01-R05-N01"},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 202}}})));
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.novoComLeitura());
+    ASSERT_TRUE(t.w("ListBoxItemEnderecamento")->isVisible());
+    ASSERT_TRUE(t.toca("EdEnderecamento"));
+    ASSERT_TRUE(t.tela()->TecladoVisivel());
+    ASSERT_NE(testsupport::teclaNaTela(t.form.get(), "cBtnQ"), nullptr) << "the letter keyboard";
+    testsupport::leNaJanela(t.form.get(), "A01-R05-N01");
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_FALSE(t.tela()->TecladoVisivel());
+    ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    EXPECT_EQ(t.w<QLabel>("LbEnderecamentoDescrResumida")->text(), "RUA A | A-01-01");
+    ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "1"));
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
+}
 
 TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
 {
@@ -220,10 +248,9 @@ TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
     ASSERT_TRUE(t.abre());
     ASSERT_TRUE(t.toca("BtNovoPedido"));
     auto* ed = t.w<QLineEdit>("EdCodBarras");
-    ed->setText("7891000100103");
-    QTest::keyClick(ed, Qt::Key_Return);
+    testsupport::leNoCampo(ed, "7891000100103");
     ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->Worker().running(); }, 3000));
-    ed->setText("999");
+    testsupport::digita(ed, "999");
     static_cast<QPushButton*>(t.w("BtEnviarCodBarras"))->click();
     QTest::keyClick(ed, Qt::Key_Return);
     ASSERT_TRUE(t.espera());

@@ -13,6 +13,7 @@
 
 #include "TelaTransfereFixture.h"
 #include "support/Screenshots.h"
+#include "support/Touch.h"
 #include "toolkit/Funcoes.h"
 #include "transfers/TransfereDocumento.h"
 
@@ -72,7 +73,7 @@ bool telas(const transfers::TransfereVariante& v, const QString& folder, const c
     t.toca("BtVoltarCompoeLote");
     settle(200);
     testsupport::saveScreenshot(t.form.get(), folder, nome("cabecalho").c_str());
-    t.w<QLineEdit>("EdCodBarras")->setText("7891000100103");
+    testsupport::digita(t.w<QLineEdit>("EdCodBarras"), "7891000100103");
     QTest::keyClick(t.w<QLineEdit>("EdCodBarras"), Qt::Key_Return);
     settle(600);
     t.espera();

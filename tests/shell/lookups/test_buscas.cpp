@@ -20,6 +20,7 @@
 #include "shell/FormWorker.h"
 #include "support/Replies.h"
 #include "support/ServerFixture.h"
+#include "support/Touch.h"
 #include "toolkit/Aguarde.h"
 #include "toolkit/Notificacao.h"
 
@@ -113,7 +114,7 @@ struct Tela {
     void search(const QString& text)
     {
         auto* edit = child<QLineEdit>(QString::fromStdString(frame()->Def().edPesquisa));
-        edit->setText(text);
+        digita(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
@@ -300,7 +301,7 @@ TEST(Buscas, SearchAndClearOfALocalFrame)
     t.search("   ");
     EXPECT_EQ(t.rows(), std::vector<QString>{"13    LOJA NOVA"}) << "an empty search does nothing";
 
-    edit->setText("LOJA");
+    digita(edit, "LOJA");
     t.child<QPushButton>("ClearEdPesquisaMaster")->click();
     EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_EQ(t.rows(), std::vector<QString>{"13    LOJA NOVA"}) << "clearing a text keeps the list";
@@ -390,7 +391,7 @@ TEST(Buscas, OnlinePartnerSearchGating)
     }
     EXPECT_TRUE(t.server.requests().empty());
 
-    t.child<QLineEdit>("EdPesquisaClientes")->setText("JOSE SILVA");
+    digita(t.child("EdPesquisaClientes"), "JOSE SILVA");
     QTest::mouseClick(t.child("BtBuscarParceiros"), Qt::LeftButton);
     t.waitLoad();
     EXPECT_EQ(t.targets(), (std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/",
@@ -432,4 +433,34 @@ TEST(Buscas, OfflinePartnerSearchListsEveryActivePartnerOnEnter)
     t.search("");
     EXPECT_EQ(t.rows(), (std::vector<QString>{"1-JOSE SILVA", "2-MARIA"})) << "whatever their type";
     EXPECT_TRUE(t.server.requests().empty());
+}
+
+// With the letter keyboard open on the search field, the search goes out on the scanner's Enter and on
+// the keyboard's OK alike; the keyboard closes.
+TEST(Buscas, ASearchWithTheLetterKeyboardOpenGoesOutOnEnterAndOnOk)
+{
+    for (bool naTela : {false, true}) {
+        SCOPED_TRACE(naTela ? "on-screen keys and OK" : "hardware keys and Enter");
+        Tela t;
+        seed(t.db());
+        t.server.onGet("PARCEIROS", ScriptedReply::rows(json::array({parceiro("88", "MERCADO ALVORADA")})));
+        TFBuscaParceiros::ShowListaParceiros(t.LayBusca, t.EdAlvo, "S", true, t.ambiente());
+        t.server.clearRequests();
+        auto* edit = t.child<QLineEdit>("EdPesquisaClientes");
+        ASSERT_TRUE(tap(edit));
+        ASSERT_NE(teclaNaTela(&t.screen, "cBtnQ"), nullptr) << "the letter keyboard is open";
+        if (naTela) {
+            ASSERT_TRUE(tocaTeclas(&t.screen, "ALVORADA"));
+            EXPECT_EQ(edit->text(), "ALVORADA");
+            ASSERT_TRUE(tocaOk(&t.screen));
+        } else {
+            QTest::keyClicks(edit, "ALVORADA");
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        t.waitLoad();
+        ASSERT_EQ(t.server.requests("PARCEIROS").size(), 1u);
+        EXPECT_EQ(t.server.requests("PARCEIROS")[0].target, "/Kelm/rest/TSMCOLETORKELM/PARCEIROS/42/0/S/ALVORADA/0");
+        EXPECT_EQ(t.rows(), std::vector<QString>{"88-MERCADO ALVORADA"});
+        EXPECT_EQ(teclaNaTela(&t.screen, "cBtnQ"), nullptr) << "the keyboard closed";
+    }
 }
