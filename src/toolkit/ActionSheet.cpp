@@ -177,6 +177,7 @@ void TActionSheet::ShowMenu()
     menuHeight_ = titleHeight + alturaItems;
     rectMenu->setFixedHeight(menuHeight_);
     lyt->setCardBottom(-(menuHeight_ + 100));
+    lyt->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     lyt->show();
     lyt->raise();
     rectMenu->show();
@@ -190,6 +191,9 @@ void TActionSheet::ShowMenu()
 void TActionSheet::HideMenu()
 {
     shown_ = false;
+    // While the card slides away the screen below is the operator's again: its controls take taps and its
+    // scan field takes reads.
+    lyt->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     slide_->stop();
     slide_->setStartValue(lyt->cardBottom());
     slide_->setEndValue(-(menuHeight_ + 100));

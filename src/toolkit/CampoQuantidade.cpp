@@ -95,7 +95,8 @@ bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint() || TeclaDaTela())
+    const bool comando = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (typed.isEmpty() || !typed.at(0).isPrint() || TeclaDaTela() || comando)
         return false;
     if (casas_ > 0 && typed == QLatin1String(".")) {
         // A point typed for a weighed quantity is its decimal comma.
