@@ -1151,8 +1151,9 @@ void TFrmInventario1::MostraPainel()
         w->setEnabled(livre);
     EdQtde->setEnabled(livre && p.qtdeHabilitada);
     EdUnidade->setEnabled(livre && p.qtdeHabilitada);
-    // A weighed product is counted with its decimals ("12,5").
-    CampoDeQuantidade(EdQtde, entrada_.DECQTD);
+    // A count is a decimal number in its unit, so a weighed product is counted as "12,5": with the
+    // product's decimals, or three when the lookup names none.
+    CampoDeQuantidade(EdQtde, entrada_.DECQTD > 0 ? entrada_.DECQTD : 3);
 }
 
 void TFrmInventario1::EdDescrProdValidate()

@@ -134,6 +134,23 @@ TEST(TFrmInventario1, TheQuantityTypedOnThePadIsStoredAndSent)
     EXPECT_EQ(enviadas[0]["QTD"], 36);
 }
 
+TEST(TFrmInventario1, AWeighedCountIsTypedWithItsDecimalCommaOnThePad)
+{
+    Tela t;
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    auto* qtde = t.child<QLineEdit>("EdQtde");
+    ASSERT_TRUE(digitaNaTela(qtde, "12,5"));
+    EXPECT_EQ(qtde->text(), "12,5");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"), std::vector<std::string>{"12.5 150.0"});
+    const std::vector<json> enviadas = t.enviaContagem();
+    ASSERT_EQ(enviadas.size(), 1u);
+    EXPECT_EQ(enviadas[0]["QTDVOA"], 12.5);
+}
+
 TEST(TFrmInventario1, AReadAfterThePanelOpenedIsNotTakenAsTheQuantity)
 {
     Tela t;
