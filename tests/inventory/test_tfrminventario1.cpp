@@ -114,41 +114,34 @@ TEST(TFrmInventario1, OrderAndFiltersSurviveClosingAndReopening)
 // never becomes the quantity, and a tap on CONFIRMAR confirms once.
 TEST(TFrmInventario1, TheQuantityTypedOnThePadIsStoredAndSent)
 {
-    Tela t;
-    t.naContagem();
-    t.bipa("789");
-    ASSERT_EQ(t.camada(), "LayCompoeLote");
-    auto* qtde = t.child<QLineEdit>("EdQtde");
-    ASSERT_TRUE(qtde->isEnabled());
-    ASSERT_TRUE(digitaNaTela(qtde, "3"));
-    EXPECT_EQ(qtde->text(), "3");
-    ASSERT_TRUE(t.tela()->TecladoVisivel());
-    // The pad covers part of the button: a tap on what shows of it confirms at once.
-    ASSERT_TRUE(t.toca("BtConfirmarLote"));
-    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
-    EXPECT_FALSE(t.tela()->TecladoVisivel());
-    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"), std::vector<std::string>{"3.0 36.0"});
-    const std::vector<json> enviadas = t.enviaContagem();
-    ASSERT_EQ(enviadas.size(), 1u);
-    EXPECT_EQ(enviadas[0]["QTDVOA"], 3);
-    EXPECT_EQ(enviadas[0]["QTD"], 36);
-}
-
-TEST(TFrmInventario1, AWeighedCountIsTypedWithItsDecimalCommaOnThePad)
-{
-    Tela t;
-    t.naContagem();
-    t.bipa("789");
-    ASSERT_EQ(t.camada(), "LayCompoeLote");
-    auto* qtde = t.child<QLineEdit>("EdQtde");
-    ASSERT_TRUE(digitaNaTela(qtde, "12,5"));
-    EXPECT_EQ(qtde->text(), "12,5");
-    ASSERT_TRUE(t.toca("BtConfirmarLote"));
-    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
-    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"), std::vector<std::string>{"12.5 150.0"});
-    const std::vector<json> enviadas = t.enviaContagem();
-    ASSERT_EQ(enviadas.size(), 1u);
-    EXPECT_EQ(enviadas[0]["QTDVOA"], 12.5);
+    struct Caso {
+        const char* digitado;
+        const char* gravado;  // QTDVOA and QTD of the stored row
+        double qtdvoa;
+        double qtd;
+    };
+    // A whole count, and a weighed one typed with its decimal comma.
+    for (const Caso& c : {Caso{"3", "3.0 36.0", 3, 36}, Caso{"12,5", "12.5 150.0", 12.5, 150}}) {
+        SCOPED_TRACE(c.digitado);
+        Tela t;
+        t.naContagem();
+        t.bipa("789");
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        auto* qtde = t.child<QLineEdit>("EdQtde");
+        ASSERT_TRUE(qtde->isEnabled());
+        ASSERT_TRUE(digitaNaTela(qtde, c.digitado));
+        EXPECT_EQ(qtde->text(), c.digitado);
+        ASSERT_TRUE(t.tela()->TecladoVisivel());
+        // The pad covers part of the button: a tap on what shows of it confirms at once.
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+        EXPECT_FALSE(t.tela()->TecladoVisivel());
+        EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"), std::vector<std::string>{c.gravado});
+        const std::vector<json> enviadas = t.enviaContagem();
+        ASSERT_EQ(enviadas.size(), 1u);
+        EXPECT_EQ(enviadas[0]["QTDVOA"], c.qtdvoa);
+        EXPECT_EQ(enviadas[0]["QTD"], c.qtd);
+    }
 }
 
 TEST(TFrmInventario1, AReadAfterThePanelOpenedIsNotTakenAsTheQuantity)
