@@ -29,7 +29,7 @@ std::string aparado(const std::string& t)
 
 double numero(const Linha& row, std::string_view key)
 {
-    return StrParaFloat(TextoDaLinha(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 

@@ -99,7 +99,7 @@ namespace {
 
 double numero(const Linha& row, std::string_view key)
 {
-    return StrParaFloat(TextoDaLinha(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 std::string aparado(const Linha& row, std::string_view key)

@@ -22,16 +22,6 @@ Linha PrimeiraLinha(SqlQuery& q, std::initializer_list<const char*> vazia)
     return row;
 }
 
-double DecimalDaLinha(const Linha& row, std::string_view key)
-{
-    const auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    return it->is_string() ? StrParaFloat(it->get_ref<const std::string&>(), 0) : 0;
-}
-
 std::string Trim(const std::string& text)
 {
     return std::string(TrimBlanks(text));

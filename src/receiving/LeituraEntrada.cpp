@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/data/Conversions.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
@@ -61,8 +62,8 @@ void QuantidadesValidas(const GetReply& reply)
                 continue;
         }
         const std::string text = JsonMemberText(element, "QUANTIDADE");
-        if (std::isnan(StrParaFloat(text, std::numeric_limits<double>::quiet_NaN())))
-            throw AppError("'" + text + "' não é um valor numérico válido (QUANTIDADE)");
+        if (!DecimalDoTexto(text))
+            throw AppError(TextoDecimalInvalido(text, "QUANTIDADE"));
     }
 }
 

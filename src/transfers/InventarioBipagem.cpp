@@ -163,8 +163,8 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
     }
     e.CODVOL = TextoDe(row, "CODVOL");
     e.DESCRVOL = TextoDe(row, "DESCRVOL");
-    e.QUANTIDADE = StrParaFloat(TextoDe(row, "QUANTIDADE"), 0);
-    e.QTDUNPALLET = StrParaFloat(TextoDe(row, "QTDUNPALLET"), 0);
+    e.QUANTIDADE = NumeroDe(row, "QUANTIDADE");
+    e.QTDUNPALLET = NumeroDe(row, "QTDUNPALLET");
     e.qtdDigitada = StrParaFloat(qtde, 1);
     e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
     p.unidadeTag = row.dump();

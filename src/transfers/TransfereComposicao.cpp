@@ -26,10 +26,7 @@ bool controlePorLote(const std::string& tipcontest)
 
 double numero(const Linha& row, const char* key)
 {
-    const auto it = row.find(key);
-    if (it != row.end() && it->is_number())
-        return it->get<double>();
-    return StrParaFloat(Texto(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 // The scan reply's columns; those marked are written by the location transfer only.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/Conversions.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/MasterData.h"
 #include "core/data/OcorrenciaDownloads.h"
 #include "core/data/RecordJson.h"
@@ -388,12 +389,7 @@ std::string TextoEscolhido(const BuscaDef& def, const LinhaBusca& linha, const S
 
 std::string CampoTexto(const LinhaBusca& linha, std::string_view nome)
 {
-    const auto it = linha.find(nome);
-    if (it == linha.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    return it->dump();
+    return TextoDaLinha(linha, nome);
 }
 
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores)
@@ -402,9 +398,7 @@ std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores
     const std::string descrPadrao = CampoTexto(linha, "DESCRVOLPADRAO");
     if (CampoTexto(linha, "CODVOL") == CampoTexto(linha, "CODVOLPADRAO"))
         return descrPadrao;
-    const auto it = linha.find("QUANTIDADE");
-    const double quantidade = it != linha.end() && it->is_number() ? it->get<double>()
-                                                                   : StrParaFloat(CampoTexto(linha, "QUANTIDADE"), 0);
+    const double quantidade = DecimalDaLinha(linha, "QUANTIDADE");
     const std::string divideMultiplica = CampoTexto(linha, "DIVIDEMULTIPLICA");
     if (divideMultiplica == "M")
         return descrVol + " x " + FormataQuantidade(quantidade, separadores) + " " + descrPadrao;
