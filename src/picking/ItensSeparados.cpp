@@ -10,8 +10,8 @@
 
 namespace picking {
 
-using receiving::LinhasDaConsulta;
-using receiving::TextoDaLinha;
+using ::LinhasDaConsulta;
+using ::TextoDaLinha;
 
 namespace {
 

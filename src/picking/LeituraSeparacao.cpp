@@ -1,5 +1,6 @@
 #include "picking/LeituraSeparacao.h"
 
+#include "core/data/BuscaProdutos.h"
 #include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
@@ -12,8 +13,8 @@
 
 namespace picking {
 
-using receiving::InteiroDaLinha;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::TextoDaLinha;
 
 namespace {
 
@@ -291,10 +292,7 @@ Linha GetBuscaProdutos(const DefinicaoSeparacao& def, TConnWS& client, const std
         client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD", {aparado(texto), pick.OrdemCarga, pick.Nunota, ""});
     else
         client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD", {aparado(texto), pick.Nunota, ""});
-    Linha array = Linha::parse(client.response(), nullptr, false);
-    if (!array.is_array() || array.empty())
-        throw AppError("Nenhum dado encontrado");
-    return array;
+    return ArrayDaBusca(client);
 }
 
 }  // namespace picking

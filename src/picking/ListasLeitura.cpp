@@ -7,7 +7,7 @@
 
 namespace picking {
 
-using receiving::TextoDaLinha;
+using ::TextoDaLinha;
 
 namespace {
 

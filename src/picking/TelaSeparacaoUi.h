@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,14 +14,14 @@
 
 #include "core/data/BuscaDefs.h"
 #include "core/server/TConnWS.h"
-#include "receiving/ListasEntrada.h"
+#include "shell/ListaLinhas.h"
 #include "shell/FormWorker.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
 
 namespace telaseparacao {
 
-using receiving::TListaLinhas;
+using listas::TListaLinhas;
 
 inline const QString kAguarde = QStringLiteral("Aguarde...");
 
@@ -127,10 +126,10 @@ inline QPixmap imagem(TFPrincipal& principal, const char* nome)
     return l ? l->pixmap() : QPixmap();
 }
 
+// The operator's screen shows numbers as Brazilian Portuguese whatever the system's locale.
 inline Separadores separadoresDoDispositivo()
 {
-    const QLocale locale;
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+    return Separadores{};
 }
 
 // A worker's own client, its connection test passed, breakable from the screen while the body waits.
@@ -140,7 +139,7 @@ struct ClienteDoWorker {
     ClienteDoWorker(TFPrincipal* principal, FormWorker* worker, TDMConn& db)
         : client(principal->NovoCliente()), guard(worker, [c = client.get()] { c->Cancel(); })
     {
-        receiving::ConectaServidor(*client, db);
+        ::ConectaServidor(*client, db);
     }
 };
 

@@ -107,43 +107,16 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kVolumesColetando});
 }
 
-bool NomeProdutoSuficiente(std::string_view AFiltroProd)
-{
-    std::size_t characters = 0;
-    for (char c : TrimBlanks(AFiltroProd))
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++characters;
-    return characters >= kMinimoNomeProduto;
-}
-
 Linha GetBuscaProdutos(TConnWS& client, std::string_view AFiltroProd)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASPESQUISAPROD", UrlPath{std::string(TrimBlanks(AFiltroProd))});
-    Linha array = Linha::parse(client.response(), nullptr, false);
-    if (!array.is_array() || array.empty())
-        throw AppError("Nenhum dado encontrado");
-    return array;
+    return ArrayDaBusca(client);
 }
 
 Linha PesquisaProdutos(TConnWS& client, TDMConn& db, std::string_view AFiltroProd)
 {
     ConectaServidor(client, db);
     return GetBuscaProdutos(client, AFiltroProd);
-}
-
-std::vector<Linha> ListaBuscaProdutos(const Linha& AJsonArray)
-{
-    if (!AJsonArray.is_array() || AJsonArray.empty())
-        throw AppError("Nenhum dado encontrado");
-    const Linha& status = AJsonArray.back();
-    if (!status.is_object() || InteiroDaLinha(status, "CODSTATUS") != 100)
-        throw AppError(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string());
-    return {AJsonArray.begin(), AJsonArray.end() - 1};
-}
-
-int CodprodDaBusca(const Linha& produto)
-{
-    return InteiroDaLinha(produto, "CODPROD");
 }
 
 }  // namespace receiving

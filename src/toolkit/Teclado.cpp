@@ -430,7 +430,7 @@ void TTecLayout::BtnOkClick()
 void TTecLayout::ExibeTeclado()
 {
     const QString text = toolkit::textOf(ObjectFocus.data());
-    SetValor(TextoAoAbrir(FFormat, text, FCasasDecimais, QLocale().decimalPoint()));
+    SetValor(TextoAoAbrir(FFormat, text, FCasasDecimais, QLocale(QLocale::Portuguese, QLocale::Brazil).decimalPoint()));
     if (LayFundoH)
         LayFundoH->show();
 }

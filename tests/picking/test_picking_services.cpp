@@ -230,7 +230,7 @@ TEST(PickingProducts, BadgesOfPickedPendingAndCutQuantities)
     SqlQuery(c.db(), "DELETE FROM TBSEPARAITENSEPARADOS WHERE CODPROD = 20").exec();
     journal(c.db(), kSeparacao, 500, 9001, 20, 100, 100, "N");
     for (const auto& l : AbreConsultaProdutos(kSeparacao, c.db(), p)) {
-        if (receiving::InteiroDaLinha(l, "CODPROD") == 20) {
+        if (::InteiroDaLinha(l, "CODPROD") == 20) {
             EXPECT_EQ(TextosDoProduto(l, TContagensPallets::Ler(kSeparacao, c.db(), p), {}).pendentes, "2 x 48\r + 1 x 4");
         }
     }
@@ -266,7 +266,7 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
         EXPECT_EQ(c.server.requests("ARMAZENAGEMENDXPALLET").at(0).target, k.enderecos);
         const auto linhas = AbreConsultaProdutos(*k.def, c.db(), p);
         ASSERT_EQ(linhas.size(), 1u);
-        EXPECT_EQ(receiving::TextoDaLinha(linhas[0], "DESCRENDRESUMIDA"), "RUA A | A-01-A1");
+        EXPECT_EQ(::TextoDaLinha(linhas[0], "DESCRENDRESUMIDA"), "RUA A | A-01-A1");
 
         // Stored pallets: one line per pallet and address, the same pallet twice counted twice.
         std::vector<std::string> vistos;

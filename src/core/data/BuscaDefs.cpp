@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/Conversions.h"
+#include "core/data/BuscaProdutos.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/MasterData.h"
 #include "core/data/OcorrenciaDownloads.h"
@@ -292,7 +293,7 @@ BuscaDef BuscaParceiros(const std::string& ATipoParc, bool APesquisaOnline)
     def.promptPesquisa = "Pesquisa de Clientes";
     def.filtroCodigo = "FILTROCODPAR";
     if (APesquisaOnline) {
-        def.minimoNome = 5;
+        def.minimoNome = static_cast<int>(kMinimoNomeProduto);
         def.semTextoNadaCarrega = true;
         def.atualiza = [ATipoParc](TDMConn& db, TConnWS& conn, std::int64_t codOperador, const std::string& pesquisa) {
             TGetParceiro::Execute(db, conn, codOperador, 0, ATipoParc, pesquisa, false);
