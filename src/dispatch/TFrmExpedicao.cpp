@@ -504,7 +504,7 @@ QWidget* TFrmExpedicao::BuildCompoeLote()
     // The lot comes from the proposal or the lot picker, never typed.
     for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
         e->setReadOnly(true);
-    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtde));
+    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]*)?")), EdQtde));
     EdQtde->setInputMethodHints(Qt::ImhDigitsOnly);
     EdQtde->installEventFilter(this);
     BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
@@ -562,7 +562,7 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     EdDtVctoCorte = campo("EdDtVctoCorte", QStringLiteral("dd/mm/aaaa"));
     for (QLineEdit* e : {EdDescrProdCorte, EdControleCorte, EdUnidadeCorte})
         e->setReadOnly(true);
-    EdQtdeCorte->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdQtdeCorte));
+    EdQtdeCorte->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]*)?")), EdQtdeCorte));
     EdQtdeCorte->setInputMethodHints(Qt::ImhDigitsOnly);
     EdQtdeCorte->installEventFilter(this);
     v->addWidget(linhaPainel(caixa, "ListBoxItemProdutoCorte", QStringLiteral("Produto"), {EdDescrProdCorte}));

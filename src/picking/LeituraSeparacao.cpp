@@ -1,5 +1,6 @@
 #include "picking/LeituraSeparacao.h"
 
+#include "core/data/LinhaDados.h"
 #include "core/data/BuscaProdutos.h"
 #include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
@@ -181,7 +182,7 @@ void TItemSeparacao::CarregaLotePedido(const DefinicaoSeparacao& def, TDMConn& d
 
 void TItemSeparacao::DefineQuantidade(const std::string& texto)
 {
-    QTDNEGVOA = StrParaFloat(TrimBlanks(texto), 1);
+    QTDNEGVOA = QuantidadeDigitada(texto, 1);
     QTDNEG = QTDNEGVOA * fator;
 }
 
@@ -195,7 +196,9 @@ std::string TItemSeparacao::TextoUnidade(const Separadores& sep) const
 
 std::string TItemSeparacao::TextoTotal(const std::string& textoQtde, const Separadores& sep) const
 {
-    return FormataQuantidade(StrParaFloat(TrimBlanks(textoQtde), 1) * fator, sep) + " " + DESCRVOLPADRAO;
+    // A pallet label's quantity is shown in the field, never read back from it.
+    const double quantidade = etiqueta() ? QTDVOA : QuantidadeDigitada(textoQtde, 1);
+    return FormataQuantidade(quantidade * fator, sep) + " " + DESCRVOLPADRAO;
 }
 
 std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <random>
 
+#include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
@@ -187,7 +188,7 @@ void TOcorrencia::CarregaUnidade(TDMConn& db, std::string ACodvol)
 
 void TOcorrencia::InformaQuantidade(const std::string& texto)
 {
-    FQtdContadaTela = StrParaFloat(TrimBlanks(texto), 1);
+    FQtdContadaTela = QuantidadeDigitada(texto, 1);
     const std::string& tipo = FUnidade.DivideMultiplica;
     if (tipo == "M" || tipo == "D")
         FQtdContada = QuantidadeNaUnidadePadrao(FQtdContadaTela, tipo, FUnidade.Quantidade);

@@ -1,5 +1,6 @@
 #include "transfers/InventarioBipagem.h"
 
+#include "core/data/LinhaDados.h"
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
 #include "core/data/TableDownload.h"
@@ -165,7 +166,7 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
     e.DESCRVOL = TextoDe(row, "DESCRVOL");
     e.QUANTIDADE = NumeroDe(row, "QUANTIDADE");
     e.QTDUNPALLET = NumeroDe(row, "QTDUNPALLET");
-    e.qtdDigitada = StrParaFloat(qtde, 1);
+    e.qtdDigitada = QuantidadeDigitada(qtde, 1);
     e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
     p.unidadeTag = row.dump();
     p.unidadeTexto = e.DESCRVOL;
@@ -312,7 +313,7 @@ void EscolheUnidade(TDMConn& db, TBipagem& e, const std::string& codVol, TPainel
 void DigitaQuantidade(TBipagem& e, const std::string& texto, TPainel& p)
 {
     p.qtde = texto;
-    e.qtdDigitada = StrParaFloat(texto, 1);
+    e.qtdDigitada = QuantidadeDigitada(texto, 1);
     e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
     p.qtdTotal = TextoQtdTotal(e);
 }

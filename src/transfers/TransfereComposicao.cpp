@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data/LinhaDados.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
@@ -282,7 +283,7 @@ std::string TextoUnidadeItem(const Linha& unidade)
 
 std::string AtualizaQtdTotal(TProdutoContado& item, const std::string& textoQtde)
 {
-    item.FQtdContadaTela = StrParaFloat(TrimBlanks(textoQtde), 1);
+    item.FQtdContadaTela = QuantidadeDigitada(textoQtde, 1);
     item.FQtdContada = item.FQtdContadaTela * item.QUANTIDADE;
     return FormataQtd(item.FQtdContada) + " " + item.DESCRVOLPADRAO;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "core/data/BuscaDefs.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
@@ -148,4 +149,27 @@ TEST(LinhaDados, ADownloadReadsItsNumbersByTheSameRule)
         EXPECT_EQ(errorOf([&] { ReplaceTableRows(*database.db, ruim, table); }), erro);
         EXPECT_EQ(rows(), "10|2.5;3000000000|1000.0;0|0.0;") << texto;
     }
+}
+
+// Every quantity as the screens show it reads back as the same number by the rule of typed quantities,
+// and every form an operator types reads as the number meant.
+TEST(LinhaDados, ShownAndTypedQuantitiesReadAsTheIntendedNumber)
+{
+    const Separadores brasil{};
+    for (const double valor : {0.0, 1.0, 1.5, 7.25, 12.5, 999.0, 1000.0, 1234.0, 1234.5, 1250.5, 3050.0, 0.001,
+                               12000000.0, 1234567.891}) {
+        const std::string mostrado = FormataQuantidade(valor, brasil);
+        EXPECT_DOUBLE_EQ(QuantidadeDigitada(mostrado, -1), valor) << mostrado;
+    }
+    const struct {
+        const char* digitado;
+        double valor;
+    } digitados[] = {
+        {"10", 10},        {" 7 ", 7},          {"1,5", 1.5},   {"1.5", 1.5},       {"0,25", 0.25},
+        {"1.000", 1000},   {"1.234,5", 1234.5}, {"12.345.678", 12345678},           {"2,", 2},
+        {"", -1},          {"   ", -1},        {"abc", -1},    {"1,2,3", -1},      {"1.23.4", -1},
+        {"12.34,5", -1},   {"-3", -1},          {"1e3", -1},
+    };
+    for (const auto& k : digitados)
+        EXPECT_DOUBLE_EQ(QuantidadeDigitada(k.digitado, -1), k.valor) << "'" << k.digitado << "'";
 }

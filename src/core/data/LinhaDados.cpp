@@ -168,3 +168,67 @@ double DecimalDaLinha(const Linha& row, std::string_view key)
         return DecimalDoCampo(value->get_ref<const std::string&>(), key);
     throw AppError(TextoDecimalInvalido(valorRecusado(*value), key));
 }
+
+namespace {
+
+// Digits grouped by points in threes ("1.000", "12.345.678"): 1 to 3 digits, then groups of 3.
+bool milharesAgrupados(std::string_view t)
+{
+    std::size_t digits = 0, groups = 0;
+    for (char c : t) {
+        if (c == '.') {
+            if ((groups == 0 && (digits == 0 || digits > 3)) || (groups > 0 && digits != 3))
+                return false;
+            ++groups;
+            digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return groups > 0 && digits == 3;
+}
+
+std::string semPontos(std::string_view t)
+{
+    std::string out;
+    for (char c : t)
+        if (c != '.')
+            out += c;
+    return out;
+}
+
+}  // namespace
+
+double QuantidadeDigitada(std::string_view texto, double padrao)
+{
+    const std::string_view t = TrimBlanks(texto);
+    if (t.empty())
+        return padrao;
+    std::string number;
+    if (const auto comma = t.find(','); comma != std::string_view::npos) {
+        // The decimal comma; points before it group the thousands.
+        const std::string_view whole = t.substr(0, comma);
+        if (whole.find('.') != std::string_view::npos && !milharesAgrupados(whole))
+            return padrao;
+        number = semPontos(whole) + "," + std::string(t.substr(comma + 1));
+    } else if (milharesAgrupados(t)) {
+        number = semPontos(t);
+    } else {
+        number = std::string(t);
+    }
+    // Now digits with at most one mark.
+    std::size_t marks = 0, digitCount = 0;
+    for (char c : number) {
+        if (c == ',' || c == '.')
+            ++marks;
+        else if (c >= '0' && c <= '9')
+            ++digitCount;
+        else
+            return padrao;
+    }
+    if (marks > 1 || digitCount == 0)
+        return padrao;
+    return StrParaFloat(number, padrao);
+}

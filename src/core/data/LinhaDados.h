@@ -54,3 +54,10 @@ std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key);
 // A whole number that must fit an int (the local keys and codes); one beyond is refused, never narrowed.
 int InteiroDaLinha(const Linha& row, std::string_view key);
 double DecimalDaLinha(const Linha& row, std::string_view key);
+
+// What the operator types in a quantity field, read as Brazilian Portuguese with the marks it is typed
+// with: the comma is the decimal mark and points group the thousands ("1.234,5", "1.000", "2,5"); a single
+// point that groups nothing is read as the decimal mark a hardware keypad types ("1.5", "0.25"). A blank
+// text, and any text that is none of these ("1,2,3", "1.23.4"), gives the default. A number the program
+// shows is never read back through this: it keeps its value.
+double QuantidadeDigitada(std::string_view texto, double padrao);
