@@ -76,7 +76,7 @@ UrlPath CaminhoCodBarras(int GCodOperador, const std::string& ACodBarras, int AC
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", ColunasVolumesColetando()});
+    GravaVolumesColetando(db, reply, ColunasVolumesColetando(), MembroAusente::LeVazio);
 }
 
 void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras, int ACodprod,

@@ -61,7 +61,7 @@ UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int GCodOperador, const 
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", ColunasVolumesColetando(), {}, true});
+    GravaVolumesColetando(db, reply, ColunasVolumesColetando(), MembroAusente::Recusa);
 }
 
 void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn& db, int GCodOperador,

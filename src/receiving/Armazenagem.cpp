@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/data/VolumesColetando.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
 #include "core/data/MasterData.h"
@@ -49,7 +50,6 @@ constexpr DownloadColumn kTarefas[] = {
     {"DESCREND", C::Text},
 };
 
-constexpr DownloadTable kTBVOACOLETANDO{"TBVOACOLETANDO", kVolumesColetando, {}, true};
 constexpr DownloadTable kTBARMAZENTAREFA{"TBARMAZENTAREFA", kTarefas, {}, true};
 
 std::string trimmed(std::string_view text)
@@ -176,7 +176,7 @@ void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, const std::string& code)
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, kTBVOACOLETANDO);
+    GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::Recusa);
 }
 
 void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag)

@@ -7,6 +7,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/TableDownload.h"
+#include "core/data/VolumesColetando.h"
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
@@ -104,7 +105,7 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     if (reply.rowCount() == 0)
         throw AppError("Nenhum dado encontrado.");
     QuantidadesValidas(reply);
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kVolumesColetando});
+    GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::LeVazio);
 }
 
 Linha GetBuscaProdutos(TConnWS& client, std::string_view AFiltroProd)

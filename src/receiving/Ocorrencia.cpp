@@ -7,6 +7,7 @@
 #include <ctime>
 #include <random>
 
+#include "core/data/VolumesColetando.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
@@ -28,7 +29,6 @@ constexpr DownloadColumn kColunasProduto[] = {
     {"DIVIDEMULTIPLICA", ColumnConversion::Text}, {"QUANTIDADE", ColumnConversion::Decimal},
     {"CODBARRA", ColumnConversion::Text},         {"IDPALLET", ColumnConversion::Text},
 };
-constexpr DownloadTable kTBVOACOLETANDO{"TBVOACOLETANDO", kColunasProduto};
 
 std::string texto(const Linha& row, const char* key)
 {
@@ -88,7 +88,7 @@ void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int GCodOperador, cons
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS",
                      {GCodOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, "", ACodprod, ""});
-    ReplaceTableRows(db, client.reply(), kTBVOACOLETANDO);
+    GravaVolumesColetando(db, client.reply(), kColunasProduto, MembroAusente::LeVazio);
 }
 
 TOcorrencia::TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco,

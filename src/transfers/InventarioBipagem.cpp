@@ -1,5 +1,6 @@
 #include "transfers/InventarioBipagem.h"
 
+#include "core/data/VolumesColetando.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
@@ -201,7 +202,7 @@ void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int c
     std::string buffer;
     if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
         throw AppError(JsonMemberText(last, "STATUS"));
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kVolumes, {}, true});
+    GravaVolumesColetando(db, reply, kVolumes, MembroAusente::Recusa);
 }
 
 void TBipagem::LimpaBipagem()

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data/VolumesColetando.h"
 #include "core/data/LinhaDados.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/BuscaDefs.h"
@@ -131,8 +132,8 @@ void GravarVolumesColetando(TDMConn& db, const TransfereVariante& v, const GetRe
     }
     static const std::vector<DownloadColumn> colunasEmpresas = colunasLeitura(false);
     static const std::vector<DownloadColumn> colunasLocais = colunasLeitura(true);
-    static const DownloadTable empresas{"TBVOACOLETANDO", colunasEmpresas};
-    static const DownloadTable locais{"TBVOACOLETANDO", colunasLocais};
+    static const DownloadTable empresas = TabelaVolumesColetando(colunasEmpresas, MembroAusente::LeVazio);
+    static const DownloadTable locais = TabelaVolumesColetando(colunasLocais, MembroAusente::LeVazio);
     try {
         db.transaction([&] {
             ReplaceTableRows(db, reply, v.enderecoNaLeitura ? locais : empresas);
