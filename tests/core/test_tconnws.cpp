@@ -382,13 +382,16 @@ TEST(TConnWS, StatusCodesReadAsWholeNumbers)
     EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100"}}), 100);
     EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100.0"}}), 100);
     EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "-3.000"}}), -3);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 100.5}}), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100."}}), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "cem"}}), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", true}}), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100."}}), 100);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", ""}}), 0);
     EXPECT_EQ(StatusCodeOf(json{{"STATUS", "OK"}}), 0);
     EXPECT_EQ(StatusCodeOf(json::array({1})), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 1e300}}), 0);
+    // A code that is no whole number refuses the reply: nothing is marked from it.
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", 100.5}}); }), "'100.5' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", "cem"}}); }), "'cem' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", true}}); }), "'true' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", 1e300}}); }),
+              "'1e+300' não é um valor inteiro válido (CODSTATUS)");
 }
 
 // A server that sends the headers and half the reply, then nothing: the request ends once nothing has

@@ -51,6 +51,16 @@ TEST(PickingTables, HeadersAndItemsAreReplacedAndABadRowKeepsWhatWasThere)
     EXPECT_THROW(GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12), std::exception);
     EXPECT_EQ(c.db().rowCount("TBSEPARAIDPCAB"), 2);
 
+    // An order number that is no number (or of 25 digits) is refused, never stored as order 0.
+    for (const char* nunota : {"abc", "1234567890123456789012345"}) {
+        json ruim = cabSeparacao(600, 1, "1");
+        ruim["NUNOTA"] = nunota;
+        c.server.onGet("SEPARACAOCAB", ScriptedReply::rows({cabSeparacao(600, 2, "1"), ruim}));
+        EXPECT_EQ(testsupport::errorOf([&] { GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12); }),
+                  std::string("'") + nunota + "' não é um valor inteiro válido (NUNOTA)");
+        EXPECT_EQ(c.col("SELECT NUNOTA FROM TBSEPARAIDPCAB ORDER BY NUNOTA"), (std::vector<std::string>{"7002", "9001"}));
+    }
+
     // Only the status record empties the table.
     c.server.onGet("SEPARACAOCAB", ScriptedReply::rows());
     GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12);

@@ -1,3 +1,4 @@
+#include "core/data/LinhaDados.h"
 #include "core/server/TConnWS.h"
 
 #include <curl/curl.h>
@@ -143,20 +144,7 @@ std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply)
 {
     if (!reply.is_object())
         return 0;
-    const auto it = reply.find("CODSTATUS");
-    if (it == reply.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
-            return static_cast<std::int64_t>(value);
-        return 0;
-    }
-    if (it->is_string())
-        return StatusCodeValue(it->get_ref<const std::string&>()).value_or(0);
-    return 0;
+    return Inteiro64DaLinha(reply, "CODSTATUS");
 }
 
 void TConnWS::GlobalInit()

@@ -15,7 +15,9 @@ class GetReply;
 class TDMConn;
 
 // CODSTATUS of a reply object as a whole number, however the server writes it: 100, 100.0, "100" and
-// "100.0" all read 100 (StatusCodeValue). An absent member, or anything that is no whole number, reads 0.
+// "100.0" all read 100 (the row reader, core/data/LinhaDados.h). An absent or blank member reads 0; a value
+// that is no whole number ("abc") refuses the reply with "'abc' não é um valor inteiro válido (CODSTATUS)",
+// so that nothing is marked from a reply that cannot be read.
 std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply);
 
 // The application-server client: plain HTTP with JSON bodies over libcurl, basic authentication on every
