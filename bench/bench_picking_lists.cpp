@@ -239,7 +239,7 @@ int main(int argc, char** argv)
     {
         SqlQuery q(t.db(), "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, "
                            "NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
-        const std::size_t m = receiving::LinhasDaConsulta(q).size();
+        const std::size_t m = ::LinhasDaConsulta(q).size();
         std::printf("  the raw SELECT made into JSON rows (%zu rows): %.1f ms\n", m, ms(timer));
     }
     return 0;

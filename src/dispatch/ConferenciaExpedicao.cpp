@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/data/LinhaDados.h"
 #include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
@@ -75,7 +76,7 @@ UrlPath CaminhoCodBarras(int GCodOperador, const std::string& ACodBarras, int AC
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", ColunasVolumesColetando()});
+    GravaVolumesColetando(db, reply, ColunasVolumesColetando(), MembroAusente::LeVazio);
 }
 
 void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras, int ACodprod,
@@ -133,11 +134,7 @@ bool ItemExpedicao::usaLote() const
 
 void ItemExpedicao::DefineQuantidade(const std::string& texto)
 {
-    std::string semPontos;
-    for (char c : texto)
-        if (c != '.')
-            semPontos += c;
-    const double valor = StrParaFloat(TrimBlanks(semPontos), 0);
+    const double valor = QuantidadeDigitada(texto, 0);
     QTDNEGVOA = valor;
     QTDNEG = valor * QUANTIDADE;
 }

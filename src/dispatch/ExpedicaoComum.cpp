@@ -12,24 +12,6 @@
 
 namespace dispatch {
 
-int Inteiro(const Linha& row, std::string_view key)
-{
-    const auto value = StatusCodeValue(Texto(row, key));
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(*value);
-}
-
-std::string Texto(const Linha& row, std::string_view key)
-{
-    return CampoTexto(row, key);
-}
-
-double Numero(const Linha& row, std::string_view key)
-{
-    return StrParaFloat(TrimBlanks(Texto(row, key)), 0);
-}
-
 std::string AgoraSQL()
 {
     return Agora("%Y-%m-%d %H:%M:%S");

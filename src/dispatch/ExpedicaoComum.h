@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/Carimbos.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 
@@ -31,12 +32,11 @@ struct ChaveConferencia {
     bool operator==(const ChaveConferencia&) const = default;
 };
 
-// A member read as a whole number (a JSON number or its text, "12" or "12.0"); 0 when missing or none.
-int Inteiro(const Linha& row, std::string_view key);
-// A member as text: a text as it is, a number as its decimal text, empty when missing.
-std::string Texto(const Linha& row, std::string_view key);
-// A member as a number (StrParaFloat: a point or a comma is the decimal mark); 0 when none.
-double Numero(const Linha& row, std::string_view key);
+// The members of a row, by the shared row reader (core/data/LinhaDados.h): a value that is no number
+// where one belongs is refused with a text naming the field.
+inline int Inteiro(const Linha& row, std::string_view key) { return InteiroDaLinha(row, key); }
+inline std::string Texto(const Linha& row, std::string_view key) { return TextoDaLinha(row, key); }
+inline double Numero(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
 
 // Binds the value, or NULL when it is 0 (the "column = :X or :X is null" conditions).
 using ::BindOuNulo;

@@ -11,7 +11,7 @@
 
 namespace picking {
 
-using receiving::TextoDaLinha;
+using ::TextoDaLinha;
 
 namespace {
 

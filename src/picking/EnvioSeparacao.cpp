@@ -8,11 +8,10 @@
 #include "core/server/TConnWS.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "platform/AppError.h"
-#include "receiving/LeituraEntrada.h"
+#include "core/data/BuscaProdutos.h"
 
 namespace picking {
 
-using receiving::TextoDaLinha;
 
 namespace {
 
@@ -80,15 +79,12 @@ void AtribuiEnderecosNaFinalizacao(const DefinicaoSeparacao& def, TDMConn& db, c
 Linha TBuscaDocas::GetBuscaDocas(TConnWS& client, const std::string& AFiltroDocas)
 {
     client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISADOCAS", {aparado(AFiltroDocas), ""});
-    Linha array = Linha::parse(client.response(), nullptr, false);
-    if (!array.is_array() || array.empty())
-        throw AppError("Nenhum dado encontrado");
-    return array;
+    return ArrayDaBusca(client);
 }
 
 std::vector<Linha> TBuscaDocas::ListaBuscaDocas(const Linha& AReply)
 {
-    return receiving::ListaBuscaProdutos(AReply);
+    return ListaBuscaProdutos(AReply);
 }
 
 Linha BuscaEndereco(TDMConn& db, TConnWS& client, int GCodOperador, const std::string& ACodigo)

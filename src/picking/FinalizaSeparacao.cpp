@@ -76,8 +76,8 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
         BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
         body = corpo(q, GCodOperador);
         if (body) {
-            f.Nunota = receiving::InteiroDaLinha((*body)[0], "NUNOTA");
-            f.CodtipoperDestino = receiving::InteiroDaLinha((*body)[0], "CODTIPOPERDESTINO");
+            f.Nunota = InteiroDaLinha((*body)[0], "NUNOTA");
+            f.CodtipoperDestino = InteiroDaLinha((*body)[0], "CODTIPOPERDESTINO");
         }
     }
     if (!body)

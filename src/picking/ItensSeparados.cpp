@@ -10,8 +10,8 @@
 
 namespace picking {
 
-using receiving::LinhasDaConsulta;
-using receiving::TextoDaLinha;
+using ::LinhasDaConsulta;
+using ::TextoDaLinha;
 
 namespace {
 
@@ -64,7 +64,7 @@ TextosItemSeparado TextosDoItemSeparado(const Linha& row, const Separadores& sep
     TextosItemSeparado t;
     const std::string pallet = aparado(row, "IDPALLET");
     t.codigo = (pallet.empty() || pallet == "0") ? TextoDaLinha(row, "CODBARRA") : TextoDaLinha(row, "IDPALLET");
-    t.quantidade = FormataQuantidade(std::round(StrParaFloat(TextoDaLinha(row, "QTDNEGVOA"), 0)), sep) + "\r" +
+    t.quantidade = FormataQuantidade(std::round(DecimalDaLinha(row, "QTDNEGVOA")), sep) + "\r" +
                    TextoDaLinha(row, "CODVOL");
     t.endereco = TextoDaLinha(row, "DESCRENDRESUMIDA");
     t.enviado = TextoDaLinha(row, "ENVIADO") == "S";

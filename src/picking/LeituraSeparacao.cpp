@@ -1,5 +1,7 @@
 #include "picking/LeituraSeparacao.h"
 
+#include "core/data/LinhaDados.h"
+#include "core/data/BuscaProdutos.h"
 #include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
@@ -12,8 +14,8 @@
 
 namespace picking {
 
-using receiving::InteiroDaLinha;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::TextoDaLinha;
 
 namespace {
 
@@ -29,7 +31,7 @@ std::string aparado(const std::string& t)
 
 double numero(const Linha& row, std::string_view key)
 {
-    return StrParaFloat(TextoDaLinha(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 
@@ -59,7 +61,7 @@ UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int GCodOperador, const 
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", ColunasVolumesColetando(), {}, true});
+    GravaVolumesColetando(db, reply, ColunasVolumesColetando(), MembroAusente::Recusa);
 }
 
 void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn& db, int GCodOperador,
@@ -180,7 +182,7 @@ void TItemSeparacao::CarregaLotePedido(const DefinicaoSeparacao& def, TDMConn& d
 
 void TItemSeparacao::DefineQuantidade(const std::string& texto)
 {
-    QTDNEGVOA = StrParaFloat(TrimBlanks(texto), 1);
+    QTDNEGVOA = QuantidadeDigitada(texto, 1);
     QTDNEG = QTDNEGVOA * fator;
 }
 
@@ -194,7 +196,9 @@ std::string TItemSeparacao::TextoUnidade(const Separadores& sep) const
 
 std::string TItemSeparacao::TextoTotal(const std::string& textoQtde, const Separadores& sep) const
 {
-    return FormataQuantidade(StrParaFloat(TrimBlanks(textoQtde), 1) * fator, sep) + " " + DESCRVOLPADRAO;
+    // A pallet label's quantity is shown in the field, never read back from it.
+    const double quantidade = etiqueta() ? QTDVOA : QuantidadeDigitada(textoQtde, 1);
+    return FormataQuantidade(quantidade * fator, sep) + " " + DESCRVOLPADRAO;
 }
 
 std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const
@@ -291,10 +295,7 @@ Linha GetBuscaProdutos(const DefinicaoSeparacao& def, TConnWS& client, const std
         client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD", {aparado(texto), pick.OrdemCarga, pick.Nunota, ""});
     else
         client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD", {aparado(texto), pick.Nunota, ""});
-    Linha array = Linha::parse(client.response(), nullptr, false);
-    if (!array.is_array() || array.empty())
-        throw AppError("Nenhum dado encontrado");
-    return array;
+    return ArrayDaBusca(client);
 }
 
 }  // namespace picking

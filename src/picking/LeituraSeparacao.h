@@ -127,7 +127,7 @@ BuscaDef BuscaLotePedido(const DefinicaoSeparacao& def, const TPedido& pick, con
 
 // The product search by name: GET "SEPARAPESQUISAPROD" / text / ORDEMCARGA (picking) / NUNOTA /; the
 // whole reply array, status record last ("Nenhum dado encontrado" when there is none). Listing it is
-// receiving::ListaBuscaProdutos (CODSTATUS 100, otherwise its STATUS).
+// ListaBuscaProdutos (CODSTATUS 100, otherwise its STATUS).
 Linha GetBuscaProdutos(const DefinicaoSeparacao& def, TConnWS& client, const std::string& texto,
                        const TPedido& pick);
 

@@ -5,9 +5,9 @@
 
 namespace picking {
 
-using receiving::InteiroDaLinha;
-using receiving::LinhasDaConsulta;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::LinhasDaConsulta;
+using ::TextoDaLinha;
 
 namespace {
 

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "picking/DefinicaoSeparacao.h"
-#include "receiving/EntradaComum.h"
+#include "core/data/LinhaDados.h"
+#include "core/data/RecordJson.h"
+#include "core/server/TConnWS.h"
 
 class SqlQuery;
 class TDMConn;
 
 namespace picking {
 
-using receiving::Linha;
+using ::Linha;
 
 // The pick whose product list is open (requisitions: OrdemCarga stays 0).
 struct TPedido {

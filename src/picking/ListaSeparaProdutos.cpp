@@ -12,9 +12,9 @@
 
 namespace picking {
 
-using receiving::InteiroDaLinha;
-using receiving::LinhasDaConsulta;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::LinhasDaConsulta;
+using ::TextoDaLinha;
 
 namespace {
 
@@ -104,13 +104,7 @@ namespace {
 // from its text (0 when it is none).
 double numero(const Linha& row, std::string_view key)
 {
-    const auto it = row.find(key);
-    if (it != row.end() && it->is_number()) {
-        const double value = it->get<double>();
-        if (std::isfinite(value))
-            return value;
-    }
-    return StrParaFloat(TextoDaLinha(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 std::string aparado(const Linha& row, std::string_view key)

@@ -7,7 +7,7 @@
 
 namespace picking {
 
-using receiving::TextoDaLinha;
+using ::TextoDaLinha;
 
 namespace {
 
@@ -42,7 +42,7 @@ TextosEndereco TextosDoEndereco(const Linha& row, bool comQuantidade, const Sepa
     TextosEndereco t;
     t.endereco = TextoDaLinha(row, "DESCRENDRESUMIDAPAI") + "\r" + TextoDaLinha(row, "DESCRENDRESUMIDA");
     if (comQuantidade)
-        t.quantidade = FormataQuantidade(StrParaFloat(TextoDaLinha(row, "QTD"), 0), sep) + "\r" +
+        t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTD"), sep) + "\r" +
                        TextoDaLinha(row, "CODVOLPADRAO");
     return t;
 }

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -18,8 +17,8 @@
 #include "core/session/LoginValues.h"
 #include "picking/TabelasSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
-#include "receiving/ListaNotasEntradas.h"
-#include "receiving/ListasEntrada.h"
+#include "core/data/BuscaProdutos.h"
+#include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -28,9 +27,9 @@
 #include "toolkit/KelmUtils.h"
 
 using namespace picking;
-using receiving::InteiroDaLinha;
-using receiving::TextoDaLinha;
-using receiving::TListaLinhas;
+using ::InteiroDaLinha;
+using ::TextoDaLinha;
+using listas::TListaLinhas;
 
 using namespace telaseparacao;
 
@@ -332,7 +331,7 @@ void TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer()
     // A search that comes while a worker runs is dropped, and the typed number stays in the field.
     if (Ocupada())
         return;
-    const int numero = receiving::NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
+    const int numero = NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
     {
         const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
         EdBuscaOCPedidoDisponivel->clear();

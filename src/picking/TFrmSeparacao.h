@@ -29,7 +29,7 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 
-namespace receiving {
+namespace listas {
 class TListaLinhas;
 }
 
@@ -155,12 +155,12 @@ private:
 
     QLabel* lbCtgDispHeader1 = nullptr;
     QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
-    receiving::TListaLinhas* lvOCPedidoDisponivel = nullptr;
+    listas::TListaLinhas* lvOCPedidoDisponivel = nullptr;
     picking::TModeloSepara* modeloSepara_ = nullptr;
     QLabel* LbOCSeparaDisponivelNaoLocalizado = nullptr;
 
     QLabel* LbIdeOC = nullptr;
-    receiving::TListaLinhas* lvSeparaPed = nullptr;
+    listas::TListaLinhas* lvSeparaPed = nullptr;
     picking::TModeloPedidos* modeloPedidos_ = nullptr;
     QLabel* LbPedidosDisponivelNaoLocalizado = nullptr;
 
@@ -168,11 +168,11 @@ private:
     QLabel* LbIdeParceiro = nullptr;
     QLineEdit* EdCodBarras = nullptr;
     QPushButton* BtCameraCodBarras = nullptr;
-    receiving::TListaLinhas* lvSeparaProdutos = nullptr;
+    listas::TListaLinhas* lvSeparaProdutos = nullptr;
     picking::TModeloProdutos* modeloProdutos_ = nullptr;
     QLabel* LbCteIteSintNaoLocalizado = nullptr;
 
-    receiving::TListaLinhas* LvInfoProdArmazenados = nullptr;
+    listas::TListaLinhas* LvInfoProdArmazenados = nullptr;
     picking::TModeloArmazenados* modeloArmazenados_ = nullptr;
 
     QTimer* TimerOCPedidoDisponivel = nullptr;
@@ -212,13 +212,13 @@ private:
     QPushButton* BtConfirmarLote = nullptr;
     QWidget* LayPesquisaProdutos = nullptr;
     QLineEdit* EdPesquisaConvenio = nullptr;
-    receiving::TListaLinhas* LvBuscaProduto = nullptr;
+    listas::TListaLinhas* LvBuscaProduto = nullptr;
     picking::TModeloBuscaProdutos* modeloBuscaProdutos_ = nullptr;
     QLabel* LbPesquisaProdutoNaoLocalizado = nullptr;
     bool FBuscaProdutos = false;  // the product search is open
     QWidget* TbEnderecamentoXProduto = nullptr;
     QLabel* LbEndxProdDescrProd = nullptr;
-    receiving::TListaLinhas* lvEnderecos = nullptr;
+    listas::TListaLinhas* lvEnderecos = nullptr;
     picking::TModeloEnderecos* modeloEnderecos_ = nullptr;
     QLabel* LbENDNaoLocalizado = nullptr;
 
@@ -250,14 +250,14 @@ private:
     QWidget* TbItensSeparados = nullptr;
     QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
     QLabel* LbIdePRODItensBipados = nullptr;
-    receiving::TListaLinhas* lvSeparaItensSeparados = nullptr;
+    listas::TListaLinhas* lvSeparaItensSeparados = nullptr;
     picking::TModeloItensSeparados* modeloItensSeparados_ = nullptr;
     QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
     QPushButton* BtMenu = nullptr;
     QWidget* LayEndProd = nullptr;
     QLineEdit* EdEndFinaliza = nullptr;
     QLabel* LbDesrendFinalizar = nullptr;
-    receiving::TListaLinhas* LvBuscaDocas = nullptr;
+    listas::TListaLinhas* LvBuscaDocas = nullptr;
     picking::TModeloDocas* modeloDocas_ = nullptr;
     QLabel* LbPesquisaDocaNaoLocalizado = nullptr;
 };

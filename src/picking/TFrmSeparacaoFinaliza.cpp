@@ -25,8 +25,8 @@
 
 using namespace picking;
 using namespace telaseparacao;
-using receiving::InteiroDaLinha;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::TextoDaLinha;
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "picking/EnvioSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
-#include "receiving/LeituraEntrada.h"
+#include "core/data/BuscaProdutos.h"
 #include "shell/TagLinha.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/KelmShowMessage.h"
@@ -33,8 +33,8 @@
 
 using namespace picking;
 using namespace telaseparacao;
-using receiving::InteiroDaLinha;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::TextoDaLinha;
 using telaui::defineTag;
 using telaui::linhaPainel;
 using telaui::tagDe;
@@ -286,7 +286,7 @@ QWidget* TFrmSeparacaoComum::BuildPesquisaProdutos()
                            new TDesenhoBuscaProduto(nullptr), &LbPesquisaProdutoNaoLocalizado,
                            "LbPesquisaProdutoNaoLocalizado", QStringLiteral("Nenhum Produto Localizado"));
     LbPesquisaProdutoNaoLocalizado->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
-    connect(LvBuscaProduto, &receiving::TListaLinhas::tocado, this,
+    connect(LvBuscaProduto, &listas::TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { LvBuscaProdutoItemClick(r); }); });
     return LayPesquisaProdutos;
 }
@@ -311,7 +311,7 @@ QWidget* TFrmSeparacaoComum::BuildEnderecamento()
     lvEnderecos = lista(v, page, "lvEnderecos", TDesenhoEndereco::kAltura, modeloEnderecos_,
                         new TDesenhoEndereco(nullptr, def_.separacao), &LbENDNaoLocalizado, "LbENDNaoLocalizado",
                         QStringLiteral("Nenhum Endereço Disponível"));
-    connect(lvEnderecos, &receiving::TListaLinhas::tocado, this,
+    connect(lvEnderecos, &listas::TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { lvEnderecosItemClickEx(r); }); });
     return page;
 }
@@ -785,8 +785,8 @@ void TFrmSeparacaoComum::PesquisaProdutos()
     if (!FBuscaProdutos || !FListaSeparaProdutos || Worker().running())
         return;
     const QString texto = EdPesquisaConvenio->text().trimmed();
-    if (!receiving::NomeProdutoSuficiente(s(texto))) {
-        Contexto().ToastFalha(QString::fromUtf8(receiving::kNomeProdutoCurto));
+    if (!NomeProdutoSuficiente(s(texto))) {
+        Contexto().ToastFalha(QString::fromUtf8(kNomeProdutoCurto));
         return;
     }
     modeloBuscaProdutos_->Limpa();
@@ -798,7 +798,7 @@ void TFrmSeparacaoComum::PesquisaProdutos()
             ClienteDoWorker c(t);
             const Linha reply = GetBuscaProdutos(*def, *c.client, texto, pick);
             try {
-                *linhas = receiving::ListaBuscaProdutos(reply);
+                *linhas = ListaBuscaProdutos(reply);
             } catch (const AppError&) {
                 *naoLocalizado = true;
                 throw;

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,14 +14,14 @@
 
 #include "core/data/BuscaDefs.h"
 #include "core/server/TConnWS.h"
-#include "receiving/ListasEntrada.h"
+#include "shell/ListaLinhas.h"
 #include "shell/FormWorker.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
 
 namespace telaseparacao {
 
-using receiving::TListaLinhas;
+using listas::TListaLinhas;
 
 inline const QString kAguarde = QStringLiteral("Aguarde...");
 
@@ -120,10 +119,10 @@ inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int 
 }
 
 
+// The operator's screen shows numbers as Brazilian Portuguese whatever the system's locale.
 inline Separadores separadoresDoDispositivo()
 {
-    const QLocale locale;
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+    return Separadores{};
 }
 
 // The worker's own client for a stretch of the body: connected when made, freed at the end of the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/data/VolumesColetando.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
 #include "core/data/MasterData.h"
@@ -49,7 +50,6 @@ constexpr DownloadColumn kTarefas[] = {
     {"DESCREND", C::Text},
 };
 
-constexpr DownloadTable kTBVOACOLETANDO{"TBVOACOLETANDO", kVolumesColetando, {}, true};
 constexpr DownloadTable kTBARMAZENTAREFA{"TBARMAZENTAREFA", kTarefas, {}, true};
 
 std::string trimmed(std::string_view text)
@@ -66,14 +66,7 @@ bool semValor(std::string_view text)
 // A member of a row as a decimal: a JSON number, or a text read with "." or "," as the mark; 0 otherwise.
 double decimalDaLinha(const Linha& row, std::string_view key)
 {
-    const auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    if (it->is_string())
-        return StrParaFloat(TrimBlanks(it->get_ref<const std::string&>()), 0);
-    return 0;
+    return DecimalDaLinha(row, key);
 }
 
 std::string textoDe(const nlohmann::json& value)
@@ -183,7 +176,7 @@ void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, const std::string& code)
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 {
-    ReplaceTableRows(db, reply, kTBVOACOLETANDO);
+    GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::Recusa);
 }
 
 void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag)
@@ -421,7 +414,7 @@ TCartaoProdutividade CartaoProdutividade(const Linha& row, const Separadores& se
     c.Saiu = InteiroDaLinha(row, "ESEATUALESTSAI") != 0;
     if (c.Saiu)
         c.EnderecoSaida = t("EDRDESCRENDRESUMIDAPAISAI") + "\n" + t("EDRDESCRENDRESUMIDASAI");
-    c.Quantidade = FormataQuantidade(StrParaFloat(t("ETQQTDVOA"), 0), sep) + "\n" + t("ETQCODVOL");
+    c.Quantidade = FormataQuantidade(DecimalDaLinha(row, "ETQQTDVOA"), sep) + "\n" + t("ETQCODVOL");
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/LinhaDados.h"
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
@@ -20,16 +21,6 @@ Linha PrimeiraLinha(SqlQuery& q, std::initializer_list<const char*> vazia)
     for (const char* key : vazia)
         row[key] = "";
     return row;
-}
-
-double DecimalDaLinha(const Linha& row, std::string_view key)
-{
-    const auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    return it->is_string() ? StrParaFloat(it->get_ref<const std::string&>(), 0) : 0;
 }
 
 std::string Trim(const std::string& text)
@@ -201,7 +192,7 @@ std::string AtualizaQtdTotal(TProdutoContado& item, std::string_view ATextoQtde,
         item.FQtdContada = 0;
         return {};
     }
-    item.FQtdContadaTela = StrParaFloat(TrimBlanks(ATextoQtde), 1);
+    item.FQtdContadaTela = QuantidadeDigitada(ATextoQtde, 1);
     const TUnidade unidade = item.Unidade.value_or(TUnidade{});
     try {
         item.FQtdContada = QuantidadeNaUnidadePadrao(item.FQtdContadaTela, unidade.DivideMultiplica, unidade.Quantidade);
@@ -215,7 +206,7 @@ std::string AtualizaQtdTotal(TProdutoContado& item, std::string_view ATextoQtde,
 
 std::string CalculaQtdLastroCamada(std::string_view ALastro, std::string_view ACamadas)
 {
-    const double total = StrParaFloat(TrimBlanks(ALastro), 0) * StrParaFloat(TrimBlanks(ACamadas), 0);
+    const double total = QuantidadeDigitada(ALastro, 0) * QuantidadeDigitada(ACamadas, 0);
     return std::to_string(static_cast<long long>(std::llround(total)));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the receiving services share: the key of a receiving header and the reading of list rows. A row
-// value read as a whole number is a JSON number or a text of one ("10", also "10.0"), 0 otherwise.
+// What the receiving services share: the key of a receiving header. Rows are read by the shared row
+// reader (core/data/LinhaDados.h).
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 
@@ -31,11 +32,9 @@ struct ChaveEntrada {
     bool operator==(const ChaveEntrada&) const = default;
 };
 
-// A member of a row read as a whole number: a JSON number with no fraction, or a text of one ("12",
-// "10.0", "10,0"); 0 when the member is missing, fractional or no number. Thread: any.
-int InteiroDaLinha(const Linha& row, std::string_view key);
-// A member of a row as text: a text as it is, a number as its decimal text, empty when missing.
-std::string TextoDaLinha(const Linha& row, std::string_view key);
+using ::DecimalDaLinha;
+using ::InteiroDaLinha;
+using ::TextoDaLinha;
 
 using ::ConectaServidor;
 

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "core/data/Conversions.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/TableDownload.h"
+#include "core/data/VolumesColetando.h"
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
@@ -61,8 +63,8 @@ void QuantidadesValidas(const GetReply& reply)
                 continue;
         }
         const std::string text = JsonMemberText(element, "QUANTIDADE");
-        if (std::isnan(StrParaFloat(text, std::numeric_limits<double>::quiet_NaN())))
-            throw AppError("'" + text + "' não é um valor numérico válido (QUANTIDADE)");
+        if (!DecimalDoTexto(text))
+            throw AppError(TextoDecimalInvalido(text, "QUANTIDADE"));
     }
 }
 
@@ -103,46 +105,19 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     if (reply.rowCount() == 0)
         throw AppError("Nenhum dado encontrado.");
     QuantidadesValidas(reply);
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kVolumesColetando});
-}
-
-bool NomeProdutoSuficiente(std::string_view AFiltroProd)
-{
-    std::size_t characters = 0;
-    for (char c : TrimBlanks(AFiltroProd))
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++characters;
-    return characters >= kMinimoNomeProduto;
+    GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::LeVazio);
 }
 
 Linha GetBuscaProdutos(TConnWS& client, std::string_view AFiltroProd)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASPESQUISAPROD", UrlPath{std::string(TrimBlanks(AFiltroProd))});
-    Linha array = Linha::parse(client.response(), nullptr, false);
-    if (!array.is_array() || array.empty())
-        throw AppError("Nenhum dado encontrado");
-    return array;
+    return ArrayDaBusca(client);
 }
 
 Linha PesquisaProdutos(TConnWS& client, TDMConn& db, std::string_view AFiltroProd)
 {
     ConectaServidor(client, db);
     return GetBuscaProdutos(client, AFiltroProd);
-}
-
-std::vector<Linha> ListaBuscaProdutos(const Linha& AJsonArray)
-{
-    if (!AJsonArray.is_array() || AJsonArray.empty())
-        throw AppError("Nenhum dado encontrado");
-    const Linha& status = AJsonArray.back();
-    if (!status.is_object() || InteiroDaLinha(status, "CODSTATUS") != 100)
-        throw AppError(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string());
-    return {AJsonArray.begin(), AJsonArray.end() - 1};
-}
-
-int CodprodDaBusca(const Linha& produto)
-{
-    return InteiroDaLinha(produto, "CODPROD");
 }
 
 }  // namespace receiving

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/BuscaProdutos.h"
 #include "core/server/UrlPath.h"
 #include "receiving/EntradaComum.h"
 
@@ -43,11 +44,10 @@ void EnviarCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const Chave
 // CODPRODMATRIZ that is no whole number and QUANTIDADE that is no number fail the whole reply.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
 
-// The product search by name.
-// A name is searched only with at least this many characters (after trimming).
-inline constexpr std::size_t kMinimoNomeProduto = 5;
-inline constexpr const char* kNomeProdutoCurto = "Nome do produto muito curto";
-bool NomeProdutoSuficiente(std::string_view AFiltroProd);
+// The product search by name (the shared rules of core/data/BuscaProdutos.h).
+using ::kMinimoNomeProduto;
+using ::kNomeProdutoCurto;
+using ::NomeProdutoSuficiente;
 
 // GET "ENTRADASPESQUISAPROD" with the trimmed text as the only segment; the whole reply array (status
 // record last). Thread: a worker, with a client of its own.
@@ -55,10 +55,8 @@ Linha GetBuscaProdutos(TConnWS& client, std::string_view AFiltroProd);
 // The connection test, then GetBuscaProdutos.
 Linha PesquisaProdutos(TConnWS& client, TDMConn& db, std::string_view AFiltroProd);
 
-// The listed products of a search reply: the rows before the status record when its CODSTATUS is 100;
-// otherwise fails with its STATUS text (the screen then shows "Nenhum Produto Localizado").
-std::vector<Linha> ListaBuscaProdutos(const Linha& AJsonArray);
-// The CODPROD a listed product sends through the lookup (0 when it is no number).
-int CodprodDaBusca(const Linha& produto);
+// The listed products of a search reply (the screen shows "Nenhum Produto Localizado" when it fails).
+using ::CodprodDaBusca;
+using ::ListaBuscaProdutos;
 
 }  // namespace receiving

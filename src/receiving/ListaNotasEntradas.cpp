@@ -249,11 +249,4 @@ std::string TipmovDaLinha(const Linha& row)
     return TextoDaLinha(row, "TIPMOV");
 }
 
-int NumeroDaBusca(const std::string& texto)
-{
-    const auto n = WholeNumber(TrimBlanks(texto));
-    return (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()) ? static_cast<int>(*n)
-                                                                                                 : 0;
-}
-
 }  // namespace receiving

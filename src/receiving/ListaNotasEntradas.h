@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/BuscaProdutos.h"
 #include "receiving/EntradaComum.h"
 
 class GetReply;
@@ -69,13 +70,12 @@ struct TextosCargaNota {
 // The texts of one work-list row. Thread: any.
 TextosCargaNota TextosLinhaCargaNota(const Linha& row);
 
-// The header a tapped work-list row stands for (missing or non-numeric members read 0) and its TIPMOV
+// The header a tapped work-list row stands for (missing members read 0; one that is no number is refused) and its TIPMOV
 // (empty when missing). Thread: any.
 ChaveEntrada ChaveDaLinha(const Linha& row);
 std::string TipmovDaLinha(const Linha& row);
 
-// The number typed in the search field: the trimmed text as a whole number, 0 (every header) when it is
-// none. Thread: any.
-int NumeroDaBusca(const std::string& texto);
+// The number typed in the search field (core/data/BuscaProdutos.h): 0 lists every header.
+using ::NumeroDaBusca;
 
 }  // namespace receiving

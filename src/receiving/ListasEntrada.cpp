@@ -58,33 +58,6 @@ void sombra(QPainter* p, const QRectF& r, qreal radius)
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
-// Model and view
-
-QVariant TModeloLinhas::Dado(int row, int role) const
-{
-    if (role == Qt::AccessibleTextRole && textos_)
-        return textos_(linha(row));
-    return {};
-}
-
-TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha)
-    : listas::TListaToque(parent, Botoes::Esquerdo), modelo_(new TModeloLinhas(this))
-{
-    setObjectName(nome);
-    setModel(modelo_);
-    setUniformItemSizes(true);
-    setAlternatingRowColors(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(alturaLinha / 3);
-    setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Work list
 
 namespace {

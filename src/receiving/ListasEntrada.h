@@ -17,39 +17,9 @@ namespace receiving {
 // The row's JSON text (the row of its query, as RegistroParaJSON makes it).
 using listas::TagStringRole;
 
-class TModeloLinhas : public listas::TModeloJson {
-    Q_OBJECT
-public:
-    using listas::TModeloJson::TModeloJson;
-
-    // What a row shows, as text (its accessible text; the painter draws the same texts).
-    using Textos = QString (*)(const Linha&);
-    void setTextos(Textos textos) { textos_ = textos; }
-
-protected:
-    QVariant Dado(int row, int role) const override;
-
-private:
-    Textos textos_ = nullptr;
-};
-
-// A list of rows of one height; a tap (press and release on the same row) reports the row and the point
-// of the row that was touched.
-class TListaLinhas : public listas::TListaToque {
-    Q_OBJECT
-public:
-    TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha);
-    TModeloLinhas& modelo() const { return *modelo_; }
-
-signals:
-    void tocado(int row, QPoint pontoNaLinha);
-
-protected:
-    void Tocou(int row, QPoint pontoNaLinha) override { emit tocado(row, pontoNaLinha); }
-
-private:
-    TModeloLinhas* modelo_;
-};
+// The model and the tap list are the shell's.
+using listas::TListaLinhas;
+using listas::TModeloLinhas;
 
 // Work list: status strip, load/note box, supplier, company, vehicle, dock, date.
 class TDesenhoCargaNota : public listas::TDesenhoDeAltura<170> {

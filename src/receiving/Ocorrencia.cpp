@@ -7,6 +7,8 @@
 #include <ctime>
 #include <random>
 
+#include "core/data/VolumesColetando.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
@@ -27,7 +29,6 @@ constexpr DownloadColumn kColunasProduto[] = {
     {"DIVIDEMULTIPLICA", ColumnConversion::Text}, {"QUANTIDADE", ColumnConversion::Decimal},
     {"CODBARRA", ColumnConversion::Text},         {"IDPALLET", ColumnConversion::Text},
 };
-constexpr DownloadTable kTBVOACOLETANDO{"TBVOACOLETANDO", kColunasProduto};
 
 std::string texto(const Linha& row, const char* key)
 {
@@ -87,7 +88,7 @@ void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int GCodOperador, cons
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS",
                      {GCodOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, "", ACodprod, ""});
-    ReplaceTableRows(db, client.reply(), kTBVOACOLETANDO);
+    GravaVolumesColetando(db, client.reply(), kColunasProduto, MembroAusente::LeVazio);
 }
 
 TOcorrencia::TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco,
@@ -187,7 +188,7 @@ void TOcorrencia::CarregaUnidade(TDMConn& db, std::string ACodvol)
 
 void TOcorrencia::InformaQuantidade(const std::string& texto)
 {
-    FQtdContadaTela = StrParaFloat(TrimBlanks(texto), 1);
+    FQtdContadaTela = QuantidadeDigitada(texto, 1);
     const std::string& tipo = FUnidade.DivideMultiplica;
     if (tipo == "M" || tipo == "D")
         FQtdContada = QuantidadeNaUnidadePadrao(FQtdContadaTela, tipo, FUnidade.Quantidade);

@@ -36,12 +36,7 @@ QString q(const std::string& text)
 
 double numeroDaLinha(const Linha& row, const char* key)
 {
-    const auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    return StrParaFloat(TextoDaLinha(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 QColor cor(unsigned argb)

@@ -83,7 +83,7 @@ QString TDesenhoOcorrencia::Textos(const Linha& row)
 {
     return QStringList{q(TextoDaLinha(row, "CODPROD")), q(TextoDaLinha(row, "DESCRPROD")), q(TextoDaLinha(row, "DESCOCO")),
                        q(TextoParceiroOcorrencia(row)), q(TextoDaLinha(row, "DESCACAO")),
-                       Quantidade(StrParaFloat(TextoDaLinha(row, "QTDOCOTELA"), 0)) + QLatin1Char(' ') +
+                       Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char(' ') +
                            q(TextoDaLinha(row, "DESCRVOL"))}
         .join(QLatin1Char('\n'));
 }
@@ -130,7 +130,7 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setBrush(QColor::fromRgba(0xFF20B2AA));
     p->drawRoundedRect(qtd, 5, 5);
     pintaTexto(p, qtd,
-               Quantidade(StrParaFloat(TextoDaLinha(row, "QTDOCOTELA"), 0)) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")),
+               Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")),
                16, Qt::white, true, Qt::AlignCenter);
     const QRect op = RetanguloOpcoes(W).translated(r.topLeft());
     p->drawPixmap(QRect(op.center().x() - 6, op.top() + 10, 12, 30), opcoes_);

@@ -490,8 +490,8 @@ void TPainelCompoeLote::LastroCamadasValidate()
 {
     if (atualizando_)
         return;
-    item_.FLastroTela = StrParaFloat(s(EdLastro->text()), 1);
-    item_.FCamadasTela = StrParaFloat(s(EdCamadas->text()), 1);
+    item_.FLastroTela = QuantidadeDigitada(s(EdLastro->text()), 1);
+    item_.FCamadasTela = QuantidadeDigitada(s(EdCamadas->text()), 1);
     {
         const Atualizando a(atualizando_);
         EdQtde->setText(q(CalculaQtdLastroCamada(s(EdLastro->text()), s(EdCamadas->text()))));

@@ -50,7 +50,7 @@ void CarregaParceiroModel(std::unique_ptr<TParceiro>& AFParc, TDMConn& db, const
     p.UF = TextoDaLinha(row, "UF");
     p.BLOQUEAR = TextoDaLinha(row, "BLOQUEAR");
     p.MOTBLOQ = TextoDaLinha(row, "MOTBLOQ");
-    p.LIMCRED = StrParaFloat(TextoDaLinha(row, "LIMCRED"), 0);
+    p.LIMCRED = DecimalDaLinha(row, "LIMCRED");
     p.CODTAB = InteiroDaLinha(row, "CODTAB");
     p.SUGTIPNEGSAID = InteiroDaLinha(row, "SUGTIPNEGSAID");
     p.CODEMPPREF = InteiroDaLinha(row, "CODEMPPREF");

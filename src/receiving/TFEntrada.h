@@ -26,8 +26,11 @@ class TPainelCompoeLote;
 class TPesquisaProdutos;
 class TKelmShowMessage;
 
-namespace receiving {
+namespace listas {
 class TListaLinhas;
+}
+namespace receiving {
+using listas::TListaLinhas;
 class TListaNotasEntradas;
 struct Estado;
 class TOcorrencia;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -148,11 +147,7 @@ bool ativo(const QTimer* t)
 TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmArmazenagem"), FalhaWorker::Validacao)
 {
-    const QLocale locale;
-    separadores_.decimal = s(QString(locale.decimalPoint()));
-    separadores_.milhar = s(QString(locale.groupSeparator()));
-    if (separadores_.decimal == separadores_.milhar || separadores_.milhar.empty())
-        separadores_ = Separadores{};
+    separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
     setStyleSheet(QStringLiteral("#FrmArmazenagem { background: white; }"));
 
     auto* v = new QVBoxLayout(this);

@@ -68,4 +68,28 @@ void TListaToque::mouseReleaseEvent(QMouseEvent* event)
         Tocou(index.row(), pos - visualRect(index).topLeft());
 }
 
+QVariant TModeloLinhas::Dado(int row, int role) const
+{
+    if (role == Qt::AccessibleTextRole && textos_)
+        return textos_(linha(row));
+    return {};
+}
+
+TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha)
+    : TListaToque(parent, Botoes::Esquerdo), modelo_(new TModeloLinhas(this))
+{
+    setObjectName(nome);
+    setModel(modelo_);
+    setUniformItemSizes(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(alturaLinha / 3);
+    setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+}
+
 }  // namespace listas

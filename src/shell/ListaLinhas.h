@@ -66,6 +66,41 @@ private:
     int rolagemPressionada_ = 0;
 };
 
+// A model of query rows whose accessible text is a function of the row.
+class TModeloLinhas : public TModeloJson {
+    Q_OBJECT
+public:
+    using TModeloJson::TModeloJson;
+
+    // What a row shows, as text (its accessible text; the painter draws the same texts).
+    using Textos = QString (*)(const Linha&);
+    void setTextos(Textos textos) { textos_ = textos; }
+
+protected:
+    QVariant Dado(int row, int role) const override;
+
+private:
+    Textos textos_ = nullptr;
+};
+
+// A list of rows of one height; a tap (press and release on the same row) reports the row and the point
+// of the row that was touched.
+class TListaLinhas : public TListaToque {
+    Q_OBJECT
+public:
+    TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha);
+    TModeloLinhas& modelo() const { return *modelo_; }
+
+signals:
+    void tocado(int row, QPoint pontoNaLinha);
+
+protected:
+    void Tocou(int row, QPoint pontoNaLinha) override { emit tocado(row, pontoNaLinha); }
+
+private:
+    TModeloLinhas* modelo_;
+};
+
 // A painter whose rows all have the same height and the width of the list.
 template <int Altura>
 class TDesenhoDeAltura : public QStyledItemDelegate {

@@ -78,6 +78,8 @@ protected:
 QLabel* label(QWidget* parent, const QString& text, int size, bool bold, QRgb colour, Qt::Alignment alignment)
 {
     auto* l = new QLabel(text, parent);
+    // Plain text: a server's failure text (an HTML error page, say) is shown as it came, never rendered.
+    l->setTextFormat(Qt::PlainText);
     l->setFont(toolkit::pixelFont(size, bold, kFont));
     l->setAlignment(alignment);
     toolkit::setTextColour(l, colour);

@@ -178,6 +178,7 @@ QLabel* RoundRect::addCaption(const QString& text, const QFont& font, QRgb colou
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // a failure text with markup is shown as it came
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);

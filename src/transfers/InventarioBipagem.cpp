@@ -1,5 +1,7 @@
 #include "transfers/InventarioBipagem.h"
 
+#include "core/data/VolumesColetando.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
 #include "core/data/TableDownload.h"
@@ -163,9 +165,9 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
     }
     e.CODVOL = TextoDe(row, "CODVOL");
     e.DESCRVOL = TextoDe(row, "DESCRVOL");
-    e.QUANTIDADE = StrParaFloat(TextoDe(row, "QUANTIDADE"), 0);
-    e.QTDUNPALLET = StrParaFloat(TextoDe(row, "QTDUNPALLET"), 0);
-    e.qtdDigitada = StrParaFloat(qtde, 1);
+    e.QUANTIDADE = NumeroDe(row, "QUANTIDADE");
+    e.QTDUNPALLET = NumeroDe(row, "QTDUNPALLET");
+    e.qtdDigitada = QuantidadeDigitada(qtde, 1);
     e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
     p.unidadeTag = row.dump();
     p.unidadeTexto = e.DESCRVOL;
@@ -200,7 +202,7 @@ void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int c
     std::string buffer;
     if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
         throw AppError(JsonMemberText(last, "STATUS"));
-    ReplaceTableRows(db, reply, DownloadTable{"TBVOACOLETANDO", kVolumes, {}, true});
+    GravaVolumesColetando(db, reply, kVolumes, MembroAusente::Recusa);
 }
 
 void TBipagem::LimpaBipagem()
@@ -312,7 +314,7 @@ void EscolheUnidade(TDMConn& db, TBipagem& e, const std::string& codVol, TPainel
 void DigitaQuantidade(TBipagem& e, const std::string& texto, TPainel& p)
 {
     p.qtde = texto;
-    e.qtdDigitada = StrParaFloat(texto, 1);
+    e.qtdDigitada = QuantidadeDigitada(texto, 1);
     e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
     p.qtdTotal = TextoQtdTotal(e);
 }

@@ -34,55 +34,6 @@ void BindCTE(SqlQuery& query, const TCTE& cte)
     query.bind(":CODLOCAL", cte.Codlocal);
 }
 
-std::string TextoDe(const Linha& row, std::string_view key)
-{
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number_float()) {
-        const double v = it->get<double>();
-        if (v == static_cast<double>(static_cast<long long>(v)))
-            return std::to_string(static_cast<long long>(v));
-    }
-    return it->dump();
-}
-
-int InteiroDe(const Linha& row, std::string_view key)
-{
-    const auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<int>();
-    if (auto n = StatusCodeValue(TextoDe(row, key)))
-        return static_cast<int>(*n);
-    return 0;
-}
-
-double NumeroDe(const Linha& row, std::string_view key)
-{
-    const auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    return StrParaFloat(TextoDe(row, key), 0);
-}
-
-std::vector<Linha> LinhasDe(SqlQuery& query)
-{
-    std::vector<Linha> rows;
-    while (query.next()) {
-        Linha row = Linha::object();
-        RegistroParaJSON(query, row);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-
 namespace {
 
 using C = ColumnConversion;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 
@@ -38,14 +39,14 @@ struct TCTE {
 std::string CondicaoCTE(std::string_view alias = {});
 void BindCTE(SqlQuery& query, const TCTE& cte);
 
-// A member of a row as text (a number as its decimal text; empty when absent) and as a whole number
-// (0 when absent or no whole number).
-std::string TextoDe(const Linha& row, std::string_view key);
-int InteiroDe(const Linha& row, std::string_view key);
-double NumeroDe(const Linha& row, std::string_view key);
+// The members of a row, by the shared row reader (core/data/LinhaDados.h): a value that is no number
+// where one belongs is refused with a text naming the field.
+inline std::string TextoDe(const Linha& row, std::string_view key) { return TextoDaLinha(row, key); }
+inline int InteiroDe(const Linha& row, std::string_view key) { return InteiroDaLinha(row, key); }
+inline double NumeroDe(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
 
 // Every row of a query not stepped yet, each as a JSON object (RegistroParaJSON).
-std::vector<Linha> LinhasDe(SqlQuery& query);
+inline std::vector<Linha> LinhasDe(SqlQuery& query) { return LinhasDaConsulta(query); }
 
 using ::ConectaServidor;
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/data/VolumesColetando.h"
+#include "core/data/LinhaDados.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
@@ -26,10 +28,7 @@ bool controlePorLote(const std::string& tipcontest)
 
 double numero(const Linha& row, const char* key)
 {
-    const auto it = row.find(key);
-    if (it != row.end() && it->is_number())
-        return it->get<double>();
-    return StrParaFloat(Texto(row, key), 0);
+    return DecimalDaLinha(row, key);
 }
 
 // The scan reply's columns; those marked are written by the location transfer only.
@@ -133,8 +132,8 @@ void GravarVolumesColetando(TDMConn& db, const TransfereVariante& v, const GetRe
     }
     static const std::vector<DownloadColumn> colunasEmpresas = colunasLeitura(false);
     static const std::vector<DownloadColumn> colunasLocais = colunasLeitura(true);
-    static const DownloadTable empresas{"TBVOACOLETANDO", colunasEmpresas};
-    static const DownloadTable locais{"TBVOACOLETANDO", colunasLocais};
+    static const DownloadTable empresas = TabelaVolumesColetando(colunasEmpresas, MembroAusente::LeVazio);
+    static const DownloadTable locais = TabelaVolumesColetando(colunasLocais, MembroAusente::LeVazio);
     try {
         db.transaction([&] {
             ReplaceTableRows(db, reply, v.enderecoNaLeitura ? locais : empresas);
@@ -285,7 +284,7 @@ std::string TextoUnidadeItem(const Linha& unidade)
 
 std::string AtualizaQtdTotal(TProdutoContado& item, const std::string& textoQtde)
 {
-    item.FQtdContadaTela = StrParaFloat(TrimBlanks(textoQtde), 1);
+    item.FQtdContadaTela = QuantidadeDigitada(textoQtde, 1);
     item.FQtdContada = item.FQtdContadaTela * item.QUANTIDADE;
     return FormataQtd(item.FQtdContada) + " " + item.DESCRVOLPADRAO;
 }

@@ -35,27 +35,6 @@ Linha PrimeiraLinha(SqlQuery& q)
     return PrimeiraLinhaDaConsulta(q).value_or(Linha::object());
 }
 
-std::string Texto(const Linha& row, const char* key)
-{
-    return CampoTexto(row, key);
-}
-
-std::int64_t Inteiro(const Linha& row, const char* key)
-{
-    auto it = row.find(key);
-    if (it == row.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_number_float()) {
-        const double d = it->get<double>();
-        return std::floor(d) == d ? static_cast<std::int64_t>(d) : 0;
-    }
-    if (it->is_string())
-        return StatusCodeValue(it->get<std::string>()).value_or(0);
-    return 0;
-}
-
 std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v)
 {
     SqlQuery q(db, sql({"SELECT IDKELM, DHINIC, CODEMPORIG, NOMEFANTASIAORIG, ",
@@ -310,8 +289,7 @@ TextosItem TextosLinhaItem(const Linha& row)
     const std::string controle = Texto(row, "CONTROLE");
     if (!controle.empty())
         t.produto += " (" + controle + ")";
-    const auto it = row.find("QTDVOA");
-    const double qtd = it != row.end() && it->is_number() ? it->get<double>() : StrParaFloat(Texto(row, "QTDVOA"), 0);
+    const double qtd = DecimalDaLinha(row, "QTDVOA");
     t.qtde = "x " + textoQtd(qtd) + "\n" + Texto(row, "DESCRVOL");
     t.pallet = "PALETE: " + Texto(row, "IDPALLET");
     return t;

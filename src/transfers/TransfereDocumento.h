@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/data/Carimbos.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 #include "transfers/TransfereVariante.h"
@@ -24,10 +25,10 @@ namespace transfers {
 
 using Linha = nlohmann::ordered_json;
 
-// A member of a row as text (a number as its decimal text; empty when absent) and as a whole number (0
-// when absent or no whole number).
-std::string Texto(const Linha& row, const char* key);
-std::int64_t Inteiro(const Linha& row, const char* key);
+// The members of a row, by the shared row reader (core/data/LinhaDados.h): a value that is no whole
+// number where one belongs is refused with a text naming the field.
+inline std::string Texto(const Linha& row, const char* key) { return TextoDaLinha(row, key); }
+inline std::int64_t Inteiro(const Linha& row, const char* key) { return Inteiro64DaLinha(row, key); }
 
 using ::LinhasDaConsulta;
 Linha PrimeiraLinha(SqlQuery& q);

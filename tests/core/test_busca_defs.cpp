@@ -201,11 +201,12 @@ TEST(BuscaDefs, UnitText)
         {unit("M", "2.5"), kBrasil, "CAIXA x 2,5 UNIDADE"},
         {unit("M", 1000000), kBrasil, "CAIXA x 1.000.000 UNIDADE"},
         {unit("D", 6), kBrasil, "CAIXA - UNIDADE / 6"},
-        {unit("D", "muito"), kBrasil, "CAIXA - UNIDADE / 0"},
+        {unit("D", ""), kBrasil, "CAIXA - UNIDADE / 0"},
         {unit("X", 6), kBrasil, ""},
     };
     for (const auto& k : cases)
         EXPECT_EQ(TextoUnidade(k.row, k.separadores), k.text) << k.row.dump();
+    EXPECT_EQ(errorOf([&] { TextoUnidade(unit("D", "muito"), kBrasil); }), "'muito' não é um valor decimal válido (QUANTIDADE)");
 }
 
 // A search in any case finds accented names in any case: the column is upper-cased by the same Unicode

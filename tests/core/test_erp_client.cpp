@@ -175,3 +175,34 @@ TEST_F(Erp, TheSettingsGiveTheErpCredentials)
     EXPECT_NE(erpRequests()[0].body.find(R"("NOMUSU":{"$":"ana"},"INTERNO":{"$":"pw"})"), std::string::npos);
     EXPECT_EQ(GSessaoERP, "SESSAO-2");
 }
+
+// An ERP address that begins with the application server's own (the same host and port, under its
+// "/Kelm/rest") gets no application-server credentials either: they go only with the application-server
+// methods, never by the look of an address.
+TEST_F(Erp, AnErpAddressUnderTheApplicationServersGetsNoServerCredentials)
+{
+    c.db().execute("UPDATE TBPARAMETROS SET TEXTO = TEXTO || '/Kelm/rest' WHERE CHAVE = 'IPWEBSERVICEERP'");
+    c.server.clearRequests();
+    try {
+        TLoginERP::Execute(c.db(), *c.conn, "ana", "senha");
+    } catch (const AppError&) {
+        // The scripted server refuses a request under /Kelm/rest without credentials: that is the point.
+    }
+    GSessaoERP = "SESSAO-1";
+    try {
+        TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
+    } catch (const AppError&) {
+    }
+
+    const auto sent = c.server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].target.rfind("/Kelm/rest/mge/service.sbr?", 0), 0u) << sent[0].target;
+    EXPECT_EQ(sent[1].target.rfind("/Kelm/rest/mgecom/service.sbr?", 0), 0u) << sent[1].target;
+    for (const auto& r : sent)
+        EXPECT_FALSE(r.hasHeader("Authorization")) << r.target;
+
+    // The application-server methods of the same client still carry them.
+    c.server.onGet("CFGTEL", ScriptedReply::rows());
+    c.conn->GetServer(TConnWS::kServerClass, "CFGTEL");
+    EXPECT_TRUE(c.server.requests().back().hasHeader("Authorization"));
+}

@@ -110,7 +110,7 @@ TEST(MasterData, EachDownloadAsksItsPathAndStoresItsConversions)
           "'PESO'|''|'F'|''|-12|''|''|''|'S'|7"}},
         {kLogin,
          json::array({{{"CODOPERADOR", 5}, {"CODUSU", "5"}, {"NOMEUSU", "JOSE"}, {"CODGRUPO", 2}, {"SENHA", "0123"},
-                       {"ATIVO", "S"}, {"CODLOCALPADRAO", "x"}, {"CODEMPPREFERENCIAL", 3}}}),
+                       {"ATIVO", "S"}, {"CODLOCALPADRAO", ""}, {"CODEMPPREFERENCIAL", 3}}}),
          "/Kelm/rest/TSMCOLETORKELM/USUARIO/JOSE/0123/DEV-1/TOKEN-1",
          {"5|5|'JOSE'|2|'S'|0|3"}},
         {kCfgTel,
@@ -129,7 +129,7 @@ TEST(MasterData, EachDownloadAsksItsPathAndStoresItsConversions)
         {kLocalTop,
          json::array({{{"CODTIPOPER", 1101}, {"DHALTER", "17/07/2023 10:20:30"}, {"DESCROPER", "TRANSF"},
                        {"TIPMOV", "T"}, {"ATUALEST", "N"}, {"ATUALESTMP", "S"}},
-                      {{"CODTIPOPER", "x"}, {"DHALTER", "ontem"}}}),
+                      {{"CODTIPOPER", nullptr}, {"DHALTER", "ontem"}}}),
          "/Kelm/rest/TSMCOLETORKELM/TRANSFERELOCALTOP/42",
          {"1101|'2023-07-17 10:20:30'|'TRANSF'|'T'|'N'|'S'", "0|''|''|''|''|''"}},
         {kEmpTop,
@@ -140,7 +140,7 @@ TEST(MasterData, EachDownloadAsksItsPathAndStoresItsConversions)
          json::array({{{"CODEND", 10}, {"DESCRENDRESUMIDA", "R1 A02"}, {"ANALITICO", "S"}, {"TIPO", "P"},
                        {"ATIVO", "S"}, {"CODENDPAI", 9}, {"DESCRENDRESUMIDAPAI", "R1"}, {"CODBARRAS", "R1/A 02"},
                        {"CODEMP", 1}, {"CODLOCAL", 100}},
-                      {{"CODEND", 11}, {"CODENDPAI", ""}, {"CODEMP", 1.5}}}),
+                      {{"CODEND", 11}, {"CODENDPAI", ""}, {"CODEMP", nullptr}}}),
          "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/42/R1%2FA%2002/",
          {"10|'R1 A02'|'S'|'P'|'S'|9|'R1'|'R1/A 02'|1|100", "11|''|''|''|''|0|''|''|0|0"}},
     };
@@ -175,11 +175,18 @@ TEST(MasterData, ABadRowLeavesTheOldRowsAndIsReported)
          "'x' não é um valor inteiro válido (INTEIRO)"},
         {kLogin, json::array({{{"CODOPERADOR", 1}, {"CODUSU", "abc"}, {"CODGRUPO", 1}}}),
          "'abc' não é um valor inteiro válido (CODUSU)"},
+        // Garbage in a column that reads a blank as 0 is refused too, never stored as 0.
+        {kLogin, json::array({{{"CODOPERADOR", 1}, {"CODUSU", "1"}, {"CODGRUPO", 1}, {"CODLOCALPADRAO", "x"}}}),
+         "'x' não é um valor inteiro válido (CODLOCALPADRAO)"},
+        {kLocalTop, json::array({{{"CODTIPOPER", "1101"}}, {{"CODTIPOPER", "11O1"}}}),
+         "'11O1' não é um valor inteiro válido (CODTIPOPER)"},
         {kCfgTel, notAnObject, "Linha de dados inválida na resposta do servidor."},
         {kEmpresas, json::array({{{"CODEMP", 1.5}}}), "'1.5' não é um valor inteiro válido (CODEMP)"},
         {kLocalTop, notAnObject, "Linha de dados inválida na resposta do servidor."},
         {kEmpTop, notAnObject, "Linha de dados inválida na resposta do servidor."},
         {kArmazem, notAnObject, "Erro ao Gravar ENDEREÇO ARMAZEMLinha de dados inválida na resposta do servidor."},
+        {kArmazem, json::array({{{"CODEND", 11}, {"CODEMP", 1.5}}}),
+         "Erro ao Gravar ENDEREÇO ARMAZEM'1.5' não é um valor inteiro válido (CODEMP)"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.download.method);
@@ -447,13 +454,18 @@ TEST(MasterData, NumbersReadTheSameWhateverTheLocale)
     GetReply reply;
     reply.read(R"([{"CODPROD":12.5,"QUANTIDADE":12.5,"LASTRO":"3"},
                    {"CODPROD":"A","QUANTIDADE":"2,25","LASTRO":2.0},
-                   {"CODPROD":1e21,"QUANTIDADE":"1.234,5","LASTRO":-4},
+                   {"CODPROD":1e21,"QUANTIDADE":"1.5","LASTRO":-4},
                    {"CODPROD":0.0001,"QUANTIDADE":1,"LASTRO":12000000.0},
                    {"STATUS":"OK"}])");
     EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 4u);
+    // A thousands separator makes the text no number: the reply is refused and the rows stay.
+    GetReply grouped;
+    grouped.read(R"([{"CODPROD":"B","QUANTIDADE":"1.234,5","LASTRO":1},{"STATUS":"OK"}])");
+    EXPECT_EQ(errorOf([&] { ReplaceTableRows(*database.db, grouped, table); }),
+              "'1.234,5' não é um valor decimal válido (QUANTIDADE)");
     std::locale::global(previous);
     EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,QUANTIDADE,LASTRO"),
-              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|0.0|-4", "'0.0001'|1.0|12000000"}));
+              (std::vector<std::string>{"'12.5'|12.5|3", "'A'|2.25|2", "'1e+21'|1.5|-4", "'0.0001'|1.0|12000000"}));
 }
 
 // A number is read as its decimal text: a whole number written with a fraction reads as a whole number,
@@ -491,13 +503,19 @@ TEST(MasterData, NumbersBeyondSixtyFourBitsKeepEveryDigitAsText)
     const DownloadTable table{"TBVOACOLETANDO", columns};
     GetReply reply;
     reply.read(R"([{"CODPROD":123456789012345678901234567890,"CODBARRA":"99999999999999999999 \"1e400\"","LASTRO":7,"QUANTIDADE":2.5},
-                   {"CODPROD":"A","CODBARRA":1e400,"LASTRO":-99999999999999999999,"QUANTIDADE":3},
+                   {"CODPROD":"A","CODBARRA":1e400,"LASTRO":null,"QUANTIDADE":3},
                    {"STATUS":"OK","CODSTATUS":100000000000000000000}])");
     ASSERT_EQ(reply.rowCount(), 2u);
     EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 2u);
     EXPECT_EQ(tableRows(*database.db, "TBVOACOLETANDO", "CODPROD,CODBARRA,LASTRO,QUANTIDADE"),
               (std::vector<std::string>{"'123456789012345678901234567890'|'99999999999999999999 \"1e400\"'|7|2.5",
                                         "'A'|'1e400'|0|3.0"}));
+
+    // A whole-number column refuses such a number, never narrows it nor stores 0.
+    GetReply beyond;
+    beyond.read(R"([{"CODPROD":"A","LASTRO":-99999999999999999999},{"STATUS":"OK"}])");
+    EXPECT_EQ(errorOf([&] { ReplaceTableRows(*database.db, beyond, table); }),
+              "'-99999999999999999999' não é um valor inteiro válido (LASTRO)");
 
     // A strict column refuses such a number as it refuses any text that is no whole number.
     static constexpr DownloadColumn strict[] = {{"LASTRO", ColumnConversion::WholeStrict}};
@@ -508,8 +526,8 @@ TEST(MasterData, NumbersBeyondSixtyFourBitsKeepEveryDigitAsText)
 
     // Text that is no JSON number stays refused.
     GetReply bad;
-    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":0123456789012345678901},{"STATUS":"OK"}])"); }), "Nenhum dado encontrado.");
-    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":1.e400},{"STATUS":"OK"}])"); }), "Nenhum dado encontrado.");
+    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":0123456789012345678901},{"STATUS":"OK"}])"); }), GetReply::kUnreadableReply);
+    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":1.e400},{"STATUS":"OK"}])"); }), GetReply::kUnreadableReply);
 }
 
 TEST(MasterData, AReplyThatIsNoUtf8HasATextOfItsOwn)

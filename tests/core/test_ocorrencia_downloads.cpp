@@ -44,7 +44,7 @@ TEST(OcorrenciaDownloads, ReasonsReplaceEveryReasonOfEveryMovementType)
     c.server.onGet("MOTIVOOCORRENCIA",
                    ScriptedReply::rows({{{"CODOCO", 1}, {"DESCOCO", "AVARIA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
                                          {"USADOQUANDO", "F"}},
-                                        {{"CODOCO", "x"}, {"DESCOCO", nullptr}, {"ATIVO", "S"}, {"TIPMOV", "E"},
+                                        {{"CODOCO", ""}, {"DESCOCO", nullptr}, {"ATIVO", "S"}, {"TIPMOV", "E"},
                                          {"USADOQUANDO", "S"}}}));
     TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E/1", 42);
 
@@ -120,7 +120,7 @@ TEST(OcorrenciaDownloads, PartnerColumnsAreConverted)
     ConnectedClient c;
     c.server.onGet("PARCEIROS", ScriptedReply::rows({parceiro("7", "JOSE", {{"LIMCRED", "1.5"}, {"CODVEND", "12"},
                                                                             {"CODEMPPREF", 3}, {"UF", nullptr}}),
-                                                     parceiro("8", "ANA", {{"LIMCRED", "muito"}})}));
+                                                     parceiro("8", "ANA", {{"LIMCRED", ""}})}));
     TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "J", false);
     EXPECT_EQ(firstColumn(c.db(), "SELECT CODPARC || '|' || LIMCRED || '|' || CODVEND || '|' || CODEMPPREF || '|' || UF || "
                             "'|' || typeof(CODTAB) FROM TBPARC ORDER BY CODPARC"),
@@ -158,6 +158,21 @@ TEST(OcorrenciaDownloads, ABadRowLeavesThePreviousRows)
         {"partners", "PARCEIROS", json::array({parceiro("1", "NOVO"), parceiro("5", "SEM TABELA", {{"CODTAB", ""}})}),
          [](ConnectedClient& c) { TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "", false); },
          "'' não é um valor inteiro válido (CODTAB)",
+         "SELECT group_concat(CODPARC || NOMEPARC) FROM (SELECT * FROM TBPARC ORDER BY CODPARC)",
+         "1CLIENTE ANTIGO,2FORNECEDOR ANTIGO,4MOTORISTA"},
+        // A value that is no number where one belongs is refused, never stored as 0.
+        {"reasons, a code that is no number", "MOTIVOOCORRENCIA", json::array({motivo, [&] {
+             json bad = motivo;
+             bad["CODOCO"] = "x";
+             return bad;
+         }()}),
+         [](ConnectedClient& c) { TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E", 42); },
+         "'x' não é um valor inteiro válido (CODOCO)",
+         "SELECT group_concat(CODOCO || DESCOCO) FROM TBMOTIVOOCORRENCIA", "9VELHO"},
+        {"partners, a credit that is no number", "PARCEIROS",
+         json::array({parceiro("1", "NOVO"), parceiro("8", "ANA", {{"LIMCRED", "muito"}})}),
+         [](ConnectedClient& c) { TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "", false); },
+         "'muito' não é um valor decimal válido (LIMCRED)",
          "SELECT group_concat(CODPARC || NOMEPARC) FROM (SELECT * FROM TBPARC ORDER BY CODPARC)",
          "1CLIENTE ANTIGO,2FORNECEDOR ANTIGO,4MOTORISTA"},
         // Every data row carries every member of the map; a row without one is refused.

@@ -70,7 +70,7 @@ TEST_F(Addressing, PalletRowsAskTheirPathAndStoreTheirConversionsWhateverTheLoca
     json second = palletRow(0, "P2");
     second["CODEND"] = nullptr;
     second["DESCRPROD"] = nullptr;
-    second["ALTURA"] = "x";
+    second["ALTURA"] = "";
     second["QTDDEPALLETS"] = "2.0";
     c.server.onGet("ARMAZENAGEMENDXPALLET", ScriptedReply::rows({palletRow(10, "P1"), second}));
 
@@ -83,13 +83,14 @@ TEST_F(Addressing, PalletRowsAskTheirPathAndStoreTheirConversionsWhateverTheLoca
               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMENDXPALLET/7/P%20V/0//0/0/55/1001/1002/");
     EXPECT_EQ(firstColumn(c.db(), kPalletColumns),
               (std::vector<std::string>{"10|'12'|1.5|0.8|1.2|'P1'|2|1001|'S'|'PARAFUSO'|12.5|2.5|NULL|NULL|3",
-                                        "0|'12'|0.0|0.8|1.2|'P2'|0|1001|'S'|'null'|12.5|2.5|NULL|NULL|3"}));
+                                        "0|'12'|0.0|0.8|1.2|'P2'|2|1001|'S'|'null'|12.5|2.5|NULL|NULL|3"}))
+        << "a whole number written with a fraction of zeros reads as that number";
 }
 
 TEST_F(Addressing, ProductivityAsksItsPathAndStoresItsRows)
 {
     const json row = {{"DTREFERENCIA", "20261215"}, {"IDPALLET", "P1"}, {"NUNOTA", 1001}, {"SEQPED", 2},
-                      {"EDRDESCRENDRESUMIDA", "A-01"}, {"EDRDESCRENDRESUMIDAPAI", "RUA A"}, {"ESEATUALEST", "x"},
+                      {"EDRDESCRENDRESUMIDA", "A-01"}, {"EDRDESCRENDRESUMIDAPAI", "RUA A"}, {"ESEATUALEST", nullptr},
                       {"ESEATUALESTDESC", "NÃO"}, {"CODPARC", "77"}, {"RAZAOSOCIAL", "ACME"}, {"CODPROD", 555},
                       {"DESCRPROD", nullptr}, {"CONTROLE", ""}, {"ETQCODVOL", "CX"}, {"ETQQTDVOA", 2.25},
                       {"DHALTER", "15/12/2026 10:00:00"}};
@@ -124,7 +125,13 @@ TEST_F(Addressing, AStatusRecordAloneEmptiesTheTablesAndAFailureKeepsTheOldRows)
         {ScriptedReply::rows({palletRow(1, "P1"), lacking}), "Campo QTDEVOA não encontrado na resposta do servidor."},
         {ScriptedReply::rows({palletRow(1, "P1"), json("texto")}), "Linha de dados inválida na resposta do servidor."},
         {ScriptedReply::json(json::array()), "Nenhum dado encontrado."},
-        {ScriptedReply::json({{"STATUS", "OK"}}), "Nenhum dado encontrado."},
+        {ScriptedReply::json({{"STATUS", "OK"}}), GetReply::kUnreadableReply},
+        {ScriptedReply::rows({palletRow(1, "P1"), [] {
+             json bad = palletRow(2, "P2");
+             bad["ALTURA"] = "x";
+             return bad;
+         }()}),
+         "'x' não é um valor decimal válido (ALTURA)"},
         {ScriptedReply::json(json::array({{{"STATUS", "PEDIDO NÃO ENCONTRADO"}, {"CODSTATUS", "3"}}})),
          "PEDIDO NÃO ENCONTRADO"},
     };
@@ -177,11 +184,12 @@ TEST_F(Addressing, PostRepliesThatRefuse)
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100.0}}), ""},
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100.0"}}), ""},
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", " 100.00 "}}), ""},
-        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", 100.5}}), "QUASE"},
-        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", "100.5"}}), "QUASE"},
+        // A code that is no whole number refuses the reply with a text naming it.
+        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", 100.5}}), "'100.5' não é um valor inteiro válido (CODSTATUS)"},
+        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", "100.5"}}), "'100.5' não é um valor inteiro válido (CODSTATUS)"},
         {ScriptedReply::json({{"STATUS", "ENDEREÇO OCUPADO"}, {"CODSTATUS", 4}}), "ENDEREÇO OCUPADO"},
         {ScriptedReply::json({{"STATUS", "SEM CÓDIGO"}}), "SEM CÓDIGO"},
-        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "cem"}}), "OK"},
+        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "cem"}}), "'cem' não é um valor inteiro válido (CODSTATUS)"},
         {ScriptedReply::json({{"CODSTATUS", 100}}), "Não foi possível realizar o Endereçamento"},
         {ScriptedReply::withStatus(500, "falhou"), "falhou"},
         {ScriptedReply::text("<html>"), "Requisição recusada."},

@@ -252,13 +252,14 @@ TEST(TConnWS, GetFailureTexts)
         {"204", ScriptedReply::withStatus(204), "Não possui dadodos(CFGTEL)"},
         {"500", ScriptedReply::withStatus(500, "falha interna"), "StatusCode 500 falha interna"},
         {"404", ScriptedReply::withStatus(404, "não há"), "StatusCode 404 não há"},
-        {"not an array", ScriptedReply::json({{"STATUS", "OK"}}), "Nenhum dado encontrado."},
-        {"not JSON", ScriptedReply::text("OK"), "Nenhum dado encontrado."},
+        {"not an array", ScriptedReply::json({{"STATUS", "OK"}}), GetReply::kUnreadableReply},
+        {"not JSON", ScriptedReply::text("OK"), GetReply::kUnreadableReply},
+        {"blank", ScriptedReply::text(" "), "Nenhum dado encontrado."},
         {"empty array", ScriptedReply::json(json::array()), "Nenhum dado encontrado."},
         {"status refused", ScriptedReply::json(json::array({{{"A", 1}}, {{"STATUS", "Sem acesso"}, {"CODSTATUS", 5}}})),
          "Sem acesso"},
         {"status without members", ScriptedReply::json(json::array({json::object()})), ""},
-        {"status record no object", ScriptedReply::json(json::array({1})), "Nenhum dado encontrado."},
+        {"status record no object", ScriptedReply::json(json::array({1})), GetReply::kUnreadableReply},
         {"code 0.5 refused", ScriptedReply::json(json::array({{{"STATUS", "Meio"}, {"CODSTATUS", "0.5"}}})), "Meio"},
         {"not UTF-8", ScriptedReply::text("[{\"A\":\"\xE7\"},{\"STATUS\":\"OK\"}]"), GetReply::kNotUtf8Reply},
     };
@@ -381,13 +382,16 @@ TEST(TConnWS, StatusCodesReadAsWholeNumbers)
     EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100"}}), 100);
     EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100.0"}}), 100);
     EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "-3.000"}}), -3);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 100.5}}), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100."}}), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "cem"}}), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", true}}), 0);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", "100."}}), 100);
+    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", ""}}), 0);
     EXPECT_EQ(StatusCodeOf(json{{"STATUS", "OK"}}), 0);
     EXPECT_EQ(StatusCodeOf(json::array({1})), 0);
-    EXPECT_EQ(StatusCodeOf(json{{"CODSTATUS", 1e300}}), 0);
+    // A code that is no whole number refuses the reply: nothing is marked from it.
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", 100.5}}); }), "'100.5' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", "cem"}}); }), "'cem' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", true}}); }), "'true' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", 1e300}}); }),
+              "'1e+300' não é um valor inteiro válido (CODSTATUS)");
 }
 
 // A server that sends the headers and half the reply, then nothing: the request ends once nothing has

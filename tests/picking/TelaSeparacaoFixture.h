@@ -19,7 +19,7 @@
 #include "core/session/LoginValues.h"
 #include "picking/ListasSeparacao.h"
 #include "picking/TFrmSeparacao.h"
-#include "receiving/ListasEntrada.h"
+#include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "support/ScreenTexts.h"
@@ -143,7 +143,7 @@ struct TelaSeparacao {
     }
 
     QString pagina() { return child<QStackedWidget>("TbcSeparacao")->currentWidget()->objectName(); }
-    receiving::TListaLinhas* lista(const char* name) { return child<receiving::TListaLinhas>(name); }
+    listas::TListaLinhas* lista(const char* name) { return child<listas::TListaLinhas>(name); }
 
     std::vector<QString> linhas(const char* name)
     {

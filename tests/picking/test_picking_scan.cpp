@@ -277,6 +277,18 @@ TEST(PickingScan, ThreeLinesTheSecondRefused)
             return ScriptedReply::json({{"STATUS", "?"}});
         });
         EXPECT_EQ(errorOf([&] { EnviaItensSeparados(*def, c.db(), *c.conn, p, 12); }), "Não Enviado");
+        // A reply whose CODSTATUS is no number is refused as a whole: the journal stays as it was.
+        c.db().execute("UPDATE " + tabela + " SET ENVIADO = 'N', MOTIVONAOENVIO = NULL");
+        const auto antes = c.col("SELECT IDMOBILE || '|' || IFNULL(ENVIADO,'') || '|' || IFNULL(MOTIVONAOENVIO,'') FROM " +
+                                 tabela + " ORDER BY IDMOBILE");
+        c.server.setFallback([](const testsupport::RecordedRequest&) -> std::optional<ScriptedReply> {
+            return ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "1OO"}});
+        });
+        EXPECT_EQ(errorOf([&] { EnviaItensSeparados(*def, c.db(), *c.conn, p, 12); }),
+                  "'1OO' não é um valor inteiro válido (CODSTATUS)");
+        EXPECT_EQ(c.col("SELECT IDMOBILE || '|' || IFNULL(ENVIADO,'') || '|' || IFNULL(MOTIVONAOENVIO,'') FROM " +
+                        tabela + " ORDER BY IDMOBILE"),
+                  antes);
     }
 }
 

@@ -51,6 +51,16 @@ TEST(PickingTables, HeadersAndItemsAreReplacedAndABadRowKeepsWhatWasThere)
     EXPECT_THROW(GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12), std::exception);
     EXPECT_EQ(c.db().rowCount("TBSEPARAIDPCAB"), 2);
 
+    // An order number that is no number (or of 25 digits) is refused, never stored as order 0.
+    for (const char* nunota : {"abc", "1234567890123456789012345"}) {
+        json ruim = cabSeparacao(600, 1, "1");
+        ruim["NUNOTA"] = nunota;
+        c.server.onGet("SEPARACAOCAB", ScriptedReply::rows({cabSeparacao(600, 2, "1"), ruim}));
+        EXPECT_EQ(testsupport::errorOf([&] { GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12); }),
+                  std::string("'") + nunota + "' não é um valor inteiro válido (NUNOTA)");
+        EXPECT_EQ(c.col("SELECT NUNOTA FROM TBSEPARAIDPCAB ORDER BY NUNOTA"), (std::vector<std::string>{"7002", "9001"}));
+    }
+
     // Only the status record empties the table.
     c.server.onGet("SEPARACAOCAB", ScriptedReply::rows());
     GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12);
@@ -230,7 +240,7 @@ TEST(PickingProducts, BadgesOfPickedPendingAndCutQuantities)
     SqlQuery(c.db(), "DELETE FROM TBSEPARAITENSEPARADOS WHERE CODPROD = 20").exec();
     journal(c.db(), kSeparacao, 500, 9001, 20, 100, 100, "N");
     for (const auto& l : AbreConsultaProdutos(kSeparacao, c.db(), p)) {
-        if (receiving::InteiroDaLinha(l, "CODPROD") == 20) {
+        if (::InteiroDaLinha(l, "CODPROD") == 20) {
             EXPECT_EQ(TextosDoProduto(l, TContagensPallets::Ler(kSeparacao, c.db(), p), {}).pendentes, "2 x 48\r + 1 x 4");
         }
     }
@@ -266,7 +276,7 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
         EXPECT_EQ(c.server.requests("ARMAZENAGEMENDXPALLET").at(0).target, k.enderecos);
         const auto linhas = AbreConsultaProdutos(*k.def, c.db(), p);
         ASSERT_EQ(linhas.size(), 1u);
-        EXPECT_EQ(receiving::TextoDaLinha(linhas[0], "DESCRENDRESUMIDA"), "RUA A | A-01-A1");
+        EXPECT_EQ(::TextoDaLinha(linhas[0], "DESCRENDRESUMIDA"), "RUA A | A-01-A1");
 
         // Stored pallets: one line per pallet and address, the same pallet twice counted twice.
         std::vector<std::string> vistos;

@@ -62,7 +62,7 @@ TEST(DetalheCargaNota, TheDetailAsksItemsThenTransfersOfTheHeaderAndReplacesBoth
                    ScriptedReply::rows(json::array({{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 501},
                                                      {"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
                                                      {"QTDNEG", "12,5"}, {"QUANTIDADEVOA", 2}, {"QTDNEGVOA", "25"},
-                                                     {"QTDMISTURA", "x"}}})));
+                                                     {"QTDMISTURA", ""}}})));
     c.server.onGet("ENTRADASXTRANSFERIDOS",
                    ScriptedReply::rows(json::array({{{"CODEMP", 3}, {"NUNOTA", 501}, {"NUNOTAORIG", 77},
                                                      {"CODPROD", "10"}, {"IDPALLET", "PLT-0001"}, {"QTDNEG", 4.5}}})));

@@ -76,7 +76,7 @@ TEST(LeituraEntrada, TheReplyRowsReplaceTheScratchRowsInReplyOrder)
     c.server.onGet("ENTRADASCODBARRAS",
                    ScriptedReply::rows(json::array(
                        {volume(30, {{"QUANTIDADE", "1,5"}, {"FLGSOLICITADO", "N"}}), volume(10, {{"QUANTIDADE", 12}}),
-                        volume(20, {{"CODVOL", "UN"}, {"QUANTIDADE", "1"}, {"DTVAL", ""}, {"LASTRO", "x"}})})));
+                        volume(20, {{"CODVOL", "UN"}, {"QUANTIDADE", "1"}, {"DTVAL", ""}, {"LASTRO", ""}})})));
     EnviarCodBarras(*c.conn, c.db(), 7, kNota, "789", 0);
     EXPECT_EQ(volumes(c.db()), (std::vector<std::string>{"30|CX|1.5|0|0.0|N|2024-03-31|10",
                                                          "10|CX|12.0|0|0.0|S|2024-03-31|10",
@@ -97,7 +97,9 @@ TEST(LeituraEntrada, AFailedLookupKeepsTheLastRowsAndSaysWhy)
         {"refused", ScriptedReply::json(json::array({{{"STATUS", "Produto não pertence à nota"}, {"CODSTATUS", "3"}}})),
          "Produto não pertence à nota"},
         {"quantity no number", ScriptedReply::rows(json::array({volume(10), volume(11, {{"QUANTIDADE", "doze"}})})),
-         "'doze' não é um valor numérico válido (QUANTIDADE)"},
+         "'doze' não é um valor decimal válido (QUANTIDADE)"},
+        {"layer no number", ScriptedReply::rows(json::array({volume(10), volume(11, {{"LASTRO", "x"}})})),
+         "'x' não é um valor inteiro válido (LASTRO)"},
         {"matrix no number", ScriptedReply::rows(json::array({volume(10, {{"CODPRODMATRIZ", "A1"}})})),
          "'A1' não é um valor inteiro válido (CODPRODMATRIZ)"},
         {"server error", ScriptedReply::withStatus(500, "falhou"), "StatusCode 500 falhou"},

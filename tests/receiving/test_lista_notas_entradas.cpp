@@ -269,13 +269,11 @@ TEST(ListaNotasEntradas, AWorkListRowGivesTheTextsOfItsLabels)
          "17/07/2023  08:05:09"},
         {com({{"NUNOTA", 0}, {"FORNECEDOR", "  "}, {"PLACA", ""}, {"CODENDDOCA", "0"}, {"CODSTATUSCOL", "10.0"}}), 10,
          "Carga\r500", "", "1  MATRIZ", "Nenhuma Placa", "Doca de Recebimento não definida", "17/07/2023  08:05:09"},
-        {com({{"NUNOTA", "0"}, {"CODSTATUSCOL", "abc"}, {"CODENDDOCA", ""}, {"DTENVIO", ""}, {"HRENVIO", ""}}), 0,
+        {com({{"NUNOTA", "0"}, {"CODSTATUSCOL", ""}, {"CODENDDOCA", ""}, {"DTENVIO", ""}, {"HRENVIO", ""}}), 0,
          "Carga\r500", "LATICÍNIOS SERRA DA MANTIQUEIRA", "1  MATRIZ", "Placa: ABC1D23",
          "Doca de Recebimento não definida", "  "},
-        {com({{"CODSTATUSCOL", 9}, {"CODENDDOCA", "x"}}), 9, "Nota\r501", "LATICÍNIOS SERRA DA MANTIQUEIRA",
+        {com({{"CODSTATUSCOL", 9}, {"CODENDDOCA", nullptr}}), 9, "Nota\r501", "LATICÍNIOS SERRA DA MANTIQUEIRA",
          "1  MATRIZ", "Placa: ABC1D23", "Doca de Recebimento não definida", "17/07/2023  08:05:09"},
-        {com({{"CODSTATUSCOL", "10.5"}}), 0, "Nota\r501", "LATICÍNIOS SERRA DA MANTIQUEIRA", "1  MATRIZ",
-         "Placa: ABC1D23", "DOCA 02", "17/07/2023  08:05:09"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.row.dump());
@@ -288,6 +286,8 @@ TEST(ListaNotasEntradas, AWorkListRowGivesTheTextsOfItsLabels)
         EXPECT_EQ(t.endereco, k.endereco);
         EXPECT_EQ(t.envio, k.envio);
     }
+    EXPECT_EQ(errorOf([&] { receiving::TextosLinhaCargaNota(com({{"CODSTATUSCOL", "10.5"}})); }),
+              "'10.5' não é um valor inteiro válido (CODSTATUSCOL)");
     EXPECT_EQ(receiving::NumeroDaBusca(" 500 "), 500);
     EXPECT_EQ(receiving::NumeroDaBusca("50A"), 0);
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/data/Conversions.h"
+#include "core/data/BuscaProdutos.h"
+#include "core/data/LinhaDados.h"
 #include "core/data/MasterData.h"
 #include "core/data/OcorrenciaDownloads.h"
 #include "core/data/RecordJson.h"
@@ -291,7 +293,7 @@ BuscaDef BuscaParceiros(const std::string& ATipoParc, bool APesquisaOnline)
     def.promptPesquisa = "Pesquisa de Clientes";
     def.filtroCodigo = "FILTROCODPAR";
     if (APesquisaOnline) {
-        def.minimoNome = 5;
+        def.minimoNome = static_cast<int>(kMinimoNomeProduto);
         def.semTextoNadaCarrega = true;
         def.atualiza = [ATipoParc](TDMConn& db, TConnWS& conn, std::int64_t codOperador, const std::string& pesquisa) {
             TGetParceiro::Execute(db, conn, codOperador, 0, ATipoParc, pesquisa, false);
@@ -388,12 +390,7 @@ std::string TextoEscolhido(const BuscaDef& def, const LinhaBusca& linha, const S
 
 std::string CampoTexto(const LinhaBusca& linha, std::string_view nome)
 {
-    const auto it = linha.find(nome);
-    if (it == linha.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    return it->dump();
+    return TextoDaLinha(linha, nome);
 }
 
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores)
@@ -402,9 +399,7 @@ std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores
     const std::string descrPadrao = CampoTexto(linha, "DESCRVOLPADRAO");
     if (CampoTexto(linha, "CODVOL") == CampoTexto(linha, "CODVOLPADRAO"))
         return descrPadrao;
-    const auto it = linha.find("QUANTIDADE");
-    const double quantidade = it != linha.end() && it->is_number() ? it->get<double>()
-                                                                   : StrParaFloat(CampoTexto(linha, "QUANTIDADE"), 0);
+    const double quantidade = DecimalDaLinha(linha, "QUANTIDADE");
     const std::string divideMultiplica = CampoTexto(linha, "DIVIDEMULTIPLICA");
     if (divideMultiplica == "M")
         return descrVol + " x " + FormataQuantidade(quantidade, separadores) + " " + descrPadrao;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/Conversions.h"
+#include "core/data/LinhaDados.h"
 #include "core/server/GetReply.h"
 #include "core/session/PasswordHash.h"
 #include "core/db/TDMConn.h"
@@ -124,19 +125,23 @@ private:
                 q.bind(index, values_[i].get_int64().value_unsafe());
                 break;
             }
+            if (c.conversion == ColumnConversion::WholeOrZero && (!present_[i] || values_[i].is_null())) {
+                q.bind(index, std::int64_t{0});
+                break;
+            }
             const std::string_view t = text(i);
-            const auto number = WholeNumber(t);
-            if (!number && c.conversion == ColumnConversion::WholeStrict)
-                throw AppError("'" + std::string(t) + "' não é um valor inteiro válido (" + std::string(c.column) +
-                               ")");
-            q.bind(index, number.value_or(0));
+            if (c.conversion == ColumnConversion::WholeStrict && TrimBlanks(t).empty())
+                throw AppError(TextoInteiroInvalido(t, c.column));
+            q.bind(index, InteiroDoCampo(t, c.column));
             break;
         }
         case ColumnConversion::Decimal:
             if (present_[i] && values_[i].is_number())
                 q.bind(index, double(values_[i].get_double().value_unsafe()));
+            else if (!present_[i] || values_[i].is_null())
+                q.bind(index, 0.0);
             else
-                q.bind(index, StrParaFloat(text(i), 0));
+                q.bind(index, DecimalDoCampo(text(i), c.column));
             break;
         case ColumnConversion::Date:
             q.bind(index, FormataDataSQL(text(i)));

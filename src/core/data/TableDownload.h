@@ -9,12 +9,16 @@ class TDMConn;
 
 // How one column of a local table is filled from the member of the same name (or another) of each data
 // row of a reply. Each member is read as its JSON text (a string's content, a number's decimal text,
-// true or false, "null" for a JSON null; a missing member reads as empty) and converted.
+// true or false, "null" for a JSON null; a missing member reads as empty) and converted by the row
+// reader's rules (core/data/LinhaDados.h). A value that is no number where one belongs fails the download
+// with the reader's text naming the column ("'abc' não é um valor inteiro válido (NUNOTA)"): garbage is
+// never stored as 0.
 enum class ColumnConversion {
     Text,          // stored as read
-    WholeStrict,   // a whole number, otherwise the download fails
-    WholeOrZero,   // a whole number, 0 when it is none
-    Decimal,       // a number read the same on every device (a JSON 12.5 is 12.5); 0 when it is none
+    WholeStrict,   // a whole number; anything else, an empty value too, fails the download
+    WholeOrZero,   // a whole number; 0 when the member is missing, null or blank
+    Decimal,       // a number read the same on every device (a JSON 12.5 is 12.5, "10,5" 10.5); 0 when the
+                   // member is missing, null or blank
     Date,          // display date to the database order (FormataDataSQL); empty when it is no date
     Base64,        // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
     PasswordHash,  // a password: stored as its salted hash (HashPassword), made before the transaction (on

@@ -1,5 +1,7 @@
 #include "core/data/VolumesColetando.h"
 
+#include "core/db/TDMConn.h"
+
 namespace {
 
 using C = ColumnConversion;
@@ -44,4 +46,20 @@ constexpr DownloadColumn kColetando[] = {
 std::span<const DownloadColumn> ColunasVolumesColetando()
 {
     return kColetando;
+}
+
+DownloadTable TabelaVolumesColetando(std::span<const DownloadColumn> colunas, MembroAusente ausente)
+{
+    return DownloadTable{"TBVOACOLETANDO", colunas, {}, ausente == MembroAusente::Recusa};
+}
+
+std::size_t GravaVolumesColetando(TDMConn& db, const GetReply& reply, std::span<const DownloadColumn> colunas,
+                                  MembroAusente ausente)
+{
+    return ReplaceTableRows(db, reply, TabelaVolumesColetando(colunas, ausente));
+}
+
+void LimpaVolumesColetando(TDMConn& db)
+{
+    db.transaction([&] { db.execute("DELETE FROM TBVOACOLETANDO"); });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/data/Conversions.h"
+#include "core/data/LinhaDados.h"
 #include "platform/AppError.h"
 
 namespace {
@@ -136,10 +137,10 @@ void GetReply::read(std::string_view text)
     if (error == simdjson::UTF8_ERROR)
         throw AppError(kNotUtf8Reply);
     if (error != simdjson::SUCCESS)
-        throw AppError(kNoData);
+        throw AppError(TrimBlanks(text).empty() ? kNoData : kUnreadableReply);
     simdjson::dom::array array;
     if (doc.get_array().get(array) != simdjson::SUCCESS)
-        throw AppError(kNoData);
+        throw AppError(kUnreadableReply);
     // The array's own size saturates on very large replies; counting is cheap on the parsed tape.
     std::size_t count = 0;
     Element status;
@@ -150,7 +151,7 @@ void GetReply::read(std::string_view text)
     if (count == 0)
         throw AppError(kNoData);
     if (!status.is_object())
-        throw AppError(kNoData);
+        throw AppError(kUnreadableReply);
     if (JsonMemberText(status, "STATUS") != "OK" && StatusCodeValue(JsonMemberText(status, "CODSTATUS")) != 0)
         throw AppError(JsonMemberText(status, "STATUS"));
     array_ = array;
@@ -182,17 +183,9 @@ std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer
         buffer.assign(digits, end);
         return buffer;
     }
-    case element_type::DOUBLE: {
-        // The shortest text that reads back as the same number, in the C notation ("12.5"), written out
-        // in plain digits ("12000000", "0.0001") unless the number is very large or very small.
-        const double number = value.get_double().value_unsafe();
-        const double magnitude = std::fabs(number);
-        const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
-        auto [end, ec] = plain ? std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed)
-                               : std::to_chars(digits, digits + sizeof digits, number);
-        buffer.assign(digits, end);
+    case element_type::DOUBLE:
+        buffer = TextoDoDecimal(value.get_double().value_unsafe());
         return buffer;
-    }
     case element_type::BOOL:
         return value.get_bool().value_unsafe() ? "true" : "false";
     case element_type::NULL_VALUE:

@@ -11,10 +11,11 @@
 //
 // The rules, with the texts of their failures (AppError):
 // - a reply that is no valid UTF-8: kNotUtf8Reply;
-// - a reply that is no JSON array, or an empty array: "Nenhum dado encontrado.";
+// - an empty reply, or an empty array: "Nenhum dado encontrado.";
+// - a reply that is no JSON, JSON that is no array, or an array whose last element is no object (no status
+//   record): kUnreadableReply, so that a broken reply is never taken for "nothing found";
 // - a status record whose STATUS is "OK", or else whose CODSTATUS reads 0 (StatusCodeValue: "0", 0, 0.0,
 //   "0.0"), passes; any other fails with the text of its STATUS (an absent member reads as empty text).
-//   A last element that is no object is no status record: "Nenhum dado encontrado.".
 // - a number that neither a 64-bit integer nor a double holds (a label id of 25 digits, 1e400) is read
 //   as a string of its digits, exactly as written, instead of refusing the reply.
 //
@@ -23,6 +24,9 @@ class GetReply {
 public:
     static constexpr const char* kNotUtf8Reply =
         "A resposta do servidor não é um texto UTF-8 válido: os dados não podem ser lidos.";
+
+    static constexpr const char* kUnreadableReply =
+        "A resposta do servidor não pôde ser lida: não é uma resposta válida.";
 
     using Element = simdjson::dom::element;
 

@@ -1,3 +1,4 @@
+#include "core/data/LinhaDados.h"
 #include "core/server/TConnWS.h"
 
 #include <curl/curl.h>
@@ -143,20 +144,7 @@ std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply)
 {
     if (!reply.is_object())
         return 0;
-    const auto it = reply.find("CODSTATUS");
-    if (it == reply.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
-            return static_cast<std::int64_t>(value);
-        return 0;
-    }
-    if (it->is_string())
-        return StatusCodeValue(it->get_ref<const std::string&>()).value_or(0);
-    return 0;
+    return Inteiro64DaLinha(reply, "CODSTATUS");
 }
 
 void TConnWS::GlobalInit()
@@ -244,13 +232,14 @@ void TConnWS::ResetCancel()
     cancelled_ = false;
 }
 
-void TConnWS::perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs)
+void TConnWS::perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs,
+                       Peer peer)
 {
     if (cancelled_)
         throw AppError(kCancelled);
-    // Only requests to the application server carry its credentials.
-    const std::string base = applicationBase() + "/";
-    const bool authenticate = url.compare(0, base.size(), base) == 0;
+    // Only the requests of the application-server methods carry its credentials; a raw request to a
+    // caller's address (the ERP's) carries none, whatever that address begins with.
+    const bool authenticate = peer == Peer::ApplicationServer;
     if (authenticate && FPass.empty())
         throw AppError(kMissingPassword);
 
@@ -348,14 +337,15 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
 }
 
-void TConnWS::rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body)
+void TConnWS::rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body,
+                     Peer peer)
 {
     const long ms = colecao == kConnectionTest ? timeouts_.connectionTest : timeouts_.request;
     if (body) {
         const std::string content = jsonText(*body);
-        perform(Verb::Get, url, &content, ms, ms);
+        perform(Verb::Get, url, &content, ms, ms, peer);
     } else {
-        perform(Verb::Get, url, nullptr, ms, ms);
+        perform(Verb::Get, url, nullptr, ms, ms, peer);
     }
     if (status_ == 204)
         throw AppError("Não possui dadodos(" + colecao + ")");
@@ -363,10 +353,10 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
         throw AppError("StatusCode " + std::to_string(status_) + " " + shortText(response_));
 }
 
-void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body)
+void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer)
 {
     const std::string content = jsonText(body);
-    perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request);
+    perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request, peer);
     if (status_ != 200)
         throw AppError(shortText(response_));
 }
@@ -374,18 +364,19 @@ void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body
 void TConnWS::GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
                         const UrlPath& AParam, const nlohmann::ordered_json* AJOArrayBody)
 {
-    rawGet(AURL + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, AJOArrayBody);
+    rawGet(AURL + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, AJOArrayBody, Peer::Other);
 }
 
 void TConnWS::GetUrl(const std::string& url, const nlohmann::ordered_json* body)
 {
-    rawGet(url, "", body);
+    rawGet(url, "", body, Peer::Other);
 }
 
 void TConnWS::GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam)
 {
     reply_->clear();
-    GetServer(applicationBase(), AServerMethod, AColecao, AParam, nullptr);
+    rawGet(applicationBase() + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, nullptr,
+           Peer::ApplicationServer);
     reply_->read(response_);
 }
 
@@ -393,8 +384,14 @@ nlohmann::ordered_json TConnWS::PostServer(const std::string& AURL, const std::s
                                            const std::string& AColecao, const nlohmann::ordered_json* AJOBody,
                                            const nlohmann::ordered_json* AJOArrayBody)
 {
+    return postResult(AURL + AServerMethod + "/" + AColecao, AJOBody, AJOArrayBody, Peer::Other);
+}
+
+nlohmann::ordered_json TConnWS::postResult(const std::string& url, const nlohmann::ordered_json* AJOBody,
+                                           const nlohmann::ordered_json* AJOArrayBody, Peer peer)
+{
     static const nlohmann::ordered_json none = nlohmann::ordered_json::object();
-    rawPost(AURL + AServerMethod + "/" + AColecao, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none);
+    rawPost(url, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none, peer);
     auto reply = replyObject(response_, kRefused);
     if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() &&
                                         it->front().is_object())
@@ -405,14 +402,15 @@ nlohmann::ordered_json TConnWS::PostServer(const std::string& AURL, const std::s
 nlohmann::ordered_json TConnWS::PostServer(const std::string& AServerMethod, const std::string& AColecao,
                                            const nlohmann::ordered_json& AJOArrayBody)
 {
-    return PostServer(applicationBase() + "/", AServerMethod, AColecao, nullptr, &AJOArrayBody);
+    return postResult(applicationBase() + "/" + AServerMethod + "/" + AColecao, nullptr, &AJOArrayBody,
+                      Peer::ApplicationServer);
 }
 
 void TConnWS::PostServerMaster(const std::string& AServerMethod, const std::string& AColecao,
                                const nlohmann::ordered_json& AJsonArray, nlohmann::ordered_json& AJOResult)
 {
     AJOResult = nlohmann::ordered_json::object();
-    rawPost(applicationBase() + "/" + AServerMethod + "/" + AColecao, AJsonArray);
+    rawPost(applicationBase() + "/" + AServerMethod + "/" + AColecao, AJsonArray, Peer::ApplicationServer);
     AJOResult = replyObject(response_, kNoData);
 }
 

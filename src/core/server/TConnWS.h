@@ -36,11 +36,14 @@ private:
 };
 
 // CODSTATUS of a reply object as a whole number, however the server writes it: 100, 100.0, "100" and
-// "100.0" all read 100 (StatusCodeValue). An absent member, or anything that is no whole number, reads 0.
+// "100.0" all read 100 (the row reader, core/data/LinhaDados.h). An absent or blank member reads 0; a value
+// that is no whole number ("abc") refuses the reply with "'abc' não é um valor inteiro válido (CODSTATUS)",
+// so that nothing is marked from a reply that cannot be read.
 std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply);
 
 // The application-server client: plain HTTP with JSON bodies over libcurl, basic authentication on every
-// request to the application server (none on requests to any other base address, such as the ERP's),
+// request of the application-server methods (none on the raw requests to a caller's address, such as the
+// ERP's, even when that address begins with the application server's),
 // and a choice between the primary and the secondary server of CSERVER.
 //
 // A client is made, chooses its server with Execute, is used for any number of requests and is freed.
@@ -151,10 +154,15 @@ public:
 private:
     struct Handle;
     enum class Verb { Get, Post };
+    // Whom a request goes to: only the application-server methods carry its credentials.
+    enum class Peer { ApplicationServer, Other };
 
-    void perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs);
-    void rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body);
-    void rawPost(const std::string& url, const nlohmann::ordered_json& body);
+    void perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs,
+                 Peer peer);
+    void rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body, Peer peer);
+    void rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer);
+    nlohmann::ordered_json postResult(const std::string& url, const nlohmann::ordered_json* AJOBody,
+                                      const nlohmann::ordered_json* AJOArrayBody, Peer peer);
     std::string applicationBase() const;  // "http://host:port/Kelm/rest"
     bool testConnection();
     void selectServer(int host);

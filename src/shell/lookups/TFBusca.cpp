@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -154,9 +153,7 @@ TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
     }
     aguarde_ = ambiente.aguarde ? ambiente.aguarde : (FPrincipal ? &FPrincipal->FAguarde : nullptr);
     player_ = ambiente.player ? ambiente.player : (FPrincipal ? FPrincipal->Contexto().Som() : nullptr);
-    const QLocale locale;
-    separadores_.decimal = locale.decimalPoint().toStdString();
-    separadores_.milhar = locale.groupSeparator().toStdString();
+    separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
 
     setObjectName(qs(def_->frame));
     hide();

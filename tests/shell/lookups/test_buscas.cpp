@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QApplication>
 #include <QGraphicsColorizeEffect>
 #include <QLabel>
@@ -463,4 +464,21 @@ TEST(Buscas, ASearchWithTheLetterKeyboardOpenGoesOutOnEnterAndOnOk)
         EXPECT_EQ(t.rows(), std::vector<QString>{"88-MERCADO ALVORADA"});
         EXPECT_EQ(teclaNaTela(&t.screen, "cBtnQ"), nullptr) << "the keyboard closed";
     }
+}
+
+// The operator's screen is Brazilian Portuguese whatever the system's locale: under the C locale a unit's
+// quantity still shows with a decimal comma and grouped thousands.
+TEST(Buscas, QuantitiesShowAsBrazilianPortugueseUnderTheCLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    Tela t;
+    t.db().execute(
+        "INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, IDPALLET, SOLICITADO, ATIVOPRO, CODVOLPADRAO, DESCRVOLPADRAO,"
+        " CODVOL, DESCRVOLVOA, QUANTIDADE, DIVIDEMULTIPLICA, TIPCONTEST, CONTROLE) VALUES"
+        " ('30', 'OLEO', '0', 'S', 'S', 'UN', 'UNIDADE', 'FD', 'FARDO', 1250.5, 'M', 'S', 'L9')");
+    TFBuscaUnid::ShowListaUnid(t.LayBusca, t.EdAlvo, "30", "L9", t.ambiente());
+    const auto rows = t.rows();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(rows, std::vector<QString>{"FARDO x 1.250,5 UNIDADE"});
 }
