@@ -28,10 +28,9 @@ bool produtoSolicitado(TDMConn& db, const ChaveConferencia& pedido)
 {
     SqlQuery q(db,
                "SELECT 1 FROM TBVOACOLETANDO V WHERE EXISTS (SELECT 1 FROM TBEXPEDEITE I "
-               "WHERE I.CODPROD = CAST(V.CODPROD AS INTEGER) AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) "
-               "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL)) LIMIT 1");
-    BindOuNulo(q, "ORDEMCARGA", pedido.ORDEMCARGA);
-    BindOuNulo(q, "NUNOTA", pedido.NUNOTA);
+               "WHERE I.CODPROD = CAST(V.CODPROD AS INTEGER) AND " +
+                   DoTrabalho("I.") + ") LIMIT 1");
+    BindTrabalho(q, pedido);
     return q.next();
 }
 
@@ -263,11 +262,9 @@ Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedi
 
     SqlQuery s(db,
                "SELECT COUNT(1) AS LINHAS, IFNULL(SUM(QTDNEG),0) AS QTDSOLICITADA FROM TBEXPEDEITE "
-               "WHERE CODEMP = :CODEMP AND (ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) "
-               "AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND CODPROD = :CODPROD AND IFNULL(CONTROLE,'') = :CONTROLE");
-    s.bind("CODEMP", pedido.CODEMP).bind("CODPROD", item.CODPROD).bind("CONTROLE", controle);
-    BindOuNulo(s, "ORDEMCARGA", pedido.ORDEMCARGA);
-    BindOuNulo(s, "NUNOTA", pedido.NUNOTA);
+               "WHERE " + DoTrabalho() + " AND CODPROD = :CODPROD AND IFNULL(CONTROLE,'') = :CONTROLE");
+    BindTrabalho(s, pedido);
+    s.bind("CODPROD", item.CODPROD).bind("CONTROLE", controle);
     s.next();
     if (s.asInt("LINHAS") == 0)
         return {true, " Produto não solicitado na conferência"};
@@ -275,14 +272,12 @@ Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedi
 
     SqlQuery c(db,
                "SELECT IFNULL(SUM(QTDNEG),0) AS QTDCONFERIDA FROM TBEXPEDEITENSEXPEDIDOS "
-               "WHERE CODEMP = :CODEMP AND SEQUENCIACOL = :SEQUENCIACOL "
-               "AND (ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
+               "WHERE " + DoTrabalho() + " AND SEQUENCIACOL = :SEQUENCIACOL "
                "AND CODPROD = :CODPROD AND ((IFNULL(CONTROLE,'') = :CONTROLE AND TIPCONTEST IN ('S','N','L')) "
                "OR IFNULL(TIPCONTEST,'') NOT IN ('S','N','L'))");
-    c.bind("CODEMP", pedido.CODEMP).bind("SEQUENCIACOL", pedido.SEQUENCIACOL).bind("CODPROD", item.CODPROD);
+    BindTrabalho(c, pedido);
+    c.bind("SEQUENCIACOL", pedido.SEQUENCIACOL).bind("CODPROD", item.CODPROD);
     c.bind("CONTROLE", controle);
-    BindOuNulo(c, "ORDEMCARGA", pedido.ORDEMCARGA);
-    BindOuNulo(c, "NUNOTA", pedido.NUNOTA);
     c.next();
     if (c.asFloat("QTDCONFERIDA") + item.QTDNEG > solicitada)
         return {true, "Quantidade Conferida maior que a solicitada"};
@@ -358,8 +353,9 @@ void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TC
 {
     std::int64_t linhas = 0;
     {
-        SqlQuery q(db, "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA");
-        q.bind("ORDEMCARGA", lista.ORDEMCARGA).bind("NUNOTA", lista.NUNOTA);
+        SqlQuery q(db, "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE CODEMP = :CODEMP "
+                       "AND IFNULL(ORDEMCARGA,0) = :ORDEMCARGA AND NUNOTA = :NUNOTA");
+        q.bind("CODEMP", lista.CODEMP).bind("ORDEMCARGA", lista.ORDEMCARGA).bind("NUNOTA", lista.NUNOTA);
         q.next();
         linhas = q.asInt(0);
     }

@@ -27,12 +27,9 @@ std::vector<Linha> dadosEtiqueta(TDMConn& db, const ChaveConferencia& lista, con
     SqlQuery q(db, std::string("SELECT DISTINCT ") + colunas +
                        " FROM TBEXPEDEITENSEXPEDIDOS IE INNER JOIN TBEXPEDEIDPCAB CAB ON CAB.CODEMP = IE.CODEMP "
                        "AND CAB.ORDEMCARGA = IE.ORDEMCARGA AND CAB.NUNOTA = IE.NUNOTA AND CAB.SEQUENCIACOL = IE.SEQUENCIACOL "
-                       "WHERE IE.CODEMP = :CODEMP AND IE.SEQUENCIACOL = :SEQUENCIACOL "
-                       "AND (IE.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) "
-                       "AND (IE.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) ORDER BY IE.IDVOLUMECX");
-    q.bind("CODEMP", lista.CODEMP).bind("SEQUENCIACOL", lista.SEQUENCIACOL);
-    BindOuNulo(q, "ORDEMCARGA", lista.ORDEMCARGA > 0 ? lista.ORDEMCARGA : 0);
-    BindOuNulo(q, "NUNOTA", lista.NUNOTA > 0 ? lista.NUNOTA : 0);
+                       "WHERE " + DoTrabalho("IE.") + " AND IE.SEQUENCIACOL = :SEQUENCIACOL ORDER BY IE.IDVOLUMECX");
+    BindTrabalho(q, lista);
+    q.bind("SEQUENCIACOL", lista.SEQUENCIACOL);
     std::vector<Linha> linhas = LinhasDaConsulta(q);
     if (linhas.empty())
         throw AppError("Dados de Itens Expedidos não localizado!");

@@ -12,6 +12,19 @@
 
 namespace dispatch {
 
+std::string DoTrabalho(std::string_view alias)
+{
+    const std::string a(alias);
+    return "(" + a + "CODEMP = :CODEMP AND IFNULL(" + a + "ORDEMCARGA,0) = :ORDEMCARGA AND (" + a +
+           "NUNOTA = :NUNOTA OR :NUNOTA IS NULL))";
+}
+
+void BindTrabalho(SqlQuery& query, const ChaveConferencia& chave)
+{
+    query.bind("CODEMP", chave.CODEMP).bind("ORDEMCARGA", chave.ORDEMCARGA);
+    BindOuNulo(query, "NUNOTA", chave.NUNOTA);
+}
+
 std::string AgoraSQL()
 {
     return Agora("%Y-%m-%d %H:%M:%S");

@@ -43,6 +43,12 @@ using ::BindOuNulo;
 
 using ::LinhasDaConsulta;
 
+// The rows of the work open on the screen, of the table under `alias` ("" or "E."): the company and the
+// load exact (0: the loose orders), the order exact, or every order of the load when 0. Binds :CODEMP,
+// :ORDEMCARGA and :NUNOTA.
+std::string DoTrabalho(std::string_view alias = "");
+void BindTrabalho(SqlQuery& query, const ChaveConferencia& chave);
+
 using ::ConectaServidor;
 
 // The local time in a strftime format, and as "yyyy-mm-dd hh:nn:ss".

@@ -15,28 +15,18 @@ namespace dispatch {
 
 namespace {
 
-// The conditions of "the work": load and order each matched when not 0.
-constexpr const char* kDoTrabalho =
-    "(ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)";
-
-void bindTrabalho(SqlQuery& q, int AOrdemCarga, int ANunota)
-{
-    BindOuNulo(q, "ORDEMCARGA", AOrdemCarga);
-    BindOuNulo(q, "NUNOTA", ANunota);
-}
-
 // The quantity conferred of a requested row: the conferred items of the work with its product and control.
-constexpr const char* kConferidoDoSolicitado =
-    "IFNULL((SELECT SUM(E.QTDNEG) FROM TBEXPEDEITENSEXPEDIDOS E WHERE E.CODEMP = I.CODEMP "
-    "AND (E.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
-    "AND E.CODPROD = I.CODPROD AND IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,'')), 0)";
+const std::string kConferidoDoSolicitado = "IFNULL((SELECT SUM(E.QTDNEG) FROM TBEXPEDEITENSEXPEDIDOS E WHERE " +
+                                           DoTrabalho("E.") +
+                                           " AND E.CODPROD = I.CODPROD "
+                                           "AND IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,'')), 0)";
 
 }  // namespace
 
-bool PossuiItensConferidos(TDMConn& db, int AOrdemCarga, int ANunota)
+bool PossuiItensConferidos(TDMConn& db, const ChaveConferencia& trabalho)
 {
-    SqlQuery q(db, std::string("SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE ") + kDoTrabalho + " LIMIT 1");
-    bindTrabalho(q, AOrdemCarga, ANunota);
+    SqlQuery q(db, "SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE " + DoTrabalho() + " LIMIT 1");
+    BindTrabalho(q, trabalho);
     return q.next();
 }
 
@@ -47,24 +37,19 @@ Comparativo ComparativoConferencia(TDMConn& db, const ChaveConferencia& pedido)
         SqlQuery q(db, std::string("SELECT I.CODEMP, I.ORDEMCARGA, I.NUNOTA, I.NUNOTAORIG, I.CODPROD, I.DESCRPROD, "
                                    "I.CONTROLE, I.CODVOLPRO, I.CODBARRASPRO, I.QTDNEG, ") +
                            kConferidoDoSolicitado +
-                           " AS QTDCONF, 'SOLICITADO' AS STATUS FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP "
-                           "AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) "
-                           "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND I.CODPROD <> 0");
-        q.bind("CODEMP", pedido.CODEMP);
-        bindTrabalho(q, pedido.ORDEMCARGA, pedido.NUNOTA);
+                           " AS QTDCONF, 'SOLICITADO' AS STATUS FROM TBEXPEDEITE I WHERE " + DoTrabalho("I.") +
+                           " AND I.CODPROD <> 0");
+        BindTrabalho(q, pedido);
         c.solicitados = LinhasDaConsulta(q);
     }
     {
         SqlQuery q(db,
                    "SELECT E.CODEMP, E.ORDEMCARGA, E.NUNOTA, 0 AS NUNOTAORIG, E.CODPROD, E.DESCRPROD, E.CONTROLE, "
                    "E.CODVOL AS CODVOLPRO, E.CODBARRA AS CODBARRASPRO, 0 AS QTDNEG, E.QTDNEG AS QTDCONF, "
-                   "'NÃO SOLICITADO' AS STATUS FROM TBEXPEDEITENSEXPEDIDOS E WHERE E.CODEMP = :CODEMP "
-                   "AND (E.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
-                   "AND NOT EXISTS (SELECT 1 FROM TBEXPEDEITE I WHERE I.CODEMP = E.CODEMP "
-                   "AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
-                   "AND I.CODPROD = E.CODPROD AND IFNULL(I.CONTROLE,'') = IFNULL(E.CONTROLE,''))");
-        q.bind("CODEMP", pedido.CODEMP);
-        bindTrabalho(q, pedido.ORDEMCARGA, pedido.NUNOTA);
+                   "'NÃO SOLICITADO' AS STATUS FROM TBEXPEDEITENSEXPEDIDOS E WHERE " + DoTrabalho("E.") +
+                   " AND NOT EXISTS (SELECT 1 FROM TBEXPEDEITE I WHERE " + DoTrabalho("I.") +
+                   " AND I.CODPROD = E.CODPROD AND IFNULL(I.CONTROLE,'') = IFNULL(E.CONTROLE,''))");
+        BindTrabalho(q, pedido);
         c.naoSolicitados = LinhasDaConsulta(q);
     }
     return c;
@@ -115,14 +100,13 @@ Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
     SqlQuery q(db,
                "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, IFNULL(I.QTDMISTURA,0) AS QTDMISTURA, SUM(I.QTDNEG) AS QTDNEG, "
                "SUM(I.QTDNEGVOA) AS QTDNEGVOA, IFNULL((SELECT SUM(IFNULL(E.QTDNEG,0)) FROM TBEXPEDEITENSEXPEDIDOS E "
-               "WHERE E.CODEMP = I.CODEMP AND E.ORDEMCARGA = :ORDEMCARGA AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
+               "WHERE E.CODEMP = I.CODEMP AND IFNULL(E.ORDEMCARGA,0) = :ORDEMCARGA AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
                "AND E.CODPROD = I.CODPROD AND IFNULL(E.OCORRENCIA,'N') = 'N' "
                "AND (IFNULL(E.TIPCONTEST,'') <> 'S' OR IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,''))), 0) AS QTDSEPARADA "
-               "FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP AND I.ORDEMCARGA = :ORDEMCARGA "
+               "FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP AND IFNULL(I.ORDEMCARGA,0) = :ORDEMCARGA "
                "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL) "
                "GROUP BY I.CODPROD, I.CONTROLE, I.QTDMISTURA ORDER BY QTDSEPARADA");
-    q.bind("CODEMP", pedido.CODEMP).bind("ORDEMCARGA", pedido.ORDEMCARGA);
-    BindOuNulo(q, "NUNOTA", pedido.NUNOTA);
+    BindTrabalho(q, pedido);
     q.bindNull("LOCALIZACAO");
     const std::vector<Linha> linhas = LinhasDaConsulta(q);
 
@@ -149,13 +133,12 @@ Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
     return b;
 }
 
-void SetStatus(TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AIDPallet, const std::string& AIdMobile,
+void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet, const std::string& AIdMobile,
                const std::string& AMotivoNaoEnvio, const std::string& AEnviado)
 {
     db.transaction([&] {
-        std::string sql =
-            "UPDATE TBEXPEDEITENSEXPEDIDOS SET MOTIVONAOENVIO = :MOTIVO, ENVIADO = :ENVIADO WHERE ORDEMCARGA = :ORDEMCARGA "
-            "AND NUNOTA = :NUNOTA AND IFNULL(ENVIADO,'') <> 'S'";
+        std::string sql = "UPDATE TBEXPEDEITENSEXPEDIDOS SET MOTIVONAOENVIO = :MOTIVO, ENVIADO = :ENVIADO WHERE " +
+                          DoTrabalho() + " AND IFNULL(ENVIADO,'') <> 'S'";
         const bool porEtiqueta = TemEtiqueta(AIDPallet);
         const bool porItem = TemEtiqueta(AIdMobile);
         if (porEtiqueta)
@@ -164,7 +147,7 @@ void SetStatus(TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AID
             sql += " AND IDMOBILE = :IDMOBILE";
         SqlQuery q(db, sql);
         q.bind("MOTIVO", AMotivoNaoEnvio).bind("ENVIADO", AEnviado);
-        q.bind("ORDEMCARGA", AOrdemCarga).bind("NUNOTA", ANunota);
+        BindTrabalho(q, trabalho);
         if (porEtiqueta)
             q.bind("IDPALLET", AIDPallet);
         if (porItem)
@@ -173,10 +156,10 @@ void SetStatus(TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AID
     });
 }
 
-void SetServerExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AIDPallet,
+void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
                         int GCodOperador)
 {
-    SetStatus(db, AOrdemCarga, ANunota, AIDPallet, "", "", "N");
+    SetStatus(db, trabalho, AIDPallet, "", "", "N");
     const bool porEtiqueta = TemEtiqueta(AIDPallet);
     const std::string sql =
         std::string("SELECT CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, IDMOBILE, CODPROD, DESCRPROD, CONTROLE, "
@@ -185,12 +168,12 @@ void SetServerExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANuno
         kEtqVolumeTexto +
         " AS ETQVOLUME FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' "
         "AND CODPROD <> 0 AND CODPROD <> '' AND " +
-        kDoTrabalho + " AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL) LIMIT 1";
+        DoTrabalho() + " AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL) LIMIT 1";
     for (;;) {
         Linha row = Linha::object();
         {
             SqlQuery q(db, sql);
-            bindTrabalho(q, AOrdemCarga, ANunota);
+            BindTrabalho(q, trabalho);
             if (porEtiqueta)
                 q.bind("IDPALLET", AIDPallet);
             else
@@ -215,22 +198,21 @@ void SetServerExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANuno
         const std::string idmobile = Texto(row, "IDMOBILE");
         if (!TemEtiqueta(idmobile))
             return;
-        SetStatus(db, Inteiro(row, "ORDEMCARGA"), Inteiro(row, "NUNOTA"), Texto(row, "IDPALLET"), idmobile, motivo,
-                  enviado);
+        SetStatus(db, trabalho, Texto(row, "IDPALLET"), idmobile, motivo, enviado);
     }
 }
 
-int ItensNaoEnviados(TDMConn& db, int AOrdemCarga, int ANunota)
+int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho)
 {
-    SqlQuery q(db, std::string("SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' "
-                               "AND CODPROD <> 0 AND CODPROD <> '' AND ") +
-                       kDoTrabalho);
-    bindTrabalho(q, AOrdemCarga, ANunota);
+    SqlQuery q(db, "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' "
+                   "AND CODPROD <> 0 AND CODPROD <> '' AND " +
+                       DoTrabalho());
+    BindTrabalho(q, trabalho);
     q.next();
     return static_cast<int>(q.asInt(0));
 }
 
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANunota, int GCodOperador)
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int GCodOperador)
 {
     Linha row = Linha::object();
     {
@@ -238,13 +220,13 @@ void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, i
                                    "DESCRENDRESUMIDA, IDPALLET, CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, QTDNEG, "
                                    "QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, TIPCONTEST, IDMOBILE, OCORRENCIA "
                                    "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODPROD <> 0 AND CODPROD <> '' AND ") +
-                           kDoTrabalho + " LIMIT 1");
-        bindTrabalho(q, AOrdemCarga, ANunota);
+                           DoTrabalho() + " LIMIT 1");
+        BindTrabalho(q, trabalho);
         if (!q.next())
             throw AppError(" Não é possível finalizar Conferencia sem produtos. ");
         RegistroParaJSON(q, row);
     }
-    if (const int pendentes = ItensNaoEnviados(db, AOrdemCarga, ANunota); pendentes > 0)
+    if (const int pendentes = ItensNaoEnviados(db, trabalho); pendentes > 0)
         throw AppError("Conferência não finalizada: " + std::to_string(pendentes) +
                        (pendentes == 1 ? " item não foi enviado." : " itens não foram enviados."));
     Linha corpo = row;
@@ -255,7 +237,7 @@ void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, i
         throw AppError(std::string("Conferência não finalizada: ") + kNaoEnviado);
     if (StatusCodeOf(reply) != 100)
         throw AppError(TextoStatus(reply));
-    SetStatus(db, Inteiro(row, "ORDEMCARGA"), Inteiro(row, "NUNOTA"), "", "", "", "S");
+    SetStatus(db, trabalho, "", "", "", "S");
 }
 
 }  // namespace dispatch

@@ -14,8 +14,8 @@ class TDMConn;
 
 namespace dispatch {
 
-// Whether the work (load and order, 0 = any) holds a conferred item.
-bool PossuiItensConferidos(TDMConn& db, int AOrdemCarga, int ANunota);
+// Whether the work (company and load exact, order 0 = every order of the load) holds a conferred item.
+bool PossuiItensConferidos(TDMConn& db, const ChaveConferencia& trabalho);
 
 // The comparison of the conference: the requested rows of the company and the work with the quantity
 // conferred of the same product and control (QTDCONF, 0 when nothing was conferred; STATUS "SOLICITADO"),
@@ -51,9 +51,9 @@ struct Balanceamento {
 };
 Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido);
 
-// Marks the unsent items of the load and order (exact), and of the pallet label and the item key when each
+// Marks the unsent items of the work, and of the pallet label and the item key when each
 // is neither empty nor "0", with the reason and the send state, in one transaction.
-void SetStatus(TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AIDPallet, const std::string& AIdMobile,
+void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet, const std::string& AIdMobile,
                const std::string& AMotivoNaoEnvio, const std::string& AEnviado);
 
 // The reason an item or the close keeps when the server's reply carries no CODSTATUS.
@@ -62,15 +62,15 @@ inline constexpr const char* kNaoEnviado = "Não Enviado";
 // Posts the pending items of the work (and of the pallet label, when given) one at a time to
 // EXPEDEETQDADOCA, each with "CODUSU": every unsent item is pending again first; "100" marks the item sent,
 // another CODSTATUS stops the send with the reply's STATUS, a reply without CODSTATUS marks it "Não Enviado".
-void SetServerExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANunota, const std::string& AIDPallet,
+void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
                         int GCodOperador);
 
 // The number of items of the work the server has not accepted yet.
-int ItensNaoEnviados(TDMConn& db, int AOrdemCarga, int ANunota);
+int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho);
 
 // Posts the close of the conference to EXPEDICAOFINALIZA (the first item of the work, with "CODUSU"). The
 // close goes only when the server accepted every item; a refused or unanswered close raises its text, and
 // the conference stays open on the device.
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, int AOrdemCarga, int ANunota, int GCodOperador);
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int GCodOperador);
 
 }  // namespace dispatch

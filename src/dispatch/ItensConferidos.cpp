@@ -8,19 +8,18 @@
 
 namespace dispatch {
 
-std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, int AOrdemCarga, int ANunota, int AIDVOLUMECX,
+std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveConferencia& trabalho, int AIDVOLUMECX,
                                               int ACodprod, const std::string& AControle)
 {
     SqlQuery q(db,
                "SELECT ORDEMCARGA, NUNOTA, IDVOLUMECX, CODPROD, DESCRPROD, CONTROLE, CODBARRA, CODEND, EDRCODBARRAS, "
                "DESCRENDRESUMIDA, IDPALLET, QTDNEG, QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, IDMOBILE, ENVIADO, "
-               "MOTIVONAOENVIO, DHBIPAGEM FROM TBEXPEDEITENSEXPEDIDOS "
-               "WHERE (ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
-               "AND IFNULL(IDVOLUMECX,0) = :IDVOLUMECX AND CODPROD = :CODPROD "
+               "MOTIVONAOENVIO, DHBIPAGEM FROM TBEXPEDEITENSEXPEDIDOS WHERE " +
+                   DoTrabalho() +
+                   " AND IFNULL(IDVOLUMECX,0) = :IDVOLUMECX AND CODPROD = :CODPROD "
                "AND ((TIPCONTEST = 'S' AND CONTROLE = :CONTROLE) OR IFNULL(TIPCONTEST,'') <> 'S') "
                "ORDER BY ORDEMCARGA, NUNOTA, CODPROD, CONTROLE, DESCRENDRESUMIDA");
-    BindOuNulo(q, "ORDEMCARGA", AOrdemCarga);
-    BindOuNulo(q, "NUNOTA", ANunota);
+    BindTrabalho(q, trabalho);
     q.bind("IDVOLUMECX", AIDVOLUMECX).bind("CODPROD", std::to_string(ACodprod)).bind("CONTROLE", AControle);
     return LinhasDaConsulta(q);
 }

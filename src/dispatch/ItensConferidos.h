@@ -15,11 +15,11 @@ class TDMConn;
 
 namespace dispatch {
 
-// The items of the product in the volume (0: outside volumes) of the load and order (0 = any); for a
+// The items of the product in the volume (0: outside volumes) of the work (DoTrabalho); for a
 // serial-controlled product (kind S) those of that control only. Columns ORDEMCARGA, NUNOTA, IDVOLUMECX,
 // CODPROD, DESCRPROD, CONTROLE, CODBARRA, CODEND, EDRCODBARRAS, DESCRENDRESUMIDA, IDPALLET, QTDNEG,
 // QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, IDMOBILE, ENVIADO, MOTIVONAOENVIO, DHBIPAGEM.
-std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, int AOrdemCarga, int ANunota, int AIDVOLUMECX,
+std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveConferencia& trabalho, int AIDVOLUMECX,
                                               int ACodprod, const std::string& AControle);
 
 // Whether the item may be deleted: not sent and not in a closed volume. "Bipagem não localizada!" when

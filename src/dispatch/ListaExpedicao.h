@@ -66,8 +66,8 @@ void GravarExpedeITE(TDMConn& db, const GetReply& reply);
 void GetExpedeITE(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveConferencia& chave);
 
 // The product list: the volumes (highest number first), then the goods outside volumes grouped by
-// product, control (kinds S and N), unit and occurrence.
-std::vector<Linha> AbreConsultaProdutos(TDMConn& db, int AOrdemCarga, int ANunota);
+// product, control (kinds S and N), unit and occurrence, of the work (DoTrabalho).
+std::vector<Linha> AbreConsultaProdutos(TDMConn& db, const ChaveConferencia& trabalho);
 
 // The badge of a product-list line: QTDNEG alone, or PALLETS + " x " + QTDNEG when every scan of the group
 // came from a pallet label, or PALLETS + " x " + the labelled quantity + " + " + QTDNEGPALLETQUE when

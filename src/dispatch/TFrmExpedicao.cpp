@@ -785,7 +785,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
             TConnWS* client = &t.Cliente();
             GetExpedeITE(*client, *db, operador, chave);
             t.LiberaCliente();
-            *linhas = AbreConsultaProdutos(*db, chave.ORDEMCARGA, chave.NUNOTA);
+            *linhas = AbreConsultaProdutos(*db, chave);
         },
         [this, linhas] {
             mostraAviso(LbProdutoNaoLocalizado, linhas->empty());
@@ -1369,7 +1369,7 @@ void TFrmExpedicao::CriaListaItemBipado()
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Inicia([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
-               *linhas = AbreConsultaITENSSeparados(*db, sel.chave.ORDEMCARGA, sel.chave.NUNOTA, sel.IDVOLUMECX,
+               *linhas = AbreConsultaITENSSeparados(*db, sel.chave, sel.IDVOLUMECX,
                                                     sel.Codprod, sel.Controle);
            },
            [this, linhas] {
@@ -1507,7 +1507,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
 {
     if (Ocupada() || !FListaSeparaProdutos_)
         return;
-    if (!PossuiItensConferidos(DMConn(), FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA))
+    if (!PossuiItensConferidos(DMConn(), *FListaSeparaProdutos_))
         throw AppError("Nenhuma conferencia realizada");
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")},
@@ -1579,7 +1579,7 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
     if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
         return;
     TDMConn& db = DMConn();
-    if (!PossuiItensConferidos(db, FListaSeparaProdutos_->ORDEMCARGA, FListaSeparaProdutos_->NUNOTA)) {
+    if (!PossuiItensConferidos(db, *FListaSeparaProdutos_)) {
         Aviso(QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
         return;
     }
@@ -1602,9 +1602,9 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
     Inicia(
         [db, lista, AFinaliza, AIDPallet, operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
-            SetServerExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, AIDPallet, operador);
+            SetServerExpedicao(*client, *db, lista, AIDPallet, operador);
             if (AFinaliza)
-                SetServerFinalizaExpedicao(*client, *db, lista.ORDEMCARGA, lista.NUNOTA, operador);
+                SetServerFinalizaExpedicao(*client, *db, lista, operador);
         },
         [this, ACompoeLote, AFinaliza] {
             // A finish the server accepted ends visibly.

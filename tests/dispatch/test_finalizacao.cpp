@@ -9,6 +9,7 @@
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
+#include "dispatch/ListaExpedicao.h"
 #include "support/ErrorText.h"
 
 using namespace dispatch;
@@ -126,8 +127,8 @@ TEST(FinalizaExpedicao, ARefusedItemStopsTheSendWithItsTextAndNoCloseIsPosted)
     respostasPorItem(c.server, {{"i2", ScriptedReply::json({{"STATUS", "Produto bloqueado"}, {"CODSTATUS", "300"}})}});
     c.server.onPost("EXPEDICAOFINALIZA", kAceito);
     EXPECT_EQ(testsupport::errorOf([&] {
-                  SetServerExpedicao(*c.conn, c.db(), 0, 345, "", kOperador);
-                  SetServerFinalizaExpedicao(*c.conn, c.db(), 0, 345, kOperador);
+                  SetServerExpedicao(*c.conn, c.db(), kPedido345, "", kOperador);
+                  SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador);
               }),
               "Produto bloqueado");
     EXPECT_EQ(postados(c.server), (std::vector<std::string>{"i1", "i2"}));
@@ -150,8 +151,8 @@ TEST(FinalizaExpedicao, TheCloseGoesOnlyOnceTheServerAcceptedEveryItem)
     // An item answered without CODSTATUS is "Não Enviado": the close is not posted and the work stays open.
     respostasPorItem(c.server, {{"i2", ScriptedReply::json({{"STATUS", "ocupado"}})}});
     EXPECT_EQ(testsupport::errorOf([&] {
-                  SetServerExpedicao(*c.conn, c.db(), 0, 345, "", kOperador);
-                  SetServerFinalizaExpedicao(*c.conn, c.db(), 0, 345, kOperador);
+                  SetServerExpedicao(*c.conn, c.db(), kPedido345, "", kOperador);
+                  SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador);
               }),
               "Conferência não finalizada: 1 item não foi enviado.");
     EXPECT_EQ(estados(c.db()), (std::vector<std::string>{"i1:S:", "i2:N:Não Enviado", "i3:S:"}));
@@ -163,8 +164,8 @@ TEST(FinalizaExpedicao, TheCloseGoesOnlyOnceTheServerAcceptedEveryItem)
     // The next send posts the failed item again (and only it), then the close.
     c.server.clearRequests();
     respostasPorItem(c.server, {});
-    SetServerExpedicao(*c.conn, c.db(), 0, 345, "", kOperador);
-    SetServerFinalizaExpedicao(*c.conn, c.db(), 0, 345, kOperador);
+    SetServerExpedicao(*c.conn, c.db(), kPedido345, "", kOperador);
+    SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador);
     EXPECT_EQ(postados(c.server), (std::vector<std::string>{"i2"}));
     ASSERT_EQ(c.server.requests("EXPEDICAOFINALIZA").size(), 1u);
     EXPECT_EQ(json::parse(c.server.requests("EXPEDICAOFINALIZA")[0].body).at(0).at("CODUSU"), 12);
@@ -181,11 +182,11 @@ TEST(FinalizaExpedicao, ARefusedOrUnansweredCloseIsShownAndAConferenceWithoutIte
         ConnectedClient c;
         conferido(c.db(), kPedido345, "i1", 0, "S");
         c.server.onPost("EXPEDICAOFINALIZA", resposta);
-        EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*c.conn, c.db(), 0, 345, kOperador); }), texto);
+        EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador); }), texto);
         EXPECT_EQ(c.server.requests("EXPEDICAOFINALIZA").size(), 1u);
     }
     ConnectedClient vazio;
-    EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*vazio.conn, vazio.db(), 0, 345, kOperador); }),
+    EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*vazio.conn, vazio.db(), kPedido345, kOperador); }),
               " Não é possível finalizar Conferencia sem produtos. ");
     EXPECT_TRUE(vazio.server.requests("EXPEDICAOFINALIZA").empty());
 }
@@ -250,4 +251,48 @@ TEST(EtiquetasExpedicao, TheLabelDataCountVolumesAndConfirmingMarksEveryItemOfTh
     EXPECT_EQ(firstColumn(db, "SELECT IDMOBILE || '=' || IFNULL(CAST(ETQVOLUME AS TEXT),'') FROM TBEXPEDEITENSEXPEDIDOS "
                               "ORDER BY IDMOBILE"),
               (std::vector<std::string>{"a=345", "b=345", "c=345", "outro=", "v1=345", "v2=345"}));
+}
+
+// Another company's rows on the device, on a load, for the same order number: the send, the close, the count
+// of pending items, the comparison and the product list of company 1's loose order never touch them.
+TEST(FinalizaExpedicao, TheWorkOfOneCompanyLeavesAnotherCompanysRowsAlone)
+{
+    const ChaveConferencia outra{2, 88, 345, 1};
+    ConnectedClient c;
+    conferido(c.db(), outra, "b1", 0);
+    conferido(c.db(), outra, "b2", 0);
+    solicitado(c.db(), outra, 10, 7);
+    EXPECT_FALSE(PossuiItensConferidos(c.db(), kPedido345));
+    EXPECT_TRUE(AbreConsultaITENSSeparados(c.db(), kPedido345, 0, 10, "").empty());
+
+    conferido(c.db(), kPedido345, "a1", 0);
+    solicitado(c.db(), kPedido345, 10, 1);
+    respostasPorItem(c.server, {{"b1", ScriptedReply::json({{"STATUS", "Pedido de outra empresa"}, {"CODSTATUS", "300"}})}});
+    c.server.onPost("EXPEDICAOFINALIZA", kAceito);
+
+    EXPECT_TRUE(PossuiItensConferidos(c.db(), kPedido345));
+    EXPECT_EQ(ItensNaoEnviados(c.db(), kPedido345), 1);
+    const Comparativo comp = ComparativoConferencia(c.db(), kPedido345);
+    ASSERT_EQ(comp.solicitados.size(), 1u);
+    EXPECT_EQ(Inteiro(comp.solicitados[0], "CODEMP"), 1);
+    EXPECT_EQ(Numero(comp.solicitados[0], "QTDCONF"), Numero(comp.solicitados[0], "QTDNEG"));
+    EXPECT_TRUE(comp.naoSolicitados.empty());
+    EXPECT_FALSE(PossuiDiferencas(c.db(), kPedido345));
+    const auto produtos = AbreConsultaProdutos(c.db(), kPedido345);
+    ASSERT_EQ(produtos.size(), 1u);
+    EXPECT_EQ(Numero(produtos[0], "QTDNEG"), 1);
+
+    SetServerExpedicao(*c.conn, c.db(), kPedido345, "", kOperador);
+    SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador);
+    EXPECT_EQ(postados(c.server), (std::vector<std::string>{"a1"}));
+    ASSERT_EQ(c.server.requests("EXPEDICAOFINALIZA").size(), 1u);
+    EXPECT_EQ(json::parse(c.server.requests("EXPEDICAOFINALIZA")[0].body).at(0).at("CODEMP"), 1);
+    EXPECT_EQ(estados(c.db()), (std::vector<std::string>{"a1:S:", "b1:null:", "b2:null:"}));
+    EXPECT_EQ(ItensNaoEnviados(c.db(), outra), 2);
+
+    // The other company's own work still sees its two rows, and its refusal stays with it.
+    EXPECT_EQ(AbreConsultaITENSSeparados(c.db(), outra, 0, 10, "").size(), 2u);
+    EXPECT_EQ(testsupport::errorOf([&] { SetServerExpedicao(*c.conn, c.db(), outra, "", kOperador); }),
+              "Pedido de outra empresa");
+    EXPECT_EQ(estados(c.db()), (std::vector<std::string>{"a1:S:", "b1:N:", "b2:N:"}));
 }

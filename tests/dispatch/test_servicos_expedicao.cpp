@@ -235,7 +235,7 @@ TEST(ListaExpedicao, TheProductListShowsVolumesFirstAndCountsEveryUnlabelledScan
     conferido(c.db(), kPedido345, "v1", 2, "", "10", 1);
     conferido(c.db(), kPedido345, "v2", 2, "", "20", 1);
     std::vector<std::string> linhas;
-    for (const Linha& l : AbreConsultaProdutos(c.db(), 0, 345))
+    for (const Linha& l : AbreConsultaProdutos(c.db(), kPedido345))
         linhas.push_back(Texto(l, "DESCRPROD") + "=" + BadgeProduto(l) + Texto(l, "STATUS"));
     EXPECT_EQ(linhas, (std::vector<std::string>{" VOLUME 2=2A", " VOLUME 1=0F", "ARROZ 5KG=2 x 480", "ARROZ 5KG=12",
                                                 "ARROZ 5KG=1 x 100 + 3"}));
@@ -318,8 +318,8 @@ TEST(ItensConferidos, OnlyAnUnsentItemOutsideAClosedVolumeIsDeleted)
     EXPECT_TRUE(ExcluiBipagemLOCAL(c.db(), "livre"));
     EXPECT_FALSE(ExcluiBipagemLOCAL(c.db(), "enviado"));
     EXPECT_EQ(jornal(c.db()), (std::vector<std::string>{"enviado@0", "fechado@2", "recusado@0"}));
-    EXPECT_EQ(AbreConsultaITENSSeparados(c.db(), 0, 345, 0, 10, "").size(), 2u);
-    EXPECT_EQ(AbreConsultaITENSSeparados(c.db(), 0, 345, 2, 10, "").size(), 1u);
+    EXPECT_EQ(AbreConsultaITENSSeparados(c.db(), kPedido345, 0, 10, "").size(), 2u);
+    EXPECT_EQ(AbreConsultaITENSSeparados(c.db(), kPedido345, 2, 10, "").size(), 1u);
 }
 
 TEST(ItensConferidos, ALabelIdOf24DigitsComesBackUnchangedAndOldNumericIdsStayReadable)
