@@ -860,8 +860,8 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     if (enviado == "S")
         return;
     NovoMenuSheet();
-    FMenuSheet->TagString = q(l.dump());
-    FMenuSheet->AddItem(QString(), QStringLiteral("Excluir Item"),
+    // The option's code is the row it deletes: the sheet keeps it as its tag.
+    FMenuSheet->AddItem(q(l.dump()), QStringLiteral("Excluir Item"),
                         [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, 0xFFFF4646, 17);
     FMenuSheet->ShowMenu();
 }

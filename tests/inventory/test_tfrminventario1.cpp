@@ -206,3 +206,35 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     EXPECT_EQ(t.server.requests("INVENTARIOCODBARRAS").size(), 1u);
     EXPECT_EQ(t.camada(), "LayCompoeLote");
 }
+
+// A scan deleted through its options: the tapped line goes from the local table and the list, the other stays.
+TEST(TFrmInventario1, ExcluirItemDeletesTheTappedScan)
+{
+    Tela t;
+    t.naContagem();
+    t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
+    for (int i = 0; i < 2; ++i) {
+        t.bipa("789");
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+    }
+    ASSERT_EQ(t.db().rowCount("TBINVENTITE"), 2);
+    ASSERT_TRUE(t.tocaLinha("lvCTEIteSint", 0));
+    ASSERT_EQ(t.lista("lvCteIteAnalitic")->modelo().rowCount(), 2);
+    const auto idDaLinha = [&t](int row) {
+        const json& v = t.lista("lvCteIteAnalitic")->modelo().linha(row).at("IDMOBILE");
+        return v.is_string() ? v.get<std::string>() : v.dump();
+    };
+    const std::string escolhida = idDaLinha(0);
+    const std::string outra = idDaLinha(1);
+
+    ASSERT_TRUE(t.tocaLinha("lvCteIteAnalitic", 0));
+    ASSERT_TRUE(t.tocaOpcao("Excluir Item"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.toast(), "Item Excluído com suesso");
+    EXPECT_EQ(firstColumn(t.db(), "SELECT IDMOBILE FROM TBINVENTITE"), std::vector<std::string>{outra});
+    ASSERT_EQ(t.lista("lvCteIteAnalitic")->modelo().rowCount(), 1);
+    EXPECT_EQ(idDaLinha(0), outra);
+    EXPECT_NE(escolhida, outra);
+}
