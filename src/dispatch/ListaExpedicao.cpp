@@ -189,11 +189,8 @@ std::vector<Linha> AbreConsultaPedidos(TDMConn& db, int AOrdemCarga)
 std::string NomeParcPedido(TDMConn& db, const ChaveConferencia& chave)
 {
     SqlQuery q(db,
-               "SELECT CAB.* FROM TBEXPEDEIDPCAB CAB WHERE CAB.CODEMP = :CODEMP "
-               "AND (CAB.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (CAB.NUNOTA = :NUNOTA OR :NUNOTA IS NULL)");
-    q.bind("CODEMP", chave.CODEMP);
-    BindOuNulo(q, "ORDEMCARGA", chave.ORDEMCARGA);
-    BindOuNulo(q, "NUNOTA", chave.NUNOTA);
+               "SELECT CAB.* FROM TBEXPEDEIDPCAB CAB WHERE " + DoTrabalho("CAB."));
+    BindTrabalho(q, chave);
     return q.next() ? q.asString("NOMEPARC") : std::string();
 }
 
