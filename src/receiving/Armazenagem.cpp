@@ -348,10 +348,19 @@ void ValidaEnderecoConfirmacao(const std::optional<TEnderecoLocalizado>& found, 
         throw AppError("Endereço não localizado! Leia ou escolha um endereço cadastrado.");
 }
 
+std::string EnderecoAPostar(const TLeituraArmazenagem& leitura, const std::optional<TEnderecoLocalizado>& found,
+                            const std::string& typed)
+{
+    if (!leitura.Enderecamento)
+        return typed;
+    ValidaEnderecoConfirmacao(found, typed);
+    return found->CodBarras;
+}
+
 TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, const TLeituraArmazenagem& leitura,
                                     const std::string& endereco, double qtdNeg, const std::string& hoje)
 {
-    if (TrimBlanks(endereco).empty())
+    if (leitura.Enderecamento && TrimBlanks(endereco).empty())
         throw AppError(kEnderecoVazio);
     EnderecaPallet(conn, leitura.IdPallet, leitura.CodProd, leitura.Controle, qtdNeg, endereco);
     TResultadoArmazenagem r;

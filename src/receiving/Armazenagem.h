@@ -135,12 +135,19 @@ std::string EnderecoArmazenadoDoPalete(TDMConn& db);
 // found: the address of the last successful lookup; typed: the edit's text.
 void ValidaEnderecoConfirmacao(const std::optional<TEnderecoLocalizado>& found, std::string_view typed);
 
+// The address the put-away posts. With the address row in use (leitura.Enderecamento) only an address the
+// lookup found for the edit's text (ValidaEnderecoConfirmacao); without it the edit's text as it stands,
+// usually empty, since the server then stores the volume without an address.
+std::string EnderecoAPostar(const TLeituraArmazenagem& leitura, const std::optional<TEnderecoLocalizado>& found,
+                            const std::string& typed);
+
 // What a put-away left: the productivity download's failure text after a successful post (empty: none).
 struct TResultadoArmazenagem {
     std::string FalhaProdutividade;
 };
 
-// Posts the put-away (ENDERECAMENTOPALLET) of the scan to the address, then downloads today's
+// Posts the put-away (ENDERECAMENTOPALLET) of the scan to the address (an empty one is refused only
+// while the address row is in use), then downloads today's
 // productivity (date "yyyymmdd"). A refused post raises; a failing download after a good post does not:
 // its text is returned, since the put-away is recorded.
 TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, const TLeituraArmazenagem& leitura,

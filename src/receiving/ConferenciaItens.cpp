@@ -277,7 +277,7 @@ int Gravar(TDMConn& db, const TProdutoContado& item, const ChaveEntrada& carga, 
             .bind("QTDMULTIPLICAVOA", u.Quantidade)
             .bind("CODVOLPADRAO", p.FCodVolPadrao)
             .bind("DESCRVOLPADRAO", p.FDescrVolPadrao)
-            .bind("DTVAL", item.FDtValidade)
+            .bind("DTVAL", item.FDtValidade.empty() ? std::string(kValidadeAusente) : item.FDtValidade)
             .bind("LASTRO", item.FLastroTela)
             .bind("CAMADAS", item.FCamadasTela)
             .bind("QTDNEG", qtdNeg)

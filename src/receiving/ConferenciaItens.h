@@ -118,4 +118,9 @@ int GetSequenciaColtel(TDMConn& db, int ACODEMP, int ANUNOTA, int AORDEMCARGA, i
 // returns that sequence.
 int Gravar(TDMConn& db, const TProdutoContado& item, const ChaveEntrada& carga, int APallet);
 
+// A validity never given, as a counted item stores it ("yyyy-mm-dd") and the finish sends it
+// ("dd/mm/yyyy"): the server reads this date as "no date". It is never shown as a date.
+inline constexpr const char* kValidadeAusente = "1899-12-30";
+inline constexpr const char* kValidadeAusenteTexto = "30/12/1899";
+
 }  // namespace receiving

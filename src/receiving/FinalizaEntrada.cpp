@@ -14,9 +14,11 @@ namespace receiving {
 
 namespace {
 
-// The counted items of one pallet, as the server takes them; DTVAL as day/month/year (empty without one).
+// The counted items of one pallet, as the server takes them; DTVAL as day/month/year, "30/12/1899" without
+// one (also for the items earlier versions stored with an empty validity).
 constexpr const char* kItensPallet =
-    "SELECT CODPROD, CODVOL, CONTROLE, CODBARRAS, strftime('%d/%m/%Y', NULLIF(DTVAL, '')) AS DTVAL, LASTRO, CAMADAS, "
+    "SELECT CODPROD, CODVOL, CONTROLE, CODBARRAS, strftime('%d/%m/%Y', COALESCE(NULLIF(DTVAL, ''), '1899-12-30')) "
+    "AS DTVAL, LASTRO, CAMADAS, "
     "QTDNEG, QTDCOLTEL, SEQUENCIACOLTEL, IDPALLET FROM TBENTRADASITENSCONFERIDOS WHERE CODEMP = :CODEMP AND "
     "ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA AND SEQUENCIACOL = :SEQUENCIACOL AND PALLET = :PALLET "
     "ORDER BY SEQUENCIACOLTEL";

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStringList>
 
+#include "receiving/ConferenciaItens.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/Pallet.h"
 #include "toolkit/Imagens.h"
@@ -77,8 +78,10 @@ QString loteTexto(const Linha& row)
 
 QString validadeTexto(const Linha& row)
 {
-    const QString validade = q(TextoDaLinha(row, "DTVAL"));
-    return QStringLiteral("Validade: ") + (validade.isEmpty() ? QStringLiteral("não informada") : validade);
+    // The stored "no date" is never shown as a date.
+    const QString validade = q(TextoDaLinha(row, "DTVAL")).trimmed();
+    const bool ausente = validade.isEmpty() || validade == QLatin1String(kValidadeAusenteTexto);
+    return QStringLiteral("Validade: ") + (ausente ? QStringLiteral("não informada") : validade);
 }
 
 QString produtoTexto(const Linha& row)

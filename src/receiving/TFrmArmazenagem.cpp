@@ -808,8 +808,7 @@ void TFrmArmazenagem::BeforeConfirmarLote()
     double qtd = 0;
     std::string endereco;
     try {
-        ValidaEnderecoConfirmacao(enderecoEncontrado_, s(EdEnderecamento->text()));
-        endereco = enderecoEncontrado_->CodBarras;
+        endereco = EnderecoAPostar(*leitura_, enderecoEncontrado_, s(EdEnderecamento->text()));
         qtd = QuantidadeAPostar(*leitura_, s(EdQtde->text()));
     } catch (const std::exception& e) {
         MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"),

@@ -28,13 +28,15 @@ const char* const kSugere = "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADO
 struct Tela : ::testing::Test {
     Shell shell;
     TFrmArmazenagem* tela = nullptr;
+    // The list entry of "UTILIZAENDERECAMENTO": 0 "NÃO UTILIZA", 1 "UTILIZA", 2 "UTILIZA AGRUPADO POR CLIENTE x PRODUTO".
+    int modoEnderecamento = 2;
 
     void SetUp() override
     {
         RegistraTelasArmazenagem();
         shell.server.onGet("PARAMETERS",
                            dados({{{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Modo"}, {"TIPO", "C"}, {"LOGICO", "N"},
-                                   {"INTEIRO", 2}, {"DATA", ""},
+                                   {"INTEIRO", modoEnderecamento}, {"DATA", ""},
                                    {"TEXTO", "NÃO UTILIZA\nUTILIZA\nUTILIZA AGRUPADO POR CLIENTE x PRODUTO"},
                                    {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}}}));
         shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
@@ -215,6 +217,41 @@ TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
     EXPECT_NE(posts[0].body.find(R"("IDPALLET":"0","EDRCODBARRAS":"EDR-A0102")"), std::string::npos) << posts[0].body;
     EXPECT_NE(posts[0].body.find(R"("QTDNEG":3.0)"), std::string::npos) << posts[0].body;
 }
+
+// Without the grouped address mode the address row is hidden: CONFIRMAR posts a product scan without any
+// address, with the typed quantity (1 when nothing is typed), then brings the productivity up to date.
+struct TelaSemEnderecamento : Tela, ::testing::WithParamInterface<int> {
+    TelaSemEnderecamento() { modoEnderecamento = GetParam(); }
+};
+
+TEST_P(TelaSemEnderecamento, ConfirmPostsAProductScanWithoutAddress)
+{
+    shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"IDPALLET", "0"}, {"CODBARRA", "789100"}})}));
+    const struct {
+        QString typed;
+        std::string qtdNeg;
+    } cases[] = {{"", "1.0"}, {"4", "4.0"}};
+    for (const auto& c : cases) {
+        scan("789100");
+        ASSERT_TRUE(w("LayCompoeLote")->isVisible());
+        EXPECT_FALSE(w("ListBoxItemEnderecamento")->isVisible());
+        shell.server.clearRequests();
+        if (!c.typed.isEmpty())
+            digita(w("EdQtde"), c.typed);
+        ASSERT_TRUE(tap(w("BtConfirmarLote")));
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(box(), "") << c.qtdNeg;
+        EXPECT_EQ(sequence(), (std::vector<std::string>{"ENDERECAMENTOPALLET", "ArmazenagemPRODUTIVIDADE"}));
+        const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].body, R"([{"IDPALLET":"0","EDRCODBARRAS":"","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":)" +
+                                     c.qtdNeg + R"(,"CODUSU":"12"}])");
+        EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+        EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NaoUtilizaEUtiliza, TelaSemEnderecamento, ::testing::Values(0, 1));
 
 TEST_F(Tela, AFailedLabelWriteFailsTheScanAndKeepsTheOldRows)
 {

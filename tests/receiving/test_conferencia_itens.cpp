@@ -68,11 +68,11 @@ TEST(ConferenciaItens, ConfirmingStoresTheTypedQuantityAndItsValueInTheStandardU
     };
     const std::vector<Caso> casos = {
         {json::object(), "3", "UNIDADE", "3 UNIDADE",
-         "3/500/9001/2/2 10  UN UNIDADE 1.0 UN UNIDADE [] 0x0 3.0=3.0 S 0 N []"},
+         "3/500/9001/2/2 10  UN UNIDADE 1.0 UN UNIDADE [1899-12-30] 0x0 3.0=3.0 S 0 N []"},
         {{{"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"}, {"QUANTIDADE", "12"}}, "", "CAIXA x 12 UNIDADE", "12 UNIDADE",
-         "3/500/9001/2/2 10  CX CAIXA 12.0 UN UNIDADE [] 0x0 1.0=12.0 S 0 N []"},
+         "3/500/9001/2/2 10  CX CAIXA 12.0 UN UNIDADE [1899-12-30] 0x0 1.0=12.0 S 0 N []"},
         {{{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"}, {"QUANTIDADE", 4}, {"DIVIDEMULTIPLICA", "D"}}, "10",
-         "FARDO - UNIDADE / 4", "2,5 UNIDADE", "3/500/9001/2/2 10  FD FARDO 4.0 UN UNIDADE [] 0x0 10.0=2.5 S 0 N []"},
+         "FARDO - UNIDADE / 4", "2,5 UNIDADE", "3/500/9001/2/2 10  FD FARDO 4.0 UN UNIDADE [1899-12-30] 0x0 10.0=2.5 S 0 N []"},
     };
     Conferencia c;
     for (const Caso& caso : casos) {
@@ -206,7 +206,7 @@ TEST(ConferenciaItens, APalletTagCountsItsQuantityOnceAndALotIsPrefilledFromTheL
     AtualizaQtdTotal(c.item, "2");
     EXPECT_FALSE(EtiquetaJaConferida(c.db(), kNota, "PAL-77"));
     Gravar(c.db(), c.item, kNota, 0);
-    EXPECT_EQ(c.registro(), "3/500/9001/2/0 10 L2 CX CAIXA 12.0 UN UNIDADE [] 0x0 2.0=24.0 S PAL-77 L []");
+    EXPECT_EQ(c.registro(), "3/500/9001/2/0 10 L2 CX CAIXA 12.0 UN UNIDADE [1899-12-30] 0x0 2.0=24.0 S PAL-77 L []");
     EXPECT_TRUE(EtiquetaJaConferida(c.db(), kNota, "PAL-77"));
     EXPECT_FALSE(EtiquetaJaConferida(c.db(), ChaveEntrada{3, 500, 9002, 2}, "PAL-77"));
 }

@@ -190,17 +190,17 @@ TEST(FinalizaEntrada, ThePalletBodyHoldsEachPalletWithItemsAndTheOccurrencesOnTh
     pallet(db, kNota, 2, "A");  // no items: left out
     pallet(db, kNota, 3, "A");
     conferido(db, kNota, 1, 10, 4, "PLT-A", "L1", "2025-03-31");
-    conferido(db, kNota, 1, 20, 1.5);
-    conferido(db, kNota, 3, 10, 2);
+    conferido(db, kNota, 1, 20, 1.5);  // an empty validity, as earlier versions stored it: sent as none too
+    conferido(db, kNota, 3, 10, 2, "", "", "1899-12-30");  // no validity, as the count stores it
     conferido(db, kNota, 0, 10, 9);  // pallet 0 has no pallet row: never sent in pallet mode
     ocorrencia(db, kNota, "250301101010ap1234", 10, 2, "F");
     ocorrencia(db, {3, 500, 9002, 2}, "OUTRA", 10, 2, "F");  // another note
 
     const std::string item1 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"L1","CODBARRAS":"78910","DTVAL":"31/03/2025",)"
                               R"("LASTRO":4,"CAMADAS":5,"QTDNEG":4,"QTDCOLTEL":4,"SEQUENCIACOLTEL":1,"IDPALLET":"PLT-A"})";
-    const std::string item2 = R"({"CODPROD":20,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78920","DTVAL":"",)"
+    const std::string item2 = R"({"CODPROD":20,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78920","DTVAL":"30/12/1899",)"
                               R"("LASTRO":4,"CAMADAS":5,"QTDNEG":1.5,"QTDCOLTEL":1.5,"SEQUENCIACOLTEL":2,"IDPALLET":""})";
-    const std::string item3 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78910","DTVAL":"",)"
+    const std::string item3 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78910","DTVAL":"30/12/1899",)"
                               R"("LASTRO":4,"CAMADAS":5,"QTDNEG":2,"QTDCOLTEL":2,"SEQUENCIACOLTEL":1,"IDPALLET":""})";
     const std::string oco = R"({"NUOCO":"250301101010ap1234","CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"IDPALLET":"",)"
                             R"("CODPROD":10,"DESCRPROD":"ARROZ TIPO 1 5KG","CONTROLE":"","QTDOCOTELA":2,"QTDOCO":2,)"
@@ -215,7 +215,7 @@ TEST(FinalizaEntrada, ThePalletBodyHoldsEachPalletWithItemsAndTheOccurrencesOnTh
               R"("CODOPERADOR":"12","ROWSITE":[)" + item3 + "," + ok + R"(],"ROWSOCO":[)" + oco + "," + ok + "]}]");
 
     // Without pallets: the one object of pallet 0, its key values as text.
-    const std::string item0 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78910","DTVAL":"",)"
+    const std::string item0 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78910","DTVAL":"30/12/1899",)"
                               R"("LASTRO":4,"CAMADAS":5,"QTDNEG":9,"QTDCOLTEL":9,"SEQUENCIACOLTEL":1,"IDPALLET":""})";
     EXPECT_EQ(MontaCorpoFinaliza(db, kNota, false, 12).dump(),
               R"([{"CODEMP":"3","ORDEMCARGA":"500","NUNOTA":"9001","SEQUENCIACOL":"2","CODOPERADOR":"12","PALLET":"0",)"

@@ -66,7 +66,7 @@ TEST(TFEntradaFinaliza, TheFinishSendsOnceOnItsOwnWorkerThenReloadsTheWorkList)
               "/Kelm/rest/TSMCOLETORKELM/ENTRADASSTATUSCARGANOTA/12/3/0/7002/1/");
     EXPECT_EQ(t.server.requests("ENTRADASFINALIZA")[0].body,
               R"([{"CODEMP":"3","ORDEMCARGA":"0","NUNOTA":"7002","SEQUENCIACOL":"1","CODOPERADOR":"12","PALLET":"0",)"
-              R"("ROWSITE":[{"CODPROD":10,"CODVOL":"","CONTROLE":"","CODBARRAS":"","DTVAL":"","LASTRO":"","CAMADAS":"",)"
+              R"("ROWSITE":[{"CODPROD":10,"CODVOL":"","CONTROLE":"","CODBARRAS":"","DTVAL":"30/12/1899","LASTRO":"","CAMADAS":"",)"
               R"("QTDNEG":2,"QTDCOLTEL":2,"SEQUENCIACOLTEL":1,"IDPALLET":""},{"STATUS":"OK"}]}])");
     EXPECT_EQ(&t.form->FConnWS(), compartilhado) << "the shared client is left alone";
     EXPECT_EQ(t.pagina(), "TbCargaNota");
