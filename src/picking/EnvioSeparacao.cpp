@@ -1,5 +1,7 @@
 #include "picking/EnvioSeparacao.h"
 
+#include "core/addressing/Enderecos.h"
+
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
 #include "core/data/MasterData.h"
@@ -100,37 +102,21 @@ std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int GCodOperador
                                   const std::string& AControle, const std::string& ACodprod,
                                   const std::string& AIdPallet)
 {
-    client.GetServer(TConnWS::kServerClass, "ARMAZENAGEMSUGEREAGRUPADOR", {GCodOperador, AIdPallet, "0", "N", ""});
-    GravaEnderecosPallet(db, client.reply());
+    BaixaSugestaoEnderecos(db, client, GCodOperador, AIdPallet, 0, "N");
     return AbreConsultaEND(db, ACodemp, ANunota, AControle, ACodprod, {}, ACodparc);
 }
 
 std::vector<Linha> AbreConsultaEND(TDMConn& db, int ACodemp, int ANunota, const std::string& AControle,
                                    const std::string& ACodprod, const std::string& ACodRua, int ACodparc)
 {
-    SqlQuery q(db,
-               "SELECT SUM(X.QTD) QTD, X.CODVOLPADRAO, X.CODEND, X.DESCRENDRESUMIDA, X.EDRCODBARRAS, X.EDRTIPO,"
-               " X.DESCRENDRESUMIDAPAI, X.ALTURA, X.LARGURA, X.COMPRIMENTO,"
-               " (SELECT COUNT(1) FROM TBENDXPALLET Y WHERE Y.CODEND = X.CODEND AND :NUNOTA <> 0"
-               " AND Y.NUNOTA = :NUNOTA) QTDPALLETPEDIDO,"
-               " (SELECT COUNT(1) FROM TBENDXPALLET Y WHERE Y.CODEND = X.CODEND AND :CODPARC <> 0"
-               " AND Y.CODPARC = :CODPARC) QTDPALLETCODPARC"
-               " FROM TBENDXPALLET X"
-               " WHERE (:CODRUA IS NULL OR X.CODENDPAI = :CODRUA OR X.CODENDPAI IN"
-               " (SELECT CAST(Z.CODEND AS TEXT) FROM TBENDXPALLET Z WHERE Z.CODENDPAI = :CODRUA))"
-               " AND (:CODEMP = 0 OR X.CODEMP = :CODEMP) AND (:CODPROD IS NULL OR X.CODPROD = :CODPROD)"
-               " AND (:CONTROLE IS NULL OR X.CONTROLE = :CONTROLE)"
-               " GROUP BY X.CODVOLPADRAO, X.CODEND, X.DESCRENDRESUMIDA, X.EDRCODBARRAS, X.ALTURA, X.LARGURA,"
-               " X.COMPRIMENTO ORDER BY X.EDRCODBARRAS");
-    q.bind("NUNOTA", ANunota).bind("CODPARC", ACodparc).bind("CODEMP", ACodemp);
-    bindTextoOuNulo(q, "CODRUA", aparado(ACodRua));
-    const std::string produto = aparado(ACodprod);
-    if (produto.empty() || produto == "0")
-        q.bindNull("CODPROD");
-    else
-        q.bind("CODPROD", WholeNumber(produto).value_or(0));
-    bindTextoOuNulo(q, "CONTROLE", aparado(AControle));
-    return LinhasDaConsulta(q);
+    FiltroEnderecos f;
+    f.codEmp = ACodemp;
+    f.nunota = ANunota;
+    f.codParc = ACodparc;
+    f.codRua = ACodRua;
+    f.codProd = ACodprod;
+    f.controle = AControle;
+    return EnderecosSugeridosPorVolume(db, f);
 }
 
 void AtualizaEnvioItens(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, const std::string& AEnviado,

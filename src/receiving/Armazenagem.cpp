@@ -1,5 +1,7 @@
 #include "receiving/Armazenagem.h"
 
+#include "core/addressing/Enderecos.h"
+
 #include <chrono>
 #include <charconv>
 #include <cmath>
@@ -181,9 +183,7 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 
 void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag)
 {
-    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMSUGEREAGRUPADOR",
-                   {static_cast<long long>(GCodOperador), code, "0", flag, ""});
-    GravaEnderecosPallet(db, conn.reply());
+    BaixaSugestaoEnderecos(db, conn, GCodOperador, code, 0, flag);
 }
 
 void BuscaEtiqueta(TDMConn& db, TConnWS& conn, const std::string& code)
@@ -429,61 +429,23 @@ TCartaoProdutividade CartaoProdutividade(const Linha& row, const Separadores& se
 
 std::vector<Linha> ConsultaArmazens(TDMConn& db, std::int64_t codEmp)
 {
-    SqlQuery q(db, "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'A' AND "
-                   "(:CODEMP IS NULL OR CODEMP = :CODEMP OR CODEMP = 0) ORDER BY DESCRENDRESUMIDA");
-    if (codEmp == 0)
-        q.bindNull("CODEMP");
-    else
-        q.bind("CODEMP", codEmp);
-    return linhas(q);
+    return ArmazensSugeridos(db, codEmp);
 }
-
-namespace {
-
-// A street or warehouse code as bound: a whole number as such, blank as NULL.
-void bindCodigo(SqlQuery& q, const char* name, const std::string& code)
-{
-    const std::string_view t = TrimBlanks(code);
-    if (t.empty())
-        q.bindNull(name);
-    else if (const auto whole = WholeNumber(t))
-        q.bind(name, *whole);
-    else
-        q.bind(name, t);
-}
-
-}  // namespace
 
 std::vector<Linha> ConsultaRuas(TDMConn& db, const std::string& codArmazem)
 {
-    SqlQuery q(db, "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'R' AND "
-                   "(:CODARMAZEM IS NULL OR CODENDPAI = :CODARMAZEM) ORDER BY DESCRENDRESUMIDA");
-    bindCodigo(q, "CODARMAZEM", codArmazem);
-    return linhas(q);
+    return RuasSugeridas(db, codArmazem);
 }
 
 std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int64_t nunota, std::int64_t codParc,
                                      const std::string& codRua)
 {
-    SqlQuery q(db,
-               "SELECT E.CODEND, E.DESCRENDRESUMIDA, E.EDRCODBARRAS, E.EDRTIPO, E.DESCRENDRESUMIDAPAI, E.ALTURA, "
-               "E.LARGURA, E.COMPRIMENTO, "
-               "(SELECT COUNT(1) FROM TBENDXPALLET X WHERE X.CODEND = E.CODEND AND :NUNOTA <> 0 AND X.NUNOTA = :NUNOTA) "
-               "AS QTDPALLETPEDIDO, "
-               "(SELECT COUNT(1) FROM TBENDXPALLET X WHERE X.CODEND = E.CODEND AND :CODPARC <> 0 AND "
-               "X.CODPARC = :CODPARC) AS QTDPALLETCODPARC "
-               "FROM TBENDXPALLET E WHERE (:CODRUA IS NULL OR E.CODENDPAI = :CODRUA OR E.CODENDPAI IN "
-               "(SELECT R.CODEND FROM TBENDXPALLET R WHERE R.CODENDPAI = :CODRUA)) AND "
-               "(:CODEMP IS NULL OR E.CODEMP = :CODEMP) "
-               "GROUP BY E.CODEND, E.DESCRENDRESUMIDA, E.EDRCODBARRAS, E.ALTURA, E.LARGURA, E.COMPRIMENTO "
-               "ORDER BY E.EDRCODBARRAS");
-    q.bind("NUNOTA", nunota).bind("CODPARC", codParc);
-    bindCodigo(q, "CODRUA", codRua);
-    if (codEmp == 0)
-        q.bindNull("CODEMP");
-    else
-        q.bind("CODEMP", codEmp);
-    return linhas(q);
+    FiltroEnderecos f;
+    f.codEmp = codEmp;
+    f.nunota = nunota;
+    f.codParc = codParc;
+    f.codRua = codRua;
+    return EnderecosSugeridos(db, f);
 }
 
 std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codEmp, std::int64_t nunota,

@@ -1,6 +1,7 @@
 #include "transfers/InventarioBipagem.h"
 
 #include "core/data/VolumesColetando.h"
+#include "core/data/Carimbos.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
@@ -224,8 +225,9 @@ std::string TextoQtdTotal(const TBipagem& e)
 }
 
 TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr,
-                   bool etiqueta, const std::string& hoje, const std::string& agoraIdMobile, int aleatorio)
+                   bool etiqueta)
 {
+    const std::string hoje = Agora("%Y-%m-%d");
     TPainel p;
     if (db.rowCount("TBVOACOLETANDO") == 0)
         throw RecusaToast("Produto não Cadastrado!", RecusaToast::Sirene);
@@ -235,7 +237,7 @@ TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, c
         throw AppError("Etiqueta já está Contada!");
     CarregaControle(db, e, label ? std::optional<std::string>(qr->FCONTROLE) : std::nullopt, p);
     CarregaUnidade(db, e, std::nullopt, {}, p);
-    e.IDMOBILE = GeraIdMobile(e, codOperador, agoraIdMobile, aleatorio);
+    e.IDMOBILE = IdMobileDoItem(e.CODPROD, e.CONTROLE, codOperador);
     if (!e.TemIdPallet()) {
         e.qtdDigitada = 1;
         e.qtdTotal = e.QUANTIDADE;
@@ -383,10 +385,9 @@ void GravaBipagem(TDMConn& db, const TCTE& cte, int codOperador, const TBipagem&
     });
 }
 
-std::string GeraIdMobile(const TBipagem& e, int codOperador, const std::string& yymmddhhnnss, int aleatorio)
+void GravaBipagem(TDMConn& db, const TCTE& cte, int codOperador, const TBipagem& e)
 {
-    return "p" + e.CODPROD + "c" + e.CONTROLE + "u" + std::to_string(codOperador) + "dh" + yymmddhhnnss + "r" +
-           std::to_string(aleatorio);
+    GravaBipagem(db, cte, codOperador, e, Agora("%Y-%m-%d %H:%M:%S"));
 }
 
 int ProximaSequenciaBipe(TDMConn& db, const TCTE& cte)

@@ -66,11 +66,11 @@ struct TPainel {
 };
 
 // Prepares the entry for the lookup's rows. `qr` is the label (etiqueta) or the pallet id read, or null
-// for a barcode; `hoje` is today as "yyyy-mm-dd". Refusals: RecusaToast "Produto não Cadastrado!" (no row,
+// for a barcode. The scan is stamped with IdMobileDoItem and a missing expiry is today (Carimbos). Refusals: RecusaToast "Produto não Cadastrado!" (no row,
 // alarm) and the recount texts (failure sound); AppError "Produto não Cadastrado", "Etiqueta já está
 // Contada!", "Unidade diferente da Etiqueta", a label expiry that is no date.
 TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr,
-                   bool etiqueta, const std::string& hoje, const std::string& agoraIdMobile, int aleatorio);
+                   bool etiqueta);
 
 // The panel after the operator chose a product, a control or a unit, or typed a quantity.
 void EscolheProduto(TDMConn& db, const TCTE& cte, TBipagem& e, const std::string& codProd, TPainel& p);
@@ -86,9 +86,9 @@ void VerificaRecontagem(TDMConn& db, const TCTE& cte, const TBipagem& e);
 // Validation, recount rules, then the line as pending, in one transaction. `agora` is the scan time
 // "yyyy-mm-dd hh:nn:ss". Refusals are RecusaToast (failure sound).
 void GravaBipagem(TDMConn& db, const TCTE& cte, int codOperador, const TBipagem& e, const std::string& agora);
+// The same, stamped now (Agora "%Y-%m-%d %H:%M:%S").
+void GravaBipagem(TDMConn& db, const TCTE& cte, int codOperador, const TBipagem& e);
 
-// "p" + CODPROD + "c" + CONTROLE + "u" + operator + "dh" + yymmddhhnnss + "r" + random.
-std::string GeraIdMobile(const TBipagem& e, int codOperador, const std::string& yymmddhhnnss, int aleatorio);
 int ProximaSequenciaBipe(TDMConn& db, const TCTE& cte);
 bool EtiquetaJaConferida(TDMConn& db, const TCTE& cte, const std::string& idPallet);
 

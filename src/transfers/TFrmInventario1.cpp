@@ -1,7 +1,6 @@
 #include "transfers/TFrmInventario1.h"
 
 #include <QDateEdit>
-#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -106,11 +104,6 @@ void filtroAtivo(QPushButton* b, bool ativo)
     b->setProperty("ativo", ativo);
     b->style()->unpolish(b);
     b->style()->polish(b);
-}
-
-std::string agora(const char* formato)
-{
-    return s(QDateTime::currentDateTime().toString(QString::fromLatin1(formato)));
 }
 
 }  // namespace
@@ -1099,9 +1092,7 @@ void TFrmInventario1::CompoeLote(bool etiqueta)
         return;
     const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
     try {
-        painel_ = inventario::CompoeLote(DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta,
-                                         agora("yyyy-MM-dd"), agora("yyMMddHHmmss"),
-                                         static_cast<int>(QRandomGenerator::global()->bounded(9999999)));
+        painel_ = inventario::CompoeLote(DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta);
     } catch (const RecusaToast& r) {
         Toast(q(r.texto), r.som == RecusaToast::Sirene ? qSirene : qUnsuccess);
         return;
@@ -1203,7 +1194,7 @@ void TFrmInventario1::ConfirmarLote()
     if (Worker().running() || !FCTE)
         return;
     try {
-        GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_, agora("yyyy-MM-dd HH:mm:ss"));
+        GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_);
     } catch (const std::exception& e) {
         Toast(ExceptionText(std::current_exception()), qUnsuccess);
         return;

@@ -1,5 +1,7 @@
 #include "transfers/TransfereComposicao.h"
 
+#include "core/addressing/Enderecos.h"
+
 #include <vector>
 
 #include "core/data/VolumesColetando.h"
@@ -333,57 +335,28 @@ ConfiguracaoPainel ConfiguraComposicaoLote(const std::string& ATipContEst, const
 void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& AIdPallet,
                                    std::int64_t ANunota, const std::string& AFlag)
 {
-    client.GetServer(TConnWS::kServerClass, "ARMAZENAGEMSUGEREAGRUPADOR",
-                     {GCodOperador, AIdPallet, static_cast<long long>(ANunota), AFlag, ""});
-    if (client.reply().rowCount() == 0)
-        throw AppError("Nenhum dado encontrado.");
-    GravaEnderecosPallet(db, client.reply());
+    BaixaSugestaoEnderecos(db, client, GCodOperador, AIdPallet, ANunota, AFlag);
 }
 
 std::vector<Linha> AbreConsultaARMAZEM(TDMConn& db, std::int64_t ACODEMP)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'A' "
-               "AND (CODEMP = :CODEMP OR CODEMP = 0 OR :CODEMP IS NULL) ORDER BY DESCRENDRESUMIDA");
-    if (ACODEMP == 0)
-        q.bindNull("CODEMP");
-    else
-        q.bind("CODEMP", ACODEMP);
-    return LinhasDaConsulta(q);
+    return ArmazensSugeridos(db, ACODEMP);
 }
 
 std::vector<Linha> AbreConsultaRUA(TDMConn& db, const std::string& ACodArmazem)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CODEND, DESCRENDRESUMIDA FROM TBENDXPALLET WHERE EDRTIPO = 'R' "
-               "AND (CODENDPAI = :CODENDPAI OR :CODENDPAI IS NULL) ORDER BY DESCRENDRESUMIDA");
-    BindOuNulo(q, "CODENDPAI", std::string(TrimBlanks(ACodArmazem)));
-    return LinhasDaConsulta(q);
+    return RuasSugeridas(db, ACodArmazem);
 }
 
 std::vector<Linha> AbreConsultaEND(TDMConn& db, std::int64_t ACodemp, std::int64_t ANunota, std::int64_t ACodparc,
                                    const std::string& ACodRUA)
 {
-    SqlQuery q(db,
-               "SELECT E.CODEND, E.DESCRENDRESUMIDA, E.EDRCODBARRAS, E.EDRTIPO, E.DESCRENDRESUMIDAPAI, E.ALTURA, "
-               "E.LARGURA, E.COMPRIMENTO, "
-               "(SELECT COUNT(*) FROM TBENDXPALLET P WHERE P.CODEND = E.CODEND AND :NUNOTA <> 0 AND P.NUNOTA = :NUNOTA) "
-               "QTDPALLETPEDIDO, "
-               "(SELECT COUNT(*) FROM TBENDXPALLET P WHERE P.CODEND = E.CODEND AND :CODPARC <> 0 AND P.CODPARC = :CODPARC) "
-               "QTDPALLETCODPARC "
-               "FROM TBENDXPALLET E WHERE (:RUA IS NULL OR E.CODENDPAI = :RUA OR E.CODENDPAI IN "
-               "(SELECT R.CODEND FROM TBENDXPALLET R WHERE R.CODENDPAI = :RUA)) "
-               "AND (E.CODEMP = :CODEMP OR :CODEMP IS NULL) "
-               "GROUP BY E.CODEND, E.DESCRENDRESUMIDA, E.EDRCODBARRAS, E.ALTURA, E.LARGURA, E.COMPRIMENTO "
-               "ORDER BY E.EDRCODBARRAS");
-    q.bind("NUNOTA", ANunota);
-    q.bind("CODPARC", ACodparc);
-    BindOuNulo(q, "RUA", std::string(TrimBlanks(ACodRUA)));
-    if (ACodemp == 0)
-        q.bindNull("CODEMP");
-    else
-        q.bind("CODEMP", ACodemp);
-    return LinhasDaConsulta(q);
+    FiltroEnderecos f;
+    f.codEmp = ACodemp;
+    f.nunota = ANunota;
+    f.codParc = ACodparc;
+    f.codRua = ACodRUA;
+    return EnderecosSugeridos(db, f);
 }
 
 std::optional<std::string> AplicaEndereco(TDMConn& db, TProdutoContado& item, const std::string& ACodBarras)

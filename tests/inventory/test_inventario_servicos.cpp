@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <regex>
 
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
@@ -191,6 +192,24 @@ TEST_F(Banco, RecordingValidatesAndWritesOnePendingLine)
     EXPECT_EQ(q.asString(3), "N");
     EXPECT_EQ(q.asString(4), "2025-01-31");
     EXPECT_FALSE(q.next());
+}
+
+TEST_F(Banco, AScanIsStampedByTheSharedClockAndIdMaker)
+{
+    // The id and the times have the forms of every other operation; their values are the clock's.
+    db().execute("INSERT INTO TBVOACOLETANDO (CODPROD, CONTROLE, CODVOLPADRAO, QUANTIDADE, USALOTEDTVAL, CODEMP) "
+                 "VALUES ('10', 'L1', 'UN', 1, 'S', 3)");
+    TBipagem e;
+    CompoeLote(db(), Contagem(), 12, e, nullptr, false);
+    EXPECT_TRUE(std::regex_match(e.IDMOBILE, std::regex(R"(p10cL1u12dh\d{12}r\d{1,7})"))) << e.IDMOBILE;
+    e.DTVAL = "2025-01-31";
+    e.qtdDigitada = 1;
+    e.qtdTotal = 1;
+    GravaBipagem(db(), Contagem(), 12, e);
+    SqlQuery q(db(), "SELECT IDMOBILE, DHBIPAGEM FROM TBINVENTITE");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0), e.IDMOBILE);
+    EXPECT_TRUE(std::regex_match(q.asString(1), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << q.asString(1);
 }
 
 TEST(CorpoCTEOPE, EveryValueIsAString)

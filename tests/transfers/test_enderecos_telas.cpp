@@ -1,0 +1,101 @@
+// The one address rule, through the address services of the put-away, transfer and picking screens.
+#include <gtest/gtest.h>
+
+#include "core/addressing/Enderecos.h"
+#include "core/db/TDMConn.h"
+#include "core/session/LoginValues.h"
+#include "picking/EnvioSeparacao.h"
+#include "receiving/Armazenagem.h"
+#include "support/ErrorText.h"
+#include "support/ServerFixture.h"
+#include "transfers/TransfereComposicao.h"
+
+#include <functional>
+
+namespace {
+
+using Lista = std::function<std::vector<Linha>(TDMConn&, const std::string&)>;
+using Baixa = std::function<void(TDMConn&, TConnWS&)>;
+
+struct Tela {
+    const char* nome;
+    Lista ruas;       // the streets of a warehouse (none on the picker)
+    Lista enderecos;  // the addresses of a street
+    Baixa sugestao;   // the grouped suggestion download
+};
+
+void PrintTo(const Tela& t, std::ostream* os) { *os << t.nome; }
+
+std::string barras(const std::vector<Linha>& rows, const char* key = "EDRCODBARRAS")
+{
+    std::string out;
+    for (const auto& r : rows)
+        out += (out.empty() ? "" : ",") + r.value(key, std::string());
+    return out;
+}
+
+const Tela kTelas[] = {
+    {"Armazenagem", [](TDMConn& db, const std::string& c) { return armazenagem::ConsultaRuas(db, c); },
+     [](TDMConn& db, const std::string& c) { return armazenagem::ConsultaEnderecos(db, 3, 0, 0, c); },
+     [](TDMConn& db, TConnWS& conn) { armazenagem::ListaArmazem(db, conn, 3); }},
+    {"Transferencia", [](TDMConn& db, const std::string& c) { return transfers::AbreConsultaRUA(db, c); },
+     [](TDMConn& db, const std::string& c) { return transfers::AbreConsultaEND(db, 3, 0, 0, c); },
+     [](TDMConn& db, TConnWS& conn) { transfers::GetArmazenagemSugereAgrupador(conn, db, 12, "", 0, "S"); }},
+    {"Separacao", nullptr,
+     [](TDMConn& db, const std::string& c) { return picking::AbreConsultaEND(db, 3, 0, "", "", c, 0); },
+     [](TDMConn& db, TConnWS& conn) { picking::ListaEnderecos(db, conn, 12, 3, 0, 0, "", "", "P1"); }},
+};
+
+class EnderecosDasTelas : public ::testing::TestWithParam<Tela> {
+protected:
+    testsupport::ConnectedClient c;
+
+    void SetUp() override
+    {
+        GCodOperador = 12;
+        // Parents as another writer may have stored them: a whole number as "20.0", with blanks, or not whole.
+        c.db().execute(
+            "INSERT INTO TBENDXPALLET (CODEND, DESCRENDRESUMIDA, EDRCODBARRAS, EDRTIPO, CODENDPAI, CODEMP, CODVOLPADRAO, "
+            "QTD) VALUES "
+            "(1, 'ARMAZÉM 1', 'ARM1', 'A', '0', 3, 'UN', 0),"
+            "(20, 'RUA 20', 'R20', 'R', '1.0', 3, 'UN', 0),"
+            "(21, 'RUA 21', 'R21', 'R', ' 1 ', 3, 'UN', 0),"
+            "(22, 'RUA 22', 'R22', 'R', '1.5', 3, 'UN', 0),"
+            "(200, 'NÍVEL 1', 'N200', 'P', '20.0', 3, 'UN', 0),"
+            "(2001, 'A-20-01', 'E2001', 'E', '200', 3, 'UN', 1),"
+            "(2002, 'A-20-02', 'E2002', 'E', '20', 3, 'UN', 1),"
+            "(2003, 'A-20-03', 'E2003', 'E', '20.5', 3, 'UN', 1),"
+            "(2101, 'A-21-01', 'E2101', 'E', '21', 3, 'UN', 1)");
+    }
+    void TearDown() override { GCodOperador = 0; }
+};
+
+}  // namespace
+
+TEST_P(EnderecosDasTelas, AParentIsTheSameWholeNumberWhateverItsTextForm)
+{
+    const Tela& t = GetParam();
+    if (t.ruas) {
+        EXPECT_EQ(barras(t.ruas(c.db(), "1"), "DESCRENDRESUMIDA"), "RUA 20,RUA 21") << "'1.0' and ' 1 ' are warehouse 1, '1.5' is not";
+        EXPECT_EQ(barras(t.ruas(c.db(), "1.0"), "DESCRENDRESUMIDA"), "RUA 20,RUA 21");
+        EXPECT_EQ(barras(t.ruas(c.db(), "ARM"), "DESCRENDRESUMIDA"), "") << "a code that is no number matches no parent";
+    }
+    // The street's own children ("20", "20.0") and those of its level ("200" under "20.0"); not "20.5".
+    EXPECT_EQ(barras(t.enderecos(c.db(), "20")), "E2001,E2002,N200");
+    EXPECT_EQ(barras(t.enderecos(c.db(), " 20 ")), "E2001,E2002,N200");
+    EXPECT_EQ(barras(t.enderecos(c.db(), "21")), "E2101");
+}
+
+TEST_P(EnderecosDasTelas, AnEmptySuggestionIsRefusedAndTheAddressesStay)
+{
+    const Tela& t = GetParam();
+    c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", testsupport::ScriptedReply::rows());
+    EXPECT_EQ(testsupport::errorOf([&] { t.sugestao(c.db(), *c.conn); }), "Nenhum dado encontrado.");
+    EXPECT_EQ(barras(t.enderecos(c.db(), "20")), "E2001,E2002,N200");
+    const auto& pedidos = c.server.requests("ARMAZENAGEMSUGEREAGRUPADOR");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos.back().target.find("/ARMAZENAGEMSUGEREAGRUPADOR/12/"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, EnderecosDasTelas, ::testing::ValuesIn(kTelas),
+                         [](const auto& info) { return std::string(info.param.nome); });
