@@ -86,6 +86,18 @@ inline void serveDemoData(ScriptedServer& server)
     }
 }
 
+// The device enrolled, the demo data served, the window at 480 x 800 and an operator on the menu.
+inline void EntraNoMenu(Shell& shell)
+{
+    serveDemoData(shell.server);
+    shell.enrol();
+    shell.start();
+    shell.form->resize(480, 800);
+    QApplication::setActiveWindow(shell.form.get());
+    shell.login("MARIA", "0042");
+    ASSERT_EQ(shell.page(), "TbMenu");
+}
+
 // Opens the screen of the menu entry and waits until its opening work has ended; null when the entry
 // has no screen registered.
 inline TTelaOperacao* AbreTela(Shell& shell, MenuEntry entry)

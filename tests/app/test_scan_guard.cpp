@@ -88,13 +88,9 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
 {
     RegistraTodasAsTelas();
     Shell shell;
-    serveDemoData(shell.server);
-    shell.enrol();
-    shell.start();
-    shell.form->resize(480, 800);
-    QApplication::setActiveWindow(shell.form.get());
-    shell.login("MARIA", "0042");
-    ASSERT_EQ(shell.page(), "TbMenu");
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
     int campos = 0;
     for (MenuEntry entry : kEntradasDeTela) {
         TTelaOperacao* tela = AbreTela(shell, entry);

@@ -160,12 +160,9 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
 {
     RegistraTodasAsTelas();
     Shell shell;
-    serveDemoData(shell.server);
-    shell.enrol();
-    shell.start();
-    shell.form->resize(480, 800);
-    shell.login("MARIA", "0042");
-    ASSERT_EQ(shell.page(), "TbMenu");
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
     int visited = 0;
     for (MenuEntry entry : kEntradasDeTela) {
         TTelaOperacao* tela = AbreTela(shell, entry);
