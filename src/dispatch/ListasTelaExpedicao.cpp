@@ -147,12 +147,6 @@ TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int altur
     delegado_ = new TDesenhoExpedicao(this, alturaLinha);
     setItemDelegate(delegado_);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
 }
 
 void TListaExpedicao::AlturasVariaveis()

@@ -44,6 +44,16 @@ QVariant TModeloJson::Dado(int, int) const
     return {};
 }
 
+TListaToque::TListaToque(QWidget* parent, Botoes botoes) : QListView(parent), botoes_(botoes)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
 void TListaToque::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -82,12 +92,6 @@ TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha
     setModel(modelo_);
     setUniformItemSizes(true);
     setAlternatingRowColors(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(alturaLinha / 3);
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
 }

@@ -49,7 +49,9 @@ class TListaToque : public QListView {
 public:
     // Which buttons make a tap: the left one only, or any.
     enum class Botoes { Esquerdo, Qualquer };
-    TListaToque(QWidget* parent, Botoes botoes) : QListView(parent), botoes_(botoes) {}
+    // A list of rows a finger taps: no selection, no editing, no focus (the scan field keeps it), scrolled
+    // by the pixel, without frame or horizontal bar.
+    TListaToque(QWidget* parent, Botoes botoes);
 
 protected:
     // A tap on the row, at that point of it. A finger that dragged the list (it scrolled, or the finger

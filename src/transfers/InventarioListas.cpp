@@ -195,12 +195,6 @@ TListaInventario::TListaInventario(QWidget* parent, const QString& nome, TipoLin
     setModel(modelo_);
     setItemDelegate(new Desenho(this, tipo));
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(Altura(tipo) / 3);
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
 }

@@ -156,10 +156,6 @@ TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo
     else
         setItemDelegate(new TDesenhoEndereco(this));
     setUniformItemSizes(tipo != Tipo::Enderecos);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(QStringLiteral("QListView { background: #F2F2F2; border: none; }"));
 }
 
