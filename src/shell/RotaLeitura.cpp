@@ -66,6 +66,10 @@ TRotaLeitura::TRotaLeitura(TTelaOperacao& tela) : QObject(&tela), tela_(tela)
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &TRotaLeitura::refoca);
+    // The delivery of a key to a field is over once control is back in the event loop.
+    fimDaEntrega_.setSingleShot(true);
+    fimDaEntrega_.setInterval(0);
+    connect(&fimDaEntrega_, &QTimer::timeout, this, [this] { deCampo_ = nullptr; });
 }
 
 TRotaLeitura::~TRotaLeitura()
@@ -197,7 +201,7 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         // parents, up to the window, within this same delivery.
         deCampo_ = event;
         teclaDeCampo_ = key->key();
-        QTimer::singleShot(0, this, [this] { deCampo_ = nullptr; });
+        fimDaEntrega_.start();
         return false;
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -54,6 +54,7 @@ private:
     TTelaOperacao& tela_;
     std::vector<Entrada> entradas_;
     QTimer timer_;
+    QTimer fimDaEntrega_;
     bool ativa_ = false;
     bool reenviando_ = false;
     const QEvent* deCampo_ = nullptr;
