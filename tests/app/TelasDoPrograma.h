@@ -17,13 +17,13 @@
 #include "dispatch/TFrmExpedicao.h"
 #include "picking/TFrmSeparacao.h"
 #include "receiving/TFEntrada.h"
-#include "receiving/TFrmArmazenagem.h"
+#include "putaway/TFrmArmazenagem.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
 #include "support/ScriptedServer.h"
 #include "support/Wait.h"
-#include "transfers/TFrmInventario1.h"
+#include "inventory/TFrmInventario1.h"
 #include "transfers/TFrmTransfere.h"
 
 namespace testsupport {

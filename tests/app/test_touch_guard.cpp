@@ -20,7 +20,7 @@
 #include "dispatch/TFrmExpedicao.h"
 #include "picking/TFrmSeparacao.h"
 #include "receiving/TFEntrada.h"
-#include "receiving/TFrmArmazenagem.h"
+#include "putaway/TFrmArmazenagem.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -28,7 +28,7 @@
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
-#include "transfers/TFrmInventario1.h"
+#include "inventory/TFrmInventario1.h"
 #include "transfers/TFrmTransfere.h"
 #include "TelasDoPrograma.h"
 

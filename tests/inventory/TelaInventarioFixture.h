@@ -22,8 +22,8 @@
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
-#include "transfers/InventarioListas.h"
-#include "transfers/TFrmInventario1.h"
+#include "inventory/InventarioListas.h"
+#include "inventory/TFrmInventario1.h"
 
 
 namespace inventariotest {

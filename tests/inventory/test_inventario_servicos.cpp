@@ -7,10 +7,10 @@
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "support/ServerFixture.h"
-#include "transfers/InventarioBipagem.h"
-#include "transfers/InventarioEnvio.h"
-#include "transfers/InventarioEtiqueta.h"
-#include "transfers/InventarioProdutos.h"
+#include "inventory/InventarioBipagem.h"
+#include "inventory/InventarioEnvio.h"
+#include "inventory/InventarioEtiqueta.h"
+#include "inventory/InventarioProdutos.h"
 
 using namespace inventario;
 using namespace testsupport;

@@ -5,7 +5,7 @@
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
 #include "picking/EnvioSeparacao.h"
-#include "receiving/Armazenagem.h"
+#include "putaway/Armazenagem.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 #include "transfers/TransfereComposicao.h"

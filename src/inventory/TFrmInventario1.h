@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "shell/TelaOperacao.h"
-#include "transfers/InventarioBipagem.h"
-#include "transfers/InventarioContagens.h"
-#include "transfers/InventarioEtiqueta.h"
+#include "inventory/InventarioBipagem.h"
+#include "inventory/InventarioContagens.h"
+#include "inventory/InventarioEtiqueta.h"
 
 class QDateEdit;
 class QLabel;

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "receiving/TFrmArmazenagem.h"
+#include "putaway/TFrmArmazenagem.h"
 #include "shell/ShellFixture.h"
 #include "support/Screenshots.h"
 #include "support/Touch.h"

@@ -1,4 +1,4 @@
-#include "transfers/InventarioContagens.h"
+#include "inventory/InventarioContagens.h"
 
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/data/BuscaDefs.h"
-#include "receiving/EntradaComum.h"
+#include "core/data/LinhaDados.h"
 
 class GetReply;
 class TConnWS;
@@ -22,7 +22,7 @@ class TDMConn;
 
 namespace armazenagem {
 
-using receiving::Linha;
+using ::Linha;
 
 // The values of the last pallet QR label read (one program-wide set, rewritten by every QR read).
 struct TQrCodeBipado {

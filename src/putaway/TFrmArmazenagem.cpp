@@ -1,4 +1,4 @@
-#include "receiving/TFrmArmazenagem.h"
+#include "putaway/TFrmArmazenagem.h"
 
 #include <QDate>
 #include <QFrame>
@@ -1090,7 +1090,7 @@ void TFrmArmazenagem::ListaArmazem()
                 SelecionaBotao(LayListaArmazem, QStringLiteral("BtArm"), b);
                 lvEnderecos->clear();
                 lvEnderecos->hide();
-                ListaRuas(receiving::TextoDaLinha(tagOf(b), "CODEND"));
+                ListaRuas(TextoDaLinha(tagOf(b), "CODEND"));
             });
             LayListaArmazem->show();
         },
@@ -1110,7 +1110,7 @@ void TFrmArmazenagem::ListaRuas(const std::string& codArmazem)
             PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
                 SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);
                 lvEnderecos->clear();
-                ListaEnderecos(0, 0, {}, receiving::TextoDaLinha(tagOf(b), "CODEND"));
+                ListaEnderecos(0, 0, {}, TextoDaLinha(tagOf(b), "CODEND"));
             });
             LayListaRua->show();
         },
@@ -1126,7 +1126,7 @@ void TFrmArmazenagem::PreencheBotoes(QWidget* row, const QString& prefix, const 
         b->deleteLater();
     int n = 0;
     for (const Linha& r : rows) {
-        auto* b = new QPushButton(q(receiving::TextoDaLinha(r, "DESCRENDRESUMIDA")), area->widget());
+        auto* b = new QPushButton(q(TextoDaLinha(r, "DESCRENDRESUMIDA")), area->widget());
         b->setObjectName(prefix + QString::number(++n));
         b->setFixedSize(145, 48);
         b->setFocusPolicy(Qt::NoFocus);

@@ -1,4 +1,4 @@
-#include "receiving/Armazenagem.h"
+#include "putaway/Armazenagem.h"
 
 #include "core/addressing/Enderecos.h"
 
@@ -12,6 +12,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/MasterData.h"
 #include "core/data/Parametros.h"
+#include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
@@ -21,9 +22,9 @@
 
 namespace armazenagem {
 
-using receiving::InteiroDaLinha;
-using receiving::LinhasDaConsulta;
-using receiving::TextoDaLinha;
+using ::InteiroDaLinha;
+using ::LinhasDaConsulta;
+using ::TextoDaLinha;
 
 const char* const kEnderecoVazio = "Informe o endereço de armazenagem.";
 

@@ -1,4 +1,4 @@
-#include "transfers/InventarioBipagem.h"
+#include "inventory/InventarioBipagem.h"
 
 #include "core/data/VolumesColetando.h"
 #include "core/data/Carimbos.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "receiving/Armazenagem.h"
+#include "putaway/Armazenagem.h"
 #include "shell/TelaOperacao.h"
 
 class QFrame;

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "receiving/ArmazenagemDados.h"
-#include "receiving/Armazenagem.h"
-#include "receiving/TFrmArmazenagem.h"
+#include "putaway/ArmazenagemDados.h"
+#include "putaway/Armazenagem.h"
+#include "putaway/TFrmArmazenagem.h"
 #include "shell/ShellFixture.h"
 #include "support/Touch.h"
 #include "support/Wait.h"

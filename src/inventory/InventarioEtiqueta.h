@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "transfers/InventarioContagens.h"
+#include "inventory/InventarioContagens.h"
 
 namespace inventario {
 

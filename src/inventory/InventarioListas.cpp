@@ -1,11 +1,11 @@
-#include "transfers/InventarioListas.h"
+#include "inventory/InventarioListas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "toolkit/Widgets.h"
-#include "transfers/InventarioProdutos.h"
+#include "inventory/InventarioProdutos.h"
 
 namespace inventario {
 

@@ -1,4 +1,4 @@
-#include "transfers/InventarioEtiqueta.h"
+#include "inventory/InventarioEtiqueta.h"
 
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"

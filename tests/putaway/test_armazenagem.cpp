@@ -4,8 +4,8 @@
 #include "core/addressing/PalletEnderecos.h"
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
-#include "receiving/ArmazenagemDados.h"
-#include "receiving/Armazenagem.h"
+#include "putaway/ArmazenagemDados.h"
+#include "putaway/Armazenagem.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 
@@ -251,7 +251,7 @@ TEST_F(Armazenagem, TheBrowserListsWarehousesStreetsAndTheirAddresses)
     const auto names = [](const std::vector<Linha>& rows, const char* key = "DESCRENDRESUMIDA") {
         std::string out;
         for (const auto& r : rows)
-            out += (out.empty() ? "" : ",") + receiving::TextoDaLinha(r, key);
+            out += (out.empty() ? "" : ",") + TextoDaLinha(r, key);
         return out;
     };
     EXPECT_EQ(names(ListaArmazem(c.db(), *c.conn, 3)), "ARMAZÉM 0,ARMAZÉM 1");

@@ -1,4 +1,4 @@
-#include "transfers/TFrmInventario1.h"
+#include "inventory/TFrmInventario1.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -28,9 +28,9 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
-#include "transfers/InventarioEnvio.h"
-#include "transfers/InventarioListas.h"
-#include "transfers/InventarioProdutos.h"
+#include "inventory/InventarioEnvio.h"
+#include "inventory/InventarioListas.h"
+#include "inventory/InventarioProdutos.h"
 
 using namespace inventario;
 

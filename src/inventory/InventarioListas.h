@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/ListaLinhas.h"
-#include "transfers/InventarioContagens.h"
+#include "inventory/InventarioContagens.h"
 
 namespace inventario {
 

@@ -1,4 +1,4 @@
-#include "transfers/InventarioProdutos.h"
+#include "inventory/InventarioProdutos.h"
 
 #include <cmath>
 

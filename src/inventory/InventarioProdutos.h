@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "transfers/InventarioContagens.h"
+#include "inventory/InventarioContagens.h"
 
 namespace inventario {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "transfers/InventarioContagens.h"
+#include "inventory/InventarioContagens.h"
 
 namespace inventario {
 

@@ -1,4 +1,4 @@
-#include "transfers/InventarioEnvio.h"
+#include "inventory/InventarioEnvio.h"
 
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"

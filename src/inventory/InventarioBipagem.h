@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "transfers/InventarioContagens.h"
-#include "transfers/InventarioEtiqueta.h"
+#include "inventory/InventarioContagens.h"
+#include "inventory/InventarioEtiqueta.h"
 
 namespace inventario {
 
