@@ -27,6 +27,10 @@ class QVariantAnimation;
 class TConnWS;
 class TDMConn;
 class TKelmShowMessage;
+class TOfertaAtualizacao;
+class TPaginaConfiguracao;
+class TPaginaLogin;
+class TPaginaMenu;
 class TTelaOperacao;
 
 // The width of the content column: the whole screen width in portrait, half of it (truncated) in
@@ -36,7 +40,8 @@ int LarguraConteudo(int screenWidth, int screenHeight);
 // The address of the manual download of a version, shown by the update offer.
 std::string UrlAtualizacao(const std::string& site, int versao);
 
-// The main form: start-up, the configuration, login and menu pages, and what every screen shares (the
+// The main form: start-up, the flow between its pages (configuration, login, menu, update offer: each a
+// class of its own), the host of the operation screens, and what every screen shares (the
 // local database, the shared server client, the wait overlay, the sound player, the image library). The
 // screens reach these only through Contexto().
 class TFPrincipal : public QWidget {
@@ -91,7 +96,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -99,20 +103,10 @@ private:
     void FormShow();
     void ImgLogoAnimeFinish();
     void TbCPrincipalChange();
-    void BuildConfigPage(QWidget* page);
-    void BuildLoginPage(QWidget* page);
-    void BuildMenuPage(QWidget* page);
-    void BuildUpdateOffer();
     void BuildImageLibrary();
     void SetActivePage(QWidget* page);
-    void SetConfigTab(QWidget* tab);
     void ApplyLogo();
     void MostraAvisosBanco(const std::vector<std::string>& avisos);
-    void AnimateTile(QWidget* tile, std::function<void()> action);
-    void RunMenuEntry(MenuEntry entry);
-    void ShowMovInterna(bool show);
-    void Sair();
-    void MostrarMenuLateral(bool show);
     void placeOverlays();
     void placeColumn();
 
@@ -124,43 +118,14 @@ private:
     std::unique_ptr<TContextoTela> contexto_;
     FormWorker* worker_ = nullptr;
     bool shown_ = false;
-    bool tileFlashing_ = false;
     bool closeWhenIdle_ = false;
 
     QScrollArea* VertScrollBox1 = nullptr;
     QStackedWidget* TbCPrincipal = nullptr;
-    QWidget* TbConfig = nullptr;
-    QWidget* TbLogin = nullptr;
-    QWidget* TbMenu = nullptr;
-    // Configuration page.
-    QStackedWidget* TbCConfig = nullptr;
-    QWidget* TabItemConfigQrCode = nullptr;
-    QWidget* TabItemConfigJson = nullptr;
-    QWidget* TabItemConfigManual = nullptr;
-    QPushButton* BtVoltarConfig = nullptr;
-    QPlainTextEdit* MemConfigCon = nullptr;
-    QLineEdit* EdIpServer1Config = nullptr;
-    QLineEdit* EdPortaServer1Config = nullptr;
-    QLineEdit* EdIpServer2Config = nullptr;
-    QLineEdit* EdPortaServer2Config = nullptr;
-    QLineEdit* EdTokenServerConfig = nullptr;
-    // Login page.
-    QLabel* IMGLOGO = nullptr;
-    QLabel* LbNomeColetor = nullptr;
-    QLineEdit* EdLogin = nullptr;
-    QLineEdit* EdSenha = nullptr;
-    QLabel* lbVersao = nullptr;
-    // Menu page.
-    QLabel* LbOperador1 = nullptr;
-    QWidget* MvMenuPrincipal = nullptr;
-    QWidget* MvMenuPrincipalFundo = nullptr;
-    QLabel* LbTituloConfig = nullptr;
-    QWidget* GridPanelLayMenu = nullptr;
-    QWidget* LayMenuMovInterna = nullptr;
-    QWidget* RecMenuMovInterna = nullptr;
-    // Update offer.
-    QWidget* rect_update = nullptr;
-    QLabel* LbURLVERSAO = nullptr;
+    TPaginaConfiguracao* TbConfig = nullptr;
+    TPaginaLogin* TbLogin = nullptr;
+    TPaginaMenu* TbMenu = nullptr;
+    TOfertaAtualizacao* rect_update = nullptr;
 };
 
 // The main form of the running program (null before it is made and after it is gone).

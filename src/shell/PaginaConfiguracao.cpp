@@ -1,0 +1,218 @@
+#include "shell/PaginaConfiguracao.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/data/Conversions.h"
+#include "core/data/TextRules.h"
+#include "core/db/TDMConn.h"
+#include "core/session/ConfigServer.h"
+#include "platform/AppError.h"
+#include "shell/FormWorker.h"
+#include "shell/PrincipalUi.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace principalui;
+using telaui::named;
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
+
+TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), form_(form)
+{
+    setObjectName(QStringLiteral("TbConfig"));
+    QWidget* page = this;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* header = headerBar(page, "HeaderConfig", QStringLiteral("CONFIGURAÇÕES"));
+    BtVoltarConfig = named(new QPushButton(QStringLiteral("‹"), header), "BtVoltarConfig");
+    BtVoltarConfig->setFixedSize(48, 44);
+    BtVoltarConfig->setFocusPolicy(Qt::NoFocus);
+    // Hidden, it keeps its place, so that the title stays centred.
+    QSizePolicy keep = BtVoltarConfig->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    BtVoltarConfig->setSizePolicy(keep);
+    static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, BtVoltarConfig);
+    auto* spacer = new QWidget(header);
+    spacer->setFixedSize(48, 44);
+    header->layout()->addWidget(spacer);
+    v->addWidget(header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(20, 16, 20, 20);
+    body->setSpacing(12);
+    auto* hint = label(page, QStringLiteral("Leia o QR Code com as Configurações de Conexão"), nullptr, 15);
+    hint->setAlignment(Qt::AlignCenter);
+    body->addWidget(hint);
+    TbCConfig = named(new QStackedWidget(page), "TbCConfig");
+    body->addWidget(TbCConfig, 1);
+    v->addLayout(body, 1);
+
+    // "Ler QrCode"
+    TabItemConfigQrCode = named(new QWidget, "TabItemConfigQrCode");
+    {
+        auto* t = new QVBoxLayout(TabItemConfigQrCode);
+        t->addStretch(1);
+        auto* texto = bigButton(TabItemConfigQrCode, "BtConfigTextConn", QStringLiteral("Inserir Texto de Conexão"));
+        auto* manual = bigButton(TabItemConfigQrCode, "BtConfigManual", QStringLiteral("Configurar Manualmente"), false);
+        t->addWidget(texto);
+        t->addSpacing(8);
+        t->addWidget(manual);
+        t->addStretch(2);
+        connect(texto, &QPushButton::clicked, this, [this] {
+            RunGuarded(this, [this] {
+                MostraAba(Aba::Texto);
+                BtVoltarConfig->setVisible(true);
+                MemConfigCon->clear();
+                AbrirTeclado(form_.teclado, &form_, MemConfigCon, ttTexto, QStringLiteral("configuração"), 0);
+            });
+        });
+        connect(manual, &QPushButton::clicked, this, [this] {
+            RunGuarded(this, [this] {
+                MostraAba(Aba::Manual);
+                CarregarConfigManual();
+            });
+        });
+    }
+
+    // "Token Manual"
+    TabItemConfigJson = named(new QWidget, "TabItemConfigJson");
+    {
+        auto* t = new QVBoxLayout(TabItemConfigJson);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label(TabItemConfigJson, QStringLiteral("Texto de Conexão"), nullptr, 15, true), 1);
+        auto* limpar = named(new QPushButton(QStringLiteral("X"), TabItemConfigJson), "BtLimparMemoConfigCon");
+        limpar->setFixedSize(48, 40);
+        limpar->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(limpar);
+        t->addLayout(row);
+        MemConfigCon = named(new QPlainTextEdit(TabItemConfigJson), "MemConfigCon");
+        MemConfigCon->setMinimumHeight(160);
+        t->addWidget(MemConfigCon, 1);
+        auto* salvar = bigButton(TabItemConfigJson, "BtSalvaConfigServerToken", QStringLiteral("Salvar Configurações"));
+        t->addWidget(salvar);
+        connect(limpar, &QPushButton::clicked, this, [this] {
+            MemConfigCon->clear();
+            CustomSetFocus(MemConfigCon, false);
+        });
+        connect(salvar, &QPushButton::clicked, this, [this] {
+            RunGuarded(this, [this] {
+                const std::string text = std::string(TrimBlanks(s(MemConfigCon->toPlainText())));
+                if (text.empty()) {
+                    ShowPlainMessage(this, QStringLiteral("configuração não informada"));
+                    return;
+                }
+                TConfigServer config;
+                try {
+                    config = ConfigurarPorTexto(text);
+                } catch (const AppError& e) {
+                    ShowPlainMessage(this, ExceptionText(std::current_exception()));
+                    return;
+                }
+                form_.SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),
+                                   q(config.token));
+            });
+        });
+    }
+
+    // "Configurar Manual"
+    TabItemConfigManual = named(new QWidget, "TabItemConfigManual");
+    {
+        auto* t = new QVBoxLayout(TabItemConfigManual);
+        t->setSpacing(6);
+        auto add = [&](const QString& caption, QLineEdit* edit) {
+            t->addWidget(label(TabItemConfigManual, caption, nullptr, 14, true));
+            t->addWidget(edit);
+        };
+        EdIpServer1Config = field(TabItemConfigManual, "EdIpServer1Config", QString());
+        EdPortaServer1Config = field(TabItemConfigManual, "EdPortaServer1Config", QString());
+        EdIpServer2Config = field(TabItemConfigManual, "EdIpServer2Config", QString());
+        EdPortaServer2Config = field(TabItemConfigManual, "EdPortaServer2Config", QString());
+        EdTokenServerConfig = field(TabItemConfigManual, "EdTokenServerConfig", QString());
+        EdPortaServer1Config->setInputMethodHints(Qt::ImhDigitsOnly);
+        EdPortaServer2Config->setInputMethodHints(Qt::ImhDigitsOnly);
+        // The token is a credential: it is never shown.
+        EdTokenServerConfig->setEchoMode(QLineEdit::Password);
+        add(QStringLiteral("Servidor Principal"), EdIpServer1Config);
+        add(QStringLiteral("Porta Principal"), EdPortaServer1Config);
+        add(QStringLiteral("Servidor Secundário"), EdIpServer2Config);
+        add(QStringLiteral("Porta Secundária"), EdPortaServer2Config);
+        add(QStringLiteral("Token"), EdTokenServerConfig);
+        t->addStretch(1);
+        auto* salvar = bigButton(TabItemConfigManual, "BtSalvaConfigServerManual", QStringLiteral("Salvar Configurações"));
+        t->addWidget(salvar);
+        EdIpServer1Config->installEventFilter(this);
+        EdIpServer2Config->installEventFilter(this);
+        connect(salvar, &QPushButton::clicked, this, [this] {
+            RunGuarded(this, [this] {
+                form_.SalvarConfigServer(EdIpServer1Config->text(), EdPortaServer1Config->text(), EdIpServer2Config->text(),
+                                   EdPortaServer2Config->text(), EdTokenServerConfig->text());
+            });
+        });
+    }
+    for (QWidget* tab : {TabItemConfigQrCode, TabItemConfigJson, TabItemConfigManual})
+        TbCConfig->addWidget(tab);
+    connect(TbCConfig, &QStackedWidget::currentChanged, this, [this] {
+        if (TbCConfig->currentWidget() == TabItemConfigJson)
+            CustomSetFocus(MemConfigCon, false);
+    });
+    connect(BtVoltarConfig, &QPushButton::clicked, this, &TPaginaConfiguracao::voltar);
+}
+
+void TPaginaConfiguracao::CarregarConfigManual()
+{
+    for (QLineEdit* e : {EdIpServer1Config, EdPortaServer1Config, EdIpServer2Config, EdPortaServer2Config, EdTokenServerConfig})
+        e->clear();
+    SqlQuery c(form_.DMConn(), "SELECT SERVER1, PORT1, SERVER2, PORT2, TOKEN FROM CSERVER");
+    if (!c.next())
+        throw AppError("Dados de configuração não encontrado.");
+    EdIpServer1Config->setText(q(c.asString("SERVER1")));
+    EdPortaServer1Config->setText(q(c.asString("PORT1")));
+    EdIpServer2Config->setText(q(c.asString("SERVER2")));
+    EdPortaServer2Config->setText(q(c.asString("PORT2")));
+    EdTokenServerConfig->setText(q(c.asString("TOKEN")));
+}
+
+void TPaginaConfiguracao::MostraAba(Aba aba)
+{
+    TbCConfig->setCurrentWidget(aba == Aba::LerQrCode ? TabItemConfigQrCode
+                                : aba == Aba::Texto   ? TabItemConfigJson
+                                                      : TabItemConfigManual);
+}
+
+void TPaginaConfiguracao::MostraVoltar(bool show)
+{
+    BtVoltarConfig->setVisible(show);
+}
+
+bool TPaginaConfiguracao::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == EdIpServer1Config)
+            AbrirTeclado(form_.teclado, &form_, EdIpServer1Config, ttTexto, QStringLiteral("Servidor 1"), 0);
+        else if (watched == EdIpServer2Config)
+            AbrirTeclado(form_.teclado, &form_, EdIpServer2Config, ttTexto, QString(), 0);
+    }
+    return QWidget::eventFilter(watched, event);
+}

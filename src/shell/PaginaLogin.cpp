@@ -1,0 +1,130 @@
+#include "shell/PaginaLogin.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/Conversions.h"
+#include "core/data/TextRules.h"
+#include "shell/FormWorker.h"
+#include "shell/PrincipalUi.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
+#include "toolkit/Funcoes.h"
+
+using namespace principalui;
+using telaui::named;
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
+
+TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
+{
+    setObjectName(QStringLiteral("TbLogin"));
+    QWidget* page = this;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(28, 36, 28, 20);
+    v->setSpacing(12);
+    IMGLOGO = named(new QLabel(page), "IMGLOGO");
+    IMGLOGO->setPixmap(libraryImage(QStringLiteral("ImageBibliotecaLogo1")).scaled(144, 144, Qt::KeepAspectRatio,
+                                                                                  Qt::SmoothTransformation));
+    IMGLOGO->setAlignment(Qt::AlignCenter);
+    v->addWidget(IMGLOGO, 0, Qt::AlignHCenter);
+    LbNomeColetor = label(page, QString(), "LbNomeColetor", 16, true);
+    LbNomeColetor->setAlignment(Qt::AlignCenter);
+    v->addWidget(LbNomeColetor);
+    v->addSpacing(12);
+
+    EdLogin = field(page, "EdLogin", QStringLiteral("Usuário"));
+    EdLogin->setClearButtonEnabled(true);
+    EdLogin->setInputMethodHints(Qt::ImhUppercaseOnly);
+    EdSenha = field(page, "EdSenha", QStringLiteral("Senha"));
+    EdSenha->setEchoMode(QLineEdit::Password);
+    EdSenha->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    auto* revelar = EdSenha->addAction(libraryImage(QStringLiteral("imgOpen")), QLineEdit::TrailingPosition);
+    revelar->setObjectName(QStringLiteral("BtRevelarSenha"));
+    connect(revelar, &QAction::triggered, this, [this] {
+        EdSenha->setEchoMode(EdSenha->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    for (QLineEdit* e : {EdLogin, EdSenha}) {
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+            if (text != text.toUpper()) {
+                const int pos = e->cursorPosition();
+                e->setText(text.toUpper());
+                e->setCursorPosition(pos);
+            }
+        });
+        e->installEventFilter(this);
+    }
+    v->addWidget(EdLogin);
+    v->addWidget(EdSenha);
+    auto* entrar = bigButton(page, "BtEntrar", QStringLiteral("LOGIN"));
+    v->addSpacing(8);
+    v->addWidget(entrar);
+    auto* config = named(new QPushButton(QStringLiteral("Configurações"), page), "Rectangle2");
+    config->setProperty("link", true);
+    config->setFocusPolicy(Qt::NoFocus);
+    v->addWidget(config, 0, Qt::AlignHCenter);
+    v->addStretch(1);
+    auto* versao = new QHBoxLayout;
+    versao->addStretch(1);
+    versao->addWidget(label(page, QStringLiteral("Versão"), nullptr, 13));
+    lbVersao = label(page, QString(), "lbVersao", 13, true);
+    lbVersao->setWordWrap(false);
+    versao->addWidget(lbVersao);
+    versao->addStretch(1);
+    v->addLayout(versao);
+
+    auto entrarClick = [this] {
+        form_.EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))), q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));
+    };
+    connect(entrar, &QPushButton::clicked, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
+    connect(EdLogin, &QLineEdit::returnPressed, this, [this] { EdSenha->setFocus(); });
+    connect(EdSenha, &QLineEdit::returnPressed, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
+    connect(config, &QPushButton::clicked, this, &TPaginaLogin::configurar);
+}
+
+void TPaginaLogin::MostraColetor(const QString& nome)
+{
+    LbNomeColetor->setText(nome);
+}
+
+void TPaginaLogin::MostraVersao(const QString& versao)
+{
+    lbVersao->setText(versao);
+}
+
+void TPaginaLogin::Prepara(const QString& ultimoLogin)
+{
+    EdLogin->setText(ultimoLogin);
+    MostrarTeclado(EdLogin->text().isEmpty() ? EdLogin : EdSenha);
+}
+
+bool TPaginaLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == EdLogin)
+            AbrirTeclado(form_.teclado, &form_, EdLogin, ttTexto, QStringLiteral("Usuário"), 0);
+        else if (watched == EdSenha)
+            AbrirTeclado(form_.teclado, &form_, EdSenha, ttInteger, QStringLiteral("Senha"), 0);
+    } else if (event->type() == QEvent::FocusOut && (watched == EdLogin || watched == EdSenha)) {
+        // A keyboard key never takes the focus, so losing it means the operator left the field.
+        FecharTeclado(form_.teclado);
+    }
+    return QWidget::eventFilter(watched, event);
+}

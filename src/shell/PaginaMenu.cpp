@@ -1,0 +1,365 @@
+#include "shell/PaginaMenu.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "core/data/MasterData.h"
+#include "core/server/TConnWS.h"
+#include "platform/AppError.h"
+#include "shell/FormWorker.h"
+#include "shell/PrincipalUi.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
+
+using namespace principalui;
+using telaui::named;
+
+TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
+{
+    setObjectName(QStringLiteral("TbMenu"));
+    QWidget* page = this;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* header = headerBar(page, "MenuPrincipalHeader", QStringLiteral("MENU PRINCIPAL"), &LbOperador1);
+    LbOperador1->setObjectName(QStringLiteral("LbOperador1"));
+    auto* btMenu = named(new QPushButton(QStringLiteral("☰"), header), "BtMenu");
+    btMenu->setFixedSize(48, 44);
+    btMenu->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, btMenu);
+    auto* spacer = new QWidget(header);
+    spacer->setFixedSize(48, 44);
+    header->layout()->addWidget(spacer);
+    v->addWidget(header);
+
+    auto* fundo = named(new QWidget(page), "RecFundoMenuPrincipal");
+    v->addWidget(fundo, 1);
+    auto* grid = new QGridLayout(fundo);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setSpacing(14);
+    GridPanelLayMenu = fundo;
+    struct Tile {
+        const char* name;
+        const char* caption;
+        int row, col;
+        MenuEntry entry;
+    };
+    const Tile tiles[] = {
+        {"BtMenuRecebimento", "RECEBIMENTO", 0, 0, MenuEntry::Recebimento},
+        {"BtMenuArmazenagem", "ARMAZENAGEM", 0, 1, MenuEntry::Armazenagem},
+        {"BtMenuSeparacao", "SEPARAÇÃO", 1, 0, MenuEntry::Separacao},
+        {"BtMenuExpedicao", "CONFERÊNCIA", 1, 1, MenuEntry::Expedicao},
+        {"BtMenuEmbarque", "EMBARQUE", 2, 0, MenuEntry::Embarque},
+        {"BtMovInterna", "MOV. INTERNA", 2, 1, MenuEntry::TransfereLocal},
+        {"BtMenuInventario", "INVENTÁRIO", 3, 0, MenuEntry::Inventario},
+    };
+    for (const auto& t : tiles) {
+        auto* tile = named(new QPushButton(QString::fromUtf8(t.caption), fundo), t.name);
+        tile->setProperty("tile", true);
+        tile->setFocusPolicy(Qt::NoFocus);
+        tile->setMinimumHeight(110);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (t.entry == MenuEntry::Expedicao || t.entry == MenuEntry::TransfereLocal) {
+            // These two slide in from the left: their cell's right margin shrinks to nothing.
+            auto* cell = named(new QWidget(fundo), (std::string(t.name) + "Celula").c_str());
+            auto* box = new QHBoxLayout(cell);
+            box->setContentsMargins(0, 0, 0, 0);
+            tile->setParent(cell);
+            box->addWidget(tile);
+            grid->addWidget(cell, t.row, t.col);
+        } else {
+            grid->addWidget(tile, t.row, t.col);
+        }
+        const bool movInterna = std::string_view(t.name) == "BtMovInterna";
+        const MenuEntry entry = t.entry;
+        connect(tile, &QPushButton::clicked, this, [this, tile, entry, movInterna] {
+            AnimateTile(tile, [this, entry, movInterna] {
+                if (movInterna)
+                    ShowMovInterna(true);
+                else
+                    RunMenuEntry(entry);
+            });
+        });
+    }
+    for (int r = 0; r < 5; ++r)
+        grid->setRowStretch(r, 1);
+
+    // Side menu: a drawer under the header, over a dimmed backdrop; a tap on the backdrop, on BtMenu or on
+    // an entry closes it.
+    MvMenuPrincipalFundo = named(new QPushButton(page), "MvMenuPrincipalFundo");
+    MvMenuPrincipalFundo->setFocusPolicy(Qt::NoFocus);
+    MvMenuPrincipalFundo->setStyleSheet(QStringLiteral("background: rgba(0,0,0,110); border: none; border-radius: 0;"));
+    connect(static_cast<QPushButton*>(MvMenuPrincipalFundo), &QPushButton::clicked, this,
+            [this] { MostrarMenuLateral(false); });
+    MvMenuPrincipal = named(new QWidget(page), "MvMenuPrincipal");
+    MvMenuPrincipal->setAutoFillBackground(true);
+    {
+        auto* m = new QVBoxLayout(MvMenuPrincipal);
+        m->setContentsMargins(0, 0, 0, 0);
+        auto* lista = named(new QListWidget(MvMenuPrincipal), "MvMenuPrincipalLista");
+        lista->addItem(QStringLiteral("Atualizar App"));
+        lista->addItem(QStringLiteral("Restaurar App"));
+        auto* sair = new QListWidgetItem(QStringLiteral("Sair"), lista);
+        sair->setData(Qt::UserRole, QStringLiteral("ListBoxItemSair"));
+        m->addWidget(lista);
+        connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            MostrarMenuLateral(false);
+            if (item->data(Qt::UserRole).toString() == QLatin1String("ListBoxItemSair"))
+                Sair();
+        });
+    }
+    MvMenuPrincipal->hide();
+    MvMenuPrincipalFundo->hide();
+    connect(btMenu, &QPushButton::clicked, this, [this] { MostrarMenuLateral(!MvMenuPrincipal->isVisible()); });
+
+    // Internal-movement sub-menu.
+    LayMenuMovInterna = named(new QWidget(page), "LayMenuMovInterna");
+    {
+        auto* x = named(new QPushButton(LayMenuMovInterna), "x");
+        x->setFocusPolicy(Qt::NoFocus);
+        x->setStyleSheet(QStringLiteral("background: rgba(0,0,0,153); border-radius: 0;"));
+        auto* over = new QVBoxLayout(LayMenuMovInterna);
+        over->setContentsMargins(0, 0, 0, 0);
+        over->setSpacing(0);
+        over->addStretch(1);
+        RecMenuMovInterna = named(new QWidget(LayMenuMovInterna), "RecMenuMovInterna");
+        RecMenuMovInterna->setAttribute(Qt::WA_StyledBackground);
+        auto* panel = new QVBoxLayout(RecMenuMovInterna);
+        panel->setContentsMargins(16, 16, 16, 20);
+        panel->setSpacing(10);
+        auto* title = label(RecMenuMovInterna, QStringLiteral("MOVIMENTAÇÃO INTERNA"), nullptr, 16, true);
+        title->setAlignment(Qt::AlignCenter);
+        panel->addWidget(title);
+        struct Entry {
+            const char* name;
+            const char* caption;
+            MenuEntry entry;
+        };
+        const Entry entries[] = {{"BtTransfLocal", "L   TRANSFERE LOCAL", MenuEntry::TransfereLocal},
+                                 {"BtTransfereEmpresa", "E   TRANSFERE EMPRESAS", MenuEntry::TransfereEmpresas},
+                                 {"BtRequisicaoAtende", "R   ATENDE REQUISIÇÃO", MenuEntry::AtendeRequisicao}};
+        for (const auto& e : entries) {
+            auto* b = bigButton(RecMenuMovInterna, e.name, QString::fromUtf8(e.caption), false);
+            panel->addWidget(b);
+            const MenuEntry entry = e.entry;
+            connect(b, &QPushButton::clicked, this, [this, entry] { RunGuarded(this, [&] { RunMenuEntry(entry); }); });
+        }
+        over->addWidget(RecMenuMovInterna);
+        x->lower();
+        connect(x, &QPushButton::clicked, this, [this] { ShowMovInterna(false); });
+    }
+    LayMenuMovInterna->hide();
+}
+
+void TPaginaMenu::MostrarMenuLateral(bool show)
+{
+    MvMenuPrincipalFundo->setVisible(show);
+    MvMenuPrincipal->setVisible(show);
+    if (show) {
+        placeOverlays();
+        MvMenuPrincipalFundo->raise();
+        MvMenuPrincipal->raise();
+    }
+}
+
+void TPaginaMenu::ShowMovInterna(bool show)
+{
+    if (!show) {
+        LayMenuMovInterna->hide();
+        return;
+    }
+    placeOverlays();
+    LayMenuMovInterna->show();
+    LayMenuMovInterna->raise();
+    auto* slide = new QVariantAnimation(this);
+    slide->setObjectName(QStringLiteral("RecMenuMovInternaAnimeY"));
+    slide->setDuration(100);
+    slide->setStartValue(-300);
+    slide->setEndValue(0);
+    auto* layout = static_cast<QVBoxLayout*>(LayMenuMovInterna->layout());
+    connect(slide, &QVariantAnimation::valueChanged, this,
+            [layout](const QVariant& v) { layout->setContentsMargins(0, 0, 0, v.toInt()); });
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TPaginaMenu::AnimaEntrada()
+{
+    auto fade = [this](QWidget* w, int duration, int delay, qreal from) {
+        auto* effect = new QGraphicsOpacityEffect(w);
+        effect->setOpacity(from);
+        w->setGraphicsEffect(effect);
+        auto* a = new QPropertyAnimation(effect, "opacity", w);
+        a->setDuration(duration);
+        a->setStartValue(from);
+        a->setEndValue(1.0);
+        a->setEasingCurve(QEasingCurve::InCirc);
+        auto start = [a] { a->start(QAbstractAnimation::DeleteWhenStopped); };
+        if (delay > 0)
+            QTimer::singleShot(delay, a, start);
+        else
+            start();
+        connect(a, &QObject::destroyed, w, [w] { w->setGraphicsEffect(nullptr); });
+    };
+    auto tile = [this](const char* name) { return GridPanelLayMenu->findChild<QWidget*>(QString::fromLatin1(name)); };
+    fade(tile("BtMenuRecebimento"), 500, 0, 0.0);
+    fade(tile("BtMenuArmazenagem"), 500, 0, 0.0);
+    fade(GridPanelLayMenu, 1000, 600, 0.9);
+    auto grow = [this](QWidget* w, const char* property, int from, int to) {
+        auto* a = new QPropertyAnimation(w, property, this);
+        a->setDuration(500);
+        a->setStartValue(from);
+        a->setEndValue(to);
+        a->setEasingCurve(QEasingCurve::InCirc);
+        QPointer<QWidget> guard(w);
+        connect(a, &QObject::destroyed, this, [guard, property] {
+            // However the animation ends, the tile goes back to the size its grid cell gives it.
+            if (guard)
+                guard->setProperty(property, QWIDGETSIZE_MAX);
+        });
+        a->start(QAbstractAnimation::DeleteWhenStopped);
+    };
+    grow(tile("BtMenuSeparacao"), "maximumWidth", 300, 135);
+    grow(tile("BtMenuInventario"), "maximumHeight", 500, 125);
+    auto slide = [this](const char* cellName, int from) {
+        auto* cell = GridPanelLayMenu->findChild<QWidget*>(QString::fromLatin1(cellName));
+        auto* box = cell->layout();
+        // The margin never asks for more than the cell has beside the tile's own minimum, so the
+        // column is never widened by the slide.
+        auto* tile = cell->findChild<QWidget*>();
+        from = std::max(0, std::min(from, cell->width() - tile->minimumSizeHint().width()));
+        auto* a = new QVariantAnimation(this);
+        a->setDuration(500);
+        a->setStartValue(from);
+        a->setEndValue(0);
+        a->setEasingCurve(QEasingCurve::InCirc);
+        QPointer<QLayout> guard(box);
+        connect(a, &QVariantAnimation::valueChanged, cell, [guard](const QVariant& v) {
+            if (guard)
+                guard->setContentsMargins(0, 0, v.toInt(), 0);
+        });
+        // Whatever stops it, the tile ends filling its cell.
+        connect(a, &QObject::destroyed, this, [guard] {
+            if (guard)
+                guard->setContentsMargins(0, 0, 0, 0);
+        });
+        box->setContentsMargins(0, 0, from, 0);
+        a->start(QAbstractAnimation::DeleteWhenStopped);
+    };
+    slide("BtMenuExpedicaoCelula", 100);
+    slide("BtMovInternaCelula", 300);
+}
+
+void TPaginaMenu::AnimateTile(QWidget* tile, std::function<void()> action)
+{
+    // One entry at a time: a tap while a tile flashes or its worker runs is ignored, so that a double
+    // tap never starts two workers on the shared client.
+    if (tileFlashing_ || form_.Worker().running())
+        return;
+    tileFlashing_ = true;
+    // The tile's fill flashes dark and back; the entry runs when that ends.
+    auto* anime = new QVariantAnimation(tile);
+    anime->setObjectName(tile->objectName() + QStringLiteral("Anime"));
+    anime->setDuration(100);
+    anime->setStartValue(QColor::fromRgba(0xFFE0E0E0));
+    anime->setEndValue(QColor::fromRgba(0xFF2D2D2D));
+    anime->setLoopCount(1);
+    connect(anime, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) {
+        tile->setStyleSheet(QStringLiteral("background: %1;").arg(v.value<QColor>().name()));
+    });
+    auto* back = new QVariantAnimation(tile);
+    back->setDuration(100);
+    back->setStartValue(QColor::fromRgba(0xFF2D2D2D));
+    back->setEndValue(QColor::fromRgba(0xFFE0E0E0));
+    connect(back, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) {
+        tile->setStyleSheet(QStringLiteral("background: %1;").arg(v.value<QColor>().name()));
+    });
+    connect(anime, &QVariantAnimation::finished, back, [back] { back->start(QAbstractAnimation::DeleteWhenStopped); });
+    connect(back, &QVariantAnimation::finished, this, [this, tile, action = std::move(action)] {
+        tileFlashing_ = false;
+        tile->setStyleSheet(QString());
+        RunGuarded(this, action);
+    });
+    anime->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TPaginaMenu::MostraOperador(const QString& nome)
+{
+    LbOperador1->setText(nome);
+}
+
+void TPaginaMenu::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void TPaginaMenu::placeOverlays()
+{
+    if (LayMenuMovInterna) {
+        LayMenuMovInterna->setGeometry(rect());
+        if (auto* x = LayMenuMovInterna->findChild<QWidget*>(QStringLiteral("x")))
+            x->setGeometry(LayMenuMovInterna->rect());
+    }
+    if (MvMenuPrincipal) {
+        // Under the header, so that BtMenu stays within reach.
+        const QWidget* header = findChild<QWidget*>(QStringLiteral("MenuPrincipalHeader"));
+        const int top = header ? header->geometry().bottom() + 1 : 0;
+        MvMenuPrincipal->setGeometry(0, top, std::min(300, width() * 3 / 4), height() - top);
+        MvMenuPrincipalFundo->setGeometry(0, top, width(), height() - top);
+    }
+}
+
+void TPaginaMenu::RunMenuEntry(MenuEntry entry)
+{
+    const MenuEntryRule rule = RegraDaEntrada(entry);
+    auto open = [this, entry] {
+        if (entry == MenuEntry::TransfereEmpresas)
+            ShowMovInterna(false);
+        form_.AbrirEntrada(entry);
+        if (entry == MenuEntry::TransfereLocal || entry == MenuEntry::AtendeRequisicao)
+            ShowMovInterna(false);
+    };
+    if (!rule.worker) {
+        open();
+        return;
+    }
+    FormWorker& worker = form_.Worker();
+    worker.ProcTerminate = open;
+    worker.start(QStringLiteral("Aguarde..."), [this, rule, &worker] {
+        if (rule.freshClient)
+            form_.NovoFConnWS();
+        TConnWS& ws = form_.FConnWS();
+        CancelGuard cancel(&worker, [&ws] { ws.Cancel(); });
+        if (!ws.Execute(form_.DMConn()))
+            throw AppError("Não foi possível realizar conexão");
+        TVerificaVersao::Execute(ws);
+    });
+}
+
+void TPaginaMenu::Sair()
+{
+    auto* box = new QMessageBox(QMessageBox::Question, QString(), QStringLiteral("Deseja sair do Aplicativo?"),
+                                QMessageBox::NoButton, &form_);
+    box->setObjectName(QStringLiteral("ConfirmaSair"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* nao = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    auto* sim = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    nao->setObjectName(QStringLiteral("BtNao"));
+    sim->setObjectName(QStringLiteral("BtSim"));
+    box->setDefaultButton(nao);
+    connect(box, &QMessageBox::buttonClicked, this, [this, sim](QAbstractButton* button) {
+        if (button == sim)
+            form_.close();
+    });
+    box->open();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "shell/MenuScreens.h"
+
+class QLabel;
+class TFPrincipal;
+
+// The main menu of the form: the tiles of the operations, the side menu (update, restore, leave) and the
+// internal-movement sub-menu. An entry opens its screen through the form.
+class TPaginaMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaginaMenu(TFPrincipal& form);
+
+    void MostraOperador(const QString& nome);
+    void MostrarMenuLateral(bool show);
+    void ShowMovInterna(bool show);
+    // The tiles fade, grow and slide in each time the menu is shown.
+    void AnimaEntrada();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void AnimateTile(QWidget* tile, std::function<void()> action);
+    void RunMenuEntry(MenuEntry entry);
+    void Sair();
+    void placeOverlays();
+
+    TFPrincipal& form_;
+    bool tileFlashing_ = false;
+    QLabel* LbOperador1 = nullptr;
+    QWidget* MvMenuPrincipal = nullptr;
+    QWidget* MvMenuPrincipalFundo = nullptr;
+    QWidget* GridPanelLayMenu = nullptr;
+    QWidget* LayMenuMovInterna = nullptr;
+    QWidget* RecMenuMovInterna = nullptr;
+};
