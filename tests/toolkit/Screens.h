@@ -17,7 +17,7 @@ namespace testscreens {
 // releases that reach its own handlers.
 class HostForm : public QWidget {
 public:
-    explicit HostForm(int width = 440, int height = 800)
+    explicit HostForm(int width = 480, int height = 800)
     {
         setObjectName("HostForm");
         resize(width, height);

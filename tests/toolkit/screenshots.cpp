@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kWidth = 440;
+constexpr int kWidth = 480;
 constexpr int kHeight = 800;
 
 void settle(int ms)
@@ -127,11 +128,13 @@ bool keyboard(const QString& folder, TTecTypeFormat format, const QString& text,
 // The calendar of a validity field, as its arrow opens it.
 bool calendario(const QString& folder)
 {
-    toolkit::TCalendario cal;
-    cal.setSelectedDate(QDate(2026, 12, 16));
-    cal.resize(cal.minimumSize());
-    cal.show();
-    return save(&cal, folder, "calendario_validade");
+    Screen s;
+    auto* cal = new toolkit::TCalendario(s.form.get());
+    cal->setSelectedDate(QDate(2026, 12, 16));
+    cal->resize(cal->minimumSize());
+    cal->move((kWidth - cal->width()) / 2, 120);
+    cal->show();
+    return save(s.form.get(), folder, "calendario_validade");
 }
 
 bool toast(const QString& folder, const QString& text, QRgb colour, const QString& name)
@@ -186,18 +189,20 @@ bool wait(const QString& folder)
 bool images(const QString& folder)
 {
     QWidget sheet;
-    sheet.resize(kWidth, 220);
+    sheet.resize(kWidth, kHeight);
     sheet.setAutoFillBackground(true);
     QPalette pal = sheet.palette();
     pal.setColor(QPalette::Window, Qt::white);
     sheet.setPalette(pal);
-    auto* row = new QHBoxLayout(&sheet);
+    auto* row = new QGridLayout(&sheet);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(24);
+    int cell = 0;
     auto add = [&](const QPixmap& p) {
         auto* l = new QLabel(&sheet);
         l->setPixmap(p);
-        row->addWidget(l);
+        row->addWidget(l, cell / 4, cell % 4);
+        ++cell;
     };
     add(ImgRaio());
     add(ImgMaisOpcoes());
@@ -208,7 +213,8 @@ bool images(const QString& folder)
     auto* qr = new QLabel(&sheet);
     qr->setFixedSize(116, 116);
     GeraQRCode(qr, "{\"PALLET\":\"120045\",\"CODPROD\":\"1001\"}");
-    row->addWidget(qr);
+    row->addWidget(qr, cell / 4, cell % 4, 1, 2);
+    row->setRowStretch(cell / 4 + 1, 1);
     sheet.show();
     return save(&sheet, folder, "images");
 }

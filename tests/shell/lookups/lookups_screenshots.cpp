@@ -27,7 +27,7 @@ int main(int argc, char** argv)
                " ('2', 'MARIA APARECIDA DOS SANTOS', 'S'), ('3', 'TRANSPORTES RAPIDO LTDA', 'S')");
 
     QWidget screen;
-    screen.resize(360, 640);
+    screen.resize(480, 800);
     auto* target = new QLineEdit(&screen);
     auto* area = new QWidget(&screen);
     area->setGeometry(screen.rect());
