@@ -103,7 +103,7 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
         auto* row = new QHBoxLayout;
         row->addWidget(label(TabItemConfigJson, QStringLiteral("Texto de Conexão"), nullptr, 15, true), 1);
         auto* limpar = named(new QPushButton(QStringLiteral("X"), TabItemConfigJson), "BtLimparMemoConfigCon");
-        limpar->setFixedSize(48, 40);
+        limpar->setFixedSize(48, 48);
         limpar->setFocusPolicy(Qt::NoFocus);
         row->addWidget(limpar);
         t->addLayout(row);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/data/Conversions.h"
@@ -56,9 +57,15 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
     EdSenha = field(page, "EdSenha", QStringLiteral("Senha"));
     EdSenha->setEchoMode(QLineEdit::Password);
     EdSenha->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    auto* revelar = EdSenha->addAction(libraryImage(QStringLiteral("imgOpen")), QLineEdit::TrailingPosition);
-    revelar->setObjectName(QStringLiteral("BtRevelarSenha"));
-    connect(revelar, &QAction::triggered, this, [this] {
+    // The eye beside the password shows or hides it; a finger-sized button of its own.
+    auto* revelar = named(new QToolButton(page), "BtRevelarSenha");
+    revelar->setIcon(libraryImage(QStringLiteral("imgOpen")));
+    revelar->setIconSize(QSize(28, 28));
+    revelar->setFixedSize(52, 52);
+    revelar->setFocusPolicy(Qt::NoFocus);
+    revelar->setAutoRaise(true);
+    revelar->setAccessibleName(QStringLiteral("Mostrar senha"));
+    connect(revelar, &QToolButton::clicked, this, [this] {
         EdSenha->setEchoMode(EdSenha->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
     });
     for (QLineEdit* e : {EdLogin, EdSenha}) {
@@ -72,12 +79,17 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
         e->installEventFilter(this);
     }
     v->addWidget(EdLogin);
-    v->addWidget(EdSenha);
+    auto* senha = new QHBoxLayout;
+    senha->setSpacing(6);
+    senha->addWidget(EdSenha, 1);
+    senha->addWidget(revelar);
+    v->addLayout(senha);
     auto* entrar = bigButton(page, "BtEntrar", QStringLiteral("LOGIN"));
     v->addSpacing(8);
     v->addWidget(entrar);
     auto* config = named(new QPushButton(QStringLiteral("Configurações"), page), "Rectangle2");
     config->setProperty("link", true);
+    config->setMinimumHeight(48);
     config->setFocusPolicy(Qt::NoFocus);
     v->addWidget(config, 0, Qt::AlignHCenter);
     v->addStretch(1);

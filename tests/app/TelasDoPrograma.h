@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStackedWidget>
 #include <QTest>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -112,6 +114,32 @@ inline TTelaOperacao* AbreTela(Shell& shell, MenuEntry entry)
     EXPECT_TRUE(aberta) << static_cast<int>(entry);
     settle();
     return aberta ? shell.form->TelaAtiva() : nullptr;
+}
+
+// Every page of every visible stacked widget under the root, each shown in turn (the root itself when it
+// has none); an operation screen met inside is left to its own entry.
+inline void VisitaPaginas(QWidget* root, const QString& where,
+                          const std::function<void(QWidget* page, const QString& where)>& check)
+{
+    const auto stacks = root->findChildren<QStackedWidget*>();
+    if (stacks.isEmpty()) {
+        check(root, where);
+        return;
+    }
+    for (QStackedWidget* stack : stacks) {
+        if (!stack->isVisible())
+            continue;
+        const int before = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget* page = stack->widget(i);
+            if (qobject_cast<TTelaOperacao*>(page))
+                continue;
+            stack->setCurrentIndex(i);
+            settle();
+            check(page, where + "/" + page->objectName());
+        }
+        stack->setCurrentIndex(before);
+    }
 }
 
 }  // namespace testsupport

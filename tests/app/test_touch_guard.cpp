@@ -111,30 +111,6 @@ void checkPage(QWidget* window, QWidget* page, const QString& where)
     }
 }
 
-// Every page of every stacked widget under the root, each shown in turn.
-void visitPages(QWidget* window, QWidget* root, const QString& where)
-{
-    const auto stacks = root->findChildren<QStackedWidget*>();
-    if (stacks.isEmpty()) {
-        checkPage(window, root, where);
-        return;
-    }
-    for (QStackedWidget* stack : stacks) {
-        if (!stack->isVisible())
-            continue;
-        const int before = stack->currentIndex();
-        for (int i = 0; i < stack->count(); ++i) {
-            QWidget* page = stack->widget(i);
-            if (qobject_cast<TTelaOperacao*>(page))
-                continue;  // visited through its own entry
-            stack->setCurrentIndex(i);
-            settle();
-            checkPage(window, page, where + "/" + page->objectName());
-        }
-        stack->setCurrentIndex(before);
-    }
-}
-
 }  // namespace
 
 TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
@@ -147,13 +123,13 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
     auto* pages = shell.child<QStackedWidget>("TbCPrincipal");
     for (const char* name : {"TbConfig", "TbLogin"}) {
         pages->setCurrentWidget(shell.child(name));
-        visitPages(window, pages->currentWidget(), name);
+        VisitaPaginas(pages->currentWidget(), name, [&](QWidget* page, const QString& where) { checkPage(window, page, where); });
     }
     shell.enrol();
     pages->setCurrentWidget(shell.child("TbLogin"));
     shell.login("MARIA", "0042");
     ASSERT_EQ(shell.page(), "TbMenu");
-    visitPages(window, shell.child("TbMenu"), "TbMenu");
+    VisitaPaginas(shell.child("TbMenu"), "TbMenu", [&](QWidget* page, const QString& where) { checkPage(window, page, where); });
 }
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
@@ -170,7 +146,7 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
             continue;
         ++visited;
         std::printf("visiting %s\n", qPrintable(tela->objectName()));
-        visitPages(shell.form.get(), tela, tela->objectName());
+        VisitaPaginas(tela, tela->objectName(), [&](QWidget* page, const QString& where) { checkPage(shell.form.get(), page, where); });
         tela->Fechar();
         settle();
     }
