@@ -151,21 +151,35 @@ void dadosDificeis(TDMConn& db, const DefinicaoSeparacao& def)
     item(db, def, 800, "HORTELA", "", nullptr);
     item(db, def, 801, "IOGURTE", "", 2);
     separado(db, def, 801, "", "N", "N", "", "");
+    // The smallest pallet with no address at all: the last of its rows gives the text.
+    pallet(db, 801, "", "Q1", nullptr, "N-1");
+    pallet(db, 801, "", "Q1", nullptr, "N-2");
 
     // Items of another task are not the pick's.
     item(db, def, 900, "JILO", "", 1, {{"SEQUENCIACOL", kSeq + 1}});
 }
 
-std::vector<std::string> lista(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& p)
+std::string visto(const Linha& l, const TextosProduto& t)
 {
-    const auto contagens = TContagensPallets::Ler(def, db, p);
+    return l.dump() + " | " + t.descricao + " | " + t.separados + " | " + t.pendentes + " | " +
+           (t.mostraCorte ? "corte:" + t.corte : "") + " | " + t.endereco + " | " + t.mistura +
+           (t.descricaoLonga ? " | longa" : "");
+}
+
+// The rows with their texts as the list is built for the screen, or from the query and the pallet
+// counts read each on its own.
+std::vector<std::string> lista(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& p, bool juntos)
+{
+    const Separadores sep{",", "."};
     std::vector<std::string> vistos;
-    for (const auto& l : AbreConsultaProdutos(def, db, p)) {
-        const auto t = TextosDoProduto(l, contagens, {",", "."});
-        vistos.push_back(l.dump() + " | " + t.descricao + " | " + t.separados + " | " + t.pendentes + " | " +
-                         (t.mostraCorte ? "corte:" + t.corte : "") + " | " + t.endereco + " | " + t.mistura +
-                         (t.descricaoLonga ? " | longa" : ""));
+    if (juntos) {
+        for (const auto& produto : ListaDeProdutos(def, db, p, sep))
+            vistos.push_back(visto(produto.linha, produto.textos));
+        return vistos;
     }
+    const auto contagens = TContagensPallets::Ler(def, db, p);
+    for (const auto& l : AbreConsultaProdutos(def, db, p))
+        vistos.push_back(visto(l, TextosDoProduto(l, contagens, sep)));
     return vistos;
 }
 
@@ -195,11 +209,11 @@ TEST(PickingProductList, AwkwardJournalAndPalletsGiveTheRowsTheirValuesBadgesAnd
             "{\"CODPROD\":600,\"DESCRPROD\":\"FARINHA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":1.5,\"QTDPALLET\":0,\"NUNOTAORIG\":8000,\"SEQUENCIAORIG\":2,\"QTDNEG\":8,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | FARINHA\r8000/2 |  | 8\rUNIDADE |  |  | 1,5",
             "{\"CODPROD\":701,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"A\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | GELEIA A |  | 2\rUNIDADE |  |  | ",
             "{\"CODPROD\":800,\"DESCRPROD\":\"HORTELA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":\"\",\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | HORTELA |  |  |  |  | ",
-            "{\"CODPROD\":801,\"DESCRPROD\":\"IOGURTE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | IOGURTE |  | 2\rUNIDADE |  |  | ",
+            "{\"CODPROD\":801,\"DESCRPROD\":\"IOGURTE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"RUA A | N-2\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | IOGURTE |  | 2\rUNIDADE |  | RUA A | N-2 | ",
             "{\"CODPROD\":200,\"DESCRPROD\":\"BOLACHA\",\"CONTROLE\":\"L1\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":3.3000000000000003,\"DESCRENDRESUMIDA\":\"RUA A | L1-10\",\"QTDSEPARADA\":3.3000000000000003,\"QTDLOG\":0} | BOLACHA L1 | 3,3\rUNIDADE |  |  | RUA A | L1-10 | ",
             "{\"CODPROD\":500,\"DESCRPROD\":\"ERVILHA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":4,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":4,\"QTDLOG\":0} | ERVILHA | 4\rUNIDADE |  |  |  | ",
         };
-        const auto vistos = lista(*def, db, p);
-        EXPECT_EQ(vistos, esperados);
+        EXPECT_EQ(lista(*def, db, p, true), esperados);
+        EXPECT_EQ(lista(*def, db, p, false), esperados);
     }
 }
