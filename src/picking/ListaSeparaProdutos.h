@@ -41,8 +41,9 @@ void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick);
 
 // The product rows of the pick: one per requested product and control, with what the journal holds of
 // it (RegraControle) and the suggested address of the pallet-address table, read in one pass over each
-// table; still to pick first, then with something picked, then by description and control. Keys: CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI,
-// QTDMISTURA, QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG, DESCRENDRESUMIDA, QTDSEPARADA, QTDLOG.
+// table; still to pick first, then with something picked, then by description and control. Keys:
+// CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, NUNOTAORIG,
+// SEQUENCIAORIG, QTDNEG, DESCRENDRESUMIDA, QTDSEPARADA, QTDLOG.
 std::vector<Linha> AbreConsultaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick);
 
 struct SeparadoLido;
