@@ -170,12 +170,7 @@ int main(int argc, char** argv)
     int rawRows = 0;
     for (int round = 0; round < 3; ++round) {
         timer.restart();
-        const TContagensPallets contagens = TContagensPallets::Ler(kSeparacao, t.db(), pick);
-        std::vector<TModeloProdutos::Item> linhas;
-        for (Linha& l : AbreConsultaProdutos(kSeparacao, t.db(), pick)) {
-            TextosProduto textos = TextosDoProduto(l, contagens, sep);
-            linhas.push_back({std::move(l), std::move(textos)});
-        }
+        std::vector<TModeloProdutos::Item> linhas = MontaListaProdutos(kSeparacao, t.db(), pick, sep);
         consulta = std::min(consulta, ms(timer));
         modelo->Preenche(std::move(linhas));
         t.form->repaint();

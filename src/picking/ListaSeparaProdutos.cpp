@@ -1,7 +1,11 @@
 #include "picking/ListaSeparaProdutos.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "core/addressing/PalletEnderecos.h"
@@ -54,51 +58,60 @@ std::string SomaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia,
 
 namespace {
 
-// The suggested address of each product and control: among its pallet rows with the smallest IDPALLET,
-// the one with the smallest CODEND. One pass over the table for the whole list.
-constexpr const char* kEnderecoSugerido =
-    "(SELECT X.CODPROD, X.CONTROLE, MIN(X.CODEND) CODEND, X.DESCRENDRESUMIDA, X.DESCRENDRESUMIDAPAI"
-    " FROM TBENDXPALLET X JOIN (SELECT CODPROD, CONTROLE, MIN(IDPALLET) MINID FROM TBENDXPALLET"
-    " GROUP BY CODPROD, CONTROLE) M ON M.CODPROD = X.CODPROD AND M.CONTROLE = X.CONTROLE AND M.MINID = X.IDPALLET"
-    " GROUP BY X.CODPROD, X.CONTROLE)";
-
-std::string consultaProdutos(const DefinicaoSeparacao& def)
+// The items of the pick, one row per product and control as the list groups them, in the order of that
+// grouping (the ORDER BY names the GROUP BY's terms, so no second sort is made).
+std::string consultaItens(const DefinicaoSeparacao& def)
 {
+    const std::string grupo =
+        " I.CODPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, I.CODPRODPAI,"
+        " I.QTDMISTURA";
     std::string sql =
         "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, I.QTDMISTURA,"
-        " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, SUM(I.QTDNEG) QTDNEG,"
-        " CASE WHEN IFNULL(E.DESCRENDRESUMIDA,'') <> '' THEN E.DESCRENDRESUMIDAPAI || ' | '|| E.DESCRENDRESUMIDA"
-        " ELSE NULL END DESCRENDRESUMIDA, ";
-    sql += SomaSeparados(def, "N", "QTDSEPARADA") + ", " + SomaSeparados(def, "S", "QTDLOG");
-    sql += " FROM " + std::string(def.tabelaIte) + " I LEFT JOIN " + kEnderecoSugerido +
-           " E ON E.CODPROD = I.CODPROD AND E.CONTROLE = I.CONTROLE"
-           " WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
+        " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, SUM(I.QTDNEG) QTDNEG FROM " +
+        std::string(def.tabelaIte) + " I WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
     if (def.comCarga())
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
-           " GROUP BY I.CODPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG,"
-           " I.CODPRODPAI, I.QTDMISTURA";
-    // The order is taken over the finished rows, so each sum is made once a row (ordering the grouped
-    // query itself made it again for every term that names it). The OFFSET keeps SQLite from merging
-    // the inner query into the outer one, which would bring that back.
-    return "SELECT * FROM (" + sql +
-           " LIMIT -1 OFFSET 0) ORDER BY case when QTDNEG - QTDSEPARADA = 0 THEN 1 ELSE 0 END,"
-           " case when QTDSEPARADA <> 0 THEN 0 ELSE 1 END, DESCRPROD, CONTROLE";
+           " GROUP BY" + grupo + " ORDER BY" + grupo;
+    return sql;
 }
 
 }  // namespace
 
-void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
+namespace {
+
+// The terms of filtroSeparados.
+void bindFiltro(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
 {
     q.bind("SEQUENCIACOL", pick.Sequenciacol);
     q.bind("CODEMP", pick.Codemp);
     if (def.comCarga())
         BindNumeroOuNulo(q, "ORDEMCARGA", pick.OrdemCarga);
     BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
+}
+
+}  // namespace
+
+void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
+{
+    bindFiltro(q, def, pick);
     bindTextoOuNulo(q, "LOCALIZACAO", pick.Localizacao);
 }
 
 namespace {
+
+// A member of the row as text (TextoDaLinha) without a copy: a view of the row's text, or of `buffer`
+// holding any other value's text as TextoDaLinha gives it; empty when the member is missing.
+std::string_view textoDe(const Linha& row, std::string_view key, std::string& buffer)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return it->get_ref<const std::string&>();
+    buffer = TextoDoValor(*it);
+    return buffer;
+}
 
 // A number of the row: a JSON number as it is (the value its text reads back as), anything else read
 // from its text (0 when it is none).
@@ -107,9 +120,12 @@ double numero(const Linha& row, std::string_view key)
     return DecimalDaLinha(row, key);
 }
 
-std::string aparado(const Linha& row, std::string_view key)
+// text + "\r" + more
+std::string emDuasLinhas(std::string text, std::string_view more)
 {
-    return std::string(TrimBlanks(TextoDaLinha(row, key)));
+    text += '\r';
+    text += more;
+    return text;
 }
 
 std::size_t caracteres(const std::string& utf8)
@@ -146,11 +162,326 @@ void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& cli
     GetSeparaITE(def, db, client, GCodOperador, pick.Codemp, pick.Nunota, pick.OrdemCarga, pick.Sequenciacol);
 }
 
+namespace {
+
+// A column of the current row as the file holds it, compared the way SQLite compares two values of the
+// BINARY collation: NULL first, then numbers by value, then texts, then blobs, each by its bytes. The
+// product list matches the journal and the pallet addresses to the items with it in one pass, with the
+// outcome the joins of the database would give.
+struct Valor {
+    int tipo = SQLITE_NULL;
+    std::int64_t inteiro = 0;  // the value read as a whole number (sqlite3_column_int64)
+    double real = 0;           // the value read as a floating-point number (sqlite3_column_double)
+    std::string bytes;         // a text or a blob
+
+    bool nulo() const { return tipo == SQLITE_NULL; }
+    // A text column's value; nothing for NULL.
+    std::optional<std::string_view> texto() const
+    {
+        return nulo() ? std::nullopt : std::optional<std::string_view>(bytes);
+    }
+};
+
+// The column's value; `conversoes`: also what SQLite reads a text or a floating-point value as, as a
+// whole number and as a floating-point number (for the sums and the counts' product key).
+Valor valorDe(const SqlQuery& q, int coluna, bool conversoes = false)
+{
+    Valor v;
+    v.tipo = q.columnType(coluna);  // read before any conversion
+    switch (v.tipo) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        v.inteiro = q.asInt(coluna);
+        v.real = static_cast<double>(v.inteiro);
+        break;
+    case SQLITE_FLOAT:
+        v.real = q.asFloat(coluna);
+        if (conversoes)
+            v.inteiro = q.asInt(coluna);
+        break;
+    default:
+        v.bytes = v.tipo == SQLITE_BLOB ? q.asBlob(coluna) : q.asString(coluna);
+        if (conversoes) {
+            v.inteiro = q.asInt(coluna);
+            v.real = q.asFloat(coluna);
+        }
+        break;
+    }
+    return v;
+}
+
+// The value as RegistroParaJSON writes a column.
+Linha jsonDe(const Valor& v)
+{
+    switch (v.tipo) {
+    case SQLITE_NULL:
+        return "";
+    case SQLITE_INTEGER:
+        return v.inteiro;
+    case SQLITE_FLOAT:
+        return RealParaJSON(v.real);
+    case SQLITE_BLOB:
+        return Base64EncodeLines(v.bytes);
+    default:
+        return v.bytes;
+    }
+}
+
+int classe(const Valor& v)
+{
+    switch (v.tipo) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return 1;
+    case SQLITE_TEXT:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+int compara(const Valor& a, const Valor& b)
+{
+    const int ca = classe(a), cb = classe(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.tipo == SQLITE_INTEGER && b.tipo == SQLITE_INTEGER)
+            return a.inteiro < b.inteiro ? -1 : a.inteiro > b.inteiro ? 1 : 0;
+        return a.real < b.real ? -1 : a.real > b.real ? 1 : 0;
+    default: {
+        const int c = a.bytes.compare(b.bytes);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    }
+}
+
+struct MenorValor {
+    bool operator()(const Valor& a, const Valor& b) const { return compara(a, b) < 0; }
+};
+struct MenorPar {
+    bool operator()(const std::pair<Valor, Valor>& a, const std::pair<Valor, Valor>& b) const
+    {
+        const int c = compara(a.first, b.first);
+        return c != 0 ? c < 0 : compara(a.second, b.second) < 0;
+    }
+};
+
+// SUM of the file's SQLite: whole while every term is a whole number, otherwise the running
+// floating-point sum in the order the terms came; NULL terms left out.
+struct Soma {
+    std::int64_t termos = 0;
+    std::int64_t inteiro = 0;
+    double real = 0;
+    bool aproximada = false;
+
+    void mais(const Valor& v)
+    {
+        if (v.nulo())
+            return;
+        ++termos;
+        real += v.real;
+        if (v.tipo != SQLITE_INTEGER || __builtin_add_overflow(inteiro, v.inteiro, &inteiro))
+            aproximada = true;
+    }
+    // IFNULL(SUM(...), 0) as RegistroParaJSON writes it.
+    Linha json() const
+    {
+        if (aproximada)
+            return RealParaJSON(real);
+        return inteiro;
+    }
+    bool zero() const { return aproximada ? real == 0 : inteiro == 0; }
+};
+
+}  // namespace
+
+// A journal row of the pick.
+struct SeparadoLido {
+    Valor codprod, controle, tipcontest, ocorrencia, qtdneg, qtdnegvoa, localizacao;
+};
+
+namespace {
+
+// The journal rows of the pick, in the order of the file.
+std::vector<SeparadoLido> lerSeparados(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick)
+{
+    SqlQuery q(db, "SELECT S.CODPROD, S.CONTROLE, S.TIPCONTEST, IFNULL(S.OCORRENCIA,'N'), IFNULL(S.QTDNEG,0),"
+                   " S.QTDNEGVOA, S.LOCALIZACAO FROM " +
+                       std::string(def.tabelaSeparados) + " S WHERE " + filtroSeparados(def) + " ORDER BY S.ROWID");
+    bindFiltro(q, def, pick);
+    std::vector<SeparadoLido> out;
+    while (q.next())
+        out.push_back({valorDe(q, 0, true), valorDe(q, 1), valorDe(q, 2), valorDe(q, 3), valorDe(q, 4, true),
+                       valorDe(q, 5, true), valorDe(q, 6)});
+    return out;
+}
+
+// The suggested address of each product and control of the pallet-address table: among its rows with
+// the smallest IDPALLET, the one with the smallest CODEND (as MIN picks the row of its other columns:
+// the first row holding the minimum, or while every CODEND so far is NULL the last such row). Its text
+// is DESCRENDRESUMIDAPAI + " | " + DESCRENDRESUMIDA; none when the address has no short description.
+std::map<std::pair<Valor, Valor>, std::string, MenorPar> enderecosSugeridos(TDMConn& db)
+{
+    struct Pallet {
+        Valor codprod, controle, idpallet, codend, descr, pai;
+    };
+    std::vector<Pallet> pallets;
+    {
+        SqlQuery q(db, "SELECT CODPROD, CONTROLE, IDPALLET, CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI FROM TBENDXPALLET"
+                       " ORDER BY ROWID");
+        while (q.next())
+            pallets.push_back({valorDe(q, 0), valorDe(q, 1), valorDe(q, 2), valorDe(q, 3), valorDe(q, 4), valorDe(q, 5)});
+    }
+    struct Melhor {
+        const Valor* menorId = nullptr;
+        const Pallet* escolhido = nullptr;
+        const Valor* menorCodend = nullptr;
+    };
+    std::map<std::pair<Valor, Valor>, Melhor, MenorPar> porProduto;
+    for (const Pallet& p : pallets)
+        if (!p.codprod.nulo() && !p.controle.nulo() && !p.idpallet.nulo()) {
+            Melhor& m = porProduto[{p.codprod, p.controle}];
+            if (!m.menorId || compara(p.idpallet, *m.menorId) < 0)
+                m.menorId = &p.idpallet;
+        }
+    for (const Pallet& p : pallets) {
+        if (p.codprod.nulo() || p.controle.nulo() || p.idpallet.nulo())
+            continue;
+        Melhor& m = porProduto.find({p.codprod, p.controle})->second;
+        if (compara(p.idpallet, *m.menorId) != 0)
+            continue;
+        if (!m.menorCodend || (!p.codend.nulo() && compara(p.codend, *m.menorCodend) < 0)) {
+            m.escolhido = &p;
+            if (!p.codend.nulo())
+                m.menorCodend = &p.codend;
+        }
+    }
+    std::map<std::pair<Valor, Valor>, std::string, MenorPar> out;
+    for (auto& [chave, m] : porProduto) {
+        const Pallet& p = *m.escolhido;
+        // CASE WHEN IFNULL(DESCRENDRESUMIDA,'') <> '' THEN DESCRENDRESUMIDAPAI || ' | ' || DESCRENDRESUMIDA
+        if (p.descr.nulo() || (p.descr.tipo == SQLITE_TEXT && p.descr.bytes.empty()) || p.pai.nulo())
+            continue;
+        out.emplace(chave, p.pai.bytes + " | " + p.descr.bytes);
+    }
+    return out;
+}
+
+// An item row of the product list, with what its order is made from.
+struct ItemDaLista {
+    Linha linha = Linha::object();
+    Valor descrprod, controle;
+    int semPendencia = 0;  // 1 when the requested quantity is all picked
+    int semSeparado = 0;   // 1 when nothing is picked
+};
+
+// The product rows of the pick: the grouped items, what the journal holds of each (RegraControle), the
+// suggested address; still to pick first, then with something picked, then by description and control,
+// rows alike in all four kept in the order of the grouping.
+std::vector<Linha> produtosDoPick(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
+                                  const std::vector<SeparadoLido>& separados)
+{
+    std::map<Valor, std::vector<const SeparadoLido*>, MenorValor> porProduto;
+    for (const SeparadoLido& s : separados)
+        if (!s.codprod.nulo())
+            porProduto[s.codprod].push_back(&s);
+    const auto enderecos = enderecosSugeridos(db);
+
+    std::vector<ItemDaLista> itens;
+    SqlQuery q(db, consultaItens(def));
+    BindPick(q, def, pick);
+    std::vector<std::string> nomes;
+    while (q.next()) {
+        if (nomes.empty())
+            for (int c = 0; c < q.columnCount(); ++c)
+                nomes.push_back(q.columnName(c));
+        ItemDaLista item;
+        auto& membros = item.linha.get_ref<Linha::object_t&>();
+        membros.reserve(nomes.size() + 3);
+        // CODPROD, DESCRPROD and CONTROLE order and match the row, QTDNEG says whether all is picked.
+        const Valor codprod = valorDe(q, 0);
+        item.descrprod = valorDe(q, 1);
+        item.controle = valorDe(q, 2);
+        const Valor qtdneg = valorDe(q, 10);
+        for (std::size_t c = 0; c < nomes.size(); ++c) {
+            const Valor* lido = c == 0 ? &codprod : c == 1 ? &item.descrprod : c == 2 ? &item.controle : c == 10 ? &qtdneg : nullptr;
+            membros.emplace_back(nomes[c], lido ? jsonDe(*lido) : ColunaParaJSON(q, static_cast<int>(c)));
+        }
+
+        Soma separada, corte;
+        if (const auto it = porProduto.find(codprod); !codprod.nulo() && it != porProduto.end())
+            for (const SeparadoLido* s : it->second) {
+                if (!ContaPeloControle(s->tipcontest.texto(), s->controle.texto(), item.controle.texto()))
+                    continue;
+                if (s->ocorrencia.bytes == "N")
+                    separada.mais(s->qtdneg);
+                else if (s->ocorrencia.bytes == "S")
+                    corte.mais(s->qtdneg);
+            }
+        std::string endereco;
+        if (!codprod.nulo() && !item.controle.nulo())
+            if (const auto e = enderecos.find({codprod, item.controle}); e != enderecos.end())
+                endereco = e->second;
+        membros.emplace_back("DESCRENDRESUMIDA", std::move(endereco));
+        membros.emplace_back("QTDSEPARADA", separada.json());
+        membros.emplace_back("QTDLOG", corte.json());
+
+        // QTDNEG - QTDSEPARADA = 0 (NULL when the items have no quantity at all)
+        if (qtdneg.tipo == SQLITE_INTEGER && !separada.aproximada)
+            item.semPendencia = qtdneg.inteiro == separada.inteiro;
+        else if (!qtdneg.nulo())
+            item.semPendencia = qtdneg.real - (separada.aproximada ? separada.real : static_cast<double>(separada.inteiro)) == 0;
+        item.semSeparado = separada.zero() ? 1 : 0;
+        itens.push_back(std::move(item));
+    }
+    std::vector<std::size_t> ordem(itens.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) {
+        const ItemDaLista& x = itens[a];
+        const ItemDaLista& y = itens[b];
+        if (x.semPendencia != y.semPendencia)
+            return x.semPendencia < y.semPendencia;
+        if (x.semSeparado != y.semSeparado)
+            return x.semSeparado < y.semSeparado;
+        if (const int c = compara(x.descrprod, y.descrprod); c != 0)
+            return c < 0;
+        return compara(x.controle, y.controle) < 0;
+    });
+    std::vector<Linha> out;
+    out.reserve(itens.size());
+    for (std::size_t i : ordem)
+        out.push_back(std::move(itens[i].linha));
+    return out;
+}
+
+}  // namespace
+
 std::vector<Linha> AbreConsultaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick)
 {
-    SqlQuery q(db, consultaProdutos(def));
-    BindPick(q, def, pick);
-    return LinhasDaConsulta(q);
+    return produtosDoPick(def, db, pick, lerSeparados(def, db, pick));
+}
+
+std::vector<ProdutoDaLista> ListaDeProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
+                                            const Separadores& sep)
+{
+    const std::vector<SeparadoLido> separados = lerSeparados(def, db, pick);
+    const TContagensPallets contagens = TContagensPallets::Dos(separados, pick);
+    std::vector<Linha> linhas = produtosDoPick(def, db, pick, separados);
+    std::vector<ProdutoDaLista> out;
+    out.reserve(linhas.size());
+    for (Linha& l : linhas) {
+        TextosProduto t = TextosDoProduto(l, contagens, sep);
+        out.push_back({std::move(l), std::move(t)});
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -158,30 +489,52 @@ std::vector<Linha> AbreConsultaProdutos(const DefinicaoSeparacao& def, TDMConn& 
 
 TContagensPallets TContagensPallets::Ler(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick)
 {
+    return Dos(lerSeparados(def, db, pick), pick);
+}
+
+// The journal rows of the pick's location (every row when the pick names none), grouped by product,
+// control, control type, occurrence and typed quantity, each product's groups in that order.
+TContagensPallets TContagensPallets::Dos(const std::vector<SeparadoLido>& separados, const TPedido& pick)
+{
+    const std::string_view localizacao = TrimBlanks(pick.Localizacao);
+    std::vector<const SeparadoLido*> linhas;
+    linhas.reserve(separados.size());
+    for (const SeparadoLido& s : separados)
+        if (localizacao.empty() || (s.localizacao.tipo == SQLITE_TEXT && s.localizacao.bytes == localizacao))
+            linhas.push_back(&s);
+    auto chave = [](const SeparadoLido& a, const SeparadoLido& b) {
+        for (auto campo : {&SeparadoLido::codprod, &SeparadoLido::controle, &SeparadoLido::tipcontest, &SeparadoLido::ocorrencia,
+                           &SeparadoLido::qtdnegvoa})
+            if (const int c = compara(a.*campo, b.*campo); c != 0)
+                return c;
+        return 0;
+    };
+    std::stable_sort(linhas.begin(), linhas.end(), [&](const SeparadoLido* a, const SeparadoLido* b) { return chave(*a, *b) < 0; });
     TContagensPallets out;
-    SqlQuery q(db, "SELECT S.CODPROD, S.CONTROLE, S.TIPCONTEST, IFNULL(S.OCORRENCIA,'N') OCORRENCIA, S.QTDNEGVOA,"
-                   " COUNT(1) QTDPLT, SUM(IFNULL(S.QTDNEGVOA,0)) TOTAL FROM " +
-                       std::string(def.tabelaSeparados) + " S WHERE " + filtroSeparados(def) +
-                       " AND (S.LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
-                       " GROUP BY S.CODPROD, S.CONTROLE, S.TIPCONTEST, IFNULL(S.OCORRENCIA,'N'), S.QTDNEGVOA");
-    BindPick(q, def, pick);
-    while (q.next()) {
+    for (std::size_t i = 0; i < linhas.size();) {
+        const SeparadoLido& s = *linhas[i];
         Grupo g;
-        g.controle = q.asString(1);
-        if (!q.isNull(2))
-            g.tipcontest = q.asString(2);
-        g.ocorrencia = q.asString(3);
-        g.qtdnegvoa = q.asFloat(4);
-        g.quantos = q.asInt(5);
-        g.total = q.asFloat(6);
-        out.grupos_[q.asInt(0)].push_back(std::move(g));
+        g.controle = s.controle.bytes;
+        if (!s.tipcontest.nulo())
+            g.tipcontest = s.tipcontest.bytes;
+        g.ocorrencia = s.ocorrencia.bytes;
+        g.qtdnegvoa = s.qtdnegvoa.real;
+        Soma total;  // SUM(IFNULL(QTDNEGVOA,0))
+        for (; i < linhas.size() && chave(s, *linhas[i]) == 0; ++i) {
+            ++g.quantos;
+            Valor termo = linhas[i]->qtdnegvoa;
+            if (termo.nulo())
+                termo.tipo = SQLITE_INTEGER;  // inteiro and real are 0
+            total.mais(termo);
+        }
+        g.total = total.aproximada ? total.real : static_cast<double>(total.inteiro);
+        out.grupos_[s.codprod.inteiro].push_back(std::move(g));
     }
     return out;
 }
 
 template <class F>
-void TContagensPallets::cada(const std::string& AOcorrencia, const std::string& AControle, std::int64_t ACodprod,
-                             F f) const
+void TContagensPallets::cada(std::string_view AOcorrencia, std::string_view AControle, std::int64_t ACodprod, F f) const
 {
     const auto it = grupos_.find(ACodprod);
     if (it == grupos_.end())
@@ -195,13 +548,19 @@ void TContagensPallets::cada(const std::string& AOcorrencia, const std::string& 
     }
 }
 
-TContagensPallets::Pares TContagensPallets::GetPalletsSeparados(const std::string& AOcorrencia,
-                                                                const std::string& AControle,
+TContagensPallets::Pares TContagensPallets::GetPalletsSeparados(std::string_view AOcorrencia, std::string_view AControle,
                                                                 std::int64_t ACodprod) const
 {
-    std::map<double, std::int64_t> porQuantidade;
-    cada(AOcorrencia, AControle, ACodprod, [&](const Grupo& g) { porQuantidade[g.qtdnegvoa] += g.quantos; });
-    std::vector<std::pair<double, std::int64_t>> linhas(porQuantidade.begin(), porQuantidade.end());
+    // The count of each typed quantity, the quantities in ascending order.
+    std::vector<std::pair<double, std::int64_t>> linhas;
+    cada(AOcorrencia, AControle, ACodprod, [&](const Grupo& g) {
+        auto at = std::lower_bound(linhas.begin(), linhas.end(), g.qtdnegvoa,
+                                   [](const auto& l, double q) { return l.first < q; });
+        if (at != linhas.end() && !(g.qtdnegvoa < at->first))
+            at->second += g.quantos;
+        else
+            linhas.insert(at, {g.qtdnegvoa, g.quantos});
+    });
     std::stable_sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     Pares p;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
@@ -217,7 +576,7 @@ TContagensPallets::Pares TContagensPallets::GetPalletsSeparados(const std::strin
     return p;
 }
 
-std::int64_t TContagensPallets::GetPalletsTotal(const std::string& AOcorrencia, const std::string& AControle,
+std::int64_t TContagensPallets::GetPalletsTotal(std::string_view AOcorrencia, std::string_view AControle,
                                                 std::int64_t ACodprod) const
 {
     double total = 0;
@@ -231,14 +590,26 @@ std::int64_t TContagensPallets::GetPalletsTotal(const std::string& AOcorrencia, 
 TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contagens, const Separadores& sep)
 {
     TextosProduto t;
-    std::string descricao = aparado(row, "DESCRPROD");
-    const std::string controle = aparado(row, "CONTROLE");
-    if (!controle.empty())
-        descricao += " " + controle;
-    const std::string referencia = aparado(row, "NUNOTAORIG") + "/" + aparado(row, "SEQUENCIAORIG");
-    if (referencia != "0/0")
-        descricao += "\r" + referencia;
-    t.descricao = std::string(TrimBlanks(descricao));
+    std::string b1, b2, b3, b4, b5;
+    const std::string_view textoControle = textoDe(row, "CONTROLE", b1);
+    const std::string_view controle = TrimBlanks(textoControle);
+    const std::string_view nunotaOrig = TrimBlanks(textoDe(row, "NUNOTAORIG", b2));
+    const std::string_view sequenciaOrig = TrimBlanks(textoDe(row, "SEQUENCIAORIG", b3));
+    std::string& descricao = t.descricao;
+    descricao = TrimBlanks(textoDe(row, "DESCRPROD", b4));
+    if (!controle.empty()) {
+        descricao += ' ';
+        descricao += controle;
+    }
+    // The order and sequence of origin, unless both are "0".
+    if (nunotaOrig != "0" || sequenciaOrig != "0") {
+        descricao += '\r';
+        descricao += nunotaOrig;
+        descricao += '/';
+        descricao += sequenciaOrig;
+    }
+    if (const std::string_view aparada = TrimBlanks(descricao); aparada.size() != descricao.size())
+        descricao = std::string(aparada);
     t.descricaoLonga = caracteres(t.descricao) > 99;
 
     const double Q = numero(row, "QTDNEG");
@@ -246,13 +617,12 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
     const double C = numero(row, "QTDLOG");
     const double P = Q - S - C;
     const int N = InteiroDaLinha(row, "QTDPALLET");
-    const std::string unidade = TextoDaLinha(row, "DESCRVOLPRO");
-    const std::string textoControle = TextoDaLinha(row, "CONTROLE");
+    const std::string_view unidade = textoDe(row, "DESCRVOLPRO", b5);
     const std::int64_t codprod = InteiroDaLinha(row, "CODPROD");
 
     if (S != 0) {
         if (N < 1) {
-            t.separados = FormataQuantidade(std::fabs(S), sep) + "\r" + unidade;
+            t.separados = emDuasLinhas(FormataQuantidade(std::fabs(S), sep), unidade);
         } else {
             const auto p = contagens.GetPalletsSeparados("N", textoControle, codprod);
             if (p.IQtdPalletsInt != 0)
@@ -263,7 +633,7 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
     }
     if (P > 0) {
         if (N < 1) {
-            t.pendentes = FormataQuantidade(P, sep) + "\r" + unidade;
+            t.pendentes = emDuasLinhas(FormataQuantidade(P, sep), unidade);
         } else {
             const double F = std::trunc(P / N);
             const double R = P - N * F;
@@ -276,14 +646,15 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
     if (C != 0) {
         t.mostraCorte = true;
         if (N < 1) {
-            t.corte = FormataQuantidade(std::fabs(C), sep) + "\r" + unidade;
+            t.corte = emDuasLinhas(FormataQuantidade(std::fabs(C), sep), unidade);
         } else {
             const std::int64_t total = contagens.GetPalletsTotal("S", textoControle, codprod);
             if (total != 0)
                 t.corte = inteiro(total, sep);
         }
     }
-    t.endereco = aparado(row, "DESCRENDRESUMIDA");
+    std::string b6;
+    t.endereco = TrimBlanks(textoDe(row, "DESCRENDRESUMIDA", b6));
     if (const double mistura = numero(row, "QTDMISTURA"); mistura != 0)
         t.mistura = FormataQuantidade(mistura, sep);
     return t;

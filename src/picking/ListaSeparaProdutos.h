@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/BuscaDefs.h"
@@ -38,25 +39,31 @@ std::string SomaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia,
 // order NULL at 0, the location NULL when blank.
 void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick);
 
-// The product rows of the pick, from one query: still to pick first, then with something picked, then
-// by description and control. Keys: CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI,
-// QTDMISTURA, QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG, DESCRENDRESUMIDA, QTDSEPARADA, QTDLOG.
+// The product rows of the pick: one per requested product and control, with what the journal holds of
+// it (RegraControle) and the suggested address of the pallet-address table, read in one pass over each
+// table; still to pick first, then with something picked, then by description and control. Keys:
+// CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, NUNOTAORIG,
+// SEQUENCIAORIG, QTDNEG, DESCRENDRESUMIDA, QTDSEPARADA, QTDLOG.
 std::vector<Linha> AbreConsultaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick);
+
+struct SeparadoLido;
 
 // The journal rows of the pick, grouped by product, control, control type, occurrence and typed
 // quantity: what the pallet counts of the badges are made from, read once for the whole list.
 class TContagensPallets {
 public:
     static TContagensPallets Ler(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick);
+    // The same from journal rows already read (ListaDeProdutos).
+    static TContagensPallets Dos(const std::vector<SeparadoLido>& separados, const TPedido& pick);
 
     struct Pares {
         std::int64_t IQtdNoPalletQueb = 0, IQtdPalletsQueb = 0, IQdNoPalletInt = 0, IQtdPalletsInt = 0;
     };
     // Picks (AOcorrencia "N") or cuts ("S") of the product and control: the least frequent typed
     // quantity gives the first pair, the last of the others the second.
-    Pares GetPalletsSeparados(const std::string& AOcorrencia, const std::string& AControle, std::int64_t ACodprod) const;
+    Pares GetPalletsSeparados(std::string_view AOcorrencia, std::string_view AControle, std::int64_t ACodprod) const;
     // The typed total of the product and control, as a whole number.
-    std::int64_t GetPalletsTotal(const std::string& AOcorrencia, const std::string& AControle, std::int64_t ACodprod) const;
+    std::int64_t GetPalletsTotal(std::string_view AOcorrencia, std::string_view AControle, std::int64_t ACodprod) const;
 
 private:
     struct Grupo {
@@ -68,7 +75,7 @@ private:
         double total = 0;
     };
     template <class F>
-    void cada(const std::string& AOcorrencia, const std::string& AControle, std::int64_t ACodprod, F f) const;
+    void cada(std::string_view AOcorrencia, std::string_view AControle, std::int64_t ACodprod, F f) const;
     std::map<std::int64_t, std::vector<Grupo>> grupos_;
 };
 
@@ -84,6 +91,15 @@ struct TextosProduto {
     bool mostraCorte = false;  // the cut badge is drawn (its text may be empty)
 };
 TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contagens, const Separadores& sep);
+
+// The product rows of the pick (AbreConsultaProdutos) with their badge texts (TextosDoProduto), the
+// journal read once for both. Thread: any.
+struct ProdutoDaLista {
+    Linha linha;
+    TextosProduto textos;
+};
+std::vector<ProdutoDaLista> ListaDeProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
+                                            const Separadores& sep);
 
 // The stored pallets of a product from the pallet-address table, one line per pallet and address,
 // ordered by the address barcode. Picking filters by the order (when it is not of type "K" and not 0)

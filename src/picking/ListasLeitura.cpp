@@ -93,14 +93,11 @@ void TDesenhoBuscaProduto::paint(QPainter* p, const QStyleOptionViewItem& option
 std::vector<TModeloProdutos::Item> MontaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
                                                       const Separadores& sep)
 {
-    const TContagensPallets contagens = TContagensPallets::Ler(def, db, pick);
-    std::vector<Linha> linhas = AbreConsultaProdutos(def, db, pick);
+    std::vector<ProdutoDaLista> produtos = ListaDeProdutos(def, db, pick, sep);
     std::vector<TModeloProdutos::Item> itens;
-    itens.reserve(linhas.size());
-    for (Linha& l : linhas) {
-        TextosProduto t = TextosDoProduto(l, contagens, sep);
-        itens.push_back({std::move(l), std::move(t)});
-    }
+    itens.reserve(produtos.size());
+    for (ProdutoDaLista& p : produtos)
+        itens.push_back({std::move(p.linha), std::move(p.textos)});
     return itens;
 }
 

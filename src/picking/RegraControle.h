@@ -4,7 +4,9 @@
 // The product list, the quantity check at confirmation and the finalisation all use it, so a quantity the
 // check lets through is the same quantity the finalisation balances.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace picking {
 
@@ -18,6 +20,19 @@ inline std::string RegraControle(const std::string& separado, const std::string&
            " OR (" + s + "TIPCONTEST NOT IN ('N','S') AND IFNULL(" + i + "CONTROLE,'') = '')"
            " OR (" + s + "TIPCONTEST NOT IN ('N','S') AND " + s + "CONTROLE = " + i + "CONTROLE AND IFNULL(" + i +
            "CONTROLE,'') <> ''))";
+}
+
+// The same rule on the values of one journal row and one item row, NULL as no value: what the SQL
+// condition above selects, for the lists that match the journal to the items in one pass.
+inline bool ContaPeloControle(std::optional<std::string_view> tipcontest, std::optional<std::string_view> controleSeparado,
+                              std::optional<std::string_view> controleItem)
+{
+    if (!tipcontest)
+        return false;
+    const bool mesmoControle = controleSeparado && controleItem && *controleSeparado == *controleItem;
+    if (*tipcontest == "N" || *tipcontest == "S")
+        return mesmoControle;
+    return !controleItem || controleItem->empty() || mesmoControle;
 }
 
 }  // namespace picking

@@ -15,6 +15,11 @@ class SqlQuery;
 // BLOB as its bytes in base64, in lines of 76 characters separated by CR LF.
 void RegistroParaJSON(const SqlQuery& query, nlohmann::ordered_json& object);
 
+// One column of the current row as RegistroParaJSON writes it.
+nlohmann::ordered_json ColunaParaJSON(const SqlQuery& query, int column);
+// A floating-point value as RegistroParaJSON writes it: a whole value without a fraction ("5", not "5.0").
+nlohmann::ordered_json RealParaJSON(double value);
+
 // Runs a query that has not been stepped yet and appends one object a row (RegistroParaJSON), then the
 // status element {"STATUS":"OK"}, to the array. Every row makes an object of its own, whatever its
 // first column holds.
