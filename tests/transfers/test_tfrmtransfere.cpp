@@ -278,5 +278,32 @@ TEST_P(TelaTransfere, CollapsingTheHeaderShowsTheScanRowOnlyWithTheRequiredRowsC
     }
 }
 
+// Nothing downloads the stock locations: with the table empty both location lookups say that no
+// location was found (in their own words, not a carrier's); with rows they list them.
+TEST_P(TelaTransfere, TheLocationLookupsSayNoLocationWasFound)
+{
+    for (const char* linha : {"LbiLocalOrigem", "LbiLocalDestino"}) {
+        for (const bool vazia : {true, false}) {
+            Tela t(*GetParam().v, -1);
+            if (vazia)
+                t.db().execute("DELETE FROM TBLOC");
+            ASSERT_TRUE(t.abre());
+            ASSERT_TRUE(t.toca("BtNovoPedido"));
+            ASSERT_TRUE(t.w(linha)->isVisible()) << linha << ": the location rows are in use without the parameter";
+            ASSERT_TRUE(t.toca(linha));
+            auto* aviso = t.w<QLabel>("LbNaoLocalizado");
+            ASSERT_NE(aviso, nullptr) << linha;
+            EXPECT_EQ(aviso->isVisible(), vazia) << linha;
+            EXPECT_EQ(aviso->text().toStdString(), "Nenhum Local Localizado") << linha;
+            std::vector<QString> locais;
+            for (auto* texto : t.w("LayBusca")->findChildren<QLabel*>(QStringLiteral("LvListaMasterDESCRICAO")))
+                locais.push_back(texto->text());
+            EXPECT_EQ(locais, vazia ? std::vector<QString>{}
+                                    : (std::vector<QString>{"101    DEPÓSITO CENTRAL", "202    EXPEDIÇÃO"}))
+                << linha;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
                          [](const auto& info) { return nomeCaso(info.param); });
