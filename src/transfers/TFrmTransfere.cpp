@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -239,8 +240,12 @@ QWidget* TFrmTransfere::BuildProdutos()
     auto* cabV = new QVBoxLayout(LayCab);
     cabV->setContentsMargins(0, 0, 0, 0);
     cabV->setSpacing(2);
-    LayCabHeader = named(new QFrame(LayCab), "LayCabHeader");
-    LayCabHeader->setFixedHeight(280);
+    LayCabHeader = new TBlocoCabecalho(LayCab, QStringLiteral("LayCabHeader"));
+    connect(LayCabHeader, &TBlocoCabecalho::fimDaAnimacao, this,
+            [this] { RunGuarded(this, [this] { LayCabHeaderAnimeFinish(); }); });
+    // A tap on the block outside its rows toggles it.
+    LayCab->installEventFilter(this);
+    LayCabHeader->installEventFilter(this);
     auto* rows = new QVBoxLayout(LayCabHeader);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(0);
@@ -562,6 +567,11 @@ bool TFrmTransfere::eventFilter(QObject* watched, QEvent* event)
                 RunGuarded(this, [this, w] { LinhaCabecalhoClick(w); });
                 return true;
             }
+            if (w == LayCab || w == LayCabHeader) {
+                const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                RunGuarded(this, [this, global] { LayCabClick(global); });
+                return true;
+            }
             if (w == ListBoxItemProduto || w == ListBoxItemControle || w == ListBoxItemUnidade) {
                 RunGuarded(this, [this, w] { LinhaPainelClick(w); });
                 return true;
@@ -675,7 +685,7 @@ void TFrmTransfere::NovaTransferencia()
     }
     LayCompoeLote->hide();
     tbcEntradas->setCurrentWidget(tbProdutos);
-    LayCabHeader->setFixedHeight(280);
+    LayCabHeader->Expande();
     img_borda->setText(QStringLiteral("▲"));
     LbiEmpresaOrig->show();
     if (LbiEmpresaDest)
@@ -709,16 +719,27 @@ void TFrmTransfere::AbreTransferencia(int row)
 
 void TFrmTransfere::AlternaCabecalho()
 {
-    const bool recolhe = LayCabHeader->height() != 130 && LayCabHeader->maximumHeight() != 130;
-    LayCabHeader->setFixedHeight(recolhe ? 130 : 280);
-    img_borda->setText(recolhe ? QStringLiteral("▼") : QStringLiteral("▲"));
-    LayCabHeaderAnimeFinish();
+    img_borda->setText(LayCabHeader->Expandido() ? QStringLiteral("▼") : QStringLiteral("▲"));
+    LayCabHeader->Alterna();
+}
+
+void TFrmTransfere::LayCabClick(QPoint global)
+{
+    // A row takes its own taps (a disabled one takes none).
+    for (QFrame* linha : {LbiEmpresaOrig, LbiEmpresaDest, LbiTipoOperacao, LbiLocalOrigem, LbiLocalDestino})
+        if (linha && linha->isVisible() && linha->rect().contains(linha->mapFromGlobal(global)))
+            return;
+    if (layCabTocavel_)
+        AlternaCabecalho();
 }
 
 void TFrmTransfere::LayCabHeaderAnimeFinish()
 {
     const bool locais = LocaisEmUso(DMConn());
-    const bool expandido = LayCabHeader->maximumHeight() != 130;
+    const bool expandido = LayCabHeader->Expandido();
+    // On location transfers the block takes taps only while it is expanded.
+    if (!v_.empresaDestino)
+        layCabTocavel_ = expandido;
     if (expandido) {
         LbiEmpresaOrig->show();
         if (LbiEmpresaDest)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shell/TelaOperacao.h"
+#include "transfers/BlocoCabecalho.h"
 #include "transfers/TransfereComposicao.h"
 #include "transfers/TransfereDocumento.h"
 
@@ -77,6 +78,7 @@ private:
     void AbreTransferencia(int row);
     void HabilitaEdicao(const std::string& enviado);
     void AlternaCabecalho();
+    void LayCabClick(QPoint global);
     void LayCabHeaderAnimeFinish();
     void LinhaCabecalhoClick(QWidget* linha);
     void ValidaCabecalho(QLineEdit* edit);
@@ -137,7 +139,9 @@ private:
     QWidget* LayNovoPedido = nullptr;
     // Document.
     QWidget* LayCab = nullptr;
-    QFrame* LayCabHeader = nullptr;
+    transfers::TBlocoCabecalho* LayCabHeader = nullptr;
+    // Whether a tap on the header block toggles it (on location transfers only while it is expanded).
+    bool layCabTocavel_ = true;
     QFrame* LbiEmpresaOrig = nullptr;
     QFrame* LbiEmpresaDest = nullptr;
     QFrame* LbiTipoOperacao = nullptr;

@@ -305,5 +305,45 @@ TEST_P(TelaTransfere, TheLocationLookupsSayNoLocationWasFound)
     }
 }
 
+// A tap on the header block outside its rows toggles it, its height animated like the tab's; on location
+// transfers the collapsed block takes no taps (its tab expands it again). A row keeps its own tap.
+TEST_P(TelaTransfere, ATapOnTheHeaderBlockTogglesIt)
+{
+    const bool locais = !GetParam().v->empresaDestino;
+    Tela t(*GetParam().v, 1);
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.toca("BtNovoPedido"));
+    QWidget* bloco = t.w("LayCabHeader");
+    ASSERT_EQ(bloco->maximumHeight(), 280);
+
+    ASSERT_TRUE(t.toca("LbiEmpresaOrig"));
+    EXPECT_TRUE(t.w("LayBusca")->isVisible()) << "the row's lookup opens";
+    EXPECT_EQ(bloco->maximumHeight(), 280) << "the block stays as it was";
+    ASSERT_TRUE(t.toca("BtFechar"));
+
+    ASSERT_TRUE(t.tocaCabecalho(260));
+    EXPECT_TRUE(t.animando()) << "the height is animated";
+    EXPECT_EQ(bloco->maximumHeight(), 280) << "not collapsed at once";
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(bloco->maximumHeight(), 130);
+    EXPECT_FALSE(t.w("LbiEmpresaOrig")->isVisible());
+    EXPECT_TRUE(t.w("LayCodBarras")->isVisible()) << "collapsed with company and operation type chosen";
+
+    // Collapsed: below the operation type row.
+    ASSERT_TRUE(t.tocaCabecalho(110));
+    EXPECT_EQ(t.animando(), !locais);
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(bloco->maximumHeight(), locais ? 130 : 280);
+    EXPECT_EQ(t.w("LbiEmpresaOrig")->isVisible(), !locais);
+
+    if (locais) {
+        ASSERT_TRUE(t.toca("img_borda"));
+        EXPECT_EQ(bloco->maximumHeight(), 280);
+        ASSERT_TRUE(t.tocaCabecalho(260));
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(bloco->maximumHeight(), 130) << "expanded again, the block takes taps";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
                          [](const auto& info) { return nomeCaso(info.param); });
