@@ -32,6 +32,9 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "transfers/PaginaDocumentos.h"
+#include "transfers/PaginaEnderecos.h"
+#include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
 
 using namespace transfers;
@@ -42,78 +45,14 @@ QPointer<TFrmTransfere> gTela;
 
 const QString kAguarde = QStringLiteral("Aguarde...");
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
-const char* const kStyle = R"(
-TFrmTransfere { background: #3C3C3C; }
-QWidget[header="true"] { background: #14483B; border-radius: 10px; }
-QWidget[header="true"] QLabel { color: white; background: transparent; border: none; }
-QWidget[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-QWidget[header="true"] QPushButton:pressed { background: #0E3029; }
-QFrame#LayCabHeader { background: white; border-radius: 10px; }
-QFrame[linha="true"] { background: white; border-bottom: 1px solid #DDDDDD; }
-QFrame[linha="true"] QLabel { color: #708090; font-size: 12px; background: transparent; border: none; }
-QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: #14483B; }
-QFrame[linha="true"]:disabled QLineEdit { color: #A0A0A0; }
-QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
-QFrame#RecCodBarras { background: white; border-radius: 10px; }
-QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
-QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 20px; font-size: 18px; padding: 0; }
-QPushButton#BtNovoPedido, QPushButton#BtFinalizar, QPushButton#BtConfirmarLote, QPushButton#Button3 {
-              background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
-QPushButton:disabled { background: #8A8A8A; }
-QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
-QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
-QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
-QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
-QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
-QPushButton[armazem="true"], QLabel[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000;
-              border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }
-QPushButton[armazem="true"][escolhido="true"], QLabel[armazem="true"][escolhido="true"] { background: #AFEEEE; }
-)";
-
-// A text or field inside a panel: no frame of its own, whatever the panel's style.
-const QString kDentroDoPainel = QStringLiteral("border: none; background: transparent; color: #14483B;");
-const QString kRotuloDoPainel = QStringLiteral("border: none; background: transparent; color: #708090; font-size: 12px;");
-
 using telaui::botao;
 using telaui::listaComAviso;
 using telaui::mostraAviso;
 using telaui::named;
 using telaui::rotulo;
-
-// A header band: back button, title, optional right button (or a blank of its width).
-QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita)
-{
-    auto* band = named(new QWidget(parent), name);
-    band->setAttribute(Qt::WA_StyledBackground);
-    band->setProperty("header", true);
-    band->setFixedHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    titulo->setParent(band);
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setWordWrap(true);
-    row->addWidget(titulo, 1);
-    QWidget* d = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
-    return band;
-}
+using ui::cabecalho;
+using ui::q;
+using ui::s;
 
 }  // namespace
 
@@ -124,11 +63,22 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
       v_(variante)
 {
     setWindowTitle(QStringLiteral("Transfere Empresas"));
-    setStyleSheet(QString::fromLatin1(kStyle));
+    setStyleSheet(QString::fromLatin1(ui::Estilo()));
     auto* grid = telaui::abasDaTela(this, "tbcEntradas", tbcEntradas);
-    TbCargaNota = BuildCargaNota();
+    TbCargaNota = new TPaginaDocumentos(nullptr, v_);
+    connect(TbCargaNota, &TPaginaDocumentos::voltar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(TbCargaNota, &TPaginaDocumentos::atualizar, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(); }); });
+    connect(TbCargaNota, &TPaginaDocumentos::novo, this, [this] { RunGuarded(this, [this] { NovaTransferencia(); }); });
+    connect(TbCargaNota, &TPaginaDocumentos::documentoTocado, this,
+            [this](int row) { RunGuarded(this, [this, row] { AbreTransferencia(row); }); });
     tbProdutos = BuildProdutos();
-    TbEnderecamentoXProduto = BuildEnderecos();
+    TbEnderecamentoXProduto = new TPaginaEnderecos(nullptr, *this, [this] { return q(item_.DESCRPROD); });
+    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::voltar, this,
+            [this] { RunGuarded(this, [this] { tbcEntradas->setCurrentWidget(tbProdutos); }); });
+    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::listada, this,
+            [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
+    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::enderecoEscolhido, this,
+            [this](const QString& codigo) { RunGuarded(this, [this, codigo] { SelecionaEndereco(codigo); }); });
     tbcEntradas->addWidget(TbCargaNota);
     tbcEntradas->addWidget(tbProdutos);
     tbcEntradas->addWidget(TbEnderecamentoXProduto);
@@ -185,39 +135,6 @@ TFrmTransfereLocais1::TFrmTransfereLocais1(TFPrincipal& principal) : TFrmTransfe
 // ---------------------------------------------------------------------------------------------------
 // Pages
 
-QWidget* TFrmTransfere::BuildCargaNota()
-{
-    auto* page = named(new QWidget, "TbCargaNota");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    auto* voltar = botao(nullptr, "BtVoltarListaLocais", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, "BtAtualizaListaTransfLocais", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "Label9", 18, true);
-    titulo->setText(QString::fromUtf8(v_.titulo));
-    v->addWidget(cabecalho(page, "RecCabecalhoCargaNota", voltar, titulo, atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
-    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(); }); });
-
-    lvCargaNota = new TListaTransfere(nullptr, QStringLiteral("lvCargaNota"), TListaTransfere::Tipo::Documentos);
-    v->addWidget(listaComAviso(page, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
-                               QStringLiteral("Nenhum dado disponível")),
-                 1);
-    connect(lvCargaNota, &TListaTransfere::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { AbreTransferencia(row); }); });
-
-    LayNovoPedido = named(new QWidget(page), "LayNovoPedido");
-    auto* rodape = new QHBoxLayout(LayNovoPedido);
-    rodape->setContentsMargins(0, 0, 0, 0);
-    rodape->addStretch(1);
-    auto* novo = botao(LayNovoPedido, "BtNovoPedido", QStringLiteral("Adicionar"));
-    novo->setMinimumSize(150, 50);
-    rodape->addWidget(novo);
-    v->addWidget(LayNovoPedido);
-    connect(novo, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { NovaTransferencia(); }); });
-    return page;
-}
-
 QWidget* TFrmTransfere::BuildProdutos()
 {
     auto* page = named(new QWidget, "tbProdutos");
@@ -259,10 +176,10 @@ QWidget* TFrmTransfere::BuildProdutos()
         lv->setSpacing(0);
         auto* l = new QLabel(prompt, f);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->setStyleSheet(kRotuloDoPainel);
+        l->setStyleSheet(ui::RotuloDoPainel());
         lv->addWidget(l);
         edit = named(new QLineEdit(f), nomeEdit);
-        edit->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
+        edit->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 16px;"));
         edit->setReadOnly(true);
         edit->setPlaceholderText(prompt);
         // The row takes the tap: it opens the row's lookup.
@@ -299,7 +216,7 @@ QWidget* TFrmTransfere::BuildProdutos()
     recRow->setContentsMargins(10, 2, 3, 2);
     EdCodBarras = named(new QLineEdit(RecCodBarras), "EdCodBarras");
     EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
-    EdCodBarras->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 15px;"));
+    EdCodBarras->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 15px;"));
     recRow->addWidget(EdCodBarras, 1);
     auto* enviar = botao(RecCodBarras, "BtEnviarCodBarras", QStringLiteral("➤"));
     enviar->setFixedSize(40, 40);
@@ -359,10 +276,10 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
         lv->setSpacing(0);
         auto* l = new QLabel(prompt, f);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->setStyleSheet(kRotuloDoPainel);
+        l->setStyleSheet(ui::RotuloDoPainel());
         lv->addWidget(l);
         edit = named(new QLineEdit(f), nomeEdit);
-        edit->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
+        edit->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 16px;"));
         edit->setPlaceholderText(prompt);
         lv->addWidget(edit);
         if (lookup) {
@@ -395,10 +312,10 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     ql->setContentsMargins(8, 2, 8, 2);
     ql->setSpacing(0);
     auto* lbQtde = new QLabel(QStringLiteral("Qtde."), LayQtde);
-    lbQtde->setStyleSheet(kRotuloDoPainel);
+    lbQtde->setStyleSheet(ui::RotuloDoPainel());
     ql->addWidget(lbQtde);
     EdQtde = named(new QLineEdit(LayQtde), "EdQtde");
-    EdQtde->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 18px; font-weight: bold;"));
+    EdQtde->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 18px; font-weight: bold;"));
     EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CampoDeQuantidade(EdQtde);
     EdQtde->installEventFilter(this);
@@ -415,7 +332,7 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     auto* val = new QHBoxLayout(LayCompoeLoteValidade);
     val->setContentsMargins(0, 0, 0, 0);
     auto* lbVal = new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade);
-    lbVal->setStyleSheet(kRotuloDoPainel);
+    lbVal->setStyleSheet(ui::RotuloDoPainel());
     val->addWidget(lbVal);
     EdDtVcto = named(new toolkit::TCampoData(LayCompoeLoteValidade), "EdDtVcto");
     TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
@@ -438,8 +355,8 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     LbEnderecamentoDescrResumida = named(new QLabel(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"), ListBoxItemEnderecamento),
                                          "LbEnderecamentoDescrResumida");
     LbEnderecamentoDescrResumida->setWordWrap(true);
-    LbEnderecamentoDescrResumida->setStyleSheet(kRotuloDoPainel);
-    EdEnderecamento->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
+    LbEnderecamentoDescrResumida->setStyleSheet(ui::RotuloDoPainel());
+    EdEnderecamento->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 16px;"));
     en->addWidget(LbEnderecamentoDescrResumida, 1, 0);
     auto* buscar = botao(ListBoxItemEnderecamento, "BtBuscarEndereços", QStringLiteral("Buscar"));
     buscar->setFixedSize(90, 44);
@@ -452,7 +369,7 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     // With the panel open the storage address is read into it.
     RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento);
     connect(buscar, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { ListaEnderecos(0, 0, item_.IDPALLET, {}); }); });
+            [this] { RunGuarded(this, [this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, item_.IDPALLET, {}); }); });
 
     auto* confirmar = botao(conteudo, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
     confirmar->setMinimumHeight(52);
@@ -461,68 +378,6 @@ QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
     v->addStretch(1);
     LayCompoeLote->setWidget(conteudo);
     return LayCompoeLote;
-}
-
-QWidget* TFrmTransfere::BuildEnderecos()
-{
-    auto* page = named(new QWidget, "TbEnderecamentoXProduto");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    auto* voltar = botao(nullptr, "BtVoltarProdxEnd", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTituloEnderecos", 18, true);
-    titulo->setText(QStringLiteral("ENDEREÇOS"));
-    v->addWidget(cabecalho(page, "RecCabecalhoEnderecos", voltar, titulo, nullptr));
-    // Back to the document, the item and its panel as they were.
-    connect(voltar, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { tbcEntradas->setCurrentWidget(tbProdutos); }); });
-
-    LbEndxProdDescrProd = rotulo(page, "LbEndxProdDescrProd", 15, true);
-    LbEndxProdDescrProd->setWordWrap(true);
-    v->addWidget(LbEndxProdDescrProd);
-
-    auto* legenda = named(new QWidget(page), "RecLegendaAgrupador");
-    auto* lg = new QHBoxLayout(legenda);
-    lg->setContentsMargins(0, 0, 0, 0);
-    for (auto [texto, cor] : {std::pair{"Mesmo Pedido", "#1E90FF"}, std::pair{"Mesmo Cliente", "#22AF70"}}) {
-        auto* l = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2").arg(QLatin1String(cor), QString::fromUtf8(texto)), legenda);
-        l->setStyleSheet(QStringLiteral("color: white; font-size: 12px; background: transparent; border: none;"));
-        lg->addWidget(l);
-    }
-    lg->addStretch(1);
-    auto* todos = botao(legenda, "Button3", QStringLiteral("Listar todos"));
-    todos->setMinimumHeight(44);
-    lg->addWidget(todos);
-    v->addWidget(legenda);
-    connect(todos, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
-
-    auto faixa = [page, v](const char* nome, const char* nomeLista, QHBoxLayout*& lista) {
-        auto* area = named(new QScrollArea(page), nome);
-        area->setFixedHeight(60);
-        area->setWidgetResizable(true);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-        auto* box = named(new QWidget, nomeLista);
-        box->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(QString::fromLatin1(nomeLista)));
-        lista = new QHBoxLayout(box);
-        lista->setContentsMargins(0, 2, 0, 2);
-        lista->setSpacing(5);
-        lista->addStretch(1);
-        area->setWidget(box);
-        area->hide();
-        v->addWidget(area);
-        return area;
-    };
-    LayListaArmazem = faixa("LayListaArmazem", "ListBoxARMAZEM", ListBoxARMAZEM);
-    LayListaRua = faixa("LayListaRua", "ListBoxRUA", ListBoxRUA);
-
-    lvEnderecos = new TListaTransfere(nullptr, QStringLiteral("lvEnderecos"), TListaTransfere::Tipo::Enderecos);
-    v->addWidget(listaComAviso(page, lvEnderecos, LbENDNaoLocalizado, "LbENDNaoLocalizado",
-                               QStringLiteral("Nenhum Endereço Disponível")),
-                 1);
-    connect(lvEnderecos, &TListaTransfere::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvEnderecosItemClickEx(row); }); });
-    return page;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -615,7 +470,7 @@ void TFrmTransfere::IniciaTela()
 {
     tbcEntradas->setCurrentWidget(TbCargaNota);
     LayCompoeLote->hide();
-    LayNovoPedido->show();
+    TbCargaNota->LayNovoPedido->show();
     BtFinalizar->show();
     const bool locais = LocaisEmUso(DMConn());
     LbiLocalOrigem->setVisible(locais);
@@ -627,7 +482,7 @@ void TFrmTransfere::CriaListaCargaNota(const std::string&)
 {
     if (Ocupada())
         return;
-    lvCargaNota->modelo().Limpa();
+    TbCargaNota->Limpa();
     tbcEntradas->setCurrentWidget(TbCargaNota);
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
@@ -638,10 +493,7 @@ void TFrmTransfere::CriaListaCargaNota(const std::string&)
             t.Cliente();
             *linhas = ListaDocumentos(*db, *v);
         },
-        [this, linhas] {
-            mostraAviso(LbCargaNotaNaoLocalizado, linhas->empty());
-            lvCargaNota->modelo().Preenche(std::move(*linhas));
-        });
+        [this, linhas] { TbCargaNota->Mostra(std::move(*linhas)); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -698,9 +550,10 @@ void TFrmTransfere::NovaTransferencia()
 
 void TFrmTransfere::AbreTransferencia(int row)
 {
-    if (Ocupada() || row < 0 || row >= lvCargaNota->modelo().rowCount())
+    TListaTransfere* lista = TbCargaNota->lvCargaNota;
+    if (Ocupada() || row < 0 || row >= lista->modelo().rowCount())
         return;
-    const Linha linha = lvCargaNota->modelo().linha(row);
+    const Linha linha = lista->modelo().linha(row);
     TDMConn& db = DMConn();
     FCabecalho.reset();
     TCabecalho cab = AbreCabecalho(db, v_, linha);
@@ -1180,146 +1033,6 @@ void TFrmTransfere::Atribui(const QString& codigo)
                 Toast(QStringLiteral("Endereço não localizado!"));
             }
         });
-}
-
-void TFrmTransfere::ListaEnderecos(std::int64_t ANunota, std::int64_t ACodparc, const std::string& AIdPallet,
-                                   const std::string& ACodRua)
-{
-    if (Ocupada())
-        return;
-    TDMConn* db = &DMConn();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        [db, linhas, ANunota, ACodparc, AIdPallet, ACodRua, operador = GCodOperador,
-         empresa = GCodEmpPreferencial](TTrabalho& t) {
-            t.MarcaAtualizando();
-            TConnWS* client = &t.Cliente();
-            GetArmazenagemSugereAgrupador(*client, *db, operador, AIdPallet, 0, ACodRua.empty() ? "N" : "S");
-            *linhas = AbreConsultaEND(*db, empresa, ANunota, ACodparc, ACodRua);
-        },
-        [this, linhas] {
-            tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto);
-            LbEndxProdDescrProd->setText(q(item_.DESCRPROD));
-            for (QHBoxLayout* l : {ListBoxRUA, ListBoxARMAZEM})
-                while (l->count() > 1)
-                    delete l->takeAt(0)->widget();
-            LayListaRua->hide();
-            LayListaArmazem->hide();
-            mostraAviso(LbENDNaoLocalizado, linhas->empty());
-            lvEnderecos->modelo().Preenche(std::move(*linhas));
-        });
-}
-
-void TFrmTransfere::ListaArmazem()
-{
-    if (Ocupada())
-        return;
-    while (ListBoxARMAZEM->count() > 1)
-        delete ListBoxARMAZEM->takeAt(0)->widget();
-    lvEnderecos->modelo().Limpa();
-    TDMConn* db = &DMConn();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        [db, linhas, operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            GetArmazenagemSugereAgrupador(*client, *db, operador, {}, 0, "S");
-            *linhas = AbreConsultaARMAZEM(*db, empresa);
-        },
-        [this, linhas] {
-            armazens_ = std::move(*linhas);
-            int n = 0;
-            for (const Linha& a : armazens_) {
-                ++n;
-                auto* b = new QPushButton(q(Texto(a, "DESCRENDRESUMIDA")));
-                b->setObjectName(QStringLiteral("BtArm%1").arg(n));
-                b->setProperty("armazem", true);
-                b->setProperty("TagString", q(a.dump()));
-                b->setFocusPolicy(Qt::NoFocus);
-                b->setMinimumSize(150, 50);
-                ListBoxARMAZEM->insertWidget(n - 1, b);
-                connect(b, &QPushButton::clicked, this, [this, n] { RunGuarded(this, [this, n] { SelecionaArmazem(n); }); });
-            }
-            LayListaArmazem->show();
-        });
-}
-
-void TFrmTransfere::SelecionaArmazem(int numero)
-{
-    if (Ocupada())
-        return;
-    MarcaEscolhido("BtArm", numero);
-    lvEnderecos->modelo().Limpa();
-    if (numero >= 1 && numero <= static_cast<int>(armazens_.size()))
-        ListaRuas(Texto(armazens_[static_cast<std::size_t>(numero - 1)], "CODEND"));
-}
-
-void TFrmTransfere::MarcaEscolhido(const char* prefixo, int numero)
-{
-    // The rectangles named prefix + 1, 2, ... up to the first missing one; the chosen one stands out.
-    for (int i = 1;; ++i) {
-        QWidget* r = TbEnderecamentoXProduto->findChild<QWidget*>(QString::fromLatin1(prefixo) + QString::number(i));
-        if (!r)
-            break;
-        r->setProperty("escolhido", i == numero);
-        r->style()->unpolish(r);
-        r->style()->polish(r);
-    }
-}
-
-void TFrmTransfere::ListaRuas(const std::string& codArmazem)
-{
-    if (Ocupada())
-        return;
-    while (ListBoxRUA->count() > 1)
-        delete ListBoxRUA->takeAt(0)->widget();
-    TDMConn* db = &DMConn();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia([db, linhas, codArmazem](TTrabalho&) { *linhas = AbreConsultaRUA(*db, codArmazem); },
-           [this, linhas] {
-               ruas_ = std::move(*linhas);
-               int n = 0;
-               for (const Linha& r : ruas_) {
-                   ++n;
-                   // The street's item takes the tap; its rectangle only shows the choice.
-                   auto* item = new QPushButton;
-                   item->setObjectName(QStringLiteral("LBIRua%1").arg(n));
-                   item->setProperty("TagString", q(r.dump()));
-                   item->setFocusPolicy(Qt::NoFocus);
-                   item->setMinimumSize(150, 50);
-                   item->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
-                   auto* lay = new QHBoxLayout(item);
-                   lay->setContentsMargins(0, 0, 0, 0);
-                   auto* rect = new QLabel(q(Texto(r, "DESCRENDRESUMIDA")), item);
-                   rect->setObjectName(QStringLiteral("BtRua%1").arg(n));
-                   rect->setAlignment(Qt::AlignCenter);
-                   rect->setAttribute(Qt::WA_TransparentForMouseEvents);
-                   rect->setProperty("armazem", true);
-                   lay->addWidget(rect);
-                   ListBoxRUA->insertWidget(n - 1, item);
-                   connect(item, &QPushButton::clicked, this, [this, n] { RunGuarded(this, [this, n] { SelecionaRuas(n); }); });
-               }
-               LayListaRua->show();
-           });
-}
-
-void TFrmTransfere::SelecionaRuas(int numero)
-{
-    if (Ocupada())
-        return;
-    MarcaEscolhido("BtRua", numero);
-    lvEnderecos->modelo().Limpa();
-    if (numero >= 1 && numero <= static_cast<int>(ruas_.size()))
-        ListaEnderecos(0, 0, {}, Texto(ruas_[static_cast<std::size_t>(numero - 1)], "CODEND"));
-}
-
-void TFrmTransfere::lvEnderecosItemClickEx(int row)
-{
-    if (Ocupada() || row < 0 || row >= lvEnderecos->modelo().rowCount())
-        return;
-    const Linha& r = lvEnderecos->modelo().linha(row);
-    if (Texto(r, "EDRTIPO") == "P")
-        return;
-    SelecionaEndereco(q(Texto(r, "EDRCODBARRAS")));
 }
 
 void TFrmTransfere::SelecionaEndereco(const QString& codigo)

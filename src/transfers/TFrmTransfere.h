@@ -35,6 +35,8 @@ class TKelmShowMessage;
 
 namespace transfers {
 class TListaTransfere;
+class TPaginaDocumentos;
+class TPaginaEnderecos;
 }
 
 class TFrmTransfere : public TTelaOperacao {
@@ -61,10 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildCargaNota();
     QWidget* BuildProdutos();
     QWidget* BuildCompoeLote(QWidget* page);
-    QWidget* BuildEnderecos();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void Preenche(QLineEdit* edit, const std::string& tag, const QString& texto);
@@ -110,33 +110,19 @@ private:
     // Addresses.
     void EdEnderecamentoValidate();
     void Atribui(const QString& codigo);
-    void ListaEnderecos(std::int64_t ANunota, std::int64_t ACodparc, const std::string& AIdPallet,
-                        const std::string& ACodRua);
-    void ListaArmazem();
-    void ListaRuas(const std::string& codArmazem);
-    void SelecionaArmazem(int numero);
-    void SelecionaRuas(int numero);
-    void MarcaEscolhido(const char* prefixo, int numero);
     void SelecionaEndereco(const QString& codigo);
-    void lvEnderecosItemClickEx(int row);
 
     const transfers::TransfereVariante& v_;
     std::optional<transfers::TCabecalho> FCabecalho;
     transfers::TProdutoContado item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
     std::set<QObject*> emUpdate_;
-    std::vector<transfers::Linha> armazens_;
-    std::vector<transfers::Linha> ruas_;
 
     QStackedWidget* tbcEntradas = nullptr;
-    QWidget* TbCargaNota = nullptr;
+    transfers::TPaginaDocumentos* TbCargaNota = nullptr;
     QWidget* tbProdutos = nullptr;
-    QWidget* TbEnderecamentoXProduto = nullptr;
+    transfers::TPaginaEnderecos* TbEnderecamentoXProduto = nullptr;
     QWidget* LayBusca = nullptr;
-    // Document list.
-    transfers::TListaTransfere* lvCargaNota = nullptr;
-    QLabel* LbCargaNotaNaoLocalizado = nullptr;
-    QWidget* LayNovoPedido = nullptr;
     // Document.
     QWidget* LayCab = nullptr;
     transfers::TBlocoCabecalho* LayCabHeader = nullptr;
@@ -179,14 +165,6 @@ private:
     QFrame* ListBoxItemEnderecamento = nullptr;
     QLineEdit* EdEnderecamento = nullptr;
     QLabel* LbEnderecamentoDescrResumida = nullptr;
-    // Address picker.
-    QLabel* LbEndxProdDescrProd = nullptr;
-    QWidget* LayListaArmazem = nullptr;
-    QHBoxLayout* ListBoxARMAZEM = nullptr;
-    QWidget* LayListaRua = nullptr;
-    QHBoxLayout* ListBoxRUA = nullptr;
-    transfers::TListaTransfere* lvEnderecos = nullptr;
-    QLabel* LbENDNaoLocalizado = nullptr;
     // Timers.
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerFinalizar = nullptr;
