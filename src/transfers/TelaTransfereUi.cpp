@@ -7,7 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/TFPrincipal.h"
+#include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
+#include "shell/lookups/TFBusca.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Notificacao.h"
 
 namespace transfers::ui {
 
@@ -100,6 +105,48 @@ QFrame* linhaRotulada(QWidget* parent, const char* nome, const char* nomeEdit, c
         f->setCursor(Qt::PointingHandCursor);
     }
     return f;
+}
+
+Linha Tag(QWidget* w)
+{
+    const std::string tag = s(w->property("TagString").toString());
+    if (tag.empty())
+        return Linha::object();
+    Linha row = Linha::parse(tag, nullptr, false);
+    return row.is_object() ? row : Linha::object();
+}
+
+TBuscaAmbiente Ambiente(TTelaOperacao& tela)
+{
+    TBuscaAmbiente amb;
+    amb.aguarde = &tela.FAguarde;
+    amb.player = tela.Contexto().Som();
+    return amb;
+}
+
+void Toast(TTelaOperacao& tela, const QString& texto)
+{
+    TLoading::ToastMessage(&tela.Principal(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF, 3);
+}
+
+void TEscritas::Preenche(QLineEdit* edit, const std::string& tag, const QString& texto)
+{
+    Durante(edit, [&] {
+        edit->setProperty("TagString", q(tag));
+        edit->setText(texto);
+    });
+}
+
+void TEscritas::Durante(QObject* edit, const std::function<void()>& escrita)
+{
+    em_.insert(edit);
+    try {
+        escrita();
+    } catch (...) {
+        em_.erase(edit);
+        throw;
+    }
+    em_.erase(edit);
 }
 
 }  // namespace transfers::ui

@@ -5,13 +5,20 @@
 
 #include <QString>
 
+#include <functional>
+#include <set>
 #include <string>
+
+#include "transfers/TransfereDocumento.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QObject;
 class QWidget;
+class TTelaOperacao;
+struct TBuscaAmbiente;
 
 namespace transfers::ui {
 
@@ -39,5 +46,27 @@ QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabe
 // takes neither taps nor focus): the caller filters the row's release.
 QFrame* linhaRotulada(QWidget* parent, const char* nome, const char* nomeEdit, const QString& prompt, QLineEdit*& edit,
                       bool busca);
+
+// The chosen row an edit keeps as JSON text (its "TagString"); an empty object when nothing is chosen.
+Linha Tag(QWidget* w);
+
+// What a lookup opened from the screen uses: its wait overlay and its sound.
+TBuscaAmbiente Ambiente(TTelaOperacao& tela);
+
+// A toast of the screen: dim grey box, white text, 3 seconds.
+void Toast(TTelaOperacao& tela, const QString& texto);
+
+// The program's own writes into the edits: an edit's change handler does nothing while the program
+// writes into it (Em), only for what the operator chose or typed.
+class TEscritas {
+public:
+    // The row as JSON text into the edit's "TagString" and its text.
+    void Preenche(QLineEdit* edit, const std::string& tag, const QString& texto);
+    void Durante(QObject* edit, const std::function<void()>& escrita);
+    bool Em(QObject* edit) const { return em_.count(edit) != 0; }
+
+private:
+    std::set<QObject*> em_;
+};
 
 }  // namespace transfers::ui
