@@ -1,36 +1,28 @@
 #include "transfers/TFrmTransfere.h"
 
-#include <QDate>
-#include <QDateEdit>
-#include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
-#include "core/data/MasterData.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
-#include "platform/AppError.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
-#include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
-#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
-#include "toolkit/Notificacao.h"
+#include "transfers/CabecalhoDocumento.h"
+#include "transfers/PaginaDocumento.h"
+#include "transfers/PaginaDocumentos.h"
+#include "transfers/PaginaEnderecos.h"
+#include "transfers/PainelComposicao.h"
+#include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
 
 using namespace transfers;
@@ -39,80 +31,8 @@ namespace {
 
 QPointer<TFrmTransfere> gTela;
 
-const QString kAguarde = QStringLiteral("Aguarde...");
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
-const char* const kStyle = R"(
-TFrmTransfere { background: #3C3C3C; }
-QWidget[header="true"] { background: #14483B; border-radius: 10px; }
-QWidget[header="true"] QLabel { color: white; background: transparent; border: none; }
-QWidget[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-QWidget[header="true"] QPushButton:pressed { background: #0E3029; }
-QFrame#LayCabHeader { background: white; border-radius: 10px; }
-QFrame[linha="true"] { background: white; border-bottom: 1px solid #DDDDDD; }
-QFrame[linha="true"] QLabel { color: #708090; font-size: 12px; background: transparent; border: none; }
-QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: #14483B; }
-QFrame[linha="true"]:disabled QLineEdit { color: #A0A0A0; }
-QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
-QFrame#RecCodBarras { background: white; border-radius: 10px; }
-QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
-QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 20px; font-size: 18px; padding: 0; }
-QPushButton#BtNovoPedido, QPushButton#BtFinalizar, QPushButton#BtConfirmarLote, QPushButton#Button3 {
-              background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
-QPushButton:disabled { background: #8A8A8A; }
-QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
-QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
-QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
-QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
-QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
-QPushButton[armazem="true"], QLabel[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000;
-              border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }
-QPushButton[armazem="true"][escolhido="true"], QLabel[armazem="true"][escolhido="true"] { background: #AFEEEE; }
-)";
-
-// A text or field inside a panel: no frame of its own, whatever the panel's style.
-const QString kDentroDoPainel = QStringLiteral("border: none; background: transparent; color: #14483B;");
-const QString kRotuloDoPainel = QStringLiteral("border: none; background: transparent; color: #708090; font-size: 12px;");
-
-using telaui::botao;
-using telaui::listaComAviso;
-using telaui::mostraAviso;
-using telaui::named;
-using telaui::rotulo;
-
-// A header band: back button, title, optional right button (or a blank of its width).
-QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita)
-{
-    auto* band = named(new QWidget(parent), name);
-    band->setAttribute(Qt::WA_StyledBackground);
-    band->setProperty("header", true);
-    band->setFixedHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    titulo->setParent(band);
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setWordWrap(true);
-    row->addWidget(titulo, 1);
-    QWidget* d = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
-    return band;
-}
+using ui::q;
+using ui::s;
 
 }  // namespace
 
@@ -123,47 +43,76 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
       v_(variante)
 {
     setWindowTitle(QStringLiteral("Transfere Empresas"));
-    setStyleSheet(QString::fromLatin1(kStyle));
+    setStyleSheet(QString::fromLatin1(ui::Estilo()));
     auto* grid = telaui::abasDaTela(this, "tbcEntradas", tbcEntradas);
-    TbCargaNota = BuildCargaNota();
-    tbProdutos = BuildProdutos();
-    TbEnderecamentoXProduto = BuildEnderecos();
+    // The lookup frames open here, over the whole screen.
+    LayBusca = telaui::named(new QWidget(this), "LayBusca");
+    grid->addWidget(LayBusca, 0, 0);
+    LayBusca->hide();
+
+    auto timer = [this](const char* name) {
+        auto* t = telaui::named(new QTimer(this), name);
+        t->setSingleShot(true);
+        t->setInterval(450);
+        return t;
+    };
+    TimerCodBarras = timer("TimerCodBarras");
+    TimerFinalizar = timer("TimerFinalizar");
+    TimerCliente = timer("TimerCliente");
+
+    TbCargaNota = new TPaginaDocumentos(nullptr, v_);
+    tbProdutos = new TPaginaDocumento(nullptr, *this, v_, LayBusca, TimerCodBarras);
+    TbEnderecamentoXProduto = new TPaginaEnderecos(nullptr, *this, [this] { return q(ItemAtual().DESCRPROD); });
     tbcEntradas->addWidget(TbCargaNota);
     tbcEntradas->addWidget(tbProdutos);
     tbcEntradas->addWidget(TbEnderecamentoXProduto);
 
-    // The lookup frames open here, over the whole screen.
-    LayBusca = named(new QWidget(this), "LayBusca");
-    grid->addWidget(LayBusca, 0, 0);
-    LayBusca->hide();
-
-    auto timer = [this](const char* name, void (TFrmTransfere::*acao)()) {
-        auto* t = named(new QTimer(this), name);
-        t->setSingleShot(true);
-        t->setInterval(450);
-        if (acao)
-            connect(t, &QTimer::timeout, this, [this, t, acao] {
-                t->stop();
-                RunGuarded(this, [this, acao] { (this->*acao)(); });
-            });
-        return t;
-    };
-    TimerCodBarras = timer("TimerCodBarras", nullptr);
-    connect(TimerCodBarras, &QTimer::timeout, this,
-            [this] { RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed()); }); });
-    TimerFinalizar = timer("TimerFinalizar", nullptr);
-    connect(TimerFinalizar, &QTimer::timeout, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(); }); });
-    TimerEndereco = timer("TimerEndereco", nullptr);
-    connect(TimerEndereco, &QTimer::timeout, this, [this] {
-        RunGuarded(this, [this] {
-            const QString codigo = EdEnderecamento->text().trimmed();
-            if (!codigo.isEmpty())
-                Atribui(codigo);
-            else
-                LbEnderecamentoDescrResumida->clear();
+    const auto guarda = [this](auto acao) { return [this, acao] { RunGuarded(this, acao); }; };
+    // The document list.
+    connect(TbCargaNota, &TPaginaDocumentos::voltar, this, guarda([this] { Fechar(); }));
+    connect(TbCargaNota, &TPaginaDocumentos::atualizar, this, guarda([this] { CriaListaCargaNota(); }));
+    connect(TbCargaNota, &TPaginaDocumentos::novo, this, guarda([this] { NovaTransferencia(); }));
+    connect(TbCargaNota, &TPaginaDocumentos::documentoTocado, this,
+            [this](int row) { RunGuarded(this, [this, row] { AbreTransferencia(row); }); });
+    // The document.
+    TCabecalhoDocumento* cab = tbProdutos->LayCab;
+    connect(tbProdutos, &TPaginaDocumento::voltar, this, guarda([this] { VoltaParaDocumentos(); }));
+    connect(cab, &TCabecalhoDocumento::linhaTocada, this, [this, cab](QWidget* linha) {
+        RunGuarded(this, [this, cab, linha] {
+            if (!Ocupada() && FCabecalho)
+                cab->AbreBusca(linha);
         });
     });
-    TimerCliente = timer("TimerCliente", nullptr);
+    connect(cab, &TCabecalhoDocumento::escolhido, this, [this, cab](QLineEdit* edit) {
+        RunGuarded(this, [this, cab, edit] {
+            if (FCabecalho)
+                cab->Valida(edit, *FCabecalho);
+        });
+    });
+    connect(cab, &TCabecalhoDocumento::alternado, this, [this](bool expandido) { CabecalhoAlternado(expandido); });
+    connect(tbProdutos, &TPaginaDocumento::codBarrasValidado, this, guarda([this] { EdCodBarrasValidate(); }));
+    connect(tbProdutos, &TPaginaDocumento::enviarCodBarras, this,
+            guarda([this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); }));
+    connect(TimerCodBarras, &QTimer::timeout, this,
+            guarda([this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); }));
+    connect(tbProdutos, &TPaginaDocumento::itemTocado, this, [this](int row, QPoint ponto) {
+        RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); });
+    });
+    connect(tbProdutos, &TPaginaDocumento::finalizar, this, guarda([this] { BtFinalizarClick(); }));
+    connect(TimerFinalizar, &QTimer::timeout, this, guarda([this] { CriaListaCargaNota(); }));
+    // The compose-lot panel.
+    TPainelComposicao* painel = tbProdutos->LayCompoeLote;
+    connect(painel, &TPainelComposicao::confirmar, this, guarda([this] { ConfirmarLote(); }));
+    connect(painel, &TPainelComposicao::fechado, this, guarda([this] { FechaComposicaoLote(); }));
+    connect(painel, &TPainelComposicao::buscarEnderecos, this,
+            guarda([this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, ItemAtual().IDPALLET, {}); }));
+    // The address picker; its back button returns to the document, the item and its panel as they were.
+    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::voltar, this,
+            guarda([this] { tbcEntradas->setCurrentWidget(tbProdutos); }));
+    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::listada, this,
+            [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
+    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::enderecoEscolhido, this,
+            [this](const QString& codigo) { RunGuarded(this, [this, codigo] { SelecionaEndereco(codigo); }); });
     tbcEntradas->setCurrentWidget(TbCargaNota);
 }
 
@@ -178,403 +127,19 @@ TFrmTransfere* TFrmTransfere::Atual()
     return gTela;
 }
 
+const TProdutoContado& TFrmTransfere::ItemAtual() const
+{
+    return tbProdutos->LayCompoeLote->Item();
+}
+
 TFrmTransfereEmpresas::TFrmTransfereEmpresas(TFPrincipal& principal) : TFrmTransfere(principal, VarianteEmpresas()) {}
 TFrmTransfereLocais1::TFrmTransfereLocais1(TFPrincipal& principal) : TFrmTransfere(principal, VarianteLocais()) {}
-
-// ---------------------------------------------------------------------------------------------------
-// Pages
-
-QWidget* TFrmTransfere::BuildCargaNota()
-{
-    auto* page = named(new QWidget, "TbCargaNota");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    auto* voltar = botao(nullptr, "BtVoltarListaLocais", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, "BtAtualizaListaTransfLocais", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "Label9", 18, true);
-    titulo->setText(QString::fromUtf8(v_.titulo));
-    v->addWidget(cabecalho(page, "RecCabecalhoCargaNota", voltar, titulo, atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
-    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(); }); });
-
-    lvCargaNota = new TListaTransfere(nullptr, QStringLiteral("lvCargaNota"), TListaTransfere::Tipo::Documentos);
-    v->addWidget(listaComAviso(page, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
-                               QStringLiteral("Nenhum dado disponível")),
-                 1);
-    connect(lvCargaNota, &TListaTransfere::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { AbreTransferencia(row); }); });
-
-    LayNovoPedido = named(new QWidget(page), "LayNovoPedido");
-    auto* rodape = new QHBoxLayout(LayNovoPedido);
-    rodape->setContentsMargins(0, 0, 0, 0);
-    rodape->addStretch(1);
-    auto* novo = botao(LayNovoPedido, "BtNovoPedido", QStringLiteral("Adicionar"));
-    novo->setMinimumSize(150, 50);
-    rodape->addWidget(novo);
-    v->addWidget(LayNovoPedido);
-    connect(novo, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { NovaTransferencia(); }); });
-    return page;
-}
-
-QWidget* TFrmTransfere::BuildProdutos()
-{
-    auto* page = named(new QWidget, "tbProdutos");
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto* coluna = new QWidget(page);
-    grid->addWidget(coluna, 0, 0);
-    auto* v = new QVBoxLayout(coluna);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-
-    auto* voltar = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTipoMovimentacao", 18, true);
-    titulo->setText(QString::fromUtf8(v_.titulo));
-    v->addWidget(cabecalho(coluna, "RecCabecalhoProdutos", voltar, titulo, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle8Click(); }); });
-
-    // Header block: the rows, and the tab that collapses and expands it.
-    LayCab = named(new QWidget(coluna), "LayCab");
-    auto* cabV = new QVBoxLayout(LayCab);
-    cabV->setContentsMargins(0, 0, 0, 0);
-    cabV->setSpacing(2);
-    LayCabHeader = named(new QFrame(LayCab), "LayCabHeader");
-    LayCabHeader->setFixedHeight(280);
-    auto* rows = new QVBoxLayout(LayCabHeader);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(0);
-    auto linha = [this, rows](const char* nome, const char* nomeEdit, const QString& prompt, QLineEdit*& edit) {
-        auto* f = named(new QFrame(LayCabHeader), nome);
-        f->setProperty("linha", true);
-        f->setFixedHeight(48);
-        f->setCursor(Qt::PointingHandCursor);
-        auto* lv = new QVBoxLayout(f);
-        lv->setContentsMargins(8, 2, 8, 2);
-        lv->setSpacing(0);
-        auto* l = new QLabel(prompt, f);
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->setStyleSheet(kRotuloDoPainel);
-        lv->addWidget(l);
-        edit = named(new QLineEdit(f), nomeEdit);
-        edit->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
-        edit->setReadOnly(true);
-        edit->setPlaceholderText(prompt);
-        // The row takes the tap: it opens the row's lookup.
-        edit->setAttribute(Qt::WA_TransparentForMouseEvents);
-        edit->setFocusPolicy(Qt::NoFocus);
-        lv->addWidget(edit);
-        f->installEventFilter(this);
-        QLineEdit* e = edit;
-        connect(edit, &QLineEdit::textChanged, this, [this, e] { RunGuarded(this, [this, e] { ValidaCabecalho(e); }); });
-        rows->addWidget(f);
-        return f;
-    };
-    LbiEmpresaOrig = linha("LbiEmpresaOrig", "EdEmpresaOrig", QStringLiteral("Empresa Origem"), EdEmpresaOrig);
-    if (v_.empresaDestino)
-        LbiEmpresaDest = linha("LbiEmpresaDest", "EdEmpresaDest", QStringLiteral("Empresa Destino"), EdEmpresaDest);
-    LbiTipoOperacao = linha("LbiTipoOperacao", "EdTipOper", QStringLiteral("Tipo de Operação"), EdTipOper);
-    LbiLocalOrigem = linha("LbiLocalOrigem", "EdLocalOrigem", QStringLiteral("Local de Origem"), EdLocalOrigem);
-    LbiLocalDestino = linha("LbiLocalDestino", "EdLocalDestino", QStringLiteral("Local de Destino"), EdLocalDestino);
-    rows->addStretch(1);
-    cabV->addWidget(LayCabHeader);
-    img_borda = botao(LayCab, "img_borda", QStringLiteral("▲"));
-    img_borda->setFixedHeight(30);
-    cabV->addWidget(img_borda);
-    connect(img_borda, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AlternaCabecalho(); }); });
-    v->addWidget(LayCab);
-
-    // Barcode row.
-    LayCodBarras = named(new QWidget(coluna), "LayCodBarras");
-    auto* lay = new QHBoxLayout(LayCodBarras);
-    lay->setContentsMargins(0, 0, 0, 0);
-    RecCodBarras = named(new QFrame(LayCodBarras), "RecCodBarras");
-    RecCodBarras->setFixedHeight(46);
-    auto* recRow = new QHBoxLayout(RecCodBarras);
-    recRow->setContentsMargins(10, 2, 3, 2);
-    EdCodBarras = named(new QLineEdit(RecCodBarras), "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
-    EdCodBarras->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 15px;"));
-    recRow->addWidget(EdCodBarras, 1);
-    auto* enviar = botao(RecCodBarras, "BtEnviarCodBarras", QStringLiteral("➤"));
-    enviar->setFixedSize(40, 40);
-    recRow->addWidget(enviar);
-    lay->addWidget(RecCodBarras);
-    v->addWidget(LayCodBarras);
-    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
-    RegistraLeitura(coluna, EdCodBarras);
-    connect(enviar, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed()); }); });
-
-    lvProdutosAnalitico = new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
-    v->addWidget(listaComAviso(coluna, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
-                               "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
-                 1);
-    connect(lvProdutosAnalitico, &TListaTransfere::tocado, this, [this](int row, QPoint ponto) {
-        RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); });
-    });
-
-    RecFooter = named(new QWidget(coluna), "RecFooter");
-    auto* rodape = new QHBoxLayout(RecFooter);
-    rodape->setContentsMargins(0, 0, 0, 0);
-    rodape->addStretch(1);
-    BtFinalizar = botao(RecFooter, "BtFinalizar", QStringLiteral("FINALIZAR"));
-    BtFinalizar->setMinimumSize(150, 50);
-    rodape->addWidget(BtFinalizar);
-    v->addWidget(RecFooter);
-    connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtFinalizarClick(); }); });
-
-    grid->addWidget(BuildCompoeLote(page), 0, 0);
-    LayCompoeLote->hide();
-    return page;
-}
-
-QWidget* TFrmTransfere::BuildCompoeLote(QWidget* page)
-{
-    LayCompoeLote = named(new QScrollArea(page), "LayCompoeLote");
-    LayCompoeLote->setWidgetResizable(true);
-    LayCompoeLote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* conteudo = named(new QWidget, "LayCompoeLoteConteudo");
-    auto* v = new QVBoxLayout(conteudo);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-
-    auto* voltar = botao(nullptr, "BtVoltarCompoeLote", QStringLiteral("‹"));
-    LbIdPalletCodBarra = rotulo(nullptr, "LbIdPalletCodBarra", 18, true);
-    v->addWidget(cabecalho(conteudo, "RecCabecalhoCompoeLote", voltar, LbIdPalletCodBarra, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FechaComposicaoLote(); }); });
-
-    auto linha = [this, conteudo, v](const char* nome, const char* nomeEdit, const QString& prompt, QLineEdit*& edit,
-                                     bool lookup) {
-        auto* f = named(new QFrame(conteudo), nome);
-        f->setProperty("linha", true);
-        f->setFixedHeight(48);
-        auto* lv = new QVBoxLayout(f);
-        lv->setContentsMargins(8, 2, 8, 2);
-        lv->setSpacing(0);
-        auto* l = new QLabel(prompt, f);
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->setStyleSheet(kRotuloDoPainel);
-        lv->addWidget(l);
-        edit = named(new QLineEdit(f), nomeEdit);
-        edit->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
-        edit->setPlaceholderText(prompt);
-        lv->addWidget(edit);
-        if (lookup) {
-            edit->setReadOnly(true);
-            edit->setAttribute(Qt::WA_TransparentForMouseEvents);
-            edit->setFocusPolicy(Qt::NoFocus);
-            f->setCursor(Qt::PointingHandCursor);
-            f->installEventFilter(this);
-            QLineEdit* e = edit;
-            connect(edit, &QLineEdit::textChanged, this, [this, e] { RunGuarded(this, [this, e] { ValidaPainel(e); }); });
-        }
-        v->addWidget(f);
-        return f;
-    };
-    ListBoxItemProduto = linha("ListBoxItemProduto", "EdDescrProd", QStringLiteral("Descrição do produto"), EdDescrProd, true);
-    ListBoxItemControle = linha("ListBoxItemControle", "EdControle", QStringLiteral("Controle"), EdControle, true);
-    ListBoxItemLote = linha("ListBoxItemLote", "EdLote", QStringLiteral("Informe o lote"), EdLote, false);
-
-    auto* unidadeQtde = new QWidget(conteudo);
-    auto* uq = new QHBoxLayout(unidadeQtde);
-    uq->setContentsMargins(0, 0, 0, 0);
-    uq->setSpacing(6);
-    ListBoxItemUnidade = linha("ListBoxItemUnidade", "EdUnidade", QStringLiteral("Unidade"), EdUnidade, true);
-    ListBoxItemUnidade->setParent(unidadeQtde);
-    uq->addWidget(ListBoxItemUnidade, 3);
-    LayQtde = named(new QFrame(unidadeQtde), "LayQtde");
-    LayQtde->setProperty("linha", true);
-    LayQtde->setFixedHeight(48);
-    auto* ql = new QVBoxLayout(LayQtde);
-    ql->setContentsMargins(8, 2, 8, 2);
-    ql->setSpacing(0);
-    auto* lbQtde = new QLabel(QStringLiteral("Qtde."), LayQtde);
-    lbQtde->setStyleSheet(kRotuloDoPainel);
-    ql->addWidget(lbQtde);
-    EdQtde = named(new QLineEdit(LayQtde), "EdQtde");
-    EdQtde->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 18px; font-weight: bold;"));
-    EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CampoDeQuantidade(EdQtde);
-    EdQtde->installEventFilter(this);
-    ql->addWidget(EdQtde);
-    uq->addWidget(LayQtde, 2);
-    v->addWidget(unidadeQtde);
-    connect(EdQtde, &QLineEdit::textChanged, this, [this] {
-        if (!EmUpdate(EdQtde))
-            RunGuarded(this, [this] { AtualizaQtdTotal(); });
-    });
-    connect(EdQtde, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { ConfirmarLote(); }); });
-
-    LayCompoeLoteValidade = named(new QFrame(conteudo), "LayCompoeLoteValidade");
-    auto* val = new QHBoxLayout(LayCompoeLoteValidade);
-    val->setContentsMargins(0, 0, 0, 0);
-    auto* lbVal = new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade);
-    lbVal->setStyleSheet(kRotuloDoPainel);
-    val->addWidget(lbVal);
-    EdDtVcto = named(new toolkit::TCampoData(LayCompoeLoteValidade), "EdDtVcto");
-    TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
-    EdDtVcto->setStyleSheet(QStringLiteral("border: 1px solid #B0B0B0; background: white; color: #14483B; font-size: 16px;"));
-    val->addWidget(EdDtVcto, 1);
-    v->addWidget(LayCompoeLoteValidade);
-    QtdTotal = rotulo(conteudo, "QtdTotal", 18, true);
-    QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    v->addWidget(QtdTotal);
-
-    ListBoxItemEnderecamento = named(new QFrame(conteudo), "ListBoxItemEnderecamento");
-    ListBoxItemEnderecamento->setProperty("linha", true);
-    auto* en = new QGridLayout(ListBoxItemEnderecamento);
-    en->setContentsMargins(8, 2, 4, 2);
-    EdEnderecamento = named(new QLineEdit(ListBoxItemEnderecamento), "EdEnderecamento");
-    EdEnderecamento->setPlaceholderText(QStringLiteral("Endereço de armazenagem"));
-    EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
-    EdEnderecamento->installEventFilter(this);
-    en->addWidget(EdEnderecamento, 0, 0);
-    LbEnderecamentoDescrResumida = named(new QLabel(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"), ListBoxItemEnderecamento),
-                                         "LbEnderecamentoDescrResumida");
-    LbEnderecamentoDescrResumida->setWordWrap(true);
-    LbEnderecamentoDescrResumida->setStyleSheet(kRotuloDoPainel);
-    EdEnderecamento->setStyleSheet(kDentroDoPainel + QStringLiteral("font-size: 16px;"));
-    en->addWidget(LbEnderecamentoDescrResumida, 1, 0);
-    auto* buscar = botao(ListBoxItemEnderecamento, "BtBuscarEndereços", QStringLiteral("Buscar"));
-    buscar->setFixedSize(90, 44);
-    buscar->setStyleSheet(QStringLiteral("background: #14483B; color: white; border: none; border-radius: 8px; "
-                                         "font-size: 14px; font-weight: bold;"));
-    en->addWidget(buscar, 0, 1, 2, 1);
-    v->addWidget(ListBoxItemEnderecamento);
-    connect(EdEnderecamento, &QLineEdit::returnPressed, this,
-            [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
-    // With the panel open the storage address is read into it.
-    RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento);
-    connect(buscar, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { ListaEnderecos(0, 0, item_.IDPALLET, {}); }); });
-
-    auto* confirmar = botao(conteudo, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
-    confirmar->setMinimumHeight(52);
-    v->addWidget(confirmar);
-    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(); }); });
-    v->addStretch(1);
-    LayCompoeLote->setWidget(conteudo);
-    return LayCompoeLote;
-}
-
-QWidget* TFrmTransfere::BuildEnderecos()
-{
-    auto* page = named(new QWidget, "TbEnderecamentoXProduto");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-    auto* voltar = botao(nullptr, "BtVoltarProdxEnd", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbTituloEnderecos", 18, true);
-    titulo->setText(QStringLiteral("ENDEREÇOS"));
-    v->addWidget(cabecalho(page, "RecCabecalhoEnderecos", voltar, titulo, nullptr));
-    // Back to the document, the item and its panel as they were.
-    connect(voltar, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { tbcEntradas->setCurrentWidget(tbProdutos); }); });
-
-    LbEndxProdDescrProd = rotulo(page, "LbEndxProdDescrProd", 15, true);
-    LbEndxProdDescrProd->setWordWrap(true);
-    v->addWidget(LbEndxProdDescrProd);
-
-    auto* legenda = named(new QWidget(page), "RecLegendaAgrupador");
-    auto* lg = new QHBoxLayout(legenda);
-    lg->setContentsMargins(0, 0, 0, 0);
-    for (auto [texto, cor] : {std::pair{"Mesmo Pedido", "#1E90FF"}, std::pair{"Mesmo Cliente", "#22AF70"}}) {
-        auto* l = new QLabel(QStringLiteral("<span style='color:%1'>●</span> %2").arg(QLatin1String(cor), QString::fromUtf8(texto)), legenda);
-        l->setStyleSheet(QStringLiteral("color: white; font-size: 12px; background: transparent; border: none;"));
-        lg->addWidget(l);
-    }
-    lg->addStretch(1);
-    auto* todos = botao(legenda, "Button3", QStringLiteral("Listar todos"));
-    todos->setMinimumHeight(44);
-    lg->addWidget(todos);
-    v->addWidget(legenda);
-    connect(todos, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
-
-    auto faixa = [page, v](const char* nome, const char* nomeLista, QHBoxLayout*& lista) {
-        auto* area = named(new QScrollArea(page), nome);
-        area->setFixedHeight(60);
-        area->setWidgetResizable(true);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-        auto* box = named(new QWidget, nomeLista);
-        box->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(QString::fromLatin1(nomeLista)));
-        lista = new QHBoxLayout(box);
-        lista->setContentsMargins(0, 2, 0, 2);
-        lista->setSpacing(5);
-        lista->addStretch(1);
-        area->setWidget(box);
-        area->hide();
-        v->addWidget(area);
-        return area;
-    };
-    LayListaArmazem = faixa("LayListaArmazem", "ListBoxARMAZEM", ListBoxARMAZEM);
-    LayListaRua = faixa("LayListaRua", "ListBoxRUA", ListBoxRUA);
-
-    lvEnderecos = new TListaTransfere(nullptr, QStringLiteral("lvEnderecos"), TListaTransfere::Tipo::Enderecos);
-    v->addWidget(listaComAviso(page, lvEnderecos, LbENDNaoLocalizado, "LbENDNaoLocalizado",
-                               QStringLiteral("Nenhum Endereço Disponível")),
-                 1);
-    connect(lvEnderecos, &TListaTransfere::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvEnderecosItemClickEx(row); }); });
-    return page;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Helpers
 
 bool TFrmTransfere::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
                            std::function<void()> finally)
 {
     // After every end the busy mark the address lookups set is clear again (the runtime clears it).
-    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, kAguarde);
-}
-
-void TFrmTransfere::Preenche(QLineEdit* edit, const std::string& tag, const QString& texto)
-{
-    emUpdate_.insert(edit);
-    edit->setProperty("TagString", q(tag));
-    edit->setText(texto);
-    emUpdate_.erase(edit);
-}
-
-Linha TFrmTransfere::Tag(QWidget* w) const
-{
-    const std::string tag = s(w->property("TagString").toString());
-    if (tag.empty())
-        return Linha::object();
-    Linha row = Linha::parse(tag, nullptr, false);
-    return row.is_object() ? row : Linha::object();
-}
-
-void TFrmTransfere::Toast(const QString& texto)
-{
-    TLoading::ToastMessage(&Principal(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF, 3);
-}
-
-bool TFrmTransfere::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->isEnabled()) {
-            if (w == LbiEmpresaOrig || w == LbiEmpresaDest || w == LbiTipoOperacao || w == LbiLocalOrigem ||
-                w == LbiLocalDestino) {
-                RunGuarded(this, [this, w] { LinhaCabecalhoClick(w); });
-                return true;
-            }
-            if (w == ListBoxItemProduto || w == ListBoxItemControle || w == ListBoxItemUnidade) {
-                RunGuarded(this, [this, w] { LinhaPainelClick(w); });
-                return true;
-            }
-            // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them, the pad for the quantity.
-            if (w == EdQtde)
-                AbrirTeclado(teclado, HostTeclado(), EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
-            else if (w == EdEnderecamento)
-                AbrirTeclado(teclado, HostTeclado(), EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"),
-                             0);
-        }
-    }
-    return TTelaOperacao::eventFilter(watched, event);
+    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, QStringLiteral("Aguarde..."));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -582,7 +147,7 @@ bool TFrmTransfere::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmTransfere::FormShow()
 {
-    RecFooter->show();
+    tbProdutos->RecFooter->show();
     FAguarde.Hide();
     AplicaEstiloForm(this, QStringLiteral("PanelBlue"));
     IniciaTela();
@@ -593,8 +158,8 @@ void TFrmTransfere::FormClose()
 {
     TimerCodBarras->stop();
     TimerFinalizar->stop();
-    TimerEndereco->stop();
     TimerCliente->stop();
+    tbProdutos->LayCompoeLote->StopTimers();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
     if (gTela == this)
@@ -604,20 +169,17 @@ void TFrmTransfere::FormClose()
 void TFrmTransfere::IniciaTela()
 {
     tbcEntradas->setCurrentWidget(TbCargaNota);
-    LayCompoeLote->hide();
-    LayNovoPedido->show();
-    BtFinalizar->show();
-    const bool locais = LocaisEmUso(DMConn());
-    LbiLocalOrigem->setVisible(locais);
-    if (v_.empresaDestino)
-        LbiLocalDestino->setVisible(locais);
+    tbProdutos->LayCompoeLote->hide();
+    TbCargaNota->LayNovoPedido->show();
+    tbProdutos->BtFinalizar->show();
+    tbProdutos->LayCab->IniciaLocais(LocaisEmUso(DMConn()));
 }
 
 void TFrmTransfere::CriaListaCargaNota(const std::string&)
 {
     if (Ocupada())
         return;
-    lvCargaNota->modelo().Limpa();
+    TbCargaNota->Limpa();
     tbcEntradas->setCurrentWidget(TbCargaNota);
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
@@ -628,10 +190,7 @@ void TFrmTransfere::CriaListaCargaNota(const std::string&)
             t.Cliente();
             *linhas = ListaDocumentos(*db, *v);
         },
-        [this, linhas] {
-            mostraAviso(LbCargaNotaNaoLocalizado, linhas->empty());
-            lvCargaNota->modelo().Preenche(std::move(*linhas));
-        });
+        [this, linhas] { TbCargaNota->Mostra(std::move(*linhas)); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -640,175 +199,61 @@ void TFrmTransfere::CriaListaCargaNota(const std::string&)
 void TFrmTransfere::HabilitaEdicao(const std::string& enviado)
 {
     const bool habilita = enviado != "S";
-    BtFinalizar->setEnabled(habilita);
-    LayCodBarras->setEnabled(habilita);
-    for (QFrame* f : {LbiEmpresaOrig, LbiEmpresaDest, LbiTipoOperacao, LbiLocalOrigem, LbiLocalDestino})
-        if (f)
-            f->setEnabled(habilita);
+    tbProdutos->BtFinalizar->setEnabled(habilita);
+    tbProdutos->LayCodBarras->setEnabled(habilita);
+    tbProdutos->LayCab->Habilita(habilita);
 }
 
 void TFrmTransfere::NovaTransferencia()
 {
     if (Ocupada())
         return;
-    TDMConn& db = DMConn();
-    lvProdutosAnalitico->modelo().Limpa();
-    TCabecalho cab = NovoCabecalho(GCodOperador);
-    FCabecalho = cab;
+    tbProdutos->LimpaItens();
+    FCabecalho = NovoCabecalho(GCodOperador);
     try {
         HabilitaEdicao("N");
-        FCabecalho->FEmpresaOrig = CarregaEmpresa(db, GCodEmpPreferencial, 0);
-        Preenche(EdEmpresaOrig, FCabecalho->FEmpresaOrig->TAGSTRING, q(FCabecalho->FEmpresaOrig->FNOMEFANTASIA));
-        if (v_.empresaDestino) {
-            FCabecalho->FEmpresaDest = CarregaEmpresa(db, 0, FCabecalho->FEmpresaOrig->FCODEMP);
-            Preenche(EdEmpresaDest, FCabecalho->FEmpresaDest->TAGSTRING, q(FCabecalho->FEmpresaDest->FNOMEFANTASIA));
-        }
-        FCabecalho->FTIPO = CarregaTipoOperacao(db, v_, {});
-        Preenche(EdTipOper, FCabecalho->FTIPO->TAGSTRING, q(FCabecalho->FTIPO->FDescricao));
-        FCabecalho->FLocalOrig.reset();
-        FCabecalho->FLocalDestino.reset();
-        Preenche(EdLocalOrigem, {}, {});
-        Preenche(EdLocalDestino, {}, {});
+        tbProdutos->LayCab->Novo(*FCabecalho);
     } catch (...) {
         FCabecalho.reset();
         throw;
     }
-    LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->hide();
     tbcEntradas->setCurrentWidget(tbProdutos);
-    LayCabHeader->setFixedHeight(280);
-    img_borda->setText(QStringLiteral("▲"));
-    LbiEmpresaOrig->show();
-    if (LbiEmpresaDest)
-        LbiEmpresaDest->show();
-    LbiTipoOperacao->show();
-    lvProdutosAnalitico->setOpcoes(true);
-    mostraAviso(LbProdutosAnaliticoNaoLocalizado, true);
-    CustomSetFocus(EdCodBarras, false);
+    tbProdutos->MostraItens({}, true);
+    CustomSetFocus(tbProdutos->EdCodBarras, false);
 }
 
 void TFrmTransfere::AbreTransferencia(int row)
 {
-    if (Ocupada() || row < 0 || row >= lvCargaNota->modelo().rowCount())
+    TListaTransfere* lista = TbCargaNota->lvCargaNota;
+    if (Ocupada() || row < 0 || row >= lista->modelo().rowCount())
         return;
-    const Linha linha = lvCargaNota->modelo().linha(row);
-    TDMConn& db = DMConn();
+    const Linha linha = lista->modelo().linha(row);
     FCabecalho.reset();
-    TCabecalho cab = AbreCabecalho(db, v_, linha);
+    TCabecalho cab = AbreCabecalho(DMConn(), v_, linha);
     FCabecalho = cab;
-    Preenche(EdEmpresaOrig, cab.FEmpresaOrig->TAGSTRING, q(cab.FEmpresaOrig->FNOMEFANTASIA));
-    if (v_.empresaDestino)
-        Preenche(EdEmpresaDest, cab.FEmpresaDest->TAGSTRING, q(cab.FEmpresaDest->FNOMEFANTASIA));
-    Preenche(EdTipOper, cab.FTIPO->TAGSTRING, q(cab.FTIPO->FDescricao));
-    Preenche(EdLocalOrigem, cab.FLocalOrig->TAGSTRING, q(cab.FLocalOrig->DESCRLOCAL));
-    Preenche(EdLocalDestino, cab.FLocalDestino->TAGSTRING, q(cab.FLocalDestino->DESCRLOCAL));
+    tbProdutos->LayCab->Mostra(cab);
     HabilitaEdicao(cab.Fenviado);
-    LayCompoeLote->hide();
-    lvProdutosAnalitico->setOpcoes(!cab.enviado());
+    tbProdutos->LayCompoeLote->hide();
+    tbProdutos->lvProdutosAnalitico->setOpcoes(!cab.enviado());
     CriaListaProdutos();
 }
 
-void TFrmTransfere::AlternaCabecalho()
+void TFrmTransfere::CabecalhoAlternado(bool expandido)
 {
-    const bool recolhe = LayCabHeader->height() != 130 && LayCabHeader->maximumHeight() != 130;
-    LayCabHeader->setFixedHeight(recolhe ? 130 : 280);
-    img_borda->setText(recolhe ? QStringLiteral("▼") : QStringLiteral("▲"));
-    LayCabHeaderAnimeFinish();
-}
-
-void TFrmTransfere::LayCabHeaderAnimeFinish()
-{
-    const bool locais = LocaisEmUso(DMConn());
-    const bool expandido = LayCabHeader->maximumHeight() != 130;
-    if (expandido) {
-        LbiEmpresaOrig->show();
-        if (LbiEmpresaDest)
-            LbiEmpresaDest->show();
-        LbiTipoOperacao->show();
-        LbiLocalOrigem->setVisible(locais);
-        LbiLocalDestino->setVisible(locais);
-        LayCodBarras->hide();
-        return;
-    }
-    LbiEmpresaOrig->hide();
-    if (LbiEmpresaDest)
-        LbiEmpresaDest->hide();
-    LbiLocalOrigem->hide();
-    LbiLocalDestino->hide();
-    LbiTipoOperacao->show();
-    const auto tem = [](QWidget* e) { return !e->property("TagString").toString().isEmpty(); };
-    const bool pronto = tem(EdEmpresaOrig) && tem(EdTipOper) && (!locais || (tem(EdLocalOrigem) && tem(EdLocalDestino)));
-    LayCodBarras->setVisible(pronto);
+    // The scan row shows only under a collapsed header with what the items need chosen.
+    const bool pronto = !expandido && tbProdutos->LayCab->Completo();
+    tbProdutos->LayCodBarras->setVisible(pronto);
     if (pronto)
-        CustomSetFocus(EdCodBarras, false);
+        CustomSetFocus(tbProdutos->EdCodBarras, false);
 }
 
-void TFrmTransfere::LinhaCabecalhoClick(QWidget* linha)
-{
-    if (Ocupada() || !FCabecalho)
-        return;
-    TBuscaAmbiente amb;
-    amb.aguarde = &FAguarde;
-    amb.player = Contexto().Som();
-    if (linha == LbiEmpresaOrig)
-        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaOrig, GCodEmpPreferencial, 0, amb);
-    else if (linha == LbiEmpresaDest)
-        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaDest, 0, GCodEmpPreferencial, amb);
-    else if (linha == LbiTipoOperacao) {
-        if (v_.empresaDestino)
-            TFBuscaTopTransfEmpresas::ShowListaMaster(LayBusca, EdTipOper, amb);
-        else
-            TFBuscaTopTransfLocal::ShowListaMaster(LayBusca, EdTipOper, amb);
-    } else if (linha == LbiLocalOrigem)
-        TFBuscaLocal::ShowListaMaster(LayBusca, EdLocalOrigem, amb);
-    else if (linha == LbiLocalDestino)
-        TFBuscaLocal::ShowListaMaster(LayBusca, EdLocalDestino, amb);
-}
-
-void TFrmTransfere::ValidaCabecalho(QLineEdit* edit)
-{
-    if (EmUpdate(edit) || !FCabecalho)
-        return;
-    TDMConn& db = DMConn();
-    TCabecalho& cab = *FCabecalho;
-    const Linha tag = Tag(edit);
-    const bool vazio = tag.empty();
-    if (edit == EdEmpresaOrig) {
-        cab.FEmpresaOrig.reset();
-        if (!vazio) {
-            cab.FEmpresaOrig = CarregaEmpresa(db, Inteiro(tag, "CODEMP"), 0);
-            Preenche(edit, cab.FEmpresaOrig->TAGSTRING, q(cab.FEmpresaOrig->FNOMEFANTASIA));
-        }
-    } else if (edit == EdEmpresaDest) {
-        cab.FEmpresaDest.reset();
-        if (!vazio) {
-            cab.FEmpresaDest =
-                CarregaEmpresa(db, Inteiro(tag, "CODEMP"), cab.FEmpresaOrig ? cab.FEmpresaOrig->FCODEMP : 0);
-            Preenche(edit, cab.FEmpresaDest->TAGSTRING, q(cab.FEmpresaDest->FNOMEFANTASIA));
-        }
-    } else if (edit == EdTipOper) {
-        cab.FTIPO.reset();
-        if (!vazio) {
-            cab.FTIPO = CarregaTipoOperacao(db, v_, Texto(tag, "CODTIPOPER"));
-            Preenche(edit, cab.FTIPO->TAGSTRING, q(cab.FTIPO->FDescricao));
-        }
-    } else {
-        std::optional<TLocal>& local = edit == EdLocalOrigem ? cab.FLocalOrig : cab.FLocalDestino;
-        local.reset();
-        if (!vazio) {
-            local = CarregaLocal(db, Texto(tag, "CODLOCAL"));
-            Preenche(edit, local->TAGSTRING, q(local->DESCRLOCAL));
-        }
-    }
-    if (cab.FState == Tstate::ftAlterando)
-        AtualizaCabecalho(db, v_, cab);
-}
-
-void TFrmTransfere::Rectangle8Click()
+void TFrmTransfere::VoltaParaDocumentos()
 {
     if (Ocupada())
         return;
     FCabecalho.reset();
-    LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->hide();
     CriaListaCargaNota();
 }
 
@@ -817,7 +262,7 @@ void TFrmTransfere::Rectangle8Click()
 
 void TFrmTransfere::EdCodBarrasValidate()
 {
-    if (EdCodBarras->text().trimmed().isEmpty() || TecladoVisivel())
+    if (tbProdutos->EdCodBarras->text().trimmed().isEmpty() || TecladoVisivel())
         return;
     TimerCodBarras->stop();
     TimerCodBarras->start();
@@ -844,200 +289,53 @@ void TFrmTransfere::EnviarCodBarras(const QString& codigo)
             TConnWS* client = &t.Cliente();
             GetTransfereLocalCodBarras(*client, *db, *v, operador, local, codigo);
         },
-        [this] { CompoeLote(); }, [this] { ResetaCodBarras(); });
+        [this] {
+            if (FCabecalho)
+                tbProdutos->LayCompoeLote->CompoeLote(*FCabecalho);
+        },
+        [this] { ResetaCodBarras(); });
 }
 
 void TFrmTransfere::ResetaCodBarras()
 {
-    Preenche(EdCodBarras, {}, {});
-    EdCodBarras->setProperty("Tag", 0);
+    QLineEdit* ed = tbProdutos->EdCodBarras;
+    // The program's own write: no Enter, so the scan timer stays still.
+    ed->setProperty("TagString", QString());
+    ed->clear();
+    ed->setProperty("Tag", 0);
     FocoAposLeitura();
 }
 
 void TFrmTransfere::FocoAposLeitura()
 {
-    if (!LayCompoeLote->isVisible())
-        CustomSetFocus(EdCodBarras, false);
-    else if (ListBoxItemLote->isVisible() && EdLote->isEnabled() && EdLote->text().trimmed().isEmpty())
-        CustomSetFocus(EdLote, false);
-    else if (LayQtde->isVisible() && EdQtde->isEnabled())
-        CustomSetFocus(EdQtde, false);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Compose-lot panel
-
-void TFrmTransfere::LimpaComposicaoLote()
-{
-    for (QLineEdit* e : {EdDescrProd, EdControle, EdLote, EdQtde, EdUnidade, EdEnderecamento})
-        Preenche(e, {}, {});
-    emUpdate_.insert(EdDtVcto);
-    EdDtVcto->setProperty("TagString", QString());
-    EdDtVcto->setDate(QDate::currentDate());
-    emUpdate_.erase(EdDtVcto);
-    QtdTotal->clear();
-    QtdTotal->setProperty("TagString", QString());
-    LbEnderecamentoDescrResumida->clear();
-    LbIdPalletCodBarra->clear();
-}
-
-void TFrmTransfere::MostraProduto(const Linha& row)
-{
-    Preenche(EdDescrProd, row.empty() ? std::string() : row.dump(), q(item_.CODPROD + " - " + item_.DESCRPROD));
-    LbIdPalletCodBarra->setText(q(EhPallet(item_.IDPALLET) ? item_.IDPALLET : item_.FCodbarra));
-}
-
-void TFrmTransfere::MostraControle(const Linha& row)
-{
-    const std::string& t = item_.TIPCONTEST;
-    if (t == "N" || t == "S") {
-        Preenche(EdControle, row.empty() ? std::string() : row.dump(), q(item_.FControle));
-        Preenche(EdLote, {}, {});
-    } else if (t == "L") {
-        Preenche(EdControle, {}, {});
-        EdControle->setReadOnly(true);
-        Preenche(EdLote, row.empty() ? std::string() : row.dump(), q(item_.FControle));
-        EdLote->setReadOnly(true);
-    }
-}
-
-void TFrmTransfere::MostraUnidade(const Linha& row)
-{
-    Preenche(EdUnidade, row.empty() ? std::string() : row.dump(), q(TextoUnidadeItem(row)));
-}
-
-void TFrmTransfere::AtualizaQtdTotal()
-{
-    QtdTotal->setText(q(transfers::AtualizaQtdTotal(item_, s(EdQtde->text()))));
-}
-
-void TFrmTransfere::AplicaConfiguracao(const ConfiguracaoPainel& c)
-{
-    if (c.controle) {
-        EdControle->setEnabled(*c.controle);
-        ListBoxItemControle->setVisible(*c.controle);
-    }
-    if (c.lote) {
-        EdLote->setEnabled(*c.lote);
-        ListBoxItemLote->setVisible(*c.lote);
-    }
-    EdDtVcto->setEnabled(c.validade);
-    LayCompoeLoteValidade->setVisible(c.validade);
-    EdQtde->setEnabled(c.qtdeUnidade);
-    EdUnidade->setEnabled(c.qtdeUnidade);
-    ListBoxItemUnidade->setEnabled(c.qtdeUnidade);
-    EdEnderecamento->setEnabled(c.endereco);
-    ListBoxItemEnderecamento->setVisible(c.endereco);
-}
-
-void TFrmTransfere::CompoeLote()
-{
-    TDMConn& db = DMConn();
-    item_ = TProdutoContado{};
-    LimpaComposicaoLote();
-    EdLote->setReadOnly(false);
-    EdControle->setReadOnly(true);
-    MostraProduto(CarregaProdutoBipado(db, item_, {}, {}));
-    MostraControle(CarregaControle(db, item_, item_.CODPROD, {}));
-    MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
-    CarregaEnderecoProduto(db, item_, item_.CODPROD, item_.FControle);
-    const bool pallet = EhPallet(item_.IDPALLET);
-    if (pallet) {
-        switch (ChecaEtiqueta(db, v_, item_, *FCabecalho, GCodEmpPreferencial)) {
-        case FimComposicao::EmpresaOperador:
-            Toast(QStringLiteral("Etiqueta não consta na empresa do operador!"));
-            return;
-        case FimComposicao::SemLocalAtrelado:
-            Contexto().NovaMensagem().KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"),
-                                          QStringLiteral("Produto sem Local atrelado"), {mbOk}, {QStringLiteral("OK")},
-                                          {TMsgProc{}});
-            return;
-        case FimComposicao::Abre:
-            break;
-        }
-        item_.FQtdContadaTela = item_.QTDVOA;
-        item_.FQtdContada = item_.QTDVOA * item_.QUANTIDADE;
-        Preenche(EdQtde, {}, q(FormataQtd(item_.QTDVOA)));
-        QtdTotal->setText(q(FormataQtd(item_.FQtdContada) + " " + item_.DESCRVOLPADRAO));
-    } else {
-        AtualizaQtdTotal();
-    }
-    AplicaConfiguracao(
-        ConfiguraComposicaoLote(item_.TIPCONTEST, item_.USALOTEDTVAL, pallet, LerModoEnderecamento(db)));
-    LayCompoeLote->show();
-    LayCompoeLote->raise();
-}
-
-void TFrmTransfere::LinhaPainelClick(QWidget* linha)
-{
-    if (Ocupada() || !LayCompoeLote->isVisible())
-        return;
-    TBuscaAmbiente amb;
-    amb.aguarde = &FAguarde;
-    amb.player = Contexto().Som();
-    if (linha == ListBoxItemProduto)
-        TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, amb);
-    else if (linha == ListBoxItemControle && EdControle->isEnabled())
-        TFBuscaControle::ShowListaControle(LayBusca, EdControle, q(item_.CODPROD), amb);
-    else if (linha == ListBoxItemUnidade && EdUnidade->isEnabled())
-        TFBuscaUnid::ShowListaUnid(LayBusca, EdUnidade, q(item_.CODPROD), q(item_.FControle), amb);
-}
-
-void TFrmTransfere::ValidaPainel(QLineEdit* edit)
-{
-    if (EmUpdate(edit))
-        return;
-    TDMConn& db = DMConn();
-    const Linha tag = Tag(edit);
-    if (edit == EdDescrProd) {
-        if (tag.empty()) {
-            item_.CODPROD.clear();
-            item_.temProduto = false;
-            return;
-        }
-        MostraProduto(CarregaProdutoBipado(db, item_, Texto(tag, "CODPROD"), {}));
-        MostraControle(CarregaControle(db, item_, item_.CODPROD, {}));
-        MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
-        AtualizaQtdTotal();
-    } else if (edit == EdControle) {
-        if (tag.empty()) {
-            item_.FControle.clear();
-            return;
-        }
-        MostraControle(CarregaControle(db, item_, item_.CODPROD, Texto(tag, "CONTROLE")));
-        MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
-        AtualizaQtdTotal();
-    } else if (edit == EdUnidade) {
-        if (tag.empty()) {
-            item_.CODVOL.clear();
-            item_.temUnidade = false;
-            return;
-        }
-        MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, Texto(tag, "CODVOL")));
-        AtualizaQtdTotal();
-    }
+    const TPainelComposicao* p = tbProdutos->LayCompoeLote;
+    if (!p->isVisible())
+        CustomSetFocus(tbProdutos->EdCodBarras, false);
+    else if (p->ListBoxItemLote->isVisible() && p->EdLote->isEnabled() && p->EdLote->text().trimmed().isEmpty())
+        CustomSetFocus(p->EdLote, false);
+    else if (p->LayQtde->isVisible() && p->EdQtde->isEnabled())
+        CustomSetFocus(p->EdQtde, false);
 }
 
 void TFrmTransfere::ConfirmarLote()
 {
-    if (Ocupada() || !FCabecalho || !LayCompoeLote->isVisible())
+    if (Ocupada() || !FCabecalho || !tbProdutos->LayCompoeLote->isVisible())
         return;
-    if (EdQtde->isEnabled())
-        AtualizaQtdTotal();
-    item_.FDtValidade = EdDtVcto->isEnabled() ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
-    // A refused item keeps the panel open with its values; the text reaches a plain message.
-    Gravar(DMConn(), v_, *FCabecalho, item_);
-    FecharTeclado(teclado);
-    LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->Grava(*FCabecalho);
     CriaListaProdutos();
 }
 
 void TFrmTransfere::FechaComposicaoLote()
 {
-    FecharTeclado(teclado);
-    LayCompoeLote->hide();
-    Preenche(EdCodBarras, {}, {});
-    CustomSetFocus(EdCodBarras, false);
+    tbProdutos->EdCodBarras->setProperty("TagString", QString());
+    tbProdutos->EdCodBarras->clear();
+    CustomSetFocus(tbProdutos->EdCodBarras, false);
+}
+
+void TFrmTransfere::SelecionaEndereco(const QString& codigo)
+{
+    tbcEntradas->setCurrentWidget(tbProdutos);
+    tbProdutos->LayCompoeLote->SelecionaEndereco(codigo);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1048,33 +346,30 @@ void TFrmTransfere::CriaListaProdutos(const std::string&)
     if (Ocupada() || !FCabecalho)
         return;
     tbcEntradas->setCurrentWidget(tbProdutos);
-    lvProdutosAnalitico->modelo().Limpa();
+    tbProdutos->LimpaItens();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     Inicia([db, v, linhas, id = FCabecalho->FIDKELM](TTrabalho&) { *linhas = ListaItens(*db, *v, id); },
-           [this, linhas] {
-               mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas->empty());
-               lvProdutosAnalitico->setOpcoes(FCabecalho && !FCabecalho->enviado());
-               lvProdutosAnalitico->modelo().Preenche(std::move(*linhas));
-           },
+           [this, linhas] { tbProdutos->MostraItens(std::move(*linhas), FCabecalho && !FCabecalho->enviado()); },
            [this] {
-               if (RecCodBarras->isVisible())
-                   CustomSetFocus(EdCodBarras, false);
+               if (tbProdutos->RecCodBarras->isVisible())
+                   CustomSetFocus(tbProdutos->EdCodBarras, false);
            });
 }
 
 void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
 {
-    if (Ocupada() || !lvProdutosAnalitico->opcoes())
+    TListaTransfere* lista = tbProdutos->lvProdutosAnalitico;
+    if (Ocupada() || !lista->opcoes())
         return;
-    const QRect icone = TListaTransfere::RetanguloOpcoes(lvProdutosAnalitico->viewport()->width(), 100);
+    const QRect icone = TListaTransfere::RetanguloOpcoes(lista->viewport()->width(), 100);
     if (!icone.contains(ponto))
         return;
     FMenuSheet.reset();
     FMenuSheet = std::make_unique<TActionSheet>(&Principal());
     FMenuSheet->AddItem(
-        q(lvProdutosAnalitico->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
+        q(lista->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
         [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
     FMenuSheet->ShowMenu();
 }
@@ -1090,7 +385,7 @@ void TFrmTransfere::BtExcluirProdutosClick()
     if (!row.is_object())
         return;
     Excluir(DMConn(), v_, Texto(row, "IDKELM"), Inteiro(row, "SEQUENCIA"));
-    Toast(QStringLiteral("Produto excluído"));
+    ui::Toast(*this, QStringLiteral("Produto excluído"));
     CriaListaProdutos();
 }
 
@@ -1115,197 +410,6 @@ void TFrmTransfere::BtFinalizarClick()
             ShowPlainMessage(this, resultado->status.empty() ? QStringLiteral("Documento não aceito pelo servidor.")
                                                              : q(resultado->status));
         });
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Storage addresses
-
-void TFrmTransfere::EdEnderecamentoValidate()
-{
-    if (Atualizando() || TimerCodBarras->isActive() || TimerEndereco->isActive())
-        return;
-    EdEnderecamento->clearFocus();
-    FecharTeclado(teclado);
-    if (!EmUpdate(EdEnderecamento) && EdEnderecamento->isEnabled())
-        TimerEndereco->start();
-}
-
-void TFrmTransfere::Atribui(const QString& codigo)
-{
-    if (Ocupada())
-        return;
-    TDMConn* db = &DMConn();
-    const std::string code = s(codigo);
-    Inicia(
-        [db, code, operador = GCodOperador](TTrabalho& t) {
-            t.MarcaAtualizando();
-            TConnWS* client = &t.Cliente();
-            TEnderecoArmazem::GetArmazem(*db, *client, operador, code);
-        },
-        [this, code] {
-            const auto descricao = AplicaEndereco(DMConn(), item_, code);
-            if (!descricao) {
-                LbEnderecamentoDescrResumida->clear();
-                Preenche(EdEnderecamento, {}, {});
-                return;
-            }
-            LbEnderecamentoDescrResumida->setText(q(*descricao));
-        },
-        [this] {
-            if (Contexto().Mensagem())
-                return;
-            if (EdEnderecamento->text().isEmpty()) {
-                CustomSetFocus(EdEnderecamento, false);
-                Toast(QStringLiteral("Endereço não localizado!"));
-            }
-        });
-}
-
-void TFrmTransfere::ListaEnderecos(std::int64_t ANunota, std::int64_t ACodparc, const std::string& AIdPallet,
-                                   const std::string& ACodRua)
-{
-    if (Ocupada())
-        return;
-    TDMConn* db = &DMConn();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        [db, linhas, ANunota, ACodparc, AIdPallet, ACodRua, operador = GCodOperador,
-         empresa = GCodEmpPreferencial](TTrabalho& t) {
-            t.MarcaAtualizando();
-            TConnWS* client = &t.Cliente();
-            GetArmazenagemSugereAgrupador(*client, *db, operador, AIdPallet, 0, ACodRua.empty() ? "N" : "S");
-            *linhas = AbreConsultaEND(*db, empresa, ANunota, ACodparc, ACodRua);
-        },
-        [this, linhas] {
-            tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto);
-            LbEndxProdDescrProd->setText(q(item_.DESCRPROD));
-            for (QHBoxLayout* l : {ListBoxRUA, ListBoxARMAZEM})
-                while (l->count() > 1)
-                    delete l->takeAt(0)->widget();
-            LayListaRua->hide();
-            LayListaArmazem->hide();
-            mostraAviso(LbENDNaoLocalizado, linhas->empty());
-            lvEnderecos->modelo().Preenche(std::move(*linhas));
-        });
-}
-
-void TFrmTransfere::ListaArmazem()
-{
-    if (Ocupada())
-        return;
-    while (ListBoxARMAZEM->count() > 1)
-        delete ListBoxARMAZEM->takeAt(0)->widget();
-    lvEnderecos->modelo().Limpa();
-    TDMConn* db = &DMConn();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        [db, linhas, operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            GetArmazenagemSugereAgrupador(*client, *db, operador, {}, 0, "S");
-            *linhas = AbreConsultaARMAZEM(*db, empresa);
-        },
-        [this, linhas] {
-            armazens_ = std::move(*linhas);
-            int n = 0;
-            for (const Linha& a : armazens_) {
-                ++n;
-                auto* b = new QPushButton(q(Texto(a, "DESCRENDRESUMIDA")));
-                b->setObjectName(QStringLiteral("BtArm%1").arg(n));
-                b->setProperty("armazem", true);
-                b->setProperty("TagString", q(a.dump()));
-                b->setFocusPolicy(Qt::NoFocus);
-                b->setMinimumSize(150, 50);
-                ListBoxARMAZEM->insertWidget(n - 1, b);
-                connect(b, &QPushButton::clicked, this, [this, n] { RunGuarded(this, [this, n] { SelecionaArmazem(n); }); });
-            }
-            LayListaArmazem->show();
-        });
-}
-
-void TFrmTransfere::SelecionaArmazem(int numero)
-{
-    if (Ocupada())
-        return;
-    MarcaEscolhido("BtArm", numero);
-    lvEnderecos->modelo().Limpa();
-    if (numero >= 1 && numero <= static_cast<int>(armazens_.size()))
-        ListaRuas(Texto(armazens_[static_cast<std::size_t>(numero - 1)], "CODEND"));
-}
-
-void TFrmTransfere::MarcaEscolhido(const char* prefixo, int numero)
-{
-    // The rectangles named prefix + 1, 2, ... up to the first missing one; the chosen one stands out.
-    for (int i = 1;; ++i) {
-        QWidget* r = TbEnderecamentoXProduto->findChild<QWidget*>(QString::fromLatin1(prefixo) + QString::number(i));
-        if (!r)
-            break;
-        r->setProperty("escolhido", i == numero);
-        r->style()->unpolish(r);
-        r->style()->polish(r);
-    }
-}
-
-void TFrmTransfere::ListaRuas(const std::string& codArmazem)
-{
-    if (Ocupada())
-        return;
-    while (ListBoxRUA->count() > 1)
-        delete ListBoxRUA->takeAt(0)->widget();
-    TDMConn* db = &DMConn();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia([db, linhas, codArmazem](TTrabalho&) { *linhas = AbreConsultaRUA(*db, codArmazem); },
-           [this, linhas] {
-               ruas_ = std::move(*linhas);
-               int n = 0;
-               for (const Linha& r : ruas_) {
-                   ++n;
-                   // The street's item takes the tap; its rectangle only shows the choice.
-                   auto* item = new QPushButton;
-                   item->setObjectName(QStringLiteral("LBIRua%1").arg(n));
-                   item->setProperty("TagString", q(r.dump()));
-                   item->setFocusPolicy(Qt::NoFocus);
-                   item->setMinimumSize(150, 50);
-                   item->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
-                   auto* lay = new QHBoxLayout(item);
-                   lay->setContentsMargins(0, 0, 0, 0);
-                   auto* rect = new QLabel(q(Texto(r, "DESCRENDRESUMIDA")), item);
-                   rect->setObjectName(QStringLiteral("BtRua%1").arg(n));
-                   rect->setAlignment(Qt::AlignCenter);
-                   rect->setAttribute(Qt::WA_TransparentForMouseEvents);
-                   rect->setProperty("armazem", true);
-                   lay->addWidget(rect);
-                   ListBoxRUA->insertWidget(n - 1, item);
-                   connect(item, &QPushButton::clicked, this, [this, n] { RunGuarded(this, [this, n] { SelecionaRuas(n); }); });
-               }
-               LayListaRua->show();
-           });
-}
-
-void TFrmTransfere::SelecionaRuas(int numero)
-{
-    if (Ocupada())
-        return;
-    MarcaEscolhido("BtRua", numero);
-    lvEnderecos->modelo().Limpa();
-    if (numero >= 1 && numero <= static_cast<int>(ruas_.size()))
-        ListaEnderecos(0, 0, {}, Texto(ruas_[static_cast<std::size_t>(numero - 1)], "CODEND"));
-}
-
-void TFrmTransfere::lvEnderecosItemClickEx(int row)
-{
-    if (Ocupada() || row < 0 || row >= lvEnderecos->modelo().rowCount())
-        return;
-    const Linha& r = lvEnderecos->modelo().linha(row);
-    if (Texto(r, "EDRTIPO") == "P")
-        return;
-    SelecionaEndereco(q(Texto(r, "EDRCODBARRAS")));
-}
-
-void TFrmTransfere::SelecionaEndereco(const QString& codigo)
-{
-    Preenche(EdEnderecamento, {}, codigo);
-    tbcEntradas->setCurrentWidget(tbProdutos);
-    Atribui(codigo);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 
 // The transfer screens, company transfer (TFrmTransfereEmpresas) and location transfer
 // (TFrmTransfereLocais1): one implementation, told apart by its variant. Pages: the documents kept on
-// the device, the open document (header, scan, items, compose-lot panel) and the storage-address picker.
-// The screen shows, reacts and runs the transfer services on its worker; it is freed when it closes.
+// the device, the open document (header, scan, items, compose-lot panel) and the storage-address picker,
+// each a class of its own; this screen holds their flow and runs the transfer services on its worker.
+// It is freed when it closes.
 
 #include <QPointer>
 #include <QString>
@@ -11,29 +12,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "shell/TelaOperacao.h"
 #include "transfers/TransfereComposicao.h"
 #include "transfers/TransfereDocumento.h"
 
-class QDateEdit;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
-class QVBoxLayout;
 class TActionSheet;
-class TKelmShowMessage;
 
 namespace transfers {
-class TListaTransfere;
+class TPaginaDocumento;
+class TPaginaDocumentos;
+class TPaginaEnderecos;
 }
 
 class TFrmTransfere : public TTelaOperacao {
@@ -48,7 +40,7 @@ public:
     const transfers::TransfereVariante& Variante() const { return v_; }
     // The open document's header, or null on the list page.
     const transfers::TCabecalho* Cabecalho() const { return FCabecalho ? &*FCabecalho : nullptr; }
-    const transfers::TProdutoContado& ItemAtual() const { return item_; }
+    const transfers::TProdutoContado& ItemAtual() const;
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
 
     void CriaListaCargaNota(const std::string& AFiltroIncrem = {});
@@ -57,136 +49,45 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildCargaNota();
-    QWidget* BuildProdutos();
-    QWidget* BuildCompoeLote(QWidget* page);
-    QWidget* BuildEnderecos();
-
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
-    void Preenche(QLineEdit* edit, const std::string& tag, const QString& texto);
-    bool EmUpdate(QObject* edit) const { return emUpdate_.count(edit) != 0; }
-    transfers::Linha Tag(QWidget* w) const;
-    void Toast(const QString& texto);
 
     // Documents and header.
     void IniciaTela();
     void NovaTransferencia();
     void AbreTransferencia(int row);
     void HabilitaEdicao(const std::string& enviado);
-    void AlternaCabecalho();
-    void LayCabHeaderAnimeFinish();
-    void LinhaCabecalhoClick(QWidget* linha);
-    void ValidaCabecalho(QLineEdit* edit);
-    void Rectangle8Click();
+    void CabecalhoAlternado(bool expandido);
+    void VoltaParaDocumentos();
 
     // Scan and panel.
     void EdCodBarrasValidate();
     void ProcessaCodigoBarras(const QString& codigo);
     void EnviarCodBarras(const QString& codigo);
     void ResetaCodBarras();
-    void CompoeLote();
-    void LimpaComposicaoLote();
-    void MostraProduto(const transfers::Linha& row);
-    void MostraControle(const transfers::Linha& row);
-    void MostraUnidade(const transfers::Linha& row);
-    void AtualizaQtdTotal();
-    void AplicaConfiguracao(const transfers::ConfiguracaoPainel& c);
-    void LinhaPainelClick(QWidget* linha);
-    void ValidaPainel(QLineEdit* edit);
+    void FocoAposLeitura();
     void ConfirmarLote();
     void FechaComposicaoLote();
-    void FocoAposLeitura();
+    void SelecionaEndereco(const QString& codigo);
 
     // Items.
     void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
     void BtExcluirProdutosClick();
     void BtFinalizarClick();
 
-    // Addresses.
-    void EdEnderecamentoValidate();
-    void Atribui(const QString& codigo);
-    void ListaEnderecos(std::int64_t ANunota, std::int64_t ACodparc, const std::string& AIdPallet,
-                        const std::string& ACodRua);
-    void ListaArmazem();
-    void ListaRuas(const std::string& codArmazem);
-    void SelecionaArmazem(int numero);
-    void SelecionaRuas(int numero);
-    void MarcaEscolhido(const char* prefixo, int numero);
-    void SelecionaEndereco(const QString& codigo);
-    void lvEnderecosItemClickEx(int row);
-
     const transfers::TransfereVariante& v_;
     std::optional<transfers::TCabecalho> FCabecalho;
-    transfers::TProdutoContado item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    std::set<QObject*> emUpdate_;
-    std::vector<transfers::Linha> armazens_;
-    std::vector<transfers::Linha> ruas_;
 
     QStackedWidget* tbcEntradas = nullptr;
-    QWidget* TbCargaNota = nullptr;
-    QWidget* tbProdutos = nullptr;
-    QWidget* TbEnderecamentoXProduto = nullptr;
+    transfers::TPaginaDocumentos* TbCargaNota = nullptr;
+    transfers::TPaginaDocumento* tbProdutos = nullptr;
+    transfers::TPaginaEnderecos* TbEnderecamentoXProduto = nullptr;
     QWidget* LayBusca = nullptr;
-    // Document list.
-    transfers::TListaTransfere* lvCargaNota = nullptr;
-    QLabel* LbCargaNotaNaoLocalizado = nullptr;
-    QWidget* LayNovoPedido = nullptr;
-    // Document.
-    QWidget* LayCab = nullptr;
-    QFrame* LayCabHeader = nullptr;
-    QFrame* LbiEmpresaOrig = nullptr;
-    QFrame* LbiEmpresaDest = nullptr;
-    QFrame* LbiTipoOperacao = nullptr;
-    QFrame* LbiLocalOrigem = nullptr;
-    QFrame* LbiLocalDestino = nullptr;
-    QLineEdit* EdEmpresaOrig = nullptr;
-    QLineEdit* EdEmpresaDest = nullptr;
-    QLineEdit* EdTipOper = nullptr;
-    QLineEdit* EdLocalOrigem = nullptr;
-    QLineEdit* EdLocalDestino = nullptr;
-    QPushButton* img_borda = nullptr;
-    QWidget* LayCodBarras = nullptr;
-    QFrame* RecCodBarras = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    transfers::TListaTransfere* lvProdutosAnalitico = nullptr;
-    QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
-    QWidget* RecFooter = nullptr;
-    QPushButton* BtFinalizar = nullptr;
-    // Compose-lot panel.
-    QScrollArea* LayCompoeLote = nullptr;
-    QLabel* LbIdPalletCodBarra = nullptr;
-    QFrame* ListBoxItemProduto = nullptr;
-    QLineEdit* EdDescrProd = nullptr;
-    QFrame* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QFrame* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QFrame* ListBoxItemUnidade = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QWidget* LayQtde = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QWidget* LayCompoeLoteValidade = nullptr;
-    QDateEdit* EdDtVcto = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QFrame* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
-    // Address picker.
-    QLabel* LbEndxProdDescrProd = nullptr;
-    QWidget* LayListaArmazem = nullptr;
-    QHBoxLayout* ListBoxARMAZEM = nullptr;
-    QWidget* LayListaRua = nullptr;
-    QHBoxLayout* ListBoxRUA = nullptr;
-    transfers::TListaTransfere* lvEnderecos = nullptr;
-    QLabel* LbENDNaoLocalizado = nullptr;
     // Timers.
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerFinalizar = nullptr;
-    QTimer* TimerEndereco = nullptr;
     QTimer* TimerCliente = nullptr;
 };
 

@@ -291,7 +291,9 @@ TextosItem TextosLinhaItem(const Linha& row)
         t.produto += " (" + controle + ")";
     const double qtd = DecimalDaLinha(row, "QTDVOA");
     t.qtde = "x " + textoQtd(qtd) + "\n" + Texto(row, "DESCRVOL");
-    t.pallet = "PALETE: " + Texto(row, "IDPALLET");
+    const std::string pallet = Texto(row, "IDPALLET");
+    if (EhPallet(pallet))
+        t.pallet = "PALETE: " + pallet;
     return t;
 }
 

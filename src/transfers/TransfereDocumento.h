@@ -154,7 +154,7 @@ std::vector<Linha> ListaItens(TDMConn& db, const TransfereVariante& v, const std
 struct TextosItem {
     std::string produto;  // CODPROD-DESCRPROD (CONTROLE)
     std::string qtde;     // "x " + QTDVOA + line break + DESCRVOL
-    std::string pallet;   // "PALETE: " + IDPALLET
+    std::string pallet;   // "PALETE: " + IDPALLET; empty for an item without pallet
 };
 TextosItem TextosLinhaItem(const Linha& row);
 

@@ -181,7 +181,10 @@ QString TListaTransfere::TextosDocumento(const Linha& row)
 QString TListaTransfere::TextosItem(const Linha& row)
 {
     const auto t = TextosLinhaItem(row);
-    return QStringList{q(t.produto), q(t.qtde), q(t.pallet)}.join(QLatin1Char('\n'));
+    QStringList textos{q(t.produto), q(t.qtde)};
+    if (!t.pallet.empty())
+        textos << q(t.pallet);
+    return textos.join(QLatin1Char('\n'));
 }
 
 QString TListaTransfere::TextosEndereco(const Linha& row)

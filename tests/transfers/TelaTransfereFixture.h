@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,8 @@ struct Tela : testsupport::Shell {
         for (const char* timer : {"TimerCodBarras", "TimerFinalizar", "TimerEndereco"})
             if (t->findChild<QTimer*>(timer)->isActive())
                 return false;
+        if (animando())
+            return false;
         return !t->Worker().running();
     }
     bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
@@ -112,6 +115,22 @@ struct Tela : testsupport::Shell {
             return false;
         testsupport::tapAt(form.get(), p);
         return espera();
+    }
+
+    // Taps the header block at that height (from its top), in its middle: where no row is.
+    bool tocaCabecalho(int y)
+    {
+        QWidget* bloco = w("LayCabHeader");
+        const QPoint p = bloco->mapTo(form.get(), QPoint(bloco->width() / 2, y));
+        if (!testsupport::waitUntil([&] { return form->childAt(p) == bloco; }, 3000))
+            return false;
+        testsupport::tapAt(form.get(), p);
+        return true;
+    }
+    bool animando()
+    {
+        auto* anime = tela() ? w<QPropertyAnimation>("LayCabHeaderAnime") : nullptr;
+        return anime && anime->state() == QAbstractAnimation::Running;
     }
 
     // "Adicionar", then a scan of the product and, when given, a quantity typed.

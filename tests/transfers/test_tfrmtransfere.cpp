@@ -63,7 +63,7 @@ TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuan
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
     const auto itens = t.linhas("lvProdutosAnalitico");
     ASSERT_EQ(itens.size(), 1u);
-    EXPECT_EQ(itens[0].toStdString(), "10-ARROZ TIPO 1 5KG\nx 3\nCX\nPALETE: 0");
+    EXPECT_EQ(itens[0].toStdString(), "10-ARROZ TIPO 1 5KG\nx 3\nCX");
     const std::string cab = t.v.tabelaCab;
     EXPECT_TRUE(std::regex_match(texto(t.db(), "SELECT IDKELM FROM " + cab), std::regex("u12dh[0-9]{12}r[0-9]{1,7}")));
     EXPECT_EQ(texto(t.db(), "SELECT ENVIADO || NUNOTAERP FROM " + cab), "N0");
@@ -275,6 +275,73 @@ TEST_P(TelaTransfere, CollapsingTheHeaderShowsTheScanRowOnlyWithTheRequiredRowsC
         ASSERT_TRUE(t.toca("img_borda"));
         EXPECT_TRUE(t.w("LbiEmpresaOrig")->isVisible());
         EXPECT_FALSE(t.w("LayCodBarras")->isVisible()) << "hidden while the header is expanded";
+    }
+}
+
+// Nothing downloads the stock locations: with the table empty both location lookups say that no
+// location was found (in their own words, not a carrier's); with rows they list them.
+TEST_P(TelaTransfere, TheLocationLookupsSayNoLocationWasFound)
+{
+    for (const char* linha : {"LbiLocalOrigem", "LbiLocalDestino"}) {
+        for (const bool vazia : {true, false}) {
+            Tela t(*GetParam().v, -1);
+            if (vazia)
+                t.db().execute("DELETE FROM TBLOC");
+            ASSERT_TRUE(t.abre());
+            ASSERT_TRUE(t.toca("BtNovoPedido"));
+            ASSERT_TRUE(t.w(linha)->isVisible()) << linha << ": the location rows are in use without the parameter";
+            ASSERT_TRUE(t.toca(linha));
+            auto* aviso = t.w<QLabel>("LbNaoLocalizado");
+            ASSERT_NE(aviso, nullptr) << linha;
+            EXPECT_EQ(aviso->isVisible(), vazia) << linha;
+            EXPECT_EQ(aviso->text().toStdString(), "Nenhum Local Localizado") << linha;
+            std::vector<QString> locais;
+            for (auto* texto : t.w("LayBusca")->findChildren<QLabel*>(QStringLiteral("LvListaMasterDESCRICAO")))
+                locais.push_back(texto->text());
+            EXPECT_EQ(locais, vazia ? std::vector<QString>{}
+                                    : (std::vector<QString>{"101    DEPÓSITO CENTRAL", "202    EXPEDIÇÃO"}))
+                << linha;
+        }
+    }
+}
+
+// A tap on the header block outside its rows toggles it, its height animated like the tab's; on location
+// transfers the collapsed block takes no taps (its tab expands it again). A row keeps its own tap.
+TEST_P(TelaTransfere, ATapOnTheHeaderBlockTogglesIt)
+{
+    const bool locais = !GetParam().v->empresaDestino;
+    Tela t(*GetParam().v, 1);
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.toca("BtNovoPedido"));
+    QWidget* bloco = t.w("LayCabHeader");
+    ASSERT_EQ(bloco->maximumHeight(), 280);
+
+    ASSERT_TRUE(t.toca("LbiEmpresaOrig"));
+    EXPECT_TRUE(t.w("LayBusca")->isVisible()) << "the row's lookup opens";
+    EXPECT_EQ(bloco->maximumHeight(), 280) << "the block stays as it was";
+    ASSERT_TRUE(t.toca("BtFechar"));
+
+    ASSERT_TRUE(t.tocaCabecalho(260));
+    EXPECT_TRUE(t.animando()) << "the height is animated";
+    EXPECT_EQ(bloco->maximumHeight(), 280) << "not collapsed at once";
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(bloco->maximumHeight(), 130);
+    EXPECT_FALSE(t.w("LbiEmpresaOrig")->isVisible());
+    EXPECT_TRUE(t.w("LayCodBarras")->isVisible()) << "collapsed with company and operation type chosen";
+
+    // Collapsed: below the operation type row.
+    ASSERT_TRUE(t.tocaCabecalho(110));
+    EXPECT_EQ(t.animando(), !locais);
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(bloco->maximumHeight(), locais ? 130 : 280);
+    EXPECT_EQ(t.w("LbiEmpresaOrig")->isVisible(), !locais);
+
+    if (locais) {
+        ASSERT_TRUE(t.toca("img_borda"));
+        EXPECT_EQ(bloco->maximumHeight(), 280);
+        ASSERT_TRUE(t.tocaCabecalho(260));
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(bloco->maximumHeight(), 130) << "expanded again, the block takes taps";
     }
 }
 

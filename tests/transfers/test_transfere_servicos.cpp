@@ -417,3 +417,19 @@ TEST(TransfereItens, AnItemRowShowsProductQuantityAndPallet)
     EXPECT_EQ(t.qtde, "x 1.234,5\nCX");
     EXPECT_EQ(t.pallet, "PALETE: P1");
 }
+
+// Only an item of a pallet label has a pallet line; one scanned without pallet (the server sends "0",
+// blanks or nothing) shows none, not "PALETE: 0".
+TEST(TransfereItens, OnlyAnItemOfAPalletShowsThePalletLine)
+{
+    struct Caso {
+        json idpallet;
+        const char* linha;
+    };
+    for (const Caso& c : {Caso{"P1", "PALETE: P1"}, Caso{"0", ""}, Caso{"", ""}, Caso{" 0 ", ""}, Caso{nullptr, ""}}) {
+        json row{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ"}, {"QTDVOA", 2}, {"DESCRVOL", "CX"}};
+        if (!c.idpallet.is_null())
+            row["IDPALLET"] = c.idpallet;
+        EXPECT_EQ(TextosLinhaItem(row).pallet, c.linha) << c.idpallet.dump();
+    }
+}

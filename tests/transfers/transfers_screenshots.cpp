@@ -73,6 +73,11 @@ bool telas(const transfers::TransfereVariante& v, const QString& folder, const c
     t.toca("BtVoltarCompoeLote");
     settle(200);
     testsupport::saveScreenshot(t.form.get(), folder, nome("cabecalho").c_str());
+    // The header collapsed by a tap on its block, then expanded again by its tab.
+    t.tocaCabecalho(260);
+    t.espera();
+    testsupport::saveScreenshot(t.form.get(), folder, nome("cabecalho_recolhido").c_str());
+    t.toca("img_borda");
     testsupport::digita(t.w<QLineEdit>("EdCodBarras"), "7891000100103");
     QTest::keyClick(t.w<QLineEdit>("EdCodBarras"), Qt::Key_Return);
     settle(600);

@@ -248,7 +248,7 @@ BuscaDef BuscaEmpresa(std::int64_t ACodemp, std::int64_t ACodempNot)
 
 BuscaDef BuscaLocal()
 {
-    return master("TFBuscaLocal", "LOCAL", "Nenhuma Transportadora Localizada",
+    return master("TFBuscaLocal", "LOCAL", "Nenhum Local Localizado",
                   "SELECT CODLOCAL, DESCRLOCAL FROM TBLOC WHERE DESCRLOCAL <> '' AND CODLOCAL <> 0"
                   " AND (CODLOCAL = :FILTROCODPAR OR UPPERU(DESCRLOCAL) LIKE :FILTRO) ORDER BY DESCRLOCAL",
                   "FILTROCODPAR", "{CODLOCAL}    {DESCRLOCAL}", "{DESCRLOCAL}");

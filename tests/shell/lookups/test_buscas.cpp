@@ -281,7 +281,7 @@ TEST(Buscas, EmptyResultShowsTheNotFoundTextAndANewOpeningReplacesTheFrame)
     TFBuscaLocal::ShowListaMaster(t.LayBusca, t.EdAlvo, t.ambiente());
     EXPECT_EQ(t.LayBusca->findChildren<TFBusca*>().size(), 1);
     EXPECT_EQ(t.frame()->objectName(), "TFBuscaLocal");
-    EXPECT_EQ(t.child<QLabel>("LbNaoLocalizado")->text(), "Nenhuma Transportadora Localizada");
+    EXPECT_EQ(t.child<QLabel>("LbNaoLocalizado")->text(), "Nenhum Local Localizado");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
 }

@@ -1,0 +1,32 @@
+#include "transfers/BlocoCabecalho.h"
+
+#include <QPropertyAnimation>
+
+namespace transfers {
+
+TBlocoCabecalho::TBlocoCabecalho(QWidget* parent, const QString& objectName)
+    : QFrame(parent), anime_(new QPropertyAnimation(this, "Height", this))
+{
+    setObjectName(objectName);
+    anime_->setObjectName(objectName + QStringLiteral("Anime"));
+    anime_->setDuration(100);
+    DefineAltura(kExpandido);
+    connect(anime_, &QPropertyAnimation::finished, this, &TBlocoCabecalho::fimDaAnimacao);
+}
+
+void TBlocoCabecalho::Expande()
+{
+    anime_->stop();
+    DefineAltura(kExpandido);
+}
+
+void TBlocoCabecalho::Alterna()
+{
+    anime_->stop();
+    const bool recolhe = Altura() != kRecolhido;
+    anime_->setStartValue(recolhe ? kExpandido : kRecolhido);
+    anime_->setEndValue(recolhe ? kRecolhido : kExpandido);
+    anime_->start();
+}
+
+}  // namespace transfers

@@ -1,0 +1,100 @@
+#include "transfers/PaginaDocumento.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/TelaOperacao.h"
+#include "shell/TelaUi.h"
+#include "transfers/CabecalhoDocumento.h"
+#include "transfers/PainelComposicao.h"
+#include "transfers/TelaTransfereUi.h"
+#include "transfers/TransfereListas.h"
+#include "transfers/TransfereVariante.h"
+
+namespace transfers {
+
+using telaui::botao;
+using telaui::named;
+
+TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
+                                   QWidget* layBusca, const QTimer* timerCodBarras)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tbProdutos"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* coluna = new QWidget(this);
+    grid->addWidget(coluna, 0, 0);
+    auto* v = new QVBoxLayout(coluna);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+
+    auto* voltarBt = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
+    auto* titulo = telaui::rotulo(nullptr, "LbTipoMovimentacao", 18, true);
+    titulo->setText(QString::fromUtf8(variante.titulo));
+    v->addWidget(ui::cabecalho(coluna, "RecCabecalhoProdutos", voltarBt, titulo, nullptr));
+    connect(voltarBt, &QPushButton::clicked, this, &TPaginaDocumento::voltar);
+
+    LayCab = new TCabecalhoDocumento(coluna, tela, variante, layBusca);
+    v->addWidget(LayCab);
+
+    // Barcode row.
+    LayCodBarras = named(new QWidget(coluna), "LayCodBarras");
+    auto* lay = new QHBoxLayout(LayCodBarras);
+    lay->setContentsMargins(0, 0, 0, 0);
+    RecCodBarras = named(new QFrame(LayCodBarras), "RecCodBarras");
+    RecCodBarras->setFixedHeight(46);
+    auto* recRow = new QHBoxLayout(RecCodBarras);
+    recRow->setContentsMargins(10, 2, 3, 2);
+    EdCodBarras = named(new QLineEdit(RecCodBarras), "EdCodBarras");
+    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
+    EdCodBarras->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 15px;"));
+    recRow->addWidget(EdCodBarras, 1);
+    auto* enviar = botao(RecCodBarras, "BtEnviarCodBarras", QStringLiteral("➤"));
+    enviar->setFixedSize(40, 40);
+    recRow->addWidget(enviar);
+    lay->addWidget(RecCodBarras);
+    v->addWidget(LayCodBarras);
+    connect(EdCodBarras, &QLineEdit::returnPressed, this, &TPaginaDocumento::codBarrasValidado);
+    tela.RegistraLeitura(coluna, EdCodBarras);
+    connect(enviar, &QPushButton::clicked, this, &TPaginaDocumento::enviarCodBarras);
+
+    lvProdutosAnalitico = new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
+    v->addWidget(telaui::listaComAviso(coluna, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
+                                       "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
+                 1);
+    connect(lvProdutosAnalitico, &TListaTransfere::tocado, this, &TPaginaDocumento::itemTocado);
+
+    RecFooter = named(new QWidget(coluna), "RecFooter");
+    auto* rodape = new QHBoxLayout(RecFooter);
+    rodape->setContentsMargins(0, 0, 0, 0);
+    rodape->addStretch(1);
+    BtFinalizar = botao(RecFooter, "BtFinalizar", QStringLiteral("FINALIZAR"));
+    BtFinalizar->setMinimumSize(150, 50);
+    rodape->addWidget(BtFinalizar);
+    v->addWidget(RecFooter);
+    connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
+
+    LayCompoeLote = new TPainelComposicao(this, tela, variante, layBusca, timerCodBarras);
+    grid->addWidget(LayCompoeLote, 0, 0);
+    LayCompoeLote->hide();
+}
+
+void TPaginaDocumento::LimpaItens()
+{
+    lvProdutosAnalitico->modelo().Limpa();
+}
+
+void TPaginaDocumento::MostraItens(std::vector<Linha> linhas, bool opcoes)
+{
+    telaui::mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
+    lvProdutosAnalitico->setOpcoes(opcoes);
+    lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
+}
+
+}  // namespace transfers

@@ -1,0 +1,57 @@
+#pragma once
+
+// The page of an open transfer document: its header, the scan row, the stored items with their options
+// icon and "FINALIZAR"; the compose-lot panel lies over it. What the taps do is the screen's.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "transfers/TransfereDocumento.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TTelaOperacao;
+
+namespace transfers {
+
+class TCabecalhoDocumento;
+class TListaTransfere;
+class TPainelComposicao;
+struct TransfereVariante;
+
+class TPaginaDocumento : public QWidget {
+    Q_OBJECT
+public:
+    TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante, QWidget* layBusca,
+                     const QTimer* timerCodBarras);
+
+    void LimpaItens();
+    // The items of the document; opcoes: each row shows its options icon (not on a sent document).
+    void MostraItens(std::vector<Linha> linhas, bool opcoes);
+
+    TCabecalhoDocumento* LayCab = nullptr;
+    QWidget* LayCodBarras = nullptr;
+    QFrame* RecCodBarras = nullptr;
+    QLineEdit* EdCodBarras = nullptr;
+    TListaTransfere* lvProdutosAnalitico = nullptr;
+    QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
+    QWidget* RecFooter = nullptr;
+    QPushButton* BtFinalizar = nullptr;
+    TPainelComposicao* LayCompoeLote = nullptr;
+
+signals:
+    // The back button of the band.
+    void voltar();
+    // Enter in the scan field.
+    void codBarrasValidado();
+    // The send button beside the scan field.
+    void enviarCodBarras();
+    void itemTocado(int row, QPoint pontoNaLinha);
+    void finalizar();
+};
+
+}  // namespace transfers

@@ -1,0 +1,92 @@
+#pragma once
+
+// The compose-lot panel of a transfer screen, laid over the document page: the product of the last scan
+// with its control, lot, unit, quantity, validity and (grouped addressing, no pallet) storage address.
+// It holds the item being composed; the screen stores it on confirmation. Its lookups open in the
+// screen's lookup area.
+
+#include <QScrollArea>
+
+#include "transfers/TelaTransfereUi.h"
+#include "transfers/TransfereComposicao.h"
+#include "transfers/TransfereDocumento.h"
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class TTelaOperacao;
+
+namespace transfers {
+
+class TPainelComposicao : public QScrollArea {
+    Q_OBJECT
+public:
+    // layBusca: where the lookups open; timerCodBarras: a scan on its way (the address row then waits).
+    TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante, QWidget* layBusca,
+                      const QTimer* timerCodBarras);
+
+    // Fills and opens the panel from the rows of the last scan; a pallet label of the open document, of
+    // another company or without its stock location ends it (an error, a toast, a message).
+    void CompoeLote(const TCabecalho& cabecalho);
+    // Stores the item in the document; the panel closes. A refused item keeps the panel open.
+    void Grava(TCabecalho& cabecalho);
+    // The address tapped in the picker: written in the address row and looked up.
+    void SelecionaEndereco(const QString& codigo);
+    void StopTimers();
+
+    const TProdutoContado& Item() const { return item_; }
+
+    QLabel* LbIdPalletCodBarra = nullptr;
+    QFrame* ListBoxItemProduto = nullptr;
+    QLineEdit* EdDescrProd = nullptr;
+    QFrame* ListBoxItemControle = nullptr;
+    QLineEdit* EdControle = nullptr;
+    QFrame* ListBoxItemLote = nullptr;
+    QLineEdit* EdLote = nullptr;
+    QFrame* ListBoxItemUnidade = nullptr;
+    QLineEdit* EdUnidade = nullptr;
+    QWidget* LayQtde = nullptr;
+    QLineEdit* EdQtde = nullptr;
+    QWidget* LayCompoeLoteValidade = nullptr;
+    QDateEdit* EdDtVcto = nullptr;
+    QLabel* QtdTotal = nullptr;
+    QFrame* ListBoxItemEnderecamento = nullptr;
+    QLineEdit* EdEnderecamento = nullptr;
+    QLabel* LbEnderecamentoDescrResumida = nullptr;
+    QTimer* TimerEndereco = nullptr;
+
+signals:
+    // "CONFIRMAR" or Enter in the quantity.
+    void confirmar();
+    // The back button: the panel closed without storing.
+    void fechado();
+    // "Buscar": the suggested addresses of the item.
+    void buscarEnderecos();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LimpaComposicaoLote();
+    void MostraProduto(const Linha& row);
+    void MostraControle(const Linha& row);
+    void MostraUnidade(const Linha& row);
+    void AtualizaQtdTotal();
+    void AplicaConfiguracao(const ConfiguracaoPainel& c);
+    void LinhaPainelClick(QWidget* linha);
+    void ValidaPainel(QLineEdit* edit);
+    void FechaComposicaoLote();
+    void EdEnderecamentoValidate();
+    void Atribui(const QString& codigo);
+
+    TTelaOperacao& tela_;
+    const TransfereVariante& v_;
+    QWidget* LayBusca;
+    const QTimer* TimerCodBarras;
+    TProdutoContado item_;
+    ui::TEscritas escritas_;
+};
+
+}  // namespace transfers

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the pages of the transfer screens share to look alike: the screen's style sheet, the header band,
+// the labelled rows of the header and of the compose-lot panel, and the text conversions.
+
+#include <QString>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "transfers/TransfereDocumento.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QObject;
+class QWidget;
+class TTelaOperacao;
+struct TBuscaAmbiente;
+
+namespace transfers::ui {
+
+// The style sheet of the whole screen (set once, on the screen).
+const char* Estilo();
+
+inline QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+inline std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A text or field inside a panel: no frame of its own, whatever the panel's style.
+QString DentroDoPainel();
+QString RotuloDoPainel();
+
+// A header band: back button, title, optional right button (or a blank of its width).
+QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita);
+
+// A row with its caption above its edit. A lookup row takes the tap itself (the edit shows the choice and
+// takes neither taps nor focus): the caller filters the row's release.
+QFrame* linhaRotulada(QWidget* parent, const char* nome, const char* nomeEdit, const QString& prompt, QLineEdit*& edit,
+                      bool busca);
+
+// The chosen row an edit keeps as JSON text (its "TagString"); an empty object when nothing is chosen.
+Linha Tag(QWidget* w);
+
+// What a lookup opened from the screen uses: its wait overlay and its sound.
+TBuscaAmbiente Ambiente(TTelaOperacao& tela);
+
+// A toast of the screen: dim grey box, white text, 3 seconds.
+void Toast(TTelaOperacao& tela, const QString& texto);
+
+// The program's own writes into the edits: an edit's change handler does nothing while the program
+// writes into it (Em), only for what the operator chose or typed.
+class TEscritas {
+public:
+    // The row as JSON text into the edit's "TagString" and its text.
+    void Preenche(QLineEdit* edit, const std::string& tag, const QString& texto);
+    void Durante(QObject* edit, const std::function<void()>& escrita);
+    bool Em(QObject* edit) const { return em_.count(edit) != 0; }
+
+private:
+    std::set<QObject*> em_;
+};
+
+}  // namespace transfers::ui
