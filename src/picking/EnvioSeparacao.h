@@ -57,8 +57,8 @@ void AtualizaEnvioItens(const DefinicaoSeparacao& def, TDMConn& db, const TPedid
 // start mark the server has not taken yet goes first; then every unsent line becomes pending again and
 // each is posted alone to the screen's send method and marked sent ("S"), or refused ("N" with the
 // reply's STATUS, "Não Enviado" when the reply has no CODSTATUS), which stops the send with that reason.
-// A transport failure leaves the line pending.
+// A transport failure leaves the line pending. The lines go with "CODUSU" = the operator's code.
 void EnviaItensSeparados(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
-                         int GCodOperador);
+                         int codOperador);
 
 }  // namespace picking

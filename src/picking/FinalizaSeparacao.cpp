@@ -5,6 +5,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
+#include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "picking/EnvioSeparacao.h"
@@ -86,7 +87,7 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
     const json reply =
         AConnWS.PostServer(TConnWS::kServerClass, def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA", *body);
     if (!reply.contains("CODSTATUS")) {
-        AtualizaEnvioItens(def, db, pick, "N", "Não Enviado");
+        AtualizaEnvioItens(def, db, pick, "N", envio::kNaoEnviado);
         return f;
     }
     if (StatusCodeOf(reply) != 100) {
