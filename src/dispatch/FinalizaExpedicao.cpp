@@ -217,7 +217,7 @@ int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho)
     return static_cast<int>(q.asInt(0));
 }
 
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int GCodOperador)
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int codOperador)
 {
     Linha row = Linha::object();
     {
@@ -235,7 +235,7 @@ void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConfere
         throw AppError("Conferência não finalizada: " + std::to_string(pendentes) +
                        (pendentes == 1 ? " item não foi enviado." : " itens não foram enviados."));
     Linha corpo = row;
-    corpo["CODUSU"] = GCodOperador;
+    corpo["CODUSU"] = codOperador;
     const nlohmann::ordered_json reply =
         client.PostServer(TConnWS::kServerClass, "EXPEDICAOFINALIZA", nlohmann::ordered_json::array({corpo}));
     if (!reply.contains("CODSTATUS"))

@@ -73,6 +73,6 @@ int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho);
 // Posts the close of the conference to EXPEDICAOFINALIZA (the first item of the work, with "CODUSU"). The
 // close goes only when the server accepted every item; a refused or unanswered close raises its text, and
 // the conference stays open on the device.
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int GCodOperador);
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int codOperador);
 
 }  // namespace dispatch

@@ -90,20 +90,20 @@ std::vector<Linha> TBuscaDocas::ListaBuscaDocas(const Linha& AReply)
     return ListaBuscaProdutos(AReply);
 }
 
-Linha BuscaEndereco(TDMConn& db, TConnWS& client, int GCodOperador, const std::string& ACodigo)
+Linha BuscaEndereco(TDMConn& db, TConnWS& client, int codOperador, const std::string& ACodigo)
 {
     const std::string codigo = aparado(ACodigo);
-    TEnderecoArmazem::GetArmazem(db, client, GCodOperador, codigo);
+    TEnderecoArmazem::GetArmazem(db, client, codOperador, codigo);
     nlohmann::ordered_json endereco = nlohmann::ordered_json::object();
     LerEnderecoJSON(db, endereco, codigo);
     return endereco;
 }
 
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int GCodOperador, int ACodemp, int ANunota, int ACodparc,
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int codOperador, int ACodemp, int ANunota, int ACodparc,
                                   const std::string& AControle, const std::string& ACodprod,
                                   const std::string& AIdPallet)
 {
-    BaixaSugestaoEnderecos(db, client, GCodOperador, AIdPallet, 0, "N");
+    BaixaSugestaoEnderecos(db, client, codOperador, AIdPallet, 0, "N");
     return AbreConsultaEND(db, ACodemp, ANunota, AControle, ACodprod, {}, ACodparc);
 }
 

@@ -17,7 +17,6 @@
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "platform/AppError.h"
 
 namespace armazenagem {
@@ -171,9 +170,9 @@ std::string CodigoDaLeitura(std::string_view text, TQrCodeBipado& qr)
     return trimmed(text);
 }
 
-void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, const std::string& code)
+void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
-    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMCODETQ", {static_cast<long long>(GCodOperador), code, ""});
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMCODETQ", {static_cast<long long>(codOperador), code, ""});
     GravarVolumesColetando(db, conn.reply());
 }
 
@@ -182,16 +181,17 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::Recusa);
 }
 
-void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag)
+void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code,
+                                   const std::string& flag)
 {
-    BaixaSugestaoEnderecos(db, conn, GCodOperador, code, 0, flag);
+    BaixaSugestaoEnderecos(db, conn, codOperador, code, 0, flag);
 }
 
-void BuscaEtiqueta(TDMConn& db, TConnWS& conn, const std::string& code)
+void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
-    GetArmazenagemCodEtq(db, conn, code);
+    GetArmazenagemCodEtq(db, conn, codOperador, code);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    GetArmazenagemSugereAgrupador(db, conn, code, "N");
+    GetArmazenagemSugereAgrupador(db, conn, codOperador, code, "N");
 }
 
 std::int64_t TLeituraArmazenagem::CodParcNumero() const
@@ -315,11 +315,11 @@ double QuantidadeAPostar(const TLeituraArmazenagem& leitura, std::string_view te
     return static_cast<double>(*whole);
 }
 
-std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, const std::string& code)
+std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
     if (TrimBlanks(code).empty())
         throw AppError(kEnderecoVazio);
-    ::TEnderecoArmazem::GetArmazem(db, conn, GCodOperador, code);
+    ::TEnderecoArmazem::GetArmazem(db, conn, codOperador, code);
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
     LerEnderecoJSON(db, row, code);
     if (row.empty())
@@ -358,24 +358,24 @@ std::string EnderecoAPostar(const TLeituraArmazenagem& leitura, const std::optio
     return found->CodBarras;
 }
 
-TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, const TLeituraArmazenagem& leitura,
+TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, int codOperador, const TLeituraArmazenagem& leitura,
                                     const std::string& endereco, double qtdNeg, const std::string& hoje)
 {
     if (leitura.Enderecamento && TrimBlanks(endereco).empty())
         throw AppError(kEnderecoVazio);
-    EnderecaPallet(conn, leitura.IdPallet, leitura.CodProd, leitura.Controle, qtdNeg, endereco);
+    EnderecaPallet(conn, codOperador, leitura.IdPallet, leitura.CodProd, leitura.Controle, qtdNeg, endereco);
     TResultadoArmazenagem r;
     try {
-        BaixaProdutividade(db, conn, hoje, "");
+        BaixaProdutividade(db, conn, codOperador, hoje, "");
     } catch (const std::exception& e) {
         r.FalhaProdutividade = e.what();
     }
     return r;
 }
 
-void BuscaTarefas(TDMConn& db, TConnWS& conn)
+void BuscaTarefas(TDMConn& db, TConnWS& conn, int codOperador)
 {
-    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMTAREFADISPONIVEL", {static_cast<long long>(GCodOperador), ""});
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMTAREFADISPONIVEL", {static_cast<long long>(codOperador), ""});
     ReplaceTableRows(db, conn.reply(), kTBARMAZENTAREFA);
 }
 
@@ -449,16 +449,16 @@ std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int6
     return EnderecosSugeridos(db, f);
 }
 
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codEmp, std::int64_t nunota,
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp, std::int64_t nunota,
                                   std::int64_t codParc, const std::string& idPallet, const std::string& codRua)
 {
-    GetArmazenagemSugereAgrupador(db, conn, idPallet, TrimBlanks(codRua).empty() ? "N" : "S");
+    GetArmazenagemSugereAgrupador(db, conn, codOperador, idPallet, TrimBlanks(codRua).empty() ? "N" : "S");
     return ConsultaEnderecos(db, codEmp, nunota, codParc, codRua);
 }
 
-std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, std::int64_t codEmp)
+std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp)
 {
-    GetArmazenagemSugereAgrupador(db, conn, "", "S");
+    GetArmazenagemSugereAgrupador(db, conn, codOperador, "", "S");
     return ConsultaArmazens(db, codEmp);
 }
 
