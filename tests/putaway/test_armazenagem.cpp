@@ -79,6 +79,42 @@ TEST(QrCodeBipado, ReadsTheLabelValuesAndRefusesWhatIsNoLabel)
         EXPECT_EQ(errorOf([&] { CodigoDaLeitura(r.text, qr); }), r.error) << r.text;
 }
 
+// The forms a label's values come in, as the row reader takes them.
+TEST(QrCodeBipado, TheFormsOfEachValue)
+{
+    const struct {
+        const char* text;
+        std::int64_t codprod;
+        std::int64_t pallet;
+        double qtde;
+        const char* codbarras;
+    } forms[] = {
+        {R"({"CODPROD":10,"PALLET":"7","QTDE":2.5,"CODBARRAS":"E1"})", 10, 7, 2.5, "E1"},
+        {R"({"CODPROD":" 10 ","PALLET":"7.0","QTDE":"2,5","CODBARRAS":789})", 10, 7, 2.5, "789"},
+        {R"({"CODPROD":10.0,"PALLET":"7,0","QTDE":"1e3","CODBARRAS":null})", 10, 7, 1000, ""},
+        {R"({"CODPROD":3000000000,"QTDE":"","CODBARRAS":"E 2"})", 3000000000, 0, 0, "E 2"},
+    };
+    for (const auto& f : forms) {
+        TQrCodeBipado qr;
+        EXPECT_EQ(CodigoDaLeitura(f.text, qr), f.codbarras) << f.text;
+        EXPECT_EQ(qr.CODPROD, f.codprod) << f.text;
+        EXPECT_EQ(qr.PALLET, f.pallet) << f.text;
+        EXPECT_DOUBLE_EQ(qr.QTDE, f.qtde) << f.text;
+    }
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {R"({"CODPROD":"1234567890123456789012345"})", "'1234567890123456789012345' não é um valor inteiro válido (CODPROD)"},
+        {R"({"PALLET":true})", "'true' não é um valor inteiro válido (PALLET)"},
+        {R"({"QTDEUNDCOMPRA":"1.234,5"})", "'1.234,5' não é um valor decimal válido (QTDEUNDCOMPRA)"},
+    };
+    for (const auto& r : refused) {
+        TQrCodeBipado qr;
+        EXPECT_EQ(errorOf([&] { CodigoDaLeitura(r.text, qr); }), r.error) << r.text;
+    }
+}
+
 TEST_F(Armazenagem, TheLabelLookupSendsEachCodeAsOneSegment)
 {
     for (const std::string code : {"ETQ123", "ETQ 1/2", ""}) {
