@@ -67,10 +67,10 @@ bool ChaveAtiva(TDMConn& db, const std::string& OBJETO, const std::string& OBJET
     }
 }
 
-UrlPath CaminhoCodBarras(int GCodOperador, const std::string& ACodBarras, int ACodprod, int ANunota, int AOrdemCarga)
+UrlPath CaminhoCodBarras(int codOperador, const std::string& ACodBarras, int ACodprod, int ANunota, int AOrdemCarga)
 {
     const int carga = ANunota == 0 ? AOrdemCarga : 0;
-    return {GCodOperador, ACodBarras, carga, ANunota, " ", " ", 0, ACodprod, ""};
+    return {codOperador, ACodBarras, carga, ANunota, " ", " ", 0, ACodprod, ""};
 }
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
@@ -78,26 +78,26 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     GravaVolumesColetando(db, reply, ColunasVolumesColetando(), MembroAusente::LeVazio);
 }
 
-void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras, int ACodprod,
+void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras, int ACodprod,
                         int ANunota, int AOrdemCarga)
 {
     client.GetServer(TConnWS::kServerClass, "EXPEDICAOCODBARRAS",
-                     CaminhoCodBarras(GCodOperador, std::string(TrimBlanks(ACodBarras)), ACodprod, ANunota, AOrdemCarga));
+                     CaminhoCodBarras(codOperador, std::string(TrimBlanks(ACodBarras)), ACodprod, ANunota, AOrdemCarga));
     GravarVolumesColetando(db, client.reply());
 }
 
-UrlPath CaminhoCodBarrasCorte(int GCodOperador, const std::string& ACodBarras, int ACodemp, int ANunota,
+UrlPath CaminhoCodBarrasCorte(int codOperador, const std::string& ACodBarras, int ACodemp, int ANunota,
                               int AOrdemCarga)
 {
     const int carga = ANunota == 0 ? AOrdemCarga : 0;
-    return {GCodOperador, ACodBarras, ACodemp, carga, ANunota, "", ""};
+    return {codOperador, ACodBarras, ACodemp, carga, ANunota, "", ""};
 }
 
-void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras,
+void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras,
                        const ChaveConferencia& lista)
 {
     client.GetServer(TConnWS::kServerClass, "SEPARACAOCODBARRASITENSSEPARADOS",
-                     CaminhoCodBarrasCorte(GCodOperador, std::string(TrimBlanks(ACodBarras)), lista.CODEMP, lista.NUNOTA,
+                     CaminhoCodBarrasCorte(codOperador, std::string(TrimBlanks(ACodBarras)), lista.CODEMP, lista.NUNOTA,
                                            lista.ORDEMCARGA));
     GravarVolumesColetando(db, client.reply());
 }
@@ -138,13 +138,13 @@ void ItemExpedicao::DefineQuantidade(const std::string& texto)
     QTDNEG = valor * QUANTIDADE;
 }
 
-std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int GCodOperador)
+std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int codOperador)
 {
-    return IdMobileDoItem(CODPROD, CONTROLE, GCodOperador);
+    return IdMobileDoItem(CODPROD, CONTROLE, codOperador);
 }
 
 ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte, const std::string& origem,
-                         int GCodOperador, const std::string& etiquetaRepetida)
+                         int codOperador, const std::string& etiquetaRepetida)
 {
     ItemExpedicao item;
     {
@@ -211,7 +211,7 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
             item.QUANTIDADE = q.asFloat("QUANTIDADE");
         }
     }
-    item.IDMOBILE = NovoIDMOBILE(item.CODPROD, item.CONTROLE, GCodOperador);
+    item.IDMOBILE = NovoIDMOBILE(item.CODPROD, item.CONTROLE, codOperador);
     if (item.etiqueta()) {
         item.QTDNEGVOA = item.QTD;
         item.QTDNEG = item.QTDVOA;
@@ -329,13 +329,13 @@ int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExp
     return idVolume;
 }
 
-nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int GCodOperador,
+nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int codOperador,
                                            const std::string& APossuiProduto)
 {
     return nlohmann::ordered_json::array({{{"CODEMP", std::to_string(lista.CODEMP)},
                                            {"NUNOTA", std::to_string(lista.NUNOTA)},
                                            {"ORDEMCARGA", std::to_string(lista.ORDEMCARGA)},
-                                           {"CODOPERADOR", std::to_string(GCodOperador)},
+                                           {"CODOPERADOR", std::to_string(codOperador)},
                                            {"POSSUIPRODUTO", APossuiProduto}}});
 }
 
@@ -349,7 +349,7 @@ void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& bod
 }
 
 void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TConnWS>()>& novoCliente,
-                             const ChaveConferencia& lista, int GCodOperador)
+                             const ChaveConferencia& lista, int codOperador)
 {
     std::int64_t linhas = 0;
     {
@@ -363,7 +363,7 @@ void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TC
         return;
     std::unique_ptr<TConnWS> client = novoCliente();
     ConectaServidor(*client, db);
-    PostExpedicaoSetDhInicio(*client, CorpoInicioExpedicao(lista, GCodOperador, linhas == 0 ? "N" : "S"));
+    PostExpedicaoSetDhInicio(*client, CorpoInicioExpedicao(lista, codOperador, linhas == 0 ? "N" : "S"));
 }
 
 std::vector<Linha> GetBuscaProdutos(TConnWS& client, const std::string& texto, int AOrdemCarga, int ANunota)

@@ -34,17 +34,17 @@ bool ChaveAtiva(TDMConn& db, const std::string& OBJETO, const std::string& OBJET
 
 // The path of EXPEDICAOCODBARRAS: operator / code / load or 0 / order or 0 / " " / " " / 0 / product /.
 // The load goes only for a whole load (NUNOTA 0).
-UrlPath CaminhoCodBarras(int GCodOperador, const std::string& ACodBarras, int ACodprod, int ANunota, int AOrdemCarga);
+UrlPath CaminhoCodBarras(int codOperador, const std::string& ACodBarras, int ACodprod, int ANunota, int AOrdemCarga);
 // Replaces TBVOACOLETANDO with the reply's data rows, in one transaction.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
 // GET of the scanned code (trimmed), then GravarVolumesColetando.
-void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras, int ACodprod,
+void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras, int ACodprod,
                         int ANunota, int AOrdemCarga);
 
 // The path of SEPARACAOCODBARRASITENSSEPARADOS: operator / code / company / load or 0 / order or 0 / "" /.
-UrlPath CaminhoCodBarrasCorte(int GCodOperador, const std::string& ACodBarras, int ACodemp, int ANunota,
+UrlPath CaminhoCodBarrasCorte(int codOperador, const std::string& ACodBarras, int ACodemp, int ANunota,
                               int AOrdemCarga);
-void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& ACodBarras,
+void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras,
                        const ChaveConferencia& lista);
 
 // The refusal the switches make of the scan now in the scratch table (the text of the "VALIDAÇÃO" box),
@@ -81,13 +81,13 @@ struct ItemExpedicao {
 };
 
 // The key of a scan: "p" + CODPROD + "c" + CONTROLE + "u" + operator + "dh" + yymmddhhnnss + "r" + random.
-std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int GCodOperador);
+std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int codOperador);
 
 // Composes the item of the first scratch row (the panel's values). A pallet label already in the journal
 // (of any conference) raises etiquetaRepetida. The lot of a lot-controlled product without one is
 // proposed from the requested items of the conference (lista). Thread: any.
 ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte, const std::string& origem,
-                         int GCodOperador, const std::string& etiquetaRepetida);
+                         int codOperador, const std::string& etiquetaRepetida);
 
 // The lot chosen in the lot picker, checked against the requested items; empty when not requested.
 std::string LoteRequisitado(TDMConn& db, const ChaveConferencia& lista, const std::string& CODPROD,
@@ -113,13 +113,13 @@ int GetUltimoPallet(TDMConn& db, const ChaveConferencia& pedido);
 int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExpedicao& item, int idVolume);
 
 // The body of EXPEDICAOSETDHINICIO: one object of texts CODEMP, NUNOTA, ORDEMCARGA, CODOPERADOR, POSSUIPRODUTO.
-nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int GCodOperador,
+nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int codOperador,
                                            const std::string& APossuiProduto);
 void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& body);
 // After a recording: tells the server the conference started when it holds exactly one item ("S"), or none
 // ("N"); with more items nothing is sent. The client is made only when a request goes out.
 void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TConnWS>()>& novoCliente,
-                             const ChaveConferencia& lista, int GCodOperador);
+                             const ChaveConferencia& lista, int codOperador);
 
 // The product search by name: GET "SEPARAPESQUISAPROD" / text / load / order /, the data rows.
 inline constexpr std::size_t kMinimoPesquisa = 5;

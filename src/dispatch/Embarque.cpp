@@ -47,9 +47,9 @@ bool TEmbarque::CargaPossuiNota(TDMConn& db) const
     return q.next() && q.asInt("NUNOTA") != 0;
 }
 
-void GetEmbarqueCab(TConnWS& client, TDMConn& db, int GCodOperador)
+void GetEmbarqueCab(TConnWS& client, TDMConn& db, int codOperador)
 {
-    client.GetServer(TConnWS::kServerClass, "EMBARQUECAB", {GCodOperador});
+    client.GetServer(TConnWS::kServerClass, "EMBARQUECAB", {codOperador});
     ReplaceTableRows(db, client.reply(), DownloadTable{"TBEMBARCACAB", kCabecalhos});
 }
 
@@ -117,28 +117,28 @@ void VerificaEtiquetaBipada(TDMConn& db, const TEmbarque& embarque, const std::s
             throw AppError(kEtiquetaJaBipada);
 }
 
-UrlPath CaminhoEmbarqueCodBarras(int GCodOperador, const TEmbarque& embarque, const std::string& ACodBarras)
+UrlPath CaminhoEmbarqueCodBarras(int codOperador, const TEmbarque& embarque, const std::string& ACodBarras)
 {
-    return {GCodOperador, embarque.Codemp(), embarque.Ordemcarga(), embarque.Nunota(), ACodBarras, ""};
+    return {codOperador, embarque.Codemp(), embarque.Ordemcarga(), embarque.Nunota(), ACodBarras, ""};
 }
 
-void EnviarCodBarrasEmbarque(TConnWS& client, TDMConn& db, int GCodOperador, const TEmbarque& embarque,
+void EnviarCodBarrasEmbarque(TConnWS& client, TDMConn& db, int codOperador, const TEmbarque& embarque,
                              const std::string& ACodBarras)
 {
     VerificaEtiquetaBipada(db, embarque, ACodBarras);
     client.GetServer(TConnWS::kServerClass, "EMBARQUECODBARRAS",
-                     CaminhoEmbarqueCodBarras(GCodOperador, embarque, ACodBarras));
+                     CaminhoEmbarqueCodBarras(codOperador, embarque, ACodBarras));
     // The scanned rows are added to the journal: the download removes no row ("0 = 1").
     ReplaceTableRows(db, client.reply(), DownloadTable{"TBEMBARCAITENSEMBARCADO", kItensEmbarcados, "0 = 1"});
 }
 
-nlohmann::ordered_json CorpoFinalizaEmbarque(TDMConn& db, const TEmbarque& embarque, int GCodOperador)
+nlohmann::ordered_json CorpoFinalizaEmbarque(TDMConn& db, const TEmbarque& embarque, int codOperador)
 {
     SqlQuery q(db, std::string("SELECT CODEMP, NUNOTA, ORDEMCARGA, CODPROD, DESCRPROD, :CODOPERADOR AS CODOPERADOR, "
                                "CONTROLE, CODVOL, IDPALLET, QTDNEG, QTDNEGTELA, NUVOLUME, ETQVOLUME "
                                "FROM TBEMBARCAITENSEMBARCADO WHERE ") +
                        kDoEmbarque);
-    q.bind("CODOPERADOR", GCodOperador);
+    q.bind("CODOPERADOR", codOperador);
     bindEmbarque(q, embarque);
     nlohmann::ordered_json body = nlohmann::ordered_json::array();
     DataSetParaJSONArray(q, body);

@@ -30,7 +30,7 @@ private:
 };
 
 // GET "EMBARQUECAB" / operator; the reply's data rows replace TBEMBARCACAB in one transaction.
-void GetEmbarqueCab(TConnWS& client, TDMConn& db, int GCodOperador);
+void GetEmbarqueCab(TConnWS& client, TDMConn& db, int codOperador);
 
 // The shipments: the loads (NUNOTA 0) and the orders without load, the search number (0: every one)
 // matching the load or the order, by load then order descending, at most 50.
@@ -52,15 +52,15 @@ std::string QuantidadeEmbarcada(const Linha& row);
 inline constexpr const char* kEtiquetaJaBipada = "Etiqueta já bipada!";
 void VerificaEtiquetaBipada(TDMConn& db, const TEmbarque& embarque, const std::string& ACodBarras);
 // The path of EMBARQUECODBARRAS: operator / company / load / order / label /.
-UrlPath CaminhoEmbarqueCodBarras(int GCodOperador, const TEmbarque& embarque, const std::string& ACodBarras);
+UrlPath CaminhoEmbarqueCodBarras(int codOperador, const TEmbarque& embarque, const std::string& ACodBarras);
 // The scan of a label: refused when scanned before; otherwise GET of the label and its rows added to
 // TBEMBARCAITENSEMBARCADO in one transaction.
-void EnviarCodBarrasEmbarque(TConnWS& client, TDMConn& db, int GCodOperador, const TEmbarque& embarque,
+void EnviarCodBarrasEmbarque(TConnWS& client, TDMConn& db, int codOperador, const TEmbarque& embarque,
                              const std::string& ACodBarras);
 
 // The body of EMBARQUEFINALIZA: every scanned row of the shipment with CODOPERADOR, then {"STATUS":"OK"}.
 // "Não consta Etiqueta bipada!" when nothing was scanned.
-nlohmann::ordered_json CorpoFinalizaEmbarque(TDMConn& db, const TEmbarque& embarque, int GCodOperador);
+nlohmann::ordered_json CorpoFinalizaEmbarque(TDMConn& db, const TEmbarque& embarque, int codOperador);
 // POST of the body; a reply without CODSTATUS, or with 100, is done; another CODSTATUS raises its STATUS.
 void PostEmbarqueFinaliza(TConnWS& client, const nlohmann::ordered_json& body);
 

@@ -6,6 +6,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
+#include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
@@ -157,7 +158,7 @@ void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string&
 }
 
 void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
-                        int GCodOperador)
+                        int codOperador)
 {
     SetStatus(db, trabalho, AIDPallet, "", "", "N");
     const bool porEtiqueta = TemEtiqueta(AIDPallet);
@@ -169,37 +170,41 @@ void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& tr
         " AS ETQVOLUME FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' "
         "AND CODPROD <> 0 AND CODPROD <> '' AND " +
         DoTrabalho() + " AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL) LIMIT 1";
-    for (;;) {
-        Linha row = Linha::object();
-        {
-            SqlQuery q(db, sql);
-            BindTrabalho(q, trabalho);
-            if (porEtiqueta)
-                q.bind("IDPALLET", AIDPallet);
-            else
-                q.bindNull("IDPALLET");
-            if (!q.next())
-                return;
-            RegistroParaJSON(q, row);
-        }
-        Linha item = row;
-        item["CODUSU"] = GCodOperador;
-        const nlohmann::ordered_json reply =
-            client.PostServer(TConnWS::kServerClass, "EXPEDEETQDADOCA", nlohmann::ordered_json::array({item}));
-        std::string enviado = "N", motivo = kNaoEnviado;
-        if (reply.contains("CODSTATUS")) {
-            if (StatusCodeOf(reply) != 100)
-                throw AppError(TextoStatus(reply));
-            enviado = "S";
-            motivo.clear();
-        }
-        // Only the posted item takes the result: an item without a key of its own would mark the whole work,
-        // so the send stops there instead.
-        const std::string idmobile = Texto(row, "IDMOBILE");
+    envio::RegraEnvio regra;
+    regra.metodo = "EXPEDEETQDADOCA";
+    // A refusal stops the send and leaves the item pending; a reply that does not say marks the item
+    // "Não Enviado" and the send goes on with the next one.
+    regra.recusa = {.marca = false, .para = true, .textoPadrao = kNaoEnviado};
+    regra.semStatus = {.marca = true, .para = false, .textoPadrao = kNaoEnviado};
+    envio::PassosEnvio passos;
+    passos.proximo = [&]() -> std::optional<envio::Pendente> {
+        SqlQuery q(db, sql);
+        BindTrabalho(q, trabalho);
+        if (porEtiqueta)
+            q.bind("IDPALLET", AIDPallet);
+        else
+            q.bindNull("IDPALLET");
+        if (!q.next())
+            return std::nullopt;
+        envio::Pendente p;
+        p.linha = Linha::object();
+        RegistroParaJSON(q, p.linha);
+        p.chave = p.linha.dump();
+        Linha item = p.linha;
+        item["CODUSU"] = codOperador;
+        p.corpo = nlohmann::ordered_json::array({std::move(item)});
+        return p;
+    };
+    passos.marca = [&](const envio::Pendente& p, bool aceito, const std::string& motivo) {
+        // Only the posted item takes the result: an item without a key of its own would mark the whole
+        // work, so the send stops there instead.
+        const std::string idmobile = Texto(p.linha, "IDMOBILE");
         if (!TemEtiqueta(idmobile))
-            return;
-        SetStatus(db, trabalho, Texto(row, "IDPALLET"), idmobile, motivo, enviado);
-    }
+            return false;
+        SetStatus(db, trabalho, Texto(p.linha, "IDPALLET"), idmobile, motivo, aceito ? "S" : "N");
+        return true;
+    };
+    envio::EnviaPendentes(client, regra, passos);
 }
 
 int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho)
@@ -212,7 +217,7 @@ int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho)
     return static_cast<int>(q.asInt(0));
 }
 
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int GCodOperador)
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int codOperador)
 {
     Linha row = Linha::object();
     {
@@ -230,7 +235,7 @@ void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConfere
         throw AppError("Conferência não finalizada: " + std::to_string(pendentes) +
                        (pendentes == 1 ? " item não foi enviado." : " itens não foram enviados."));
     Linha corpo = row;
-    corpo["CODUSU"] = GCodOperador;
+    corpo["CODUSU"] = codOperador;
     const nlohmann::ordered_json reply =
         client.PostServer(TConnWS::kServerClass, "EXPEDICAOFINALIZA", nlohmann::ordered_json::array({corpo}));
     if (!reply.contains("CODSTATUS"))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/server/EnvioPendentes.h"
 #include "dispatch/ExpedicaoComum.h"
 
 class TConnWS;
@@ -57,13 +58,14 @@ void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string&
                const std::string& AMotivoNaoEnvio, const std::string& AEnviado);
 
 // The reason an item or the close keeps when the server's reply carries no CODSTATUS.
-inline constexpr const char* kNaoEnviado = "Não Enviado";
+inline constexpr const char* kNaoEnviado = envio::kNaoEnviado;
 
 // Posts the pending items of the work (and of the pallet label, when given) one at a time to
 // EXPEDEETQDADOCA, each with "CODUSU": every unsent item is pending again first; "100" marks the item sent,
-// another CODSTATUS stops the send with the reply's STATUS, a reply without CODSTATUS marks it "Não Enviado".
+// another CODSTATUS stops the send with the reply's STATUS ("Não Enviado" when it has none) and leaves the
+// item pending, a reply without CODSTATUS marks it "Não Enviado".
 void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
-                        int GCodOperador);
+                        int codOperador);
 
 // The number of items of the work the server has not accepted yet.
 int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho);
@@ -71,6 +73,6 @@ int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho);
 // Posts the close of the conference to EXPEDICAOFINALIZA (the first item of the work, with "CODUSU"). The
 // close goes only when the server accepted every item; a refused or unanswered close raises its text, and
 // the conference stays open on the device.
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int GCodOperador);
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int codOperador);
 
 }  // namespace dispatch

@@ -123,17 +123,17 @@ void GravarExpedeOCxNUNOTA(TDMConn& db, const GetReply& reply)
     });
 }
 
-void GetExpedeOCxNUNOTA(TConnWS& client, TDMConn& db, int GCodOperador)
+void GetExpedeOCxNUNOTA(TConnWS& client, TDMConn& db, int codOperador)
 {
-    client.GetServer(TConnWS::kServerClass, "EXPEDICAOCAB", {GCodOperador});
+    client.GetServer(TConnWS::kServerClass, "EXPEDICAOCAB", {codOperador});
     GravarExpedeOCxNUNOTA(db, client.reply());
 }
 
-std::vector<Linha> AbreConsultaOCExpedicao(TDMConn& db, int GCodOperador, int AOrdemcargaNunota)
+std::vector<Linha> AbreConsultaOCExpedicao(TDMConn& db, int codOperador, int AOrdemcargaNunota)
 {
     SqlQuery q(db, kListaOC);
     BindOuNulo(q, "ORDEMCARGANUNOTA", AOrdemcargaNunota);
-    q.bind("CODOPERADOR", GCodOperador);
+    q.bind("CODOPERADOR", codOperador);
     return LinhasDaConsulta(q);
 }
 
@@ -153,7 +153,7 @@ TextosLinhaOC TextosDaLinhaOC(const Linha& row)
     return t;
 }
 
-bool PossuiFILHO(TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga, int ANunota)
+bool PossuiFILHO(TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota)
 {
     SqlQuery q(db,
                "SELECT DISTINCT CODEMP, ORDEMCARGA, NUNOTA FROM TBEXPEDEIDPCAB "
@@ -161,7 +161,7 @@ bool PossuiFILHO(TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga, in
                "AND (CODOPERADOR = :CODOPERADOR OR IFNULL(CODOPERADOR,0) = 0) "
                "AND (ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)");
     BindOuNulo(q, "CODEMP", ACodemp);
-    q.bind("CODOPERADOR", GCodOperador);
+    q.bind("CODOPERADOR", codOperador);
     BindOuNulo(q, "ORDEMCARGA", AOrdemCarga);
     BindOuNulo(q, "NUNOTA", ANunota);
     return q.next() && q.asInt("NUNOTA") != 0;
@@ -224,9 +224,9 @@ void GravarExpedeITE(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, DownloadTable{"TBEXPEDEITE", kItens});
 }
 
-void GetExpedeITE(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveConferencia& chave)
+void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveConferencia& chave)
 {
-    client.GetServer(TConnWS::kServerClass, "EXPEDICAOITE", {GCodOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA});
+    client.GetServer(TConnWS::kServerClass, "EXPEDICAOITE", {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA});
     GravarExpedeITE(db, client.reply());
 }
 

@@ -20,14 +20,14 @@ namespace dispatch {
 // work still offered are kept, sent or not. Thread: the listing worker.
 void GravarExpedeOCxNUNOTA(TDMConn& db, const GetReply& reply);
 // GET "EXPEDICAOCAB" / operator, then GravarExpedeOCxNUNOTA.
-void GetExpedeOCxNUNOTA(TConnWS& client, TDMConn& db, int GCodOperador);
+void GetExpedeOCxNUNOTA(TConnWS& client, TDMConn& db, int codOperador);
 
 // The work list: one line per load (NUNOTA 0) and per loose order, the operator's and the unassigned
 // ones, restricted to that load or loose order when the number is not 0; in conference first, then the
 // newest release (DHENVIO as a date and time) first; at most 50 lines. Columns CODEMP, EMP_NOMEFANTASIA,
 // ORDEMCARGA, NUNOTA, SEQUENCIACOL, DTENVIO, HRENVIO, CODENDDOCA, DESCRENDRESUMIDA, CODPARC, NOMEPARC,
 // CODSTATUSCOL, PLACA, MARCAMODELO.
-std::vector<Linha> AbreConsultaOCExpedicao(TDMConn& db, int GCodOperador, int AOrdemcargaNunota);
+std::vector<Linha> AbreConsultaOCExpedicao(TDMConn& db, int codOperador, int AOrdemcargaNunota);
 
 // What the work-list line shows.
 struct TextosLinhaOC {
@@ -42,7 +42,7 @@ struct TextosLinhaOC {
 TextosLinhaOC TextosDaLinhaOC(const Linha& row);
 
 // Whether the load holds orders: the NUNOTA of the first header row of these keys (0 = any) is not 0.
-bool PossuiFILHO(TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga, int ANunota);
+bool PossuiFILHO(TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota);
 
 // What tapping a work-list line does.
 enum class EscolhaLinha { AbreCargaInteira, ListaPedidos, AbrePedido, Nada };
@@ -63,7 +63,7 @@ int QTDVOL(TDMConn& db, const ChaveConferencia& chave);
 // Replaces TBEXPEDEITE with the reply's data rows in one transaction.
 void GravarExpedeITE(TDMConn& db, const GetReply& reply);
 // GET "EXPEDICAOITE" / operator / CODEMP / ORDEMCARGA / NUNOTA, then GravarExpedeITE.
-void GetExpedeITE(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveConferencia& chave);
+void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveConferencia& chave);
 
 // The product list: the volumes (highest number first), then the goods outside volumes grouped by
 // product, control (kinds S and N), unit and occurrence, of the work (DoTrabalho).

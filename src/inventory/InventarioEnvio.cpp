@@ -3,6 +3,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
+#include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
@@ -24,28 +25,31 @@ Linha CorpoInventario(TDMConn& db, const std::string& dtContagem, const std::str
     return body;
 }
 
-bool MarcaEnviado(TDMConn& db, const TCTE& cte, const std::string& idMobile, long long codStatus,
-                  const std::string& status)
+namespace {
+
+// The replies that accept a line.
+const std::vector<envio::Aceite> kAceites = {{100, std::string("OK")}, {4, {}}};
+
+void marcaLinhaEnviada(TDMConn& db, const TCTE& cte, const std::string& idMobile)
 {
-    if (!((codStatus == 100 && status == "OK") || codStatus == 4))
-        return false;
     db.transaction([&] {
         SqlQuery q(db, "UPDATE TBINVENTITE SET ENVIADO = 'S' WHERE DTCONTAGEM = :DTCONTAGEM AND IDMOBILE = :IDMOBILE");
         q.bind(":DTCONTAGEM", cte.DTContagem);
         q.bind(":IDMOBILE", idMobile);
         q.exec();
     });
-    return true;
-}
-
-namespace {
-
-std::string Texto(const Linha& reply, const char* key)
-{
-    return TextoDe(reply, key);
 }
 
 }  // namespace
+
+bool MarcaEnviado(TDMConn& db, const TCTE& cte, const std::string& idMobile, long long codStatus,
+                  const std::string& status)
+{
+    if (!envio::Aceita(kAceites, codStatus, status))
+        return false;
+    marcaLinhaEnviada(db, cte, idMobile);
+    return true;
+}
 
 ResultadoEnvio EnviaInventario(TConnWS& client, TDMConn& db, const TCTE& cte)
 {
@@ -53,42 +57,57 @@ ResultadoEnvio EnviaInventario(TConnWS& client, TDMConn& db, const TCTE& cte)
         SqlQuery q(db, "UPDATE TBINVENTITE SET MOTIVONAOENVIO = '' WHERE IFNULL(ENVIADO,'N') <> 'S'");
         q.exec();
     });
-    struct Pendente {
+    struct Selecionada {
         std::string idMobile, codProd;
     };
-    std::vector<Pendente> pendentes;
+    std::vector<Selecionada> selecionadas;
     {
         SqlQuery q(db, "SELECT IDMOBILE, CODPROD FROM TBINVENTITE WHERE " + CondicaoCTE() +
                            " AND IFNULL(ENVIADO,'N') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' ORDER BY CODPROD, CONTROLE");
         BindCTE(q, cte);
         while (q.next())
-            pendentes.push_back({q.asString(0), q.asString(1)});
+            selecionadas.push_back({q.asString(0), q.asString(1)});
     }
-    if (pendentes.empty())
+    if (selecionadas.empty())
         throw AppError("Não possui dados para envio");
+
+    envio::RegraEnvio regra;
+    regra.metodo = "INVENTARIO";
+    regra.aceites = kAceites;
+    // A line not accepted stays pending, unmarked, and the send goes on with the next line; the reasons
+    // are told together at the end.
+    regra.recusa = {.marca = false, .para = false, .textoPadrao = "recusado pelo servidor"};
+    regra.semStatus = {.marca = false, .para = false, .textoPadrao = "Servidor não respondeu!"};
+    regra.exigeStatus = true;
+    regra.codigoInvalidoRecusa = true;
+    regra.campoDaLinha = "IDMOBILE";
+    regra.outraLinha = "resposta de outra bipagem";
+
+    std::size_t seguinte = 0;
+    envio::PassosEnvio passos;
+    passos.proximo = [&]() -> std::optional<envio::Pendente> {
+        while (seguinte < selecionadas.size()) {
+            const Selecionada& s = selecionadas[seguinte++];
+            Linha body = CorpoInventario(db, cte.DTContagem, s.idMobile);
+            if (body.empty())
+                continue;
+            envio::Pendente p;
+            p.linha = Linha::object({{"IDMOBILE", s.idMobile}, {"CODPROD", s.codProd}});
+            p.corpo = std::move(body);
+            p.chave = s.idMobile;
+            return p;
+        }
+        return std::nullopt;
+    };
+    passos.marca = [&](const envio::Pendente& p, bool, const std::string&) {
+        marcaLinhaEnviada(db, cte, TextoDe(p.linha, "IDMOBILE"));
+        return true;
+    };
+    const envio::ResultadoEnvio enviado = envio::EnviaPendentes(client, regra, passos);
     ResultadoEnvio r;
-    for (const Pendente& p : pendentes) {
-        const Linha body = CorpoInventario(db, cte.DTContagem, p.idMobile);
-        if (body.empty())
-            continue;
-        const Linha reply = client.PostServer(TConnWS::kServerClass, "INVENTARIO", body);
-        const std::string idMobile(TrimBlanks(Texto(reply, "IDMOBILE")));
-        const std::string status = Texto(reply, "STATUS");
-        const auto codStatus = StatusCodeValue(Texto(reply, "CODSTATUS"));
-        std::string motivo;
-        if (!reply.contains("STATUS") || !reply.contains("CODSTATUS"))
-            motivo = "Servidor não respondeu!";
-        else if (idMobile != TrimBlanks(p.idMobile))
-            motivo = "resposta de outra bipagem";
-        else if (!codStatus)
-            motivo = "CODSTATUS inválido (" + Texto(reply, "CODSTATUS") + ")";
-        else if (MarcaEnviado(db, cte, p.idMobile, *codStatus, status)) {
-            ++r.enviadas;
-            continue;
-        } else
-            motivo = status.empty() ? "recusado pelo servidor" : status;
-        r.recusadas.push_back("Produto " + p.codProd + ": " + motivo);
-    }
+    r.enviadas = enviado.enviadas;
+    for (const envio::RecusaAnotada& recusa : enviado.recusadas)
+        r.recusadas.push_back("Produto " + TextoDe(recusa.pendente.linha, "CODPROD") + ": " + recusa.texto);
     return r;
 }
 

@@ -1,6 +1,9 @@
 #include "inventory/InventarioEtiqueta.h"
 
+#include <cstdint>
+
 #include "core/data/Conversions.h"
+#include "core/data/EtiquetaQr.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 
@@ -8,79 +11,58 @@ namespace inventario {
 
 namespace {
 
-using json = nlohmann::json;
-
-std::string Texto(const json& v)
+// A whole number of the label that fits 32 bits; any other value stops the reading.
+int Inteiro(const TEtiquetaQr& etiqueta, const char* chave)
 {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_null())
-        return {};
-    return v.dump();
-}
-
-int Inteiro(const json& v)
-{
-    if (v.is_number_integer())
-        return v.get<int>();
-    const std::string t = Texto(v);
-    const auto n = WholeNumber(TrimBlanks(t));
+    const auto n = etiqueta.InteiroSeHouver(chave);
     if (!n || *n < INT32_MIN || *n > INT32_MAX)
-        throw AppError("'" + t + "' não é um número inteiro válido");
+        throw AppError("'" + etiqueta.Texto(chave) + "' não é um número inteiro válido");
     return static_cast<int>(*n);
 }
 
-double Decimal(const json& v)
+// A quantity of the label: a text that is no number reads 0.
+double Decimal(const TEtiquetaQr& etiqueta, const char* chave)
 {
-    if (v.is_number())
-        return v.get<double>();
-    return StrParaFloat(Texto(v), 0);
+    return etiqueta.DecimalSeHouver(chave).value_or(0);
 }
 
 }  // namespace
 
 bool EhEtiqueta(const std::string& texto)
 {
-    return texto.find('{') != std::string::npos;
+    return EhEtiquetaQr(texto);
 }
 
 void LeQrCode(const std::string& texto, TQrCodeBipado& qr)
 {
     qr.LimpaObjeto();
-    const json o = json::parse(texto, nullptr, false);
-    if (o.is_discarded() || !o.is_object())
-        throw AppError("QrCode Inválido");
-    auto tem = [&](const char* k) { return o.contains(k); };
-    if (tem("ORDEMCARGA")) {
-        qr.FORDEMCARGA = Inteiro(o["ORDEMCARGA"]);
+    const TEtiquetaQr o = TEtiquetaQr::Le(texto);
+    if (o.Tem("ORDEMCARGA")) {
+        qr.FORDEMCARGA = Inteiro(o, "ORDEMCARGA");
         qr.temOrdemCarga = true;
     }
-    if (tem("NUNOTA"))
-        qr.FNunota = Inteiro(o["NUNOTA"]);
-    if (tem("PALLET")) {
-        qr.FPALLET = Inteiro(o["PALLET"]);
+    if (o.Tem("NUNOTA"))
+        qr.FNunota = Inteiro(o, "NUNOTA");
+    if (o.Tem("PALLET")) {
+        qr.FPALLET = Inteiro(o, "PALLET");
         qr.temPallet = true;
     }
-    auto texto_ = [&](const char* k, std::string& out) {
-        if (tem(k))
-            out = Texto(o[k]);
-    };
-    texto_("CODPROD", qr.FCODPROD);
-    texto_("DESCPROD", qr.FDESCRPROD);
-    texto_("CONTROLE", qr.FCONTROLE);
-    texto_("LOTE", qr.FLote);
-    texto_("CODPRODFORN", qr.FCodprodForn);
-    if (!tem("QTDE"))
+    qr.FCODPROD = o.Texto("CODPROD");
+    qr.FDESCRPROD = o.Texto("DESCPROD");
+    qr.FCONTROLE = o.Texto("CONTROLE");
+    qr.FLote = o.Texto("LOTE");
+    qr.FCodprodForn = o.Texto("CODPRODFORN");
+    if (!o.Tem("QTDE"))
         throw AppError("Quantidade não determinada");
-    qr.FQtde = Decimal(o["QTDE"]);
-    texto_("UNIDADE", qr.FUnid);
-    if (!tem("QTDEUNDCOMPRA"))
+    qr.FQtde = Decimal(o, "QTDE");
+    qr.FUnid = o.Texto("UNIDADE");
+    if (!o.Tem("QTDEUNDCOMPRA"))
         throw AppError("Quantidade UN COMPRA não determinada");
-    qr.FQtdeCompra = Decimal(o["QTDEUNDCOMPRA"]);
-    texto_("UNIDADECOMPRA", qr.FUnidCompra);
-    texto_("CODBARRAS", qr.FCODBARRAS);
-    texto_("DESCRDANFE", qr.FDescrDanfe);
-    texto_("VALIDADE", qr.FValidade);
+    qr.FQtdeCompra = Decimal(o, "QTDEUNDCOMPRA");
+    qr.FUnidCompra = o.Texto("UNIDADECOMPRA");
+    qr.FCODBARRAS = o.Texto("CODBARRAS");
+    qr.FDescrDanfe = o.Texto("DESCRDANFE");
+    qr.FValidade = o.Texto("VALIDADE");
 }
 
 bool VerificaPalletBipado(TDMConn& db, const TCTE& cte, const TQrCodeBipado& qr)

@@ -142,7 +142,7 @@ void ValidaQuantidadeSolicitada(const DefinicaoSeparacao& def, TDMConn& db, cons
 }
 
 void GravaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, const TItemSeparacao& item,
-                       int GCodOperador)
+                       int codOperador)
 {
     std::string colunas =
         "CODPROD, DESCRPROD, CONTROLE, CODBARRA, CODEND, EDRCODBARRAS, DESCRENDRESUMIDA, IDPALLET, NUNOTA,"
@@ -170,12 +170,12 @@ void GravaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, const TPedido
         q.bind("CODVOL", item.CODVOL).bind("LOCALIZACAO", pick.Localizacao).bind("TIPCONTEST", item.TIPCONTEST);
         q.bind("OCORRENCIA", item.OCORRENCIA ? "S" : "N");
         if (def.comCarga())
-            q.bind("ORDEMCARGA", pick.OrdemCarga).bind("CODOPERADOR", GCodOperador);
+            q.bind("ORDEMCARGA", pick.OrdemCarga).bind("CODOPERADOR", codOperador);
         q.exec();
     });
 }
 
-nlohmann::ordered_json CorpoInicioSeparacao(const DefinicaoSeparacao& def, const TPedido& pick, int GCodOperador,
+nlohmann::ordered_json CorpoInicioSeparacao(const DefinicaoSeparacao& def, const TPedido& pick, int codOperador,
                                             const std::string& APossuiProduto)
 {
     nlohmann::ordered_json o = nlohmann::ordered_json::object();
@@ -185,7 +185,7 @@ nlohmann::ordered_json CorpoInicioSeparacao(const DefinicaoSeparacao& def, const
         o["ORDEMCARGA"] = std::to_string(pick.OrdemCarga);
     o["LOCALIZACAO"] = pick.Localizacao;
     o["SEQUENCIACOL"] = std::to_string(pick.Sequenciacol);
-    o["CODOPERADOR"] = std::to_string(GCodOperador);
+    o["CODOPERADOR"] = std::to_string(codOperador);
     o["POSSUIPRODUTO"] = APossuiProduto;
     return nlohmann::ordered_json::array({o});
 }
@@ -200,7 +200,7 @@ void PostSeparacaoSetDhInicio(const DefinicaoSeparacao& def, TConnWS& client, co
 }
 
 void AtualizaInicioSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
-                             int GCodOperador)
+                             int codOperador)
 {
     std::int64_t linhas = 0;
     {
@@ -211,7 +211,7 @@ void AtualizaInicioSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
     }
     if (linhas > 1)
         return;
-    const nlohmann::ordered_json body = CorpoInicioSeparacao(def, pick, GCodOperador, linhas == 0 ? "N" : "S");
+    const nlohmann::ordered_json body = CorpoInicioSeparacao(def, pick, codOperador, linhas == 0 ? "N" : "S");
     try {
         PostSeparacaoSetDhInicio(def, client, body);
     } catch (const std::exception&) {
@@ -250,7 +250,7 @@ FalhaInicioSeparacao::FalhaInicioSeparacao(const std::string& motivo)
 
 void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
                           const TItemSeparacao& item, ModoEnderecamento AModo, const std::string& ADoca,
-                          int GCodOperador)
+                          int codOperador)
 {
     const bool agrupado = def.separacao && AModo == ModoEnderecamento::Agrupado;
     const bool enderecar = agrupado && !item.OCORRENCIA;
@@ -258,29 +258,29 @@ void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& c
         throw AppError(kEnderecoNaoInformado);
     ValidaQuantidadeSolicitada(def, db, pick, item);
     if (agrupado && item.etiqueta()) {
-        EnderecaEtiquetaDoca(client, item.IDPALLET, ADoca, pick.Codemp, pick.Sequenciacol, pick.Nunota,
+        EnderecaEtiquetaDoca(client, codOperador, item.IDPALLET, ADoca, pick.Codemp, pick.Sequenciacol, pick.Nunota,
                              pick.OrdemCarga, item.OCORRENCIA);
     } else {
         db.transaction([&] {
-            GravaItemSeparado(def, db, pick, item, GCodOperador);
+            GravaItemSeparado(def, db, pick, item, codOperador);
             if (enderecar)
                 AtribuiEnderecosNaFinalizacao(def, db, pick, item.EDRCODBARRAS,
                                               std::string(TrimBlanks(item.DESCRENDRESUMIDA)));
         });
         try {
-            AtualizaInicioSeparacao(def, db, client, pick, GCodOperador);
+            AtualizaInicioSeparacao(def, db, client, pick, codOperador);
         } catch (const std::exception& e) {
             throw FalhaInicioSeparacao(e.what());
         }
         if (agrupado)
-            EnviaItensSeparados(def, db, client, pick, GCodOperador);
+            EnviaItensSeparados(def, db, client, pick, codOperador);
     }
     if (agrupado) {
-        BaixaEnderecosPallet(db, client, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota, pick.Nunota);
-        GetSeparaItensSeparados(db, client, GCodOperador, pick.Codemp, pick.Localizacao, pick.Nunota, pick.OrdemCarga,
+        BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota, pick.Nunota);
+        GetSeparaItensSeparados(db, client, codOperador, pick.Codemp, pick.Localizacao, pick.Nunota, pick.OrdemCarga,
                                 pick.Sequenciacol);
     }
-    GetSeparaITE(def, db, client, GCodOperador, pick.Codemp, pick.Nunota, pick.OrdemCarga, pick.Sequenciacol);
+    GetSeparaITE(def, db, client, codOperador, pick.Codemp, pick.Nunota, pick.OrdemCarga, pick.Sequenciacol);
 }
 
 }  // namespace picking

@@ -37,11 +37,11 @@ inline constexpr const char* kItemJaRegistrado = "Este item já foi registrado."
 // Inserts the pick line of the item (pending: ENVIADO and MOTIVONAOENVIO are not written), in one
 // transaction. A line of the same IDMOBILE already in the journal: kItemJaRegistrado, nothing written.
 void GravaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, const TItemSeparacao& item,
-                       int GCodOperador);
+                       int codOperador);
 
 // The start-mark body: one object of texts CODEMP, NUNOTA, ORDEMCARGA (picking), LOCALIZACAO,
 // SEQUENCIACOL, CODOPERADOR, POSSUIPRODUTO.
-nlohmann::ordered_json CorpoInicioSeparacao(const DefinicaoSeparacao& def, const TPedido& pick, int GCodOperador,
+nlohmann::ordered_json CorpoInicioSeparacao(const DefinicaoSeparacao& def, const TPedido& pick, int codOperador,
                                             const std::string& APossuiProduto);
 // POST of the body to the screen's start-mark method. A reply without STATUS: "Não foi possível Alterar o
 // Inicio da Separação"; a CODSTATUS other than 100: its STATUS.
@@ -51,7 +51,7 @@ void PostSeparacaoSetDhInicio(const DefinicaoSeparacao& def, TConnWS& client, co
 // more post nothing. A mark the server did not take is kept on the device (TBSEPARAINICIOPENDENTE) and
 // the failure raised; a mark it took replaces any kept one.
 void AtualizaInicioSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
-                             int GCodOperador);
+                             int codOperador);
 // Posts the kept start mark of the pick, if any, and forgets it once the server took it; a failure is
 // raised and the mark stays kept. The sender runs it before the first line.
 void ReenviaInicioPendente(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick);
@@ -76,6 +76,6 @@ public:
 // again. A failed start mark after the line was recorded ends it with FalhaInicioSeparacao.
 void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
                           const TItemSeparacao& item, ModoEnderecamento AModo, const std::string& ADoca,
-                          int GCodOperador);
+                          int codOperador);
 
 }  // namespace picking

@@ -7,6 +7,7 @@
 #include "core/data/MasterData.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
+#include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "platform/AppError.h"
@@ -89,20 +90,20 @@ std::vector<Linha> TBuscaDocas::ListaBuscaDocas(const Linha& AReply)
     return ListaBuscaProdutos(AReply);
 }
 
-Linha BuscaEndereco(TDMConn& db, TConnWS& client, int GCodOperador, const std::string& ACodigo)
+Linha BuscaEndereco(TDMConn& db, TConnWS& client, int codOperador, const std::string& ACodigo)
 {
     const std::string codigo = aparado(ACodigo);
-    TEnderecoArmazem::GetArmazem(db, client, GCodOperador, codigo);
+    TEnderecoArmazem::GetArmazem(db, client, codOperador, codigo);
     nlohmann::ordered_json endereco = nlohmann::ordered_json::object();
     LerEnderecoJSON(db, endereco, codigo);
     return endereco;
 }
 
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int GCodOperador, int ACodemp, int ANunota, int ACodparc,
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int codOperador, int ACodemp, int ANunota, int ACodparc,
                                   const std::string& AControle, const std::string& ACodprod,
                                   const std::string& AIdPallet)
 {
-    BaixaSugestaoEnderecos(db, client, GCodOperador, AIdPallet, 0, "N");
+    BaixaSugestaoEnderecos(db, client, codOperador, AIdPallet, 0, "N");
     return AbreConsultaEND(db, ACodemp, ANunota, AControle, ACodprod, {}, ACodparc);
 }
 
@@ -144,38 +145,38 @@ void AtualizaEnvioItens(const DefinicaoSeparacao& def, TDMConn& db, const TPedid
 }
 
 void EnviaItensSeparados(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
-                         int GCodOperador)
+                         int codOperador)
 {
     ReenviaInicioPendente(def, db, client, pick);
     AtualizaEnvioItens(def, db, pick, "N", "");
-    for (;;) {
-        nlohmann::ordered_json linha = nlohmann::ordered_json::object();
-        {
-            SqlQuery q(db, corpoPendente(def));
-            q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp).bind("NUNOTA", pick.Nunota);
-            if (def.comCarga())
-                q.bind("ORDEMCARGA", pick.OrdemCarga).bind("LOCALIZACAO", aparado(pick.Localizacao));
-            if (!q.next())
-                return;
-            RegistroParaJSON(q, linha);
-        }
-        linha["CODUSU"] = GCodOperador;
-        const nlohmann::ordered_json reply =
-            client.PostServer(TConnWS::kServerClass, std::string(def.metodoEnvio), nlohmann::ordered_json::array({linha}));
-        std::string enviado = "N", motivo = "Não Enviado";
-        if (reply.is_object() && reply.contains("CODSTATUS")) {
-            const bool aceito = StatusCodeOf(reply) == 100;
-            enviado = aceito ? "S" : "N";
-            motivo = aceito ? std::string() : TextoDaLinha(reply, "STATUS");
-            // A refusal always stops the send with a reason, also when the server gives no text.
-            if (!aceito && aparado(motivo).empty())
-                motivo = "Não Enviado";
-        }
-        AtualizaEnvioItens(def, db, pick, enviado, motivo, TextoDaLinha(linha, "IDMOBILE"),
-                           TextoDaLinha(linha, "IDPALLET"));
-        if (!motivo.empty())
-            throw AppError(motivo);
-    }
+    envio::RegraEnvio regra;
+    regra.metodo = std::string(def.metodoEnvio);
+    // A refusal, and a reply that does not say, mark the line with the reason and stop the send.
+    regra.recusa = {.marca = true, .para = true, .textoPadrao = envio::kNaoEnviado};
+    regra.semStatus = regra.recusa;
+    envio::PassosEnvio passos;
+    passos.proximo = [&]() -> std::optional<envio::Pendente> {
+        SqlQuery q(db, corpoPendente(def));
+        q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp).bind("NUNOTA", pick.Nunota);
+        if (def.comCarga())
+            q.bind("ORDEMCARGA", pick.OrdemCarga).bind("LOCALIZACAO", aparado(pick.Localizacao));
+        if (!q.next())
+            return std::nullopt;
+        envio::Pendente p;
+        p.linha = nlohmann::ordered_json::object();
+        RegistroParaJSON(q, p.linha);
+        p.chave = p.linha.dump();
+        nlohmann::ordered_json item = p.linha;
+        item["CODUSU"] = codOperador;
+        p.corpo = nlohmann::ordered_json::array({std::move(item)});
+        return p;
+    };
+    passos.marca = [&](const envio::Pendente& p, bool aceito, const std::string& motivo) {
+        AtualizaEnvioItens(def, db, pick, aceito ? "S" : "N", motivo, TextoDaLinha(p.linha, "IDMOBILE"),
+                           TextoDaLinha(p.linha, "IDPALLET"));
+        return true;
+    };
+    envio::EnviaPendentes(client, regra, passos);
 }
 
 }  // namespace picking

@@ -35,12 +35,12 @@ struct TBuscaDocas {
 
 // The storage address of a code: downloaded into TBWEND (ENDERECOARMAZEM), then its row as an object;
 // an empty object when the code is unknown.
-Linha BuscaEndereco(TDMConn& db, TConnWS& client, int GCodOperador, const std::string& ACodigo);
+Linha BuscaEndereco(TDMConn& db, TConnWS& client, int codOperador, const std::string& ACodigo);
 
 // The suggested addresses of a requisition's product: "ARMAZENAGEMSUGEREAGRUPADOR" operator / IDPALLET / 0
 // / "N" / into TBENDXPALLET, then the addresses of the product and control there (company, product and
 // control compared where given), grouped by address with their quantity, by EDRCODBARRAS.
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int GCodOperador, int ACodemp, int ANunota, int ACodparc,
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& client, int codOperador, int ACodemp, int ANunota, int ACodparc,
                                   const std::string& AControle, const std::string& ACodprod,
                                   const std::string& AIdPallet);
 std::vector<Linha> AbreConsultaEND(TDMConn& db, int ACodemp, int ANunota, const std::string& AControle,
@@ -57,8 +57,8 @@ void AtualizaEnvioItens(const DefinicaoSeparacao& def, TDMConn& db, const TPedid
 // start mark the server has not taken yet goes first; then every unsent line becomes pending again and
 // each is posted alone to the screen's send method and marked sent ("S"), or refused ("N" with the
 // reply's STATUS, "Não Enviado" when the reply has no CODSTATUS), which stops the send with that reason.
-// A transport failure leaves the line pending.
+// A transport failure leaves the line pending. The lines go with "CODUSU" = the operator's code.
 void EnviaItensSeparados(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
-                         int GCodOperador);
+                         int codOperador);
 
 }  // namespace picking

@@ -5,6 +5,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
+#include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "picking/EnvioSeparacao.h"
@@ -29,19 +30,19 @@ std::string doPick(const DefinicaoSeparacao& def)
 }
 
 // The first row of the query as the close's body, or nothing.
-std::optional<json> corpo(SqlQuery& q, int GCodOperador)
+std::optional<json> corpo(SqlQuery& q, int codOperador)
 {
     if (!q.next())
         return std::nullopt;
     json row = json::object();
     RegistroParaJSON(q, row);
-    row["CODUSU"] = GCodOperador;
+    row["CODUSU"] = codOperador;
     return json::array({std::move(row)});
 }
 
 }  // namespace
 
-Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int GCodOperador,
+Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int codOperador,
                              const TPedido& pick)
 {
     {
@@ -66,7 +67,7 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
                        " S.QTDNEGVOA, S.CODVOL, S.LOCALIZACAO, S.CODOPERADOR, S.OPERADOR, S.TIPCONTEST, S.IDMOBILE" +
                            doPick(def) + " AND IFNULL(S.MOTIVONAOENVIO,'') = '' ORDER BY S.rowid LIMIT 1");
         BindPick(q, def, pick);
-        body = corpo(q, GCodOperador);
+        body = corpo(q, codOperador);
     } else {
         SqlQuery q(db, "SELECT SEQUENCIACOL, CODEMP, NUNOTA, CODPARC, CODTIPOPER, CODTIPOPERDESTINO FROM " +
                            std::string(def.tabelaCab) +
@@ -74,7 +75,7 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
                            " ORDER BY rowid LIMIT 1");
         q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp);
         BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
-        body = corpo(q, GCodOperador);
+        body = corpo(q, codOperador);
         if (body) {
             f.Nunota = InteiroDaLinha((*body)[0], "NUNOTA");
             f.CodtipoperDestino = InteiroDaLinha((*body)[0], "CODTIPOPERDESTINO");
@@ -86,7 +87,7 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
     const json reply =
         AConnWS.PostServer(TConnWS::kServerClass, def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA", *body);
     if (!reply.contains("CODSTATUS")) {
-        AtualizaEnvioItens(def, db, pick, "N", "Não Enviado");
+        AtualizaEnvioItens(def, db, pick, "N", envio::kNaoEnviado);
         return f;
     }
     if (StatusCodeOf(reply) != 100) {

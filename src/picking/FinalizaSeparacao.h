@@ -27,7 +27,7 @@ struct Fechamento {
 // " Não é possível finalizar separação sem produtos. " (requisitions: without a header row), and a pick
 // with a row not yet accepted raises "Existem itens não enviados: finalize novamente para reenviá-los."
 // A CODSTATUS other than "100" raises the reply's STATUS.
-Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int GCodOperador,
+Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int codOperador,
                              const TPedido& pick);
 
 }  // namespace picking

@@ -47,7 +47,7 @@ std::string itensDoPedido(const DefinicaoSeparacao& def)
 
 }  // namespace
 
-UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int GCodOperador, const std::string& ACodBarras, int ACodprod,
+UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int codOperador, const std::string& ACodBarras, int ACodprod,
                          const TPedido& pick)
 {
     int chave1 = 0, chave2 = 0;
@@ -55,7 +55,7 @@ UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int GCodOperador, const 
         chave2 = pick.Nunota;
     else if (def.comCarga())
         chave1 = pick.OrdemCarga;
-    return {GCodOperador,       aparado(ACodBarras), chave1,       chave2, pick.Localizacao,
+    return {codOperador,       aparado(ACodBarras), chave1,       chave2, pick.Localizacao,
             pick.TipoPedido,    pick.Codparc,        ACodprod,     ""};
 }
 
@@ -64,11 +64,11 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     GravaVolumesColetando(db, reply, ColunasVolumesColetando(), MembroAusente::Recusa);
 }
 
-void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn& db, int GCodOperador,
+void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn& db, int codOperador,
                         const std::string& ACodBarras, int ACodprod, const TPedido& pick)
 {
     client.GetServer(TConnWS::kServerClass, "SEPARACAOCODBARRAS",
-                     CaminhoCodBarras(def, GCodOperador, ACodBarras, ACodprod, pick));
+                     CaminhoCodBarras(def, codOperador, ACodBarras, ACodprod, pick));
     GravarVolumesColetando(db, client.reply());
 }
 
@@ -140,9 +140,9 @@ bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::
     return q.next();
 }
 
-std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int GCodOperador)
+std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int codOperador)
 {
-    return IdMobileDoItem(ACodprod, AControle, GCodOperador);
+    return IdMobileDoItem(ACodprod, AControle, codOperador);
 }
 
 bool EhEtiqueta(const std::string& AIdPallet)
@@ -219,7 +219,7 @@ std::string TItemSeparacao::TextoPedidoItem() const
 }
 
 TItemSeparacao CompoeItem(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, bool AOcorrencia,
-                          int GCodOperador)
+                          int codOperador)
 {
     TItemSeparacao item;
     const std::optional<Linha> produto = ConsultaProdutoColetando(db, std::nullopt, std::nullopt);
@@ -259,7 +259,7 @@ TItemSeparacao CompoeItem(const DefinicaoSeparacao& def, TDMConn& db, const TPed
         item.CONTROLE.clear();
     }
     item.CarregaUnidade(db, std::nullopt);
-    item.IDMOBILE = GeraIdMobile(item.CODPROD, item.CONTROLE, GCodOperador);
+    item.IDMOBILE = GeraIdMobile(item.CODPROD, item.CONTROLE, codOperador);
     if (item.etiqueta()) {
         item.QTDNEGVOA = item.QTD;
         item.QTDNEG = item.QTDVOA;

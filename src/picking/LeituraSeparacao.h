@@ -24,7 +24,7 @@ namespace picking {
 // CODPARC / CODPROD / (a final empty segment). The key segments: an order gives "0" and its NUNOTA (an
 // order of a load too); a whole load (picking) its ORDEMCARGA and "0"; nothing "0" and "0". The code
 // (trimmed) is one segment; a search or cut lookup sends it empty.
-UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int GCodOperador, const std::string& ACodBarras, int ACodprod,
+UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int codOperador, const std::string& ACodBarras, int ACodprod,
                          const TPedido& pick);
 
 // Replaces TBVOACOLETANDO with the reply's data rows in one transaction. Every data row must carry every
@@ -34,7 +34,7 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
 
 // GET of the lookup, then GravarVolumesColetando. Thread: a worker, with a client whose connection test
 // has passed.
-void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn& db, int GCodOperador,
+void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn& db, int codOperador,
                         const std::string& ACodBarras, int ACodprod, const TPedido& pick);
 
 // The queries of the compose panel on the scratch table, each the first row as a JSON object
@@ -61,7 +61,7 @@ std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMC
 bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::string& AIdPallet);
 
 // "p" + CODPROD + "c" + CONTROLE + "u" + operator + "dh" + yymmddhhnnss + "r" + a number below 9999999.
-std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int GCodOperador);
+std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int codOperador);
 
 // Whether a text names a pallet label (neither empty nor "0").
 bool EhEtiqueta(const std::string& AIdPallet);
@@ -119,7 +119,7 @@ struct TItemSeparacao {
 // IDMOBILE, and quantities (a pallet label's QTD and QTDVOA, otherwise one unit). A pallet label already
 // in the journal fails with kEtiquetaJaConferida; a lookup that found nothing (an empty scratch table) with "Nenhum dado encontrado.".
 TItemSeparacao CompoeItem(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, bool AOcorrencia,
-                          int GCodOperador);
+                          int codOperador);
 
 // The lot picker of the panel: the requested lots of the product in the pick's items table (a whole
 // load: every order of the load).

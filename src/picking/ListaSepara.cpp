@@ -55,10 +55,10 @@ constexpr const char* kPossuiFilho =
     " and (ORDEMCARGA = :ORDEMCARGA or :ORDEMCARGA IS NULL ) and (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)"
     " order by NUNOTA desc limit 1";
 
-void bindChaveStatus(SqlQuery& q, bool comCarga, int GCodOperador, int AOrdemCarga, int ANunota, int ASequenciacol)
+void bindChaveStatus(SqlQuery& q, bool comCarga, int codOperador, int AOrdemCarga, int ANunota, int ASequenciacol)
 {
     q.bind("SEQUENCIACOL", ASequenciacol);
-    q.bind("CODOPERADOR", GCodOperador);
+    q.bind("CODOPERADOR", codOperador);
     if (comCarga)
         BindNumeroOuNulo(q, "ORDEMCARGA", AOrdemCarga);
     BindNumeroOuNulo(q, "NUNOTA", ANunota);
@@ -101,10 +101,10 @@ std::string Aparado(const Linha& row, std::string_view key)
     return t.substr(b, e - b);
 }
 
-std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMConn& db, int GCodOperador, int ANumero)
+std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMConn& db, int codOperador, int ANumero)
 {
     SqlQuery q(db, def.separacao ? kListaSeparacao : kListaRequisicao);
-    q.bind("CODOPERADOR", GCodOperador);
+    q.bind("CODOPERADOR", codOperador);
     BindNumeroOuNulo(q, def.separacao ? "ORDEMCARGANUNOTA" : "NUNOTA", ANumero);
     std::vector<Linha> rows = LinhasDaConsulta(q);
     std::erase_if(rows, [&](const Linha& r) {
@@ -150,17 +150,17 @@ TextosLinhaSepara TextosSepara(const DefinicaoSeparacao& def, const Linha& row,
     return t;
 }
 
-std::string TOcNunotaLocalizacao::GetStatus(const DefinicaoSeparacao& def, TDMConn& db, int GCodOperador,
+std::string TOcNunotaLocalizacao::GetStatus(const DefinicaoSeparacao& def, TDMConn& db, int codOperador,
                                             int AOrdemCarga, int ANunota, int ASequenciacol)
 {
     SqlQuery q(db, def.separacao ? kStatusSeparacao : kStatusRequisicao);
-    bindChaveStatus(q, def.separacao, GCodOperador, AOrdemCarga, ANunota, ASequenciacol);
+    bindChaveStatus(q, def.separacao, codOperador, AOrdemCarga, ANunota, ASequenciacol);
     if (!q.next())
         throw AppError("Nenhum dado de Carga/Pedido Localizado");
     return q.asString(0);
 }
 
-void TOcNunotaLocalizacao::SetOCPedido(const DefinicaoSeparacao& def, TDMConn& db, int GCodOperador,
+void TOcNunotaLocalizacao::SetOCPedido(const DefinicaoSeparacao& def, TDMConn& db, int codOperador,
                                        int AOrdemCarga, int ANunota, int ASequenciacol, int ACodemp,
                                        const std::string& ADoca, const std::string& ADescrEndDoca)
 {
@@ -175,7 +175,7 @@ void TOcNunotaLocalizacao::SetOCPedido(const DefinicaoSeparacao& def, TDMConn& d
     if (!def.separacao)
         return;
     SqlQuery q(db, kPossuiFilho);
-    bindChaveStatus(q, true, GCodOperador, AOrdemCarga, ANunota, ASequenciacol);
+    bindChaveStatus(q, true, codOperador, AOrdemCarga, ANunota, ASequenciacol);
     if (q.next()) {
         PossuiNunota = q.asInt("NUNOTA") != 0;
         PossuiLocalizacao = !q.asString("LOCALIZACAO").empty();

@@ -42,7 +42,7 @@ struct TPedido {
 // requisitions one per requisition. ANumero 0 lists everything; another number the load of that number
 // and the order of that number without a load (requisitions: that requisition). Lines without a number
 // are left out. Each line is its query row (RegistroParaJSON).
-std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMConn& db, int GCodOperador,
+std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMConn& db, int codOperador,
                                            int ANumero);
 
 // The partner names of every load of the header table (any operator), each load's names in name order.
@@ -73,11 +73,11 @@ struct TOcNunotaLocalizacao {
 
     // CODSTATUSCOL of the header of that work for the operator (a number 0 matches any);
     // "Nenhum dado de Carga/Pedido Localizado" when there is none.
-    static std::string GetStatus(const DefinicaoSeparacao& def, TDMConn& db, int GCodOperador, int AOrdemCarga,
+    static std::string GetStatus(const DefinicaoSeparacao& def, TDMConn& db, int codOperador, int AOrdemCarga,
                                  int ANunota, int ASequenciacol);
     // Stores the line and, on the picking screen, whether its work has orders or a location: the header
     // row with an order comes first.
-    void SetOCPedido(const DefinicaoSeparacao& def, TDMConn& db, int GCodOperador, int AOrdemCarga, int ANunota,
+    void SetOCPedido(const DefinicaoSeparacao& def, TDMConn& db, int codOperador, int AOrdemCarga, int ANunota,
                      int ASequenciacol, int ACodemp, const std::string& ADoca, const std::string& ADescrEndDoca);
 };
 

@@ -27,7 +27,7 @@ namespace picking {
 // picking screen, the server's picks of the pick; then the items. Each request starts when the one
 // before it has been answered and stored, so no pause is needed between them (`pausa`, none by default,
 // is waited after each of the first two). Thread: the worker.
-void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, int GCodOperador,
+void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, int codOperador,
                         const TPedido& pick, const std::string& AModoEnderecamento,
                         std::chrono::milliseconds pausa = std::chrono::milliseconds(0));
 

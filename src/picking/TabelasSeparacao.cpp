@@ -97,9 +97,9 @@ constexpr const char* kDuplicados =
 
 }  // namespace
 
-void GetSeparaOCxNUNOTA(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int GCodOperador)
+void GetSeparaOCxNUNOTA(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int codOperador)
 {
-    AConnWS.GetServer(TConnWS::kServerClass, std::string(def.metodoCab), {GCodOperador});
+    AConnWS.GetServer(TConnWS::kServerClass, std::string(def.metodoCab), {codOperador});
     GravarSeparaOCxNUNOTA(def, db, AConnWS.reply());
 }
 
@@ -111,15 +111,15 @@ void GravarSeparaOCxNUNOTA(const DefinicaoSeparacao& def, TDMConn& db, const Get
         ReplaceTableRows(db, reply, DownloadTable{def.tabelaCab, kCabRequisicao, {}, true});
 }
 
-void GetSeparaITE(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int GCodOperador, int ACodemp,
+void GetSeparaITE(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& AConnWS, int codOperador, int ACodemp,
                   int ANunota, int AOrdemCarga, int ASequenciacol)
 {
     if (def.comCarga())
         AConnWS.GetServer(TConnWS::kServerClass, std::string(def.metodoIte),
-                          {GCodOperador, ACodemp, ASequenciacol, AOrdemCarga, ANunota});
+                          {codOperador, ACodemp, ASequenciacol, AOrdemCarga, ANunota});
     else
         AConnWS.GetServer(TConnWS::kServerClass, std::string(def.metodoIte),
-                          {GCodOperador, ACodemp, ASequenciacol, ANunota});
+                          {codOperador, ACodemp, ASequenciacol, ANunota});
     GravarSeparaITE(def, db, AConnWS.reply());
 }
 
@@ -131,12 +131,12 @@ void GravarSeparaITE(const DefinicaoSeparacao& def, TDMConn& db, const GetReply&
         ReplaceTableRows(db, reply, DownloadTable{def.tabelaIte, kIteRequisicao, {}, true});
 }
 
-void GetSeparaItensSeparados(TDMConn& db, TConnWS& AConnWS, int GCodOperador, int ACodemp,
+void GetSeparaItensSeparados(TDMConn& db, TConnWS& AConnWS, int codOperador, int ACodemp,
                              const std::string& ALocalizacao, int ANunota, int AOrdemCarga, int ASequenciacol)
 {
     if (ANunota != 0)
         AConnWS.GetServer(TConnWS::kServerClass, "SEPARACAOITENSSEPARADOS",
-                          {GCodOperador, ACodemp, ASequenciacol, AOrdemCarga, ANunota, ALocalizacao, ""});
+                          {codOperador, ACodemp, ASequenciacol, AOrdemCarga, ANunota, ALocalizacao, ""});
     else
         AConnWS.GetServer(TConnWS::kServerClass, "SEPARACAOITENSSEPARADOS", {});
     GravarSeparaItensSeparados(db, AConnWS.reply());

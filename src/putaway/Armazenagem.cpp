@@ -3,13 +3,12 @@
 #include "core/addressing/Enderecos.h"
 
 #include <chrono>
-#include <charconv>
-#include <cmath>
 #include <thread>
 
 #include "core/data/VolumesColetando.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
+#include "core/data/EtiquetaQr.h"
 #include "core/data/MasterData.h"
 #include "core/data/Parametros.h"
 #include "core/data/RecordJson.h"
@@ -17,7 +16,6 @@
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "platform/AppError.h"
 
 namespace armazenagem {
@@ -72,50 +70,6 @@ double decimalDaLinha(const Linha& row, std::string_view key)
     return DecimalDaLinha(row, key);
 }
 
-std::string textoDe(const nlohmann::json& value)
-{
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-std::int64_t inteiroEstrito(const nlohmann::json& value, const char* key)
-{
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    const std::string text = textoDe(value);
-    if (const auto whole = WholeNumber(TrimBlanks(text)))
-        return *whole;
-    throw AppError("'" + text + "' não é um valor inteiro válido (" + key + ")");
-}
-
-double decimalEstrito(const nlohmann::json& value, const char* key)
-{
-    if (value.is_number())
-        return value.get<double>();
-    const std::string text = textoDe(value);
-    std::string number(TrimBlanks(text));
-    if (number.find(',') != std::string::npos && number.find('.') == std::string::npos)
-        number[number.find(',')] = '.';
-    double out = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), out);
-    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !std::isfinite(out))
-        throw AppError("'" + text + "' não é um valor decimal válido (" + key + ")");
-    return out;
-}
-
-// Every character outside 7-bit ASCII becomes "?" (a UTF-8 sequence is one character).
-std::string ascii7(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if ((c & 0xC0) != 0x80)
-            out += '?';  // the first byte of a character; its continuation bytes are dropped
-    }
-    return out;
-}
-
 std::vector<Linha> linhas(SqlQuery& q)
 {
     return LinhasDaConsulta(q);
@@ -126,54 +80,39 @@ std::vector<Linha> linhas(SqlQuery& q)
 void LeQrCode(TQrCodeBipado& qr, std::string_view text)
 {
     qr.LimpaObjeto();
-    const nlohmann::json value = nlohmann::json::parse(ascii7(text), nullptr, false);
-    if (value.is_discarded())
-        throw AppError("QrCode Inválido");
-    if (!value.is_object())
-        throw AppError("QrCode Inválido: o conteúdo não é um objeto.");
+    const TEtiquetaQr etiqueta =
+        TEtiquetaQr::Le(text, {.ascii7 = true, .naoObjeto = "QrCode Inválido: o conteúdo não é um objeto."});
     TQrCodeBipado lido;
-    const auto inteiro = [&](const char* key, std::int64_t& out) {
-        if (const auto it = value.find(key); it != value.end())
-            out = inteiroEstrito(*it, key);
-    };
-    const auto decimal = [&](const char* key, double& out) {
-        if (const auto it = value.find(key); it != value.end())
-            out = decimalEstrito(*it, key);
-    };
-    const auto texto = [&](const char* key, std::string& out) {
-        if (const auto it = value.find(key); it != value.end())
-            out = textoDe(*it);
-    };
-    inteiro("ORDEMCARGA", lido.ORDEMCARGA);
-    inteiro("NUNOTA", lido.NUNOTA);
-    inteiro("PALLET", lido.PALLET);
-    inteiro("CODPROD", lido.CODPROD);
-    texto("DESCPROD", lido.DESCPROD);
-    texto("CONTROLE", lido.CONTROLE);
-    texto("LOTE", lido.LOTE);
-    texto("CODPRODFORN", lido.CODPRODFORN);
-    decimal("QTDE", lido.QTDE);
-    texto("UNIDADE", lido.UNIDADE);
-    decimal("QTDEUNDCOMPRA", lido.QTDEUNDCOMPRA);
-    texto("UNIDADECOMPRA", lido.UNIDADECOMPRA);
-    texto("CODBARRAS", lido.CODBARRAS);
-    texto("DESCRDANFE", lido.DESCRDANFE);
-    texto("VALIDADE", lido.VALIDADE);
+    lido.ORDEMCARGA = etiqueta.Inteiro("ORDEMCARGA");
+    lido.NUNOTA = etiqueta.Inteiro("NUNOTA");
+    lido.PALLET = etiqueta.Inteiro("PALLET");
+    lido.CODPROD = etiqueta.Inteiro("CODPROD");
+    lido.DESCPROD = etiqueta.Texto("DESCPROD");
+    lido.CONTROLE = etiqueta.Texto("CONTROLE");
+    lido.LOTE = etiqueta.Texto("LOTE");
+    lido.CODPRODFORN = etiqueta.Texto("CODPRODFORN");
+    lido.QTDE = etiqueta.Decimal("QTDE");
+    lido.UNIDADE = etiqueta.Texto("UNIDADE");
+    lido.QTDEUNDCOMPRA = etiqueta.Decimal("QTDEUNDCOMPRA");
+    lido.UNIDADECOMPRA = etiqueta.Texto("UNIDADECOMPRA");
+    lido.CODBARRAS = etiqueta.Texto("CODBARRAS");
+    lido.DESCRDANFE = etiqueta.Texto("DESCRDANFE");
+    lido.VALIDADE = etiqueta.Texto("VALIDADE");
     qr = std::move(lido);
 }
 
 std::string CodigoDaLeitura(std::string_view text, TQrCodeBipado& qr)
 {
-    if (text.find('{') != std::string_view::npos) {
+    if (EhEtiquetaQr(text)) {
         LeQrCode(qr, text);
         return qr.CODBARRAS;
     }
     return trimmed(text);
 }
 
-void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, const std::string& code)
+void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
-    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMCODETQ", {static_cast<long long>(GCodOperador), code, ""});
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMCODETQ", {static_cast<long long>(codOperador), code, ""});
     GravarVolumesColetando(db, conn.reply());
 }
 
@@ -182,16 +121,17 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::Recusa);
 }
 
-void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag)
+void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code,
+                                   const std::string& flag)
 {
-    BaixaSugestaoEnderecos(db, conn, GCodOperador, code, 0, flag);
+    BaixaSugestaoEnderecos(db, conn, codOperador, code, 0, flag);
 }
 
-void BuscaEtiqueta(TDMConn& db, TConnWS& conn, const std::string& code)
+void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
-    GetArmazenagemCodEtq(db, conn, code);
+    GetArmazenagemCodEtq(db, conn, codOperador, code);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    GetArmazenagemSugereAgrupador(db, conn, code, "N");
+    GetArmazenagemSugereAgrupador(db, conn, codOperador, code, "N");
 }
 
 std::int64_t TLeituraArmazenagem::CodParcNumero() const
@@ -315,11 +255,11 @@ double QuantidadeAPostar(const TLeituraArmazenagem& leitura, std::string_view te
     return static_cast<double>(*whole);
 }
 
-std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, const std::string& code)
+std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
     if (TrimBlanks(code).empty())
         throw AppError(kEnderecoVazio);
-    ::TEnderecoArmazem::GetArmazem(db, conn, GCodOperador, code);
+    ::TEnderecoArmazem::GetArmazem(db, conn, codOperador, code);
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
     LerEnderecoJSON(db, row, code);
     if (row.empty())
@@ -358,24 +298,24 @@ std::string EnderecoAPostar(const TLeituraArmazenagem& leitura, const std::optio
     return found->CodBarras;
 }
 
-TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, const TLeituraArmazenagem& leitura,
+TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, int codOperador, const TLeituraArmazenagem& leitura,
                                     const std::string& endereco, double qtdNeg, const std::string& hoje)
 {
     if (leitura.Enderecamento && TrimBlanks(endereco).empty())
         throw AppError(kEnderecoVazio);
-    EnderecaPallet(conn, leitura.IdPallet, leitura.CodProd, leitura.Controle, qtdNeg, endereco);
+    EnderecaPallet(conn, codOperador, leitura.IdPallet, leitura.CodProd, leitura.Controle, qtdNeg, endereco);
     TResultadoArmazenagem r;
     try {
-        BaixaProdutividade(db, conn, hoje, "");
+        BaixaProdutividade(db, conn, codOperador, hoje, "");
     } catch (const std::exception& e) {
         r.FalhaProdutividade = e.what();
     }
     return r;
 }
 
-void BuscaTarefas(TDMConn& db, TConnWS& conn)
+void BuscaTarefas(TDMConn& db, TConnWS& conn, int codOperador)
 {
-    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMTAREFADISPONIVEL", {static_cast<long long>(GCodOperador), ""});
+    conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMTAREFADISPONIVEL", {static_cast<long long>(codOperador), ""});
     ReplaceTableRows(db, conn.reply(), kTBARMAZENTAREFA);
 }
 
@@ -449,16 +389,16 @@ std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int6
     return EnderecosSugeridos(db, f);
 }
 
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codEmp, std::int64_t nunota,
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp, std::int64_t nunota,
                                   std::int64_t codParc, const std::string& idPallet, const std::string& codRua)
 {
-    GetArmazenagemSugereAgrupador(db, conn, idPallet, TrimBlanks(codRua).empty() ? "N" : "S");
+    GetArmazenagemSugereAgrupador(db, conn, codOperador, idPallet, TrimBlanks(codRua).empty() ? "N" : "S");
     return ConsultaEnderecos(db, codEmp, nunota, codParc, codRua);
 }
 
-std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, std::int64_t codEmp)
+std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp)
 {
-    GetArmazenagemSugereAgrupador(db, conn, "", "S");
+    GetArmazenagemSugereAgrupador(db, conn, codOperador, "", "S");
     return ConsultaArmazens(db, codEmp);
 }
 

@@ -56,14 +56,15 @@ void LeQrCode(TQrCodeBipado& qr, std::string_view text);
 std::string CodigoDaLeitura(std::string_view text, TQrCodeBipado& qr);
 
 // GET "ARMAZENAGEMCODETQ" operator / code / and the reply's rows replace TBVOACOLETANDO.
-void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, const std::string& code);
+void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code);
 // Replaces TBVOACOLETANDO with the reply's data rows in one transaction: a failing row (no object, a
 // key missing) leaves the rows of the last label as they were.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
 // GET "ARMAZENAGEMSUGEREAGRUPADOR" operator / code / 0 / flag / and the rows replace TBENDXPALLET.
-void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, const std::string& code, const std::string& flag);
+void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code,
+                                   const std::string& flag);
 // The label lookup of a scan: the label's rows, a pause of 50 ms, then its address suggestions ("N").
-void BuscaEtiqueta(TDMConn& db, TConnWS& conn, const std::string& code);
+void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code);
 
 // How the control row of the panel is shown for a control type.
 enum class EstadoLinhaControle { Mostra, Oculta, Mantem };
@@ -125,7 +126,7 @@ struct TEnderecoLocalizado {
 extern const char* const kEnderecoVazio;
 // Downloads the address rows of the code (ENDERECOARMAZEM) and reads the row of that barcode: nothing
 // when the download holds no such row. An empty code is refused (kEnderecoVazio) before any request.
-std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, const std::string& code);
+std::optional<TEnderecoLocalizado> BuscaEndereco(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code);
 
 // The address the scanned pallet is stored at now: EDRCODBARRAS of the first scratch row with a pallet
 // id (not null, "0" or blank); empty when none.
@@ -150,12 +151,12 @@ struct TResultadoArmazenagem {
 // while the address row is in use), then downloads today's
 // productivity (date "yyyymmdd"). A refused post raises; a failing download after a good post does not:
 // its text is returned, since the put-away is recorded.
-TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, const TLeituraArmazenagem& leitura,
+TResultadoArmazenagem ConfirmarLote(TDMConn& db, TConnWS& conn, int codOperador, const TLeituraArmazenagem& leitura,
                                     const std::string& endereco, double qtdNeg, const std::string& hoje);
 
 // GET "ARMAZENAGEMTAREFADISPONIVEL" operator / and the reply's rows replace TBARMAZENTAREFA in one
 // transaction; a failed refresh keeps the tasks of the last one.
-void BuscaTarefas(TDMConn& db, TConnWS& conn);
+void BuscaTarefas(TDMConn& db, TConnWS& conn, int codOperador);
 
 // The summary of the pending tasks: the group (company, operator, product, control, address) with most
 // pallets, ties by product and address.
@@ -190,10 +191,10 @@ std::vector<Linha> ConsultaRuas(TDMConn& db, const std::string& codArmazem);
 std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int64_t nunota, std::int64_t codParc,
                                      const std::string& codRua);
 // Refreshes the suggestions of a pallet id (or of a street: flag "S") and lists their addresses.
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codEmp, std::int64_t nunota,
+std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp, std::int64_t nunota,
                                   std::int64_t codParc, const std::string& idPallet, const std::string& codRua);
 // Refreshes the whole address tree and lists the warehouses of the company.
-std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, std::int64_t codEmp);
+std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp);
 
 // One row of the address list as drawn.
 struct TLinhaEndereco {

@@ -620,7 +620,7 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
         QStringLiteral("Aguarde..."),
         [this, &db, code](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) { BuscaEtiqueta(db, client, code); });
+            ComCliente(t, [&](TConnWS& client) { BuscaEtiqueta(db, client, GCodOperador, code); });
         },
         [this] {
             try {
@@ -759,7 +759,7 @@ void TFrmArmazenagem::Atribui(const QString& code)
         QStringLiteral("Aguarde..."),
         [this, &db, found, code = s(code.trimmed())](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) { *found = BuscaEndereco(db, client, code); });
+            ComCliente(t, [&](TConnWS& client) { *found = BuscaEndereco(db, client, GCodOperador, code); });
         },
         [this, found] {
             enderecoEncontrado_ = *found;
@@ -847,7 +847,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
         [this, &db, r, leitura = *leitura_, qtdNeg, endereco, hoje](TTrabalho& t) {
             MarcaAtualizando(true);
             ComCliente(t, [&](TConnWS& client) {
-                r->armazenagem = armazenagem::ConfirmarLote(db, client, leitura, endereco, qtdNeg, hoje);
+                r->armazenagem = armazenagem::ConfirmarLote(db, client, GCodOperador, leitura, endereco, qtdNeg, hoje);
             });
             if (r->armazenagem.FalhaProdutividade.empty())
                 r->produtividade = ConsultaProdutividade(db);
@@ -912,7 +912,7 @@ void TFrmArmazenagem::DelegaTarefas()
                 return;
             MarcaSegundoPlano(true);
             try {
-                ComCliente(t, [&](TConnWS& client) { BuscaTarefas(db, client); });
+                ComCliente(t, [&](TConnWS& client) { BuscaTarefas(db, client, GCodOperador); });
                 mostrada->store(false);
             } catch (...) {
                 *falhou = true;
@@ -960,7 +960,7 @@ void TFrmArmazenagem::CriaListaProdutividade()
         QStringLiteral("Aguarde..."),
         [this, &db, rows, hoje](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) { BaixaProdutividade(db, client, hoje, ""); });
+            ComCliente(t, [&](TConnWS& client) { BaixaProdutividade(db, client, GCodOperador, hoje, ""); });
             *rows = ConsultaProdutividade(db);
         },
         [this, rows] { ListaPRODUT(*rows); },
@@ -1023,7 +1023,7 @@ void TFrmArmazenagem::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, 
         [this, &db, rows, nunota, codParc, idPallet, codRua](TTrabalho& t) {
             MarcaAtualizando(true);
             ComCliente(t, [&](TConnWS& client) {
-                *rows = armazenagem::ListaEnderecos(db, client, GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
+                *rows = armazenagem::ListaEnderecos(db, client, GCodOperador, GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
             });
         },
         [this, rows] {
@@ -1083,7 +1083,7 @@ void TFrmArmazenagem::ListaArmazem()
     Inicia(
         QStringLiteral("Aguarde..."),
         [this, &db, rows](TTrabalho& t) {
-            ComCliente(t, [&](TConnWS& client) { *rows = armazenagem::ListaArmazem(db, client, GCodEmpPreferencial); });
+            ComCliente(t, [&](TConnWS& client) { *rows = armazenagem::ListaArmazem(db, client, GCodOperador, GCodEmpPreferencial); });
         },
         [this, rows] {
             PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), *rows, [this](QPushButton* b) {

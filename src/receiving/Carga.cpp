@@ -176,23 +176,23 @@ TCarga& DetalharCargaNota(Estado& estado, TDMConn& db, int ACodemp, int AOrdemCa
     return *estado.GCarga;
 }
 
-void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, int GCodOperador)
+void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, int codOperador)
 {
     ConectaServidor(client, db);
-    GetEntradasIte(client, db, GCodOperador, carga.FCodemp, carga.FOrdemcarga, carga.FNunota);
-    GetEntradasXTransferidos(client, db, GCodOperador, carga.FCodemp, carga.FOrdemcarga, carga.FNunota);
+    GetEntradasIte(client, db, codOperador, carga.FCodemp, carga.FOrdemcarga, carga.FNunota);
+    GetEntradasXTransferidos(client, db, codOperador, carga.FCodemp, carga.FOrdemcarga, carga.FNunota);
 }
 
-void GetEntradasIte(TConnWS& client, TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga, int ANunota)
+void GetEntradasIte(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASITE", {GCodOperador, ACodemp, AOrdemCarga, ANunota});
+    client.GetServer(TConnWS::kServerClass, "ENTRADASITE", {codOperador, ACodemp, AOrdemCarga, ANunota});
     GravarEntradasIte(db, client.reply());
 }
 
-void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga,
+void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga,
                               int ANunota)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASXTRANSFERIDOS", {GCodOperador, ACodemp, AOrdemCarga, ANunota});
+    client.GetServer(TConnWS::kServerClass, "ENTRADASXTRANSFERIDOS", {codOperador, ACodemp, AOrdemCarga, ANunota});
     GravarEntradasXTransf(db, client.reply());
 }
 

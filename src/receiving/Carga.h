@@ -68,12 +68,12 @@ TCarga& DetalharCargaNota(Estado& estado, TDMConn& db, int ACodemp, int AOrdemCa
 
 // The detail worker's body: connection test of the worker's own client, then GetEntradasIte and
 // GetEntradasXTransferidos for the header. Thread: the detail worker.
-void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, int GCodOperador);
+void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, int codOperador);
 
-// GET "ENTRADASITE" / "ENTRADASXTRANSFERIDOS" with the path GCodOperador/ACodemp/AOrdemCarga/ANunota;
+// GET "ENTRADASITE" / "ENTRADASXTRANSFERIDOS" with the path codOperador/ACodemp/AOrdemCarga/ANunota;
 // the reply replaces TBENTRADASITE / TBENTRADASXTRANSF.
-void GetEntradasIte(TConnWS& client, TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga, int ANunota);
-void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int GCodOperador, int ACodemp, int AOrdemCarga,
+void GetEntradasIte(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota);
+void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga,
                               int ANunota);
 // Each replaces its table with the reply's data rows in one transaction: a bad row or a database error
 // leaves the table as it was.

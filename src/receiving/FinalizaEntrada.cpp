@@ -71,10 +71,10 @@ bool ValidaComparativoDivergente(TDMConn& db, const ChaveEntrada& chave)
     return ValidaComparativoLigado(db) && TDivergencia(db, chave).Divergente();
 }
 
-void VerificaStatusCargaNota(TConnWS& client, int GCodOperador, const ChaveEntrada& chave)
+void VerificaStatusCargaNota(TConnWS& client, int codOperador, const ChaveEntrada& chave)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASSTATUSCARGANOTA",
-                     {GCodOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, ""});
+                     {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, ""});
     Linha resposta;
     try {
         resposta = Linha::parse(client.response());
@@ -88,10 +88,10 @@ void VerificaStatusCargaNota(TConnWS& client, int GCodOperador, const ChaveEntra
         throw AppError(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string());
 }
 
-Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet, int GCodOperador)
+Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet, int codOperador)
 {
     Linha corpo = Linha::array();
-    const std::string operador = std::to_string(GCodOperador);
+    const std::string operador = std::to_string(codOperador);
     if (porPallet) {
         std::vector<Linha> pallets;
         {
@@ -138,11 +138,11 @@ Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet,
     return corpo;
 }
 
-void EnviaContagem(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveEntrada& chave)
+void EnviaContagem(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave)
 {
-    VerificaStatusCargaNota(client, GCodOperador, chave);
+    VerificaStatusCargaNota(client, codOperador, chave);
     const bool porPallet = LerParametro(db, "UTILIZACONFPALLETENTRADA").ResultLogico;
-    const Linha corpo = MontaCorpoFinaliza(db, chave, porPallet, GCodOperador);
+    const Linha corpo = MontaCorpoFinaliza(db, chave, porPallet, codOperador);
     const Linha resposta = client.PostServer(TConnWS::kServerClass, "ENTRADASFINALIZA", corpo);
     // A reply without CODSTATUS means done.
     if (!resposta.is_object() || !resposta.contains("CODSTATUS"))

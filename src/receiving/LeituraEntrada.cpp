@@ -79,24 +79,24 @@ std::string CodigoDoCaminho(std::string_view ACodBarras)
     return code;
 }
 
-UrlPath CaminhoCodBarras(int GCodOperador, const ChaveEntrada& carga, std::string_view ACodBarras, int ACodprod)
+UrlPath CaminhoCodBarras(int codOperador, const ChaveEntrada& carga, std::string_view ACodBarras, int ACodprod)
 {
-    return UrlPath{GCodOperador, carga.CODEMP, carga.ORDEMCARGA,          carga.NUNOTA,
+    return UrlPath{codOperador, carga.CODEMP, carga.ORDEMCARGA,          carga.NUNOTA,
                    carga.SEQUENCIACOL, CodigoDoCaminho(ACodBarras), ACodprod, ""};
 }
 
-void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveEntrada& carga,
+void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
                           std::string_view ACodBarras, int ACodprod)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS", CaminhoCodBarras(GCodOperador, carga, ACodBarras, ACodprod));
+    client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS", CaminhoCodBarras(codOperador, carga, ACodBarras, ACodprod));
     GravarVolumesColetando(db, client.reply());
 }
 
-void EnviarCodBarras(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveEntrada& carga,
+void EnviarCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
                      std::string_view ACodBarras, int ACodprod)
 {
     ConectaServidor(client, db);
-    GetEntradasCodBarras(client, db, GCodOperador, carga, ACodBarras, ACodprod);
+    GetEntradasCodBarras(client, db, codOperador, carga, ACodBarras, ACodprod);
 }
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)

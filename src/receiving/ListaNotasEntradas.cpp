@@ -140,36 +140,36 @@ void InsereParaStatus9(TDMConn& db, const GetReply& reply, std::string_view alvo
 
 }  // namespace
 
-void TListaNotasEntradas::Atualizar(TConnWS& client, int GCodOperador)
+void TListaNotasEntradas::Atualizar(TConnWS& client, int codOperador)
 {
     ConectaServidor(client, db_);
-    GetNotaOrdemCarga(client, GCodOperador);
-    GetRecontagem(client, GCodOperador);
-    GetRecontaITE(client, GCodOperador);
-    GetRecontaPALLET(client, GCodOperador);
+    GetNotaOrdemCarga(client, codOperador);
+    GetRecontagem(client, codOperador);
+    GetRecontaITE(client, codOperador);
+    GetRecontaPALLET(client, codOperador);
 }
 
-void TListaNotasEntradas::GetNotaOrdemCarga(TConnWS& client, int GCodOperador)
+void TListaNotasEntradas::GetNotaOrdemCarga(TConnWS& client, int codOperador)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {GCodOperador});
+    client.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {codOperador});
     GravarNotaOrdemCarga(client.reply());
 }
 
-void TListaNotasEntradas::GetRecontagem(TConnWS& client, int GCodOperador)
+void TListaNotasEntradas::GetRecontagem(TConnWS& client, int codOperador)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASREC", {GCodOperador});
+    client.GetServer(TConnWS::kServerClass, "ENTRADASREC", {codOperador});
     GravarRecontagem(client.reply());
 }
 
-void TListaNotasEntradas::GetRecontaITE(TConnWS& client, int GCodOperador)
+void TListaNotasEntradas::GetRecontaITE(TConnWS& client, int codOperador)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASRECITE", {GCodOperador});
+    client.GetServer(TConnWS::kServerClass, "ENTRADASRECITE", {codOperador});
     GravarRecontaITE(client.reply());
 }
 
-void TListaNotasEntradas::GetRecontaPALLET(TConnWS& client, int GCodOperador)
+void TListaNotasEntradas::GetRecontaPALLET(TConnWS& client, int codOperador)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASRECPALLET", {GCodOperador});
+    client.GetServer(TConnWS::kServerClass, "ENTRADASRECPALLET", {codOperador});
     GravarRecontaPALLET(client.reply());
 }
 

@@ -23,15 +23,15 @@ public:
     explicit TListaNotasEntradas(TDMConn& db) : db_(db) {}
 
     // The listing worker's downloads: the connection test of the worker's own client, then the four
-    // downloads in order, each with the one path segment GCodOperador. The first failure ends the
+    // downloads in order, each with the one path segment codOperador. The first failure ends the
     // chain; the downloads before it keep what they stored. Thread: the listing worker.
-    void Atualizar(TConnWS& client, int GCodOperador);
+    void Atualizar(TConnWS& client, int codOperador);
 
-    // One download each: GET of the method with the path GCodOperador, reply handed to its writer.
-    void GetNotaOrdemCarga(TConnWS& client, int GCodOperador);   // "ENTRADASCAB"
-    void GetRecontagem(TConnWS& client, int GCodOperador);       // "ENTRADASREC"
-    void GetRecontaITE(TConnWS& client, int GCodOperador);       // "ENTRADASRECITE"
-    void GetRecontaPALLET(TConnWS& client, int GCodOperador);    // "ENTRADASRECPALLET"
+    // One download each: GET of the method with the path codOperador, reply handed to its writer.
+    void GetNotaOrdemCarga(TConnWS& client, int codOperador);   // "ENTRADASCAB"
+    void GetRecontagem(TConnWS& client, int codOperador);       // "ENTRADASREC"
+    void GetRecontaITE(TConnWS& client, int codOperador);       // "ENTRADASRECITE"
+    void GetRecontaPALLET(TConnWS& client, int codOperador);    // "ENTRADASRECPALLET"
 
     // The writers. GravarNotaOrdemCarga: delete, insert and pruning in one transaction; a bad row leaves
     // headers, counted items and pallets as they were. GravarRecontagem replaces TBENTRADASREC in one

@@ -47,15 +47,15 @@ Linha primeiraLinha(SqlQuery& q, const char* semLinha)
 
 }  // namespace
 
-std::string FormataNuoco(const DateTime& agora, int GCodOperador, int aleatorio)
+std::string FormataNuoco(const DateTime& agora, int codOperador, int aleatorio)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d%02d%02d%02d%02d%02d", agora.year % 100, agora.month, agora.day,
                   agora.hour, agora.minute, agora.second);
-    return std::string(buffer) + "ap" + std::to_string(GCodOperador) + std::to_string(aleatorio);
+    return std::string(buffer) + "ap" + std::to_string(codOperador) + std::to_string(aleatorio);
 }
 
-std::string GeraNuoco(int GCodOperador)
+std::string GeraNuoco(int codOperador)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -64,7 +64,7 @@ std::string GeraNuoco(int GCodOperador)
                          local.tm_sec};
     thread_local std::mt19937 gerador{std::random_device{}()};
     std::uniform_int_distribution<int> faixa(1, 99999);
-    return FormataNuoco(agora, GCodOperador, faixa(gerador));
+    return FormataNuoco(agora, codOperador, faixa(gerador));
 }
 
 Linha GetMotivo(TDMConn& db, const std::string& ACodoco)
@@ -83,18 +83,18 @@ Linha GetAcao(TDMConn& db, const std::string& ACodacao)
     return primeiraLinha(q, "Acão de Ocorrência não localizado!");
 }
 
-void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveEntrada& chave,
+void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave,
                             const std::string& ACodprod)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS",
-                     {GCodOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, "", ACodprod, ""});
+                     {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, "", ACodprod, ""});
     GravaVolumesColetando(db, client.reply(), kColunasProduto, MembroAusente::LeVazio);
 }
 
 TOcorrencia::TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco,
-                         int GCodOperador)
+                         int codOperador)
     : FNuoco(std::move(ANuoco)), FCodemp(ACodemp), FOrdemCarga(AOrdemCarga), FNunota(ANunota),
-      FSequenciaCol(ASequenciaCol), FCodOperador(GCodOperador)
+      FSequenciaCol(ASequenciaCol), FCodOperador(codOperador)
 {
     if (FNuoco.empty())
         GeraNuoco();

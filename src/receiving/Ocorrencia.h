@@ -18,9 +18,9 @@ namespace receiving {
 
 // The occurrence key: yymmddhhnnss, "ap", the operator's code, then a number from 1 to 99999, without
 // separators.
-std::string FormataNuoco(const DateTime& agora, int GCodOperador, int aleatorio);
+std::string FormataNuoco(const DateTime& agora, int codOperador, int aleatorio);
 // The same with the device's clock and a random number.
-std::string GeraNuoco(int GCodOperador);
+std::string GeraNuoco(int codOperador);
 
 // A reason (TBMOTIVOOCORRENCIA) or an action (TBACAOOCORRENCIA) of receiving (TIPMOV 'C'), the code's row or,
 // with an empty code, the first by description; as a JSON object. "Motivo de Ocorrência não localizado!" /
@@ -38,7 +38,7 @@ struct TAcaoOco {
 
 // GET "ENTRADASCODBARRAS" operator/company/load/note/sequence/<empty code>/product/: the product's rows
 // (its units and controls) replace TBVOACOLETANDO in one transaction. Thread: a worker.
-void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int GCodOperador, const ChaveEntrada& chave,
+void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave,
                             const std::string& ACodprod);
 
 class TOcorrencia {
@@ -58,7 +58,7 @@ public:
     };
 
     // An empty key makes a new one.
-    TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco, int GCodOperador);
+    TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco, int codOperador);
 
     std::string FNuoco;
     int FCodemp = 0, FOrdemCarga = 0, FNunota = 0, FSequenciaCol = 0;

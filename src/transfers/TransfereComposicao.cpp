@@ -110,12 +110,12 @@ bool LocaisEmUso(TDMConn& db)
 
 // ---------------------------------------------------------------------------------------------------
 
-void GetTransfereLocalCodBarras(TConnWS& client, TDMConn& db, const TransfereVariante& v, int GCodOperador,
+void GetTransfereLocalCodBarras(TConnWS& client, TDMConn& db, const TransfereVariante& v, int codOperador,
                                 std::int64_t ACodLocalOrig, const std::string& ACodBarras)
 {
     const std::string codigo(TrimBlanks(ACodBarras));
     client.GetServer(TConnWS::kServerClass, "TRANSFERELOCALCODBARRAS",
-                     {GCodOperador, static_cast<long long>(ACodLocalOrig), codigo, "", ""});
+                     {codOperador, static_cast<long long>(ACodLocalOrig), codigo, "", ""});
     GravarVolumesColetando(db, v, client.reply());
 }
 
@@ -332,10 +332,10 @@ ConfiguracaoPainel ConfiguraComposicaoLote(const std::string& ATipContEst, const
 
 // ---------------------------------------------------------------------------------------------------
 
-void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& AIdPallet,
+void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int codOperador, const std::string& AIdPallet,
                                    std::int64_t ANunota, const std::string& AFlag)
 {
-    BaixaSugestaoEnderecos(db, client, GCodOperador, AIdPallet, ANunota, AFlag);
+    BaixaSugestaoEnderecos(db, client, codOperador, AIdPallet, ANunota, AFlag);
 }
 
 std::vector<Linha> AbreConsultaARMAZEM(TDMConn& db, std::int64_t ACODEMP)

@@ -30,7 +30,7 @@ bool LocaisEmUso(TDMConn& db);
 
 // GET "TRANSFERELOCALCODBARRAS" with operator / origin location / code / / (the code trimmed, one
 // segment), then the writer. Runs on the worker with the worker's own client, after its connection test.
-void GetTransfereLocalCodBarras(TConnWS& client, TDMConn& db, const TransfereVariante& v, int GCodOperador,
+void GetTransfereLocalCodBarras(TConnWS& client, TDMConn& db, const TransfereVariante& v, int codOperador,
                                 std::int64_t ACodLocalOrig, const std::string& ACodBarras);
 // Replaces the scratch rows with the reply's data rows in one transaction; a reply with no data row
 // empties them and fails with its STATUS. QUANTIDADE is the unit's factor the reply gives (1 when it
@@ -99,7 +99,7 @@ ConfiguracaoPainel ConfiguraComposicaoLote(const std::string& ATipContEst, const
 
 // GET "ARMAZENAGEMSUGEREAGRUPADOR" with operator / pallet / order / flag / ; a reply with no data row:
 // "Nenhum dado encontrado."; then the suggestions replace TBENDXPALLET.
-void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int GCodOperador, const std::string& AIdPallet,
+void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int codOperador, const std::string& AIdPallet,
                                    std::int64_t ANunota, const std::string& AFlag);
 
 // The picker's lists from TBENDXPALLET: warehouses of the company (or of company 0; all when 0), streets

@@ -60,18 +60,18 @@ TextosDocumento TextosLinhaDocumento(const Linha& row)
 // ---------------------------------------------------------------------------------------------------
 // Header
 
-std::string NovoIDKELM(int GCodOperador, const std::string& yymmddhhnnss, int aleatorio)
+std::string NovoIDKELM(int codOperador, const std::string& yymmddhhnnss, int aleatorio)
 {
-    return "u" + std::to_string(GCodOperador) + "dh" + yymmddhhnnss + "r" + std::to_string(aleatorio);
+    return "u" + std::to_string(codOperador) + "dh" + yymmddhhnnss + "r" + std::to_string(aleatorio);
 }
 
-TCabecalho NovoCabecalho(int GCodOperador)
+TCabecalho NovoCabecalho(int codOperador)
 {
     static std::mt19937 gerador{std::random_device{}()};
     std::uniform_int_distribution<int> dist(0, 9999998);
     TCabecalho cab;
     cab.FState = Tstate::ftInserindo;
-    cab.FIDKELM = NovoIDKELM(GCodOperador, Agora("%y%m%d%H%M%S"), dist(gerador));
+    cab.FIDKELM = NovoIDKELM(codOperador, Agora("%y%m%d%H%M%S"), dist(gerador));
     return cab;
 }
 

@@ -89,9 +89,9 @@ struct TCabecalho {
 
 // The key of a document made on the device: "u" + operator + "dh" + yymmddhhnnss + "r" + the random
 // number (below 9999999).
-std::string NovoIDKELM(int GCodOperador, const std::string& yymmddhhnnss, int aleatorio);
+std::string NovoIDKELM(int codOperador, const std::string& yymmddhhnnss, int aleatorio);
 // A new, not yet stored document with its key from the current time and a random number.
-TCabecalho NovoCabecalho(int GCodOperador);
+TCabecalho NovoCabecalho(int codOperador);
 
 // The loaders of the header's records from the local master tables; no row gives empty texts and code 0.
 // Company: CODEMP equal to the code when it is not 0, other than the excluded code when that is not 0,

@@ -44,12 +44,15 @@ const char* const kPalletColumns =
     "quote(ULTPALETE)||'|'||quote(DESCRPROD)||'|'||quote(QTD)||'|'||quote(QTDVOA)||'|'||quote(NUNOTAORIG)||'|'||"
     "quote(NROAMAR)||'|'||quote(CODEMP) FROM TBENDXPALLET ORDER BY rowid";
 
+constexpr int kOperador = 7;
+
 struct Addressing : ::testing::Test {
     ConnectedClient c;
 
     void SetUp() override
     {
-        GCodOperador = 7;
+        // The session's operator differs from the one passed: what is sent must be the one passed.
+        GCodOperador = 99;
         c.db().execute("INSERT INTO TBENDXPALLET (IDPALLET) VALUES ('VELHO');"
                        "INSERT INTO TBENDXPRODUTIV (IDPALLET) VALUES ('VELHO');");
         c.server.clearRequests();
@@ -75,7 +78,7 @@ TEST_F(Addressing, PalletRowsAskTheirPathAndStoreTheirConversionsWhateverTheLoca
     c.server.onGet("ARMAZENAGEMENDXPALLET", ScriptedReply::rows({palletRow(10, "P1"), second}));
 
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
-    BaixaEnderecosPallet(c.db(), *c.conn, 0, "P V", "", 0, 0, 55, 1001, 1002);
+    BaixaEnderecosPallet(c.db(), *c.conn, kOperador, 0, "P V", "", 0, 0, 55, 1001, 1002);
     std::locale::global(previous);
 
     ASSERT_EQ(c.server.requests("ARMAZENAGEMENDXPALLET").size(), 1u);
@@ -95,7 +98,7 @@ TEST_F(Addressing, ProductivityAsksItsPathAndStoresItsRows)
                       {"DESCRPROD", nullptr}, {"CONTROLE", ""}, {"ETQCODVOL", "CX"}, {"ETQQTDVOA", 2.25},
                       {"DHALTER", "15/12/2026 10:00:00"}};
     c.server.onGet("ArmazenagemPRODUTIVIDADE", ScriptedReply::rows(json::array({row})));
-    BaixaProdutividade(c.db(), *c.conn, "20261215", "");
+    BaixaProdutividade(c.db(), *c.conn, kOperador, "20261215", "");
 
     EXPECT_EQ(c.server.requests("ArmazenagemPRODUTIVIDADE").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/ArmazenagemPRODUTIVIDADE/7/20261215//");
@@ -109,8 +112,8 @@ TEST_F(Addressing, AStatusRecordAloneEmptiesTheTablesAndAFailureKeepsTheOldRows)
     // Only the status record: both tables end empty.
     c.server.onGet("ARMAZENAGEMENDXPALLET", ScriptedReply::rows());
     c.server.onGet("ArmazenagemPRODUTIVIDADE", ScriptedReply::rows());
-    BaixaEnderecosPallet(c.db(), *c.conn, 0, "P", "", 0, 0, 1, 2, 2);
-    BaixaProdutividade(c.db(), *c.conn, "20261215", "");
+    BaixaEnderecosPallet(c.db(), *c.conn, kOperador, 0, "P", "", 0, 0, 1, 2, 2);
+    BaixaProdutividade(c.db(), *c.conn, kOperador, "20261215", "");
     EXPECT_TRUE(pallets().empty());
     EXPECT_TRUE(produtividade().empty());
 
@@ -137,7 +140,7 @@ TEST_F(Addressing, AStatusRecordAloneEmptiesTheTablesAndAFailureKeepsTheOldRows)
     };
     for (const auto& k : cases) {
         c.server.onGet("ARMAZENAGEMENDXPALLET", k.reply);
-        EXPECT_EQ(errorOf([&] { BaixaEnderecosPallet(c.db(), *c.conn, 0, "P", "", 0, 0, 1, 2, 2); }), k.text);
+        EXPECT_EQ(errorOf([&] { BaixaEnderecosPallet(c.db(), *c.conn, kOperador, 0, "P", "", 0, 0, 1, 2, 2); }), k.text);
         EXPECT_EQ(pallets(), std::vector<std::string>{"VELHO"}) << k.text;
     }
 }
@@ -153,7 +156,7 @@ TEST_F(Addressing, TheWriterStoresAnyReplyWithTheSameKeys)
 TEST_F(Addressing, PostsSendTheirBodiesAndReadTheStatus)
 {
     c.server.onPost("ENDERECAMENTOPALLET", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}));
-    EnderecaPallet(*c.conn, "P1", "555", "L 1", 12.5, "EDR/1");
+    EnderecaPallet(*c.conn, kOperador, "P1", "555", "L 1", 12.5, "EDR/1");
     const auto post = c.server.requests("ENDERECAMENTOPALLET").at(0);
     EXPECT_EQ(post.verb, "POST");
     EXPECT_EQ(post.target, "/Kelm/rest/TSMCOLETORKELM/ENDERECAMENTOPALLET");
@@ -161,8 +164,8 @@ TEST_F(Addressing, PostsSendTheirBodiesAndReadTheStatus)
                          R"("CODUSU":"7"}])");
 
     c.server.onPost("ENDERECAETQNADOCA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
-    EnderecaEtiquetaDoca(*c.conn, "P1", "DOCA 3", 3, 4, 1001, 55, true);
-    EnderecaEtiquetaDoca(*c.conn, "P2", "DOCA 3", 3, 4, 1001, 55, false);
+    EnderecaEtiquetaDoca(*c.conn, kOperador, "P1", "DOCA 3", 3, 4, 1001, 55, true);
+    EnderecaEtiquetaDoca(*c.conn, kOperador, "P2", "DOCA 3", 3, 4, 1001, 55, false);
     const auto docas = c.server.requests("ENDERECAETQNADOCA");
     ASSERT_EQ(docas.size(), 2u);
     EXPECT_EQ(docas[0].body, R"([{"IDPALLET":"P1","DOCA":"DOCA 3","CODEMP":"3","SEQUENCIACOL":"4","NUNOTA":"1001",)"
@@ -199,11 +202,11 @@ TEST_F(Addressing, PostRepliesThatRefuse)
         c.server.onPost("ENDERECAMENTOPALLET", k.reply);
         c.server.onPost("ENDERECAETQNADOCA", k.reply);
         if (k.text.empty()) {
-            EXPECT_NO_THROW(EnderecaPallet(*c.conn, "P1", "1", "", 1, "E"));
-            EXPECT_NO_THROW(EnderecaEtiquetaDoca(*c.conn, "P1", "D", 1, 1, 1, 1, false));
+            EXPECT_NO_THROW(EnderecaPallet(*c.conn, kOperador, "P1", "1", "", 1, "E"));
+            EXPECT_NO_THROW(EnderecaEtiquetaDoca(*c.conn, kOperador, "P1", "D", 1, 1, 1, 1, false));
         } else {
-            EXPECT_EQ(errorOf([&] { EnderecaPallet(*c.conn, "P1", "1", "", 1, "E"); }), k.text);
-            EXPECT_EQ(errorOf([&] { EnderecaEtiquetaDoca(*c.conn, "P1", "D", 1, 1, 1, 1, false); }), k.text);
+            EXPECT_EQ(errorOf([&] { EnderecaPallet(*c.conn, kOperador, "P1", "1", "", 1, "E"); }), k.text);
+            EXPECT_EQ(errorOf([&] { EnderecaEtiquetaDoca(*c.conn, kOperador, "P1", "D", 1, 1, 1, 1, false); }), k.text);
         }
     }
 }

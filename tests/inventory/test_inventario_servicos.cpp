@@ -82,6 +82,49 @@ TEST(LeQrCode, RefusalsInTheirOrder)
     }
 }
 
+// The forms a label's values come in; a number beyond 32 bits is refused, never cut down.
+TEST(LeQrCode, TheFormsOfEachValue)
+{
+    const struct {
+        const char* text;
+        int ordemCarga;
+        int pallet;
+        const char* codprod;
+        double qtde;
+        const char* codbarras;
+        const char* erro;  // empty: read
+    } forms[] = {
+        {R"({"ORDEMCARGA":500,"PALLET":"7","CODPROD":10,"QTDE":12.5,"QTDEUNDCOMPRA":1,"CODBARRAS":"789"})",
+         500, 7, "10", 12.5, "789", ""},
+        {R"({"ORDEMCARGA":" 500 ","PALLET":"7.0","CODPROD":"10","QTDE":"2,5","QTDEUNDCOMPRA":1,"CODBARRAS":789})",
+         500, 7, "10", 2.5, "789", ""},
+        // A quantity that is no number reads 0.
+        {R"({"CODPROD":10.0,"QTDE":"abc","QTDEUNDCOMPRA":1,"CODBARRAS":null})", 0, 0, "10", 0, "", ""},
+        {R"({"ORDEMCARGA":3000000000,"QTDE":1,"QTDEUNDCOMPRA":1})", 0, 0, "", 0, "",
+         "'3000000000' não é um número inteiro válido"},
+        {R"({"PALLET":"-2147483649","QTDE":1,"QTDEUNDCOMPRA":1})", 0, 0, "", 0, "",
+         "'-2147483649' não é um número inteiro válido"},
+        {R"({"NUNOTA":1.5,"QTDE":1,"QTDEUNDCOMPRA":1})", 0, 0, "", 0, "", "'1.5' não é um número inteiro válido"},
+    };
+    for (const auto& f : forms) {
+        TQrCodeBipado qr;
+        std::string erro;
+        try {
+            LeQrCode(f.text, qr);
+        } catch (const AppError& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, f.erro) << f.text;
+        if (!erro.empty())
+            continue;
+        EXPECT_EQ(qr.FORDEMCARGA, f.ordemCarga) << f.text;
+        EXPECT_EQ(qr.FPALLET, f.pallet) << f.text;
+        EXPECT_EQ(qr.FCODPROD, f.codprod) << f.text;
+        EXPECT_DOUBLE_EQ(qr.FQtde, f.qtde) << f.text;
+        EXPECT_EQ(qr.FCODBARRAS, f.codbarras) << f.text;
+    }
+}
+
 TEST_F(Banco, ALabelMatchesOnlyOnTheKeysItCarries)
 {
     PoeLinha(db(), "a", 10, "N", 500, 7, "L1");

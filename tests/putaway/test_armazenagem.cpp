@@ -21,12 +21,15 @@ std::string one(TDMConn& db, const char* sql)
     return q.next() ? q.asString(0) : std::string("<none>");
 }
 
+constexpr int kOperador = 12;
+
 struct Armazenagem : ::testing::Test {
     ConnectedClient c;
 
     void SetUp() override
     {
-        GCodOperador = 12;
+        // The session's operator differs from the one passed: what is sent must be the one passed.
+        GCodOperador = 99;
         c.db().execute("INSERT INTO TBPARAMETROS (CHAVE, TIPO, TEXTO, INTEIRO) VALUES ('UTILIZAENDERECAMENTO', 'C', "
                        "'NÃO UTILIZA' || char(10) || 'UTILIZA' || char(10) || 'UTILIZA AGRUPADO POR CLIENTE x PRODUTO', 2)");
         c.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
@@ -76,11 +79,47 @@ TEST(QrCodeBipado, ReadsTheLabelValuesAndRefusesWhatIsNoLabel)
         EXPECT_EQ(errorOf([&] { CodigoDaLeitura(r.text, qr); }), r.error) << r.text;
 }
 
+// The forms a label's values come in, as the row reader takes them.
+TEST(QrCodeBipado, TheFormsOfEachValue)
+{
+    const struct {
+        const char* text;
+        std::int64_t codprod;
+        std::int64_t pallet;
+        double qtde;
+        const char* codbarras;
+    } forms[] = {
+        {R"({"CODPROD":10,"PALLET":"7","QTDE":2.5,"CODBARRAS":"E1"})", 10, 7, 2.5, "E1"},
+        {R"({"CODPROD":" 10 ","PALLET":"7.0","QTDE":"2,5","CODBARRAS":789})", 10, 7, 2.5, "789"},
+        {R"({"CODPROD":10.0,"PALLET":"7,0","QTDE":"1e3","CODBARRAS":null})", 10, 7, 1000, ""},
+        {R"({"CODPROD":3000000000,"QTDE":"","CODBARRAS":"E 2"})", 3000000000, 0, 0, "E 2"},
+    };
+    for (const auto& f : forms) {
+        TQrCodeBipado qr;
+        EXPECT_EQ(CodigoDaLeitura(f.text, qr), f.codbarras) << f.text;
+        EXPECT_EQ(qr.CODPROD, f.codprod) << f.text;
+        EXPECT_EQ(qr.PALLET, f.pallet) << f.text;
+        EXPECT_DOUBLE_EQ(qr.QTDE, f.qtde) << f.text;
+    }
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {R"({"CODPROD":"1234567890123456789012345"})", "'1234567890123456789012345' não é um valor inteiro válido (CODPROD)"},
+        {R"({"PALLET":true})", "'true' não é um valor inteiro válido (PALLET)"},
+        {R"({"QTDEUNDCOMPRA":"1.234,5"})", "'1.234,5' não é um valor decimal válido (QTDEUNDCOMPRA)"},
+    };
+    for (const auto& r : refused) {
+        TQrCodeBipado qr;
+        EXPECT_EQ(errorOf([&] { CodigoDaLeitura(r.text, qr); }), r.error) << r.text;
+    }
+}
+
 TEST_F(Armazenagem, TheLabelLookupSendsEachCodeAsOneSegment)
 {
     for (const std::string code : {"ETQ123", "ETQ 1/2", ""}) {
         c.server.clearRequests();
-        BuscaEtiqueta(c.db(), *c.conn, code);
+        BuscaEtiqueta(c.db(), *c.conn, kOperador, code);
         const std::string seg = code == "ETQ 1/2" ? "ETQ%201%2F2" : code;
         EXPECT_EQ(targets("ARMAZENAGEMCODETQ"),
                   std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMCODETQ/12/" + seg + "/"});
@@ -93,24 +132,24 @@ TEST_F(Armazenagem, TheLabelLookupSendsEachCodeAsOneSegment)
 
 TEST_F(Armazenagem, AFailedLabelWriteKeepsTheRowsOfTheLastLabel)
 {
-    BuscaEtiqueta(c.db(), *c.conn, "ETQ1");
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
     json semChave = etiqueta({{"IDPALLET", "6600"}});
     semChave.erase("CODEMP");
     for (const ScriptedReply& reply : {dados({etiqueta({{"IDPALLET", "6600"}}), semChave}),
                                        dados({json::array({1})})}) {
         c.server.onGet("ARMAZENAGEMCODETQ", reply);
-        EXPECT_THROW(BuscaEtiqueta(c.db(), *c.conn, "ETQ2"), std::exception);
+        EXPECT_THROW(BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ2"), std::exception);
         EXPECT_EQ(one(c.db(), "SELECT group_concat(IDPALLET) FROM TBVOACOLETANDO"), "5501");
     }
     // Only the status record: the label has no rows, and the panel says so.
     c.server.onGet("ARMAZENAGEMCODETQ", ScriptedReply::rows());
-    BuscaEtiqueta(c.db(), *c.conn, "ETQ3");
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ3");
     EXPECT_EQ(errorOf([&] { CompoeLote(c.db(), 3, {}); }), "Produto/Etiqueta não localizado!");
 }
 
 TEST_F(Armazenagem, ComposesAPalletWithItsCurrentAddressAndSuggestion)
 {
-    BuscaEtiqueta(c.db(), *c.conn, "ETQ1");
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
     const TLeituraArmazenagem l = CompoeLote(c.db(), 3, {});
     EXPECT_EQ(l.Cabecalho, "5501");
     EXPECT_EQ(l.EnderecoAtual, "RECEBIMENTO DOCA 02");
@@ -125,7 +164,7 @@ TEST_F(Armazenagem, ComposesAPalletWithItsCurrentAddressAndSuggestion)
 
     // A label with a barcode and no pallet: the barcode heads the panel, no addresses, quantity typed.
     c.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"IDPALLET", "0"}, {"CODBARRA", "789100"}})}));
-    BuscaEtiqueta(c.db(), *c.conn, "789100");
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "789100");
     const TLeituraArmazenagem v = CompoeLote(c.db(), 3, {});
     EXPECT_EQ(v.Cabecalho, "789100");
     EXPECT_EQ(v.EnderecoAtual, "");
@@ -146,7 +185,7 @@ TEST_F(Armazenagem, ComposesAPalletWithItsCurrentAddressAndSuggestion)
 TEST_F(Armazenagem, TheAddressMustBeOneTheServerKnows)
 {
     c.server.onGet("ENDERECOARMAZEM", dados({enderecoArmazem("EDR 01/02", "A-01-02", "RUA 01")}));
-    const auto found = BuscaEndereco(c.db(), *c.conn, "EDR 01/02");
+    const auto found = BuscaEndereco(c.db(), *c.conn, kOperador, "EDR 01/02");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Descricao, "RUA 01 | A-01-02");
     EXPECT_EQ(targets("ENDERECOARMAZEM"),
@@ -154,12 +193,12 @@ TEST_F(Armazenagem, TheAddressMustBeOneTheServerKnows)
     EXPECT_NO_THROW(ValidaEnderecoConfirmacao(found, " EDR 01/02 "));
 
     // Downloaded, but not the code asked for; and a server that has none.
-    EXPECT_FALSE(BuscaEndereco(c.db(), *c.conn, "OUTRO"));
+    EXPECT_FALSE(BuscaEndereco(c.db(), *c.conn, kOperador, "OUTRO"));
     c.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows());
-    EXPECT_FALSE(BuscaEndereco(c.db(), *c.conn, "EDR 01/02"));
+    EXPECT_FALSE(BuscaEndereco(c.db(), *c.conn, kOperador, "EDR 01/02"));
 
     c.server.clearRequests();
-    EXPECT_EQ(errorOf([&] { BuscaEndereco(c.db(), *c.conn, "  "); }), kEnderecoVazio);
+    EXPECT_EQ(errorOf([&] { BuscaEndereco(c.db(), *c.conn, kOperador, "  "); }), kEnderecoVazio);
     EXPECT_TRUE(c.server.requests().empty());
     const std::string naoLocalizado = "Endereço não localizado! Leia ou escolha um endereço cadastrado.";
     EXPECT_EQ(errorOf([&] { ValidaEnderecoConfirmacao(std::nullopt, "EDR 01/02"); }), naoLocalizado);
@@ -169,11 +208,11 @@ TEST_F(Armazenagem, TheAddressMustBeOneTheServerKnows)
 
 TEST_F(Armazenagem, APutAwayWhoseProductivityRefreshFailsIsStillRecorded)
 {
-    BuscaEtiqueta(c.db(), *c.conn, "ETQ1");
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
     const TLeituraArmazenagem l = CompoeLote(c.db(), 3, {});
     c.server.onPost("ENDERECAMENTOPALLET", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
     c.server.onGet("ArmazenagemPRODUTIVIDADE", ScriptedReply::withStatus(500, "falhou"));
-    const TResultadoArmazenagem r = ConfirmarLote(c.db(), *c.conn, l, "EDR-A0102", 120, "20240715");
+    const TResultadoArmazenagem r = ConfirmarLote(c.db(), *c.conn, kOperador, l, "EDR-A0102", 120, "20240715");
     EXPECT_FALSE(r.FalhaProdutividade.empty());
     const auto posts = c.server.requests("ENDERECAMENTOPALLET");
     ASSERT_EQ(posts.size(), 1u);
@@ -182,7 +221,7 @@ TEST_F(Armazenagem, APutAwayWhoseProductivityRefreshFailsIsStillRecorded)
               std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ArmazenagemPRODUTIVIDADE/12/20240715//"});
 
     c.server.onPost("ENDERECAMENTOPALLET", ScriptedReply::json({{"STATUS", "Endereço lotado"}, {"CODSTATUS", 1}}));
-    EXPECT_EQ(errorOf([&] { ConfirmarLote(c.db(), *c.conn, l, "EDR-A0102", 120, "20240715"); }), "Endereço lotado");
+    EXPECT_EQ(errorOf([&] { ConfirmarLote(c.db(), *c.conn, kOperador, l, "EDR-A0102", 120, "20240715"); }), "Endereço lotado");
 }
 
 TEST_F(Armazenagem, TasksAreReplacedWholeAndSummarisedByTheLargestGroup)
@@ -190,7 +229,7 @@ TEST_F(Armazenagem, TasksAreReplacedWholeAndSummarisedByTheLargestGroup)
     c.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
                    dados({tarefa("1", 10, "ARROZ", 41, "A-01"), tarefa("2", 10, "ARROZ", 41, "A-01"),
                                         tarefa("3", 20, "FEIJAO", 42, "A-02"), tarefa("4", 10, "ARROZ", 41, "A-01")}));
-    BuscaTarefas(c.db(), *c.conn);
+    BuscaTarefas(c.db(), *c.conn, kOperador);
     EXPECT_EQ(targets("ARMAZENAGEMTAREFADISPONIVEL"),
               std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMTAREFADISPONIVEL/12/"});
     auto resumo = ResumoTarefas(c.db());
@@ -203,11 +242,11 @@ TEST_F(Armazenagem, TasksAreReplacedWholeAndSummarisedByTheLargestGroup)
     json semChave = tarefa("5", 10, "ARROZ", 41, "A-01");
     semChave.erase("DESCREND");
     c.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("5", 10, "ARROZ", 41, "A-01"), semChave}));
-    EXPECT_THROW(BuscaTarefas(c.db(), *c.conn), std::exception);
+    EXPECT_THROW(BuscaTarefas(c.db(), *c.conn, kOperador), std::exception);
     EXPECT_EQ(one(c.db(), "SELECT COUNT(1) FROM TBARMAZENTAREFA"), "4");
 
     c.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", ScriptedReply::rows());
-    BuscaTarefas(c.db(), *c.conn);
+    BuscaTarefas(c.db(), *c.conn, kOperador);
     EXPECT_FALSE(ResumoTarefas(c.db()));
 }
 
@@ -218,7 +257,7 @@ TEST_F(Armazenagem, ProductivityCardsShowTheAddressEnteredAndLeft)
                                         movimento("5501", -1, "2024-07-15 10:00:00", "DOCA 02", "RECEBIMENTO"),
                                         movimento("0", 1, "2024-07-15 11:00:00", "B-01", "RUA 02",
                                                   {{"NUNOTA", ""}, {"CONTROLE", ""}})}));
-    BaixaProdutividade(c.db(), *c.conn, "20240715", "");
+    BaixaProdutividade(c.db(), *c.conn, kOperador, "20240715", "");
     const auto rows = ConsultaProdutividade(c.db());
     ASSERT_EQ(rows.size(), 2u);
     const TCartaoProdutividade novo = CartaoProdutividade(rows[0], {});
@@ -254,7 +293,7 @@ TEST_F(Armazenagem, TheBrowserListsWarehousesStreetsAndTheirAddresses)
             out += (out.empty() ? "" : ",") + TextoDaLinha(r, key);
         return out;
     };
-    EXPECT_EQ(names(ListaArmazem(c.db(), *c.conn, 3)), "ARMAZÉM 0,ARMAZÉM 1");
+    EXPECT_EQ(names(ListaArmazem(c.db(), *c.conn, kOperador, 3)), "ARMAZÉM 0,ARMAZÉM 1");
     EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR").back(), "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12//0/S/");
     EXPECT_EQ(names(ConsultaArmazens(c.db(), 0)), "ARMAZÉM 0,ARMAZÉM 1,ARMAZÉM 2");
     EXPECT_EQ(names(ConsultaRuas(c.db(), "1")), "RUA 01");

@@ -481,8 +481,15 @@ void ScriptedServer::onGet(const std::string& method, std::vector<ScriptedReply>
 
 void ScriptedServer::onPost(const std::string& method, ScriptedReply reply)
 {
+    onPost(method, std::vector<ScriptedReply>{std::move(reply)});
+}
+
+void ScriptedServer::onPost(const std::string& method, std::vector<ScriptedReply> replies)
+{
+    if (replies.empty())
+        throw std::invalid_argument("scripted server: no replies");
     std::lock_guard lock(impl_->mutex);
-    impl_->scripts.insert_or_assign("POST " + method, Script({std::move(reply)}));
+    impl_->scripts.insert_or_assign("POST " + method, Script(std::move(replies)));
 }
 
 void ScriptedServer::onRoute(const std::string& verb, const std::string& path, ScriptedReply reply)

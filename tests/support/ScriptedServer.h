@@ -81,6 +81,7 @@ public:
     void onGet(const std::string& method, ScriptedReply reply);
     void onGet(const std::string& method, std::vector<ScriptedReply> replies);
     void onPost(const std::string& method, ScriptedReply reply);
+    void onPost(const std::string& method, std::vector<ScriptedReply> replies);
     // Every request of this verb to this exact path (query aside), without authentication.
     void onRoute(const std::string& verb, const std::string& path, ScriptedReply reply);
     void setFallback(Fallback fallback);

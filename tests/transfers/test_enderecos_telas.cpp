@@ -37,7 +37,7 @@ std::string barras(const std::vector<Linha>& rows, const char* key = "EDRCODBARR
 const Tela kTelas[] = {
     {"Armazenagem", [](TDMConn& db, const std::string& c) { return armazenagem::ConsultaRuas(db, c); },
      [](TDMConn& db, const std::string& c) { return armazenagem::ConsultaEnderecos(db, 3, 0, 0, c); },
-     [](TDMConn& db, TConnWS& conn) { armazenagem::ListaArmazem(db, conn, 3); }},
+     [](TDMConn& db, TConnWS& conn) { armazenagem::ListaArmazem(db, conn, 12, 3); }},
     {"Transferencia", [](TDMConn& db, const std::string& c) { return transfers::AbreConsultaRUA(db, c); },
      [](TDMConn& db, const std::string& c) { return transfers::AbreConsultaEND(db, 3, 0, 0, c); },
      [](TDMConn& db, TConnWS& conn) { transfers::GetArmazenagemSugereAgrupador(conn, db, 12, "", 0, "S"); }},

@@ -2,7 +2,6 @@
 
 #include "core/data/Conversions.h"
 #include "core/server/GetReply.h"
-#include "core/session/LoginValues.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
@@ -57,12 +56,12 @@ void postAddressing(TConnWS& conn, const char* method, const nlohmann::ordered_j
 
 }  // namespace
 
-void BaixaEnderecosPallet(TDMConn& db, TConnWS& AConnWS, std::int64_t A, const std::string& ATipo,
+void BaixaEnderecosPallet(TDMConn& db, TConnWS& AConnWS, int codOperador, std::int64_t A, const std::string& ATipo,
                           const std::string& P1, std::int64_t P2, std::int64_t P3, std::int64_t ACarga,
                           std::int64_t ANota1, std::int64_t ANota2)
 {
     AConnWS.GetServer(TConnWS::kServerClass, "ARMAZENAGEMENDXPALLET",
-                      {static_cast<long long>(GCodOperador), ATipo, static_cast<long long>(A), P1,
+                      {static_cast<long long>(codOperador), ATipo, static_cast<long long>(A), P1,
                        static_cast<long long>(P2), static_cast<long long>(P3), static_cast<long long>(ACarga),
                        static_cast<long long>(ANota1), static_cast<long long>(ANota2), ""});
     GravaEnderecosPallet(db, AConnWS.reply());
@@ -73,10 +72,11 @@ void GravaEnderecosPallet(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, kTBENDXPALLET);
 }
 
-void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, const std::string& AData, const std::string& ATexto)
+void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, int codOperador, const std::string& AData,
+                        const std::string& ATexto)
 {
     AConnWS.GetServer(TConnWS::kServerClass, "ArmazenagemPRODUTIVIDADE",
-                      {static_cast<long long>(GCodOperador), AData, ATexto, ""});
+                      {static_cast<long long>(codOperador), AData, ATexto, ""});
     GravaProdutividade(db, AConnWS.reply());
 }
 
@@ -85,7 +85,7 @@ void GravaProdutividade(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, kTBENDXPRODUTIV);
 }
 
-void EnderecaPallet(TConnWS& AConnWS, const std::string& AIdPallet, const std::string& ACodProd,
+void EnderecaPallet(TConnWS& AConnWS, int codOperador, const std::string& AIdPallet, const std::string& ACodProd,
                     const std::string& AControle, double AQtdNeg, const std::string& AEdrCodBarras)
 {
     nlohmann::ordered_json item = nlohmann::ordered_json::object();
@@ -94,11 +94,11 @@ void EnderecaPallet(TConnWS& AConnWS, const std::string& AIdPallet, const std::s
     item["CODPROD"] = ACodProd;
     item["CONTROLE"] = AControle;
     item["QTDNEG"] = AQtdNeg;
-    item["CODUSU"] = std::to_string(GCodOperador);
+    item["CODUSU"] = std::to_string(codOperador);
     postAddressing(AConnWS, "ENDERECAMENTOPALLET", nlohmann::ordered_json::array({item}));
 }
 
-void EnderecaEtiquetaDoca(TConnWS& AConnWS, const std::string& AIdPallet, const std::string& ADoca,
+void EnderecaEtiquetaDoca(TConnWS& AConnWS, int codOperador, const std::string& AIdPallet, const std::string& ADoca,
                           std::int64_t ACodEmp, std::int64_t ASequenciaCol, std::int64_t ANunota,
                           std::int64_t AOrdemCarga, bool ACorte)
 {
@@ -111,7 +111,7 @@ void EnderecaEtiquetaDoca(TConnWS& AConnWS, const std::string& AIdPallet, const 
     item["ORDEMCARGA"] = std::to_string(AOrdemCarga);
     item["IDMOBILE"] = AIdPallet;
     item["OCORRENCIA"] = ACorte ? "S" : "N";
-    item["CODUSU"] = std::to_string(GCodOperador);
+    item["CODUSU"] = std::to_string(codOperador);
     postAddressing(AConnWS, "ENDERECAETQNADOCA", nlohmann::ordered_json::array({item}));
 }
 

@@ -13,12 +13,12 @@ class TDMConn;
 // (TBENDXPALLET), the operator's put-away productivity (TBENDXPRODUTIV), the posts that put a pallet on
 // an address or a pallet label on a dock, the suggested address of a pallet and a warehouse address as a
 // JSON object. The routines keep no state and run in the caller's thread (a screen's worker); each takes
-// the server client it uses. The operator code sent is GCodOperador. Failures are AppError.
+// the server client it uses and the operator code it sends. Failures are AppError.
 
 // GET of "ARMAZENAGEMENDXPALLET" with the path operator / ATipo / A / P1 / P2 / P3 / ACarga / ANota1 /
 // ANota2 / (status-checked), then GravaEnderecosPallet with the reply. Picking passes 0, its order type,
 // "", 0, 0, the load, the note and the note; requisitions 0, the order type, "", 0, 0, 0, 0 and the note.
-void BaixaEnderecosPallet(TDMConn& db, TConnWS& AConnWS, std::int64_t A, const std::string& ATipo,
+void BaixaEnderecosPallet(TDMConn& db, TConnWS& AConnWS, int codOperador, std::int64_t A, const std::string& ATipo,
                           const std::string& P1, std::int64_t P2, std::int64_t P3, std::int64_t ACarga,
                           std::int64_t ANota1, std::int64_t ANota2);
 
@@ -31,7 +31,8 @@ void GravaEnderecosPallet(TDMConn& db, const GetReply& reply);
 
 // GET of "ArmazenagemPRODUTIVIDADE" with the path operator / AData / ATexto / (status-checked), then
 // GravaProdutividade. The put-away screen passes today as "yyyymmdd" and "".
-void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, const std::string& AData, const std::string& ATexto);
+void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, int codOperador, const std::string& AData,
+                        const std::string& ATexto);
 
 // Replaces the rows of TBENDXPRODUTIV with the reply's data rows, as GravaEnderecosPallet does.
 void GravaProdutividade(TDMConn& db, const GetReply& reply);
@@ -39,12 +40,12 @@ void GravaProdutividade(TDMConn& db, const GetReply& reply);
 // POST to "ENDERECAMENTOPALLET" of [{IDPALLET, EDRCODBARRAS, CODPROD, CONTROLE, QTDNEG (a number),
 // CODUSU}]. A reply without STATUS: "Não foi possível realizar o Endereçamento"; a CODSTATUS other than
 // 100 (a number or a text; absent reads 0): the reply's STATUS text.
-void EnderecaPallet(TConnWS& AConnWS, const std::string& AIdPallet, const std::string& ACodProd,
+void EnderecaPallet(TConnWS& AConnWS, int codOperador, const std::string& AIdPallet, const std::string& ACodProd,
                     const std::string& AControle, double AQtdNeg, const std::string& AEdrCodBarras);
 
 // POST to "ENDERECAETQNADOCA" of [{IDPALLET, DOCA, CODEMP, SEQUENCIACOL, NUNOTA, ORDEMCARGA, IDMOBILE (the
 // pallet again), OCORRENCIA ("S" for a cut, else "N"), CODUSU}], all texts; the reply as EnderecaPallet.
-void EnderecaEtiquetaDoca(TConnWS& AConnWS, const std::string& AIdPallet, const std::string& ADoca,
+void EnderecaEtiquetaDoca(TConnWS& AConnWS, int codOperador, const std::string& AIdPallet, const std::string& ADoca,
                           std::int64_t ACodEmp, std::int64_t ASequenciaCol, std::int64_t ANunota,
                           std::int64_t AOrdemCarga, bool ACorte);
 

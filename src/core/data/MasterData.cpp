@@ -129,10 +129,10 @@ void TGetTransfEmpTop::Gravar(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, kTBTRANFEMPTOP);
 }
 
-void TEnderecoArmazem::GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t GCodOperador,
+void TEnderecoArmazem::GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t codOperador,
                                   const std::string& ACodBarras)
 {
-    download(db, ConnWS, "ENDERECOARMAZEM", {static_cast<long long>(GCodOperador), ACodBarras, ""}, Gravar);
+    download(db, ConnWS, "ENDERECOARMAZEM", {static_cast<long long>(codOperador), ACodBarras, ""}, Gravar);
 }
 
 void TEnderecoArmazem::Gravar(TDMConn& db, const GetReply& reply)

@@ -60,7 +60,7 @@ struct TGetTransfEmpTop {
 // "ENDERECOARMAZEM" with the path operator/scanned code/ into TBWEND (each look-up replaces the whole
 // table). A failure while storing reads "Erro ao Gravar ENDEREÇO ARMAZEM" followed by its text.
 struct TEnderecoArmazem {
-    static void GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t GCodOperador, const std::string& ACodBarras);
+    static void GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t codOperador, const std::string& ACodBarras);
     static void Gravar(TDMConn& db, const GetReply& reply);
 };
 
