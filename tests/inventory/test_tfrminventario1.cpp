@@ -238,3 +238,22 @@ TEST(TFrmInventario1, ExcluirItemDeletesTheTappedScan)
     EXPECT_EQ(idDaLinha(0), outra);
     EXPECT_NE(escolhida, outra);
 }
+
+// A weighed product counted on the pad: the panel's total and the product's row show the decimals typed.
+TEST(TFrmInventario1, AWeighedCountShowsItsDecimalsOnTheProductList)
+{
+    Tela t;
+    json quilo = volume("KG", 1);
+    quilo["CODVOLPADRAO"] = "KG";
+    quilo["DESCRVOLPADRAO"] = "QUILO";
+    quilo["DESCRVOLVOA"] = "QUILO";
+    t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({quilo})));
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdQtde"), "12,5"));
+    EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "12,5 QUILO");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(), "PENDENTE\n10-FEIJÃO CARIOCA\n12,5\nQUILO\nRUA A\nUltimo Bipado");
+}
