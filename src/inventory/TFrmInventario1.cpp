@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
@@ -550,14 +552,21 @@ QWidget* TFrmInventario1::BuildCompoeLote()
         ListBoxItemIDPALLET = l->parentWidget();
         LbIdPallet = named(new QLabel(painel), "LbIdPallet");
         l->addWidget(LbIdPallet);
-        auto* row = new QHBoxLayout;
+        // The load and the pallet of the label, each under its caption.
+        auto* grid = new QGridLayout;
         EdOrdemCarga = edit(painel, "EdOrdemCarga", QStringLiteral("Carga"));
         EdPallet = edit(painel, "EdPallet", QStringLiteral("Pallet"));
-        EdOrdemCarga->setEnabled(false);
-        EdPallet->setEnabled(false);
-        row->addWidget(EdOrdemCarga);
-        row->addWidget(EdPallet);
-        l->addLayout(row);
+        int coluna = 0;
+        for (auto [campo, nome, legenda] : {std::tuple{EdOrdemCarga, "LbOrdemCarga", "Carga"},
+                                            std::tuple{EdPallet, "LbPallet", "Pallet"}}) {
+            auto* rotulo = named(new QLabel(QString::fromUtf8(legenda), painel), nome);
+            rotulo->setBuddy(campo);
+            campo->setEnabled(false);
+            grid->addWidget(rotulo, 0, coluna);
+            grid->addWidget(campo, 1, coluna);
+            grid->setColumnStretch(coluna++, 1);
+        }
+        l->addLayout(grid);
     }
     {
         auto* l = linha("ListBoxItem2");
@@ -1118,6 +1127,7 @@ void TFrmInventario1::MostraPainel()
     QtdTotal->setText(q(p.qtdTotal));
     LbIdPalletCodBarra->setText(q(p.idPalletCodBarra));
     LbIdPallet->setText(q(p.idPallet));
+    LbIdPallet->setVisible(!p.idPallet.empty());
     EdOrdemCarga->setText(q(p.ordemCarga));
     EdPallet->setText(q(p.pallet));
     EdEnderecamento->clear();

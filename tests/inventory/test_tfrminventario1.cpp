@@ -257,3 +257,40 @@ TEST(TFrmInventario1, AWeighedCountShowsItsDecimalsOnTheProductList)
     ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
     EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(), "PENDENTE\n10-FEIJÃO CARIOCA\n12,5\nQUILO\nRUA A\nUltimo Bipado");
 }
+
+// The label's load and pallet on the entry panel read with their captions, also when the label's row
+// carries a pallet identifier (the line above them is empty then).
+TEST(TFrmInventario1, TheLabelsLoadAndPalletShowUnderTheirCaptions)
+{
+    struct Caso {
+        const char* idPallet;  // IDETQ of the lookup row
+        const char* linhaAcima;
+    };
+    for (const Caso& c : {Caso{"", "Carga: 500 •  Pallet: 7"}, Caso{"P55", ""}}) {
+        SCOPED_TRACE(c.idPallet);
+        Tela t;
+        json linha = volume("CX", 12);
+        linha["IDETQ"] = c.idPallet;
+        linha["QTDEETQVOA"] = 2;
+        linha["QTDEETQ"] = 24;
+        t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({linha})));
+        t.naContagem();
+        t.bipa(QString::fromUtf8(kEtiqueta));
+        EXPECT_EQ(t.takeMessage(), "");
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        auto* lbIdPallet = t.child<QLabel>("LbIdPallet");
+        EXPECT_EQ(lbIdPallet->isVisible() ? lbIdPallet->text() : QString(), QString::fromUtf8(c.linhaAcima));
+        const std::pair<const char*, const char*> campos[] = {{"EdOrdemCarga", "Carga"}, {"EdPallet", "Pallet"}};
+        for (const auto& [nome, legenda] : campos) {
+            auto* campo = t.child<QLineEdit>(nome);
+            ASSERT_TRUE(campo->isVisible()) << nome;
+            QString visto;
+            for (QLabel* l : t.tela()->findChildren<QLabel*>())
+                if (l->buddy() == campo && l->isVisible())
+                    visto = l->text();
+            EXPECT_EQ(visto, legenda) << nome;
+        }
+        EXPECT_EQ(t.child<QLineEdit>("EdOrdemCarga")->text(), "500");
+        EXPECT_EQ(t.child<QLineEdit>("EdPallet")->text(), "7");
+    }
+}
