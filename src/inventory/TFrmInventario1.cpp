@@ -254,6 +254,11 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
     }
     TabControlHeaderProdutos->addWidget(TabItemCodBarras);
     RegistraLeitura(TabItemCodBarras, EdCodBarras);
+    // The scanner's focus key brings the focus back to the barcode field on the products layer.
+    FocoNaTeclaDoLeitor(EdCodBarras, [this] {
+        return tbcInventario->currentWidget() == tbProdutos && LayProdutosGERAL->isEnabled() &&
+               camadas_->currentWidget() != LayCompoeLote;
+    });
     // Search header.
     TabItemPesquisaCodBarras = named(new QWidget, "TabItemPesquisaCodBarras");
     {

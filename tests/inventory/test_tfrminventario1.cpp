@@ -2,6 +2,7 @@
 // what reached the local tables and the scripted server.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QMouseEvent>
 
 #include "TelaInventarioFixture.h"
@@ -292,5 +293,57 @@ TEST(TFrmInventario1, TheLabelsLoadAndPalletShowUnderTheirCaptions)
         }
         EXPECT_EQ(t.child<QLineEdit>("EdOrdemCarga")->text(), "500");
         EXPECT_EQ(t.child<QLineEdit>("EdPallet")->text(), "7");
+    }
+}
+
+// The scanner's focus key (a key-up with key code 0 and no character) gives the focus to the barcode
+// field on the products layer, wherever it was; a panel over the field, or the entry panel, keeps it.
+TEST(TFrmInventario1, TheScannersFocusKeyGivesTheFocusToTheBarcodeField)
+{
+    enum class Foco { CodBarras, Fica };
+    struct Caso {
+        const char* nome;
+        Qt::Key tecla;
+        const char* texto;
+        bool painelLocalizacao;
+        bool painelEntrada;
+        Foco esperado;
+    };
+    const Caso casos[] = {
+        {"tecla do leitor", Qt::Key(0), "", false, false, Foco::CodBarras},
+        {"tecla comum", Qt::Key_A, "a", false, false, Foco::Fica},
+        {"painel de localização aberto", Qt::Key(0), "", true, false, Foco::Fica},
+        {"painel de entrada", Qt::Key(0), "", false, true, Foco::Fica},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tela t;
+        t.naContagem();
+        // A field of the products layer the operator typed into: the scan routing leaves such a focus alone.
+        auto* outro = new QLineEdit(t.child("LayProdutosGERAL"));
+        outro->setObjectName("EdOutro");
+        static_cast<QBoxLayout*>(t.child("LayProdutosGERAL")->layout())->insertWidget(1, outro);
+        ASSERT_TRUE(waitUntil([&] { return reachable(outro); }));
+        ASSERT_TRUE(tap(outro));
+        QTest::qWait(100);
+        ASSERT_EQ(QApplication::focusWidget(), outro);
+        if (c.painelLocalizacao) {
+            ASSERT_TRUE(t.toca("BtFiltrarLOCALIZACAO"));
+        }
+        if (c.painelEntrada) {
+            t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
+            t.bipa("789");
+            ASSERT_EQ(t.camada(), "LayCompoeLote");
+            QTest::qWait(100);
+            ASSERT_EQ(QApplication::focusWidget(), t.child("EdQtde"));
+        }
+        QWidget* antes = QApplication::focusWidget();
+        ASSERT_NE(antes, t.child("EdCodBarras"));
+        QTest::sendKeyEvent(QTest::Release, antes ? antes : t.form.get(), c.tecla, QString::fromUtf8(c.texto),
+                            Qt::NoModifier);
+        QTest::qWait(100);
+        QWidget* esperado = c.esperado == Foco::CodBarras ? t.child("EdCodBarras") : antes;
+        EXPECT_EQ(QApplication::focusWidget(), esperado)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
     }
 }
