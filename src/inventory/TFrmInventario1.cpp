@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -391,25 +392,47 @@ QWidget* TFrmInventario1::BuildProdutosGeral()
 
 void TFrmInventario1::BuildFiltroLocalizacao(QWidget* parent)
 {
+    // The dark layer over the products page is the panel's background; the panel rests at its bottom and
+    // slides in and out by its bottom margin.
     LayProdFiltrarLocalizacao = named(new QWidget(parent), "LayProdFiltrarLocalizacao");
     LayProdFiltrarLocalizacao->setAttribute(Qt::WA_StyledBackground);
     LayProdFiltrarLocalizacao->installEventFilter(this);
-    auto* v = new QVBoxLayout(LayProdFiltrarLocalizacao);
-    v->setContentsMargins(10, 10, 10, 10);
-    v->addStretch(1);
-    auto* rec = named(new QFrame(LayProdFiltrarLocalizacao), "RecProdFiltrarLocalizacao");
-    rec->setStyleSheet(QStringLiteral("#RecProdFiltrarLocalizacao { background: white; border-radius: 12px; }"));
-    auto* rv = new QVBoxLayout(rec);
-    auto* titulo = rotuloComTexto(rec, "LbFiltrarLocalizacao", QStringLiteral("Filtrar por localização"), 16, true);
+    RecProdFiltrarLocalizacao = named(new QFrame(LayProdFiltrarLocalizacao), "RecProdFiltrarLocalizacao");
+    RecProdFiltrarLocalizacao->setStyleSheet(
+        QStringLiteral("#RecProdFiltrarLocalizacao { background: white; border-radius: 12px; }"));
+    auto* rv = new QVBoxLayout(RecProdFiltrarLocalizacao);
+    auto* titulo = rotuloComTexto(RecProdFiltrarLocalizacao, "LbFiltrarLocalizacao",
+                                  QStringLiteral("Filtrar por localização"), 16, true);
     titulo->setStyleSheet(QStringLiteral("color: #14483B;"));
     rv->addWidget(titulo);
-    LvProdFiltrarLocalizacao = new TListaInventario(rec, QStringLiteral("LvProdFiltrarLocalizacao"), TipoLinha::Localizacao);
+    LvProdFiltrarLocalizacao = new TListaInventario(RecProdFiltrarLocalizacao, QStringLiteral("LvProdFiltrarLocalizacao"),
+                                                    TipoLinha::Localizacao);
     LvProdFiltrarLocalizacao->setFixedHeight(300);
     rv->addWidget(LvProdFiltrarLocalizacao);
-    v->addWidget(rec);
     LayProdFiltrarLocalizacao->hide();
     connect(LvProdFiltrarLocalizacao, &TListaInventario::tocado, this,
             [this](int row) { RunGuarded(this, [this, row] { EscolheLocalizacao(row); }); });
+
+    AnimeRecFiltrarLocalizacao = named(new QVariantAnimation(this), "AnimeRecFiltrarLocalizacao");
+    AnimeRecFiltrarLocalizacao->setDuration(200);
+    AnimeRecFiltrarLocalizacao->setEasingCurve(QEasingCurve::InOutElastic);
+    connect(AnimeRecFiltrarLocalizacao, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        margemFiltro_ = v.toInt();
+        PosicionaFiltroLocalizacao();
+    });
+    connect(AnimeRecFiltrarLocalizacao, &QAbstractAnimation::finished, this, [this] {
+        if (tagFiltro_ == 1)
+            fundoFechaFiltro_ = true;
+        else
+            FechaFiltroLocalizacaoJa();
+    });
+}
+
+void TFrmInventario1::PosicionaFiltroLocalizacao()
+{
+    const QRect fundo = LayProdFiltrarLocalizacao->rect();
+    const int altura = RecProdFiltrarLocalizacao->sizeHint().height();
+    RecProdFiltrarLocalizacao->setGeometry(10, fundo.height() - 10 - margemFiltro_ - altura, fundo.width() - 20, altura);
 }
 
 QWidget* TFrmInventario1::BuildBipagens()
@@ -620,6 +643,7 @@ void TFrmInventario1::FormClose()
 {
     TimerCodBarras->stop();
     TimerEnviaCTG->stop();
+    AnimeRecFiltrarLocalizacao->stop();
     FMenuSheet.reset();
     if (gFrmInventario1 == this)
         gFrmInventario1 = nullptr;
@@ -629,8 +653,10 @@ void TFrmInventario1::resizeEvent(QResizeEvent* event)
 {
     TTelaOperacao::resizeEvent(event);
     LayBusca->setGeometry(rect());
-    if (LayProdFiltrarLocalizacao)
+    if (LayProdFiltrarLocalizacao) {
         LayProdFiltrarLocalizacao->setGeometry(tbProdutos->rect());
+        PosicionaFiltroLocalizacao();
+    }
 }
 
 void TFrmInventario1::IniciaTela()
@@ -694,7 +720,8 @@ bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == LayProdFiltrarLocalizacao) {
-            FechaFiltroLocalizacao();
+            if (fundoFechaFiltro_)
+                FechaFiltroLocalizacao();
             return true;
         }
         auto* w = qobject_cast<QWidget*>(watched);
@@ -926,15 +953,38 @@ void TFrmInventario1::AbreFiltroLocalizacao()
 {
     if (Worker().running() || !FCTE)
         return;
-    LvProdFiltrarLocalizacao->modelo().Preenche(FiltraLocalizacao(DMConn(), *FCTE));
     LayProdFiltrarLocalizacao->setGeometry(tbProdutos->rect());
     LayProdFiltrarLocalizacao->show();
     LayProdFiltrarLocalizacao->raise();
     layout_menu->hide();
+    LvProdFiltrarLocalizacao->modelo().Preenche(FiltraLocalizacao(DMConn(), *FCTE));
+    // The panel comes up from below the page; the background takes taps once it has arrived.
+    fundoFechaFiltro_ = false;
+    tagFiltro_ = 1;
+    AnimeRecFiltrarLocalizacao->stop();
+    AnimeRecFiltrarLocalizacao->setStartValue(-(RecProdFiltrarLocalizacao->sizeHint().height() + 10));
+    AnimeRecFiltrarLocalizacao->setEndValue(0);
+    margemFiltro_ = AnimeRecFiltrarLocalizacao->startValue().toInt();
+    PosicionaFiltroLocalizacao();
+    AnimeRecFiltrarLocalizacao->start();
 }
 
 void TFrmInventario1::FechaFiltroLocalizacao()
 {
+    // The panel goes down out of the page, then the layer hides.
+    fundoFechaFiltro_ = false;
+    tagFiltro_ = 0;
+    AnimeRecFiltrarLocalizacao->stop();
+    AnimeRecFiltrarLocalizacao->setStartValue(0);
+    AnimeRecFiltrarLocalizacao->setEndValue(-(LayProdFiltrarLocalizacao->height() + 10));
+    AnimeRecFiltrarLocalizacao->start();
+}
+
+void TFrmInventario1::FechaFiltroLocalizacaoJa()
+{
+    AnimeRecFiltrarLocalizacao->stop();
+    fundoFechaFiltro_ = false;
+    tagFiltro_ = 0;
     LayProdFiltrarLocalizacao->hide();
     layout_menu->show();
 }
@@ -943,7 +993,7 @@ void TFrmInventario1::EscolheLocalizacao(int row)
 {
     const std::string loc = TextoDe(LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
     GravaPreferencia(DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
-    FechaFiltroLocalizacao();
+    FechaFiltroLocalizacaoJa();
     AtualizaFiltroLocalizacao();
     CriaListaCteIteSint({});
 }

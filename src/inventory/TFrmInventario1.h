@@ -16,11 +16,13 @@
 #include "inventory/InventarioEtiqueta.h"
 
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QVariantAnimation;
 class TActionSheet;
 
 namespace inventario {
@@ -82,6 +84,8 @@ private:
     void AtualizaFiltroRecontar();
     void AbreFiltroLocalizacao();
     void FechaFiltroLocalizacao();
+    void FechaFiltroLocalizacaoJa();
+    void PosicionaFiltroLocalizacao();
     void EscolheLocalizacao(int row);
     void BtMenuClick();
     void EnviaInventario();
@@ -134,6 +138,11 @@ private:
     QWidget* layout_menu = nullptr;
     QWidget* LayProdFiltrarLocalizacao = nullptr;
     inventario::TListaInventario* LvProdFiltrarLocalizacao = nullptr;
+    QFrame* RecProdFiltrarLocalizacao = nullptr;
+    QVariantAnimation* AnimeRecFiltrarLocalizacao = nullptr;
+    int margemFiltro_ = 0;   // the panel's bottom margin: 0 at rest, below the page when negative
+    int tagFiltro_ = 0;      // 1 opening or open, 0 closing or closed
+    bool fundoFechaFiltro_ = false;  // a tap on the background closes the panel
     // Scans.
     QLabel* LbIDECteCab = nullptr;
     QLabel* LbIDECteIte = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QMouseEvent>
+#include <QVariantAnimation>
 
 #include "TelaInventarioFixture.h"
 #include "toolkit/CampoQuantidade.h"
@@ -346,4 +347,37 @@ TEST(TFrmInventario1, TheScannersFocusKeyGivesTheFocusToTheBarcodeField)
         EXPECT_EQ(QApplication::focusWidget(), esperado)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
     }
+}
+
+// The location panel comes up from below with an elastic ease; its background takes a tap only once the
+// panel has arrived, and a tap then sends the panel down before the layer hides and the menu comes back.
+TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
+{
+    Tela t;
+    t.naContagem();
+    auto* anima = t.tela()->findChild<QVariantAnimation*>("AnimeRecFiltrarLocalizacao");
+    ASSERT_NE(anima, nullptr);
+    EXPECT_EQ(anima->easingCurve().type(), QEasingCurve::InOutElastic);
+    QWidget* fundo = t.child("LayProdFiltrarLocalizacao");
+    QWidget* painel = t.child("RecProdFiltrarLocalizacao");
+    ASSERT_TRUE(tap(t.child("BtFiltrarLOCALIZACAO")));
+    anima->pause();
+    ASSERT_TRUE(fundo->isVisible());
+    EXPECT_FALSE(t.child("BtMenu")->isVisible());
+    EXPECT_GT(painel->geometry().bottom(), fundo->height() - 10) << "the panel starts below its resting place";
+    // A tap on the background above the panel while it comes up does nothing.
+    const QPoint acima = fundo->mapTo(t.form.get(), QPoint(fundo->width() / 2, 20));
+    tapAt(t.form.get(), acima);
+    EXPECT_TRUE(fundo->isVisible());
+    anima->resume();
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(painel->geometry().bottom() + 1, fundo->height() - 10) << "the panel rests at the bottom";
+    EXPECT_TRUE(fundo->isVisible());
+
+    tapAt(t.form.get(), acima);
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Running) << "the panel goes down";
+    EXPECT_TRUE(fundo->isVisible());
+    ASSERT_TRUE(t.espera());
+    EXPECT_FALSE(fundo->isVisible());
+    EXPECT_TRUE(t.child("BtMenu")->isVisible());
 }
