@@ -15,18 +15,18 @@
 #include "inventory/InventarioContagens.h"
 #include "inventory/InventarioEtiqueta.h"
 
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-class QVariantAnimation;
 class TActionSheet;
 
 namespace inventario {
 class TListaInventario;
+class TPaginaBipagens;
+class TPaginaCompoeLote;
+class TPaginaContagens;
+class TPaginaProdutos;
+class TPainelFiltroLocalizacao;
 }
 
 class TFrmInventario1 : public TTelaOperacao {
@@ -54,12 +54,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* BuildContagens();
-    QWidget* BuildProdutos();
-    QWidget* BuildProdutosGeral();
-    QWidget* BuildBipagens();
-    QWidget* BuildCompoeLote();
-    void BuildFiltroLocalizacao(QWidget* parent);
+    void Liga(QPushButton* botao, void (TFrmInventario1::*acao)());
+    void LigaContagens();
+    void LigaProdutos();
+    void LigaBipagens();
+    void LigaCompoeLote();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void MostraLayout(QWidget* layer);
@@ -78,14 +77,15 @@ private:
     void BtVoltarProdutosClick();
     void lvCteIteAnaliticItemClick(int row);
     void BtExcluiBipagemClick();
+    void BtPesquisarVoltarClick();
+    void BtOrdenarClick();
+    void ClearEdPesquisaProdutosClick();
+    void BtFiltrarRECONTARClick();
     void OrdenaLista(const char* ordem);
     void FiltraRecontar(const char* filtro);
     void AtualizaFiltroLocalizacao();
     void AtualizaFiltroRecontar();
     void AbreFiltroLocalizacao();
-    void FechaFiltroLocalizacao();
-    void FechaFiltroLocalizacaoJa();
-    void PosicionaFiltroLocalizacao();
     void EscolheLocalizacao(int row);
     void BtMenuClick();
     void EnviaInventario();
@@ -108,66 +108,18 @@ private:
     std::optional<inventario::TQrCodeBipado> FQrCodeBipado;
     inventario::TBipagem entrada_;
     inventario::TPainel painel_;
-    bool atualizando_ = false;
     std::unique_ptr<TActionSheet> FMenuSheet;
 
+    // The pages (named as the layers they are) and the location filter over the products page.
     QStackedWidget* tbcInventario = nullptr;
-    QWidget* TbContagensDisponiveis = nullptr;
+    inventario::TPaginaContagens* TbContagensDisponiveis = nullptr;
     QWidget* tbProdutos = nullptr;
     QStackedWidget* camadas_ = nullptr;
-    QWidget* LayProdutosGERAL = nullptr;
-    QWidget* LayBipagens = nullptr;
-    QWidget* LayCompoeLote = nullptr;
+    inventario::TPaginaProdutos* LayProdutosGERAL = nullptr;
+    inventario::TPaginaBipagens* LayBipagens = nullptr;
+    inventario::TPaginaCompoeLote* LayCompoeLote = nullptr;
+    inventario::TPainelFiltroLocalizacao* LayProdFiltrarLocalizacao = nullptr;
     QWidget* LayBusca = nullptr;
-    // Counts.
-    inventario::TListaInventario* lvCTEDisponivel = nullptr;
-    QLabel* LbCTEDisponivelNaoLocalizado = nullptr;
-    // Products.
-    QStackedWidget* TabControlHeaderProdutos = nullptr;
-    QWidget* TabItemCodBarras = nullptr;
-    QWidget* TabItemPesquisaCodBarras = nullptr;
-    QLabel* LbIDECte = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    QLineEdit* EdPesquisaProdutos = nullptr;
-    QPushButton* BtFiltrarLOCALIZACAO = nullptr;
-    QPushButton* BtFiltrarRECONTAR = nullptr;
-    QLabel* LbFiltrarBtFiltrarLOCALIZACAO = nullptr;
-    QLabel* LbFiltrarBtFiltrarRECONTAR = nullptr;
-    inventario::TListaInventario* lvCTEIteSint = nullptr;
-    QLabel* LbCteIteSintNaoLocalizado = nullptr;
-    QWidget* layout_menu = nullptr;
-    QWidget* LayProdFiltrarLocalizacao = nullptr;
-    inventario::TListaInventario* LvProdFiltrarLocalizacao = nullptr;
-    QFrame* RecProdFiltrarLocalizacao = nullptr;
-    QVariantAnimation* AnimeRecFiltrarLocalizacao = nullptr;
-    int margemFiltro_ = 0;   // the panel's bottom margin: 0 at rest, below the page when negative
-    int tagFiltro_ = 0;      // 1 opening or open, 0 closing or closed
-    bool fundoFechaFiltro_ = false;  // a tap on the background closes the panel
-    // Scans.
-    QLabel* LbIDECteCab = nullptr;
-    QLabel* LbIDECteIte = nullptr;
-    inventario::TListaInventario* lvCteIteAnalitic = nullptr;
-    QLabel* LbCteIteAnaliticNaoLocalizado = nullptr;
-    // Entry panel.
-    QLabel* LbIdPalletCodBarra = nullptr;
-    QLineEdit* EdDescrProd = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QWidget* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QWidget* LayCompoeLoteValidade = nullptr;
-    QDateEdit* EdDtVcto = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QWidget* ListBoxItemIDPALLET = nullptr;
-    QLabel* LbIdPallet = nullptr;
-    QLineEdit* EdOrdemCarga = nullptr;
-    QLineEdit* EdPallet = nullptr;
-    QPushButton* BtConfirmarLote = nullptr;
 
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerEnviaCTG = nullptr;
