@@ -1,37 +1,23 @@
 #include "inventory/TFrmInventario1.h"
 
-#include <QDateEdit>
 #include <QEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
 
-#include <tuple>
-
-#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
-#include "platform/AppError.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
-#include "shell/TelaUi.h"
-#include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
-#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
-#include "inventory/InventarioEnvio.h"
 #include "inventory/InventarioListas.h"
 #include "inventory/InventarioProdutos.h"
 #include "inventory/PaginaBipagens.h"
@@ -199,28 +185,6 @@ void TFrmInventario1::LigaBipagens()
             [this](int row) { RunGuarded(this, [this, row] { lvCteIteAnaliticItemClick(row); }); });
 }
 
-void TFrmInventario1::LigaCompoeLote()
-{
-    TPaginaCompoeLote* p = LayCompoeLote;
-    Liga(p->BtCompoeLoteVoltar, &TFrmInventario1::FechaComposicaoLote);
-    for (QLineEdit* e : {p->EdDescrProd, p->EdControle, p->EdUnidade, p->EdQtde})
-        e->installEventFilter(this);
-    connect(p->EdDescrProd, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdDescrProdValidate(); }); });
-    connect(p->EdControle, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdControleValidate(); }); });
-    connect(p->EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
-    connect(p->EdQtde, &QLineEdit::textEdited, this, [this](const QString& t) {
-        RunGuarded(this, [this, t] {
-            DigitaQuantidade(entrada_, s(t), painel_);
-            LayCompoeLote->QtdTotal->setText(q(painel_.qtdTotal));
-        });
-    });
-    connect(p->EdDtVcto, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        entrada_.DTVAL =
-            d == LayCompoeLote->EdDtVcto->minimumDate() ? std::string() : s(d.toString(QStringLiteral("yyyy-MM-dd")));
-    });
-    Liga(p->BtConfirmarLote, &TFrmInventario1::ConfirmarLote);
-}
-
 void TFrmInventario1::BtPesquisarVoltarClick()
 {
     if (Worker().running())
@@ -357,23 +321,8 @@ void TFrmInventario1::Toast(const QString& texto, int som)
 
 bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->isEnabled() && !Worker().running()) {
-            const TBuscaAmbiente ambiente{&DMConn(), [this] { return Contexto().NovoCliente(); },
-                                          &FAguarde, Contexto().Som()};
-            RunGuarded(this, [&] {
-                if (watched == LayCompoeLote->EdDescrProd)
-                    TFBuscaProd::ShowListaProd(LayBusca, LayCompoeLote->EdDescrProd, ambiente);
-                else if (watched == LayCompoeLote->EdControle)
-                    TFBuscaControle::ShowListaControle(LayBusca, LayCompoeLote->EdControle, q(entrada_.CODPROD), ambiente);
-                else if (watched == LayCompoeLote->EdUnidade)
-                    TFBuscaUnid::ShowListaUnid(LayBusca, LayCompoeLote->EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
-                else if (watched == LayCompoeLote->EdQtde)
-                    AbrirTeclado(teclado, HostTeclado(), LayCompoeLote->EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
-            });
-        }
-    }
+    if (event->type() == QEvent::MouseButtonRelease)
+        TocouCampoDoPainel(watched);
     return TTelaOperacao::eventFilter(watched, event);
 }
 
@@ -595,242 +544,6 @@ void TFrmInventario1::EscolheLocalizacao(int row)
     GravaPreferencia(DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
     LayProdFiltrarLocalizacao->FechaJa();
     AtualizaFiltroLocalizacao();
-    CriaListaCteIteSint({});
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Sending and finishing
-
-void TFrmInventario1::BtMenuClick()
-{
-    if (Worker().running())
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, 0xFF4682B4, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, 0xFF008080, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFrmInventario1::EnviaInventario()
-{
-    if (Worker().running() || !FCTE)
-        return;
-    tbcInventario->setCurrentWidget(tbProdutos);
-    auto resultado = std::make_shared<ResultadoEnvio>();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        [resultado, linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            TConnWS* client = &t.Cliente();
-            *resultado = inventario::EnviaInventario(*client, db, cte);
-            *linhas = AbreConsultaCteIteSint(db, cte, operador, {}, LePreferencias(db, operador));
-        },
-        [this, resultado, linhas] {
-            mostraAviso(LayProdutosGERAL->LbCteIteSintNaoLocalizado, linhas->empty());
-            LayProdutosGERAL->lvCTEIteSint->modelo().Preenche(std::move(*linhas));
-            FocaCodBarras();
-            const std::string recusas = TextoRecusas(*resultado);
-            if (!recusas.empty())
-                ShowPlainMessage(this, q(recusas));
-        },
-        [this] {
-            if (FMenuSheet)
-                FMenuSheet->HideMenu();
-            TimerEnviaCTG->start();
-        });
-}
-
-void TFrmInventario1::Finalizar()
-{
-    if (Worker().running() || !FCTE)
-        return;
-    if (PossuiPendentes(DMConn(), *FCTE)) {
-        if (FMenuSheet)
-            FMenuSheet->HideMenu();
-        ShowPlainMessage(this, QStringLiteral("Não foi possível finalizar a contagem"));
-        return;
-    }
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        [linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            TConnWS* client = &t.Cliente();
-            FinalizaContagem(*client, db, cte, operador);
-            *linhas = AbreConsultaCTEDisponivel(db);
-        },
-        [this, linhas] {
-            tbcInventario->setCurrentWidget(TbContagensDisponiveis);
-            mostraAviso(TbContagensDisponiveis->LbCTEDisponivelNaoLocalizado, linhas->empty());
-            TbContagensDisponiveis->lvCTEDisponivel->modelo().Preenche(std::move(*linhas));
-            if (TbContagensDisponiveis->lvCTEDisponivel->modelo().rowCount() > 0)
-                TbContagensDisponiveis->lvCTEDisponivel->setCurrentIndex(TbContagensDisponiveis->lvCTEDisponivel->modelo().index(0, 0));
-        },
-        [this] {
-            if (FMenuSheet)
-                FMenuSheet->HideMenu();
-        });
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Scan, entry and recording
-
-void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
-{
-    // A scan that arrives while the screen's worker runs is dropped.
-    if (Worker().running() || !FCTE)
-        return;
-    LayProdutosGERAL->EdCodBarras->clear();
-    entrada_.LimpaBipagem();
-    TDMConn& db = DMConn();
-    switch (ClassificaCodigo(texto)) {
-    case TipoCodigo::Etiqueta: {
-        FQrCodeBipado.emplace();
-        try {
-            LeQrCode(texto, *FQrCodeBipado);
-        } catch (const std::exception& e) {
-            ShowPlainMessage(this, ExceptionText(std::current_exception()));
-            return;
-        }
-        if (FQrCodeBipado->temOrdemCarga)
-            entrada_.ORDEMCARGA = FQrCodeBipado->FORDEMCARGA;
-        if (FQrCodeBipado->temPallet)
-            entrada_.PALLET = FQrCodeBipado->FPALLET;
-        if (VerificaPalletBipado(db, *FCTE, *FQrCodeBipado))
-            EnviarCodBarras(FQrCodeBipado->FCODBARRAS, true);
-        else
-            Toast(QStringLiteral("Pallet já Bipado"), qSirene);
-        return;
-    }
-    case TipoCodigo::CodigoBarras:
-        if (texto.empty())
-            return;
-        FQrCodeBipado.reset();
-        EnviarCodBarras(texto, false);
-        return;
-    case TipoCodigo::IdPallet:
-        if (texto.empty())
-            return;
-        FQrCodeBipado.emplace();
-        FQrCodeBipado->FIDPALLET = texto;
-        if (VerificaPalletBipado(db, *FCTE, *FQrCodeBipado))
-            EnviarCodBarras(texto, false);
-        else
-            Toast(QStringLiteral("Pallet já Bipado"), qSirene);
-        return;
-    }
-}
-
-void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
-{
-    Inicia(
-        [cte = *FCTE, codigo, operador = GCodOperador](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            TConnWS* client = &t.Cliente();
-            GetInventarioCodBarras(*client, db, cte, operador, codigo);
-        },
-        [this, etiqueta] { CompoeLote(etiqueta); },
-        [this] {
-            if (camadas_->currentWidget() != LayCompoeLote) {
-                FocaCodBarras();
-                return;
-            }
-            if (LayCompoeLote->EdQtde->isEnabled()) {
-                CustomSetFocus(LayCompoeLote->EdQtde, false);
-                return;
-            }
-            bool enderecamento = false;
-            try {
-                enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
-            } catch (const AppError&) {
-            }
-            if (enderecamento)
-                CustomSetFocus(LayCompoeLote->EdEnderecamento, false);
-        });
-}
-
-void TFrmInventario1::CompoeLote(bool etiqueta)
-{
-    if (!FCTE)
-        return;
-    const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
-    try {
-        painel_ = inventario::CompoeLote(DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta);
-    } catch (const RecusaToast& r) {
-        Toast(q(r.texto), r.som == RecusaToast::Sirene ? qSirene : qUnsuccess);
-        return;
-    }
-    MostraPainel();
-    MostraLayout(LayCompoeLote);
-}
-
-void TFrmInventario1::MostraPainel()
-{
-    bool enderecamento = false;
-    try {
-        enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista ==
-                        "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
-    } catch (const AppError&) {
-    }
-    // A count is a decimal number in its unit, so a weighed product is counted as "12,5": with the
-    // product's decimals, or three when the lookup names none.
-    LayCompoeLote->Mostra(painel_, enderecamento, entrada_.DECQTD > 0 ? entrada_.DECQTD : 3);
-}
-
-void TFrmInventario1::EdDescrProdValidate()
-{
-    if (LayCompoeLote->Atualizando() || !FCTE)
-        return;
-    const QString tag = LayCompoeLote->EdDescrProd->property("TagString").toString();
-    if (tag.isEmpty()) {
-        entrada_.CODPROD.clear();
-        return;
-    }
-    painel_.qtde = s(LayCompoeLote->EdQtde->text());
-    EscolheProduto(DMConn(), *FCTE, entrada_, TextoDe(Linha::parse(s(tag)), "CODPROD"), painel_);
-    MostraPainel();
-}
-
-void TFrmInventario1::EdControleValidate()
-{
-    if (LayCompoeLote->Atualizando())
-        return;
-    const QString tag = LayCompoeLote->EdControle->property("TagString").toString();
-    if (tag.isEmpty()) {
-        entrada_.CONTROLE.clear();
-        return;
-    }
-    painel_.qtde = s(LayCompoeLote->EdQtde->text());
-    EscolheControle(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CONTROLE"), painel_);
-    MostraPainel();
-}
-
-void TFrmInventario1::EdUnidadeValidate()
-{
-    if (LayCompoeLote->Atualizando())
-        return;
-    const QString tag = LayCompoeLote->EdUnidade->property("TagString").toString();
-    if (tag.isEmpty()) {
-        entrada_.CODVOL.clear();
-        return;
-    }
-    painel_.qtde = s(LayCompoeLote->EdQtde->text());
-    EscolheUnidade(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CODVOL"), painel_);
-    MostraPainel();
-}
-
-void TFrmInventario1::ConfirmarLote()
-{
-    if (Worker().running() || !FCTE)
-        return;
-    try {
-        GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_);
-    } catch (const std::exception& e) {
-        Toast(ExceptionText(std::current_exception()), qUnsuccess);
-        return;
-    }
-    FecharTeclado(teclado);
     CriaListaCteIteSint({});
 }
 

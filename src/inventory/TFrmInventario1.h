@@ -98,6 +98,7 @@ private:
     void EdDescrProdValidate();
     void EdControleValidate();
     void EdUnidadeValidate();
+    void TocouCampoDoPainel(QObject* watched);
 
     std::optional<inventario::TCTE> FCTE;
     struct CteIte {
