@@ -99,7 +99,8 @@ void TPainelFiltroLocalizacao::FechaJa()
 void TPainelFiltroLocalizacao::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (fundoFecha_)
+    // Only the background closes: a tap on the panel's title or margins goes up to here too.
+    if (fundoFecha_ && !RecProdFiltrarLocalizacao->geometry().contains(event->position().toPoint()))
         Fecha();
 }
 

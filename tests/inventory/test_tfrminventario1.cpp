@@ -373,6 +373,10 @@ TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(painel->geometry().bottom() + 1, fundo->height() - 10) << "the panel rests at the bottom";
     EXPECT_TRUE(fundo->isVisible());
+    // A tap on the panel's title is no tap on the background.
+    ASSERT_TRUE(tap(t.child("LbFiltrarLocalizacao")));
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Stopped);
+    EXPECT_TRUE(fundo->isVisible());
 
     tapAt(t.form.get(), acima);
     EXPECT_EQ(anima->state(), QAbstractAnimation::Running) << "the panel goes down";
