@@ -3,6 +3,9 @@
 // The inventory screen: the counts offered to the operator, the counted products of the chosen count
 // with their scans, the entry panel of a scan, and sending and finishing a count. The screen shows,
 // reacts and runs the inventory services on its worker; it is freed when it closes.
+// Each page is a class of its own (Pagina*.h, PainelFiltroLocalizacao.h); this class holds the page flow
+// and the wiring (TFrmInventario1.cpp), the scan and entry steps (TFrmInventario1Bipagem.cpp) and the
+// bottom menu's send and finish (TFrmInventario1Envio.cpp).
 
 #include <functional>
 #include <memory>
