@@ -219,7 +219,8 @@ TextosProduto TextosDoProduto(const Linha& row)
     if (!controle.empty())
         t.produto += "\n" + controle;
     const Separadores sep;
-    t.quantidade = FormataQuantidade(std::round(NumeroDe(row, "QTD")), sep) + "\n" + TextoDe(row, "DESCRVOLPADRAO");
+    // A weighed count keeps its decimals ("12,5"); a whole one shows none.
+    t.quantidade = FormataQuantidade(NumeroDe(row, "QTD"), sep) + "\n" + TextoDe(row, "DESCRVOLPADRAO");
     t.localizacao = std::string(TrimBlanks(TextoDe(row, "LOCALIZACAO")));
     t.enviado = TextoDe(row, "ENVIADO") == "S";
     t.ultimoBipado = TextoDe(row, "ULTIMOBIPEDESC") == "S";

@@ -3,6 +3,9 @@
 // The inventory screen: the counts offered to the operator, the counted products of the chosen count
 // with their scans, the entry panel of a scan, and sending and finishing a count. The screen shows,
 // reacts and runs the inventory services on its worker; it is freed when it closes.
+// Each page is a class of its own (Pagina*.h, PainelFiltroLocalizacao.h); this class holds the page flow
+// and the wiring (TFrmInventario1.cpp), the scan and entry steps (TFrmInventario1Bipagem.cpp) and the
+// bottom menu's send and finish (TFrmInventario1Envio.cpp).
 
 #include <functional>
 #include <memory>
@@ -15,9 +18,6 @@
 #include "inventory/InventarioContagens.h"
 #include "inventory/InventarioEtiqueta.h"
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -25,6 +25,11 @@ class TActionSheet;
 
 namespace inventario {
 class TListaInventario;
+class TPaginaBipagens;
+class TPaginaCompoeLote;
+class TPaginaContagens;
+class TPaginaProdutos;
+class TPainelFiltroLocalizacao;
 }
 
 class TFrmInventario1 : public TTelaOperacao {
@@ -52,12 +57,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* BuildContagens();
-    QWidget* BuildProdutos();
-    QWidget* BuildProdutosGeral();
-    QWidget* BuildBipagens();
-    QWidget* BuildCompoeLote();
-    void BuildFiltroLocalizacao(QWidget* parent);
+    void Liga(QPushButton* botao, void (TFrmInventario1::*acao)());
+    void LigaContagens();
+    void LigaProdutos();
+    void LigaBipagens();
+    void LigaCompoeLote();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void MostraLayout(QWidget* layer);
@@ -76,12 +80,15 @@ private:
     void BtVoltarProdutosClick();
     void lvCteIteAnaliticItemClick(int row);
     void BtExcluiBipagemClick();
+    void BtPesquisarVoltarClick();
+    void BtOrdenarClick();
+    void ClearEdPesquisaProdutosClick();
+    void BtFiltrarRECONTARClick();
     void OrdenaLista(const char* ordem);
     void FiltraRecontar(const char* filtro);
     void AtualizaFiltroLocalizacao();
     void AtualizaFiltroRecontar();
     void AbreFiltroLocalizacao();
-    void FechaFiltroLocalizacao();
     void EscolheLocalizacao(int row);
     void BtMenuClick();
     void EnviaInventario();
@@ -94,6 +101,7 @@ private:
     void EdDescrProdValidate();
     void EdControleValidate();
     void EdUnidadeValidate();
+    void TocouCampoDoPainel(QObject* watched);
 
     std::optional<inventario::TCTE> FCTE;
     struct CteIte {
@@ -104,61 +112,18 @@ private:
     std::optional<inventario::TQrCodeBipado> FQrCodeBipado;
     inventario::TBipagem entrada_;
     inventario::TPainel painel_;
-    bool atualizando_ = false;
     std::unique_ptr<TActionSheet> FMenuSheet;
 
+    // The pages (named as the layers they are) and the location filter over the products page.
     QStackedWidget* tbcInventario = nullptr;
-    QWidget* TbContagensDisponiveis = nullptr;
+    inventario::TPaginaContagens* TbContagensDisponiveis = nullptr;
     QWidget* tbProdutos = nullptr;
     QStackedWidget* camadas_ = nullptr;
-    QWidget* LayProdutosGERAL = nullptr;
-    QWidget* LayBipagens = nullptr;
-    QWidget* LayCompoeLote = nullptr;
+    inventario::TPaginaProdutos* LayProdutosGERAL = nullptr;
+    inventario::TPaginaBipagens* LayBipagens = nullptr;
+    inventario::TPaginaCompoeLote* LayCompoeLote = nullptr;
+    inventario::TPainelFiltroLocalizacao* LayProdFiltrarLocalizacao = nullptr;
     QWidget* LayBusca = nullptr;
-    // Counts.
-    inventario::TListaInventario* lvCTEDisponivel = nullptr;
-    QLabel* LbCTEDisponivelNaoLocalizado = nullptr;
-    // Products.
-    QStackedWidget* TabControlHeaderProdutos = nullptr;
-    QWidget* TabItemCodBarras = nullptr;
-    QWidget* TabItemPesquisaCodBarras = nullptr;
-    QLabel* LbIDECte = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    QLineEdit* EdPesquisaProdutos = nullptr;
-    QPushButton* BtFiltrarLOCALIZACAO = nullptr;
-    QPushButton* BtFiltrarRECONTAR = nullptr;
-    QLabel* LbFiltrarBtFiltrarLOCALIZACAO = nullptr;
-    QLabel* LbFiltrarBtFiltrarRECONTAR = nullptr;
-    inventario::TListaInventario* lvCTEIteSint = nullptr;
-    QLabel* LbCteIteSintNaoLocalizado = nullptr;
-    QWidget* layout_menu = nullptr;
-    QWidget* LayProdFiltrarLocalizacao = nullptr;
-    inventario::TListaInventario* LvProdFiltrarLocalizacao = nullptr;
-    // Scans.
-    QLabel* LbIDECteCab = nullptr;
-    QLabel* LbIDECteIte = nullptr;
-    inventario::TListaInventario* lvCteIteAnalitic = nullptr;
-    QLabel* LbCteIteAnaliticNaoLocalizado = nullptr;
-    // Entry panel.
-    QLabel* LbIdPalletCodBarra = nullptr;
-    QLineEdit* EdDescrProd = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QWidget* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QWidget* LayCompoeLoteValidade = nullptr;
-    QDateEdit* EdDtVcto = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QWidget* ListBoxItemIDPALLET = nullptr;
-    QLabel* LbIdPallet = nullptr;
-    QLineEdit* EdOrdemCarga = nullptr;
-    QLineEdit* EdPallet = nullptr;
-    QPushButton* BtConfirmarLote = nullptr;
 
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerEnviaCTG = nullptr;

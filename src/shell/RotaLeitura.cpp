@@ -9,6 +9,7 @@
 
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
+#include "toolkit/KelmUtils.h"
 #include "toolkit/Widgets.h"
 
 namespace {
@@ -132,6 +133,39 @@ QLineEdit* TRotaLeitura::CampoDaPagina() const
     return escolhido;
 }
 
+void TRotaLeitura::FocaNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando)
+{
+    if (campo)
+        focoDoLeitor_.push_back({campo, std::move(quando)});
+}
+
+bool TRotaLeitura::TeclaDoLeitor(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    return key->key() == 0 && (text.isEmpty() || text == QString(QChar(0)));
+}
+
+void TRotaLeitura::teclaDoLeitor(QObject* watched, const QKeyEvent* key)
+{
+    if (focoDoLeitor_.empty() || !TeclaDoLeitor(key) || !naJanela(watched) || !tela_.aberta() || !tela_.isVisible())
+        return;
+    // The key goes up to the window through the focused control's parents: it is taken once, as delivered.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco ? watched != foco : watched != tela_.window())
+        return;
+    if (sumidouro(foco) || tecladoNaTela(tela_.window()) || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget())
+        return;
+    for (const FocoDoLeitor& f : focoDoLeitor_) {
+        QLineEdit* campo = f.campo.data();
+        if (!campo || !campo->isVisible() || !campo->isEnabled() || !descoberto(campo) || (f.quando && !f.quando()))
+            continue;
+        if (foco != campo)
+            CustomSetFocus(campo, false);
+        return;
+    }
+}
+
 void TRotaLeitura::Refoca()
 {
     if (ativa_)
@@ -183,6 +217,9 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::KeyPress:
         break;
+    case QEvent::KeyRelease:
+        teclaDoLeitor(watched, static_cast<QKeyEvent*>(event));
+        return false;
     default:
         return false;
     }

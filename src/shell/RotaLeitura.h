@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 class TTelaOperacao;
@@ -40,6 +42,12 @@ public:
     // Gives the focus back to the page's scan field once the events now queued have run.
     void Refoca();
 
+    // The scanner's focus key (a key-up with key code 0 and no character): it gives the focus to the field,
+    // without the on-screen keyboard, wherever the focus was, while the field shows, is enabled and nothing
+    // covers it, and `quando` (when given) allows. A box, sheet or keyboard that holds the keys keeps them.
+    void FocaNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando = {});
+    static bool TeclaDoLeitor(const QKeyEvent* key);
+
     static const QString& TextoLeituraCoberta();
     static const QString& TextoLeituraNaMensagem();
 
@@ -50,9 +58,15 @@ private:
     void refoca();
     bool podeReceber(QLineEdit* campo) const;
     bool naJanela(QObject* watched) const;
+    void teclaDoLeitor(QObject* watched, const QKeyEvent* key);
 
     TTelaOperacao& tela_;
     std::vector<Entrada> entradas_;
+    struct FocoDoLeitor {
+        QPointer<QLineEdit> campo;
+        std::function<bool()> quando;
+    };
+    std::vector<FocoDoLeitor> focoDoLeitor_;
     QTimer timer_;
     QTimer fimDaEntrega_;
     bool ativa_ = false;

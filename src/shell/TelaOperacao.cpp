@@ -103,6 +103,11 @@ void TTelaOperacao::RegistraLeitura(QWidget* pagina, QLineEdit* campo)
     leitura_->Registra(pagina, campo);
 }
 
+void TTelaOperacao::FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando)
+{
+    leitura_->FocaNaTeclaDoLeitor(campo, std::move(quando));
+}
+
 namespace {
 
 // Opens the keyboard when its field is tapped.

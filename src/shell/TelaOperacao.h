@@ -105,6 +105,9 @@ public:
     // reach it (TRotaLeitura).
     void RegistraLeitura(QWidget* pagina, QLineEdit* campo);
     TRotaLeitura& Leitura() const { return *leitura_; }
+    // The scanner's focus key (key-up with key code 0 and no character) gives the focus to the field while
+    // it shows uncovered and enabled and `quando` (when given) allows (TRotaLeitura::FocaNaTeclaDoLeitor).
+    void FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando = {});
     // Makes the edit a quantity field (toolkit::CampoQuantidade): numbers only, a read landing in it
     // refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);

@@ -4,6 +4,8 @@
 // one count with one expected product, with the inventory screen registered on the INVENTÁRIO tile.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -108,7 +110,8 @@ struct Tela {
     {
         TFrmInventario1* t = tela();
         return !t || (!t->Worker().running() && !t->findChild<QTimer*>("TimerCodBarras")->isActive() &&
-                      !t->findChild<QTimer*>("TimerEnviaCTG")->isActive());
+                      !t->findChild<QTimer*>("TimerEnviaCTG")->isActive() &&
+                      t->findChild<QAbstractAnimation*>("AnimeRecFiltrarLocalizacao")->state() != QAbstractAnimation::Running);
     }
     bool espera() { return waitUntil([this] { return ocioso(); }); }
 

@@ -58,6 +58,12 @@ int main(int argc, char** argv)
     t.toca("BtConfirmarLote");
     settle(3500);
     saveScreenshot(t.form.get(), folder, "inventario_produtos");
+    t.toca("BtFiltrarLOCALIZACAO");
+    settle(300);
+    saveScreenshot(t.form.get(), folder, "inventario_filtro_localizacao");
+    QWidget* fundo = t.child("LayProdFiltrarLocalizacao");
+    tapAt(t.form.get(), fundo->mapTo(t.form.get(), QPoint(fundo->width() / 2, 20)));
+    t.espera();
     t.tocaLinha("lvCTEIteSint", 0);
     settle(300);
     saveScreenshot(t.form.get(), folder, "inventario_bipagens");

@@ -237,6 +237,38 @@ TEST_F(Banco, RecordingValidatesAndWritesOnePendingLine)
     EXPECT_FALSE(q.next());
 }
 
+// The products view sums the operator's lines of a product; a weighed count keeps its decimals there.
+TEST_F(Banco, TheProductsViewShowsTheDecimalsOfACount)
+{
+    struct Caso {
+        std::vector<double> linhas;  // QTD of each line of the product
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {{12.5}, "12,5\nQUILO"},
+        {{24}, "24\nQUILO"},
+        {{0.125}, "0,125\nQUILO"},
+        {{1000.25, 234.5}, "1.234,75\nQUILO"},
+        {{2.5, 2.5}, "5\nQUILO"},
+    };
+    for (const Caso& c : casos) {
+        db().execute("DELETE FROM TBINVENTITE");
+        int seq = 0;
+        for (double qtd : c.linhas) {
+            SqlQuery q(db(), "INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, "
+                             "CODVOLPADRAO, DESCRVOLPADRAO, CONTROLE, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, "
+                             "SEQUENCIABIPE) VALUES ('2024-03-05', 2, 3, 101, 10, 'QUEIJO', 'KG', 'QUILO', ' ', :Q, :Q, "
+                             "12, :I, 'N', :S)");
+            ++seq;
+            q.bind(":Q", qtd).bind(":I", "id" + std::to_string(seq)).bind(":S", seq);
+            q.exec();
+        }
+        const std::vector<Linha> linhas = AbreConsultaCteIteSint(db(), Contagem(), 12, {}, Preferencias{});
+        ASSERT_EQ(linhas.size(), 1u) << c.mostrado;
+        EXPECT_EQ(TextosDoProduto(linhas[0]).quantidade, c.mostrado);
+    }
+}
+
 TEST_F(Banco, AScanIsStampedByTheSharedClockAndIdMaker)
 {
     // The id and the times have the forms of every other operation; their values are the clock's.

@@ -2,7 +2,9 @@
 // what reached the local tables and the scripted server.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QMouseEvent>
+#include <QVariantAnimation>
 
 #include "TelaInventarioFixture.h"
 #include "toolkit/CampoQuantidade.h"
@@ -237,4 +239,149 @@ TEST(TFrmInventario1, ExcluirItemDeletesTheTappedScan)
     ASSERT_EQ(t.lista("lvCteIteAnalitic")->modelo().rowCount(), 1);
     EXPECT_EQ(idDaLinha(0), outra);
     EXPECT_NE(escolhida, outra);
+}
+
+// A weighed product counted on the pad: the panel's total and the product's row show the decimals typed.
+TEST(TFrmInventario1, AWeighedCountShowsItsDecimalsOnTheProductList)
+{
+    Tela t;
+    json quilo = volume("KG", 1);
+    quilo["CODVOLPADRAO"] = "KG";
+    quilo["DESCRVOLPADRAO"] = "QUILO";
+    quilo["DESCRVOLVOA"] = "QUILO";
+    t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({quilo})));
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    ASSERT_TRUE(digitaNaTela(t.child<QLineEdit>("EdQtde"), "12,5"));
+    EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "12,5 QUILO");
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(), "PENDENTE\n10-FEIJÃO CARIOCA\n12,5\nQUILO\nRUA A\nUltimo Bipado");
+}
+
+// The label's load and pallet on the entry panel read with their captions, also when the label's row
+// carries a pallet identifier (the line above them is empty then).
+TEST(TFrmInventario1, TheLabelsLoadAndPalletShowUnderTheirCaptions)
+{
+    struct Caso {
+        const char* idPallet;  // IDETQ of the lookup row
+        const char* linhaAcima;
+    };
+    for (const Caso& c : {Caso{"", "Carga: 500 •  Pallet: 7"}, Caso{"P55", ""}}) {
+        SCOPED_TRACE(c.idPallet);
+        Tela t;
+        json linha = volume("CX", 12);
+        linha["IDETQ"] = c.idPallet;
+        linha["QTDEETQVOA"] = 2;
+        linha["QTDEETQ"] = 24;
+        t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({linha})));
+        t.naContagem();
+        t.bipa(QString::fromUtf8(kEtiqueta));
+        EXPECT_EQ(t.takeMessage(), "");
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        auto* lbIdPallet = t.child<QLabel>("LbIdPallet");
+        EXPECT_EQ(lbIdPallet->isVisible() ? lbIdPallet->text() : QString(), QString::fromUtf8(c.linhaAcima));
+        const std::pair<const char*, const char*> campos[] = {{"EdOrdemCarga", "Carga"}, {"EdPallet", "Pallet"}};
+        for (const auto& [nome, legenda] : campos) {
+            auto* campo = t.child<QLineEdit>(nome);
+            ASSERT_TRUE(campo->isVisible()) << nome;
+            QString visto;
+            for (QLabel* l : t.tela()->findChildren<QLabel*>())
+                if (l->buddy() == campo && l->isVisible())
+                    visto = l->text();
+            EXPECT_EQ(visto, legenda) << nome;
+        }
+        EXPECT_EQ(t.child<QLineEdit>("EdOrdemCarga")->text(), "500");
+        EXPECT_EQ(t.child<QLineEdit>("EdPallet")->text(), "7");
+    }
+}
+
+// The scanner's focus key (a key-up with key code 0 and no character) gives the focus to the barcode
+// field on the products layer, wherever it was; a panel over the field, or the entry panel, keeps it.
+TEST(TFrmInventario1, TheScannersFocusKeyGivesTheFocusToTheBarcodeField)
+{
+    enum class Foco { CodBarras, Fica };
+    struct Caso {
+        const char* nome;
+        Qt::Key tecla;
+        const char* texto;
+        bool painelLocalizacao;
+        bool painelEntrada;
+        Foco esperado;
+    };
+    const Caso casos[] = {
+        {"tecla do leitor", Qt::Key(0), "", false, false, Foco::CodBarras},
+        {"tecla comum", Qt::Key_A, "a", false, false, Foco::Fica},
+        {"painel de localização aberto", Qt::Key(0), "", true, false, Foco::Fica},
+        {"painel de entrada", Qt::Key(0), "", false, true, Foco::Fica},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Tela t;
+        t.naContagem();
+        // A field of the products layer the operator typed into: the scan routing leaves such a focus alone.
+        auto* outro = new QLineEdit(t.child("LayProdutosGERAL"));
+        outro->setObjectName("EdOutro");
+        static_cast<QBoxLayout*>(t.child("LayProdutosGERAL")->layout())->insertWidget(1, outro);
+        ASSERT_TRUE(waitUntil([&] { return reachable(outro); }));
+        ASSERT_TRUE(tap(outro));
+        QTest::qWait(100);
+        ASSERT_EQ(QApplication::focusWidget(), outro);
+        if (c.painelLocalizacao) {
+            ASSERT_TRUE(t.toca("BtFiltrarLOCALIZACAO"));
+        }
+        if (c.painelEntrada) {
+            t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
+            t.bipa("789");
+            ASSERT_EQ(t.camada(), "LayCompoeLote");
+            QTest::qWait(100);
+            ASSERT_EQ(QApplication::focusWidget(), t.child("EdQtde"));
+        }
+        QWidget* antes = QApplication::focusWidget();
+        ASSERT_NE(antes, t.child("EdCodBarras"));
+        QTest::sendKeyEvent(QTest::Release, antes ? antes : t.form.get(), c.tecla, QString::fromUtf8(c.texto),
+                            Qt::NoModifier);
+        QTest::qWait(100);
+        QWidget* esperado = c.esperado == Foco::CodBarras ? t.child("EdCodBarras") : antes;
+        EXPECT_EQ(QApplication::focusWidget(), esperado)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
+    }
+}
+
+// The location panel comes up from below with an elastic ease; its background takes a tap only once the
+// panel has arrived, and a tap then sends the panel down before the layer hides and the menu comes back.
+TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
+{
+    Tela t;
+    t.naContagem();
+    auto* anima = t.tela()->findChild<QVariantAnimation*>("AnimeRecFiltrarLocalizacao");
+    ASSERT_NE(anima, nullptr);
+    EXPECT_EQ(anima->easingCurve().type(), QEasingCurve::InOutElastic);
+    QWidget* fundo = t.child("LayProdFiltrarLocalizacao");
+    QWidget* painel = t.child("RecProdFiltrarLocalizacao");
+    ASSERT_TRUE(tap(t.child("BtFiltrarLOCALIZACAO")));
+    anima->pause();
+    ASSERT_TRUE(fundo->isVisible());
+    EXPECT_FALSE(t.child("BtMenu")->isVisible());
+    EXPECT_GT(painel->geometry().bottom(), fundo->height() - 10) << "the panel starts below its resting place";
+    // A tap on the background above the panel while it comes up does nothing.
+    const QPoint acima = fundo->mapTo(t.form.get(), QPoint(fundo->width() / 2, 20));
+    tapAt(t.form.get(), acima);
+    EXPECT_TRUE(fundo->isVisible());
+    anima->resume();
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(painel->geometry().bottom() + 1, fundo->height() - 10) << "the panel rests at the bottom";
+    EXPECT_TRUE(fundo->isVisible());
+    // A tap on the panel's title is no tap on the background.
+    ASSERT_TRUE(tap(t.child("LbFiltrarLocalizacao")));
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Stopped);
+    EXPECT_TRUE(fundo->isVisible());
+
+    tapAt(t.form.get(), acima);
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Running) << "the panel goes down";
+    EXPECT_TRUE(fundo->isVisible());
+    ASSERT_TRUE(t.espera());
+    EXPECT_FALSE(fundo->isVisible());
+    EXPECT_TRUE(t.child("BtMenu")->isVisible());
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+// The entry panel of a scan (layer LayCompoeLote of the products page): the product, control, lot,
+// quantity and unit, expiry, address and the label's load and pallet, and CONFIRMAR. The panel shows
+// what the scan service prepared (TPainel); the screen wires the fields to the entry and confirms.
+
+#include <QWidget>
+
+#include "inventory/InventarioBipagem.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TTelaOperacao;
+
+namespace inventario {
+
+class TPaginaCompoeLote : public QWidget {
+public:
+    explicit TPaginaCompoeLote(TTelaOperacao& tela);
+
+    // Shows the prepared entry: texts, the rows it needs and what may be edited; the quantity field takes
+    // that many decimals. The fields' edit signals see Atualizando() while the panel fills them.
+    void Mostra(const TPainel& p, bool enderecamento, int casasDecimais);
+    bool Atualizando() const { return atualizando_; }
+
+    QPushButton* BtCompoeLoteVoltar = nullptr;
+    QLabel* LbIdPalletCodBarra = nullptr;
+    QLineEdit* EdDescrProd = nullptr;
+    QWidget* ListBoxItemControle = nullptr;
+    QLineEdit* EdControle = nullptr;
+    QWidget* ListBoxItemLote = nullptr;
+    QLineEdit* EdLote = nullptr;
+    QPushButton* BtBuscaLoteSerie = nullptr;
+    QLineEdit* EdQtde = nullptr;
+    QLineEdit* EdUnidade = nullptr;
+    QWidget* LayCompoeLoteValidade = nullptr;
+    QDateEdit* EdDtVcto = nullptr;
+    QLabel* QtdTotal = nullptr;
+    QWidget* ListBoxItemEnderecamento = nullptr;
+    QLineEdit* EdEnderecamento = nullptr;
+    QWidget* ListBoxItemIDPALLET = nullptr;
+    QLabel* LbIdPallet = nullptr;
+    QLineEdit* EdOrdemCarga = nullptr;
+    QLineEdit* EdPallet = nullptr;
+    QPushButton* BtConfirmarLote = nullptr;
+
+private:
+    TTelaOperacao& tela_;
+    bool atualizando_ = false;
+};
+
+}  // namespace inventario

@@ -1,0 +1,132 @@
+#include "inventory/PaginaProdutos.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "inventory/InventarioListas.h"
+#include "inventory/TelaInventarioUi.h"
+
+namespace inventario {
+
+using namespace ui;
+
+TPaginaProdutos::TPaginaProdutos()
+{
+    setObjectName(QStringLiteral("LayProdutosGERAL"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+
+    TabControlHeaderProdutos = named(new QStackedWidget(this), "TabControlHeaderProdutos");
+    BuildCodBarras();
+    BuildPesquisa();
+    TabControlHeaderProdutos->setFixedHeight(118);
+    v->addWidget(TabControlHeaderProdutos);
+
+    auto* filtros = new QWidget(this);
+    BuildFiltros(filtros);
+    v->addWidget(filtros);
+
+    lvCTEIteSint = new TListaInventario(nullptr, QStringLiteral("lvCTEIteSint"), TipoLinha::Produto);
+    v->addWidget(listaComAviso(this, lvCTEIteSint, LbCteIteSintNaoLocalizado, "LbCteIteSintNaoLocalizado",
+                               QStringLiteral("Nenhuma Produto Contado")),
+                 1);
+
+    layout_menu = named(new QWidget(this), "layout_menu");
+    auto* mr = new QHBoxLayout(layout_menu);
+    mr->setContentsMargins(0, 0, 4, 0);
+    mr->addStretch(1);
+    BtMenu = botao(layout_menu, "BtMenu", QStringLiteral("MENU"));
+    BtMenu->setFixedSize(120, 56);
+    mr->addWidget(BtMenu);
+    v->addWidget(layout_menu);
+}
+
+// The scan header: the count's title over the barcode field with its keyboard and send buttons.
+void TPaginaProdutos::BuildCodBarras()
+{
+    TabItemCodBarras = named(new QWidget, "TabItemCodBarras");
+    auto* hv = new QVBoxLayout(TabItemCodBarras);
+    hv->setContentsMargins(0, 0, 0, 0);
+    BtVoltarProdutos = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
+    SpeedButton2 = botao(nullptr, "SpeedButton2", QStringLiteral("BUSCAR"));
+    LbIDECte = rotuloComTexto(nullptr, "LbIDECte", {}, 14, true);
+    LbIDECte->setAlignment(Qt::AlignCenter);
+    hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", BtVoltarProdutos, LbIDECte, SpeedButton2));
+    auto* rec = named(new QFrame(TabItemCodBarras), "RecCodBarras");
+    rec->setFixedHeight(46);
+    auto* row = new QHBoxLayout(rec);
+    row->setContentsMargins(5, 4, 5, 4);
+    BtTecladoCodBarras = botao(rec, "BtTecladoCodBarras", QStringLiteral("⌨"));
+    BtTecladoCodBarras->setProperty("acao", true);
+    BtTecladoCodBarras->setFixedSize(40, 36);
+    row->addWidget(BtTecladoCodBarras);
+    EdCodBarras = named(new QLineEdit(rec), "EdCodBarras");
+    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
+    row->addWidget(EdCodBarras, 1);
+    BtEnviarCodBarras = botao(rec, "BtEnviarCodBarras", QStringLiteral("OK"));
+    BtEnviarCodBarras->setProperty("acao", true);
+    BtEnviarCodBarras->setFixedSize(56, 36);
+    row->addWidget(BtEnviarCodBarras);
+    hv->addWidget(rec);
+    TabControlHeaderProdutos->addWidget(TabItemCodBarras);
+}
+
+// The search header: its title and order button over the search field with its clear button.
+void TPaginaProdutos::BuildPesquisa()
+{
+    TabItemPesquisaCodBarras = named(new QWidget, "TabItemPesquisaCodBarras");
+    auto* hv = new QVBoxLayout(TabItemPesquisaCodBarras);
+    hv->setContentsMargins(0, 0, 0, 0);
+    BtPesquisarVoltar = botao(nullptr, "BtPesquisarVoltar", QStringLiteral("‹"));
+    BtOrdenar = botao(nullptr, "BtOrdenar", QStringLiteral("ORDEM"));
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
+    titulo->setAlignment(Qt::AlignCenter);
+    hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", BtPesquisarVoltar, titulo, BtOrdenar));
+    auto* rec = named(new QFrame(TabItemPesquisaCodBarras), "RecPesquisa");
+    rec->setFixedHeight(46);
+    auto* row = new QHBoxLayout(rec);
+    row->setContentsMargins(8, 4, 5, 4);
+    EdPesquisaProdutos = named(new QLineEdit(rec), "EdPesquisaProdutos");
+    EdPesquisaProdutos->setPlaceholderText(QStringLiteral("Pesquisar"));
+    row->addWidget(EdPesquisaProdutos, 1);
+    ClearEdPesquisaProdutos = botao(rec, "ClearEdPesquisaProdutos", QStringLiteral("✕"));
+    ClearEdPesquisaProdutos->setProperty("acao", true);
+    ClearEdPesquisaProdutos->setFixedSize(40, 36);
+    row->addWidget(ClearEdPesquisaProdutos);
+    hv->addWidget(rec);
+    TabControlHeaderProdutos->addWidget(TabItemPesquisaCodBarras);
+}
+
+void TPaginaProdutos::BuildFiltros(QWidget* filtros)
+{
+    auto* fr = new QHBoxLayout(filtros);
+    fr->setContentsMargins(0, 0, 0, 0);
+    auto filtro = [&](const char* name, const char* labelName, QLabel*& label, const QString& titulo) {
+        auto* b = botao(filtros, name, QString());
+        b->setProperty("filtro", true);
+        b->setFixedHeight(40);
+        auto* bl = new QHBoxLayout(b);
+        bl->setContentsMargins(8, 0, 8, 0);
+        auto* t = new QLabel(titulo, b);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bl->addWidget(t);
+        label = named(new QLabel(b), labelName);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bl->addWidget(label, 1);
+        fr->addWidget(b, 1);
+        return b;
+    };
+    BtFiltrarLOCALIZACAO = filtro("BtFiltrarLOCALIZACAO", "LbFiltrarBtFiltrarLOCALIZACAO", LbFiltrarBtFiltrarLOCALIZACAO,
+                                  QStringLiteral("Local:"));
+    BtFiltrarRECONTAR = filtro("BtFiltrarRECONTAR", "LbFiltrarBtFiltrarRECONTAR", LbFiltrarBtFiltrarRECONTAR,
+                               QStringLiteral("Recontar:"));
+}
+
+}  // namespace inventario

@@ -1,0 +1,225 @@
+// The inventory screen's scan, entry and recording: a read of the barcode field is classified and looked
+// up on the screen's worker, the entry panel shows what the lookup prepared, its fields follow the
+// operator's choices, and CONFIRMAR records the line as pending.
+#include "inventory/TFrmInventario1.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "core/data/Parametros.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "platform/AppError.h"
+#include "shell/lookups/Buscas.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+#include "inventory/PaginaCompoeLote.h"
+#include "inventory/PaginaProdutos.h"
+#include "inventory/TelaInventarioUi.h"
+
+using namespace inventario;
+using namespace inventario::ui;
+
+void TFrmInventario1::LigaCompoeLote()
+{
+    TPaginaCompoeLote* p = LayCompoeLote;
+    Liga(p->BtCompoeLoteVoltar, &TFrmInventario1::FechaComposicaoLote);
+    for (QLineEdit* e : {p->EdDescrProd, p->EdControle, p->EdUnidade, p->EdQtde})
+        e->installEventFilter(this);
+    connect(p->EdDescrProd, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdDescrProdValidate(); }); });
+    connect(p->EdControle, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdControleValidate(); }); });
+    connect(p->EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
+    connect(p->EdQtde, &QLineEdit::textEdited, this, [this](const QString& t) {
+        RunGuarded(this, [this, t] {
+            DigitaQuantidade(entrada_, s(t), painel_);
+            LayCompoeLote->QtdTotal->setText(q(painel_.qtdTotal));
+        });
+    });
+    connect(p->EdDtVcto, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        entrada_.DTVAL =
+            d == LayCompoeLote->EdDtVcto->minimumDate() ? std::string() : s(d.toString(QStringLiteral("yyyy-MM-dd")));
+    });
+    Liga(p->BtConfirmarLote, &TFrmInventario1::ConfirmarLote);
+}
+
+// A tap on a field of the entry panel opens its lookup (product, control, unit) or the keypad (quantity).
+void TFrmInventario1::TocouCampoDoPainel(QObject* watched)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isEnabled() || Worker().running())
+        return;
+    const TBuscaAmbiente ambiente{&DMConn(), [this] { return Contexto().NovoCliente(); }, &FAguarde, Contexto().Som()};
+    TPaginaCompoeLote* p = LayCompoeLote;
+    RunGuarded(this, [&] {
+        if (watched == p->EdDescrProd)
+            TFBuscaProd::ShowListaProd(LayBusca, p->EdDescrProd, ambiente);
+        else if (watched == p->EdControle)
+            TFBuscaControle::ShowListaControle(LayBusca, p->EdControle, q(entrada_.CODPROD), ambiente);
+        else if (watched == p->EdUnidade)
+            TFBuscaUnid::ShowListaUnid(LayBusca, p->EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
+        else if (watched == p->EdQtde)
+            AbrirTeclado(teclado, HostTeclado(), p->EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
+    });
+}
+
+void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
+{
+    // A scan that arrives while the screen's worker runs is dropped.
+    if (Worker().running() || !FCTE)
+        return;
+    LayProdutosGERAL->EdCodBarras->clear();
+    entrada_.LimpaBipagem();
+    TDMConn& db = DMConn();
+    switch (ClassificaCodigo(texto)) {
+    case TipoCodigo::Etiqueta: {
+        FQrCodeBipado.emplace();
+        try {
+            LeQrCode(texto, *FQrCodeBipado);
+        } catch (const std::exception& e) {
+            ShowPlainMessage(this, ExceptionText(std::current_exception()));
+            return;
+        }
+        if (FQrCodeBipado->temOrdemCarga)
+            entrada_.ORDEMCARGA = FQrCodeBipado->FORDEMCARGA;
+        if (FQrCodeBipado->temPallet)
+            entrada_.PALLET = FQrCodeBipado->FPALLET;
+        if (VerificaPalletBipado(db, *FCTE, *FQrCodeBipado))
+            EnviarCodBarras(FQrCodeBipado->FCODBARRAS, true);
+        else
+            Toast(QStringLiteral("Pallet já Bipado"), qSirene);
+        return;
+    }
+    case TipoCodigo::CodigoBarras:
+        if (texto.empty())
+            return;
+        FQrCodeBipado.reset();
+        EnviarCodBarras(texto, false);
+        return;
+    case TipoCodigo::IdPallet:
+        if (texto.empty())
+            return;
+        FQrCodeBipado.emplace();
+        FQrCodeBipado->FIDPALLET = texto;
+        if (VerificaPalletBipado(db, *FCTE, *FQrCodeBipado))
+            EnviarCodBarras(texto, false);
+        else
+            Toast(QStringLiteral("Pallet já Bipado"), qSirene);
+        return;
+    }
+}
+
+void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
+{
+    Inicia(
+        [cte = *FCTE, codigo, operador = GCodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
+            GetInventarioCodBarras(*client, db, cte, operador, codigo);
+        },
+        [this, etiqueta] { CompoeLote(etiqueta); },
+        [this] {
+            if (camadas_->currentWidget() != LayCompoeLote) {
+                FocaCodBarras();
+                return;
+            }
+            if (LayCompoeLote->EdQtde->isEnabled()) {
+                CustomSetFocus(LayCompoeLote->EdQtde, false);
+                return;
+            }
+            bool enderecamento = false;
+            try {
+                enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
+            } catch (const AppError&) {
+            }
+            if (enderecamento)
+                CustomSetFocus(LayCompoeLote->EdEnderecamento, false);
+        });
+}
+
+void TFrmInventario1::CompoeLote(bool etiqueta)
+{
+    if (!FCTE)
+        return;
+    const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
+    try {
+        painel_ = inventario::CompoeLote(DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta);
+    } catch (const RecusaToast& r) {
+        Toast(q(r.texto), r.som == RecusaToast::Sirene ? qSirene : qUnsuccess);
+        return;
+    }
+    MostraPainel();
+    MostraLayout(LayCompoeLote);
+}
+
+void TFrmInventario1::MostraPainel()
+{
+    bool enderecamento = false;
+    try {
+        enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista ==
+                        "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+    } catch (const AppError&) {
+    }
+    // A count is a decimal number in its unit, so a weighed product is counted as "12,5": with the
+    // product's decimals, or three when the lookup names none.
+    LayCompoeLote->Mostra(painel_, enderecamento, entrada_.DECQTD > 0 ? entrada_.DECQTD : 3);
+}
+
+void TFrmInventario1::EdDescrProdValidate()
+{
+    if (LayCompoeLote->Atualizando() || !FCTE)
+        return;
+    const QString tag = LayCompoeLote->EdDescrProd->property("TagString").toString();
+    if (tag.isEmpty()) {
+        entrada_.CODPROD.clear();
+        return;
+    }
+    painel_.qtde = s(LayCompoeLote->EdQtde->text());
+    EscolheProduto(DMConn(), *FCTE, entrada_, TextoDe(Linha::parse(s(tag)), "CODPROD"), painel_);
+    MostraPainel();
+}
+
+void TFrmInventario1::EdControleValidate()
+{
+    if (LayCompoeLote->Atualizando())
+        return;
+    const QString tag = LayCompoeLote->EdControle->property("TagString").toString();
+    if (tag.isEmpty()) {
+        entrada_.CONTROLE.clear();
+        return;
+    }
+    painel_.qtde = s(LayCompoeLote->EdQtde->text());
+    EscolheControle(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CONTROLE"), painel_);
+    MostraPainel();
+}
+
+void TFrmInventario1::EdUnidadeValidate()
+{
+    if (LayCompoeLote->Atualizando())
+        return;
+    const QString tag = LayCompoeLote->EdUnidade->property("TagString").toString();
+    if (tag.isEmpty()) {
+        entrada_.CODVOL.clear();
+        return;
+    }
+    painel_.qtde = s(LayCompoeLote->EdQtde->text());
+    EscolheUnidade(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CODVOL"), painel_);
+    MostraPainel();
+}
+
+void TFrmInventario1::ConfirmarLote()
+{
+    if (Worker().running() || !FCTE)
+        return;
+    try {
+        GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_);
+    } catch (const std::exception& e) {
+        Toast(ExceptionText(std::current_exception()), qUnsuccess);
+        return;
+    }
+    FecharTeclado(teclado);
+    CriaListaCteIteSint({});
+}
