@@ -26,6 +26,7 @@
 #include "receiving/PainelCompoeLote.h"
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
+#include "receiving/Parceiro.h"
 #include "receiving/TelaEntradaUi.h"
 #include "receiving/Ocorrencia.h"
 #include "toolkit/KelmShowMessage.h"
@@ -257,7 +258,7 @@ void TFEntrada::FormClose()
 
 bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EdBuscaOCPedidoDisponivel && event->type() == QEvent::FocusOut) {
+    if ((watched == EdBuscaOCPedidoDisponivel || watched == EdQtdeOcorrenciaUnidade) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(teclado);

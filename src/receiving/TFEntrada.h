@@ -34,6 +34,7 @@ using listas::TListaLinhas;
 class TListaNotasEntradas;
 struct Estado;
 class TOcorrencia;
+class TParceiro;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -120,11 +121,13 @@ private:
     void CampoOcorrenciaEscolhido(QLineEdit* campo);
     void QuantidadeOcorrenciaDigitada();
     void MostraCamposOcorrencia();
+    void MostraUnidadeOcorrencia();
 
     receiving::Estado& estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
     std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
+    std::unique_ptr<receiving::TParceiro> FParcOcorrencia;  // the partner last loaded for an occurrence
     bool atualizandoOcorrencia_ = false;  // the program is writing the editor's fields
 
     QStackedWidget* tbcEntradas = nullptr;
