@@ -207,14 +207,15 @@ QWidget* TFEntrada::BuildProdutos()
     RegistraLeitura(page, FBarraCodBarras->EdCodBarras);
 
     lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
-    lvProdutosAnalitico->setItemDelegate(new TDesenhoProduto(lvProdutosAnalitico));
+    FDesenhoProduto = new TDesenhoProduto(lvProdutosAnalitico);
+    lvProdutosAnalitico->setItemDelegate(FDesenhoProduto);
     lvProdutosAnalitico->modelo().setTextos(&TDesenhoProduto::Textos);
     v->addWidget(listaComAviso(page, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
                                "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
                  1);
 
     connect(lvProdutosAnalitico, &TListaLinhas::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvProdutosAnaliticoItemClickEx(row); }); });
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); }); });
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
@@ -521,8 +522,18 @@ void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
         [this, linhas] { MostraListaProdutos(std::move(*linhas)); });
 }
 
+void TFEntrada::MostraOpcoesProdutos()
+{
+    const bool aberto = !estado_.GPallet || estado_.GPallet->FStatus.empty() || estado_.GPallet->FStatus == "A";
+    if (FDesenhoProduto->OpcoesVisiveis() != aberto) {
+        FDesenhoProduto->MostraOpcoes(aberto);
+        lvProdutosAnalitico->viewport()->update();
+    }
+}
+
 void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
 {
+    MostraOpcoesProdutos();
     mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
     lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
 }
@@ -543,12 +554,14 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
         });
 }
 
-void TFEntrada::lvProdutosAnaliticoItemClickEx(int row)
+void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
 {
     if (Ocupada() || !estado_.GPallet)
         return;
-    // A closed pallet's items are not changed.
-    if (!estado_.GPallet->FStatus.empty() && estado_.GPallet->FStatus != "A")
+    // Only the options icon opens the item's sheet; a closed pallet's items show none and are not changed.
+    MostraOpcoesProdutos();
+    if (!FDesenhoProduto->OpcoesVisiveis() ||
+        !TDesenhoProduto::RetanguloOpcoes(lvProdutosAnalitico->viewport()->width()).contains(ponto))
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
@@ -580,6 +593,7 @@ void TFEntrada::InterageInterface()
         return;
     LbProdutos_Fornecedor->setText(q(estado_.GCarga->FFornecedor));
     LbProdutos_Pallet->setText(q(estado_.GPallet->TextoPallet(*estado_.GCarga)));
+    MostraOpcoesProdutos();
     const bool porPallet = RecebePorPallet(DMConn());
     if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
         LayCodBarras->setVisible(*visivel);

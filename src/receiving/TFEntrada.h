@@ -4,6 +4,7 @@
 // items of the current pallet. The screen shows, reacts and runs the receiving services on its worker;
 // every opening works on a new screen, and only the receiving state (GCarga, GPallet) outlives it.
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -35,6 +36,7 @@ class TListaNotasEntradas;
 struct Estado;
 class TOcorrencia;
 class TParceiro;
+class TDesenhoProduto;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -98,7 +100,8 @@ private:
     void Rectangle19Click();
     void BtMenuPALLETClick();
     void BtMenuPRODUTOSClick();
-    void lvProdutosAnaliticoItemClickEx(int row);
+    void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
+    void MostraOpcoesProdutos();
     void BtExcluirProdutosClick();
     void BtExcluirPalletClick(int ANupallet);
     void AddPallet();
@@ -150,6 +153,7 @@ private:
     QLabel* LbProdutos_Fornecedor = nullptr;
     QWidget* LayCodBarras = nullptr;
     receiving::TListaLinhas* lvProdutosAnalitico = nullptr;
+    receiving::TDesenhoProduto* FDesenhoProduto = nullptr;
     QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
     QPushButton* BtMenuPRODUTOS = nullptr;
     // Scan bar, product search and compose-lot panel.

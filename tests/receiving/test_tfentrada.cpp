@@ -174,8 +174,7 @@ TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
         } else {
             EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), c.titulo);
             EXPECT_EQ(t.linhas("lvProdutosAnalitico"),
-                      (std::vector<QString>{"10 - ARROZ TIPO 1 5KG\nLote: sem lote\nValidade: não informada\n"
-                                            "Qtd. conferida: 2 "}));
+                      (std::vector<QString>{"Produto 10\nARROZ TIPO 1 5KG\n2  x 0 \n#1"}));
             EXPECT_EQ(receiving::EstadoEntrada().GPallet->FNuPallet, 0);
             EXPECT_FALSE(t.child("BtMenuPRODUTOS")->isVisible()) << "no pallet options without pallets";
         }

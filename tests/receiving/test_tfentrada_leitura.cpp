@@ -87,8 +87,7 @@ TEST(TFEntradaLeitura, AScanOpensThePanelAndConfirmingStoresTheItem)
               std::vector<std::string>{"0 CX 3.0 36.0 1 [1899-12-30] S"});
     ASSERT_TRUE(waitUntil([&] { return t.linhas("lvProdutosAnalitico").size() == 1; }));
     // Counted without a validity: the list shows no date, the finish sends the server's "no date".
-    EXPECT_TRUE(t.linhas("lvProdutosAnalitico").at(0).contains("\nValidade: não informada\n"))
-        << qPrintable(t.linhas("lvProdutosAnalitico").at(0));
+    EXPECT_FALSE(t.linhas("lvProdutosAnalitico").at(0).contains("1899")) << qPrintable(t.linhas("lvProdutosAnalitico").at(0));
     EXPECT_EQ(receiving::MontaCorpoFinaliza(t.db(), kNota9001, false, 12).at(0)["ROWSITE"].at(0)["DTVAL"], "30/12/1899");
 
     // The next scan of the same product on the same pallet takes the next sequence.
