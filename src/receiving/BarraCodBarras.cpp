@@ -87,9 +87,12 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
     row->addWidget(enviar);
     auto* pesquisa = botao(rec, "BtPesquisaProdCodBarras", QStringLiteral("⌕"));
     row->addWidget(pesquisa);
-    auto* camera = botao(rec, "BtCameraCodBarras", QStringLiteral("📷"));
-    camera->hide();  // no camera reading on this device
-    row->addWidget(camera);
+    BtCameraCodBarras = botao(rec, "BtCameraCodBarras", QStringLiteral("📷"));
+    BtCameraCodBarras->hide();
+    row->addWidget(BtCameraCodBarras);
+    BtCameraCodBarrasFinalizar = botao(rec, "BtCameraCodBarrasFinalizar", QStringLiteral("📷"));
+    BtCameraCodBarrasFinalizar->hide();
+    row->addWidget(BtCameraCodBarrasFinalizar);
     lay->addWidget(rec);
 
     TimerCodBarras = named(new QTimer(this), "TimerCodBarras");
@@ -111,6 +114,12 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
         if (AbrePesquisa)
             AbrePesquisa();
     });
+}
+
+void TBarraCodBarras::MostraCameras(bool modoCelular)
+{
+    BtCameraCodBarras->setVisible(modoCelular);
+    BtCameraCodBarrasFinalizar->hide();
 }
 
 void TBarraCodBarras::EdCodBarrasValidate()

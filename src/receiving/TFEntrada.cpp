@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
@@ -240,6 +241,13 @@ QWidget* TFEntrada::BuildProdutos()
 void TFEntrada::FormShow()
 {
     tbcEntradas->setCurrentWidget(TbCargaNota);
+    bool modoCelular = false;
+    try {
+        modoCelular = LerParametro(DMConn(), "MODOCELULAR").ResultLogico;
+    } catch (const std::exception&) {
+        modoCelular = false;  // not configured: the camera button stays hidden
+    }
+    FBarraCodBarras->MostraCameras(modoCelular);
     OcultarTeclado();
     CriaListaCargaNota(0);
 }

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <optional>
+#include <QTest>
+
 #include "TelaEntradaFixture.h"
 #include "receiving/FinalizaEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
@@ -171,4 +174,38 @@ TEST(TFEntradaLeitura, AReadTypedAtTheWindowReachesTheLookupWhenThePageOpensAndA
     ASSERT_TRUE(t.leJanela("790"));
     EXPECT_EQ(t.alvos(), (std::vector<std::string>{"12/3/500/9001/2/789/0/", "12/3/500/9001/2/790/0/"}))
         << "after CONFIRMAR";
+}
+
+TEST(TFEntradaLeitura, TheCameraButtonShowsAsModoCelularSaysAndReadsNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::optional<bool> modoCelular;  // none: the parameter is not configured
+        bool visivel;
+    };
+    for (const Caso& c : {Caso{"not configured", std::nullopt, false}, Caso{"off", false, false}, Caso{"on", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        TelaEntrada t(false);
+        json parametros = json::array({parametro("UTILIZACONFPALLETENTRADA", false)});
+        if (c.modoCelular)
+            parametros.push_back(parametro("MODOCELULAR", *c.modoCelular));
+        t.server.onGet("PARAMETERS", ScriptedReply::rows(parametros));
+        t.start();
+        ASSERT_TRUE(t.abre());
+        int row = -1;
+        for (int r = 0; r < t.lista("lvCargaNota")->model()->rowCount(); ++r)
+            if (receiving::ChaveDaLinha(t.tagString("lvCargaNota", r)) == kNota9001)
+                row = r;
+        ASSERT_TRUE(t.tocaLinha("lvCargaNota", row) && t.espera());
+        ASSERT_EQ(t.pagina(), "tbProdutos");
+        EXPECT_EQ(t.child("BtCameraCodBarras")->isVisible(), c.visivel);
+        EXPECT_FALSE(t.child("BtCameraCodBarrasFinalizar")->isVisible());
+        if (c.visivel) {
+            t.server.clearRequests();
+            ASSERT_TRUE(t.toca("BtCameraCodBarras"));
+            EXPECT_TRUE(t.server.requests().empty()) << "the camera reads nothing";
+            EXPECT_EQ(t.takeMessage(), "");
+            EXPECT_FALSE(t.child("LayCompoeLote")->isVisible());
+        }
+    }
 }
