@@ -170,9 +170,14 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
 // ---------------------------------------------------------------------------------------------------
 // Pallets
 
-TDesenhoPallet::TDesenhoPallet(QObject* parent, QPixmap imagemOK)
-    : TDesenhoDeAltura(parent), ok_(std::move(imagemOK)), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
+TDesenhoPallet::TDesenhoPallet(QObject* parent)
+    : TDesenhoDeAltura(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
 {
+}
+
+QRect TDesenhoPallet::RetanguloConferido(int)
+{
+    return {104, 47, 26, 26};
 }
 
 QString TDesenhoPallet::Textos(const Linha& row)
@@ -212,9 +217,18 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setPen(Qt::white);
     p->drawText(badge, Qt::AlignCenter, t.aberto ? QStringLiteral("Aberto") : QStringLiteral("Fechado"));
 
-    if (t.marca == MarcaRecontagem::Conferido && !ok_.isNull()) {
-        p->drawPixmap(QRect(r.left() + 130, r.top() + 40, 20, 40).adjusted(0, 5, 0, -15),
-                      ok_.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (t.marca == MarcaRecontagem::Conferido) {
+        const QRectF disco = QRectF(RetanguloConferido(r.width()).translated(r.topLeft()));
+        sombra(p, disco, disco.width() / 2);
+        p->setBrush(cor(0xFF008000));
+        p->drawEllipse(disco);
+        QPainterPath tique;
+        tique.moveTo(disco.left() + 6.5, disco.center().y() + 0.5);
+        tique.lineTo(disco.left() + 11, disco.bottom() - 7.5);
+        tique.lineTo(disco.right() - 6, disco.top() + 8);
+        p->setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(tique);
     } else if (t.marca == MarcaRecontagem::Recontar) {
         const QRectF circulo(r.left() + 105, r.top() + 50, 20, 20);
         sombra(p, circulo, 10);

@@ -33,14 +33,16 @@ public:
 // icon.
 class TDesenhoPallet : public listas::TDesenhoDeAltura<75> {
 public:
-    TDesenhoPallet(QObject* parent, QPixmap imagemOK);
+    explicit TDesenhoPallet(QObject* parent);
+    // Where a row of that width draws the mark of a pallet recounted and conferred (a green disc with a
+    // white tick, 26 px).
+    static QRect RetanguloConferido(int largura);
     static QString Textos(const Linha& row);
     // Where a row of that width shows its options icon.
     static QRect RetanguloOpcoes(int largura);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    QPixmap ok_;
     QPixmap opcoes_;
 };
 

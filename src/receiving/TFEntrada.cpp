@@ -174,7 +174,7 @@ QWidget* TFEntrada::BuildPallets()
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle17Click(); }); });
 
     lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
-    lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets, Contexto().Imagem("ImageBibliotecaOK")));
+    lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets));
     lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
     lvPallets->setAlternatingRowColors(false);
     v->addWidget(listaComAviso(page, lvPallets, LbPalletsNaoLocalizado, "LbPalletsNaoLocalizado",
@@ -331,12 +331,8 @@ void TFEntrada::TimerOCPedidoDisponivelTimer()
     // A search that comes while the worker runs is dropped, and the typed number stays in the field.
     if (Ocupada())
         return;
-    const int numero = NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
-    {
-        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
-        EdBuscaOCPedidoDisponivel->clear();
-    }
-    CriaListaCargaNota(numero);
+    // The searched number stays in the field: the list shows what it filters.
+    CriaListaCargaNota(NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString()));
 }
 
 void TFEntrada::BtTecladoPedidosOCClick()
