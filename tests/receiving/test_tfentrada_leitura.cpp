@@ -3,11 +3,12 @@
 // reached the local table.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <optional>
-#include <QTest>
 
 #include "TelaEntradaFixture.h"
 #include "receiving/FinalizaEntrada.h"
@@ -208,4 +209,39 @@ TEST(TFEntradaLeitura, TheCameraButtonShowsAsModoCelularSaysAndReadsNothing)
             EXPECT_FALSE(t.child("LayCompoeLote")->isVisible());
         }
     }
+}
+
+TEST(TFEntradaLeitura, AProductChosenByNameIsStillDrawnInTheResultsWhenThePanelCloses)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASPESQUISAPROD",
+                   ScriptedReply::json(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}},
+                                                    {{"CODPROD", 11}, {"DESCRPROD", "ARROZ INTEGRAL 1KG"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", "100"}}})));
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
+    ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
+    auto* pesquisa = t.edit("EdPesquisaConvenio");
+    digita(pesquisa, "arroz");
+    QTest::keyClick(pesquisa, Qt::Key_Return);
+    ASSERT_TRUE(t.espera());
+    auto* lista = t.child<QListWidget>("LvBuscaProduto");
+    ASSERT_EQ(lista->count(), 2) << t.takeMessage().toStdString() << " " << t.toast().toStdString() << " "
+                                 << t.server.requests().size() << " " << pesquisa->text().toStdString();
+    const QRect linha = lista->visualItemRect(lista->item(0));
+    tapAt(t.form.get(), lista->viewport()->mapTo(t.form.get(), linha.center()));
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2//10/"});
+    ASSERT_TRUE(t.painel());
+    ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
+    ASSERT_TRUE(reachable(lista->viewport()));
+
+    // The chosen row still shows its description: dark text on its light background.
+    const QImage imagem = lista->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = linha.top(); y <= linha.bottom(); ++y)
+        for (int x = linha.left(); x <= linha.right(); ++x)
+            if (imagem.pixelColor(x * imagem.width() / lista->viewport()->width(),
+                                  y * imagem.height() / lista->viewport()->height()).lightness() < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 30);
 }

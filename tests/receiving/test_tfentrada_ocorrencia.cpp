@@ -12,6 +12,7 @@
 #include "receiving/ParceiroVC.h"
 #include "shell/lookups/TFBusca.h"
 #include "support/ErrorText.h"
+#include "toolkit/Toque.h"
 
 using namespace testsupport;
 using namespace receivingtest;
@@ -72,6 +73,7 @@ struct Ocorrencias : TelaEntrada {
     bool escolhe(const char* campo)
     {
         QLineEdit* e = edit(campo);
+        QTest::qWait(toolkit::kToqueFantasmaMs + 100);
         if (!waitUntil([e] { return reachable(e); }, 8000) || !tap(e)) {
             ADD_FAILURE() << campo << " cannot be tapped";
             return false;
@@ -87,7 +89,8 @@ struct Ocorrencias : TelaEntrada {
             ADD_FAILURE() << campo << ": no lookup rows " << (l ? l->count() : -1) << " " << takeMessage().toStdString();
             return false;
         }
-        QApplication::processEvents();
+        // A press where a panel has just closed goes nowhere for a moment: a finger comes after it.
+        QTest::qWait(toolkit::kToqueFantasmaMs + 100);
         const QPoint p = l->viewport()->mapTo(form.get(), l->visualItemRect(l->item(0)).center());
         tapAt(form.get(), p);
         return waitUntil([e] { return reachable(e); }, 8000);
