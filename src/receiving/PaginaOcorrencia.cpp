@@ -273,7 +273,7 @@ QWidget* TFEntrada::BuildOcorrencia()
     auto* salvar = botao(nullptr, "BtSalvaOcorrencia", QStringLiteral("CONFIRMAR"));
     e->addWidget(rodape(TbOcoEdicao, salvar));
     connect(salvar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
-    connect(voltarEd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle35Click(); }); });
+    connect(voltarEd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
 
     for (QLineEdit* ed : {EdOcorrenciaProduto, EdOcorrenciaControle, EdOcorrenciaUnidade, EdOcorrenciaMotivo,
                           EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
@@ -567,7 +567,7 @@ void TFEntrada::BtSalvaOcorrenciaClick()
     TimerListaOcorrencia->start();
 }
 
-void TFEntrada::Rectangle35Click()
+void TFEntrada::VoltarParaGradeOcorrencias()
 {
     if (Ocupada() || !GOcorrencia)
         return;

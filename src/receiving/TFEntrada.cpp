@@ -171,7 +171,7 @@ QWidget* TFEntrada::BuildPallets()
     QWidget* textos = duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
     LbPallets_CargaNunota->setFont(LbPallets_Fornecedor->font());
     v->addWidget(cabecalho(page, "RecCabecalhoPallets", voltar, textos, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle17Click(); }); });
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarParaListaCargaNota(); }); });
 
     lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
     lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets));
@@ -199,7 +199,7 @@ QWidget* TFEntrada::BuildProdutos()
     QWidget* textos = duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
     LbProdutos_Fornecedor->setFont(LbProdutos_Pallet->font());
     v->addWidget(cabecalho(page, "RecCabecalhoProdutos", voltar, textos, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle19Click(); }); });
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDosProdutos(); }); });
 
     LayCodBarras = named(new QWidget(page), "LayCodBarras");
     FBarraCodBarras = new TBarraCodBarras(*this, LayCodBarras);
@@ -497,7 +497,7 @@ void TFEntrada::SelecionaPallet(int ANuPallet)
     CriaListaProdutos();
 }
 
-void TFEntrada::Rectangle17Click()
+void TFEntrada::VoltarParaListaCargaNota()
 {
     if (Ocupada())
         return;
@@ -668,7 +668,7 @@ void TFEntrada::FecharPallet()
            });
 }
 
-void TFEntrada::Rectangle19Click()
+void TFEntrada::VoltarDosProdutos()
 {
     if (Ocupada())
         return;

@@ -96,8 +96,8 @@ private:
     void TimerDetalharCargaNotaTimer();
     void BtTecladoPedidosOCClick();
     void BtVoltarContagensDisponiveisClick();
-    void Rectangle17Click();
-    void Rectangle19Click();
+    void VoltarParaListaCargaNota();
+    void VoltarDosProdutos();
     void BtMenuPALLETClick();
     void BtMenuPRODUTOSClick();
     void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
@@ -118,7 +118,7 @@ private:
     void ExcluirOcorrencia(const receiving::Linha& linha);
     void NovaOcorrenciaVC();
     void BtSalvaOcorrenciaClick();
-    void Rectangle35Click();
+    void VoltarParaGradeOcorrencias();
     void MostraTotaisOcorrencia();
     void CampoOcorrenciaTocado(QLineEdit* campo);
     void CampoOcorrenciaEscolhido(QLineEdit* campo);
