@@ -60,8 +60,9 @@ const char* const kStylePesquisa = R"(
               font-size: 30px; font-weight: bold; }
 #LayPesquisaProdutos QLineEdit { background: white; border: 1px solid #708090; border-radius: 17px; font-size: 16px;
               min-height: 36px; padding: 0 10px; }
-#LayPesquisaProdutos QListWidget { background: white; border: none; font-size: 15px; }
-#LayPesquisaProdutos QListWidget::item { border-bottom: 1px solid #DDDDDD; padding-left: 8px; }
+#LayPesquisaProdutos QListWidget { background: white; border: none; font-size: 15px; color: #3C3C3C; }
+#LayPesquisaProdutos QListWidget::item { border-bottom: 1px solid #DDDDDD; padding-left: 8px; color: #3C3C3C; }
+#LayPesquisaProdutos QListWidget::item:selected { background: white; color: #3C3C3C; }
 #LayPesquisaProdutos QLabel#LbPesquisaProdutoNaoLocalizado { color: #708090; font-size: 13px; }
 )";
 
@@ -87,9 +88,12 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
     row->addWidget(enviar);
     auto* pesquisa = botao(rec, "BtPesquisaProdCodBarras", QStringLiteral("⌕"));
     row->addWidget(pesquisa);
-    auto* camera = botao(rec, "BtCameraCodBarras", QStringLiteral("📷"));
-    camera->hide();  // no camera reading on this device
-    row->addWidget(camera);
+    BtCameraCodBarras = botao(rec, "BtCameraCodBarras", QStringLiteral("📷"));
+    BtCameraCodBarras->hide();
+    row->addWidget(BtCameraCodBarras);
+    BtCameraCodBarrasFinalizar = botao(rec, "BtCameraCodBarrasFinalizar", QStringLiteral("📷"));
+    BtCameraCodBarrasFinalizar->hide();
+    row->addWidget(BtCameraCodBarrasFinalizar);
     lay->addWidget(rec);
 
     TimerCodBarras = named(new QTimer(this), "TimerCodBarras");
@@ -111,6 +115,12 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
         if (AbrePesquisa)
             AbrePesquisa();
     });
+}
+
+void TBarraCodBarras::MostraCameras(bool modoCelular)
+{
+    BtCameraCodBarras->setVisible(modoCelular);
+    BtCameraCodBarrasFinalizar->hide();
 }
 
 void TBarraCodBarras::EdCodBarrasValidate()
@@ -179,6 +189,9 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* pagina, Inici
     v->addWidget(EdPesquisaConvenio);
     LvBuscaProduto = named(new QListWidget(this), "LvBuscaProduto");
     LvBuscaProduto->setWordWrap(true);
+    // A tapped product stays drawn as it was: the list keeps no selection (nor the focus).
+    LvBuscaProduto->setSelectionMode(QAbstractItemView::NoSelection);
+    LvBuscaProduto->setFocusPolicy(Qt::NoFocus);
     v->addWidget(LvBuscaProduto, 1);
     LbPesquisaProdutoNaoLocalizado =
         named(new QLabel(QStringLiteral("Nenhum Produto Localizado"), LvBuscaProduto), "LbPesquisaProdutoNaoLocalizado");

@@ -38,6 +38,13 @@ public:
 
     QLineEdit* EdCodBarras = nullptr;
     QTimer* TimerCodBarras = nullptr;
+    // The camera buttons read nothing on this device; they show as their parameters say.
+    QPushButton* BtCameraCodBarras = nullptr;
+    QPushButton* BtCameraCodBarrasFinalizar = nullptr;
+
+    // Each showing of the screen: the camera button shows when "MODOCELULAR" is true (a parameter that
+    // cannot be read counts as false); the finishing camera button is hidden.
+    void MostraCameras(bool modoCelular);
 
     void ProcessaCodigoBarras(const QString& ACodigo);
     void Para() const;

@@ -70,29 +70,39 @@ QString caixaTexto(const TextosCargaNota& t)
     return numero;
 }
 
-QString loteTexto(const Linha& row)
+QString quantidade(double valor)
 {
-    const QString lote = q(TextoDaLinha(row, "CONTROLE"));
-    return QStringLiteral("Lote: ") + (lote.trimmed().isEmpty() ? QStringLiteral("sem lote") : lote);
+    return q(FormataQuantidade(valor, Separadores{}));
 }
 
-QString validadeTexto(const Linha& row)
+// The text wrapped in the box; when it does not fit, it is cut at a word and ends with "…".
+QString cabeNaCaixa(const QString& t, const QFont& fonte, const QRect& caixa)
 {
-    // The stored "no date" is never shown as a date.
-    const QString validade = q(TextoDaLinha(row, "DTVAL")).trimmed();
-    const bool ausente = validade.isEmpty() || validade == QLatin1String(kValidadeAusenteTexto);
-    return QStringLiteral("Validade: ") + (ausente ? QStringLiteral("não informada") : validade);
+    const QFontMetrics m(fonte);
+    const auto cabe = [&](const QString& s) {
+        return m.boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap, s).height() <= caixa.height();
+    };
+    if (cabe(t))
+        return t;
+    QString cortado = t;
+    while (!cortado.isEmpty() && !cabe(cortado + QChar(0x2026)))
+        cortado.chop(1);
+    return cortado.trimmed() + QChar(0x2026);
 }
 
-QString produtoTexto(const Linha& row)
+QString quantidadeItem(const Linha& row)
 {
-    return q(TextoDaLinha(row, "CODPROD")) + QStringLiteral(" - ") + q(TextoDaLinha(row, "DESCRPROD"));
+    return quantidade(DecimalDaLinha(row, "QTDCOLTEL")) + QLatin1Char(' ') +
+           TDesenhoProduto::UnidadeDoItem(row);
 }
 
-QString quantidadeTexto(const Linha& row)
+QString descricaoItem(const Linha& row)
 {
-    return QStringLiteral("Qtd. conferida: ") + q(TextoDaLinha(row, "QTDCOLTEL")) + QStringLiteral(" ") +
-           q(TextoDaLinha(row, "CODVOL"));
+    QString texto = q(TextoDaLinha(row, "DESCRPROD"));
+    const QString controle = q(TextoDaLinha(row, "CONTROLE"));
+    if (!controle.isEmpty())
+        texto += QLatin1Char('\n') + controle;
+    return texto;
 }
 
 }  // namespace
@@ -160,9 +170,14 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
 // ---------------------------------------------------------------------------------------------------
 // Pallets
 
-TDesenhoPallet::TDesenhoPallet(QObject* parent, QPixmap imagemOK)
-    : TDesenhoDeAltura(parent), ok_(std::move(imagemOK)), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
+TDesenhoPallet::TDesenhoPallet(QObject* parent)
+    : TDesenhoDeAltura(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
 {
+}
+
+QRect TDesenhoPallet::RetanguloConferido(int)
+{
+    return {104, 47, 26, 26};
 }
 
 QString TDesenhoPallet::Textos(const Linha& row)
@@ -202,9 +217,18 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setPen(Qt::white);
     p->drawText(badge, Qt::AlignCenter, t.aberto ? QStringLiteral("Aberto") : QStringLiteral("Fechado"));
 
-    if (t.marca == MarcaRecontagem::Conferido && !ok_.isNull()) {
-        p->drawPixmap(QRect(r.left() + 130, r.top() + 40, 20, 40).adjusted(0, 5, 0, -15),
-                      ok_.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (t.marca == MarcaRecontagem::Conferido) {
+        const QRectF disco = QRectF(RetanguloConferido(r.width()).translated(r.topLeft()));
+        sombra(p, disco, disco.width() / 2);
+        p->setBrush(cor(0xFF008000));
+        p->drawEllipse(disco);
+        QPainterPath tique;
+        tique.moveTo(disco.left() + 6.5, disco.center().y() + 0.5);
+        tique.lineTo(disco.left() + 11, disco.bottom() - 7.5);
+        tique.lineTo(disco.right() - 6, disco.top() + 8);
+        p->setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(tique);
     } else if (t.marca == MarcaRecontagem::Recontar) {
         const QRectF circulo(r.left() + 105, r.top() + 50, 20, 20);
         sombra(p, circulo, 10);
@@ -227,9 +251,42 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 // ---------------------------------------------------------------------------------------------------
 // Counted items
 
+TDesenhoProduto::TDesenhoProduto(QObject* parent)
+    : TDesenhoDeAltura(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C))
+{
+}
+
+QString TDesenhoProduto::UnidadeDoItem(const Linha& row)
+{
+    const std::string codvol = TextoDaLinha(row, "CODVOL");
+    const double fator = DecimalDaLinha(row, "QTDMULTIPLICAVOA");
+    if (codvol == TextoDaLinha(row, "CODVOLPADRAO") && fator == 1)
+        return q(codvol);
+    return q(TextoDaLinha(row, "DESCRVOL")) + QStringLiteral(" x ") + quantidade(fator) +
+           QLatin1Char(' ') + q(codvol);
+}
+
+QString TDesenhoProduto::ValidadeDoItem(const Linha& row)
+{
+    // The stored "no date" is never shown as a date.
+    const QString validade = q(TextoDaLinha(row, "DTVAL")).trimmed();
+    return validade == QLatin1String(kValidadeAusenteTexto) ? QString() : validade;
+}
+
 QString TDesenhoProduto::Textos(const Linha& row)
 {
-    return QStringList{produtoTexto(row), loteTexto(row), validadeTexto(row), quantidadeTexto(row)}.join(QLatin1Char('\n'));
+    QStringList partes{QStringLiteral("Produto ") + q(TextoDaLinha(row, "CODPROD")), descricaoItem(row),
+                       quantidadeItem(row)};
+    const QString validade = ValidadeDoItem(row);
+    if (!validade.isEmpty())
+        partes << validade;
+    partes << QStringLiteral("#") + q(TextoDaLinha(row, "SEQUENCIACOLTEL"));
+    return partes.join(QLatin1Char('\n'));
+}
+
+QRect TDesenhoProduto::RetanguloOpcoes(int largura)
+{
+    return {largura - 10 - 35, (kAltura - 50) / 2, 35, 50};
 }
 
 void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -241,12 +298,55 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->setClipRect(option.rect);
     fundo(p, option);
     const QRect r = option.rect;
-    const int largura = r.width() - 20;
-    const int x = r.left() + 10;
-    texto(p, QRect(x, r.top() + 6, largura, 22), produtoTexto(row), 15, 0xFF3C3C3C, true);
-    texto(p, QRect(x, r.top() + 30, largura, 20), loteTexto(row), 13, 0xFF696969);
-    texto(p, QRect(x, r.top() + 52, largura, 20), validadeTexto(row), 13, 0xFF696969);
-    texto(p, QRect(x, r.top() + 74, largura, 20), quantidadeTexto(row), 14, 0xFF008080, true);
+    const int W = r.width();
+    const QPoint o = r.topLeft();
+
+    // Product box.
+    const QRectF produto(o.x() + 5, o.y() + 27, 80, 45);
+    p->setPen(cor(0xFF3C3C3C));
+    p->setBrush(cor(0xFF3C3C3C));
+    p->drawRoundedRect(produto, 5, 5);
+    QFont calibri(QStringLiteral("Calibri"));
+    calibri.setPixelSize(17);
+    p->setFont(calibri);
+    p->setPen(Qt::white);
+    p->drawText(produto, Qt::AlignCenter, QStringLiteral("Produto\n") + q(TextoDaLinha(row, "CODPROD")));
+
+    // Description (and control), wrapped in its box, beside the options icon.
+    const QRect descricao(o.x() + 95, o.y() + 5, W - 130 - 20, 58);
+    texto(p, descricao, cabeNaCaixa(descricaoItem(row), toolkit::pixelFont(15), descricao), 15, 0xFF393939,
+          false, true, Qt::AlignLeft | Qt::AlignTop);
+
+    // Validity, only when the item has one.
+    const QString validade = ValidadeDoItem(row);
+    if (!validade.isEmpty())
+        texto(p, QRect(o.x() + 95, o.y() + 72, 110, 22), validade, 15, 0xFF696969);
+
+    // Quantity badge.
+    const QRectF badge(o.x() + W - 150, o.y() + 65, 100, 30);
+    p->setPen(Qt::NoPen);
+    p->setBrush(cor(0xFF20B2AA));
+    p->drawRoundedRect(badge, 5, 5);
+    p->setFont(toolkit::pixelFont(14, true));
+    p->setPen(Qt::white);
+    p->drawText(badge.adjusted(3, 0, -3, 0), Qt::AlignCenter,
+                p->fontMetrics().elidedText(quantidadeItem(row), Qt::ElideRight, static_cast<int>(badge.width()) - 6));
+
+    // Sequence badge.
+    const QRectF sequencia(o.x() + 10, o.y() + 75, 20, 20);
+    sombra(p, sequencia, 10);
+    p->setBrush(cor(0xFF8A2BE2));
+    p->drawEllipse(sequencia);
+    p->setFont(toolkit::pixelFont(12, true));
+    p->setPen(Qt::white);
+    p->drawText(sequencia, Qt::AlignCenter, q(TextoDaLinha(row, "SEQUENCIACOLTEL")));
+
+    if (opcoesVisiveis_) {
+        const QRect area = RetanguloOpcoes(W).translated(o);
+        const QSize tamanho = opcoes_.size().scaled(area.size() - QSize(20, 10), Qt::KeepAspectRatio);
+        p->drawPixmap(QRect(QPoint(area.center().x() - tamanho.width() / 2, area.center().y() - tamanho.height() / 2), tamanho),
+                      opcoes_);
+    }
     p->restore();
 }
 

@@ -33,23 +33,40 @@ public:
 // icon.
 class TDesenhoPallet : public listas::TDesenhoDeAltura<75> {
 public:
-    TDesenhoPallet(QObject* parent, QPixmap imagemOK);
+    explicit TDesenhoPallet(QObject* parent);
+    // Where a row of that width draws the mark of a pallet recounted and conferred (a green disc with a
+    // white tick, 26 px).
+    static QRect RetanguloConferido(int largura);
     static QString Textos(const Linha& row);
     // Where a row of that width shows its options icon.
     static QRect RetanguloOpcoes(int largura);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    QPixmap ok_;
     QPixmap opcoes_;
 };
 
-// Counted items: product, lot, quantity and expiry.
+// Counted items: the product box, the description (and control), the quantity badge with its unit, the
+// validity (none for an item counted without one), the sequence badge and, while the pallet takes counts,
+// the options icon lvProdutosIMGOPC.
 class TDesenhoProduto : public listas::TDesenhoDeAltura<100> {
 public:
+    explicit TDesenhoProduto(QObject* parent);
     static QString Textos(const Linha& row);
-    using TDesenhoDeAltura::TDesenhoDeAltura;
+    // The badge's unit: CODVOL for the standard unit of factor 1, else DESCRVOL x factor CODVOL.
+    static QString UnidadeDoItem(const Linha& row);
+    // The validity shown, empty when the item has none (the stored "no date" included).
+    static QString ValidadeDoItem(const Linha& row);
+    // Where a row of that width shows its options icon.
+    static QRect RetanguloOpcoes(int largura);
+    // The options icon shows while the pallet is open (or not yet loaded); a closed pallet's items have none.
+    void MostraOpcoes(bool mostra) { opcoesVisiveis_ = mostra; }
+    bool OpcoesVisiveis() const { return opcoesVisiveis_; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QPixmap opcoes_;
+    bool opcoesVisiveis_ = true;
 };
 
 }  // namespace receiving

@@ -15,20 +15,12 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "receiving/Divergencia.h"
+#include "receiving/LeituraEntrada.h"
 #include "receiving/RegraUnidade.h"
 
 namespace receiving {
 
 namespace {
-
-constexpr DownloadColumn kColunasProduto[] = {
-    {"CODPROD", ColumnConversion::Text},          {"DESCRPROD", ColumnConversion::Text},
-    {"CODVOLPADRAO", ColumnConversion::Text},     {"DESCRVOLPADRAO", ColumnConversion::Text},
-    {"TIPCONTEST", ColumnConversion::Text},       {"CONTROLE", ColumnConversion::Text},
-    {"CODVOL", ColumnConversion::Text},           {"DESCRVOLVOA", ColumnConversion::Text},
-    {"DIVIDEMULTIPLICA", ColumnConversion::Text}, {"QUANTIDADE", ColumnConversion::Decimal},
-    {"CODBARRA", ColumnConversion::Text},         {"IDPALLET", ColumnConversion::Text},
-};
 
 std::string texto(const Linha& row, const char* key)
 {
@@ -86,9 +78,8 @@ Linha GetAcao(TDMConn& db, const std::string& ACodacao)
 void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave,
                             const std::string& ACodprod)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS",
-                     {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, "", ACodprod, ""});
-    GravaVolumesColetando(db, client.reply(), kColunasProduto, MembroAusente::LeVazio);
+    // The scan's own lookup, with an empty code: the rows are stored as a scan stores them.
+    GetEntradasCodBarras(client, db, codOperador, chave, {}, static_cast<int>(WholeNumber(ACodprod).value_or(0)));
 }
 
 TOcorrencia::TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, std::string ANuoco,
@@ -159,31 +150,35 @@ void TOcorrencia::CarregaAcaoModel(TDMConn& db, const std::string& ACodacao)
                         texto(row, "USADOQUANDO"), InteiroDaLinha(row, "CODTIPOPER")};
 }
 
-void TOcorrencia::CarregaProduto(TDMConn& db, std::string ACodprod)
+Linha TOcorrencia::CarregaProduto(TDMConn& db, std::string ACodprod, int GCodEmpPreferencial)
 {
-    FProduto = TProduto{};
-    FProduto.FCodprod = ACodprod;
-    SqlQuery q(db, "SELECT DESCRPROD, TIPCONTEST, CODVOLPADRAO, DESCRVOLPADRAO, IDPALLET FROM TBVOACOLETANDO "
-                   "WHERE CODPROD = :CODPROD ORDER BY rowid LIMIT 1");
-    q.bind("CODPROD", ACodprod);
-    if (q.next()) {
-        FProduto.FDescrprod = q.asString(0);
-        FProduto.FTipContEst = q.asString(1);
-        FProduto.FCodVolPadrao = q.asString(2);
-        FProduto.FDescrVolPadrao = q.asString(3);
-        FProduto.FIdPallet = q.asString(4);
-    }
+    TProdutoContado item;
+    Linha row = CarregaProdutoBipado(db, item, ACodprod, {}, GCodEmpPreferencial);
+    FProduto = std::move(*item.Produto);
+    FIdPallet = item.Pallet.FIdPallet;
+    return row;
 }
 
-void TOcorrencia::CarregaUnidade(TDMConn& db, std::string ACodvol)
+Linha TOcorrencia::CarregaControle(TDMConn& db, const std::string& AControle)
 {
-    FUnidade = TUnidade{};
-    FUnidade.Codvol = ACodvol;
-    SqlQuery q(db, "SELECT CODVOL, DESCRVOLVOA, COALESCE(QUANTIDADE, 0), DIVIDEMULTIPLICA FROM TBVOACOLETANDO "
-                   "WHERE CODPROD = :CODPROD AND (:CODVOL = '' OR CODVOL = :CODVOL) ORDER BY rowid LIMIT 1");
-    q.bind("CODPROD", FProduto.FCodprod).bind("CODVOL", ACodvol);
-    if (q.next())
-        FUnidade = TUnidade{q.asString(0), q.asString(1), q.asFloat(2), q.asString(3)};
+    return receiving::CarregaControle(db, FProduto, AControle);
+}
+
+Linha TOcorrencia::CarregaUnidade(TDMConn& db, const std::string& ACodvol)
+{
+    TProdutoContado item;
+    item.Produto = FProduto;
+    Linha row = receiving::CarregaUnidade(db, item, FProduto.FControle, ACodvol);
+    FUnidade = std::move(*item.Unidade);
+    return row;
+}
+
+std::string TOcorrencia::UnidadeTexto() const
+{
+    TProdutoContado item;
+    item.Produto = FProduto;
+    item.Unidade = FUnidade;
+    return receiving::UnidadeTexto(item);
 }
 
 void TOcorrencia::InformaQuantidade(const std::string& texto)
@@ -227,7 +222,7 @@ void TOcorrencia::GravarOcorrencia(TDMConn& db) const
                        ":DESCRVOL, :QTDMULTIPLICAVOA, :CODVOLPADRAO, :DESCRVOLPADRAO, :CODOCO, :DESCOCO, :CODACAO, "
                        ":DESCACAO, :CODPARC, :NOMEPARC, :USADOQUANDO)");
         q.bind("NUOCO", FNuoco).bind("CODEMP", FCodemp).bind("ORDEMCARGA", FOrdemCarga).bind("NUNOTA", FNunota);
-        q.bind("IDPALLET", FProduto.FIdPallet).bind("CODPROD", FProduto.FCodprod).bind("DESCRPROD", FProduto.FDescrprod);
+        q.bind("IDPALLET", FIdPallet).bind("CODPROD", FProduto.FCodprod).bind("DESCRPROD", FProduto.FDescrprod);
         q.bind("CONTROLE", FProduto.FControle).bind("QTDOCOTELA", FQtdContadaTela).bind("QTDOCO", FQtdContada);
         q.bind("CODVOL", FUnidade.Codvol).bind("DESCRVOL", FUnidade.DescrVol).bind("QTDMULTIPLICAVOA", FUnidade.Quantidade);
         q.bind("CODVOLPADRAO", FProduto.FCodVolPadrao).bind("DESCRVOLPADRAO", FProduto.FDescrVolPadrao);

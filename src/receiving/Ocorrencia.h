@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/Conversions.h"
+#include "receiving/ConferenciaItens.h"
 #include "receiving/EntradaComum.h"
 
 class TConnWS;
@@ -37,21 +38,15 @@ struct TAcaoOco {
 };
 
 // GET "ENTRADASCODBARRAS" operator/company/load/note/sequence/<empty code>/product/: the product's rows
-// (its units and controls) replace TBVOACOLETANDO in one transaction. Thread: a worker.
+// (its units and controls) replace TBVOACOLETANDO in one transaction, as a scan's do. Thread: a worker.
 void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave,
                             const std::string& ACodprod);
 
 class TOcorrencia {
 public:
-    struct TProduto {
-        std::string FCodprod, FDescrprod, FControle, FTipContEst, FCodVolPadrao, FDescrVolPadrao;
-        std::string FIdPallet;  // the pallet tag of the product row loaded last
-    };
-    struct TUnidade {
-        std::string Codvol, DescrVol;
-        double Quantidade = 0;         // the factor
-        std::string DivideMultiplica;  // 'M' multiply, 'D' divide
-    };
+    // The product and unit holders are the compose-lot panel's, filled by its loaders.
+    using TProduto = receiving::TProduto;
+    using TUnidade = receiving::TUnidade;
     struct TParceiro {
         int CODPARC = 0;
         std::string NOMEPARC;
@@ -64,6 +59,7 @@ public:
     int FCodemp = 0, FOrdemCarga = 0, FNunota = 0, FSequenciaCol = 0;
     int FCodOperador = 0;
     TProduto FProduto;
+    std::string FIdPallet;  // the pallet tag of the product row loaded last
     TUnidade FUnidade;
     double FQtdContadaTela = 0;
     double FQtdContada = 0;
@@ -84,12 +80,17 @@ public:
 
     void CarregaMotivoModel(TDMConn& db, const std::string& ACodoco);
     void CarregaAcaoModel(TDMConn& db, const std::string& ACodacao);
-    // The product from its first row of TBVOACOLETANDO (the code alone when it has none); the control
-    // becomes empty. The code is taken by value: the model's own code may be passed.
-    void CarregaProduto(TDMConn& db, std::string ACodprod);
-    // The unit of the product's rows with that code, or with an empty code its first unit row; an unknown
-    // code keeps only the code.
-    void CarregaUnidade(TDMConn& db, std::string ACodvol);
+    // The compose-lot panel's loaders on the model's holders. The product: its first row of TBVOACOLETANDO
+    // for the preferred company (0: any), with its pallet tag; the control becomes empty; "Produto/Etiqueta
+    // não localizado!" when the product has no row (the model keeps its product). Returns the row.
+    Linha CarregaProduto(TDMConn& db, std::string ACodprod, int GCodEmpPreferencial = 0);
+    // The control among the product's rows (a given control counts for "N" and "S"); returns the row.
+    Linha CarregaControle(TDMConn& db, const std::string& AControle);
+    // The unit of the product's rows with that code, or with an empty code its first unit row (a row
+    // without CODVOL or DIVIDEMULTIPLICA gives the standard unit and "M"). Returns the row.
+    Linha CarregaUnidade(TDMConn& db, const std::string& ACodvol);
+    // The unit as the panel shows it ("CAIXA x 12 UNIDADE", the standard unit's description, ...).
+    std::string UnidadeTexto() const;
     // The partner row should be shown: the action asks for one or may take one (EXIGEPARC not 'N').
     bool MostraParceiro() const { return FAcaoOco && FAcaoOco->FEXIGEPARC != "N"; }
 

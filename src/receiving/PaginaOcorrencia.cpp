@@ -15,6 +15,7 @@
 #include "receiving/ListasEntrada.h"
 #include "receiving/Ocorrencia.h"
 #include "receiving/PaginaComparativo.h"
+#include "receiving/ParceiroVC.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/TFPrincipal.h"
@@ -272,7 +273,7 @@ QWidget* TFEntrada::BuildOcorrencia()
     auto* salvar = botao(nullptr, "BtSalvaOcorrencia", QStringLiteral("CONFIRMAR"));
     e->addWidget(rodape(TbOcoEdicao, salvar));
     connect(salvar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
-    connect(voltarEd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle35Click(); }); });
+    connect(voltarEd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
 
     for (QLineEdit* ed : {EdOcorrenciaProduto, EdOcorrenciaControle, EdOcorrenciaUnidade, EdOcorrenciaMotivo,
                           EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
@@ -293,12 +294,8 @@ QWidget* TFEntrada::BuildOcorrencia()
                                                        {&DMConn(), {}, &FAguarde, nullptr});
         });
     });
-    EdQtdeOcorrenciaUnidade->installEventFilter(new Toque(
-        EdQtdeOcorrenciaUnidade,
-        [this] {
-            AbrirTeclado(teclado, HostTeclado(), EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"), 0);
-        },
-        [this] { FecharTeclado(teclado); }));
+    TecladoAoTocar(EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"));
+    EdQtdeOcorrenciaUnidade->installEventFilter(this);  // leaving it closes the keyboard
     connect(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this,
             [this] { RunGuarded(this, [this] { QuantidadeOcorrenciaDigitada(); }); });
     return page;
@@ -327,21 +324,30 @@ void TFEntrada::InformarOcorrencia(const Linha& linha)
             BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
         },
         [this, controle] {
+            // The panel's loaders; a product the lookup did not bring fails before the page changes.
+            TDMConn& db = DMConn();
+            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, GCodEmpPreferencial);
+            const Linha linhaControle = GOcorrencia->CarregaControle(db, controle);
+            // The occurrences are those of the comparison row: its control stays when the rows name none.
+            if (GOcorrencia->FProduto.FControle.empty())
+                GOcorrencia->FProduto.FControle = controle;
+            GOcorrencia->CarregaUnidade(db, {});
             tbcEntradas->setCurrentWidget(TbOcorrencia);
             TbcOcorrencia->setCurrentWidget(TbOcoGrid);
-            TDMConn& db = DMConn();
-            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod);
-            GOcorrencia->FProduto.FControle = controle;
-            GOcorrencia->CarregaUnidade(db, {});
             LbOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
-            LbOcorrenciaControle->setText(q(controle));
-            {
-                const QSignalBlocker bloqueio(EdOcorrenciaUnidade);
-                EdOcorrenciaUnidade->setText(q(GOcorrencia->FUnidade.Codvol + " - " + GOcorrencia->FUnidade.DescrVol));
-            }
+            LbOcorrenciaControle->setProperty("TagString", q(linhaControle.dump()));
+            LbOcorrenciaControle->setText(q(GOcorrencia->FProduto.FControle));
+            MostraUnidadeOcorrencia();
             MostraTotaisOcorrencia();
             TimerListaOcorrencia->start();
         });
+}
+
+void TFEntrada::MostraUnidadeOcorrencia()
+{
+    const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
+    EdOcorrenciaUnidade->setProperty("TagString", q(GOcorrencia->FUnidade.TAGSTRING));
+    EdOcorrenciaUnidade->setText(q(GOcorrencia->UnidadeTexto()));
 }
 
 void TFEntrada::MostraTotaisOcorrencia()
@@ -402,23 +408,32 @@ void TFEntrada::NovaOcorrenciaVC()
 {
     if (Ocupada() || !GOcorrencia)
         return;
+    TDMConn& db = DMConn();
+    const std::string controle = GOcorrencia->FProduto.FControle;
+    const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, GCodEmpPreferencial);
     TbcOcorrencia->setCurrentWidget(TbOcoEdicao);
     GOcorrencia->NovaOcorrencia();
-    const std::string controle = GOcorrencia->FProduto.FControle;
-    atualizandoOcorrencia_ = true;
+    const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
     EdQtdeOcorrenciaUnidade->clear();
-    GOcorrencia->CarregaProduto(DMConn(), GOcorrencia->FProduto.FCodprod);
-    GOcorrencia->FProduto.FControle = controle;
-    EdOcorrenciaProduto->setProperty("TagString", QString());
+    EdOcorrenciaProduto->setProperty("TagString", q(produto.dump()));
     EdOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
-    EdOcorrenciaControle->setText(q(controle));
-    EdOcorrenciaLote->setText(q(controle));
+    const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
+    if (tipo == "S") {
+        const Linha linha = GOcorrencia->CarregaControle(db, controle);
+        EdOcorrenciaControle->setProperty("TagString", q(linha.dump()));
+        EdOcorrenciaControle->setText(q(TextoDaLinha(linha, "CONTROLE")));
+    } else if (tipo == "L") {
+        // The lot is the operator's: the field keeps what was typed, and what it shows is what is stored.
+        GOcorrencia->CarregaControle(db, {});
+        const std::string lote = EdOcorrenciaLote->text().trimmed().toStdString();
+        if (!lote.empty())
+            GOcorrencia->FProduto.FControle = lote;
+    }
     for (QLineEdit* ed : {EdOcorrenciaMotivo, EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
         ed->setProperty("TagString", QString());
         ed->clear();
     }
     LbOcorrenciaQtdTotal->clear();
-    atualizandoOcorrencia_ = false;
     MostraCamposOcorrencia();
 }
 
@@ -468,19 +483,36 @@ void TFEntrada::CampoOcorrenciaEscolhido(QLineEdit* campo)
             GOcorrencia->FProduto = {};
             return;
         }
-        GOcorrencia->CarregaProduto(db, TextoDaLinha(tag, "CODPROD"));
+        try {
+            GOcorrencia->CarregaProduto(db, TextoDaLinha(tag, "CODPROD"), GCodEmpPreferencial);
+        } catch (...) {
+            // The field goes back to the product the occurrence still has.
+            const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
+            campo->setProperty("TagString", QString());
+            campo->setText(q(GOcorrencia->FProduto.FDescrprod));
+            throw;
+        }
+        {
+            const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
+            campo->setText(q(GOcorrencia->FProduto.FDescrprod));
+            const Linha linha = GOcorrencia->CarregaControle(db, {});
+            const bool porLinha = ControlePorLinha(GOcorrencia->FProduto.FTipContEst);
+            EdOcorrenciaControle->setProperty("TagString", porLinha ? q(linha.dump()) : QString());
+            EdOcorrenciaControle->setText(porLinha ? q(TextoDaLinha(linha, "CONTROLE")) : QString());
+        }
         GOcorrencia->CarregaUnidade(db, {});
-        atualizandoOcorrencia_ = true;
-        EdOcorrenciaControle->clear();
-        EdOcorrenciaUnidade->setText(q(GOcorrencia->FUnidade.Codvol + " - " + GOcorrencia->FUnidade.DescrVol));
-        atualizandoOcorrencia_ = false;
+        MostraUnidadeOcorrencia();
+        QuantidadeOcorrenciaDigitada();
         MostraCamposOcorrencia();
     } else if (campo == EdOcorrenciaControle) {
         GOcorrencia->FProduto.FControle = campo->text().toStdString();
     } else if (campo == EdOcorrenciaUnidade) {
-        GOcorrencia->CarregaUnidade(db, vazio ? std::string() : TextoDaLinha(tag, "CODVOL"));
-        if (vazio)
+        if (vazio) {
             GOcorrencia->FUnidade.Codvol.clear();
+            return;
+        }
+        GOcorrencia->CarregaUnidade(db, TextoDaLinha(tag, "CODVOL"));
+        MostraUnidadeOcorrencia();
         QuantidadeOcorrenciaDigitada();
     } else if (campo == EdOcorrenciaMotivo) {
         if (vazio)
@@ -494,10 +526,22 @@ void TFEntrada::CampoOcorrenciaEscolhido(QLineEdit* campo)
             GOcorrencia->CarregaAcaoModel(db, TextoDaLinha(tag, "CODACAO"));
         MostraCamposOcorrencia();
     } else if (campo == EdOcorrenciaParceiro) {
-        if (vazio)
+        if (vazio) {
             GOcorrencia->FParc.reset();
-        else
-            GOcorrencia->FParc = TOcorrencia::TParceiro{InteiroDaLinha(tag, "CODPARC"), TextoDaLinha(tag, "NOMEPARC")};
+            return;
+        }
+        const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
+        try {
+            CarregaParceiroVC(FParcOcorrencia, db, campo, TextoDaLinha(tag, "CODPARC"));
+        } catch (...) {
+            // The field goes back to the partner the occurrence still has (none, or the last one loaded).
+            const bool tem = GOcorrencia->FParc && FParcOcorrencia;
+            campo->setProperty("TagString", tem ? q(FParcOcorrencia->TAGSTRING) : QString());
+            campo->setText(tem ? q(FParcOcorrencia->NOMEPARC) : QString());
+            throw;
+        }
+        GOcorrencia->FParc = TOcorrencia::TParceiro{static_cast<int>(WholeNumber(FParcOcorrencia->CODPARC()).value_or(0)),
+                                                    FParcOcorrencia->NOMEPARC};
     }
 }
 
@@ -523,7 +567,7 @@ void TFEntrada::BtSalvaOcorrenciaClick()
     TimerListaOcorrencia->start();
 }
 
-void TFEntrada::Rectangle35Click()
+void TFEntrada::VoltarParaGradeOcorrencias()
 {
     if (Ocupada() || !GOcorrencia)
         return;

@@ -29,6 +29,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "shell/TelaUi.h"
+#include "receiving/TelaEntradaUi.h"
 
 using namespace receiving;
 
@@ -108,15 +109,7 @@ QLineEdit* somenteLeitura(const char* name, const QString& prompt)
 }
 
 // Code updates of a control: its typing and validation handlers see atualizando_ and ignore them.
-class Atualizando {
-public:
-    explicit Atualizando(bool& flag) : flag_(flag), antes_(flag) { flag_ = true; }
-    ~Atualizando() { flag_ = antes_; }
-
-private:
-    bool& flag_;
-    bool antes_;
-};
+using Atualizando = entradaui::TemporariamenteAtualizando;
 
 void setTag(QWidget* w, const std::string& tag)
 {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
@@ -26,6 +27,7 @@
 #include "receiving/PainelCompoeLote.h"
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
+#include "receiving/Parceiro.h"
 #include "receiving/TelaEntradaUi.h"
 #include "receiving/Ocorrencia.h"
 #include "toolkit/KelmShowMessage.h"
@@ -161,83 +163,19 @@ QWidget* TFEntrada::BuildCargaNota()
     return page;
 }
 
-QWidget* TFEntrada::BuildPallets()
-{
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(tbcEntradas, "TbPallets", page);
-    auto* voltar = botao(nullptr, "Rectangle17", QStringLiteral("‹"));
-    QWidget* textos = duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
-    LbPallets_CargaNunota->setFont(LbPallets_Fornecedor->font());
-    v->addWidget(cabecalho(page, "RecCabecalhoPallets", voltar, textos, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle17Click(); }); });
-
-    lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
-    lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets, Contexto().Imagem("ImageBibliotecaOK")));
-    lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
-    lvPallets->setAlternatingRowColors(false);
-    v->addWidget(listaComAviso(page, lvPallets, LbPalletsNaoLocalizado, "LbPalletsNaoLocalizado",
-                               QStringLiteral("Nenhum Pallet Localizado")),
-                 1);
-    connect(lvPallets, &TListaLinhas::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvPalletsItemClickEx(row, ponto); }); });
-
-    auto* menu = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
-    BtFinalizar2 = botao(nullptr, "BtFinalizar2", QStringLiteral("FINALIZAR"));
-    v->addWidget(rodape(page, menu, BtFinalizar2));
-    connect(BtFinalizar2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
-    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
-    return page;
-}
-
-QWidget* TFEntrada::BuildProdutos()
-{
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(tbcEntradas, "tbProdutos", page);
-    auto* voltar = botao(nullptr, "Rectangle19", QStringLiteral("‹"));
-    QWidget* textos = duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
-    LbProdutos_Fornecedor->setFont(LbProdutos_Pallet->font());
-    v->addWidget(cabecalho(page, "RecCabecalhoProdutos", voltar, textos, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Rectangle19Click(); }); });
-
-    LayCodBarras = named(new QWidget(page), "LayCodBarras");
-    FBarraCodBarras = new TBarraCodBarras(*this, LayCodBarras);
-    FBarraCodBarras->Enviar = [this](const std::string& codigo, int codprod) { EnviarCodBarras(codigo, codprod); };
-    v->addWidget(LayCodBarras);
-    RegistraLeitura(page, FBarraCodBarras->EdCodBarras);
-
-    lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
-    lvProdutosAnalitico->setItemDelegate(new TDesenhoProduto(lvProdutosAnalitico));
-    lvProdutosAnalitico->modelo().setTextos(&TDesenhoProduto::Textos);
-    v->addWidget(listaComAviso(page, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
-                               "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
-                 1);
-
-    connect(lvProdutosAnalitico, &TListaLinhas::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvProdutosAnaliticoItemClickEx(row); }); });
-
-    BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
-    BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
-    v->addWidget(rodape(page, BtMenuPRODUTOS, BtFinalizar1));
-    connect(BtFinalizar1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
-    connect(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
-
-    FBuscaProdutos = new TPesquisaProdutos(*this, page, [this](auto corpo, auto terminate, auto finally) {
-        return Inicia(std::move(corpo), std::move(terminate), std::move(finally));
-    });
-    FBuscaProdutos->Escolhido = [this](int codprod) { EnviarCodBarras({}, codprod); };
-    FBarraCodBarras->AbrePesquisa = [this] { FBuscaProdutos->Abrir(); };
-    LayCompoeLote = new TPainelCompoeLote(*this, estado_, page);
-    LayCompoeLote->ItemGravado = [this] { CriaListaProdutos(); };
-    LayCompoeLote->Voltou = [this] { CustomSetFocus(FBarraCodBarras->EdCodBarras, false); };
-    return page;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Showing and closing
 
 void TFEntrada::FormShow()
 {
     tbcEntradas->setCurrentWidget(TbCargaNota);
+    bool modoCelular = false;
+    try {
+        modoCelular = LerParametro(DMConn(), "MODOCELULAR").ResultLogico;
+    } catch (const std::exception&) {
+        modoCelular = false;  // not configured: the camera button stays hidden
+    }
+    FBarraCodBarras->MostraCameras(modoCelular);
     OcultarTeclado();
     CriaListaCargaNota(0);
 }
@@ -257,7 +195,7 @@ void TFEntrada::FormClose()
 
 bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EdBuscaOCPedidoDisponivel && event->type() == QEvent::FocusOut) {
+    if ((watched == EdBuscaOCPedidoDisponivel || watched == EdQtdeOcorrenciaUnidade) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(teclado);
@@ -321,12 +259,8 @@ void TFEntrada::TimerOCPedidoDisponivelTimer()
     // A search that comes while the worker runs is dropped, and the typed number stays in the field.
     if (Ocupada())
         return;
-    const int numero = NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
-    {
-        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
-        EdBuscaOCPedidoDisponivel->clear();
-    }
-    CriaListaCargaNota(numero);
+    // The searched number stays in the field: the list shows what it filters.
+    CriaListaCargaNota(NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString()));
 }
 
 void TFEntrada::BtTecladoPedidosOCClick()
@@ -388,278 +322,13 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Pallets
-
-void TFEntrada::CriaListaPallets(const std::string&)
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    tbcEntradas->setCurrentWidget(TbPallets);
-    lvPallets->modelo().Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Inicia([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
-           [this, linhas] { MostraListaPallets(std::move(*linhas)); });
-}
-
-void TFEntrada::MostraListaPallets(std::vector<Linha> linhas)
-{
-    mostraAviso(LbPalletsNaoLocalizado, linhas.empty());
-    lvPallets->modelo().Preenche(std::move(linhas));
-}
-
-void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada())
-        return;
-    const Linha& linha = lvPallets->modelo().linha(row);
-    if (TextosLinhaPallet(linha).opcoes && TDesenhoPallet::RetanguloOpcoes(lvPallets->viewport()->width()).contains(ponto)) {
-        NovoMenuSheet();
-        FMenuSheet->AddItem(
-            q(linha.dump()), QStringLiteral("Excluir Pallet"),
-            [this](QObject*) {
-                const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
-                BtExcluirPalletClick(numero);
-            },
-            0xFFFF4646, 17);
-        FMenuSheet->ShowMenu();
-        return;
-    }
-    SelecionaPallet(InteiroDaLinha(linha, "PALLET"));
-}
+// Action sheets
 
 void TFEntrada::NovoMenuSheet()
 {
     // Sheets stand on the main form, over the whole window, so that they never scroll away with the column.
     FMenuSheet.reset();
     FMenuSheet = std::make_unique<TActionSheet>(&Principal());
-}
-
-void TFEntrada::BtExcluirPalletClick(int ANupallet)
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    bool excluido = true;
-    try {
-        estado_.GCarga->ExcluiPallet(DMConn(), ANupallet);
-    } catch (const std::exception& e) {
-        // The pallet was already gone: that is said in red, and never reported as deleted.
-        excluido = false;
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-    }
-    CriaListaPallets();
-    if (excluido)
-        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF22AF70);
-}
-
-void TFEntrada::BtMenuPALLETClick()
-{
-    if (Ocupada())
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { RunGuarded(this, [this] { AddPallet(); }); },
-                        0xFF4682B4, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::AddPallet()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    try {
-        receiving::AddPallet(DMConn(), estado_);
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    lvProdutosAnalitico->modelo().Limpa();
-    mostraAviso(LbProdutosAnaliticoNaoLocalizado, true);
-    tbcEntradas->setCurrentWidget(tbProdutos);
-    InterageInterface();
-}
-
-void TFEntrada::SelecionaPallet(int ANuPallet)
-{
-    if (Ocupada())
-        return;
-    receiving::SelecionaPallet(DMConn(), estado_, ANuPallet);
-    InterageInterface();
-    CriaListaProdutos();
-}
-
-void TFEntrada::Rectangle17Click()
-{
-    if (Ocupada())
-        return;
-    estado_.GCarga.reset();
-    CriaListaCargaNota(0);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Counted items
-
-void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
-{
-    if (Ocupada() || !estado_.GPallet)
-        return;
-    tbcEntradas->setCurrentWidget(tbProdutos);
-    lvProdutosAnalitico->modelo().Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Estado* estado = &estado_;
-    Inicia(
-        [db, estado, linhas, AFiltro](TTrabalho&) {
-            TPallet& pallet = *estado->GPallet;
-            pallet.FRecnoAnaliticoMAX = 0;
-            *linhas = pallet.AbreListaProdutos(*db, AFiltro);
-        },
-        [this, linhas] { MostraListaProdutos(std::move(*linhas)); });
-}
-
-void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
-{
-    mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
-    lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
-}
-
-void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    Inicia(
-        [carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod](TTrabalho& t) {
-            // The lookup's own client; the lookup runs the connection test itself.
-            receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
-        },
-        [this] { LayCompoeLote->CompoeLote(); },
-        [this] {
-            if (!LayCompoeLote->FocaPrimeiroCampo())
-                CustomSetFocus(FBarraCodBarras->EdCodBarras, false);
-        });
-}
-
-void TFEntrada::lvProdutosAnaliticoItemClickEx(int row)
-{
-    if (Ocupada() || !estado_.GPallet)
-        return;
-    // A closed pallet's items are not changed.
-    if (!estado_.GPallet->FStatus.empty() && estado_.GPallet->FStatus != "A")
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        q(lvProdutosAnalitico->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::BtExcluirProdutosClick()
-{
-    if (!FMenuSheet || !estado_.GPallet)
-        return;
-    const Linha linha = Linha::parse(FMenuSheet->TagString.toStdString(), nullptr, false);
-    FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
-        Contexto().ToastFalha(QStringLiteral("Dados de produto incorreta"));
-        return;
-    }
-    ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
-    CriaListaProdutos();
-    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
-}
-
-void TFEntrada::InterageInterface()
-{
-    if (!estado_.GCarga || !estado_.GPallet)
-        return;
-    LbProdutos_Fornecedor->setText(q(estado_.GCarga->FFornecedor));
-    LbProdutos_Pallet->setText(q(estado_.GPallet->TextoPallet(*estado_.GCarga)));
-    const bool porPallet = RecebePorPallet(DMConn());
-    if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
-        LayCodBarras->setVisible(*visivel);
-    // The menu holds the pallet's options and, with its switch on, the comparison.
-    BtMenuPRODUTOS->setVisible(porPallet || ValidaComparativoLigado(DMConn()));
-    // In pallet mode the note is finished from the pallets page.
-    if (porPallet)
-        BtFinalizar1->hide();
-}
-
-void TFEntrada::BtMenuPRODUTOSClick()
-{
-    if (Ocupada())
-        return;
-    const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
-    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(DMConn()));
-    const bool comparativo = ValidaComparativoLigado(DMConn());
-    if (!opcao && !comparativo)
-        return;
-    NovoMenuSheet();
-    if (opcao == OpcaoPallet::Abrir)
-        FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF4682B4, 17);
-    else if (opcao == OpcaoPallet::Fechar)
-        FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF4682B4, 17);
-    if (comparativo)
-        FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-            RunGuarded(this, [this] {
-                FMenuSheet->HideMenu();
-                if (estado_.GCarga)
-                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
-                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-            });
-        }, 0xFF008080, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::AbrirPallet()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Estado* estado = &estado_;
-    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::AbrirPallet(*db, *estado); },
-           [this, linhas] {
-               MostraListaProdutos(std::move(*linhas));
-               InterageInterface();
-           });
-}
-
-void TFEntrada::FecharPallet()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Estado* estado = &estado_;
-    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::FecharPallet(*db, *estado); },
-           [this, linhas] {
-               tbcEntradas->setCurrentWidget(TbPallets);
-               MostraListaPallets(std::move(*linhas));
-           });
-}
-
-void TFEntrada::Rectangle19Click()
-{
-    if (Ocupada())
-        return;
-    estado_.GPallet.reset();
-    if (RecebePorPallet(DMConn())) {
-        CriaListaPallets();
-        return;
-    }
-    estado_.GCarga.reset();
-    CriaListaCargaNota(0);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // items of the current pallet. The screen shows, reacts and runs the receiving services on its worker;
 // every opening works on a new screen, and only the receiving state (GCarga, GPallet) outlives it.
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -34,6 +35,8 @@ using listas::TListaLinhas;
 class TListaNotasEntradas;
 struct Estado;
 class TOcorrencia;
+class TParceiro;
+class TDesenhoProduto;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -93,11 +96,12 @@ private:
     void TimerDetalharCargaNotaTimer();
     void BtTecladoPedidosOCClick();
     void BtVoltarContagensDisponiveisClick();
-    void Rectangle17Click();
-    void Rectangle19Click();
+    void VoltarParaListaCargaNota();
+    void VoltarDosProdutos();
     void BtMenuPALLETClick();
     void BtMenuPRODUTOSClick();
-    void lvProdutosAnaliticoItemClickEx(int row);
+    void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
+    void MostraOpcoesProdutos();
     void BtExcluirProdutosClick();
     void BtExcluirPalletClick(int ANupallet);
     void AddPallet();
@@ -114,17 +118,19 @@ private:
     void ExcluirOcorrencia(const receiving::Linha& linha);
     void NovaOcorrenciaVC();
     void BtSalvaOcorrenciaClick();
-    void Rectangle35Click();
+    void VoltarParaGradeOcorrencias();
     void MostraTotaisOcorrencia();
     void CampoOcorrenciaTocado(QLineEdit* campo);
     void CampoOcorrenciaEscolhido(QLineEdit* campo);
     void QuantidadeOcorrenciaDigitada();
     void MostraCamposOcorrencia();
+    void MostraUnidadeOcorrencia();
 
     receiving::Estado& estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
     std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
+    std::unique_ptr<receiving::TParceiro> FParcOcorrencia;  // the partner last loaded for an occurrence
     bool atualizandoOcorrencia_ = false;  // the program is writing the editor's fields
 
     QStackedWidget* tbcEntradas = nullptr;
@@ -147,6 +153,7 @@ private:
     QLabel* LbProdutos_Fornecedor = nullptr;
     QWidget* LayCodBarras = nullptr;
     receiving::TListaLinhas* lvProdutosAnalitico = nullptr;
+    receiving::TDesenhoProduto* FDesenhoProduto = nullptr;
     QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
     QPushButton* BtMenuPRODUTOS = nullptr;
     // Scan bar, product search and compose-lot panel.

@@ -29,6 +29,20 @@ using telaui::pintaTexto;
 using telaui::rodape;
 using telaui::rotulo;
 
+// While it lives, the program is writing a page's fields: their typing and validation handlers, which
+// test the flag, ignore what it writes. The flag gets its earlier value back at the end.
+class TemporariamenteAtualizando {
+public:
+    explicit TemporariamenteAtualizando(bool& flag) : flag_(flag), antes_(flag) { flag_ = true; }
+    ~TemporariamenteAtualizando() { flag_ = antes_; }
+    TemporariamenteAtualizando(const TemporariamenteAtualizando&) = delete;
+    TemporariamenteAtualizando& operator=(const TemporariamenteAtualizando&) = delete;
+
+private:
+    bool& flag_;
+    bool antes_;
+};
+
 // Two centred header lines.
 inline QWidget* duasLinhas(QLabel*& primeira, const char* nome1, QLabel*& segunda, const char* nome2)
 {

@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array(
         {{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOLPADRAO", "UNIDADE"},
           {"TIPCONTEST", "N"}, {"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO COM 6"}, {"DIVIDEMULTIPLICA", "M"},
-          {"QUANTIDADE", 6}}})));
+          {"QUANTIDADE", 6}, {"CODPRODMATRIZ", 0}}})));
     t.tela()->InformarOcorrencia({{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001}, {"CODPROD", 10}, {"CONTROLE", ""}});
     t.espera();
     settle(300);

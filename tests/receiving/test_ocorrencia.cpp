@@ -175,7 +175,8 @@ TEST(Ocorrencia, TheProductLookupAsksWithAnEmptyCodeAndReplacesTheScratchRows)
     cadastros(c.db());
     c.server.onGet("ENTRADASCODBARRAS",
                    ScriptedReply::rows(json::array({{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
-                                                     {"CODVOL", "FD"}, {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", 6}}})));
+                                                     {"CODVOL", "FD"}, {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", 6},
+                                                     {"CODPRODMATRIZ", 0}}})));
     c.server.clearRequests();
     BaixaProdutoOcorrencia(*c.conn, c.db(), 7, kNota, "10");
     ASSERT_EQ(c.server.requests().size(), 1u);

@@ -2,7 +2,9 @@
 // what reached the local tables and the scripted server.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -127,7 +129,7 @@ TEST(TFEntrada, SearchingByNumberDownloadsAgainAndFilters)
             continue;
         }
         EXPECT_EQ(t.methods(), kDownloads) << c.texto;
-        EXPECT_EQ(edit->text(), "") << c.texto;
+        EXPECT_EQ(edit->text(), c.texto) << "the searched number stays in sight";
         std::vector<std::string> caixas;
         for (const QString& row : t.linhas("lvCargaNota"))
             caixas.push_back(row.section(QLatin1Char('\n'), 1, 2).toStdString());
@@ -174,8 +176,7 @@ TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
         } else {
             EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), c.titulo);
             EXPECT_EQ(t.linhas("lvProdutosAnalitico"),
-                      (std::vector<QString>{"10 - ARROZ TIPO 1 5KG\nLote: sem lote\nValidade: não informada\n"
-                                            "Qtd. conferida: 2 "}));
+                      (std::vector<QString>{"Produto 10\nARROZ TIPO 1 5KG\n2  x 0 \n#1"}));
             EXPECT_EQ(receiving::EstadoEntrada().GPallet->FNuPallet, 0);
             EXPECT_FALSE(t.child("BtMenuPRODUTOS")->isVisible()) << "no pallet options without pallets";
         }
@@ -396,4 +397,37 @@ TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
     ASSERT_TRUE(t.leJanela("790"));
     ASSERT_EQ(lidos().size(), 2u) << "after CONFIRMAR, the pad closed";
     EXPECT_NE(lidos()[1].find("/790/"), std::string::npos) << lidos()[1];
+}
+
+TEST(TFEntrada, ARecountedConferredPalletShowsAMarkLargeEnoughToTellApart)
+{
+    receiving::TModeloLinhas modelo;
+    modelo.Preenche({json{{"PALLET", 3}, {"STATUS", "F"}, {"RECONTAR", "S"}, {"POSSUIITEM", 2}, {"ULTPALLET", 3}}});
+    receiving::TDesenhoPallet desenho(nullptr);
+    QImage imagem(480, receiving::TDesenhoPallet::kAltura, QImage::Format_ARGB32);
+    imagem.fill(Qt::white);
+    {
+        QPainter p(&imagem);
+        QStyleOptionViewItem option;
+        option.rect = imagem.rect();
+        desenho.paint(&p, option, modelo.index(0, 0));
+    }
+    // The green of the mark (right of the green "Fechado" badge), and the white of its tick inside it.
+    QRect verde;
+    int brancos = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 100; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.red() < 40 && c.green() > 100 && c.blue() < 40)
+                verde |= QRect(x, y, 1, 1);
+        }
+    for (int y = verde.top(); y <= verde.bottom(); ++y)
+        for (int x = verde.left(); x <= verde.right(); ++x)
+            if (imagem.pixelColor(x, y).lightness() > 240)
+                ++brancos;
+    EXPECT_GE(verde.width(), 24);
+    EXPECT_GE(verde.height(), 24);
+    EXPECT_GT(brancos, 20) << "a tick drawn in the mark";
+    EXPECT_TRUE(receiving::TDesenhoPallet::RetanguloConferido(480).adjusted(-1, -1, 1, 1).contains(verde))
+        << "the mark is where the row says";
 }

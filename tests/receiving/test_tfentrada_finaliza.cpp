@@ -3,7 +3,9 @@
 #include <QPushButton>
 
 #include "TelaEntradaFixture.h"
+#include "receiving/EstadoEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
+#include "receiving/ListasEntrada.h"
 
 using namespace testsupport;
 using namespace receivingtest;
@@ -99,4 +101,32 @@ TEST(TFEntradaFinaliza, ARefusalIsShownAndADivergenceOpensTheComparisonWithoutSe
     EXPECT_EQ(linhas[0], "NÃO SOLICITADOS");
     EXPECT_EQ(linhas[1].toStdString(), "10    ARROZ TIPO 1 5KG\n | esperado 0 | contado 2");
     EXPECT_FALSE(t.child("BtFinalizarComparativo")->isVisible());
+}
+
+TEST(TFEntradaFinaliza, OnlyTheOptionsIconOfACountedItemOpensItsSheetAndAnItemWithoutValidityShowsNone)
+{
+    Finaliza t;
+    receiving::TPallet& pallet = *receiving::EstadoEntrada().GPallet;
+    contado(t.db(), kNota7002, 0, 2, "2024-05-31");
+    contado(t.db(), kNota7002, 0, 3, "1899-12-30");
+    // The list is read again by the page's own listing (a confirmed or deleted item does the same).
+    ASSERT_EQ(pallet.FNuPallet, 0);
+    t.tela()->CriaListaProdutos();
+    ASSERT_TRUE(t.espera());
+    const auto linhas = t.linhas("lvProdutosAnalitico");
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_FALSE(linhas[0].contains("1899")) << qPrintable(linhas[0]);
+    EXPECT_FALSE(linhas[0].contains("Validade")) << qPrintable(linhas[0]);
+    EXPECT_TRUE(linhas[1].contains("\n31/05/2024\n")) << qPrintable(linhas[1]);
+    EXPECT_TRUE(linhas[0].startsWith("Produto 10\nARROZ TIPO 1 5KG\n2 ")) << qPrintable(linhas[0]);
+
+    // A tap on the row's text opens nothing.
+    ASSERT_TRUE(t.tocaLinha("lvProdutosAnalitico", 0));
+    EXPECT_EQ(t.opcao(QStringLiteral("Excluir Produto")), nullptr);
+    // A tap on its options icon opens the sheet, which deletes that item.
+    const int largura = t.lista("lvProdutosAnalitico")->viewport()->width();
+    ASSERT_TRUE(t.tocaLinha("lvProdutosAnalitico", 0, receiving::TDesenhoProduto::RetanguloOpcoes(largura).center()));
+    ASSERT_TRUE(t.tocaOpcao(QStringLiteral("Excluir Produto")));
+    EXPECT_EQ(t.toast(), "Produto excluído");
+    EXPECT_EQ(itens(t.db()), (std::vector<std::string>{"3/0/7002/1/0 #1", "3/0/7002/1/0 #2"}));
 }

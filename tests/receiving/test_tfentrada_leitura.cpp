@@ -3,8 +3,12 @@
 // reached the local table.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
+
+#include <optional>
 
 #include "TelaEntradaFixture.h"
 #include "receiving/FinalizaEntrada.h"
@@ -87,8 +91,7 @@ TEST(TFEntradaLeitura, AScanOpensThePanelAndConfirmingStoresTheItem)
               std::vector<std::string>{"0 CX 3.0 36.0 1 [1899-12-30] S"});
     ASSERT_TRUE(waitUntil([&] { return t.linhas("lvProdutosAnalitico").size() == 1; }));
     // Counted without a validity: the list shows no date, the finish sends the server's "no date".
-    EXPECT_TRUE(t.linhas("lvProdutosAnalitico").at(0).contains("\nValidade: não informada\n"))
-        << qPrintable(t.linhas("lvProdutosAnalitico").at(0));
+    EXPECT_FALSE(t.linhas("lvProdutosAnalitico").at(0).contains("1899")) << qPrintable(t.linhas("lvProdutosAnalitico").at(0));
     EXPECT_EQ(receiving::MontaCorpoFinaliza(t.db(), kNota9001, false, 12).at(0)["ROWSITE"].at(0)["DTVAL"], "30/12/1899");
 
     // The next scan of the same product on the same pallet takes the next sequence.
@@ -172,4 +175,73 @@ TEST(TFEntradaLeitura, AReadTypedAtTheWindowReachesTheLookupWhenThePageOpensAndA
     ASSERT_TRUE(t.leJanela("790"));
     EXPECT_EQ(t.alvos(), (std::vector<std::string>{"12/3/500/9001/2/789/0/", "12/3/500/9001/2/790/0/"}))
         << "after CONFIRMAR";
+}
+
+TEST(TFEntradaLeitura, TheCameraButtonShowsAsModoCelularSaysAndReadsNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::optional<bool> modoCelular;  // none: the parameter is not configured
+        bool visivel;
+    };
+    for (const Caso& c : {Caso{"not configured", std::nullopt, false}, Caso{"off", false, false}, Caso{"on", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        TelaEntrada t(false);
+        json parametros = json::array({parametro("UTILIZACONFPALLETENTRADA", false)});
+        if (c.modoCelular)
+            parametros.push_back(parametro("MODOCELULAR", *c.modoCelular));
+        t.server.onGet("PARAMETERS", ScriptedReply::rows(parametros));
+        t.start();
+        ASSERT_TRUE(t.abre());
+        int row = -1;
+        for (int r = 0; r < t.lista("lvCargaNota")->model()->rowCount(); ++r)
+            if (receiving::ChaveDaLinha(t.tagString("lvCargaNota", r)) == kNota9001)
+                row = r;
+        ASSERT_TRUE(t.tocaLinha("lvCargaNota", row) && t.espera());
+        ASSERT_EQ(t.pagina(), "tbProdutos");
+        EXPECT_EQ(t.child("BtCameraCodBarras")->isVisible(), c.visivel);
+        EXPECT_FALSE(t.child("BtCameraCodBarrasFinalizar")->isVisible());
+        if (c.visivel) {
+            t.server.clearRequests();
+            ASSERT_TRUE(t.toca("BtCameraCodBarras"));
+            EXPECT_TRUE(t.server.requests().empty()) << "the camera reads nothing";
+            EXPECT_EQ(t.takeMessage(), "");
+            EXPECT_FALSE(t.child("LayCompoeLote")->isVisible());
+        }
+    }
+}
+
+TEST(TFEntradaLeitura, AProductChosenByNameIsStillDrawnInTheResultsWhenThePanelCloses)
+{
+    Leitura t;
+    t.server.onGet("ENTRADASPESQUISAPROD",
+                   ScriptedReply::json(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}},
+                                                    {{"CODPROD", 11}, {"DESCRPROD", "ARROZ INTEGRAL 1KG"}},
+                                                    {{"STATUS", "OK"}, {"CODSTATUS", "100"}}})));
+    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume()})));
+    ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
+    auto* pesquisa = t.edit("EdPesquisaConvenio");
+    digita(pesquisa, "arroz");
+    QTest::keyClick(pesquisa, Qt::Key_Return);
+    ASSERT_TRUE(t.espera());
+    auto* lista = t.child<QListWidget>("LvBuscaProduto");
+    ASSERT_EQ(lista->count(), 2) << t.takeMessage().toStdString() << " " << t.toast().toStdString() << " "
+                                 << t.server.requests().size() << " " << pesquisa->text().toStdString();
+    const QRect linha = lista->visualItemRect(lista->item(0));
+    tapAt(t.form.get(), lista->viewport()->mapTo(t.form.get(), linha.center()));
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2//10/"});
+    ASSERT_TRUE(t.painel());
+    ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
+    ASSERT_TRUE(reachable(lista->viewport()));
+
+    // The chosen row still shows its description: dark text on its light background.
+    const QImage imagem = lista->viewport()->grab().toImage();
+    int escuros = 0;
+    for (int y = linha.top(); y <= linha.bottom(); ++y)
+        for (int x = linha.left(); x <= linha.right(); ++x)
+            if (imagem.pixelColor(x * imagem.width() / lista->viewport()->width(),
+                                  y * imagem.height() / lista->viewport()->height()).lightness() < 100)
+                ++escuros;
+    EXPECT_GT(escuros, 30);
 }
