@@ -1,5 +1,6 @@
 #include "picking/TFrmSeparacao.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,37 @@ using listas::TListaLinhas;
 
 using namespace telaseparacao;
 
+namespace {
+
+// Hands the screen the key releases of its window as the application delivers them (to the control with
+// the focus, or to the window when none has it): a line edit keeps its key releases, and the focus may be
+// on the window's own content column, outside the screen.
+class TeclasDaJanela : public QObject {
+public:
+    TeclasDaJanela(QWidget* tela, std::function<bool(const QKeyEvent*)> trata)
+        : QObject(tela), tela_(tela), trata_(std::move(trata))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        QWidget* foco = QApplication::focusWidget();
+        if (watched != (foco ? static_cast<QObject*>(foco) : tela_->window()))
+            return false;
+        return trata_(static_cast<const QKeyEvent*>(event));
+    }
+
+private:
+    QWidget* tela_;
+    std::function<bool(const QKeyEvent*)> trata_;
+};
+
+}  // namespace
+
 TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
     : TTelaOperacao(principal, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
@@ -55,6 +87,7 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+    new TeclasDaJanela(this, [this](const QKeyEvent* e) { return TeclaDoDispositivo(e); });
 }
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
@@ -224,24 +257,49 @@ void TFrmSeparacaoComum::FormClose()
     FMenuSheet.reset();
 }
 
-void TFrmSeparacaoComum::keyReleaseEvent(QKeyEvent* event)
+bool TFrmSeparacaoComum::TeclaDoDispositivo(const QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Back) {
-        TTelaOperacao::keyReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    RunGuarded(this, [this] {
+    const bool voltar = event->key() == Qt::Key_Back;
+    // The scanner's focus event: a key with neither a code nor a text.
+    const bool foco = event->key() == 0 && event->text().isEmpty();
+    if ((!voltar && !foco) || !aberta() || !isVisible())
+        return false;
+    // A key of a box or sheet over the screen is theirs; the focus may also be on the window itself.
+    QWidget* comFoco = QApplication::focusWidget();
+    if (comFoco && comFoco != this && !isAncestorOf(comFoco) && !comFoco->isAncestorOf(this))
+        return false;
+    RunGuarded(this, [this, voltar] {
+        if (voltar) {
+            TeclaVoltar();
+            return;
+        }
+        // The scan field of the page: the barcode field only while no compose panel covers it.
         QWidget* atual = TbcSeparacao->currentWidget();
         if (atual == TbContagensDisponiveis)
-            BtVoltarContagensDisponiveisClick();
-        else if (atual == TbPedido)
-            BtVoltarPedidosClick();
-        else if (atual == TbProduto)
-            VoltarDeProdutos();
-        else if (atual == TbItensSeparados)
-            BtVoltarItensSeparadosClick();
+            CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+        else if (atual == TbProduto && LayCompoeLote->isHidden())
+            CustomSetFocus(EdCodBarras, false);
     });
+    return true;
+}
+
+void TFrmSeparacaoComum::TeclaVoltar()
+{
+    // A lookup open over the panel keeps the key: the panel and what it holds stay as they are.
+    if (LayBusca->isVisible())
+        return;
+    QWidget* atual = TbcSeparacao->currentWidget();
+    if (atual == TbContagensDisponiveis)
+        BtVoltarContagensDisponiveisClick();
+    else if (atual == TbPedido)
+        BtVoltarPedidosClick();
+    else if (atual == TbProduto && !LayCompoeLote->isHidden())
+        // The panel closes; the pick stays open on its product list.
+        BtVoltarCompoeLoteClick();
+    else if (atual == TbProduto)
+        VoltarDeProdutos();
+    else if (atual == TbItensSeparados)
+        BtVoltarItensSeparadosClick();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -516,6 +574,10 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
         return;
     const TPedido pick = *FListaSeparaProdutos;
     FListaSeparaProdutos.reset();
+    // The overlays of the product page close with it.
+    LayPesquisaProdutos->hide();
+    FBuscaProdutos = false;
+    LayEndProd->hide();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
         const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), GCodOperador,

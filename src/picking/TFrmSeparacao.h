@@ -22,6 +22,7 @@
 
 class QFrame;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,7 +59,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
     // Steps the scan, confirmation and finalisation add to this screen.
     virtual void ConfirmarLote();
@@ -92,6 +92,11 @@ private:
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
 
     void IniciaTela();
+    // The keys of the device, wherever the focus is in the window: the hardware back key (the back step
+    // of the page shown, or of the compose panel over it) and the scanner's focus event. False for any
+    // other key, and while a box or sheet over the screen has the focus.
+    bool TeclaDoDispositivo(const QKeyEvent* event);
+    void TeclaVoltar();
     void VoltarDeProdutos();
     void SelecionaCargaPedido(const picking::EscolhaLinha& e);
     void AbrePedido(int AOrdemCarga, int ANunota, const std::string& ANomeparc, int ACodparc,
