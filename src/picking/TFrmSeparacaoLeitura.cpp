@@ -589,15 +589,16 @@ void TFrmSeparacaoComum::ConfirmarLote()
         return;
     TimerConfirmarLote->stop();
     auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
+    auto feito = std::make_shared<bool>(false);
     const bool iniciado = Inicia(
         false,
-        [def = &def_, itens, pick = *FListaSeparaProdutos, item = FItem,
+        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item = FItem,
          doca = s(EdEnderecamento->text().trimmed()), operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
             ClienteDoWorker c(t);
             try {
-                ConfirmaItemSeparado(*def, db, *c.client, pick, item, modo, doca, operador);
+                ConfirmaItemSeparado(*def, db, *c.client, pick, item, modo, doca, operador, feito.get());
             } catch (const FalhaInicioSeparacao&) {
                 // The line is recorded: the list shows it even though the confirmation failed.
                 *itens = MontaListaProdutos(*def, db, pick, sep);
@@ -606,8 +607,14 @@ void TFrmSeparacaoComum::ConfirmarLote()
             *itens = MontaListaProdutos(*def, db, pick, sep);
         },
         [this] { CustomSetFocus(EdCodBarras, false); },
-        [this, itens] {
-            LayCompoeLote->hide();
+        [this, itens, feito] {
+            if (*feito) {
+                LayCompoeLote->hide();
+            } else if (!LayCompoeLote->isHidden()) {
+                // Refused before anything was recorded: the panel stays with what the operator typed, to be
+                // corrected and confirmed again.
+                FItemPronto = true;
+            }
             if (*itens) {
                 mostraAviso(LbCteIteSintNaoLocalizado, (*itens)->empty());
                 modeloProdutos_->Preenche(std::move(**itens));

@@ -151,6 +151,14 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         ASSERT_TRUE(t.confirma());
         EXPECT_EQ(t.caixa(), "Quantidade Conferida maior que a solicitada");
         EXPECT_EQ(t.linhasJournal(), 2);
+        // The refusal keeps the panel with what was typed; corrected, it is confirmed and closes.
+        ASSERT_TRUE(t.painel());
+        EXPECT_EQ(t.edit("EdQtde")->text(), "10");
+        t.fechaCaixa();
+        ASSERT_TRUE(testsupport::digitaNaTela(t.edit("EdQtde"), "1"));
+        ASSERT_TRUE(t.confirma());
+        EXPECT_EQ(t.caixa(), "");
+        EXPECT_EQ(t.linhasJournal(), 3);
         EXPECT_FALSE(t.painel());
     }
 }
@@ -213,8 +221,9 @@ TEST(TFrmSeparacaoLeitura, TheGroupedModeWantsAnAcceptedAddressThenConfirmsAndSe
     EXPECT_TRUE(t.server.requests("SEPARACAOSETDHINICIO").empty());
     t.fechaCaixa();
 
-    // A typed address is looked up, accepted, and the panel confirms itself; the line goes out at once.
-    ASSERT_TRUE(t.escaneia("789"));
+    // The refused panel stays open with its item: a typed address is looked up, accepted, and the panel
+    // confirms itself; the line goes out at once.
+    ASSERT_TRUE(t.painel());
     testsupport::leNoCampo(t.edit("EdEnderecamento"), "0101");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
     ASSERT_TRUE(t.quieta());
