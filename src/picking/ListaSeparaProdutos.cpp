@@ -189,8 +189,10 @@ void TContagensPallets::cada(const std::string& AOcorrencia, const std::string& 
     for (const Grupo& g : it->second) {
         if (g.ocorrencia != AOcorrencia || !g.tipcontest)
             continue;
+        // The rule of the picked quantity (RegraControle): another control type counts for an item without
+        // control, or for the item of its own control.
         const bool tipoNS = *g.tipcontest == "N" || *g.tipcontest == "S";
-        if ((g.controle == AControle && tipoNS) || (!tipoNS && AControle.empty()))
+        if ((g.controle == AControle && tipoNS) || (!tipoNS && (AControle.empty() || g.controle == AControle)))
             f(g);
     }
 }
