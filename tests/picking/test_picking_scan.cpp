@@ -113,6 +113,9 @@ TEST(PickingScan, TheComposedItemOfALabelAProductAndALot)
     EXPECT_EQ(e.QTDNEG, 48);
     EXPECT_EQ(e.TextoCabecalho(), "PL77");
     EXPECT_EQ(e.TextoQtdeEtiqueta(sep), "48");
+    // Its total is the 48 base units recorded, the unit's factor (12) not applied a second time.
+    EXPECT_EQ(e.TextoUnidade(sep), "CX x 12 UN");
+    EXPECT_EQ(e.TextoTotal(e.TextoQtdeEtiqueta(sep), sep), "48 UN");
     EXPECT_EQ(e.TextoPedidoItem(), "9001 / 1");
     EXPECT_EQ(e.IDMOBILE.rfind("p10cu12dh", 0), 0u) << e.IDMOBILE;
     c.db().execute("INSERT INTO TBSEPARAITENSEPARADOS (IDPALLET) VALUES ('PL77')");
