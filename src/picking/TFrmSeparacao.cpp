@@ -129,6 +129,12 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
     EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     row->addWidget(EdBuscaOCPedidoDisponivel, 1);
+    // The clear button inside the search: empties it and lists all the work again.
+    auto* limpar = botao(busca, "ClearEditButton1", QStringLiteral("✕"));
+    limpar->setFixedSize(34, 34);
+    limpar->setToolTip(QStringLiteral("Limpar a busca"));
+    row->addWidget(limpar);
+    connect(limpar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ClearEditButton1Click(); }); });
     auto* enviar = botao(busca, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
     enviar->setFixedHeight(34);
     row->addWidget(enviar);
@@ -145,6 +151,9 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
                                  Contexto().Imagem("ImageBibliotecaPedidos")),
               &LbOCSeparaDisponivelNaoLocalizado, "LbOCSeparaDisponivelNaoLocalizado",
               QStringLiteral("Nenhuma contagem disponível"));
+    // A load's row grows with its partners.
+    lvOCPedidoDisponivel->setUniformItemSizes(false);
+    lvOCPedidoDisponivel->setResizeMode(QListView::Adjust);
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { lvOCPedidoDisponivelItemClickEx(r); }); });
     return page;
@@ -369,6 +378,17 @@ void TFrmSeparacaoComum::EdBuscaOCPedidoDisponivelValidate()
             return;
     if (!EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty())
         TimerOCPedidoDisponivel->start();
+}
+
+void TFrmSeparacaoComum::ClearEditButton1Click()
+{
+    {
+        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+        EdBuscaOCPedidoDisponivel->clear();
+    }
+    TimerOCPedidoDisponivel->stop();
+    CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+    CriaListaSEPARADisponivel(0);
 }
 
 void TFrmSeparacaoComum::BtEnviarPedidosOCClick()

@@ -104,6 +104,7 @@ private:
 
     void BtVoltarContagensDisponiveisClick();
     void BtAtualizarClick();
+    void ClearEditButton1Click();
     void BtEnviarPedidosOCClick();
     void BtTecladoPedidosOCClick();
     void BtVoltarPedidosClick();
