@@ -16,7 +16,12 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "picking/PaginaArmazenados.h"
+#include "picking/PaginaContagens.h"
+#include "picking/PaginaPedidos.h"
+#include "picking/PaginaProduto.h"
 #include "picking/TabelasSeparacao.h"
+#include "picking/TeclasDaJanela.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "core/data/BuscaProdutos.h"
 #include "shell/ListaLinhas.h"
@@ -33,37 +38,6 @@ using ::TextoDaLinha;
 using listas::TListaLinhas;
 
 using namespace telaseparacao;
-
-namespace {
-
-// Hands the screen the key releases of its window as the application delivers them (to the control with
-// the focus, or to the window when none has it): a line edit keeps its key releases, and the focus may be
-// on the window's own content column, outside the screen.
-class TeclasDaJanela : public QObject {
-public:
-    TeclasDaJanela(QWidget* tela, std::function<bool(const QKeyEvent*)> trata)
-        : QObject(tela), tela_(tela), trata_(std::move(trata))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyRelease)
-            return false;
-        QWidget* foco = QApplication::focusWidget();
-        if (watched != (foco ? static_cast<QObject*>(foco) : tela_->window()))
-            return false;
-        return trata_(static_cast<const QKeyEvent*>(event));
-    }
-
-private:
-    QWidget* tela_;
-    std::function<bool(const QKeyEvent*)> trata_;
-};
-
-}  // namespace
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
     : TTelaOperacao(principal, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
@@ -87,10 +61,15 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
-    new TeclasDaJanela(this, [this](const QKeyEvent* e) { return TeclaDoDispositivo(e); });
+    new picking::TTeclasDaJanela(this, [this](const QKeyEvent* e) { return TeclaDoDispositivo(e); });
 }
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
+
+void TFrmSeparacaoComum::aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)())
+{
+    connect(botao, &QPushButton::clicked, this, [this, passo] { RunGuarded(this, [this, passo] { (this->*passo)(); }); });
+}
 
 QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
 {
@@ -106,54 +85,21 @@ QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSepara
 
 QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbContagensDisponiveis", page);
-    auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, def_.botaoAtualizar.data(), QStringLiteral("↻"));
-    lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
-    lbCtgDispHeader1->setText(q(std::string(def_.tituloLista)));
-    v->addWidget(banda(page, voltar, {lbCtgDispHeader1}, atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
-    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtAtualizarClick(); }); });
-
-    auto* busca = new QFrame(page);
-    busca->setProperty("busca", true);
-    busca->setFixedHeight(46);
-    auto* row = new QHBoxLayout(busca);
-    row->setContentsMargins(5, 5, 5, 5);
-    auto* tecla = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
-    tecla->setFixedSize(34, 34);
-    row->addWidget(tecla);
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
-    // The clear button inside the search: empties it and lists all the work again.
-    auto* limpar = botao(busca, "ClearEditButton1", QStringLiteral("✕"));
-    limpar->setFixedSize(34, 34);
-    limpar->setToolTip(QStringLiteral("Limpar a busca"));
-    row->addWidget(limpar);
-    connect(limpar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ClearEditButton1Click(); }); });
-    auto* enviar = botao(busca, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
-    enviar->setFixedHeight(34);
-    row->addWidget(enviar);
-    v->addWidget(busca);
-    connect(tecla, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
-    connect(enviar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtEnviarPedidosOCClick(); }); });
+    auto* page = new TPaginaContagens(def_, Contexto().Imagem("ImageBibliotecaCaminhao"),
+                                      Contexto().Imagem("ImageBibliotecaPedidos"));
+    TbcSeparacao->addWidget(page);
+    lbCtgDispHeader1 = page->lbCtgDispHeader1;
+    EdBuscaOCPedidoDisponivel = page->EdBuscaOCPedidoDisponivel;
+    lvOCPedidoDisponivel = page->lvOCPedidoDisponivel;
+    modeloSepara_ = page->modeloSepara;
+    LbOCSeparaDisponivelNaoLocalizado = page->LbOCSeparaDisponivelNaoLocalizado;
+    aoClicar(page->BtVoltarContagensDisponiveis, &TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick);
+    aoClicar(page->BtAtualizar, &TFrmSeparacaoComum::BtAtualizarClick);
+    aoClicar(page->BtTecladoPedidosOC, &TFrmSeparacaoComum::BtTecladoPedidosOCClick);
+    aoClicar(page->ClearEditButton1, &TFrmSeparacaoComum::ClearEditButton1Click);
+    aoClicar(page->BtEnviarPedidosOC, &TFrmSeparacaoComum::BtEnviarPedidosOCClick);
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdBuscaOCPedidoDisponivelValidate(); }); });
-
-    modeloSepara_ = new TModeloSepara;
-    lvOCPedidoDisponivel =
-        lista(v, page, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara_,
-              new TDesenhoSepara(nullptr, Contexto().Imagem("ImageBibliotecaCaminhao"),
-                                 Contexto().Imagem("ImageBibliotecaPedidos")),
-              &LbOCSeparaDisponivelNaoLocalizado, "LbOCSeparaDisponivelNaoLocalizado",
-              QStringLiteral("Nenhuma contagem disponível"));
-    // A load's row grows with its partners.
-    lvOCPedidoDisponivel->setUniformItemSizes(false);
-    lvOCPedidoDisponivel->setResizeMode(QListView::Adjust);
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { lvOCPedidoDisponivelItemClickEx(r); }); });
     return page;
@@ -161,17 +107,13 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
 
 QWidget* TFrmSeparacaoComum::BuildPedido()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbPedido", page);
-    auto* voltar = botao(nullptr, "BtVoltarPedidos", QStringLiteral("‹"));
-    LbIdeOC = rotulo(nullptr, "LbIdeOC", 18, true);
-    v->addWidget(banda(page, voltar, {LbIdeOC}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarPedidosClick(); }); });
-    modeloPedidos_ = new TModeloPedidos;
-    lvSeparaPed = lista(v, page, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos_,
-                        new TDesenhoPedido(nullptr, Contexto().Imagem("ImageBibliotecaPedidos")),
-                        &LbPedidosDisponivelNaoLocalizado, "LbPedidosDisponivelNaoLocalizado",
-                        QStringLiteral("Nenhum pedido disponível"));
+    auto* page = new TPaginaPedidos(Contexto().Imagem("ImageBibliotecaPedidos"));
+    TbcSeparacao->addWidget(page);
+    LbIdeOC = page->LbIdeOC;
+    lvSeparaPed = page->lvSeparaPed;
+    modeloPedidos_ = page->modeloPedidos;
+    LbPedidosDisponivelNaoLocalizado = page->LbPedidosDisponivelNaoLocalizado;
+    aoClicar(page->BtVoltarPedidos, &TFrmSeparacaoComum::BtVoltarPedidosClick);
     connect(lvSeparaPed, &TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaPedItemClickEx(r); }); });
     return page;
@@ -179,34 +121,21 @@ QWidget* TFrmSeparacaoComum::BuildPedido()
 
 QWidget* TFrmSeparacaoComum::BuildProduto()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbProduto", page);
-    auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
-    LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", 16, true);
-    LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", 14, false);
-    v->addWidget(banda(page, voltar, {LbIdePEDIDOouOC, LbIdeParceiro}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
-
-    auto* LayCodBarras = named(new QFrame(page), "LayCodBarras");
-    LayCodBarras->setProperty("busca", true);
-    LayCodBarras->setFixedHeight(46);
-    auto* row = new QHBoxLayout(LayCodBarras);
-    row->setContentsMargins(10, 5, 5, 5);
-    EdCodBarras = named(new QLineEdit(LayCodBarras), "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral("Leitura de código de barras"));
-    row->addWidget(EdCodBarras, 1);
-    if (def_.separacao) {
-        BtCameraCodBarras = botao(LayCodBarras, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
-        BtCameraCodBarras->setFixedHeight(34);
-        BtCameraCodBarras->hide();
-        row->addWidget(BtCameraCodBarras);
-    }
-    v->addWidget(LayCodBarras);
-
-    modeloProdutos_ = new TModeloProdutos;
-    lvSeparaProdutos = lista(v, page, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos_,
-                             new TDesenhoProduto(nullptr), &LbCteIteSintNaoLocalizado, "LbCteIteSintNaoLocalizado",
-                             QStringLiteral("Nenhuma Produto Contado"));
+    auto* page = new TPaginaProduto(def_);
+    TbcSeparacao->addWidget(page);
+    LbIdePEDIDOouOC = page->LbIdePEDIDOouOC;
+    LbIdeParceiro = page->LbIdeParceiro;
+    EdCodBarras = page->EdCodBarras;
+    BtCameraCodBarras = page->BtCameraCodBarras;
+    lvSeparaProdutos = page->lvSeparaProdutos;
+    modeloProdutos_ = page->modeloProdutos;
+    LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
+    aoClicar(page->BtVoltarProdutos, &TFrmSeparacaoComum::VoltarDeProdutos);
+    aoClicar(page->BtTecladoCodBarras, &TFrmSeparacaoComum::BtTecladoCodBarrasClick);
+    aoClicar(page->BtEnviarCodBarras, &TFrmSeparacaoComum::BtEnviarCodBarrasClick);
+    aoClicar(page->BtPesquisaProdCodBarras, &TFrmSeparacaoComum::BtPesquisaProdCodBarrasClick);
+    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    RegistraLeitura(page, EdCodBarras);
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
             [this](int r, QPoint p) { RunGuarded(this, [this, r, p] { lvSeparaProdutosItemClickEx(r, p); }); });
     return page;
@@ -214,16 +143,11 @@ QWidget* TFrmSeparacaoComum::BuildProduto()
 
 QWidget* TFrmSeparacaoComum::BuildArmazenados()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbArmazenados", page);
-    auto* voltar = botao(nullptr, "BtVoltarItensArmazenados", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbArmazenadosTitulo", 20, true);
-    titulo->setText(QStringLiteral("ENDEREÇOS"));
-    v->addWidget(banda(page, voltar, {titulo}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarItensArmazenadosClick(); }); });
-    modeloArmazenados_ = new TModeloArmazenados;
-    LvInfoProdArmazenados = lista(v, page, "LvInfoProdArmazenados", TDesenhoArmazenado::kAltura, modeloArmazenados_,
-                                  new TDesenhoArmazenado(nullptr));
+    auto* page = new TPaginaArmazenados;
+    TbcSeparacao->addWidget(page);
+    LvInfoProdArmazenados = page->LvInfoProdArmazenados;
+    modeloArmazenados_ = page->modeloArmazenados;
+    aoClicar(page->BtVoltarItensArmazenados, &TFrmSeparacaoComum::BtVoltarItensArmazenadosClick);
     return page;
 }
 

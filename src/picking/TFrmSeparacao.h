@@ -90,6 +90,8 @@ private:
     QWidget* BuildPesquisaProdutos();
     QWidget* BuildEnderecamento();
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
+    // The button runs the step of the screen.
+    void aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)());
 
     void IniciaTela();
     // The keys of the device, wherever the focus is in the window: the hardware back key (the back step
@@ -123,6 +125,8 @@ private:
 
     // Scan and compose-lot panel.
     void EdCodBarrasValidate();
+    void BtTecladoCodBarrasClick();
+    void BtEnviarCodBarrasClick();
     void ProcessaCodigoBarras(const QString& texto);
     void CompoeLote(bool AOcorrencia);
     void LimpaComposicaoLote();
@@ -139,6 +143,7 @@ private:
     void EdEnderecamentoValidate();
     void BtBuscarEnderecosClick();
     void lvEnderecosItemClickEx(int row);
+    void BtVoltarProdxEndClick();
     // Product search by name.
     void BtPesquisaProdCodBarrasClick();
     void BtPesquisaProdutosVoltarClick();
