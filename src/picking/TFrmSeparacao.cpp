@@ -1,16 +1,13 @@
 #include "picking/TFrmSeparacao.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"

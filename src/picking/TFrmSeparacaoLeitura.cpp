@@ -6,26 +6,19 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
-#include "picking/EnvioSeparacao.h"
 #include "picking/PainelCompoeLote.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
-#include "core/data/BuscaProdutos.h"
 #include "shell/TagLinha.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/KelmShowMessage.h"
@@ -37,7 +30,6 @@ using namespace telaseparacao;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
 using telaui::defineTag;
-using telaui::linhaPainel;
 using telaui::tagDe;
 
 namespace {

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
 
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
