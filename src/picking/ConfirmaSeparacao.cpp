@@ -250,8 +250,11 @@ FalhaInicioSeparacao::FalhaInicioSeparacao(const std::string& motivo)
 
 void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
                           const TItemSeparacao& item, ModoEnderecamento AModo, const std::string& ADoca,
-                          int codOperador)
+                          int codOperador, bool* AFeito)
 {
+    bool feito = false;
+    bool& marca = AFeito ? *AFeito : feito;
+    marca = false;
     const bool agrupado = def.separacao && AModo == ModoEnderecamento::Agrupado;
     const bool enderecar = agrupado && !item.OCORRENCIA;
     if (enderecar && TrimBlanks(item.EDRCODBARRAS).empty())
@@ -260,6 +263,7 @@ void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& c
     if (agrupado && item.etiqueta()) {
         EnderecaEtiquetaDoca(client, codOperador, item.IDPALLET, ADoca, pick.Codemp, pick.Sequenciacol, pick.Nunota,
                              pick.OrdemCarga, item.OCORRENCIA);
+        marca = true;
     } else {
         db.transaction([&] {
             GravaItemSeparado(def, db, pick, item, codOperador);
@@ -267,6 +271,7 @@ void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& c
                 AtribuiEnderecosNaFinalizacao(def, db, pick, item.EDRCODBARRAS,
                                               std::string(TrimBlanks(item.DESCRENDRESUMIDA)));
         });
+        marca = true;
         try {
             AtualizaInicioSeparacao(def, db, client, pick, codOperador);
         } catch (const std::exception& e) {

@@ -74,8 +74,10 @@ public:
 // In the grouped mode a line that is not a cut needs an accepted address ("Endereço não informado
 // corretamente"), checked before anything is recorded or posted. Then the pick's items are downloaded
 // again. A failed start mark after the line was recorded ends it with FalhaInicioSeparacao.
+// AFeito (when given) is set once the line is recorded or the pallet label is on the dock: a failure that
+// leaves it false changed nothing, and the same item may be confirmed again.
 void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,
                           const TItemSeparacao& item, ModoEnderecamento AModo, const std::string& ADoca,
-                          int codOperador);
+                          int codOperador, bool* AFeito = nullptr);
 
 }  // namespace picking

@@ -12,6 +12,10 @@ class TDMConn;
 
 namespace picking {
 
+// What the operator reads when a requisition closed again had been invoiced from this device before.
+inline constexpr const char* kRequisicaoJaFaturada =
+    "Requisição finalizada. Ela já foi faturada neste coletor e não foi faturada de novo.";
+
 // True when the note was already invoiced from this device.
 bool RequisicaoFaturada(TDMConn& db, int ANunota);
 

@@ -1,7 +1,5 @@
 #include "picking/ItensSeparados.h"
 
-#include <cmath>
-
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
@@ -64,7 +62,7 @@ TextosItemSeparado TextosDoItemSeparado(const Linha& row, const Separadores& sep
     TextosItemSeparado t;
     const std::string pallet = aparado(row, "IDPALLET");
     t.codigo = (pallet.empty() || pallet == "0") ? TextoDaLinha(row, "CODBARRA") : TextoDaLinha(row, "IDPALLET");
-    t.quantidade = FormataQuantidade(std::round(DecimalDaLinha(row, "QTDNEGVOA")), sep) + "\r" +
+    t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTDNEGVOA"), sep) + "\r" +
                    TextoDaLinha(row, "CODVOL");
     t.endereco = TextoDaLinha(row, "DESCRENDRESUMIDA");
     t.enviado = TextoDaLinha(row, "ENVIADO") == "S";

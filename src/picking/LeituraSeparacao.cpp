@@ -196,9 +196,10 @@ std::string TItemSeparacao::TextoUnidade(const Separadores& sep) const
 
 std::string TItemSeparacao::TextoTotal(const std::string& textoQtde, const Separadores& sep) const
 {
-    // A pallet label's quantity is shown in the field, never read back from it.
-    const double quantidade = etiqueta() ? QTDVOA : QuantidadeDigitada(textoQtde, 1);
-    return FormataQuantidade(quantidade * fator, sep) + " " + DESCRVOLPADRAO;
+    // A pallet label's quantity is never read back from the field: its QTDVOA is already in base units
+    // (what is recorded as QTDNEG), so the unit's factor is not applied to it again.
+    const double total = etiqueta() ? QTDVOA : QuantidadeDigitada(textoQtde, 1) * fator;
+    return FormataQuantidade(total, sep) + " " + DESCRVOLPADRAO;
 }
 
 std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const

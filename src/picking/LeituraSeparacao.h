@@ -105,7 +105,7 @@ struct TItemSeparacao {
     // The unit field: DESCRVOL, and for a factor above 1 " x " + factor + " " + DESCRVOLPADRAO.
     std::string TextoUnidade(const Separadores& sep) const;
     // The total label: the number of the quantity field (1 when empty) times the factor, and the standard
-    // unit's description.
+    // unit's description; for a pallet label its quantity in base units.
     std::string TextoTotal(const std::string& textoQtde, const Separadores& sep) const;
     // The text of the quantity field for a pallet label (its QTDVOA).
     std::string TextoQtdeEtiqueta(const Separadores& sep) const;

@@ -542,8 +542,10 @@ void TContagensPallets::cada(std::string_view AOcorrencia, std::string_view ACon
     for (const Grupo& g : it->second) {
         if (g.ocorrencia != AOcorrencia || !g.tipcontest)
             continue;
+        // The rule of the picked quantity (RegraControle): another control type counts for an item without
+        // control, or for the item of its own control.
         const bool tipoNS = *g.tipcontest == "N" || *g.tipcontest == "S";
-        if ((g.controle == AControle && tipoNS) || (!tipoNS && AControle.empty()))
+        if ((g.controle == AControle && tipoNS) || (!tipoNS && (AControle.empty() || g.controle == AControle)))
             f(g);
     }
 }

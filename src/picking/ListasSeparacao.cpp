@@ -1,5 +1,9 @@
 #include "picking/ListasSeparacao.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
 
@@ -93,18 +97,57 @@ TDesenhoSepara::TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedido
 {
 }
 
+namespace {
+
+constexpr int kMargemX = 8, kMargemY = 6, kImagem = 45, kColunaNumero = 130, kLinhaData = 20;
+
+// The partners' text as drawn: one line each, wrapped.
+QString textoParceiros(const TextosLinhaSepara& t)
+{
+    QString texto = q(t.parceiros);
+    while (texto.endsWith(QLatin1Char('\n')))
+        texto.chop(1);
+    return texto;
+}
+
+}  // namespace
+
+RegioesSepara RegioesSepara::De(int largura, const TextosLinhaSepara& t)
+{
+    RegioesSepara r;
+    const int largParceiros = std::max(1, largura - 2 * kMargemX - kImagem - kColunaNumero);
+    const QFontMetrics fm(toolkit::pixelFont(16, false));
+    const int alturaTexto =
+        fm.boundingRect(QRect(0, 0, largParceiros, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                        textoParceiros(t))
+            .height();
+    const int alturaParceiros = std::max(62, alturaTexto);
+    r.parceiros = QRect(kMargemX + kImagem, kMargemY, largParceiros, alturaParceiros);
+    r.altura = std::max(TDesenhoSepara::kAltura, kMargemY + alturaParceiros + 4 + kLinhaData + kMargemY);
+    return r;
+}
+
+QSize TDesenhoSepara::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int largura = view ? view->viewport()->width() : option.rect.width();
+    return {largura, RegioesSepara::De(largura, textosDe<TextosLinhaSepara>(index)).altura};
+}
+
 void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto& t = textosDe<TextosLinhaSepara>(index);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     fundo(p, option);
-    const QRect r = option.rect.adjusted(8, 6, -8, -6);
+    const QRect r = option.rect.adjusted(kMargemX, kMargemY, -kMargemX, -kMargemY);
     const QPixmap& img = t.carga ? caminhao_ : pedidos_;
     if (!img.isNull())
         p->drawPixmap(QRect(r.left(), r.top() + 4, 35, 55), img.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    const int meio = r.left() + 45;
-    texto(p, QRect(meio, r.top(), r.width() - 45 - 130, 62), q(t.parceiros), 16, kCinza, Qt::AlignLeft | Qt::AlignTop);
+    const int meio = r.left() + kImagem;
+    const RegioesSepara regioes = RegioesSepara::De(option.rect.width(), t);
+    texto(p, regioes.parceiros.translated(option.rect.topLeft()), textoParceiros(t), 16, kCinza,
+          Qt::AlignLeft | Qt::AlignTop);
     texto(p, QRect(r.right() - 125, r.top(), 125, 48), q(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignTop, true);
     texto(p, QRect(r.right() - 150, r.top() + 50, 150, 20), q(t.status), 13, 0xFF800080, Qt::AlignRight | Qt::AlignVCenter, true);
     texto(p, QRect(meio, r.bottom() - 20, 150, 20), q(t.data), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);

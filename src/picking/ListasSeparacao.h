@@ -68,11 +68,21 @@ using TModeloPedidos = TModeloLinhasDe<TextosLinhaPedido>;
 using TModeloProdutos = TModeloLinhasDe<TextosProduto>;
 using TModeloArmazenados = TModeloLinhasDe<TextosArmazenado>;
 
-// Work list: number box, image, date, time, status and partners.
+// Where a work-list row of that width shows its partners (every line of them, wrapped), and the height
+// the row takes for them: at least kAltura.
+struct RegioesSepara {
+    QRect parceiros;
+    int altura = 0;
+    static RegioesSepara De(int largura, const TextosLinhaSepara& t);
+};
+
+// Work list: number box, image, date, time, status and partners. A row grows with its partners, so the
+// list that shows it lays its rows out again when its width changes.
 class TDesenhoSepara : public listas::TDesenhoDeAltura<110> {
 public:
     TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QPixmap caminhao_, pedidos_;

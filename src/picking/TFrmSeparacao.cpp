@@ -1,21 +1,24 @@
 #include "picking/TFrmSeparacao.h"
 
-#include <QFrame>
+#include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "picking/PaginaArmazenados.h"
+#include "picking/PaginaContagens.h"
+#include "picking/PaginaPedidos.h"
+#include "picking/PaginaProduto.h"
 #include "picking/TabelasSeparacao.h"
+#include "picking/TeclasDaJanela.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "core/data/BuscaProdutos.h"
 #include "shell/ListaLinhas.h"
@@ -55,9 +58,15 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+    new picking::TTeclasDaJanela(this, [this](const QKeyEvent* e) { return TeclaDoDispositivo(e); });
 }
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
+
+void TFrmSeparacaoComum::aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)())
+{
+    connect(botao, &QPushButton::clicked, this, [this, passo] { RunGuarded(this, [this, passo] { (this->*passo)(); }); });
+}
 
 QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
 {
@@ -73,45 +82,21 @@ QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSepara
 
 QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbContagensDisponiveis", page);
-    auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, def_.botaoAtualizar.data(), QStringLiteral("↻"));
-    lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
-    lbCtgDispHeader1->setText(q(std::string(def_.tituloLista)));
-    v->addWidget(banda(page, voltar, {lbCtgDispHeader1}, atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
-    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtAtualizarClick(); }); });
-
-    auto* busca = new QFrame(page);
-    busca->setProperty("busca", true);
-    busca->setFixedHeight(46);
-    auto* row = new QHBoxLayout(busca);
-    row->setContentsMargins(5, 5, 5, 5);
-    auto* tecla = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
-    tecla->setFixedSize(34, 34);
-    row->addWidget(tecla);
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
-    auto* enviar = botao(busca, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
-    enviar->setFixedHeight(34);
-    row->addWidget(enviar);
-    v->addWidget(busca);
-    connect(tecla, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
-    connect(enviar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtEnviarPedidosOCClick(); }); });
+    auto* page = new TPaginaContagens(def_, Contexto().Imagem("ImageBibliotecaCaminhao"),
+                                      Contexto().Imagem("ImageBibliotecaPedidos"));
+    TbcSeparacao->addWidget(page);
+    lbCtgDispHeader1 = page->lbCtgDispHeader1;
+    EdBuscaOCPedidoDisponivel = page->EdBuscaOCPedidoDisponivel;
+    lvOCPedidoDisponivel = page->lvOCPedidoDisponivel;
+    modeloSepara_ = page->modeloSepara;
+    LbOCSeparaDisponivelNaoLocalizado = page->LbOCSeparaDisponivelNaoLocalizado;
+    aoClicar(page->BtVoltarContagensDisponiveis, &TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick);
+    aoClicar(page->BtAtualizar, &TFrmSeparacaoComum::BtAtualizarClick);
+    aoClicar(page->BtTecladoPedidosOC, &TFrmSeparacaoComum::BtTecladoPedidosOCClick);
+    aoClicar(page->ClearEditButton1, &TFrmSeparacaoComum::ClearEditButton1Click);
+    aoClicar(page->BtEnviarPedidosOC, &TFrmSeparacaoComum::BtEnviarPedidosOCClick);
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdBuscaOCPedidoDisponivelValidate(); }); });
-
-    modeloSepara_ = new TModeloSepara;
-    lvOCPedidoDisponivel =
-        lista(v, page, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara_,
-              new TDesenhoSepara(nullptr, Contexto().Imagem("ImageBibliotecaCaminhao"),
-                                 Contexto().Imagem("ImageBibliotecaPedidos")),
-              &LbOCSeparaDisponivelNaoLocalizado, "LbOCSeparaDisponivelNaoLocalizado",
-              QStringLiteral("Nenhuma contagem disponível"));
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { lvOCPedidoDisponivelItemClickEx(r); }); });
     return page;
@@ -119,17 +104,13 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
 
 QWidget* TFrmSeparacaoComum::BuildPedido()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbPedido", page);
-    auto* voltar = botao(nullptr, "BtVoltarPedidos", QStringLiteral("‹"));
-    LbIdeOC = rotulo(nullptr, "LbIdeOC", 18, true);
-    v->addWidget(banda(page, voltar, {LbIdeOC}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarPedidosClick(); }); });
-    modeloPedidos_ = new TModeloPedidos;
-    lvSeparaPed = lista(v, page, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos_,
-                        new TDesenhoPedido(nullptr, Contexto().Imagem("ImageBibliotecaPedidos")),
-                        &LbPedidosDisponivelNaoLocalizado, "LbPedidosDisponivelNaoLocalizado",
-                        QStringLiteral("Nenhum pedido disponível"));
+    auto* page = new TPaginaPedidos(Contexto().Imagem("ImageBibliotecaPedidos"));
+    TbcSeparacao->addWidget(page);
+    LbIdeOC = page->LbIdeOC;
+    lvSeparaPed = page->lvSeparaPed;
+    modeloPedidos_ = page->modeloPedidos;
+    LbPedidosDisponivelNaoLocalizado = page->LbPedidosDisponivelNaoLocalizado;
+    aoClicar(page->BtVoltarPedidos, &TFrmSeparacaoComum::BtVoltarPedidosClick);
     connect(lvSeparaPed, &TListaLinhas::tocado, this,
             [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaPedItemClickEx(r); }); });
     return page;
@@ -137,34 +118,21 @@ QWidget* TFrmSeparacaoComum::BuildPedido()
 
 QWidget* TFrmSeparacaoComum::BuildProduto()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbProduto", page);
-    auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
-    LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", 16, true);
-    LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", 14, false);
-    v->addWidget(banda(page, voltar, {LbIdePEDIDOouOC, LbIdeParceiro}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
-
-    auto* LayCodBarras = named(new QFrame(page), "LayCodBarras");
-    LayCodBarras->setProperty("busca", true);
-    LayCodBarras->setFixedHeight(46);
-    auto* row = new QHBoxLayout(LayCodBarras);
-    row->setContentsMargins(10, 5, 5, 5);
-    EdCodBarras = named(new QLineEdit(LayCodBarras), "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral("Leitura de código de barras"));
-    row->addWidget(EdCodBarras, 1);
-    if (def_.separacao) {
-        BtCameraCodBarras = botao(LayCodBarras, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
-        BtCameraCodBarras->setFixedHeight(34);
-        BtCameraCodBarras->hide();
-        row->addWidget(BtCameraCodBarras);
-    }
-    v->addWidget(LayCodBarras);
-
-    modeloProdutos_ = new TModeloProdutos;
-    lvSeparaProdutos = lista(v, page, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos_,
-                             new TDesenhoProduto(nullptr), &LbCteIteSintNaoLocalizado, "LbCteIteSintNaoLocalizado",
-                             QStringLiteral("Nenhuma Produto Contado"));
+    auto* page = new TPaginaProduto(def_);
+    TbcSeparacao->addWidget(page);
+    LbIdePEDIDOouOC = page->LbIdePEDIDOouOC;
+    LbIdeParceiro = page->LbIdeParceiro;
+    EdCodBarras = page->EdCodBarras;
+    BtCameraCodBarras = page->BtCameraCodBarras;
+    lvSeparaProdutos = page->lvSeparaProdutos;
+    modeloProdutos_ = page->modeloProdutos;
+    LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
+    aoClicar(page->BtVoltarProdutos, &TFrmSeparacaoComum::VoltarDeProdutos);
+    aoClicar(page->BtTecladoCodBarras, &TFrmSeparacaoComum::BtTecladoCodBarrasClick);
+    aoClicar(page->BtEnviarCodBarras, &TFrmSeparacaoComum::BtEnviarCodBarrasClick);
+    aoClicar(page->BtPesquisaProdCodBarras, &TFrmSeparacaoComum::BtPesquisaProdCodBarrasClick);
+    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    RegistraLeitura(page, EdCodBarras);
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
             [this](int r, QPoint p) { RunGuarded(this, [this, r, p] { lvSeparaProdutosItemClickEx(r, p); }); });
     return page;
@@ -172,16 +140,11 @@ QWidget* TFrmSeparacaoComum::BuildProduto()
 
 QWidget* TFrmSeparacaoComum::BuildArmazenados()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcSeparacao, "TbArmazenados", page);
-    auto* voltar = botao(nullptr, "BtVoltarItensArmazenados", QStringLiteral("‹"));
-    auto* titulo = rotulo(nullptr, "LbArmazenadosTitulo", 20, true);
-    titulo->setText(QStringLiteral("ENDEREÇOS"));
-    v->addWidget(banda(page, voltar, {titulo}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarItensArmazenadosClick(); }); });
-    modeloArmazenados_ = new TModeloArmazenados;
-    LvInfoProdArmazenados = lista(v, page, "LvInfoProdArmazenados", TDesenhoArmazenado::kAltura, modeloArmazenados_,
-                                  new TDesenhoArmazenado(nullptr));
+    auto* page = new TPaginaArmazenados;
+    TbcSeparacao->addWidget(page);
+    LvInfoProdArmazenados = page->LvInfoProdArmazenados;
+    modeloArmazenados_ = page->modeloArmazenados;
+    aoClicar(page->BtVoltarItensArmazenados, &TFrmSeparacaoComum::BtVoltarItensArmazenadosClick);
     return page;
 }
 
@@ -224,24 +187,49 @@ void TFrmSeparacaoComum::FormClose()
     FMenuSheet.reset();
 }
 
-void TFrmSeparacaoComum::keyReleaseEvent(QKeyEvent* event)
+bool TFrmSeparacaoComum::TeclaDoDispositivo(const QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Back) {
-        TTelaOperacao::keyReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    RunGuarded(this, [this] {
+    const bool voltar = event->key() == Qt::Key_Back;
+    // The scanner's focus event: a key with neither a code nor a text.
+    const bool foco = event->key() == 0 && event->text().isEmpty();
+    if ((!voltar && !foco) || !aberta() || !isVisible())
+        return false;
+    // A key of a box or sheet over the screen is theirs; the focus may also be on the window itself.
+    QWidget* comFoco = QApplication::focusWidget();
+    if (comFoco && comFoco != this && !isAncestorOf(comFoco) && !comFoco->isAncestorOf(this))
+        return false;
+    RunGuarded(this, [this, voltar] {
+        if (voltar) {
+            TeclaVoltar();
+            return;
+        }
+        // The scan field of the page: the barcode field only while no compose panel covers it.
         QWidget* atual = TbcSeparacao->currentWidget();
         if (atual == TbContagensDisponiveis)
-            BtVoltarContagensDisponiveisClick();
-        else if (atual == TbPedido)
-            BtVoltarPedidosClick();
-        else if (atual == TbProduto)
-            VoltarDeProdutos();
-        else if (atual == TbItensSeparados)
-            BtVoltarItensSeparadosClick();
+            CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+        else if (atual == TbProduto && LayCompoeLote->isHidden())
+            CustomSetFocus(EdCodBarras, false);
     });
+    return true;
+}
+
+void TFrmSeparacaoComum::TeclaVoltar()
+{
+    // A lookup open over the panel keeps the key: the panel and what it holds stay as they are.
+    if (LayBusca->isVisible())
+        return;
+    QWidget* atual = TbcSeparacao->currentWidget();
+    if (atual == TbContagensDisponiveis)
+        BtVoltarContagensDisponiveisClick();
+    else if (atual == TbPedido)
+        BtVoltarPedidosClick();
+    else if (atual == TbProduto && !LayCompoeLote->isHidden())
+        // The panel closes; the pick stays open on its product list.
+        BtVoltarCompoeLoteClick();
+    else if (atual == TbProduto)
+        VoltarDeProdutos();
+    else if (atual == TbItensSeparados)
+        BtVoltarItensSeparadosClick();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -311,6 +299,17 @@ void TFrmSeparacaoComum::EdBuscaOCPedidoDisponivelValidate()
             return;
     if (!EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty())
         TimerOCPedidoDisponivel->start();
+}
+
+void TFrmSeparacaoComum::ClearEditButton1Click()
+{
+    {
+        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+        EdBuscaOCPedidoDisponivel->clear();
+    }
+    TimerOCPedidoDisponivel->stop();
+    CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+    CriaListaSEPARADisponivel(0);
 }
 
 void TFrmSeparacaoComum::BtEnviarPedidosOCClick()
@@ -516,6 +515,10 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
         return;
     const TPedido pick = *FListaSeparaProdutos;
     FListaSeparaProdutos.reset();
+    // The overlays of the product page close with it.
+    LayPesquisaProdutos->hide();
+    FBuscaProdutos = false;
+    LayEndProd->hide();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
         const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), GCodOperador,

@@ -22,6 +22,7 @@
 
 class QFrame;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,7 +59,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
     // Steps the scan, confirmation and finalisation add to this screen.
     virtual void ConfirmarLote();
@@ -90,8 +90,15 @@ private:
     QWidget* BuildPesquisaProdutos();
     QWidget* BuildEnderecamento();
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
+    // The button runs the step of the screen.
+    void aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)());
 
     void IniciaTela();
+    // The keys of the device, wherever the focus is in the window: the hardware back key (the back step
+    // of the page shown, or of the compose panel over it) and the scanner's focus event. False for any
+    // other key, and while a box or sheet over the screen has the focus.
+    bool TeclaDoDispositivo(const QKeyEvent* event);
+    void TeclaVoltar();
     void VoltarDeProdutos();
     void SelecionaCargaPedido(const picking::EscolhaLinha& e);
     void AbrePedido(int AOrdemCarga, int ANunota, const std::string& ANomeparc, int ACodparc,
@@ -99,6 +106,7 @@ private:
 
     void BtVoltarContagensDisponiveisClick();
     void BtAtualizarClick();
+    void ClearEditButton1Click();
     void BtEnviarPedidosOCClick();
     void BtTecladoPedidosOCClick();
     void BtVoltarPedidosClick();
@@ -117,6 +125,8 @@ private:
 
     // Scan and compose-lot panel.
     void EdCodBarrasValidate();
+    void BtTecladoCodBarrasClick();
+    void BtEnviarCodBarrasClick();
     void ProcessaCodigoBarras(const QString& texto);
     void CompoeLote(bool AOcorrencia);
     void LimpaComposicaoLote();
@@ -133,6 +143,7 @@ private:
     void EdEnderecamentoValidate();
     void BtBuscarEnderecosClick();
     void lvEnderecosItemClickEx(int row);
+    void BtVoltarProdxEndClick();
     // Product search by name.
     void BtPesquisaProdCodBarrasClick();
     void BtPesquisaProdutosVoltarClick();

@@ -415,9 +415,10 @@ void TFrmSeparacaoComum::EnviaSeparacao()
     if (!FListaSeparaProdutos)
         return;
     auto aceito = std::make_shared<bool>(false);
+    auto jaFaturada = std::make_shared<bool>(false);
     Inicia(
         false,
-        [def = &def_, aceito, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
+        [def = &def_, aceito, jaFaturada, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             Fechamento f;
             {
@@ -428,14 +429,16 @@ void TFrmSeparacaoComum::EnviaSeparacao()
             *aceito = f.aceito;
             if (!def->separacao && f.aceito) {
                 ClienteDoWorker c(t);
-                FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
+                *jaFaturada = !FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
             }
         },
-        [this, aceito] {
-            // A close the server accepted ends visibly.
+        [this, aceito, jaFaturada] {
+            // A close the server accepted ends visibly; a requisition this device invoiced before is not
+            // invoiced again, and the operator is told so.
             if (*aceito)
                 ConfirmaFinalizacao(def_.separacao ? QStringLiteral("Separação finalizada")
-                                                   : QStringLiteral("Requisição finalizada"));
+                                    : *jaFaturada ? QString::fromUtf8(kRequisicaoJaFaturada)
+                                                  : QStringLiteral("Requisição finalizada"));
             TimerVoltarProduto->start();
         });
 }

@@ -63,6 +63,8 @@ int main(int argc, char** argv)
     t.server.onGet("SEPARACAOCAB",
                    ScriptedReply::rows({cabSeparacao(500, 9001, "2", {{"SEQCARGA", 2}, {"NOMEPARC", "SUPERMERCADO BOM PREÇO LTDA"}}),
                                         cabSeparacao(500, 9002, "2", {{"SEQCARGA", 1}, {"NOMEPARC", "MERCEARIA SÃO JOSÉ"}}),
+                                        cabSeparacao(500, 9004, "2", {{"SEQCARGA", 3},
+                                                                      {"NOMEPARC", "DISTRIBUIDORA DE ALIMENTOS NOSSA SENHORA APARECIDA"}}),
                                         cabSeparacao(600, 0, "1", {{"DHENVIO", "2024-05-02 11:40:00"}}),
                                         cabSeparacao(0, 7002, "1", {{"NOMEPARC", "PADARIA PÃO DOURADO"}}),
                                         cabSeparacao(0, 7003, "1", {{"NOMEPARC", "EMPÓRIO SUL"},

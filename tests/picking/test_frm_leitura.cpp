@@ -4,6 +4,8 @@
 // Both screens run through one table of variants where they share a rule.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -80,6 +82,24 @@ struct Leitura : TelaSeparacao {
         if (tela()->Worker().caixaValidacao())
             toca("KELMSHOWBTN0");
     }
+    // A key of the device (the hardware back key, the scanner's focus event of code 0) to whatever has
+    // the focus, the screen when nothing has.
+    QWidget* alvoDaTecla()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        return foco ? foco : tela();
+    }
+    bool voltar()
+    {
+        QTest::keyClick(alvoDaTecla(), Qt::Key_Back);
+        return quieta();
+    }
+    void eventoDeFoco()
+    {
+        QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier);
+        QApplication::sendEvent(alvoDaTecla(), &solta);
+        QApplication::processEvents();
+    }
 };
 
 }  // namespace
@@ -131,6 +151,14 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         ASSERT_TRUE(t.confirma());
         EXPECT_EQ(t.caixa(), "Quantidade Conferida maior que a solicitada");
         EXPECT_EQ(t.linhasJournal(), 2);
+        // The refusal keeps the panel with what was typed; corrected, it is confirmed and closes.
+        ASSERT_TRUE(t.painel());
+        EXPECT_EQ(t.edit("EdQtde")->text(), "10");
+        t.fechaCaixa();
+        ASSERT_TRUE(testsupport::digitaNaTela(t.edit("EdQtde"), "1"));
+        ASSERT_TRUE(t.confirma());
+        EXPECT_EQ(t.caixa(), "");
+        EXPECT_EQ(t.linhasJournal(), 3);
         EXPECT_FALSE(t.painel());
     }
 }
@@ -193,8 +221,9 @@ TEST(TFrmSeparacaoLeitura, TheGroupedModeWantsAnAcceptedAddressThenConfirmsAndSe
     EXPECT_TRUE(t.server.requests("SEPARACAOSETDHINICIO").empty());
     t.fechaCaixa();
 
-    // A typed address is looked up, accepted, and the panel confirms itself; the line goes out at once.
-    ASSERT_TRUE(t.escaneia("789"));
+    // The refused panel stays open with its item: a typed address is looked up, accepted, and the panel
+    // confirms itself; the line goes out at once.
+    ASSERT_TRUE(t.painel());
     testsupport::leNoCampo(t.edit("EdEnderecamento"), "0101");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
     ASSERT_TRUE(t.quieta());
@@ -324,4 +353,69 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
     const auto envios = t.server.requests("ENDERECAETQNADOCA");
     ASSERT_EQ(envios.size(), 1u);
     EXPECT_EQ(json::parse(envios[0].body).at(0).at("DOCA"), "A01-R05-N01");
+}
+
+// The hardware back key over the product list closes only what lies on top: a lookup keeps it (the panel
+// stays with what was typed), the compose panel closes and the pick stays open, and only then the key
+// leaves the product list for the work list.
+TEST(TFrmSeparacaoLeitura, TheBackKeyClosesOnlyWhatIsOpenOverTheProductList)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Leitura t(v);
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(t.painel());
+        ASSERT_TRUE(testsupport::digitaNaTela(t.edit("EdQtde"), "2"));
+        ASSERT_TRUE(testsupport::fechaTeclado(t.form.get()));
+        ASSERT_TRUE(t.toca("EdUnidade"));
+        ASSERT_TRUE(t.child("LayBusca")->isVisible()) << "the unit lookup";
+
+        ASSERT_TRUE(t.voltar());
+        EXPECT_TRUE(t.child("LayBusca")->isVisible());
+        EXPECT_TRUE(t.painel());
+        EXPECT_EQ(t.edit("EdQtde")->text(), "2");
+        EXPECT_EQ(t.pagina(), "TbProduto");
+        ASSERT_TRUE(testsupport::tap(t.child("LayBusca")->findChild<QWidget*>("BtFechar")));
+        ASSERT_TRUE(t.quieta());
+        ASSERT_FALSE(t.child("LayBusca")->isVisible());
+
+        t.server.clearRequests();
+        ASSERT_TRUE(t.voltar());
+        EXPECT_FALSE(t.painel());
+        EXPECT_EQ(t.pagina(), "TbProduto");
+        EXPECT_EQ(t.linhas("lvSeparaProdutos").size(), v.def->separacao ? 2u : 1u);
+        EXPECT_TRUE(t.server.requests().empty()) << "nothing downloaded: the pick stays open";
+        EXPECT_EQ(t.linhasJournal(), 0);
+
+        ASSERT_TRUE(t.voltar());
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
+        EXPECT_EQ(t.server.requests(std::string(v.def->metodoCab)).size(), 1u);
+    }
+}
+
+// The scanner's focus event (a key of code 0 without text) puts the focus on the scan field of the page:
+// the work list's search, the product list's barcode field, never under an open compose panel.
+TEST(TFrmSeparacaoLeitura, TheScannersFocusEventFocusesTheScanFieldOfThePage)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Leitura t(v);
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(t.painel());
+        ASSERT_TRUE(t.toca("EdQtde"));
+        ASSERT_TRUE(testsupport::fechaTeclado(t.form.get()));
+        ASSERT_EQ(QApplication::focusWidget(), t.edit("EdQtde"));
+        t.eventoDeFoco();
+        EXPECT_EQ(QApplication::focusWidget(), t.edit("EdQtde")) << "the panel keeps its field";
+        ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
+
+        ASSERT_TRUE(t.voltar());
+        ASSERT_TRUE(t.espera());
+        ASSERT_EQ(t.pagina(), "TbContagensDisponiveis");
+        ASSERT_TRUE(t.toca("BtEnviarPedidosOC"));
+        ASSERT_NE(QApplication::focusWidget(), t.edit("EdBuscaOCPedidoDisponivel"));
+        t.eventoDeFoco();
+        EXPECT_EQ(QApplication::focusWidget(), t.edit("EdBuscaOCPedidoDisponivel"));
+    }
 }

@@ -3,13 +3,16 @@
 // table of variants.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
 #include "TelaSeparacaoFixture.h"
 #include "core/db/TDMConn.h"
 #include "toolkit/ActionSheet.h"
+#include "toolkit/Widgets.h"
 
 using namespace pickingtest;
 using namespace picking;
@@ -287,4 +290,56 @@ TEST(TFrmSeparacao, AStalledRefreshKeepsThePicksTheDeviceHoldsAndSaysSoOnce)
         caixas += w->isVisible() ? 1 : 0;
     EXPECT_EQ(caixas, 1);
     EXPECT_FALSE(t.child<QLabel>("LbOCSeparaDisponivelNaoLocalizado")->isVisible());
+}
+
+// The search's clear button empties it and lists all the work again, after a search narrowed the list.
+TEST(TFrmSeparacao, TheSearchsClearButtonListsAllTheWorkAgain)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        TelaSeparacao t;
+        t.start();
+        ASSERT_TRUE(t.abre(v.entrada));
+        const std::size_t todas = t.linhas("lvOCPedidoDisponivel").size();
+        testsupport::leNoCampo(t.child("EdBuscaOCPedidoDisponivel"), QString::number(v.nunota));
+        ASSERT_TRUE(t.espera());
+        ASSERT_EQ(t.linhas("lvOCPedidoDisponivel").size(), 1u);
+        testsupport::digita(t.child("EdBuscaOCPedidoDisponivel"), "99");
+        t.server.clearRequests();
+
+        ASSERT_TRUE(t.toca("ClearEditButton1"));
+        EXPECT_EQ(t.child<QLineEdit>("EdBuscaOCPedidoDisponivel")->text(), QString());
+        EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", std::string(v.def->metodoCab)}));
+        EXPECT_EQ(t.linhas("lvOCPedidoDisponivel").size(), todas);
+    }
+}
+
+// A load's row is as tall as its partners need: the third partner of a load with long names is not cut,
+// and the row's other texts stay inside it.
+TEST(TFrmSeparacao, ALoadsRowHoldsEveryPartnerLine)
+{
+    TelaSeparacao t;
+    t.server.onGet("SEPARACAOCAB",
+                   ScriptedReply::rows({cabSeparacao(500, 9001, "1", {{"NOMEPARC", "SUPERMERCADO BOA VISTA COMÉRCIO DE ALIMENTOS LTDA"}}),
+                                        cabSeparacao(500, 9002, "1", {{"NOMEPARC", "EMPÓRIO SUL"}}),
+                                        cabSeparacao(500, 9003, "1", {{"NOMEPARC", "PADARIA E CONFEITARIA CENTRAL DO BAIRRO"}}),
+                                        cabSeparacao(0, 7002, "2", {{"NOMEPARC", "PADARIA CENTRAL"}})}));
+    t.start();
+    ASSERT_TRUE(t.abre(MenuEntry::Separacao));
+    auto* lista = t.lista("lvOCPedidoDisponivel");
+    const int linha = t.linhaCom("lvOCPedidoDisponivel", "ORDEMCARGA", 500);
+    ASSERT_GE(linha, 0);
+    const auto& textos = static_cast<TModeloSepara*>(lista->model())->item(linha).textos;
+    ASSERT_NE(textos.parceiros.find("PADARIA E CONFEITARIA"), std::string::npos);
+    const QRect row = lista->visualRect(lista->model()->index(linha, 0));
+    const RegioesSepara r = RegioesSepara::De(row.width(), textos);
+    const QString parceiros = QString::fromStdString(textos.parceiros).replace('\r', '\n').trimmed();
+    const QRect precisa = QFontMetrics(toolkit::pixelFont(16, false))
+                              .boundingRect(r.parceiros, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, parceiros);
+    EXPECT_GE(r.parceiros.height(), precisa.height()) << "every partner line fits";
+    EXPECT_GE(row.height(), r.parceiros.bottom() + 20) << "the partners and the date line are inside the row";
+    EXPECT_GT(row.height(), TDesenhoSepara::kAltura);
+    // A row of one short partner keeps the row's height.
+    const int pedido = t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 7002);
+    EXPECT_EQ(lista->visualRect(lista->model()->index(pedido, 0)).height(), TDesenhoSepara::kAltura);
 }

@@ -14,6 +14,7 @@
 #include "LeituraFixture.h"
 #include "TelaFinalizaFixture.h"
 #include "core/db/TDMConn.h"
+#include "picking/FaturaRequisicao.h"
 #include "toolkit/ActionSheet.h"
 
 using namespace pickingtest;
@@ -157,13 +158,16 @@ TEST(TFrmSeparacaoFinaliza, AnAcceptedRequisitionIsInvoicedOnceAndAFailedInvoice
     EXPECT_NE(fatura.body.find(R"("nota":[{"$":41}])"), std::string::npos);
     EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT NUNOTA FROM TBATENDEREQFATURADA"), (Methods{"41"}));
     EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
+    EXPECT_EQ(testsupport::toastText(), "Requisição finalizada");
 
-    // A later finalisation of that requisition never invoices it again.
+    // A later finalisation of that requisition never invoices it again, and says so.
     ASSERT_TRUE(t.abrePick(v));
     t.server.clearRequests();
     ASSERT_TRUE(t.finaliza());
     EXPECT_EQ(t.server.requests("ATENDEREQUISICAOFINALIZA").size(), 1u);
     EXPECT_TRUE(t.erp().empty());
+    EXPECT_EQ(testsupport::toastText(), QString::fromUtf8(kRequisicaoJaFaturada));
+    EXPECT_TRUE(testsupport::toastText().contains("já foi faturada"));
 }
 
 TEST(TFrmSeparacaoFinaliza, PickedItemsDeleteAnUnsentPickAtOnceAndASentCutOnlyAfterTheServerAccepted)

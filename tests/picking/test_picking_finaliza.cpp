@@ -128,7 +128,8 @@ TEST(PickingItensSeparados, TheListShowsTheProductsPicksOrCutsWithTheirState)
         EXPECT_EQ(rows[0].contains("ORDEMCARGA"), def->separacao);
         const auto t1 = TextosDoItemSeparado(rows[0], kSep);
         const auto t2 = TextosDoItemSeparado(rows[1], kSep);
-        EXPECT_EQ(t1.codigo + "|" + t1.quantidade, "789|1.235\rCX");
+        // A weighed quantity keeps its decimals.
+        EXPECT_EQ(t1.codigo + "|" + t1.quantidade, "789|1.234,6\rCX");
         EXPECT_FALSE(t1.enviado);
         EXPECT_EQ(t2.codigo, "P77");
         EXPECT_TRUE(t2.enviado);

@@ -113,6 +113,9 @@ TEST(PickingScan, TheComposedItemOfALabelAProductAndALot)
     EXPECT_EQ(e.QTDNEG, 48);
     EXPECT_EQ(e.TextoCabecalho(), "PL77");
     EXPECT_EQ(e.TextoQtdeEtiqueta(sep), "48");
+    // Its total is the 48 base units recorded, the unit's factor (12) not applied a second time.
+    EXPECT_EQ(e.TextoUnidade(sep), "CX x 12 UN");
+    EXPECT_EQ(e.TextoTotal(e.TextoQtdeEtiqueta(sep), sep), "48 UN");
     EXPECT_EQ(e.TextoPedidoItem(), "9001 / 1");
     EXPECT_EQ(e.IDMOBILE.rfind("p10cu12dh", 0), 0u) << e.IDMOBILE;
     c.db().execute("INSERT INTO TBSEPARAITENSEPARADOS (IDPALLET) VALUES ('PL77')");
@@ -400,4 +403,59 @@ TEST(PickingScan, DocksAndTheFinalisationAddress)
     EXPECT_EQ(c.col("SELECT NUNOTA || '|' || IFNULL(EDRCODBARRAS,'') || '|' || IFNULL(DESCRENDRESUMIDA,'') FROM "
                     "TBSEPARAITENSEPARADOS ORDER BY NUNOTA, CODPROD"),
               (std::vector<std::string>{"9001|D1|DOCA 1", "9001|D1|DOCA 1", "9002||"}));
+}
+
+// Whether a failed confirmation changed anything: the screen keeps the panel open for a refusal that
+// recorded nothing (the same item may be confirmed again) and closes it once the line is recorded or the
+// label is on the dock, whatever failed after that.
+TEST(PickingScan, AConfirmationTellsWhetherItRecordedTheLine)
+{
+    struct Caso {
+        const char* nome;
+        ModoEnderecamento modo;
+        double qtd;          // base units confirmed of the 10 requested
+        bool etiqueta;       // a pallet label instead of a product
+        const char* endereco;
+        ScriptedReply inicio;   // the start mark's reply
+        ScriptedReply palletes; // the pallet addresses downloaded again (grouped mode)
+        bool falha;
+        bool feito;
+    };
+    const Caso casos[] = {
+        {"too much", ModoEnderecamento::NaoUtiliza, 11, false, "", ScriptedReply::json(aceito()), ScriptedReply::rows(),
+         true, false},
+        {"grouped without an address", ModoEnderecamento::Agrupado, 1, false, "", ScriptedReply::json(aceito()),
+         ScriptedReply::rows(), true, false},
+        {"start mark refused", ModoEnderecamento::Utiliza, 1, false, "", ScriptedReply::json(recusado("bloqueada")),
+         ScriptedReply::rows(), true, true},
+        {"label on the dock, then a failed download", ModoEnderecamento::Agrupado, 1, true, "0101",
+         ScriptedReply::json(aceito()), ScriptedReply::withStatus(500, "fora do ar"), true, true},
+        {"recorded", ModoEnderecamento::Utiliza, 10, false, "", ScriptedReply::json(aceito()), ScriptedReply::rows(),
+         false, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Leitura c;
+        const TPedido p = pick(kSeparacao);
+        c.itens(kSeparacao, {item(kSeparacao, 500, 9001, 10, "ARROZ", 10)});
+        c.scan(kSeparacao, p, {k.etiqueta ? etiqueta(10, "ARROZ", "PL9", 1, 1) : coletando(10, "ARROZ")});
+        c.server.onPost("SEPARACAOSETDHINICIO", k.inicio);
+        c.server.onPost("ENDERECAETQNADOCA", ScriptedReply::json(aceito()));
+        c.server.onGet("ARMAZENAGEMENDXPALLET", k.palletes);
+        c.server.onGet("SEPARACAOITENSSEPARADOS", ScriptedReply::rows());
+        TItemSeparacao i = CompoeItem(kSeparacao, c.db(), p, false, 12);
+        i.QTDNEG = k.qtd;
+        i.EDRCODBARRAS = k.endereco;
+        bool feito = !k.feito;
+        std::string erro;
+        try {
+            ConfirmaItemSeparado(kSeparacao, c.db(), *c.conn, p, i, k.modo, k.endereco, 12, &feito);
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(!erro.empty(), k.falha) << erro;
+        EXPECT_EQ(feito, k.feito);
+        if (!k.etiqueta)
+            EXPECT_EQ(c.db().rowCount("TBSEPARAITENSEPARADOS"), k.feito ? 1 : 0);
+    }
 }

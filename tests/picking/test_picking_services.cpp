@@ -3,6 +3,8 @@
 // the stored pallets.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "PickingFixture.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
@@ -299,4 +301,41 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
         BaixaListaProdutos(*k.def, c.db(), *c.conn, 12, p, "UTILIZA", std::chrono::milliseconds(0));
         EXPECT_EQ(c.server.requests().size(), 1u);
     }
+}
+
+// The picked badge of a pallet product counts the journal rows by the rule of the picked quantity: a lot
+// row counts for the item of its lot, so a lot product picked in full still shows its pallets (and the
+// tap to its picked items), as a product without lot does.
+TEST(PickingProducts, APalletProductOfALotPickedInFullShowsItsPallets)
+{
+    Servicos c;
+    c.server.onGet("SEPARACAOITE",
+                   ScriptedReply::rows({item(kSeparacao, 500, 9001, 60, "ÓLEO", 24,
+                                             {{"QTDPALLET", 24}, {"TIPCONTEST", "L"}, {"CONTROLE", "L7"}}),
+                                        item(kSeparacao, 500, 9001, 70, "VINAGRE", 48,
+                                             {{"QTDPALLET", 24}, {"TIPCONTEST", "L"}})}));
+    GetSeparaITE(kSeparacao, c.db(), *c.conn, 12, 3, 9001, 500, 7);
+    struct Separado {
+        int codprod;
+        const char* controle;
+        double qtd;
+        const char* ocorrencia;
+    };
+    for (const Separado& l : {Separado{60, "L7", 24, "N"}, Separado{70, "L1", 24, "N"},
+                              Separado{70, "L2", 24, "N"}, Separado{60, "L8", 5, "N"}}) {
+        SqlQuery q(c.db(), "INSERT INTO TBSEPARAITENSEPARADOS (CODPROD, CONTROLE, NUNOTA, ORDEMCARGA, SEQUENCIACOL,"
+                           " CODEMP, QTDNEG, QTDNEGVOA, TIPCONTEST, IDMOBILE, ENVIADO, OCORRENCIA) VALUES (:P, :C, 9001,"
+                           " 500, 7, 3, :Q, :Q, 'L', :ID, 'S', :O)");
+        q.bind("P", l.codprod).bind("C", l.controle).bind("Q", l.qtd).bind("O", l.ocorrencia);
+        q.bind("ID", std::to_string(l.codprod) + l.controle);
+        q.exec();
+    }
+    const TPedido p = pick(500, 9001);
+    const auto contagens = TContagensPallets::Ler(kSeparacao, c.db(), p);
+    std::map<std::int64_t, std::string> separados;
+    for (const auto& l : AbreConsultaProdutos(kSeparacao, c.db(), p))
+        separados[::InteiroDaLinha(l, "CODPROD")] = TextosDoProduto(l, contagens, {}).separados;
+    // The row of lot L8 is another lot's: it counts neither in the quantity nor in the badge of L7.
+    EXPECT_EQ(separados[60], "1 x 24");
+    EXPECT_EQ(separados[70], "2 x 24");
 }
