@@ -182,6 +182,23 @@ TEST_F(Tela, ConfirmLooksTheAddressUpPostsAndRefreshesProductivity)
     EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 2);
 }
 
+TEST_F(Tela, TheControlRowShowsOnlyForTheControlTypesThatTypeOne)
+{
+    const struct {
+        const char* tipo;
+        bool shown;
+    } cases[] = {{"P", true}, {"L", false}, {"V", true}, {"E", false}, {"C", false}, {"I", true}};
+    for (const auto& c : cases) {
+        shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"TIPCONTEST", c.tipo}})}));
+        scan("ETQ123");
+        ASSERT_TRUE(w("LayCompoeLote")->isVisible()) << c.tipo;
+        EXPECT_EQ(w("ListBoxItemControle")->isVisible(), c.shown) << c.tipo;
+        EXPECT_EQ(w("EdControle")->isEnabled(), c.shown) << c.tipo;
+        ASSERT_TRUE(tap(w("BtCompoeloteVoltar")));
+        ASSERT_TRUE(idle());
+    }
+}
+
 TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
 {
     // A label without pallet: the quantity is typed, and posted as typed.
