@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -40,6 +41,10 @@ constexpr QRgb kVerde = 0xFF14483B;
 
 // The values of the last pallet QR label read, one set for the whole program.
 TQrCodeBipado GQrCodeBipado;
+
+// The put-away screen now open, if any: the menu opens one at a time, so that there is never a second
+// screen, hidden behind the first, refreshing the tasks with timers of its own.
+QPointer<TFrmArmazenagem> gFrmArmazenagem;
 
 QString q(const std::string& text)
 {
@@ -245,7 +250,7 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
     connect(BtCargaParcial, &QPushButton::clicked, this, [this] {
         if (Ocupada())
             return;
-        TimerTarefas->start();
+        ReiniciaTarefas();
         CriaListaProdutividade();
     });
     connect(BtTecladoCodBarras, &QPushButton::clicked, this, [this] {
@@ -489,12 +494,14 @@ void TFrmArmazenagem::FormShow()
     AplicaEstiloForm(this, QStringLiteral("PanelBlue"));
     MarcaSegundoPlano(false);
     OcultarTeclado();
-    TimerTarefas->start();
+    ReiniciaTarefas();
     CriaListaProdutividade();
 }
 
 void TFrmArmazenagem::FormClose()
 {
+    if (gFrmArmazenagem == this)
+        gFrmArmazenagem = nullptr;
     TimerCodBarras->stop();
     TimerTarefas->stop();
     TimerEndereco->stop();
@@ -856,7 +863,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
             LayCompoeLote->hide();
             leitura_.reset();
             enderecoEncontrado_.reset();
-            TimerTarefas->start();
+            ReiniciaTarefas();
             Contexto().ToastSucesso(QStringLiteral("Endereçamento realizado!"));
             if (r->armazenagem.FalhaProdutividade.empty()) {
                 ListaPRODUT(r->produtividade);
@@ -888,11 +895,20 @@ void TFrmArmazenagem::FocoAposConfirmar()
 
 // --- tasks and productivity -----------------------------------------------------------------------
 
+void TFrmArmazenagem::ReiniciaTarefas()
+{
+    // A closed screen never refreshes: a continuation or a tap that comes after the close starts nothing.
+    if (aberta())
+        TimerTarefas->start();
+    else
+        TimerTarefas->stop();
+}
+
 void TFrmArmazenagem::TimerTarefasTimer()
 {
-    TimerTarefas->start();
-    // Only while the screen is idle; never over another worker of the screen.
-    if (Ocupada() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
+    ReiniciaTarefas();
+    // Only while the screen is open, shown and idle; never over another worker of the screen.
+    if (!aberta() || !isVisible() || Ocupada() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
         tbcArmazenagem->currentWidget() != tbProdutos || !EdCodBarras->text().isEmpty() || LayCompoeLote->isVisible() ||
         CaixaVisivel())
         return;
@@ -1168,7 +1184,14 @@ void TFrmArmazenagem::BtVoltarProdxEndClick()
 void RegistraTelasArmazenagem()
 {
     TMenuScreens::Register(MenuEntry::Armazenagem, [](TFPrincipal& principal) {
+        // An opening while the screen is open (a tap delivered twice, an opening from elsewhere) shows
+        // that screen again instead of building a second one.
+        if (gFrmArmazenagem && gFrmArmazenagem->aberta()) {
+            gFrmArmazenagem->Abrir();
+            return;
+        }
         auto* tela = new TFrmArmazenagem(principal);
+        gFrmArmazenagem = tela;
         tela->AbrirArmazenagem();
     });
 }

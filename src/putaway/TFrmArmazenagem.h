@@ -79,6 +79,8 @@ private:
     void ConfirmarLote(double qtdNeg, const std::string& endereco);
     void FocoAposConfirmar();
 
+    // Starts the 10-second period of the task refresh anew, while the screen is open.
+    void ReiniciaTarefas();
     void TimerTarefasTimer();
     void DelegaTarefas();
     void MostraResumoTarefas(const std::optional<armazenagem::TResumoTarefas>& resumo);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -320,4 +321,65 @@ TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
     ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
     EXPECT_EQ(w<QLabel>("LbQtdPallet")->text(), "2 PALETES");
     EXPECT_EQ(w<QLabel>("LbIdeProduto")->text(), "ARROZ");
+}
+
+// The idle refresh over the screen's life: each tick of the open screen's timer asks for the tasks at most
+// once, a second opening from the menu while the screen is open builds no second screen (and no second
+// timer), and a closed screen asks for nothing, also when it was closed while a refresh ran.
+TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
+{
+    const auto pedidos = [&] { return shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size(); };
+    const auto telas = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shell.form->findChildren<TFrmArmazenagem*>().size();
+    };
+    // Ticks of the open screen's timer, quickened, against the requests that reached the server meanwhile.
+    const auto confere = [&](const char* passo) {
+        auto* aberta = qobject_cast<TFrmArmazenagem*>(shell.form->TelaAtiva());
+        ASSERT_NE(aberta, nullptr) << passo;
+        auto* t = aberta->findChild<QTimer*>("TimerTarefas");
+        t->setInterval(30);
+        t->start();
+        ASSERT_TRUE(waitUntil([&] { return !aberta->Worker().running(); })) << passo;
+        const auto antes = pedidos();
+        QSignalSpy ticks(t, &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return ticks.count() >= 12; })) << passo;
+        ASSERT_TRUE(waitUntil([&] { return !aberta->Worker().running(); })) << passo;
+        const auto feitos = pedidos() - antes;
+        EXPECT_GE(feitos, 1u) << passo;
+        EXPECT_LE(feitos, static_cast<std::size_t>(ticks.count())) << passo;
+    };
+    const auto fecha = [&](const char* passo) {
+        ASSERT_TRUE(tap(w("BtVoltarTarefas"))) << passo;
+        ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; })) << passo;
+        const auto depois = pedidos();
+        QTest::qWait(400);  // many periods of the quickened timer
+        EXPECT_EQ(pedidos(), depois) << passo;
+        EXPECT_EQ(telas(), 0) << passo;
+    };
+    const auto abre = [&] {
+        shell.form->AbrirEntrada(MenuEntry::Armazenagem);
+        tela = qobject_cast<TFrmArmazenagem*>(shell.form->TelaAtiva());
+        ASSERT_NE(tela, nullptr);
+    };
+
+    confere("aberta");
+    abre();  // opened again while open
+    EXPECT_EQ(telas(), 1);
+    confere("aberta de novo");
+    fecha("fechada");
+
+    abre();
+    confere("reaberta");
+    // Closed while a refresh runs: the screen goes once the refresh has ended, and asks nothing more.
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
+                       dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}).after(std::chrono::milliseconds(300)));
+    timer("TimerTarefas")->setInterval(30);
+    timer("TimerTarefas")->start();
+    ASSERT_TRUE(waitUntil([&] { return tela->Worker().running(); }));
+    fecha("fechada durante a atualização");
+
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}));
+    abre();
+    confere("reaberta depois da atualização");
 }
