@@ -17,6 +17,7 @@
 #include "shell/ShellFixture.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/Notificacao.h"
 
 using namespace testsupport;
 using namespace armazenagemtest;
@@ -198,6 +199,22 @@ TEST_F(Tela, TheControlRowShowsOnlyForTheControlTypesThatTypeOne)
         ASSERT_TRUE(tap(w("BtCompoeloteVoltar")));
         ASSERT_TRUE(idle());
     }
+}
+
+TEST_F(Tela, TheBackArrowStaysInSightAndInReachWhileTheSuccessToastShows)
+{
+    scan("ETQ123");
+    address("EDR-A0102");
+    ASSERT_EQ(shell.toast(), "Endereçamento realizado!");
+    QWidget* band = TLoading::current() ? TLoading::current()->findChild<QWidget*>("ToastBand") : nullptr;
+    ASSERT_NE(band, nullptr);
+    QWidget* voltar = w("BtVoltarTarefas");
+    const QRect faixa(band->mapTo(band->window(), QPoint(0, 0)), band->size());
+    const QRect seta(voltar->mapTo(voltar->window(), QPoint(0, 0)), voltar->size());
+    EXPECT_FALSE(faixa.intersects(seta)) << faixa.y() << " " << seta.bottom();
+    ASSERT_TRUE(tap(voltar));
+    EXPECT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; }));
+    EXPECT_NE(TLoading::current(), nullptr);  // the toast still showing
 }
 
 TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
