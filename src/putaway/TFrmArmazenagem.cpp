@@ -1,19 +1,12 @@
 #include "putaway/TFrmArmazenagem.h"
 
 #include <QDate>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QStyle>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
@@ -24,6 +17,10 @@
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
 #include "platform/AppError.h"
+#include "putaway/ArmazenagemUi.h"
+#include "putaway/PaginaCompoeLote.h"
+#include "putaway/PaginaEnderecos.h"
+#include "putaway/PaginaProdutos.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -31,13 +28,11 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
-#include "toolkit/Widgets.h"
 
 using namespace armazenagem;
+using namespace armazenagemui;
 
 namespace {
-
-constexpr QRgb kVerde = 0xFF14483B;
 
 // The values of the last pallet QR label read, one set for the whole program.
 TQrCodeBipado GQrCodeBipado;
@@ -46,101 +41,7 @@ TQrCodeBipado GQrCodeBipado;
 // screen, hidden behind the first, refreshing the tasks with timers of its own.
 QPointer<TFrmArmazenagem> gFrmArmazenagem;
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
 using telaui::named;
-
-QLabel* rotulo(QWidget* parent, const QString& text, int px, bool bold, QRgb colour, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromUtf8(name));
-    l->setFont(toolkit::pixelFont(px, bold));
-    toolkit::setTextColour(l, colour);
-    l->setWordWrap(true);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const QString& text, const char* name, int w = 48, int h = 44)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    if (w > 0)
-        b->setFixedSize(w, h);
-    else
-        b->setFixedHeight(h);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLineEdit* campo(QWidget* parent, const QString& prompt, const char* name, bool readOnly)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    e->setPlaceholderText(prompt);
-    e->setReadOnly(readOnly);
-    e->setMinimumHeight(40);
-    e->setFont(toolkit::pixelFont(18));
-    return e;
-}
-
-// A panel drawn by its own style sheet (a plain QWidget: the form's panel style is for plain frames).
-QWidget* painel(QWidget* parent, const char* name)
-{
-    auto* w = named(new QWidget(parent), name);
-    w->setAttribute(Qt::WA_StyledBackground);
-    return w;
-}
-
-QWidget* cabecalho(QWidget* parent, const QString& title, QPushButton* left, QPushButton* right)
-{
-    auto* header = painel(parent, "Cabecalho");
-    header->setStyleSheet(QStringLiteral("#Cabecalho { background: #14483B; } QPushButton { color: white; "
-                                         "background: transparent; border: none; font-size: 26px; font-weight: bold; } #Button3 { font-size: 17px; }"));
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(4, 2, 4, 2);
-    left->setParent(header);
-    h->addWidget(left);
-    auto* t = rotulo(header, title, 22, true, 0xFFFFFFFF);
-    t->setAlignment(Qt::AlignCenter);
-    h->addWidget(t, 1);
-    if (right) {
-        right->setParent(header);
-        h->addWidget(right);
-    } else {
-        h->addSpacing(left->width());
-    }
-    return header;
-}
-
-QLabel* faixa(QWidget* parent, const QString& text)
-{
-    auto* l = rotulo(parent, text, 15, true, 0xFFFFFFFF);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFixedHeight(26);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, toolkit::argb(0xFF3C3C3C));
-    l->setPalette(p);
-    return l;
-}
-
-void setTag(QObject* o, const Linha& row)
-{
-    o->setProperty("TagString", q(row.dump()));
-}
-
-Linha tagOf(const QObject* o)
-{
-    const Linha row = Linha::parse(s(o->property("TagString").toString()), nullptr, false);
-    return row.is_object() ? row : Linha::object();
-}
 
 bool ativo(const QTimer* t)
 {
@@ -159,12 +60,17 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     v->setContentsMargins(0, 0, 0, 0);
     tbcArmazenagem = named(new QStackedWidget(this), "tbcArmazenagem");
     v->addWidget(tbcArmazenagem);
-    tbProdutos = named(new QWidget, "tbProdutos");
-    TbEnderecamentoXProduto = named(new QWidget, "TbEnderecamentoXProduto");
+    produtos_ = new TPaginaProdutos;
+    enderecos_ = new TPaginaEnderecos;
+    tbProdutos = produtos_;
+    TbEnderecamentoXProduto = enderecos_;
     tbcArmazenagem->addWidget(tbProdutos);
     tbcArmazenagem->addWidget(TbEnderecamentoXProduto);
-    BuildProdutos(tbProdutos);
-    BuildEnderecos(TbEnderecamentoXProduto);
+    compoe_ = new TPaginaCompoeLote(tbProdutos, *this);
+    produtos_->Sobrepoe(compoe_);
+    LigaProdutos();
+    LigaCompoeLote();
+    LigaEnderecos();
     connect(tbcArmazenagem, &QStackedWidget::currentChanged, this, [this] { FecharTeclado(teclado); });
 
     const auto timer = [this](const char* name, int ms, void (TFrmArmazenagem::*slot)()) {
@@ -182,67 +88,18 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
 
 TFrmArmazenagem::~TFrmArmazenagem() = default;
 
-void TFrmArmazenagem::BuildProdutos(QWidget* page)
+void TFrmArmazenagem::LigaProdutos()
 {
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto* main = named(new QWidget(page), "LayProdutos");
-    grid->addWidget(main, 0, 0);
-    auto* v = new QVBoxLayout(main);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(6);
-
-    BtVoltarTarefas = botao(main, QStringLiteral("‹"), "BtVoltarTarefas");
-    BtCargaParcial = botao(main, QStringLiteral("↻"), "BtCargaParcial");
-    v->addWidget(cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial));
-
-    auto* bar = new QWidget(main);
-    auto* b = new QHBoxLayout(bar);
-    b->setContentsMargins(8, 4, 8, 4);
-    BtTecladoCodBarras = botao(bar, QStringLiteral("⌨"), "BtTecladoCodBarras");
-    EdCodBarras = campo(bar, QStringLiteral(" Código de barras"), "EdCodBarras", false);
-    BtEnviarCodBarras = botao(bar, QStringLiteral("➜"), "BtEnviarCodBarras");
-    b->addWidget(BtTecladoCodBarras);
-    b->addWidget(EdCodBarras, 1);
-    b->addWidget(BtEnviarCodBarras);
-    v->addWidget(bar);
-
-    Rectarefas = painel(main, "Rectarefas");
-    Rectarefas->setStyleSheet(QStringLiteral("#Rectarefas { background: #14483B; border-radius: 8px; }"));
-    auto* t = new QVBoxLayout(Rectarefas);
-    t->setContentsMargins(10, 6, 10, 8);
-    auto* tituloTarefas = rotulo(Rectarefas, QStringLiteral("TAREFAS PENDENTES"), 14, true, 0xFFFFD966);
-    tituloTarefas->setAlignment(Qt::AlignCenter);
-    t->addWidget(tituloTarefas);
-    auto* linha = new QHBoxLayout;
-    LbIdeProduto = rotulo(Rectarefas, QStringLiteral("IDE PRODUTO"), 18, true, 0xFFFFFFFF, "LbIdeProduto");
-    LbQtdPallet = rotulo(Rectarefas, QStringLiteral("0"), 21, true, 0xFFFFFFFF, "LbQtdPallet");
-    LbQtdPallet->setWordWrap(false);
-    linha->addWidget(LbIdeProduto, 1);
-    linha->addWidget(LbQtdPallet);
-    t->addLayout(linha);
-    LbLocalizacaoProdutoPallet =
-        rotulo(Rectarefas, QStringLiteral("LOCALIZAÇAO ATUAL DO PALETE"), 16, false, 0xFFFFFFFF, "LbLocalizacaoProdutoPallet");
-    t->addWidget(LbLocalizacaoProdutoPallet);
-    auto* tarefasMargem = new QHBoxLayout;
-    tarefasMargem->setContentsMargins(8, 0, 8, 0);
-    tarefasMargem->addWidget(Rectarefas);
-    v->addLayout(tarefasMargem);
-    Rectarefas->hide();
-
-    v->addWidget(faixa(main, QStringLiteral("TAREFAS EXECUTADAS")));
-    LvProdutDia = named(new QListWidget(main), "LvProdutDia");
-    LvProdutDia->setSelectionMode(QAbstractItemView::NoSelection);
-    LvProdutDia->setFocusPolicy(Qt::NoFocus);
-    LvProdutDia->setAlternatingRowColors(true);
-    LvProdutDia->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    LvProdutDia->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LvProdutDia->setMinimumHeight(80);
-    v->addWidget(LvProdutDia, 1);
-
-    BuildCompoeLote(page);
-    grid->addWidget(LayCompoeLote, 0, 0);
-    LayCompoeLote->hide();
+    BtVoltarTarefas = produtos_->BtVoltarTarefas;
+    BtCargaParcial = produtos_->BtCargaParcial;
+    BtTecladoCodBarras = produtos_->BtTecladoCodBarras;
+    EdCodBarras = produtos_->EdCodBarras;
+    BtEnviarCodBarras = produtos_->BtEnviarCodBarras;
+    Rectarefas = produtos_->Rectarefas;
+    LbIdeProduto = produtos_->LbIdeProduto;
+    LbQtdPallet = produtos_->LbQtdPallet;
+    LbLocalizacaoProdutoPallet = produtos_->LbLocalizacaoProdutoPallet;
+    LvProdutDia = produtos_->LvProdutDia;
     // The storage address is read into the open panel.
     RegistraLeitura(LayCompoeLote, EdEnderecamento);
 
@@ -270,93 +127,28 @@ void TFrmArmazenagem::BuildProdutos(QWidget* page)
     });
 }
 
-void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
+void TFrmArmazenagem::LigaCompoeLote()
 {
-    LayCompoeLote = painel(page, "LayCompoeLote");
-    LayCompoeLote->setStyleSheet(QStringLiteral("#LayCompoeLote { background: white; }"));
-    auto* v = new QVBoxLayout(LayCompoeLote);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    BtCompoeloteVoltar = botao(LayCompoeLote, QStringLiteral("‹"), "BtCompoeloteVoltar");
-    auto* header = cabecalho(LayCompoeLote, QString(), BtCompoeloteVoltar, nullptr);
-    LbIDPallet = header->findChildren<QLabel*>().first();
-    LbIDPallet->setObjectName(QStringLiteral("LbIDPallet"));
-    LbIDPallet->setText(QStringLiteral("INFORMAÇÕES"));
-    v->addWidget(header);
-
-    auto* ListBox1 = named(new QScrollArea(LayCompoeLote), "ListBox1");
-    ListBox1->setWidgetResizable(true);
-    ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget;
-    auto* r = new QVBoxLayout(rows);
-    r->setContentsMargins(10, 8, 10, 8);
-    r->setSpacing(8);
-    ListBox1->setWidget(rows);
-    v->addWidget(ListBox1, 1);
-
-    const auto item = [&](const char* name) {
-        auto* w = named(new QWidget(rows), name);
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(2);
-        r->addWidget(w);
-        return w;
-    };
-    auto* atual = item("ListBoxItemEnderecoAtual");
-    LBEnderecoAtual = rotulo(atual, QString(), 16, true, 0xFFB22222, "LBEnderecoAtual");
-    atual->layout()->addWidget(LBEnderecoAtual);
-    auto* produto = item("ListBoxItemProduto");
-    EdProduto = campo(produto, QStringLiteral("Descrição do produto"), "EdProduto", true);
-    produto->layout()->addWidget(EdProduto);
-    ListBoxItemControle = item("ListBoxItemControle");
-    EdControle = campo(ListBoxItemControle, QStringLiteral("Controle"), "EdControle", true);
-    ListBoxItemControle->layout()->addWidget(EdControle);
-    ListBoxItemParceiro = item("ListBoxItemParceiro");
-    EdParceiro = campo(ListBoxItemParceiro, QStringLiteral("Descrição do Parceiro"), "EdParceiro", true);
-    ListBoxItemParceiro->layout()->addWidget(EdParceiro);
-
-    auto* qtde = item("ListBoxItemQtde");
-    RecPedidoxItem = painel(qtde, "RecPedidoxItem");
-    RecPedidoxItem->setStyleSheet(QStringLiteral("#RecPedidoxItem { background: #E8F0EE; border-radius: 6px; }"));
-    auto* rp = new QHBoxLayout(RecPedidoxItem);
-    rp->setContentsMargins(8, 4, 8, 4);
-    rp->addWidget(rotulo(RecPedidoxItem, QStringLiteral("Pedido / Item:"), 15, false, 0xFF3C3C3C));
-    LbPedidoxItem = rotulo(RecPedidoxItem, QString(), 16, true, kVerde, "LbPedidoxItem");
-    rp->addWidget(LbPedidoxItem, 1);
-    qtde->layout()->addWidget(RecPedidoxItem);
-    auto* linhaQtde = new QHBoxLayout;
-    linhaQtde->addWidget(rotulo(qtde, QStringLiteral("Qtde."), 16, true, 0xFF3C3C3C));
-    EdQtde = campo(qtde, QStringLiteral("1"), "EdQtde", false);
-    CampoDeQuantidade(EdQtde);
-    TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    EdQtde->setFixedWidth(110);
-    EdUnidade = campo(qtde, QStringLiteral("Unidade"), "EdUnidade", true);
-    linhaQtde->addWidget(EdQtde);
-    linhaQtde->addWidget(EdUnidade, 1);
-    static_cast<QVBoxLayout*>(qtde->layout())->addLayout(linhaQtde);
-    QtdTotal = rotulo(qtde, QString(), 15, false, 0xFF3C3C3C, "QtdTotal");
-    qtde->layout()->addWidget(QtdTotal);
-
-    ListBoxItemEnderecamento = item("ListBoxItemEnderecamento");
-    auto* linhaEnd = new QHBoxLayout;
-    EdEnderecamento = campo(ListBoxItemEnderecamento, QStringLiteral("ENDEREÇO"), "EdEnderecamento", false);
-    EdEnderecamento->setFont(toolkit::pixelFont(20, true));
-    TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    BtBuscarEnderecos = botao(ListBoxItemEnderecamento, QStringLiteral("☰"), "BtBuscarEndereços");
-    linhaEnd->addWidget(EdEnderecamento, 1);
-    linhaEnd->addWidget(BtBuscarEnderecos);
-    static_cast<QVBoxLayout*>(ListBoxItemEnderecamento->layout())->addLayout(linhaEnd);
-    LbEnderecamentoDescrResumida = rotulo(ListBoxItemEnderecamento, QStringLiteral("DESCRIÇÃO DO ENDEREÇO"), 17, true,
-                                          kVerde, "LbEnderecamentoDescrResumida");
-    ListBoxItemEnderecamento->layout()->addWidget(LbEnderecamentoDescrResumida);
-
-    auto* confirmar = item("ListBoxItem3");
-    BtConfirmarLote = botao(confirmar, QStringLiteral("CONFIRMAR"), "BtConfirmarLote", 0, 56);
-    BtConfirmarLote->setStyleSheet(QStringLiteral("QPushButton { background: #14483B; color: white; font-size: 20px; "
-                                                  "font-weight: bold; border-radius: 8px; }"));
-    confirmar->layout()->addWidget(BtConfirmarLote);
-    r->addStretch(1);
+    LayCompoeLote = compoe_;
+    LayCompoeLote->hide();
+    BtCompoeloteVoltar = compoe_->BtCompoeloteVoltar;
+    LbIDPallet = compoe_->LbIDPallet;
+    LBEnderecoAtual = compoe_->LBEnderecoAtual;
+    EdProduto = compoe_->EdProduto;
+    ListBoxItemControle = compoe_->ListBoxItemControle;
+    EdControle = compoe_->EdControle;
+    ListBoxItemParceiro = compoe_->ListBoxItemParceiro;
+    EdParceiro = compoe_->EdParceiro;
+    RecPedidoxItem = compoe_->RecPedidoxItem;
+    LbPedidoxItem = compoe_->LbPedidoxItem;
+    EdQtde = compoe_->EdQtde;
+    EdUnidade = compoe_->EdUnidade;
+    QtdTotal = compoe_->QtdTotal;
+    ListBoxItemEnderecamento = compoe_->ListBoxItemEnderecamento;
+    EdEnderecamento = compoe_->EdEnderecamento;
+    BtBuscarEnderecos = compoe_->BtBuscarEnderecos;
+    LbEnderecamentoDescrResumida = compoe_->LbEnderecamentoDescrResumida;
+    BtConfirmarLote = compoe_->BtConfirmarLote;
 
     connect(BtCompoeloteVoltar, &QPushButton::clicked, this, [this] {
         if (Worker().running())
@@ -365,14 +157,6 @@ void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
         CriaListaProdutividade();
     });
     connect(EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
-    connect(EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
-        // Upper case, as the addresses are written, however the text arrives.
-        if (text != text.toUpper()) {
-            const int pos = EdEnderecamento->cursorPosition();
-            EdEnderecamento->setText(text.toUpper());
-            EdEnderecamento->setCursorPosition(pos);
-        }
-    });
     connect(BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtConfirmarLoteClick(); }); });
     connect(BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
@@ -382,94 +166,19 @@ void TFrmArmazenagem::BuildCompoeLote(QWidget* page)
     });
 }
 
-void TFrmArmazenagem::BuildEnderecos(QWidget* page)
+void TFrmArmazenagem::LigaEnderecos()
 {
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(6);
-    BtVoltarProdxEnd = botao(page, QStringLiteral("‹"), "BtVoltarProdxEnd");
-    Button3 = botao(page, QStringLiteral("Listar todos"), "Button3", 140, 44);
-    v->addWidget(cabecalho(page, QStringLiteral("ENDEREÇOS"), BtVoltarProdxEnd, Button3));
-
-    auto* legenda = new QHBoxLayout;
-    legenda->setContentsMargins(10, 0, 10, 0);
-    const auto indicador = [&](const QString& text, const char* colour) {
-        auto* dot = new QLabel(page);
-        dot->setFixedSize(16, 16);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(QString::fromLatin1(colour)));
-        legenda->addWidget(dot);
-        legenda->addWidget(rotulo(page, text, 14, false, 0xFF3C3C3C));
-        legenda->addSpacing(16);
-    };
-    indicador(QStringLiteral("Mesmo Pedido"), "#1E64C8");
-    indicador(QStringLiteral("Mesmo Cliente"), "#008000");
-    legenda->addStretch(1);
-    v->addLayout(legenda);
-    LbEndxProdDescrProd = rotulo(page, QStringLiteral("NOME DO PRODUTO"), 17, true, kVerde, "LbEndxProdDescrProd");
-    LbEndxProdDescrProd->setContentsMargins(10, 0, 10, 0);
-    v->addWidget(LbEndxProdDescrProd);
-
-    const auto linhaBotoes = [&](const char* layName, const char* listName, QPushButton*& prior, QPushButton*& next,
-                                 const char* priorName, const char* nextName, QScrollArea*& area) {
-        auto* lay = named(new QWidget(page), layName);
-        auto* h = new QHBoxLayout(lay);
-        h->setContentsMargins(4, 0, 4, 0);
-        prior = botao(lay, QStringLiteral("‹"), priorName, 36, 48);
-        next = botao(lay, QStringLiteral("›"), nextName, 36, 48);
-        area = named(new QScrollArea(lay), listName);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidgetResizable(true);
-        area->setFixedHeight(52);
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(5);
-        row->addStretch(1);
-        area->setWidget(content);
-        h->addWidget(prior);
-        h->addWidget(area, 1);
-        h->addWidget(next);
-        v->addWidget(lay);
-        lay->hide();
-        QScrollArea* a = area;
-        QPushButton* p = prior;
-        QPushButton* n = next;
-        connect(prior, &QPushButton::clicked, this, [a] { a->horizontalScrollBar()->setValue(a->horizontalScrollBar()->value() - 300); });
-        connect(next, &QPushButton::clicked, this, [a] { a->horizontalScrollBar()->setValue(a->horizontalScrollBar()->value() + 300); });
-        connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, a, p, n] { AtualizaSetas(a, p, n); });
-        connect(area->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this, a, p, n] { AtualizaSetas(a, p, n); });
-        return lay;
-    };
-    LayListaArmazem = linhaBotoes("LayListaArmazem", "ListBoxARMAZEM", BtPriorArmazem, BtNextArmazem, "BtPriorArmazem",
-                                  "BtNextArmazem", ListBoxARMAZEM);
-    LayListaRua = linhaBotoes("LayListaRua", "ListBoxRUA", LayPriorRua, LayNextRua, "LayPriorRua", "LayNextRua", ListBoxRUA);
-
-    auto* holder = new QWidget(page);
-    auto* g = new QGridLayout(holder);
-    g->setContentsMargins(0, 0, 0, 0);
-    LbNenhumEndereco = rotulo(holder, QStringLiteral("Nenhum Endereço Disponível"), 18, true, 0xFF7F7F7F, "LbNenhumEndereco");
-    LbNenhumEndereco->setAlignment(Qt::AlignCenter);
-    lvEnderecos = named(new QListWidget(holder), "lvEnderecos");
-    lvEnderecos->setSelectionMode(QAbstractItemView::NoSelection);
-    lvEnderecos->setFocusPolicy(Qt::NoFocus);
-    lvEnderecos->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    lvEnderecos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->addWidget(LbNenhumEndereco, 0, 0);
-    g->addWidget(lvEnderecos, 0, 0);
-    v->addWidget(holder, 1);
-
+    BtVoltarProdxEnd = enderecos_->BtVoltarProdxEnd;
+    Button3 = enderecos_->Button3;
+    LbEndxProdDescrProd = enderecos_->LbEndxProdDescrProd;
+    LayListaArmazem = enderecos_->LayListaArmazem;
+    LayListaRua = enderecos_->LayListaRua;
+    lvEnderecos = enderecos_->lvEnderecos;
     connect(BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
-    connect(lvEnderecos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        RunGuarded(this, [this, item] {
-            const TLinhaEndereco linha = LinhaEndereco(Linha::parse(s(item->data(Qt::UserRole).toString())));
-            if (!linha.Grupo)
-                SelecionaEndereco(q(linha.CodBarras));
-        });
-    });
+    enderecos_->AoEscolherEndereco = [this](const QString& code) { SelecionaEndereco(code); };
 }
+
 
 // --- opening, showing, keys ------------------------------------------------------------------------
 
@@ -654,58 +363,15 @@ void TFrmArmazenagem::PassoFoco()
 
 void TFrmArmazenagem::LimpaComposicaoLote()
 {
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdQtde, EdUnidade, EdEnderecamento}) {
-        e->clear();
-        e->setProperty("TagString", QString());
-    }
-    for (QLabel* l : {QtdTotal, LbEnderecamentoDescrResumida, LBEnderecoAtual, LbPedidoxItem}) {
-        l->clear();
-        l->setProperty("TagString", QString());
-    }
-    EdEnderecamento->setPlaceholderText(QStringLiteral("ENDEREÇO"));
+    compoe_->Limpa();
     enderecoEncontrado_.reset();
 }
 
 void TFrmArmazenagem::CompoeLote()
 {
     TLeituraArmazenagem l = armazenagem::CompoeLote(DMConn(), GCodEmpPreferencial, separadores_);
-    LimpaComposicaoLote();
-    setTag(EdProduto, l.LinhaProduto);
-    EdProduto->setText(q(l.DescrProd));
-    ListBoxItemParceiro->setVisible(l.MostraParceiro);
-    if (l.MostraParceiro) {
-        setTag(EdParceiro, l.LinhaProduto);
-        EdParceiro->setText(q(l.RazaoSocial));
-    }
-    RecPedidoxItem->setVisible(!l.TextoPedidoItem.empty());
-    if (!l.TextoPedidoItem.empty()) {
-        setTag(LbPedidoxItem, l.LinhaProduto);
-        LbPedidoxItem->setText(q(l.TextoPedidoItem));
-    }
-    if (l.ControleVisivel) {
-        setTag(EdControle, l.LinhaControle);
-        EdControle->setText(q(l.Controle));
-    }
-    setTag(EdUnidade, l.LinhaUnidade);
-    EdUnidade->setText(q(l.TextoUnidade));
-    EdQtde->setText(q(l.TextoQtde));
-    if (!l.Cabecalho.empty())
-        LbIDPallet->setText(q(l.Cabecalho));
-    LBEnderecoAtual->setText(q(l.EnderecoAtual));
-    LBEnderecoAtual->parentWidget()->setVisible(!l.EnderecoAtual.empty());
-    if (!l.Sugestao.empty())
-        EdEnderecamento->setPlaceholderText(q(l.Sugestao));
-    LbIDPallet->show();
-
-    if (l.RowControle != EstadoLinhaControle::Mantem) {
-        const bool mostra = l.RowControle == EstadoLinhaControle::Mostra;
-        EdControle->setEnabled(mostra);
-        ListBoxItemControle->setVisible(mostra);
-    }
-    EdQtde->setEnabled(l.QtdeEditavel);
-    EdUnidade->setEnabled(l.QtdeEditavel);
-    EdEnderecamento->setEnabled(l.Enderecamento);
-    ListBoxItemEnderecamento->setVisible(l.Enderecamento);
+    compoe_->Mostra(l);
+    enderecoEncontrado_.reset();
     leitura_ = std::move(l);
     LayCompoeLote->show();
     LayCompoeLote->raise();
@@ -951,20 +617,12 @@ void TFrmArmazenagem::DelegaTarefas()
 
 void TFrmArmazenagem::LimpaResumoTarefas()
 {
-    Rectarefas->hide();
-    LbQtdPallet->setText(QStringLiteral("0 PALETE"));
-    LbIdeProduto->clear();
-    LbLocalizacaoProdutoPallet->clear();
+    produtos_->LimpaResumoTarefas();
 }
 
 void TFrmArmazenagem::MostraResumoTarefas(const std::optional<TResumoTarefas>& resumo)
 {
-    if (!resumo)
-        return;
-    Rectarefas->show();
-    LbQtdPallet->setText(q(resumo->TextoQtd()));
-    LbIdeProduto->setText(q(resumo->DescrProd));
-    LbLocalizacaoProdutoPallet->setText(q(resumo->DescrEnd));
+    produtos_->MostraResumoTarefas(resumo);
 }
 
 void TFrmArmazenagem::CriaListaProdutividade()
@@ -990,41 +648,7 @@ void TFrmArmazenagem::CriaListaProdutividade()
 
 void TFrmArmazenagem::ListaPRODUT(const std::vector<Linha>& rows)
 {
-    LvProdutDia->setUpdatesEnabled(false);
-    LvProdutDia->clear();
-    for (const Linha& row : rows) {
-        const TCartaoProdutividade c = CartaoProdutividade(row, separadores_);
-        auto* item = new QListWidgetItem(LvProdutDia);
-        item->setData(Qt::UserRole, q(row.dump()));
-        item->setSizeHint(QSize(0, 190));
-        auto* card = named(new QWidget, "emb");
-        card->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* g = new QGridLayout(card);
-        g->setContentsMargins(10, 5, 10, 5);
-        g->setVerticalSpacing(2);
-        g->addWidget(rotulo(card, q(c.Pallet), 20, true, 0xFF3C3C3C, "LviProdutDiaIDPALLET"), 0, 0);
-        auto* qtd = new QLabel(q(c.Quantidade), card);
-        qtd->setObjectName(QStringLiteral("LviProdutDiaQTD"));
-        qtd->setAlignment(Qt::AlignCenter);
-        qtd->setFixedSize(75, 40);
-        qtd->setStyleSheet(QStringLiteral("background: #14483B; color: white; border-radius: 7px; font-size: 14px;"));
-        g->addWidget(qtd, 0, 1, 2, 1, Qt::AlignTop | Qt::AlignRight);
-        g->addWidget(rotulo(card, q(c.Produto), 18, true, 0xFF000000, "LviProdutDiaDESCRPROD"), 1, 0);
-        g->addWidget(rotulo(card, q(c.Parceiro), 18, false, 0xFF000000, "LviProdutDiaRAZAOSOCIAL"), 2, 0, 1, 2);
-        g->addWidget(rotulo(card, q(c.PedidoItem), 18, false, 0xFF000000, "LviProdutDiaPEDIDOXITEM"), 3, 0, 1, 2);
-        auto* enderecos = new QHBoxLayout;
-        auto* entrada = rotulo(card, c.Entrou ? QStringLiteral("▲ ") + q(c.EnderecoEntrada) : QString(), 14, false,
-                               0xFF0000FF, "LviProdutDiaENTRADA");
-        auto* saida = rotulo(card, c.Saiu ? q(c.EnderecoSaida) + QStringLiteral(" ▼") : QString(), 14, false, 0xFFFF0000,
-                             "LviProdutDiaSAIDA");
-        saida->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        enderecos->addWidget(entrada, 1);
-        enderecos->addWidget(saida, 1);
-        g->addLayout(enderecos, 4, 0, 1, 2);
-        g->setRowStretch(5, 1);
-        LvProdutDia->setItemWidget(item, card);
-    }
-    LvProdutDia->setUpdatesEnabled(true);
+    produtos_->ListaPRODUT(rows, separadores_);
 }
 
 // --- address browser ------------------------------------------------------------------------------
@@ -1044,45 +668,7 @@ void TFrmArmazenagem::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, 
         },
         [this, rows] {
             tbcArmazenagem->setCurrentWidget(TbEnderecamentoXProduto);
-            LbEndxProdDescrProd->setText(leitura_ ? q(leitura_->DescrProd) : QString());
-            lvEnderecos->clear();
-            PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), {}, {});
-            PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), {}, {});
-            LayListaRua->hide();
-            LayListaArmazem->hide();
-            for (const Linha& row : *rows) {
-                const TLinhaEndereco l = LinhaEndereco(row);
-                auto* item = new QListWidgetItem(lvEnderecos);
-                item->setData(Qt::UserRole, q(row.dump()));
-                item->setSizeHint(QSize(0, l.Grupo ? 25 : 80));
-                auto* emb = named(new QWidget, "emb");
-                emb->setAttribute(Qt::WA_TransparentForMouseEvents);
-                auto* g = new QGridLayout(emb);
-                g->setContentsMargins(5, 2, 5, 2);
-                auto* texto = rotulo(emb, q(l.Texto), 18, true, l.Grupo ? 0xFFFFFFFF : kVerde, "LbEndereco");
-                texto->setAlignment(Qt::AlignCenter);
-                if (l.Grupo)
-                    emb->setStyleSheet(QStringLiteral("#emb { background: #3C3C3C; border: 1px solid #3C3C3C; }"));
-                g->addWidget(texto, 0, 0, 1, 3);
-                const auto indicador = [&](int count, const char* colour, const char* name, int col) {
-                    if (count == 0)
-                        return;
-                    auto* ind = named(new QLabel(QString::number(count), emb), name);
-                    ind->setFixedSize(50, 20);
-                    ind->setAlignment(Qt::AlignCenter);
-                    ind->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 13px; "
-                                                      "border-radius: 10px;")
-                                           .arg(QString::fromLatin1(colour)));
-                    g->addWidget(ind, 1, col, Qt::AlignLeft);
-                };
-                if (!l.Grupo) {
-                    indicador(l.QtdPedido, "#1E64C8", "ImgMesmoPedido", 0);
-                    indicador(l.QtdParceiro, "#008000", "ImgMesmoCliente", 1);
-                    g->setColumnStretch(2, 1);
-                }
-                lvEnderecos->setItemWidget(item, emb);
-            }
-            lvEnderecos->setVisible(!rows->empty());
+            enderecos_->MostraEnderecos(*rows, leitura_ ? q(leitura_->DescrProd) : QString());
         },
         {}, {});
 }
@@ -1091,7 +677,7 @@ void TFrmArmazenagem::ListaArmazem()
 {
     if (Worker().running())
         return;
-    PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), {}, {});
+    enderecos_->PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), {}, {});
     lvEnderecos->clear();
     lvEnderecos->hide();
     TDMConn& db = DMConn();
@@ -1102,8 +688,8 @@ void TFrmArmazenagem::ListaArmazem()
             ComCliente(t, [&](TConnWS& client) { *rows = armazenagem::ListaArmazem(db, client, GCodEmpPreferencial); });
         },
         [this, rows] {
-            PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), *rows, [this](QPushButton* b) {
-                SelecionaBotao(LayListaArmazem, QStringLiteral("BtArm"), b);
+            enderecos_->PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), *rows, [this](QPushButton* b) {
+                enderecos_->SelecionaBotao(LayListaArmazem, QStringLiteral("BtArm"), b);
                 lvEnderecos->clear();
                 lvEnderecos->hide();
                 ListaRuas(TextoDaLinha(tagOf(b), "CODEND"));
@@ -1117,62 +703,20 @@ void TFrmArmazenagem::ListaRuas(const std::string& codArmazem)
 {
     if (Worker().running())
         return;
-    PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), {}, {});
+    enderecos_->PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), {}, {});
     TDMConn& db = DMConn();
     auto rows = std::make_shared<std::vector<Linha>>();
     Inicia(
         QStringLiteral("Aguarde..."), [&db, rows, codArmazem](TTrabalho&) { *rows = ConsultaRuas(db, codArmazem); },
         [this, rows] {
-            PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
-                SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);
+            enderecos_->PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
+                enderecos_->SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);
                 lvEnderecos->clear();
                 ListaEnderecos(0, 0, {}, TextoDaLinha(tagOf(b), "CODEND"));
             });
             LayListaRua->show();
         },
         {}, {});
-}
-
-void TFrmArmazenagem::PreencheBotoes(QWidget* row, const QString& prefix, const std::vector<Linha>& rows,
-                                     const std::function<void(QPushButton*)>& onClick)
-{
-    auto* area = row->findChild<QScrollArea*>();
-    auto* layout = static_cast<QHBoxLayout*>(area->widget()->layout());
-    for (QPushButton* b : area->widget()->findChildren<QPushButton*>())
-        b->deleteLater();
-    int n = 0;
-    for (const Linha& r : rows) {
-        auto* b = new QPushButton(q(TextoDaLinha(r, "DESCRENDRESUMIDA")), area->widget());
-        b->setObjectName(prefix + QString::number(++n));
-        b->setFixedSize(145, 48);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setProperty("selecionado", false);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #008000; border: 2px solid #008000; "
-                                        "border-radius: 5px; font-size: 15px; font-weight: bold; }"
-                                        "QPushButton[selecionado=\"true\"] { background: #AFEEEE; }"));
-        setTag(b, r);
-        connect(b, &QPushButton::clicked, this, [this, b, onClick] { RunGuarded(this, [&] { onClick(b); }); });
-        layout->insertWidget(layout->count() - 1, b);
-    }
-}
-
-void TFrmArmazenagem::SelecionaBotao(QWidget* row, const QString& prefix, QPushButton* chosen)
-{
-    for (int n = 1;; ++n) {
-        auto* b = row->findChild<QPushButton*>(prefix + QString::number(n));
-        if (!b)
-            break;
-        b->setProperty("selecionado", b == chosen);
-        b->style()->unpolish(b);
-        b->style()->polish(b);
-    }
-}
-
-void TFrmArmazenagem::AtualizaSetas(QScrollArea* area, QPushButton* prior, QPushButton* next)
-{
-    const QScrollBar* bar = area->horizontalScrollBar();
-    prior->setVisible(bar->value() > bar->minimum());
-    next->setVisible(bar->value() < bar->maximum());
 }
 
 void TFrmArmazenagem::BtVoltarProdxEndClick()

@@ -11,17 +11,20 @@
 #include "putaway/Armazenagem.h"
 #include "shell/TelaOperacao.h"
 
-class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class TConnWS;
 class TKelmShowMessage;
+
+namespace armazenagem {
+class TPaginaCompoeLote;
+class TPaginaEnderecos;
+class TPaginaProdutos;
+}  // namespace armazenagem
 
 // The put-away screen ("ENDEREÇAMENTO"): a pallet label is scanned and looked up, the compose panel shows
 // it with its current and suggested address, the storage address is scanned, typed or picked in the
@@ -48,9 +51,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void BuildProdutos(QWidget* page);
-    void BuildCompoeLote(QWidget* page);
-    void BuildEnderecos(QWidget* page);
+    // The wiring of each page to the screen's flow.
+    void LigaProdutos();
+    void LigaCompoeLote();
+    void LigaEnderecos();
 
     // Starts a worker with its continuations, unless one runs (then nothing is touched). Every worker's
     // end clears the main form's busy flags.
@@ -92,10 +96,6 @@ private:
                         const std::string& codRua);
     void ListaArmazem();
     void ListaRuas(const std::string& codArmazem);
-    void SelecionaBotao(QWidget* row, const QString& prefix, QPushButton* chosen);
-    void PreencheBotoes(QWidget* row, const QString& prefix, const std::vector<armazenagem::Linha>& rows,
-                        const std::function<void(QPushButton*)>& onClick);
-    void AtualizaSetas(QScrollArea* area, QPushButton* prior, QPushButton* next);
     void BtVoltarProdxEndClick();
 
     Separadores separadores_;
@@ -106,6 +106,10 @@ private:
     bool atualizandoEndereco_ = false;
     // The idle refresh has shown its failure; further failures are kept quiet until one succeeds.
     std::shared_ptr<std::atomic<bool>> falhaTarefasMostrada_ = std::make_shared<std::atomic<bool>>(false);
+
+    armazenagem::TPaginaProdutos* produtos_ = nullptr;
+    armazenagem::TPaginaCompoeLote* compoe_ = nullptr;
+    armazenagem::TPaginaEnderecos* enderecos_ = nullptr;
 
     QStackedWidget* tbcArmazenagem = nullptr;
     QWidget* tbProdutos = nullptr;
@@ -146,15 +150,8 @@ private:
     QPushButton* Button3 = nullptr;
     QLabel* LbEndxProdDescrProd = nullptr;
     QWidget* LayListaArmazem = nullptr;
-    QScrollArea* ListBoxARMAZEM = nullptr;
-    QPushButton* BtPriorArmazem = nullptr;
-    QPushButton* BtNextArmazem = nullptr;
     QWidget* LayListaRua = nullptr;
-    QScrollArea* ListBoxRUA = nullptr;
-    QPushButton* LayPriorRua = nullptr;
-    QPushButton* LayNextRua = nullptr;
     QListWidget* lvEnderecos = nullptr;
-    QLabel* LbNenhumEndereco = nullptr;
     // Timers.
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerEndereco = nullptr;
