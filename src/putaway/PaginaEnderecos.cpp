@@ -11,9 +11,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "putaway/Armazenagem.h"
 #include "putaway/ArmazenagemUi.h"
+#include "core/session/LoginValues.h"
 #include "shell/FormWorker.h"
+#include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 
 namespace armazenagem {
@@ -21,7 +25,7 @@ namespace armazenagem {
 using namespace armazenagemui;
 using telaui::named;
 
-TPaginaEnderecos::TPaginaEnderecos(QWidget* parent) : QWidget(parent)
+TPaginaEnderecos::TPaginaEnderecos(TTelaOperacao& tela, QWidget* parent) : QWidget(parent), tela_(tela)
 {
     setObjectName(QStringLiteral("TbEnderecamentoXProduto"));
     QWidget* page = this;
@@ -101,6 +105,7 @@ TPaginaEnderecos::TPaginaEnderecos(QWidget* parent) : QWidget(parent)
     g->addWidget(lvEnderecos, 0, 0);
     v->addWidget(holder, 1);
 
+    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
     connect(lvEnderecos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         RunGuarded(this, [this, item] {
             const TLinhaEndereco linha = LinhaEndereco(Linha::parse(s(item->data(Qt::UserRole).toString())));
@@ -151,6 +156,46 @@ void TPaginaEnderecos::MostraEnderecos(const std::vector<Linha>& rows, const QSt
         lvEnderecos->setItemWidget(item, emb);
     }
     lvEnderecos->setVisible(!rows.empty());
+}
+
+void TPaginaEnderecos::ListaArmazem()
+{
+    if (tela_.Worker().running())
+        return;
+    PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), {}, {});
+    lvEnderecos->clear();
+    lvEnderecos->hide();
+    TDMConn& db = tela_.DMConn();
+    auto rows = std::make_shared<std::vector<Linha>>();
+    tela_.Executa([&db, rows](TTrabalho& t) { *rows = armazenagem::ListaArmazem(db, t.Cliente(), GCodEmpPreferencial); },
+                  [this, rows] {
+                      PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), *rows, [this](QPushButton* b) {
+                          SelecionaBotao(LayListaArmazem, QStringLiteral("BtArm"), b);
+                          lvEnderecos->clear();
+                          lvEnderecos->hide();
+                          ListaRuas(TextoDaLinha(tagOf(b), "CODEND"));
+                      });
+                      LayListaArmazem->show();
+                  });
+}
+
+void TPaginaEnderecos::ListaRuas(const std::string& codArmazem)
+{
+    if (tela_.Worker().running())
+        return;
+    PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), {}, {});
+    TDMConn& db = tela_.DMConn();
+    auto rows = std::make_shared<std::vector<Linha>>();
+    tela_.Executa([&db, rows, codArmazem](TTrabalho&) { *rows = ConsultaRuas(db, codArmazem); },
+                  [this, rows] {
+                      PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
+                          SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);
+                          lvEnderecos->clear();
+                          if (AoEscolherRua)
+                              AoEscolherRua(TextoDaLinha(tagOf(b), "CODEND"));
+                      });
+                      LayListaRua->show();
+                  });
 }
 
 void TPaginaEnderecos::PreencheBotoes(QWidget* row, const QString& prefix, const std::vector<Linha>& rows,

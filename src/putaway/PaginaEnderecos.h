@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/data/LinhaDados.h"
@@ -16,25 +17,27 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class TTelaOperacao;
 
 namespace armazenagem {
 
 class TPaginaEnderecos : public QWidget {
     Q_OBJECT
 public:
-    explicit TPaginaEnderecos(QWidget* parent = nullptr);
+    // The listings run on the screen's worker.
+    explicit TPaginaEnderecos(TTelaOperacao& tela, QWidget* parent = nullptr);
 
     // An address row was tapped (a group header is not an address): its barcode.
     std::function<void(const QString& codBarras)> AoEscolherEndereco;
+    // A street was tapped: its addresses are to be listed.
+    std::function<void(const std::string& codRua)> AoEscolherRua;
 
     // The addresses of a listing, under the product's description; both button rows emptied and hidden.
     void MostraEnderecos(const std::vector<Linha>& rows, const QString& descrProd);
-    // Fills a button row (LayListaArmazem or LayListaRua) with one button per row, named the prefix and
-    // the row's number from 1; the rows' buttons that were there go. onClick gets the tapped button.
-    void PreencheBotoes(QWidget* row, const QString& prefix, const std::vector<Linha>& rows,
-                        const std::function<void(QPushButton*)>& onClick);
-    // Marks the chosen button of a row, and only it.
-    void SelecionaBotao(QWidget* row, const QString& prefix, QPushButton* chosen);
+    // "Listar todos": the whole address tree is downloaded and its warehouses listed as buttons.
+    void ListaArmazem();
+    // The streets of a warehouse, from the tree downloaded, as buttons.
+    void ListaRuas(const std::string& codArmazem);
 
     QPushButton* BtVoltarProdxEnd = nullptr;
     QPushButton* Button3 = nullptr;
@@ -51,8 +54,17 @@ public:
     QLabel* LbNenhumEndereco = nullptr;
 
 private:
+    // Fills a button row (LayListaArmazem or LayListaRua) with one button per row, named the prefix and
+    // the row's number from 1; the rows' buttons that were there go. onClick gets the tapped button.
+    void PreencheBotoes(QWidget* row, const QString& prefix, const std::vector<Linha>& rows,
+                        const std::function<void(QPushButton*)>& onClick);
+    // Marks the chosen button of a row, and only it.
+    void SelecionaBotao(QWidget* row, const QString& prefix, QPushButton* chosen);
+
     // The prior arrow shows unless the row is at its start, the next one unless at its end.
     static void AtualizaSetas(QScrollArea* area, QPushButton* prior, QPushButton* next);
+
+    TTelaOperacao& tela_;
 };
 
 }  // namespace armazenagem

@@ -61,12 +61,10 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     tbcArmazenagem = named(new QStackedWidget(this), "tbcArmazenagem");
     v->addWidget(tbcArmazenagem);
     produtos_ = new TPaginaProdutos;
-    enderecos_ = new TPaginaEnderecos;
-    tbProdutos = produtos_;
-    TbEnderecamentoXProduto = enderecos_;
-    tbcArmazenagem->addWidget(tbProdutos);
-    tbcArmazenagem->addWidget(TbEnderecamentoXProduto);
-    compoe_ = new TPaginaCompoeLote(tbProdutos, *this);
+    enderecos_ = new TPaginaEnderecos(*this);
+    tbcArmazenagem->addWidget(produtos_);
+    tbcArmazenagem->addWidget(enderecos_);
+    compoe_ = new TPaginaCompoeLote(produtos_, *this);
     produtos_->Sobrepoe(compoe_);
     LigaProdutos();
     LigaCompoeLote();
@@ -90,75 +88,46 @@ TFrmArmazenagem::~TFrmArmazenagem() = default;
 
 void TFrmArmazenagem::LigaProdutos()
 {
-    BtVoltarTarefas = produtos_->BtVoltarTarefas;
-    BtCargaParcial = produtos_->BtCargaParcial;
-    BtTecladoCodBarras = produtos_->BtTecladoCodBarras;
-    EdCodBarras = produtos_->EdCodBarras;
-    BtEnviarCodBarras = produtos_->BtEnviarCodBarras;
-    Rectarefas = produtos_->Rectarefas;
-    LbIdeProduto = produtos_->LbIdeProduto;
-    LbQtdPallet = produtos_->LbQtdPallet;
-    LbLocalizacaoProdutoPallet = produtos_->LbLocalizacaoProdutoPallet;
-    LvProdutDia = produtos_->LvProdutDia;
     // The storage address is read into the open panel.
-    RegistraLeitura(LayCompoeLote, EdEnderecamento);
+    RegistraLeitura(compoe_, compoe_->EdEnderecamento);
 
-    connect(BtVoltarTarefas, &QPushButton::clicked, this, [this] { Fechar(); });
-    connect(BtCargaParcial, &QPushButton::clicked, this, [this] {
+    connect(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { Fechar(); });
+    connect(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] {
         if (Ocupada())
             return;
         ReiniciaTarefas();
         CriaListaProdutividade();
     });
-    connect(BtTecladoCodBarras, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
+    connect(produtos_->BtTecladoCodBarras, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(teclado, HostTeclado(), produtos_->EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
     });
-    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
-    RegistraLeitura(tbProdutos, EdCodBarras);
-    connect(BtEnviarCodBarras, &QPushButton::clicked, this, [this] {
+    connect(produtos_->EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    RegistraLeitura(produtos_, produtos_->EdCodBarras);
+    connect(produtos_->BtEnviarCodBarras, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             // A refresh of the tasks running: the text waits in the barcode timer until it has ended.
             if (Worker().running() && SegundoPlano()) {
                 TimerCodBarras->start();
                 return;
             }
-            ProcessaCodigoBarras(EdCodBarras->text().trimmed());
+            ProcessaCodigoBarras(produtos_->EdCodBarras->text().trimmed());
         });
     });
 }
 
 void TFrmArmazenagem::LigaCompoeLote()
 {
-    LayCompoeLote = compoe_;
-    LayCompoeLote->hide();
-    BtCompoeloteVoltar = compoe_->BtCompoeloteVoltar;
-    LbIDPallet = compoe_->LbIDPallet;
-    LBEnderecoAtual = compoe_->LBEnderecoAtual;
-    EdProduto = compoe_->EdProduto;
-    ListBoxItemControle = compoe_->ListBoxItemControle;
-    EdControle = compoe_->EdControle;
-    ListBoxItemParceiro = compoe_->ListBoxItemParceiro;
-    EdParceiro = compoe_->EdParceiro;
-    RecPedidoxItem = compoe_->RecPedidoxItem;
-    LbPedidoxItem = compoe_->LbPedidoxItem;
-    EdQtde = compoe_->EdQtde;
-    EdUnidade = compoe_->EdUnidade;
-    QtdTotal = compoe_->QtdTotal;
-    ListBoxItemEnderecamento = compoe_->ListBoxItemEnderecamento;
-    EdEnderecamento = compoe_->EdEnderecamento;
-    BtBuscarEnderecos = compoe_->BtBuscarEnderecos;
-    LbEnderecamentoDescrResumida = compoe_->LbEnderecamentoDescrResumida;
-    BtConfirmarLote = compoe_->BtConfirmarLote;
+    compoe_->hide();
 
-    connect(BtCompoeloteVoltar, &QPushButton::clicked, this, [this] {
+    connect(compoe_->BtCompoeloteVoltar, &QPushButton::clicked, this, [this] {
         if (Worker().running())
             return;
         FechaComposicaoLote();
         CriaListaProdutividade();
     });
-    connect(EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
-    connect(BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtConfirmarLoteClick(); }); });
-    connect(BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
+    connect(compoe_->EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
+    connect(compoe_->BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtConfirmarLoteClick(); }); });
+    connect(compoe_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             if (leitura_)
                 ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {});
@@ -168,34 +137,27 @@ void TFrmArmazenagem::LigaCompoeLote()
 
 void TFrmArmazenagem::LigaEnderecos()
 {
-    BtVoltarProdxEnd = enderecos_->BtVoltarProdxEnd;
-    Button3 = enderecos_->Button3;
-    LbEndxProdDescrProd = enderecos_->LbEndxProdDescrProd;
-    LayListaArmazem = enderecos_->LayListaArmazem;
-    LayListaRua = enderecos_->LayListaRua;
-    lvEnderecos = enderecos_->lvEnderecos;
-    connect(BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
+    connect(enderecos_->BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
     enderecos_->AoEscolherEndereco = [this](const QString& code) { SelecionaEndereco(code); };
+    enderecos_->AoEscolherRua = [this](const std::string& codRua) { ListaEnderecos(0, 0, {}, codRua); };
 }
-
 
 // --- opening, showing, keys ------------------------------------------------------------------------
 
 void TFrmArmazenagem::AbrirArmazenagem()
 {
     FAguarde.Hide();
-    tbcArmazenagem->setCurrentWidget(tbProdutos);
-    LayCompoeLote->hide();
+    tbcArmazenagem->setCurrentWidget(produtos_);
+    compoe_->hide();
     {
-        const QSignalBlocker block(EdCodBarras);
-        EdCodBarras->clear();
+        const QSignalBlocker block(produtos_->EdCodBarras);
+        produtos_->EdCodBarras->clear();
     }
-    EdEnderecamento->clear();
-    BtTecladoCodBarras->show();
-    Rectarefas->hide();
+    compoe_->EdEnderecamento->clear();
+    produtos_->BtTecladoCodBarras->show();
+    produtos_->Rectarefas->hide();
     Abrir();
-    Foco(EdCodBarras);
+    Foco(produtos_->EdCodBarras);
 }
 
 void TFrmArmazenagem::FormShow()
@@ -219,19 +181,19 @@ void TFrmArmazenagem::FormClose()
 
 void TFrmArmazenagem::keyReleaseEvent(QKeyEvent* event)
 {
-    const bool produtos = tbcArmazenagem->currentWidget() == tbProdutos;
+    const bool produtos = tbcArmazenagem->currentWidget() == produtos_;
     if (event->key() == Qt::Key_Back) {
         if (!produtos)
-            BtVoltarProdxEnd->click();
-        else if (LayCompoeLote->isVisible())
-            BtCompoeloteVoltar->click();
+            enderecos_->BtVoltarProdxEnd->click();
+        else if (compoe_->isVisible())
+            compoe_->BtCompoeloteVoltar->click();
         else
-            BtVoltarTarefas->click();
+            produtos_->BtVoltarTarefas->click();
         event->accept();
         return;
     }
-    if (event->key() == 0 && event->text().isEmpty() && produtos && !LayCompoeLote->isVisible())
-        Foco(EdCodBarras);
+    if (event->key() == 0 && event->text().isEmpty() && produtos && !compoe_->isVisible())
+        Foco(produtos_->EdCodBarras);
     TTelaOperacao::keyReleaseEvent(event);
 }
 
@@ -252,11 +214,6 @@ bool TFrmArmazenagem::Inicia(const QString& aguarde, std::function<void(TTrabalh
         return false;
     Worker().ProcExcept = std::move(except);
     return true;
-}
-
-void TFrmArmazenagem::ComCliente(TTrabalho& t, const std::function<void(TConnWS&)>& f)
-{
-    f(t.Cliente());
 }
 
 bool TFrmArmazenagem::CaixaVisivel() const
@@ -283,22 +240,22 @@ void TFrmArmazenagem::Foco(QWidget* w)
 void TFrmArmazenagem::EdCodBarrasValidate()
 {
     if (TecladoVisivel() || ativo(TimerCodBarras) || ativo(TimerEndereco) || atualizandoCodBarras_ ||
-        EdCodBarras->text().trimmed().isEmpty() || !EdCodBarras->isEnabled() ||
-        tbcArmazenagem->currentWidget() != tbProdutos)
+        produtos_->EdCodBarras->text().trimmed().isEmpty() || !produtos_->EdCodBarras->isEnabled() ||
+        tbcArmazenagem->currentWidget() != produtos_)
         return;
     if (Atualizando()) {
-        const QSignalBlocker block(EdCodBarras);
-        EdCodBarras->clear();
+        const QSignalBlocker block(produtos_->EdCodBarras);
+        produtos_->EdCodBarras->clear();
         return;
     }
-    EdCodBarras->clearFocus();
+    produtos_->EdCodBarras->clearFocus();
     TimerCodBarras->start();
 }
 
 void TFrmArmazenagem::TimerCodBarrasTimer()
 {
     TimerCodBarras->stop();
-    const QString text = EdCodBarras->text().trimmed();
+    const QString text = produtos_->EdCodBarras->text().trimmed();
     if (text.isEmpty())
         return;
     // The idle task refresh holds the worker: the scan waits for it.
@@ -313,7 +270,7 @@ void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
 {
     {
         atualizandoCodBarras_ = true;
-        EdCodBarras->clear();
+        produtos_->EdCodBarras->clear();
         atualizandoCodBarras_ = false;
     }
     std::string code;
@@ -336,7 +293,7 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
         QStringLiteral("Aguarde..."),
         [this, &db, code](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) { BuscaEtiqueta(db, client, code); });
+            BuscaEtiqueta(db, t.Cliente(), code);
         },
         [this] {
             try {
@@ -348,15 +305,15 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
         },
         [this] { PassoFoco(); },
         [this] {
-            EdCodBarras->clear();
-            Foco(EdCodBarras);
+            produtos_->EdCodBarras->clear();
+            Foco(produtos_->EdCodBarras);
         });
 }
 
 void TFrmArmazenagem::PassoFoco()
 {
     if (!CaixaVisivel())
-        Foco(LayCompoeLote->isVisible() ? EdEnderecamento : EdCodBarras);
+        Foco(compoe_->isVisible() ? compoe_->EdEnderecamento : produtos_->EdCodBarras);
     if (teclado)
         teclado->Close();
 }
@@ -373,15 +330,15 @@ void TFrmArmazenagem::CompoeLote()
     compoe_->Mostra(l);
     enderecoEncontrado_.reset();
     leitura_ = std::move(l);
-    LayCompoeLote->show();
-    LayCompoeLote->raise();
+    compoe_->show();
+    compoe_->raise();
 }
 
 void TFrmArmazenagem::FechaComposicaoLote()
 {
-    LayCompoeLote->hide();
-    EdCodBarras->clear();
-    Foco(EdCodBarras);
+    compoe_->hide();
+    produtos_->EdCodBarras->clear();
+    Foco(produtos_->EdCodBarras);
 }
 
 // --- address and confirmation ---------------------------------------------------------------------
@@ -390,17 +347,17 @@ void TFrmArmazenagem::EdEnderecamentoValidate()
 {
     if (Atualizando() || ativo(TimerCodBarras) || ativo(TimerEndereco))
         return;
-    EdEnderecamento->clearFocus();
-    if (!atualizandoEndereco_ && EdEnderecamento->isEnabled())
+    compoe_->EdEnderecamento->clearFocus();
+    if (!atualizandoEndereco_ && compoe_->EdEnderecamento->isEnabled())
         TimerEndereco->start();
 }
 
 void TFrmArmazenagem::TimerEnderecoTimer()
 {
     TimerEndereco->stop();
-    const QString text = EdEnderecamento->text().trimmed();
+    const QString text = compoe_->EdEnderecamento->text().trimmed();
     if (text.isEmpty()) {
-        LbEnderecamentoDescrResumida->clear();
+        compoe_->LbEnderecamentoDescrResumida->clear();
         return;
     }
     Atribui(text);
@@ -409,9 +366,9 @@ void TFrmArmazenagem::TimerEnderecoTimer()
 void TFrmArmazenagem::SelecionaEndereco(const QString& code)
 {
     atualizandoEndereco_ = true;
-    EdEnderecamento->setText(code);
+    compoe_->EdEnderecamento->setText(code);
     atualizandoEndereco_ = false;
-    tbcArmazenagem->setCurrentWidget(tbProdutos);
+    tbcArmazenagem->setCurrentWidget(produtos_);
     Atribui(code);
 }
 
@@ -420,10 +377,10 @@ void TFrmArmazenagem::Atribui(const QString& code)
     enderecoEncontrado_.reset();
     if (code.trimmed().isEmpty()) {
         // An address without a barcode could only be guessed: nothing is looked up.
-        EdEnderecamento->clear();
-        LbEnderecamentoDescrResumida->clear();
+        compoe_->EdEnderecamento->clear();
+        compoe_->LbEnderecamentoDescrResumida->clear();
         Contexto().ToastFalha(QString::fromUtf8(kEnderecoVazio));
-        Foco(EdEnderecamento);
+        Foco(compoe_->EdEnderecamento);
         return;
     }
     TDMConn& db = DMConn();
@@ -432,31 +389,31 @@ void TFrmArmazenagem::Atribui(const QString& code)
         QStringLiteral("Aguarde..."),
         [this, &db, found, code = s(code.trimmed())](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) { *found = BuscaEndereco(db, client, code); });
+            *found = BuscaEndereco(db, t.Cliente(), code);
         },
         [this, found] {
             enderecoEncontrado_ = *found;
             if (!*found) {
-                LbEnderecamentoDescrResumida->clear();
-                EdEnderecamento->clear();
+                compoe_->LbEnderecamentoDescrResumida->clear();
+                compoe_->EdEnderecamento->clear();
                 return;
             }
-            LbEnderecamentoDescrResumida->setText(q((*found)->Descricao));
+            compoe_->LbEnderecamentoDescrResumida->setText(q((*found)->Descricao));
         },
         [this] {
             if (CaixaVisivel())
                 return;
-            if (!EdEnderecamento->text().isEmpty() && enderecoEncontrado_) {
+            if (!compoe_->EdEnderecamento->text().isEmpty() && enderecoEncontrado_) {
                 TimerConfirmarLote->start();
                 return;
             }
-            Foco(EdEnderecamento);
+            Foco(compoe_->EdEnderecamento);
             TLoading::ToastMessage(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter, nullptr,
                                    TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
         },
         [this] {
-            EdEnderecamento->clear();
-            Foco(EdEnderecamento);
+            compoe_->EdEnderecamento->clear();
+            Foco(compoe_->EdEnderecamento);
         });
 }
 
@@ -464,9 +421,9 @@ void TFrmArmazenagem::BtConfirmarLoteClick()
 {
     if (Worker().running() || !leitura_)
         return;
-    const QString text = EdEnderecamento->text().trimmed();
+    const QString text = compoe_->EdEnderecamento->text().trimmed();
     // A typed address not looked up yet is looked up first; the lookup goes on to the confirmation.
-    if (!text.isEmpty() && EdEnderecamento->isEnabled() && (!enderecoEncontrado_ || q(enderecoEncontrado_->CodBarras) != text)) {
+    if (!text.isEmpty() && compoe_->EdEnderecamento->isEnabled() && (!enderecoEncontrado_ || q(enderecoEncontrado_->CodBarras) != text)) {
         Atribui(text);
         return;
     }
@@ -481,11 +438,11 @@ void TFrmArmazenagem::BeforeConfirmarLote()
     double qtd = 0;
     std::string endereco;
     try {
-        endereco = EnderecoAPostar(*leitura_, enderecoEncontrado_, s(EdEnderecamento->text()));
-        qtd = QuantidadeAPostar(*leitura_, s(EdQtde->text()));
+        endereco = EnderecoAPostar(*leitura_, enderecoEncontrado_, s(compoe_->EdEnderecamento->text()));
+        qtd = QuantidadeAPostar(*leitura_, s(compoe_->EdQtde->text()));
     } catch (const std::exception& e) {
         MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"),
-                    [this] { Foco(EdEnderecamento->isVisible() && EdEnderecamento->isEnabled() ? EdEnderecamento : EdQtde); });
+                    [this] { Foco(compoe_->EdEnderecamento->isVisible() && compoe_->EdEnderecamento->isEnabled() ? compoe_->EdEnderecamento : compoe_->EdQtde); });
         return;
     }
     if (!EnderecoArmazenadoDoPalete(DMConn()).empty()) {
@@ -493,10 +450,10 @@ void TFrmArmazenagem::BeforeConfirmarLote()
         caixa_->KelmShowmsg(window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?"),
                             {mbCancel, mbYes}, {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
                             {[this] {
-                                 EdEnderecamento->clear();
-                                 LbEnderecamentoDescrResumida->clear();
+                                 compoe_->EdEnderecamento->clear();
+                                 compoe_->LbEnderecamentoDescrResumida->clear();
                                  enderecoEncontrado_.reset();
-                                 Foco(EdEnderecamento);
+                                 Foco(compoe_->EdEnderecamento);
                              },
                              [this, qtd, endereco] { ConfirmarLote(qtd, endereco); }});
         return;
@@ -519,27 +476,25 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
         QStringLiteral("Aguarde..."),
         [this, &db, r, leitura = *leitura_, qtdNeg, endereco, hoje](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) {
-                r->armazenagem = armazenagem::ConfirmarLote(db, client, leitura, endereco, qtdNeg, hoje);
-            });
+            r->armazenagem = armazenagem::ConfirmarLote(db, t.Cliente(), leitura, endereco, qtdNeg, hoje);
             if (r->armazenagem.FalhaProdutividade.empty())
                 r->produtividade = ConsultaProdutividade(db);
         },
         [this, r] {
-            LayCompoeLote->hide();
+            compoe_->hide();
             leitura_.reset();
             enderecoEncontrado_.reset();
             ReiniciaTarefas();
             Contexto().ToastSucesso(QStringLiteral("Endereçamento realizado!"));
             if (r->armazenagem.FalhaProdutividade.empty()) {
-                ListaPRODUT(r->produtividade);
+                produtos_->ListaPRODUT(r->produtividade, separadores_);
                 return;
             }
             // The put-away is recorded: only the list could not be brought up to date.
             MostraCaixa(QStringLiteral("AVISO"),
                         QStringLiteral("Endereçamento realizado. A produtividade não pôde ser atualizada: %1")
                             .arg(LimpaMensagemErro(q(r->armazenagem.FalhaProdutividade))),
-                        QStringLiteral("OK"), [this] { Foco(EdCodBarras); });
+                        QStringLiteral("OK"), [this] { Foco(produtos_->EdCodBarras); });
         },
         [this] { FocoAposConfirmar(); }, [this] { FocoAposConfirmar(); });
 }
@@ -548,15 +503,15 @@ void TFrmArmazenagem::FocoAposConfirmar()
 {
     if (CaixaVisivel())
         return;
-    if (!LayCompoeLote->isVisible()) {
-        EdCodBarras->clear();
-        Foco(EdCodBarras);
+    if (!compoe_->isVisible()) {
+        produtos_->EdCodBarras->clear();
+        Foco(produtos_->EdCodBarras);
         return;
     }
-    EdEnderecamento->clear();
-    LbEnderecamentoDescrResumida->clear();
+    compoe_->EdEnderecamento->clear();
+    compoe_->LbEnderecamentoDescrResumida->clear();
     enderecoEncontrado_.reset();
-    Foco(EdEnderecamento);
+    Foco(compoe_->EdEnderecamento);
 }
 
 // --- tasks and productivity -----------------------------------------------------------------------
@@ -575,7 +530,7 @@ void TFrmArmazenagem::TimerTarefasTimer()
     ReiniciaTarefas();
     // Only while the screen is open, shown and idle; never over another worker of the screen.
     if (!aberta() || !isVisible() || Ocupada() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
-        tbcArmazenagem->currentWidget() != tbProdutos || !EdCodBarras->text().isEmpty() || LayCompoeLote->isVisible() ||
+        tbcArmazenagem->currentWidget() != produtos_ || !produtos_->EdCodBarras->text().isEmpty() || compoe_->isVisible() ||
         CaixaVisivel())
         return;
     DelegaTarefas();
@@ -594,7 +549,7 @@ void TFrmArmazenagem::DelegaTarefas()
                 return;
             MarcaSegundoPlano(true);
             try {
-                ComCliente(t, [&](TConnWS& client) { BuscaTarefas(db, client); });
+                BuscaTarefas(db, t.Cliente());
                 mostrada->store(false);
             } catch (...) {
                 *falhou = true;
@@ -604,25 +559,15 @@ void TFrmArmazenagem::DelegaTarefas()
             }
         },
         [this, falhou] {
-            if (!*falhou && Rectarefas->isVisible())
-                LimpaResumoTarefas();
+            if (!*falhou && produtos_->Rectarefas->isVisible())
+                produtos_->LimpaResumoTarefas();
         },
         [this] {
             MarcaAtualizando(false);
-            MostraResumoTarefas(ResumoTarefas(DMConn()));
+            produtos_->MostraResumoTarefas(ResumoTarefas(DMConn()));
         },
         {});
     Worker().setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
-}
-
-void TFrmArmazenagem::LimpaResumoTarefas()
-{
-    produtos_->LimpaResumoTarefas();
-}
-
-void TFrmArmazenagem::MostraResumoTarefas(const std::optional<TResumoTarefas>& resumo)
-{
-    produtos_->MostraResumoTarefas(resumo);
 }
 
 void TFrmArmazenagem::CriaListaProdutividade()
@@ -634,21 +579,16 @@ void TFrmArmazenagem::CriaListaProdutividade()
         QStringLiteral("Aguarde..."),
         [this, &db, rows, hoje](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) { BaixaProdutividade(db, client, hoje, ""); });
+            BaixaProdutividade(db, t.Cliente(), hoje, "");
             *rows = ConsultaProdutividade(db);
         },
-        [this, rows] { ListaPRODUT(*rows); },
+        [this, rows] { produtos_->ListaPRODUT(*rows, separadores_); },
         [this] {
             MarcaAtualizando(false);
-            if (EdCodBarras->isVisible() && !LayCompoeLote->isVisible())
-                Foco(EdCodBarras);
+            if (produtos_->EdCodBarras->isVisible() && !compoe_->isVisible())
+                Foco(produtos_->EdCodBarras);
         },
         {});
-}
-
-void TFrmArmazenagem::ListaPRODUT(const std::vector<Linha>& rows)
-{
-    produtos_->ListaPRODUT(rows, separadores_);
 }
 
 // --- address browser ------------------------------------------------------------------------------
@@ -662,67 +602,19 @@ void TFrmArmazenagem::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, 
         QStringLiteral("Aguarde..."),
         [this, &db, rows, nunota, codParc, idPallet, codRua](TTrabalho& t) {
             MarcaAtualizando(true);
-            ComCliente(t, [&](TConnWS& client) {
-                *rows = armazenagem::ListaEnderecos(db, client, GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
-            });
+            *rows = armazenagem::ListaEnderecos(db, t.Cliente(), GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
         },
         [this, rows] {
-            tbcArmazenagem->setCurrentWidget(TbEnderecamentoXProduto);
+            tbcArmazenagem->setCurrentWidget(enderecos_);
             enderecos_->MostraEnderecos(*rows, leitura_ ? q(leitura_->DescrProd) : QString());
-        },
-        {}, {});
-}
-
-void TFrmArmazenagem::ListaArmazem()
-{
-    if (Worker().running())
-        return;
-    enderecos_->PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), {}, {});
-    lvEnderecos->clear();
-    lvEnderecos->hide();
-    TDMConn& db = DMConn();
-    auto rows = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        QStringLiteral("Aguarde..."),
-        [this, &db, rows](TTrabalho& t) {
-            ComCliente(t, [&](TConnWS& client) { *rows = armazenagem::ListaArmazem(db, client, GCodEmpPreferencial); });
-        },
-        [this, rows] {
-            enderecos_->PreencheBotoes(LayListaArmazem, QStringLiteral("BtArm"), *rows, [this](QPushButton* b) {
-                enderecos_->SelecionaBotao(LayListaArmazem, QStringLiteral("BtArm"), b);
-                lvEnderecos->clear();
-                lvEnderecos->hide();
-                ListaRuas(TextoDaLinha(tagOf(b), "CODEND"));
-            });
-            LayListaArmazem->show();
-        },
-        {}, {});
-}
-
-void TFrmArmazenagem::ListaRuas(const std::string& codArmazem)
-{
-    if (Worker().running())
-        return;
-    enderecos_->PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), {}, {});
-    TDMConn& db = DMConn();
-    auto rows = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        QStringLiteral("Aguarde..."), [&db, rows, codArmazem](TTrabalho&) { *rows = ConsultaRuas(db, codArmazem); },
-        [this, rows] {
-            enderecos_->PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
-                enderecos_->SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);
-                lvEnderecos->clear();
-                ListaEnderecos(0, 0, {}, TextoDaLinha(tagOf(b), "CODEND"));
-            });
-            LayListaRua->show();
         },
         {}, {});
 }
 
 void TFrmArmazenagem::BtVoltarProdxEndClick()
 {
-    tbcArmazenagem->setCurrentWidget(tbProdutos);
-    Foco(EdEnderecamento);
+    tbcArmazenagem->setCurrentWidget(produtos_);
+    Foco(compoe_->EdEnderecamento);
 }
 
 void RegistraTelasArmazenagem()

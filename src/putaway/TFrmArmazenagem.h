@@ -60,8 +60,6 @@ private:
     // end clears the main form's busy flags.
     bool Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body, std::function<void()> terminate,
                 std::function<void()> finally, std::function<void()> except);
-    // Runs f with a client of the calling worker whose connection test passed.
-    static void ComCliente(TTrabalho& t, const std::function<void(TConnWS&)>& f);
 
     bool CaixaVisivel() const;
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);
@@ -87,15 +85,10 @@ private:
     void ReiniciaTarefas();
     void TimerTarefasTimer();
     void DelegaTarefas();
-    void MostraResumoTarefas(const std::optional<armazenagem::TResumoTarefas>& resumo);
-    void LimpaResumoTarefas();
     void CriaListaProdutividade();
-    void ListaPRODUT(const std::vector<armazenagem::Linha>& rows);
 
     void ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
                         const std::string& codRua);
-    void ListaArmazem();
-    void ListaRuas(const std::string& codArmazem);
     void BtVoltarProdxEndClick();
 
     Separadores separadores_;
@@ -112,46 +105,6 @@ private:
     armazenagem::TPaginaEnderecos* enderecos_ = nullptr;
 
     QStackedWidget* tbcArmazenagem = nullptr;
-    QWidget* tbProdutos = nullptr;
-    QWidget* TbEnderecamentoXProduto = nullptr;
-    // Products page.
-    QPushButton* BtVoltarTarefas = nullptr;
-    QPushButton* BtCargaParcial = nullptr;
-    QPushButton* BtTecladoCodBarras = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtEnviarCodBarras = nullptr;
-    QWidget* Rectarefas = nullptr;
-    QLabel* LbIdeProduto = nullptr;
-    QLabel* LbQtdPallet = nullptr;
-    QLabel* LbLocalizacaoProdutoPallet = nullptr;
-    QListWidget* LvProdutDia = nullptr;
-    // Compose panel.
-    QWidget* LayCompoeLote = nullptr;
-    QPushButton* BtCompoeloteVoltar = nullptr;
-    QLabel* LbIDPallet = nullptr;
-    QLabel* LBEnderecoAtual = nullptr;
-    QLineEdit* EdProduto = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QWidget* ListBoxItemParceiro = nullptr;
-    QLineEdit* EdParceiro = nullptr;
-    QWidget* RecPedidoxItem = nullptr;
-    QLabel* LbPedidoxItem = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QPushButton* BtBuscarEnderecos = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
-    QPushButton* BtConfirmarLote = nullptr;
-    // Address page.
-    QPushButton* BtVoltarProdxEnd = nullptr;
-    QPushButton* Button3 = nullptr;
-    QLabel* LbEndxProdDescrProd = nullptr;
-    QWidget* LayListaArmazem = nullptr;
-    QWidget* LayListaRua = nullptr;
-    QListWidget* lvEnderecos = nullptr;
     // Timers.
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerEndereco = nullptr;
