@@ -158,6 +158,23 @@ void TPaginaEnderecos::MostraEnderecos(const std::vector<Linha>& rows, const QSt
     lvEnderecos->setVisible(!rows.empty());
 }
 
+void TPaginaEnderecos::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
+                                      const std::string& codRua, const QString& descrProd)
+{
+    TDMConn& db = tela_.DMConn();
+    auto rows = std::make_shared<std::vector<Linha>>();
+    tela_.Executa(
+        [this, &db, rows, nunota, codParc, idPallet, codRua](TTrabalho& t) {
+            tela_.MarcaAtualizando(true);
+            *rows = armazenagem::ListaEnderecos(db, t.Cliente(), GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
+        },
+        [this, rows, descrProd] {
+            if (AoListar)
+                AoListar();
+            MostraEnderecos(*rows, descrProd);
+        });
+}
+
 void TPaginaEnderecos::ListaArmazem()
 {
     if (tela_.Worker().running())
@@ -191,8 +208,7 @@ void TPaginaEnderecos::ListaRuas(const std::string& codArmazem)
                       PreencheBotoes(LayListaRua, QStringLiteral("BtRua"), *rows, [this](QPushButton* b) {
                           SelecionaBotao(LayListaRua, QStringLiteral("BtRua"), b);
                           lvEnderecos->clear();
-                          if (AoEscolherRua)
-                              AoEscolherRua(TextoDaLinha(tagOf(b), "CODEND"));
+                          ListaEnderecos(0, 0, {}, TextoDaLinha(tagOf(b), "CODEND"), LbEndxProdDescrProd->text());
                       });
                       LayListaRua->show();
                   });

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,11 +30,14 @@ public:
 
     // An address row was tapped (a group header is not an address): its barcode.
     std::function<void(const QString& codBarras)> AoEscolherEndereco;
-    // A street was tapped: its addresses are to be listed.
-    std::function<void(const std::string& codRua)> AoEscolherRua;
+    // A listing of addresses has ended well: the page is to be shown.
+    std::function<void()> AoListar;
 
     // The addresses of a listing, under the product's description; both button rows emptied and hidden.
     void MostraEnderecos(const std::vector<Linha>& rows, const QString& descrProd);
+    // Refreshes the suggestions of a pallet (or of a street) and lists their addresses.
+    void ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
+                        const std::string& codRua, const QString& descrProd);
     // "Listar todos": the whole address tree is downloaded and its warehouses listed as buttons.
     void ListaArmazem();
     // The streets of a warehouse, from the tree downloaded, as buttons.

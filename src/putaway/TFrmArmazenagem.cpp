@@ -130,7 +130,8 @@ void TFrmArmazenagem::LigaCompoeLote()
     connect(compoe_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             if (leitura_)
-                ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {});
+                enderecos_->ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {},
+                                           q(leitura_->DescrProd));
         });
     });
 }
@@ -139,7 +140,7 @@ void TFrmArmazenagem::LigaEnderecos()
 {
     connect(enderecos_->BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
     enderecos_->AoEscolherEndereco = [this](const QString& code) { SelecionaEndereco(code); };
-    enderecos_->AoEscolherRua = [this](const std::string& codRua) { ListaEnderecos(0, 0, {}, codRua); };
+    enderecos_->AoListar = [this] { tbcArmazenagem->setCurrentWidget(enderecos_); };
 }
 
 // --- opening, showing, keys ------------------------------------------------------------------------
@@ -592,24 +593,6 @@ void TFrmArmazenagem::CriaListaProdutividade()
 }
 
 // --- address browser ------------------------------------------------------------------------------
-
-void TFrmArmazenagem::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
-                                     const std::string& codRua)
-{
-    TDMConn& db = DMConn();
-    auto rows = std::make_shared<std::vector<Linha>>();
-    Inicia(
-        QStringLiteral("Aguarde..."),
-        [this, &db, rows, nunota, codParc, idPallet, codRua](TTrabalho& t) {
-            MarcaAtualizando(true);
-            *rows = armazenagem::ListaEnderecos(db, t.Cliente(), GCodEmpPreferencial, nunota, codParc, idPallet, codRua);
-        },
-        [this, rows] {
-            tbcArmazenagem->setCurrentWidget(enderecos_);
-            enderecos_->MostraEnderecos(*rows, leitura_ ? q(leitura_->DescrProd) : QString());
-        },
-        {}, {});
-}
 
 void TFrmArmazenagem::BtVoltarProdxEndClick()
 {

@@ -87,8 +87,6 @@ private:
     void DelegaTarefas();
     void CriaListaProdutividade();
 
-    void ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
-                        const std::string& codRua);
     void BtVoltarProdxEndClick();
 
     Separadores separadores_;
