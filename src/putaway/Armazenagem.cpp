@@ -41,6 +41,9 @@ constexpr DownloadColumn kVolumesColetando[] = {
     {"STATUS", C::WholeOrZero},     {"DTFAB", C::Date},                 {"QTDDEPALLETS", C::WholeOrZero},
     {"CODEND", C::WholeOrZero},     {"EDRCODBARRAS", C::Text},          {"DESCRENDRESUMIDA", C::Text},
     {"DESCRENDRESUMIDAPAI", C::Text}, {"CODLOCAL", C::WholeOrZero},     {"CODEMP", C::WholeOrZero},
+    // The product's control type decides whether the panel shows the control row; a server that does not
+    // send it leaves the row as it stands.
+    {"TIPCONTEST", C::Text, {}, {}, true},
 };
 
 constexpr DownloadColumn kTarefas[] = {

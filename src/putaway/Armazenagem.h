@@ -58,7 +58,7 @@ std::string CodigoDaLeitura(std::string_view text, TQrCodeBipado& qr);
 // GET "ARMAZENAGEMCODETQ" operator / code / and the reply's rows replace TBVOACOLETANDO.
 void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code);
 // Replaces TBVOACOLETANDO with the reply's data rows in one transaction: a failing row (no object, a
-// key missing) leaves the rows of the last label as they were.
+// key missing) leaves the rows of the last label as they were. TIPCONTEST alone may be absent.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
 // GET "ARMAZENAGEMSUGEREAGRUPADOR" operator / code / 0 / flag / and the rows replace TBENDXPALLET.
 void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code,

@@ -11,17 +11,20 @@
 #include "putaway/Armazenagem.h"
 #include "shell/TelaOperacao.h"
 
-class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class TConnWS;
 class TKelmShowMessage;
+
+namespace armazenagem {
+class TPaginaCompoeLote;
+class TPaginaEnderecos;
+class TPaginaProdutos;
+}  // namespace armazenagem
 
 // The put-away screen ("ENDEREÇAMENTO"): a pallet label is scanned and looked up, the compose panel shows
 // it with its current and suggested address, the storage address is scanned, typed or picked in the
@@ -48,16 +51,15 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void BuildProdutos(QWidget* page);
-    void BuildCompoeLote(QWidget* page);
-    void BuildEnderecos(QWidget* page);
+    // The wiring of each page to the screen's flow.
+    void LigaProdutos();
+    void LigaCompoeLote();
+    void LigaEnderecos();
 
     // Starts a worker with its continuations, unless one runs (then nothing is touched). Every worker's
     // end clears the main form's busy flags.
     bool Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body, std::function<void()> terminate,
                 std::function<void()> finally, std::function<void()> except);
-    // Runs f with a client of the calling worker whose connection test passed.
-    static void ComCliente(TTrabalho& t, const std::function<void(TConnWS&)>& f);
 
     bool CaixaVisivel() const;
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);
@@ -79,21 +81,12 @@ private:
     void ConfirmarLote(double qtdNeg, const std::string& endereco);
     void FocoAposConfirmar();
 
+    // Starts the 10-second period of the task refresh anew, while the screen is open.
+    void ReiniciaTarefas();
     void TimerTarefasTimer();
     void DelegaTarefas();
-    void MostraResumoTarefas(const std::optional<armazenagem::TResumoTarefas>& resumo);
-    void LimpaResumoTarefas();
     void CriaListaProdutividade();
-    void ListaPRODUT(const std::vector<armazenagem::Linha>& rows);
 
-    void ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
-                        const std::string& codRua);
-    void ListaArmazem();
-    void ListaRuas(const std::string& codArmazem);
-    void SelecionaBotao(QWidget* row, const QString& prefix, QPushButton* chosen);
-    void PreencheBotoes(QWidget* row, const QString& prefix, const std::vector<armazenagem::Linha>& rows,
-                        const std::function<void(QPushButton*)>& onClick);
-    void AtualizaSetas(QScrollArea* area, QPushButton* prior, QPushButton* next);
     void BtVoltarProdxEndClick();
 
     Separadores separadores_;
@@ -105,54 +98,11 @@ private:
     // The idle refresh has shown its failure; further failures are kept quiet until one succeeds.
     std::shared_ptr<std::atomic<bool>> falhaTarefasMostrada_ = std::make_shared<std::atomic<bool>>(false);
 
+    armazenagem::TPaginaProdutos* produtos_ = nullptr;
+    armazenagem::TPaginaCompoeLote* compoe_ = nullptr;
+    armazenagem::TPaginaEnderecos* enderecos_ = nullptr;
+
     QStackedWidget* tbcArmazenagem = nullptr;
-    QWidget* tbProdutos = nullptr;
-    QWidget* TbEnderecamentoXProduto = nullptr;
-    // Products page.
-    QPushButton* BtVoltarTarefas = nullptr;
-    QPushButton* BtCargaParcial = nullptr;
-    QPushButton* BtTecladoCodBarras = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtEnviarCodBarras = nullptr;
-    QWidget* Rectarefas = nullptr;
-    QLabel* LbIdeProduto = nullptr;
-    QLabel* LbQtdPallet = nullptr;
-    QLabel* LbLocalizacaoProdutoPallet = nullptr;
-    QListWidget* LvProdutDia = nullptr;
-    // Compose panel.
-    QWidget* LayCompoeLote = nullptr;
-    QPushButton* BtCompoeloteVoltar = nullptr;
-    QLabel* LbIDPallet = nullptr;
-    QLabel* LBEnderecoAtual = nullptr;
-    QLineEdit* EdProduto = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QWidget* ListBoxItemParceiro = nullptr;
-    QLineEdit* EdParceiro = nullptr;
-    QWidget* RecPedidoxItem = nullptr;
-    QLabel* LbPedidoxItem = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QPushButton* BtBuscarEnderecos = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
-    QPushButton* BtConfirmarLote = nullptr;
-    // Address page.
-    QPushButton* BtVoltarProdxEnd = nullptr;
-    QPushButton* Button3 = nullptr;
-    QLabel* LbEndxProdDescrProd = nullptr;
-    QWidget* LayListaArmazem = nullptr;
-    QScrollArea* ListBoxARMAZEM = nullptr;
-    QPushButton* BtPriorArmazem = nullptr;
-    QPushButton* BtNextArmazem = nullptr;
-    QWidget* LayListaRua = nullptr;
-    QScrollArea* ListBoxRUA = nullptr;
-    QPushButton* LayPriorRua = nullptr;
-    QPushButton* LayNextRua = nullptr;
-    QListWidget* lvEnderecos = nullptr;
-    QLabel* LbNenhumEndereco = nullptr;
     // Timers.
     QTimer* TimerCodBarras = nullptr;
     QTimer* TimerEndereco = nullptr;

@@ -1,5 +1,6 @@
 #include "toolkit/Notificacao.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
@@ -13,9 +14,29 @@ namespace {
 constexpr int kMaxWidth = 600;
 constexpr int kBandHeight = 40;
 constexpr int kBandMargin = 20;
+// A button whose top lies this close to the host's top edge belongs to the title bar of what the host
+// shows (the back arrow, a refresh or menu button); a toast at the top edge goes below it.
+constexpr int kTitleBarTop = 32;
+constexpr int kTitleBarGap = 6;
+
+// The bottom of the title bar of what the host shows now, in the host's coordinates (0: none): the lowest
+// bottom of the visible buttons that start at the host's top edge, the toast's own controls aside.
+int titleBarBottom(QWidget* host, const QWidget* toast)
+{
+    int bottom = 0;
+    for (QAbstractButton* b : host->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || toast->isAncestorOf(b))
+            continue;
+        const QRect r(b->mapTo(host, QPoint(0, 0)), b->size());
+        if (r.top() <= kTitleBarTop && r.bottom() >= 0)
+            bottom = qMax(bottom, r.bottom() + 1);
+    }
+    return bottom;
+}
 
 // The toast's layer: the full height of the host, at most 600 wide and centred across it, transparent to
-// touches. The band sits in it at the chosen edge, 40 high, or higher when the text wraps.
+// touches. The band sits in it at the chosen edge, 40 high, or higher when the text wraps; at the top
+// edge it stays clear of the title bar, so that the back arrow is never hidden under it.
 class ToastLayer : public toolkit::ParentFollower {
 public:
     ToastLayer(QWidget* host, Qt::Alignment alignment) : ParentFollower(host), alignment_(alignment)
@@ -47,6 +68,11 @@ protected:
         const int wrapped = label ? label->heightForWidth(w) : 0;
         const int h = qMin(qMax(kBandHeight, wrapped), qMax(0, height() - 2 * kBandMargin));
         int y = kBandMargin;
+        if ((alignment_ & Qt::AlignTop) && parentWidget()) {
+            const int titleBar = titleBarBottom(parentWidget(), this);
+            if (titleBar > 0)
+                y = qMin(qMax(y, titleBar + kTitleBarGap), qMax(kBandMargin, height() - kBandMargin - h));
+        }
         if (alignment_ & Qt::AlignBottom)
             y = height() - kBandMargin - h;
         else if (alignment_ & Qt::AlignVCenter)

@@ -15,7 +15,8 @@ class TLoading {
 public:
     TLoading() = delete;
 
-    // Returns at once. `alinhamento` places the band (Qt::AlignTop, AlignVCenter or AlignBottom);
+    // Returns at once. `alinhamento` places the band (Qt::AlignTop, below the title bar of what the host
+    // shows, AlignVCenter or AlignBottom);
     // `mdPlay` may be null (no sound); `duracao` is the time on screen in seconds. Main thread only.
     static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
                              TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao);

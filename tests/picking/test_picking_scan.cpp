@@ -455,7 +455,8 @@ TEST(PickingScan, AConfirmationTellsWhetherItRecordedTheLine)
         }
         EXPECT_EQ(!erro.empty(), k.falha) << erro;
         EXPECT_EQ(feito, k.feito);
-        if (!k.etiqueta)
+        if (!k.etiqueta) {
             EXPECT_EQ(c.db().rowCount("TBSEPARAITENSEPARADOS"), k.feito ? 1 : 0);
+        }
     }
 }

@@ -147,6 +147,29 @@ TEST_F(Armazenagem, AFailedLabelWriteKeepsTheRowsOfTheLastLabel)
     EXPECT_EQ(errorOf([&] { CompoeLote(c.db(), 3, {}); }), "Produto/Etiqueta não localizado!");
 }
 
+TEST_F(Armazenagem, TheControlTypeOfTheLabelDecidesTheControlRow)
+{
+    const struct {
+        json extra;
+        const char* stored;
+        EstadoLinhaControle row;
+    } cases[] = {
+        {{{"TIPCONTEST", "L"}}, "L", EstadoLinhaControle::Oculta},
+        {{{"TIPCONTEST", " P "}}, " P ", EstadoLinhaControle::Mostra},
+        {{{"TIPCONTEST", "N"}}, "N", EstadoLinhaControle::Oculta},
+        // A server that sends no control type: the label is still read, the row kept as it is.
+        {json::object(), "", EstadoLinhaControle::Mantem},
+    };
+    for (const auto& k : cases) {
+        c.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta(k.extra)}));
+        BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
+        EXPECT_EQ(one(c.db(), "SELECT IFNULL(TIPCONTEST, '') FROM TBVOACOLETANDO"), k.stored) << k.extra.dump();
+        const TLeituraArmazenagem l = CompoeLote(c.db(), 3, {});
+        EXPECT_EQ(l.RowControle, k.row) << k.extra.dump();
+        EXPECT_EQ(l.Controle, "L-2024") << k.extra.dump();  // posted whatever the row shows
+    }
+}
+
 TEST_F(Armazenagem, ComposesAPalletWithItsCurrentAddressAndSuggestion)
 {
     BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");

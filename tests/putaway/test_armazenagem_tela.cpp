@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "shell/ShellFixture.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/Notificacao.h"
 
 using namespace testsupport;
 using namespace armazenagemtest;
@@ -182,6 +184,39 @@ TEST_F(Tela, ConfirmLooksTheAddressUpPostsAndRefreshesProductivity)
     EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 2);
 }
 
+TEST_F(Tela, TheControlRowShowsOnlyForTheControlTypesThatTypeOne)
+{
+    const struct {
+        const char* tipo;
+        bool shown;
+    } cases[] = {{"P", true}, {"L", false}, {"V", true}, {"E", false}, {"C", false}, {"I", true}};
+    for (const auto& c : cases) {
+        shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"TIPCONTEST", c.tipo}})}));
+        scan("ETQ123");
+        ASSERT_TRUE(w("LayCompoeLote")->isVisible()) << c.tipo;
+        EXPECT_EQ(w("ListBoxItemControle")->isVisible(), c.shown) << c.tipo;
+        EXPECT_EQ(w("EdControle")->isEnabled(), c.shown) << c.tipo;
+        ASSERT_TRUE(tap(w("BtCompoeloteVoltar")));
+        ASSERT_TRUE(idle());
+    }
+}
+
+TEST_F(Tela, TheBackArrowStaysInSightAndInReachWhileTheSuccessToastShows)
+{
+    scan("ETQ123");
+    address("EDR-A0102");
+    ASSERT_EQ(shell.toast(), "Endereçamento realizado!");
+    QWidget* band = TLoading::current() ? TLoading::current()->findChild<QWidget*>("ToastBand") : nullptr;
+    ASSERT_NE(band, nullptr);
+    QWidget* voltar = w("BtVoltarTarefas");
+    const QRect faixa(band->mapTo(band->window(), QPoint(0, 0)), band->size());
+    const QRect seta(voltar->mapTo(voltar->window(), QPoint(0, 0)), voltar->size());
+    EXPECT_FALSE(faixa.intersects(seta)) << faixa.y() << " " << seta.bottom();
+    ASSERT_TRUE(tap(voltar));
+    EXPECT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; }));
+    EXPECT_NE(TLoading::current(), nullptr);  // the toast still showing
+}
+
 TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
 {
     // A label without pallet: the quantity is typed, and posted as typed.
@@ -303,4 +338,65 @@ TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
     ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
     EXPECT_EQ(w<QLabel>("LbQtdPallet")->text(), "2 PALETES");
     EXPECT_EQ(w<QLabel>("LbIdeProduto")->text(), "ARROZ");
+}
+
+// The idle refresh over the screen's life: each tick of the open screen's timer asks for the tasks at most
+// once, a second opening from the menu while the screen is open builds no second screen (and no second
+// timer), and a closed screen asks for nothing, also when it was closed while a refresh ran.
+TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
+{
+    const auto pedidos = [&] { return shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size(); };
+    const auto telas = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shell.form->findChildren<TFrmArmazenagem*>().size();
+    };
+    // Ticks of the open screen's timer, quickened, against the requests that reached the server meanwhile.
+    const auto confere = [&](const char* passo) {
+        auto* aberta = qobject_cast<TFrmArmazenagem*>(shell.form->TelaAtiva());
+        ASSERT_NE(aberta, nullptr) << passo;
+        auto* t = aberta->findChild<QTimer*>("TimerTarefas");
+        t->setInterval(30);
+        t->start();
+        ASSERT_TRUE(waitUntil([&] { return !aberta->Worker().running(); })) << passo;
+        const auto antes = pedidos();
+        QSignalSpy ticks(t, &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return ticks.count() >= 12; })) << passo;
+        ASSERT_TRUE(waitUntil([&] { return !aberta->Worker().running(); })) << passo;
+        const auto feitos = pedidos() - antes;
+        EXPECT_GE(feitos, 1u) << passo;
+        EXPECT_LE(feitos, static_cast<std::size_t>(ticks.count())) << passo;
+    };
+    const auto fecha = [&](const char* passo) {
+        ASSERT_TRUE(tap(w("BtVoltarTarefas"))) << passo;
+        ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; })) << passo;
+        const auto depois = pedidos();
+        QTest::qWait(400);  // many periods of the quickened timer
+        EXPECT_EQ(pedidos(), depois) << passo;
+        EXPECT_EQ(telas(), 0) << passo;
+    };
+    const auto abre = [&] {
+        shell.form->AbrirEntrada(MenuEntry::Armazenagem);
+        tela = qobject_cast<TFrmArmazenagem*>(shell.form->TelaAtiva());
+        ASSERT_NE(tela, nullptr);
+    };
+
+    confere("aberta");
+    abre();  // opened again while open
+    EXPECT_EQ(telas(), 1);
+    confere("aberta de novo");
+    fecha("fechada");
+
+    abre();
+    confere("reaberta");
+    // Closed while a refresh runs: the screen goes once the refresh has ended, and asks nothing more.
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
+                       dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}).after(std::chrono::milliseconds(300)));
+    timer("TimerTarefas")->setInterval(30);
+    timer("TimerTarefas")->start();
+    ASSERT_TRUE(waitUntil([&] { return tela->Worker().running(); }));
+    fecha("fechada durante a atualização");
+
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}));
+    abre();
+    confere("reaberta depois da atualização");
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QVariantAnimation>
@@ -77,6 +78,40 @@ TEST(Toast, ShowsTheBandThenFreesItselfAtTheEnd)
     EXPECT_TRUE(layer.isNull());
     EXPECT_EQ(host.findChild<QWidget*>("ToastBand"), nullptr);
     EXPECT_EQ(TLoading::current(), nullptr);
+}
+
+TEST(Toast, AToastAtTheTopStaysClearOfTheTitleBar)
+{
+    const struct {
+        const char* caso;
+        QRect button;  // a button on the host; empty: none
+        int bandTop;
+    } cases[] = {
+        {"sem barra de título", {}, 20},
+        {"seta de voltar na barra", {4, 2, 48, 44}, 46 + 6},
+        {"barra mais alta", {0, 0, 60, 64}, 64 + 6},
+        {"botão no meio da página", {10, 300, 100, 44}, 20},
+    };
+    for (const auto& c : cases) {
+        HostForm host(480, 800);
+        QPushButton* voltar = nullptr;
+        if (!c.button.isEmpty()) {
+            voltar = new QPushButton(QStringLiteral("‹"), &host);
+            voltar->setGeometry(c.button);
+            voltar->show();
+        }
+        TLoading::ToastMessage(&host, "Endereçamento realizado!", Qt::AlignTop, nullptr, qnull, 0xFF008000, 0xFFFFFFFF, 4);
+        settle();
+        const QWidget* band = toastBand(&host);
+        ASSERT_NE(band, nullptr) << c.caso;
+        EXPECT_EQ(band->geometry().top(), c.bandTop) << c.caso;
+        if (voltar) {
+            const QRect onHost(band->mapTo(&host, QPoint(0, 0)), band->size());
+            EXPECT_FALSE(onHost.intersects(voltar->geometry())) << c.caso;
+            EXPECT_EQ(host.childAt(voltar->geometry().center()), voltar) << c.caso;
+        }
+        finishAnimations(&host);
+    }
 }
 
 TEST(Toast, ALongTextWrapsAndTheBandGrowsToHoldIt)

@@ -101,7 +101,8 @@ public:
     void bind(SqlQuery& q)
     {
         for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (table_.everyMember && !present_[i] && table_.columns[i].conversion != ColumnConversion::Constant)
+            if (table_.everyMember && !present_[i] && !table_.columns[i].optional &&
+                table_.columns[i].conversion != ColumnConversion::Constant)
                 throw AppError("Campo " + std::string(members_[i]) + " não encontrado na resposta do servidor.");
             bindColumn(q, static_cast<int>(i + 1), table_.columns[i], i);
         }

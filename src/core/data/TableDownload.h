@@ -31,6 +31,9 @@ struct DownloadColumn {
     ColumnConversion conversion;
     std::string_view member = {};    // reply member; the column's own name when empty
     std::string_view constant = {};  // value of a Constant column
+    // The member may be absent from a data row even where the table wants every member (a newer member
+    // that older servers do not send): it is then read as missing.
+    bool optional = false;
 };
 
 // A local table that a download replaces. The names and the condition are fixed text of the program's

@@ -1,0 +1,111 @@
+#include "putaway/ArmazenagemUi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include "shell/TelaUi.h"
+#include "toolkit/Widgets.h"
+
+namespace armazenagemui {
+
+using telaui::named;
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+
+QLabel* rotulo(QWidget* parent, const QString& text, int px, bool bold, QRgb colour, const char* name)
+{
+    auto* l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(QString::fromUtf8(name));
+    l->setFont(toolkit::pixelFont(px, bold));
+    toolkit::setTextColour(l, colour);
+    l->setWordWrap(true);
+    return l;
+}
+
+QPushButton* botao(QWidget* parent, const QString& text, const char* name, int w, int h)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    if (w > 0)
+        b->setFixedSize(w, h);
+    else
+        b->setFixedHeight(h);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* campo(QWidget* parent, const QString& prompt, const char* name, bool readOnly)
+{
+    auto* e = named(new QLineEdit(parent), name);
+    e->setPlaceholderText(prompt);
+    e->setReadOnly(readOnly);
+    e->setMinimumHeight(40);
+    e->setFont(toolkit::pixelFont(18));
+    return e;
+}
+
+// A panel drawn by its own style sheet (a plain QWidget: the form's panel style is for plain frames).
+QWidget* painel(QWidget* parent, const char* name)
+{
+    auto* w = named(new QWidget(parent), name);
+    w->setAttribute(Qt::WA_StyledBackground);
+    return w;
+}
+
+QWidget* cabecalho(QWidget* parent, const QString& title, QPushButton* left, QPushButton* right)
+{
+    auto* header = painel(parent, "Cabecalho");
+    header->setStyleSheet(QStringLiteral("#Cabecalho { background: #14483B; } QPushButton { color: white; "
+                                         "background: transparent; border: none; font-size: 26px; font-weight: bold; } #Button3 { font-size: 17px; }"));
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(4, 2, 4, 2);
+    left->setParent(header);
+    h->addWidget(left);
+    auto* t = rotulo(header, title, 22, true, 0xFFFFFFFF);
+    t->setAlignment(Qt::AlignCenter);
+    h->addWidget(t, 1);
+    if (right) {
+        right->setParent(header);
+        h->addWidget(right);
+    } else {
+        h->addSpacing(left->width());
+    }
+    return header;
+}
+
+QLabel* faixa(QWidget* parent, const QString& text)
+{
+    auto* l = rotulo(parent, text, 15, true, 0xFFFFFFFF);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedHeight(26);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, toolkit::argb(0xFF3C3C3C));
+    l->setPalette(p);
+    return l;
+}
+
+void setTag(QObject* o, const Linha& row)
+{
+    o->setProperty("TagString", q(row.dump()));
+}
+
+Linha tagOf(const QObject* o)
+{
+    const Linha row = Linha::parse(s(o->property("TagString").toString()), nullptr, false);
+    return row.is_object() ? row : Linha::object();
+}
+
+}  // namespace armazenagemui

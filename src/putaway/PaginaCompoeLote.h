@@ -1,0 +1,49 @@
+#pragma once
+
+// The compose panel of the put-away screen, laid over its main page: what the scanned label holds
+// (product, control, partner, note and item, quantity and unit), where the pallet stands, and the
+// storage address to put it away at.
+
+#include <QWidget>
+
+#include "putaway/Armazenagem.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TTelaOperacao;
+
+namespace armazenagem {
+
+class TPaginaCompoeLote : public QWidget {
+    Q_OBJECT
+public:
+    // The screen gives the quantity field and the keyboard taps of its fields.
+    TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela);
+
+    // Empties every field and its tag, and the address prompt.
+    void Limpa();
+    // Shows the scan: emptied first, then every row and field as the scan says.
+    void Mostra(const TLeituraArmazenagem& l);
+
+    QPushButton* BtCompoeloteVoltar = nullptr;
+    QLabel* LbIDPallet = nullptr;
+    QLabel* LBEnderecoAtual = nullptr;
+    QLineEdit* EdProduto = nullptr;
+    QWidget* ListBoxItemControle = nullptr;
+    QLineEdit* EdControle = nullptr;
+    QWidget* ListBoxItemParceiro = nullptr;
+    QLineEdit* EdParceiro = nullptr;
+    QWidget* RecPedidoxItem = nullptr;
+    QLabel* LbPedidoxItem = nullptr;
+    QLineEdit* EdQtde = nullptr;
+    QLineEdit* EdUnidade = nullptr;
+    QLabel* QtdTotal = nullptr;
+    QWidget* ListBoxItemEnderecamento = nullptr;
+    QLineEdit* EdEnderecamento = nullptr;
+    QPushButton* BtBuscarEnderecos = nullptr;
+    QLabel* LbEnderecamentoDescrResumida = nullptr;
+    QPushButton* BtConfirmarLote = nullptr;
+};
+
+}  // namespace armazenagem

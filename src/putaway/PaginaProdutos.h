@@ -1,0 +1,52 @@
+#pragma once
+
+// The main page of the put-away screen: the header, the scan bar, the summary of the pending tasks and
+// today's productivity cards. The compose panel lies over it, in the same place.
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "core/data/LinhaDados.h"
+#include "putaway/Armazenagem.h"
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace armazenagem {
+
+class TPaginaProdutos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaginaProdutos(QWidget* parent = nullptr);
+
+    // Lays the panel over the whole page.
+    void Sobrepoe(QWidget* painel);
+
+    // The pending-task summary: shown with the group when there is one (nothing changes otherwise);
+    // hidden and emptied.
+    void MostraResumoTarefas(const std::optional<TResumoTarefas>& resumo);
+    void LimpaResumoTarefas();
+    // Rebuilds today's productivity cards.
+    void ListaPRODUT(const std::vector<Linha>& rows, const Separadores& sep);
+
+    QPushButton* BtVoltarTarefas = nullptr;
+    QPushButton* BtCargaParcial = nullptr;
+    QPushButton* BtTecladoCodBarras = nullptr;
+    QLineEdit* EdCodBarras = nullptr;
+    QPushButton* BtEnviarCodBarras = nullptr;
+    QWidget* Rectarefas = nullptr;
+    QLabel* LbIdeProduto = nullptr;
+    QLabel* LbQtdPallet = nullptr;
+    QLabel* LbLocalizacaoProdutoPallet = nullptr;
+    QListWidget* LvProdutDia = nullptr;
+
+private:
+    QGridLayout* grid_ = nullptr;
+};
+
+}  // namespace armazenagem
