@@ -794,10 +794,11 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
         [this] {
             if (lvSeparaProdutos->modelo().rowCount() == 0)
                 mostraAviso(LbProdutoNaoLocalizado, true);
-            // With the label switch on, the scan row goes once the order's label was confirmed.
-            TDMConn& db = DMConn();
-            LayCodBarras->setVisible(!(FPedido_ && ChaveAtiva(db, "BTFINALIZAR", "IMPRIME ETIQUETA") &&
-                                       PossuiEtiquetaImpressa(db, FPedido_->chave)));
+            // With the label switch on, the scan row goes once the order's label covers every item; an item
+            // conferred after the label (a new volume) brings it back, and FINALIZAR goes until the label
+            // is confirmed again.
+            LayCodBarras->setVisible(!(EtiquetaExigida() && SituacaoEtiqueta().emDia()));
+            AtualizaBtFinalizar();
             if (EdCodBarras->isVisible())
                 CustomSetFocus(EdCodBarras, false);
         });
@@ -1496,11 +1497,19 @@ void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
     Contexto().NovaMensagem().KelmShowmsg(&Principal(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
 }
 
+bool TFrmExpedicao::EtiquetaExigida()
+{
+    return ChaveAtiva(DMConn(), "BTFINALIZAR", "IMPRIME ETIQUETA");
+}
+
+EtiquetaDoPedido TFrmExpedicao::SituacaoEtiqueta()
+{
+    return FPedido_ ? SituacaoEtiquetaPedido(DMConn(), FPedido_->chave) : EtiquetaDoPedido{};
+}
+
 void TFrmExpedicao::AtualizaBtFinalizar()
 {
-    TDMConn& db = DMConn();
-    BtFinalizar->setVisible(!ChaveAtiva(db, "BTFINALIZAR", "IMPRIME ETIQUETA") ||
-                            (FPedido_ && PossuiEtiquetaImpressa(db, FPedido_->chave)));
+    BtFinalizar->setVisible(!EtiquetaExigida() || SituacaoEtiqueta().emDia());
 }
 
 void TFrmExpedicao::FinalizarConferenciaPrepare()
@@ -1523,6 +1532,15 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
     if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
         FVOLUMECAIXA_.reset();
         Aviso(QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
+        return;
+    }
+    // A label that does not cover every item (one conferred after it) is asked for again: the items
+    // without its id would leave unlabelled and the printed volume count would be wrong.
+    const EtiquetaDoPedido etiqueta = SituacaoEtiqueta();
+    if (etiqueta.itemSemEtiqueta && (etiqueta.confirmada || EtiquetaExigida())) {
+        AtualizaBtFinalizar();
+        Aviso(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Há itens conferidos depois da etiqueta do pedido. "
+                                                            "Gere e confirme a ETIQUETA DO PEDIDO novamente."));
         return;
     }
     if (ChaveAtiva(db, "BTFINALIZAR", "VALIDA COMPARATIVO") && PossuiDiferencas(db, k)) {
@@ -1566,11 +1584,9 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
            },
            [this] {
                mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
-               TDMConn& base = DMConn();
-               const bool etiqueta = !ChaveAtiva(base, "BTFINALIZAR", "IMPRIME ETIQUETA") ||
-                                     (FPedido_ && PossuiEtiquetaImpressa(base, FPedido_->chave));
+               const bool etiqueta = !EtiquetaExigida() || SituacaoEtiqueta().emDia();
                BtFinalizarComparativo->setVisible(
-                   ChaveAtiva(base, "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") && etiqueta);
+                   ChaveAtiva(DMConn(), "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") && etiqueta);
            });
 }
 
@@ -1671,7 +1687,16 @@ void TFrmExpedicao::ConfirmarEtiquetas()
         pdf.ImpImage(imagem, 0, 0);
     }
     pdf.Fechar();
-    pdf.VisualizarPDF();
+    AbreArquivoEtiquetas(pdf);
+}
+
+void TFrmExpedicao::AbreArquivoEtiquetas(TPDFPrint& pdf)
+{
+    // Each kind of label has one file, rewritten every time; without a viewer the operator learns where it is.
+    if (!pdf.VisualizarPDF())
+        Aviso(QStringLiteral("ETIQUETAS"),
+              QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram gravadas em:\n%1")
+                  .arg(QString::fromStdString(pdf.Arquivo().string())));
 }
 
 void TFrmExpedicao::GerarAbrirEtiquetaVolume()
@@ -1700,7 +1725,7 @@ void TFrmExpedicao::GerarAbrirEtiquetaVolume()
                }
                MostraEtiquetas(false);
                pdf.Fechar();
-               pdf.VisualizarPDF();
+               AbreArquivoEtiquetas(pdf);
            });
 }
 

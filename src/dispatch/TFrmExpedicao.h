@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dispatch/ConferenciaExpedicao.h"
+#include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/ExpedicaoComum.h"
 #include "dispatch/VolumeCaixa.h"
 #include "shell/TelaOperacao.h"
@@ -28,6 +29,7 @@ class QTimer;
 class TActionSheet;
 class TFrmEtiquetas;
 class TKelmShowMessage;
+class TPDFPrint;
 
 namespace dispatch {
 class TListaExpedicao;
@@ -122,9 +124,12 @@ private:
                   std::vector<std::function<void()>> acoes, bool simNao);
     void Validacao(const QString& texto, std::function<void()> aoFechar);
     void Aviso(const QString& titulo, const QString& texto);
-    // "FINALIZAR" shows while the label switch is off, or once a label of the order was confirmed.
+    // "FINALIZAR" shows while the label switch is off, or once the order's label covers every item.
     void AtualizaBtFinalizar();
+    bool EtiquetaExigida();
+    dispatch::EtiquetaDoPedido SituacaoEtiqueta();
     void MostraEtiquetas(bool confirmar);
+    void AbreArquivoEtiquetas(TPDFPrint& pdf);
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
