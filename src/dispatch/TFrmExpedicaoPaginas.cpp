@@ -1,0 +1,488 @@
+// The pages and panels of the dispatch conference screen: their controls and what each control starts.
+#include "dispatch/TFrmExpedicao.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/data/Conversions.h"
+#include "core/data/Parametros.h"
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "dispatch/EtiquetasExpedicao.h"
+#include "dispatch/FinalizaExpedicao.h"
+#include "dispatch/ItensConferidos.h"
+#include "dispatch/ListaExpedicao.h"
+#include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/TFEtiquetaExpede1.h"
+#include "dispatch/TFrmEtiquetas.h"
+#include "dispatch/TelaComum.h"
+#include "dispatch/TelaExpedicaoUi.h"
+#include "dispatch/TPDFPrint.h"
+#include "shell/MenuScreens.h"
+#include "shell/TFPrincipal.h"
+#include "shell/TagLinha.h"
+#include "shell/TelaUi.h"
+#include "shell/lookups/Buscas.h"
+#include "shell/lookups/TFBusca.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/KelmUtils.h"
+#include "platform/AppError.h"
+using namespace dispatch;
+using namespace expedicaoui;
+
+// ---------------------------------------------------------------------------------------------------
+// Pages
+
+QWidget* TFrmExpedicao::BuildDisponiveis()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbContagensDisponiveis", page);
+    auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
+    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
+    v->addWidget(cabecalho(page, "RecCabecalhoDisponivel", voltar, coluna({titulo}), atualizar));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
+
+    EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas ou pedidos"));
+    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
+    EdBuscaOCPedidoDisponivel->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoBuscaOC", QStringLiteral("⌨"));
+    auto* buscar = botao(nullptr, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
+    v->addWidget(barra(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {teclado, buscar}));
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
+                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+    });
+    auto busca = [this] {
+        RunGuarded(this, [this] {
+            const QString texto = EdBuscaOCPedidoDisponivel->text().trimmed();
+            if (atualizando_ || texto.isEmpty())
+                return;
+            bool ok = false;
+            const int numero = texto.toInt(&ok);
+            CriaListaEXPEDEDisponivel(ok ? numero : 0);
+        });
+    };
+    connect(buscar, &QPushButton::clicked, this, busca);
+    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, busca);
+
+    lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 125, &DesenhoOCPedido);
+    v->addWidget(listaComAviso(page, lvOCPedidoDisponivel, LbOCPedidoNaoLocalizado, "LbOCPedidoNaoLocalizado",
+                               QStringLiteral("Nenhuma contagem disponível")),
+                 1);
+    connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
+            SelecionaCargaPedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"),
+                                 Inteiro(l, "SEQUENCIACOL"), Texto(l, "CODENDDOCA"), Inteiro(l, "CODPARC"),
+                                 Texto(l, "NOMEPARC"));
+        });
+    });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildPedidos()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbPedido", page);
+    auto* voltar = botao(nullptr, "Button1", QStringLiteral("‹"));
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
+    LbIdeOC = rotuloComTexto(nullptr, "LbIdeOC", QString(), 14);
+    v->addWidget(cabecalho(page, "RecCabecalhoPedidos", voltar, coluna({titulo, LbIdeOC}), nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (Ocupada())
+                return;
+            FOcNunotaLocalizacao.reset();
+            CriaListaEXPEDEDisponivel(0);
+        });
+    });
+    lvSeparaPed = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaPed"), 75, &DesenhoPedido);
+    v->addWidget(listaComAviso(page, lvSeparaPed, LbPedidoNaoLocalizado, "LbPedidoNaoLocalizado",
+                               QStringLiteral("Nenhum pedido disponível")),
+                 1);
+    connect(lvSeparaPed, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = lvSeparaPed->modelo().linha(row);
+            AbrePedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Texto(l, "NOMEPARC"), Inteiro(l, "CODPARC"),
+                       Inteiro(l, "SEQUENCIACOL"), Inteiro(l, "NUNOTA"));
+        });
+    });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildProdutos()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbProduto", page);
+    TabControlExpDisponivel = named(new QStackedWidget(page), "TabControlExpDisponivel");
+    v->addWidget(TabControlExpDisponivel);
+
+    // Scan sub-page: the conference's header and the scan row.
+    TbiProduto = named(new QWidget, "TbiProduto");
+    TabControlExpDisponivel->addWidget(TbiProduto);
+    auto* pv = new QVBoxLayout(TbiProduto);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(6);
+    auto* voltar = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
+    LbIdePEDIDOouOC = rotuloComTexto(nullptr, "LbIdePEDIDOouOC", QString(), 15, true);
+    LbIdeParceiro = rotuloComTexto(nullptr, "LbIdeParceiro", QString(), 13);
+    auto* volumes = botao(nullptr, "BtVolumeProdutos", QString());
+    auto* vl = new QVBoxLayout(volumes);
+    vl->setContentsMargins(0, 0, 0, 0);
+    LbQtdItensVolume = rotuloComTexto(volumes, "LbQtdItensVolume", QStringLiteral("0"), 16, true);
+    LbQtdItensVolume->setAlignment(Qt::AlignCenter);
+    LbQtdItensVolume->setAttribute(Qt::WA_TransparentForMouseEvents);
+    vl->addWidget(LbQtdItensVolume);
+    pv->addWidget(cabecalho(TbiProduto, "RecCabecalhoProdutos", voltar, coluna({LbIdePEDIDOouOC, LbIdeParceiro}), volumes));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
+
+    EdCodBarras = campo("EdCodBarras", QStringLiteral(" Código de barras"));
+    EdCodBarras->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoCodBarras", QStringLiteral("⌨"));
+    auto* enviar = botao(nullptr, "BtEnviarCodBarras", QStringLiteral("OK"));
+    BtCameraCodBarras = botao(nullptr, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
+    auto* pesquisa = botao(nullptr, "BtPesquisaProdCodBarras", QStringLiteral("BUSCAR"));
+    LayCodBarras = barra(TbiProduto, "LayCodBarras", EdCodBarras, {teclado, enviar, BtCameraCodBarras, pesquisa});
+    pv->addWidget(LayCodBarras);
+    RegistraLeitura(TbiProduto, EdCodBarras);
+    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
+    });
+    connect(enviar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed(), kOrigemProduto); });
+    });
+    connect(pesquisa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtPesquisaProdCodBarrasClick(); }); });
+
+    // Cut sub-page: the pallet label of the goods that will not leave.
+    TbiCorte = named(new QWidget, "TbiCorte");
+    TabControlExpDisponivel->addWidget(TbiCorte);
+    auto* cv = new QVBoxLayout(TbiCorte);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->setSpacing(6);
+    auto* voltarCorte = botao(nullptr, "BtVoltarCorte", QStringLiteral("‹"));
+    auto* tituloCorte = rotuloComTexto(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
+    cv->addWidget(cabecalho(TbiCorte, "RecCabecalhoCorte", voltarCorte, coluna({tituloCorte}), nullptr));
+    connect(voltarCorte, &QPushButton::clicked, this, [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
+    EdCodBarrasCorte = campo("EdCodBarrasCorte", QStringLiteral("Etiqueta Palete"));
+    EdCodBarrasCorte->installEventFilter(this);
+    auto* tecladoCorte = botao(nullptr, "BtTecladoCodBarrasCorte", QStringLiteral("⌨"));
+    cv->addWidget(barra(TbiCorte, "LayCodBarrasCorte", EdCodBarrasCorte, {tecladoCorte}));
+    RegistraLeitura(TbiCorte, EdCodBarrasCorte);
+    connect(tecladoCorte, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarrasCorte, ttInteger, QStringLiteral("Etiqueta Palete"), 0);
+    });
+    connect(EdCodBarrasCorte, &QLineEdit::returnPressed, this, [this] {
+        if (!atualizando_ && !EdCodBarrasCorte->text().trimmed().isEmpty())
+            TimerCodBarrasCorte->start();
+    });
+    TabControlExpDisponivel->setFixedHeight(TbiProduto->sizeHint().height());
+
+    lvSeparaProdutos = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaProdutos"), 110, &DesenhoProduto);
+    v->addWidget(listaComAviso(page, lvSeparaProdutos, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
+                               QStringLiteral("Nenhuma Produto Conferido")),
+                 1);
+    connect(lvSeparaProdutos, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            if (Ocupada() || !FListaSeparaProdutos_)
+                return;
+            const Linha& l = lvSeparaProdutos->modelo().linha(row);
+            const ChaveConferencia& k = *FListaSeparaProdutos_;
+            if (Inteiro(l, "IDVOLUMECX") != 0)
+                AbreVolume(k.CODEMP, k.ORDEMCARGA, Inteiro(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+            else
+                AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"),
+                                   Inteiro(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
+        });
+    });
+    auto* menu = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
+    BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
+    auto* rodapeProdutos = named(new QWidget(page), "RecFooterProdutos");
+    auto* rp = new QHBoxLayout(rodapeProdutos);
+    rp->setContentsMargins(0, 0, 0, 0);
+    rp->setSpacing(6);
+    for (QPushButton* b : {menu, BtFinalizar}) {
+        b->setParent(rodapeProdutos);
+        rp->addWidget(BotaoDeRodape(b), 1);
+    }
+    v->addWidget(rodapeProdutos);
+    connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
+    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuProdutosClick(); }); });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildItensSeparados()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbItensSeparados", page);
+    auto* voltar = botao(nullptr, "BtItensSeparadosVoltar", QStringLiteral("‹"));
+    LbIdeNunotaOcLocItensBipados = rotuloComTexto(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
+    LbIdePRODItensBipados = rotuloComTexto(nullptr, "LbIdePRODItensBipados", QString(), 13);
+    v->addWidget(cabecalho(page, "RecCabecalhoItens", voltar, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
+                           nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
+    lvSeparaItensSeparados =
+        new TListaExpedicao(nullptr, QStringLiteral("lvSeparaItensSeparados"), 110, &DesenhoItemSeparado);
+    v->addWidget(listaComAviso(page, lvSeparaItensSeparados, LbProdutosSeparadosNaoLocalizado,
+                               "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")),
+                 1);
+    connect(lvSeparaItensSeparados, &TListaExpedicao::tocado, this,
+            [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildVolume()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "tbVolumeCaixa", page);
+    auto* voltar = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
+    LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
+    LbVOLUMEIdeParceiro = rotuloComTexto(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
+    RecVolumeStatus = named(new QFrame, "RecVolumeStatus");
+    LbVolumeStatus = rotuloComTexto(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
+    LbVolumeStatus->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
+    RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(cabecalho(page, "RecCabecalhoVolume", voltar, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}),
+                           RecVolumeStatus));
+    RecVolumeStatus->setFixedSize(70, 28);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] {
+            if (Ocupada() || !FVOLUMECAIXA_)
+                return;
+            const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
+            CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
+        });
+    });
+
+    EdCodBarrasVOLUME = campo("EdCodBarrasVOLUME", QStringLiteral(" Código de barras"));
+    EdCodBarrasVOLUME->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoCodBarrasVOLUMECX", QStringLiteral("⌨"));
+    auto* enviar = botao(nullptr, "BtEnviarCodBarrasVOLUMECX", QStringLiteral("OK"));
+    LayCodBarrasVOLUME = barra(page, "LayCodBarrasVOLUME", EdCodBarrasVOLUME, {teclado, enviar});
+    v->addWidget(LayCodBarrasVOLUME);
+    RegistraLeitura(page, EdCodBarrasVOLUME);
+    connect(EdCodBarrasVOLUME, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded(this, [this] { EdCodBarrasVOLUMEValidate(); }); });
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarrasVOLUME, ttInteger, QStringLiteral("Código de barras"), 0);
+    });
+    connect(enviar, &QPushButton::clicked, this, [this] {
+        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarrasVOLUME->text().trimmed(), kOrigemVolume); });
+    });
+
+    lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
+    v->addWidget(listaComAviso(page, lvVolume, LbVolumeNaoLocalizado, "LbVolumeNaoLocalizado",
+                               QStringLiteral("Nenhum produto conferido")),
+                 1);
+    connect(lvVolume, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
+                return;
+            const Linha& l = lvVolume->modelo().linha(row);
+            const ChaveConferencia& k = *FListaSeparaProdutos_;
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"), Inteiro(l, "CODPROD"),
+                               Inteiro(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
+        });
+    });
+
+    RecVolumeFooter = named(new QWidget(page), "RecVolumeFooter");
+    auto* row = new QHBoxLayout(RecVolumeFooter);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* menu = botao(RecVolumeFooter, "BtMenuVolume", QStringLiteral("OPÇÕES"));
+    BtAbrirVolume = botao(RecVolumeFooter, "BtAbrirVolume", QStringLiteral("ABRIR"));
+    BtFecharVolume = botao(RecVolumeFooter, "BtFecharVolume", QStringLiteral("FECHAR"));
+    for (QPushButton* b : {menu, BtAbrirVolume, BtFecharVolume}) {
+        row->addWidget(BotaoDeRodape(b), 1);
+    }
+    v->addWidget(RecVolumeFooter);
+    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
+    connect(BtAbrirVolume, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtAbrirVolumeClick(); }); });
+    connect(BtFecharVolume, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtFecharVolumeClick(); }); });
+    return page;
+}
+
+QWidget* TFrmExpedicao::BuildCompoeLote()
+{
+    QFrame* caixa = nullptr;
+    QVBoxLayout* v = painel(this, "LayCompoeLote", "RecCompoeLote", LayCompoeLote, caixa);
+
+    RecCompoeLoteHeader = named(new QFrame(caixa), "RecCompoeLoteHeader");
+    RecCompoeLoteHeader->setAutoFillBackground(true);
+    auto* hh = new QHBoxLayout(RecCompoeLoteHeader);
+    hh->setContentsMargins(4, 4, 4, 4);
+    auto* voltar = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
+    voltar->setFixedSize(44, 40);
+    BtCompoeloteAdvertencia = rotuloComTexto(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
+    LbIdPallet = rotuloComTexto(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
+    LbIdPallet->setAlignment(Qt::AlignCenter);
+    hh->addWidget(voltar);
+    hh->addWidget(LbIdPallet, 1);
+    hh->addWidget(BtCompoeloteAdvertencia);
+    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("QLabel { color: white; } QPushButton { background: transparent; "
+                                                      "font-size: 26px; }"));
+    v->addWidget(RecCompoeLoteHeader);
+    connect(voltar, &QPushButton::clicked, this, [this] { FechaComposicaoLote(); });
+
+    EdProduto = campo("EdProduto");
+    EdParceiro = campo("EdParceiro");
+    EdControle = campo("EdControle");
+    EdLote = campo("EdLote");
+    EdQtde = campo("EdQtde");
+    EdUnidade = campo("EdUnidade");
+    EdDtVcto = campo("EdDtVcto", QStringLiteral("dd/mm/aaaa"));
+    // The lot comes from the proposal or the lot picker, never typed.
+    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
+        e->setReadOnly(true);
+    CampoDeQuantidade(EdQtde);
+    EdQtde->installEventFilter(this);
+    BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
+    BtBuscaLoteSerie->setFixedSize(70, 38);
+    RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
+    LbPedidoxItem = rotuloComTexto(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
+    (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);
+    RecPedidoxItem->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemProduto1", QStringLiteral("Produto"), {EdProduto}));
+    ListBoxItemParceiro = linhaPainel(caixa, "ListBoxItemParceiro", QStringLiteral("Parceiro"), {EdParceiro});
+    v->addWidget(ListBoxItemParceiro);
+    ListBoxItemControle = linhaPainel(caixa, "ListBoxItemControle", QStringLiteral("Controle"), {EdControle});
+    v->addWidget(ListBoxItemControle);
+    ListBoxItemLote = linhaPainel(caixa, "ListBoxItemLote", QStringLiteral("Lote / Série"), {EdLote, BtBuscaLoteSerie});
+    v->addWidget(ListBoxItemLote);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemQtde", QStringLiteral("Qtde. / Unidade"), {RecPedidoxItem, EdQtde, EdUnidade}));
+    LayCompoeLoteValidade = linhaPainel(caixa, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto});
+    v->addWidget(LayCompoeLoteValidade);
+    auto* confirmar = botao(caixa, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
+    confirmar->setMinimumHeight(50);
+    v->addWidget(confirmar);
+    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
+    connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
+    connect(EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
+    connect(EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
+    });
+    return LayCompoeLote;
+}
+
+QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
+{
+    QFrame* caixa = nullptr;
+    QVBoxLayout* v = painel(this, "LayCompoeLoteCorte", "RecCompoeLoteCorte", LayCompoeLoteCorte, caixa);
+    auto* header = named(new QFrame(caixa), "RecCompoeLoteCorteHeader");
+    header->setStyleSheet(QStringLiteral("#RecCompoeLoteCorteHeader { background: #FF4500; border-radius: 8px; } "
+                                         "QLabel { color: white; } QPushButton { background: transparent; font-size: 26px; }"));
+    auto* hh = new QHBoxLayout(header);
+    hh->setContentsMargins(4, 4, 4, 4);
+    auto* voltar = botao(header, "BtVoltarCompoeLoteCorte", QStringLiteral("‹"));
+    voltar->setFixedSize(44, 40);
+    hh->addWidget(voltar);
+    hh->addWidget(rotuloComTexto(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
+    v->addWidget(header);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        LayCompoeLoteCorte->hide();
+        CustomSetFocus(EdCodBarrasCorte, false);
+    });
+
+    EdDescrProdCorte = campo("EdDescrProdCorte", QStringLiteral("Descrição do produto"));
+    EdControleCorte = campo("EdControleCorte", QStringLiteral("Controle"));
+    EdQtdeCorte = campo("EdQtdeCorte");
+    EdUnidadeCorte = campo("EdUnidadeCorte");
+    EdDtVctoCorte = campo("EdDtVctoCorte", QStringLiteral("dd/mm/aaaa"));
+    for (QLineEdit* e : {EdDescrProdCorte, EdControleCorte, EdUnidadeCorte})
+        e->setReadOnly(true);
+    CampoDeQuantidade(EdQtdeCorte);
+    EdQtdeCorte->installEventFilter(this);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemProdutoCorte", QStringLiteral("Produto"), {EdDescrProdCorte}));
+    ListBoxItemControleCorte = linhaPainel(caixa, "ListBoxItemControleCorte", QStringLiteral("Controle"), {EdControleCorte});
+    v->addWidget(ListBoxItemControleCorte);
+    v->addWidget(linhaPainel(caixa, "ListBoxItemQtdeCorte", QStringLiteral("Qtde. / Unidade"), {EdQtdeCorte, EdUnidadeCorte}));
+    LayCompoeLoteValidadeCorte = linhaPainel(caixa, "LayCompoeLoteValidadeCorte", QStringLiteral("Validade"), {EdDtVctoCorte});
+    v->addWidget(LayCompoeLoteValidadeCorte);
+    auto* confirmar = botao(caixa, "BtConfirmarLoteCorte", QStringLiteral("CONFIRMAR"));
+    confirmar->setMinimumHeight(50);
+    v->addWidget(confirmar);
+    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(false); }); });
+    connect(EdQtdeCorte, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
+    });
+    return LayCompoeLoteCorte;
+}
+
+QWidget* TFrmExpedicao::BuildPesquisaProdutos()
+{
+    LayPesquisaProdutos = named(new QWidget(this), "LayPesquisaProdutos");
+    LayPesquisaProdutos->setAttribute(Qt::WA_StyledBackground);
+    LayPesquisaProdutos->setStyleSheet(QStringLiteral("#LayPesquisaProdutos { background: #3C3C3C; }"));
+    auto* v = new QVBoxLayout(LayPesquisaProdutos);
+    v->setContentsMargins(6, 6, 6, 6);
+    auto* voltar = botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
+    auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
+    v->addWidget(cabecalho(LayPesquisaProdutos, "RecCabecalhoPesquisa", voltar, coluna({titulo}), nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] { LayPesquisaProdutos->hide(); });
+    EdPesquisaConvenio = campo("EdPesquisaConvenio", QStringLiteral("Nome do produto"));
+    EdPesquisaConvenio->installEventFilter(this);
+    auto* teclado = botao(nullptr, "BtTecladoPesquisa", QStringLiteral("⌨"));
+    auto* buscar = botao(nullptr, "BtPesquisarProdutos", QStringLiteral("BUSCAR"));
+    v->addWidget(barra(LayPesquisaProdutos, "RecPesquisa", EdPesquisaConvenio, {teclado, buscar}));
+    connect(teclado, &QPushButton::clicked, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), EdPesquisaConvenio, ttTexto, QStringLiteral("Nome do produto"), 0);
+    });
+    connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
+    connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
+    LvBuscaProduto = new TListaExpedicao(nullptr, QStringLiteral("LvBuscaProduto"), 75, &DesenhoBuscaProduto);
+    v->addWidget(listaComAviso(LayPesquisaProdutos, LvBuscaProduto, LbBuscaProdutoNaoLocalizado,
+                               "LbBuscaProdutoNaoLocalizado", QStringLiteral("Nenhum Produto Localizado")),
+                 1);
+    connect(LvBuscaProduto, &TListaExpedicao::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            EnviarCodBarras({}, kOrigemProduto, false, Inteiro(LvBuscaProduto->modelo().linha(row), "CODPROD"));
+        });
+    });
+    return LayPesquisaProdutos;
+}
+
+// Comparison page
+
+QWidget* TFrmExpedicao::BuildComparativo()
+{
+    QWidget* page = nullptr;
+    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbComparativo", page);
+    auto* voltar = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
+    LbComparativoIdePEDIDOouOC = rotuloComTexto(nullptr, "LbComparativoIdePEDIDOouOC", QString(), 15, true);
+    LbComparativoIdeParceiro = rotuloComTexto(nullptr, "LbComparativoIdeParceiro", QString(), 13);
+    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltar,
+                           coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro}), nullptr));
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        if (!Ocupada())
+            TbcExpedicao->setCurrentWidget(TbProduto);
+    });
+    LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
+    LvComparativo->AlturasVariaveis();
+    v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
+                               QStringLiteral("Não Possui Contagem desse Produto")),
+                 1);
+    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
+    v->addWidget(BtFinalizarComparativo);
+    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    return page;
+}
