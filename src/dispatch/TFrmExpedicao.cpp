@@ -25,6 +25,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PaginaComparativo.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -87,7 +88,13 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     TbProduto = BuildProdutos();
     TbItensSeparados = BuildItensSeparados();
     tbVolumeCaixa = BuildVolume();
-    TbComparativo = BuildComparativo();
+    comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
+    connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
+        if (!Ocupada())
+            TbcExpedicao->setCurrentWidget(TbProduto);
+    });
+    connect(comparativo_, &TPaginaComparativo::finalizar, this,
+            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
     for (QWidget* overlay : {BuildCompoeLote(), BuildCompoeLoteCorte(), BuildPesquisaProdutos()}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();

@@ -33,6 +33,7 @@ class TPDFPrint;
 
 namespace dispatch {
 class TListaExpedicao;
+class TPaginaComparativo;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -115,7 +116,6 @@ private:
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
     QWidget* BuildPesquisaProdutos();
-    QWidget* BuildComparativo();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
@@ -264,12 +264,7 @@ private:
 
     // Finalisation and comparison.
     QPushButton* BtFinalizar = nullptr;
-    QWidget* TbComparativo = nullptr;
-    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
-    QLabel* LbComparativoIdeParceiro = nullptr;
-    dispatch::TListaExpedicao* LvComparativo = nullptr;
-    QLabel* LbComparativoNaoEncontrado = nullptr;
-    QPushButton* BtFinalizarComparativo = nullptr;
+    dispatch::TPaginaComparativo* comparativo_ = nullptr;
     // Label preview.
     TFrmEtiquetas* FrmEtiquetas_ = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PaginaComparativo.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -116,33 +117,19 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
 {
     if (Ocupada())
         return;
-    TbcExpedicao->setCurrentWidget(TbComparativo);
-    BtFinalizarComparativo->hide();
-    LvComparativo->modelo().Limpa();
+    TbcExpedicao->setCurrentWidget(comparativo_->Pagina());
+    comparativo_->Limpa();
     auto resultado = std::make_shared<Comparativo>();
     TDMConn* db = &DMConn();
     const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     Inicia([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
            [this, resultado, chave] {
-               LbComparativoIdePEDIDOouOC->setText(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)));
-               LbComparativoIdeParceiro->clear();
-               LbComparativoIdeParceiro->hide();
-               std::vector<Linha> linhas;
-               if (!resultado->solicitados.empty()) {
-                   linhas.push_back({{"SOLICITADOS", "SIM"}});
-                   linhas.insert(linhas.end(), resultado->solicitados.begin(), resultado->solicitados.end());
-               }
-               if (!resultado->naoSolicitados.empty()) {
-                   linhas.push_back({{"NAOSOLICITADOS", "NÃO"}});
-                   linhas.insert(linhas.end(), resultado->naoSolicitados.begin(), resultado->naoSolicitados.end());
-               }
-               LvComparativo->modelo().Preenche(std::move(linhas));
+               comparativo_->Mostra(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)), *resultado);
            },
            [this] {
-               mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
                const bool etiqueta = !EtiquetaExigida() || SituacaoEtiqueta().emDia();
-               BtFinalizarComparativo->setVisible(
-                   ChaveAtiva(DMConn(), "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") && etiqueta);
+               comparativo_->Conclui(ChaveAtiva(DMConn(), "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") &&
+                                     etiqueta);
            });
 }
 

@@ -459,30 +459,3 @@ QWidget* TFrmExpedicao::BuildPesquisaProdutos()
     });
     return LayPesquisaProdutos;
 }
-
-// Comparison page
-
-QWidget* TFrmExpedicao::BuildComparativo()
-{
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbComparativo", page);
-    auto* voltar = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
-    LbComparativoIdePEDIDOouOC = rotuloComTexto(nullptr, "LbComparativoIdePEDIDOouOC", QString(), 15, true);
-    LbComparativoIdeParceiro = rotuloComTexto(nullptr, "LbComparativoIdeParceiro", QString(), 13);
-    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltar,
-                           coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro}), nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] {
-        if (!Ocupada())
-            TbcExpedicao->setCurrentWidget(TbProduto);
-    });
-    LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
-    LvComparativo->AlturasVariaveis();
-    v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
-                               QStringLiteral("Não Possui Contagem desse Produto")),
-                 1);
-    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
-    v->addWidget(BtFinalizarComparativo);
-    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
-    return page;
-}
