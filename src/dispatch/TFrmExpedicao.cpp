@@ -26,6 +26,7 @@
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
+#include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -95,7 +96,15 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     });
     connect(comparativo_, &TPaginaComparativo::finalizar, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
-    for (QWidget* overlay : {BuildCompoeLote(), BuildCompoeLoteCorte(), BuildPesquisaProdutos()}) {
+    pesquisa_ = new TPainelPesquisaProdutos(this, this);
+    connect(pesquisa_, &TPainelPesquisaProdutos::teclado, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), pesquisa_->Campo(), ttTexto, QStringLiteral("Nome do produto"), 0);
+    });
+    connect(pesquisa_, &TPainelPesquisaProdutos::pesquisar, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
+    connect(pesquisa_, &TPainelPesquisaProdutos::escolhido, this, [this](int row) {
+        RunGuarded(this, [this, row] { EnviarCodBarras({}, kOrigemProduto, false, Inteiro(pesquisa_->Produto(row), "CODPROD")); });
+    });
+    for (QWidget* overlay : {BuildCompoeLote(), BuildCompoeLoteCorte(), pesquisa_->Painel()}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }

@@ -34,6 +34,7 @@ class TPDFPrint;
 namespace dispatch {
 class TListaExpedicao;
 class TPaginaComparativo;
+class TPainelPesquisaProdutos;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -115,7 +116,6 @@ private:
     QWidget* BuildVolume();
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
-    QWidget* BuildPesquisaProdutos();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
@@ -246,10 +246,7 @@ private:
     QWidget* LayCompoeLoteValidadeCorte = nullptr;
     QLineEdit* EdDtVctoCorte = nullptr;
     // Product search and lookups.
-    QWidget* LayPesquisaProdutos = nullptr;
-    QLineEdit* EdPesquisaConvenio = nullptr;
-    dispatch::TListaExpedicao* LvBuscaProduto = nullptr;
-    QLabel* LbBuscaProdutoNaoLocalizado = nullptr;
+    dispatch::TPainelPesquisaProdutos* pesquisa_ = nullptr;
     QWidget* LayBusca = nullptr;
 
     QTimer* TimerCodBarras = nullptr;

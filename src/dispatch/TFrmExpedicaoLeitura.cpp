@@ -26,6 +26,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -126,7 +127,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
                 });
                 return;
             }
-            LayPesquisaProdutos->hide();
+            pesquisa_->Esconde();
             CompoeLote(AOcorrencia, ATipo);
         },
         [this, ATipo] {
@@ -384,7 +385,7 @@ void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
             GetCodBarrasCorte(*client, *db, operador, codigo, lista);
         },
         [this] {
-            LayPesquisaProdutos->hide();
+            pesquisa_->Esconde();
             CompoeLoteCorte();
         },
         [this] {
@@ -430,24 +431,19 @@ void TFrmExpedicao::BtPesquisaProdCodBarrasClick()
 {
     if (Ocupada())
         return;
-    LayPesquisaProdutos->show();
-    LayPesquisaProdutos->raise();
-    EdPesquisaConvenio->clear();
-    LvBuscaProduto->modelo().Limpa();
-    LbBuscaProdutoNaoLocalizado->hide();
-    CustomSetFocus(EdPesquisaConvenio, false);
+    pesquisa_->Abre();
 }
 
 void TFrmExpedicao::PesquisaProdutos()
 {
     if (Ocupada() || !FPedido_)
         return;
-    const QString texto = EdPesquisaConvenio->text().trimmed();
+    const QString texto = pesquisa_->Texto();
     if (static_cast<std::size_t>(texto.size()) < kMinimoPesquisa) {
         Contexto().ToastFalha(QStringLiteral("Nome do produto muito curto"));
         return;
     }
-    LvBuscaProduto->modelo().Limpa();
+    pesquisa_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const ChaveConferencia k = FPedido_->chave;
@@ -456,8 +452,5 @@ void TFrmExpedicao::PesquisaProdutos()
             TConnWS* client = &t.Cliente();
             *linhas = GetBuscaProdutos(*client, texto, k.ORDEMCARGA, k.NUNOTA);
         },
-        [this, linhas] {
-            mostraAviso(LbBuscaProdutoNaoLocalizado, linhas->empty());
-            LvBuscaProduto->modelo().Preenche(std::move(*linhas));
-        });
+        [this, linhas] { pesquisa_->Mostra(std::move(*linhas)); });
 }

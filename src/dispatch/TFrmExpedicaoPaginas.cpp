@@ -426,36 +426,3 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     });
     return LayCompoeLoteCorte;
 }
-
-QWidget* TFrmExpedicao::BuildPesquisaProdutos()
-{
-    LayPesquisaProdutos = named(new QWidget(this), "LayPesquisaProdutos");
-    LayPesquisaProdutos->setAttribute(Qt::WA_StyledBackground);
-    LayPesquisaProdutos->setStyleSheet(QStringLiteral("#LayPesquisaProdutos { background: #3C3C3C; }"));
-    auto* v = new QVBoxLayout(LayPesquisaProdutos);
-    v->setContentsMargins(6, 6, 6, 6);
-    auto* voltar = botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
-    auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 17, true);
-    v->addWidget(cabecalho(LayPesquisaProdutos, "RecCabecalhoPesquisa", voltar, coluna({titulo}), nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { LayPesquisaProdutos->hide(); });
-    EdPesquisaConvenio = campo("EdPesquisaConvenio", QStringLiteral("Nome do produto"));
-    EdPesquisaConvenio->installEventFilter(this);
-    auto* teclado = botao(nullptr, "BtTecladoPesquisa", QStringLiteral("⌨"));
-    auto* buscar = botao(nullptr, "BtPesquisarProdutos", QStringLiteral("BUSCAR"));
-    v->addWidget(barra(LayPesquisaProdutos, "RecPesquisa", EdPesquisaConvenio, {teclado, buscar}));
-    connect(teclado, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), EdPesquisaConvenio, ttTexto, QStringLiteral("Nome do produto"), 0);
-    });
-    connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
-    connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
-    LvBuscaProduto = new TListaExpedicao(nullptr, QStringLiteral("LvBuscaProduto"), 75, &DesenhoBuscaProduto);
-    v->addWidget(listaComAviso(LayPesquisaProdutos, LvBuscaProduto, LbBuscaProdutoNaoLocalizado,
-                               "LbBuscaProdutoNaoLocalizado", QStringLiteral("Nenhum Produto Localizado")),
-                 1);
-    connect(LvBuscaProduto, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            EnviarCodBarras({}, kOrigemProduto, false, Inteiro(LvBuscaProduto->modelo().linha(row), "CODPROD"));
-        });
-    });
-    return LayPesquisaProdutos;
-}
