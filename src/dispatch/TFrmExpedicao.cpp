@@ -27,6 +27,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
 #include "dispatch/PainelPesquisaProdutos.h"
+#include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -88,7 +89,37 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     TbPedido = BuildPedidos();
     TbProduto = BuildProdutos();
     TbItensSeparados = BuildItensSeparados();
-    tbVolumeCaixa = BuildVolume();
+    volume_ = new TPaginaVolume(TbcExpedicao, this, this);
+    tbVolumeCaixa = volume_->Pagina();
+    RegistraLeitura(tbVolumeCaixa, volume_->Campo());
+    connect(volume_, &TPaginaVolume::voltar, this, [this] {
+        RunGuarded(this, [this] {
+            if (Ocupada() || !FVOLUMECAIXA_)
+                return;
+            const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
+            CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
+        });
+    });
+    connect(volume_, &TPaginaVolume::lido, this, [this] { RunGuarded(this, [this] { EdCodBarrasVOLUMEValidate(); }); });
+    connect(volume_, &TPaginaVolume::teclado, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), volume_->Campo(), ttInteger, QStringLiteral("Código de barras"), 0);
+    });
+    connect(volume_, &TPaginaVolume::enviar, this, [this] {
+        RunGuarded(this, [this] { ProcessaCodigoBarras(volume_->Campo()->text().trimmed(), kOrigemVolume); });
+    });
+    connect(volume_, &TPaginaVolume::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
+                return;
+            const Linha& l = volume_->Item(row);
+            const ChaveConferencia& k = *FListaSeparaProdutos_;
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"), Inteiro(l, "CODPROD"),
+                               Inteiro(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
+        });
+    });
+    connect(volume_, &TPaginaVolume::menu, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
+    connect(volume_, &TPaginaVolume::abrir, this, [this] { RunGuarded(this, [this] { BtAbrirVolumeClick(); }); });
+    connect(volume_, &TPaginaVolume::fechar, this, [this] { RunGuarded(this, [this] { BtFecharVolumeClick(); }); });
     comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
     connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
         if (!Ocupada())

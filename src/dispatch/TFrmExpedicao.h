@@ -35,6 +35,7 @@ namespace dispatch {
 class TListaExpedicao;
 class TPaginaComparativo;
 class TPainelPesquisaProdutos;
+class TPaginaVolume;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -113,7 +114,6 @@ private:
     QWidget* BuildPedidos();
     QWidget* BuildProdutos();
     QWidget* BuildItensSeparados();
-    QWidget* BuildVolume();
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
 
@@ -206,17 +206,7 @@ private:
     dispatch::TListaExpedicao* lvSeparaItensSeparados = nullptr;
     QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
     // Volume.
-    QLabel* LbVOLUMEIdePEDIDOouOC = nullptr;
-    QLabel* LbVOLUMEIdeParceiro = nullptr;
-    QFrame* RecVolumeStatus = nullptr;
-    QLabel* LbVolumeStatus = nullptr;
-    QWidget* LayCodBarrasVOLUME = nullptr;
-    QLineEdit* EdCodBarrasVOLUME = nullptr;
-    dispatch::TListaExpedicao* lvVolume = nullptr;
-    QLabel* LbVolumeNaoLocalizado = nullptr;
-    QWidget* RecVolumeFooter = nullptr;
-    QPushButton* BtAbrirVolume = nullptr;
-    QPushButton* BtFecharVolume = nullptr;
+    dispatch::TPaginaVolume* volume_ = nullptr;
     // Compose-lot panel.
     QWidget* LayCompoeLote = nullptr;
     QFrame* RecCompoeLoteHeader = nullptr;

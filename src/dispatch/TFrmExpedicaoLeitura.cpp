@@ -27,6 +27,7 @@
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PainelPesquisaProdutos.h"
+#include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -72,12 +73,12 @@ void TFrmExpedicao::EdCodBarrasVOLUMEValidate()
 {
     if (TecladoVisivel())
         return;
-    const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || EdCodBarrasVOLUME->text().trimmed().isEmpty() ||
-                          !EdCodBarrasVOLUME->isEnabled() || TbcExpedicao->currentWidget() != tbVolumeCaixa ||
+    const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || volume_->Campo()->text().trimmed().isEmpty() ||
+                          !volume_->Campo()->isEnabled() || TbcExpedicao->currentWidget() != tbVolumeCaixa ||
                           Atualizando() || Ocupada();
     if (descarta) {
         atualizando_ = true;
-        EdCodBarrasVOLUME->clear();
+        volume_->Campo()->clear();
         atualizando_ = false;
         return;
     }
@@ -88,9 +89,9 @@ void TFrmExpedicao::TimerCodBarrasVOLUMETimer()
 {
     if (Ocupada())
         return;
-    const QString texto = EdCodBarrasVOLUME->text().trimmed();
+    const QString texto = volume_->Campo()->text().trimmed();
     atualizando_ = true;
-    EdCodBarrasVOLUME->clear();
+    volume_->Campo()->clear();
     atualizando_ = false;
     ProcessaCodigoBarras(texto, kOrigemVolume);
 }
@@ -144,7 +145,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
 
 void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
 {
-    QLineEdit* edit = origem == kOrigemVolume ? EdCodBarrasVOLUME : EdCodBarras;
+    QLineEdit* edit = origem == kOrigemVolume ? volume_->Campo() : EdCodBarras;
     if (edit->isVisible())
         CustomSetFocus(edit, false);
 }

@@ -26,6 +26,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
@@ -56,11 +57,10 @@ void TFrmExpedicao::NovoVolume()
         return;
     FVOLUMECAIXA_.reset();
     FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));
-    lvVolume->modelo().Limpa();
-    mostraAviso(LbVolumeNaoLocalizado, true);
+    volume_->MostraVazio();
     TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
     InterageInterface();
-    CustomSetFocus(EdCodBarrasVOLUME, false);
+    CustomSetFocus(volume_->Campo(), false);
 }
 
 void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota)
@@ -74,7 +74,7 @@ void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int 
         Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
-    lvVolume->modelo().Limpa();
+    volume_->Limpa();
     TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
     FVOLUMECAIXA_->CarregaPallet(DMConn());
     InterageInterface();
@@ -86,21 +86,9 @@ void TFrmExpedicao::InterageInterface()
     if (!FVOLUMECAIXA_)
         return;
     const TVOLUMECAIXA& v = *FVOLUMECAIXA_;
-    LbVOLUMEIdeParceiro->setText(FPedido_ ? q(FPedido_->NomeParc) : QString());
-    LbVOLUMEIdePEDIDOouOC->setText(q(v.Titulo()));
-    if (v.FStatus == "A" || v.FStatus == "F") {
-        const bool aberto = v.FStatus == "A";
-        RecVolumeStatus->setStyleSheet(QStringLiteral("#RecVolumeStatus { background: %1; border-radius: 6px; }")
-                                           .arg(aberto ? QStringLiteral("#8A2BE2") : QStringLiteral("#008000")));
-        LbVolumeStatus->setText(aberto ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
-        BtAbrirVolume->setVisible(!aberto);
-        BtFecharVolume->setVisible(aberto);
-        LayCodBarrasVOLUME->setVisible(aberto);
-    }
     const int aberto = v.GetPalletAberto(DMConn());
-    const bool outro = aberto != 0 && aberto != v.FNuPallet;
-    BtAbrirVolume->setVisible(BtAbrirVolume->isVisibleTo(RecVolumeFooter) && !outro);
-    BtFecharVolume->setVisible(BtFecharVolume->isVisibleTo(RecVolumeFooter) && !outro);
+    volume_->MostraVolume(q(v.Titulo()), FPedido_ ? q(FPedido_->NomeParc) : QString(), v.FStatus,
+                          aberto != 0 && aberto != v.FNuPallet);
 }
 
 void TFrmExpedicao::CriaListaVOLUMECX()
@@ -108,18 +96,11 @@ void TFrmExpedicao::CriaListaVOLUMECX()
     if (Ocupada() || !FVOLUMECAIXA_)
         return;
     TbcExpedicao->setCurrentWidget(tbVolumeCaixa);
-    lvVolume->modelo().Limpa();
+    volume_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Inicia([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
-           [this, linhas] {
-               mostraAviso(LbVolumeNaoLocalizado, linhas->empty());
-               lvVolume->modelo().Preenche(std::move(*linhas));
-           },
-           [this] {
-               if (EdCodBarrasVOLUME->isVisible())
-                   CustomSetFocus(EdCodBarrasVOLUME, false);
-           });
+           [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
 }
 
 void TFrmExpedicao::BtAbrirVolumeClick()
