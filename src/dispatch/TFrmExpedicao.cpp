@@ -27,6 +27,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
 #include "dispatch/PainelPesquisaProdutos.h"
+#include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
@@ -88,7 +89,11 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     TbContagensDisponiveis = BuildDisponiveis();
     TbPedido = BuildPedidos();
     TbProduto = BuildProdutos();
-    TbItensSeparados = BuildItensSeparados();
+    itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
+    TbItensSeparados = itens_->Pagina();
+    connect(itens_, &TPaginaItensSeparados::voltar, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
+    connect(itens_, &TPaginaItensSeparados::tocado, this,
+            [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
     volume_ = new TPaginaVolume(TbcExpedicao, this, this);
     tbVolumeCaixa = volume_->Pagina();
     RegistraLeitura(tbVolumeCaixa, volume_->Campo());

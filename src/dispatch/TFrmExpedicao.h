@@ -36,6 +36,7 @@ class TListaExpedicao;
 class TPaginaComparativo;
 class TPainelPesquisaProdutos;
 class TPaginaVolume;
+class TPaginaItensSeparados;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -113,7 +114,6 @@ private:
     QWidget* BuildDisponiveis();
     QWidget* BuildPedidos();
     QWidget* BuildProdutos();
-    QWidget* BuildItensSeparados();
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
 
@@ -201,10 +201,7 @@ private:
     dispatch::TListaExpedicao* lvSeparaProdutos = nullptr;
     QLabel* LbProdutoNaoLocalizado = nullptr;
     // Conferred items.
-    QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
-    QLabel* LbIdePRODItensBipados = nullptr;
-    dispatch::TListaExpedicao* lvSeparaItensSeparados = nullptr;
-    QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
+    dispatch::TPaginaItensSeparados* itens_ = nullptr;
     // Volume.
     dispatch::TPaginaVolume* volume_ = nullptr;
     // Compose-lot panel.

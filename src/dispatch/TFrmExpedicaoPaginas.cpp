@@ -228,26 +228,6 @@ QWidget* TFrmExpedicao::BuildProdutos()
     return page;
 }
 
-QWidget* TFrmExpedicao::BuildItensSeparados()
-{
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbItensSeparados", page);
-    auto* voltar = botao(nullptr, "BtItensSeparadosVoltar", QStringLiteral("‹"));
-    LbIdeNunotaOcLocItensBipados = rotuloComTexto(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
-    LbIdePRODItensBipados = rotuloComTexto(nullptr, "LbIdePRODItensBipados", QString(), 13);
-    v->addWidget(cabecalho(page, "RecCabecalhoItens", voltar, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
-                           nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
-    lvSeparaItensSeparados =
-        new TListaExpedicao(nullptr, QStringLiteral("lvSeparaItensSeparados"), 110, &DesenhoItemSeparado);
-    v->addWidget(listaComAviso(page, lvSeparaItensSeparados, LbProdutosSeparadosNaoLocalizado,
-                               "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")),
-                 1);
-    connect(lvSeparaItensSeparados, &TListaExpedicao::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
-    return page;
-}
-
 QWidget* TFrmExpedicao::BuildCompoeLote()
 {
     QFrame* caixa = nullptr;

@@ -26,6 +26,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
@@ -159,11 +160,10 @@ void TFrmExpedicao::AbreItensSeparados(int ACodemp, int AOrdemCarga, const std::
     if (Ocupada())
         return;
     FITENSSeparados = TITENSSeparados{{ACodemp, AOrdemCarga, ANunota, ASequenciaCol}, AIDVOLUMECX, ACodprod, AControle};
-    LbIdeNunotaOcLocItensBipados->setText(LbIdePEDIDOouOC->text());
     QString produto = QString::number(ACodprod) + QLatin1Char(' ') + q(ADescrProd);
     if (!TrimBlanks(AControle).empty())
         produto += QStringLiteral(" - ") + q(AControle);
-    LbIdePRODItensBipados->setText(produto);
+    itens_->Cabecalho(LbIdePEDIDOouOC->text(), produto);
     CriaListaItemBipado();
 }
 
@@ -172,24 +172,21 @@ void TFrmExpedicao::CriaListaItemBipado()
     if (Ocupada() || !FITENSSeparados)
         return;
     TbcExpedicao->setCurrentWidget(TbItensSeparados);
-    lvSeparaItensSeparados->modelo().Limpa();
+    itens_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Inicia([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
                *linhas = AbreConsultaITENSSeparados(*db, sel.chave, sel.IDVOLUMECX,
                                                     sel.Codprod, sel.Controle);
            },
-           [this, linhas] {
-               mostraAviso(LbProdutosSeparadosNaoLocalizado, linhas->empty());
-               lvSeparaItensSeparados->modelo().Preenche(std::move(*linhas));
-           });
+           [this, linhas] { itens_->Mostra(std::move(*linhas)); });
 }
 
 void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
 {
     if (Ocupada())
         return;
-    const Linha& linha = lvSeparaItensSeparados->modelo().linha(row);
+    const Linha& linha = itens_->Item(row);
     if (!ItemExcluivel(DMConn(), Texto(linha, "IDMOBILE")))
         return;
     NovoMenuSheet();
