@@ -28,6 +28,7 @@
 #include "dispatch/PaginaComparativo.h"
 #include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/PaginaItensSeparados.h"
+#include "dispatch/PaginaPedidos.h"
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
@@ -87,7 +88,23 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     setStyleSheet(QString::fromLatin1(kStyle));
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
     TbContagensDisponiveis = BuildDisponiveis();
-    TbPedido = BuildPedidos();
+    pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
+    TbPedido = pedidos_->Pagina();
+    connect(pedidos_, &TPaginaPedidos::voltar, this, [this] {
+        RunGuarded(this, [this] {
+            if (Ocupada())
+                return;
+            FOcNunotaLocalizacao.reset();
+            CriaListaEXPEDEDisponivel(0);
+        });
+    });
+    connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = pedidos_->Pedido(row);
+            AbrePedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Texto(l, "NOMEPARC"), Inteiro(l, "CODPARC"),
+                       Inteiro(l, "SEQUENCIACOL"), Inteiro(l, "NUNOTA"));
+        });
+    });
     TbProduto = BuildProdutos();
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
     TbItensSeparados = itens_->Pagina();
@@ -280,7 +297,7 @@ void TFrmExpedicao::SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANuno
     TOcNunotaLocalizacao linha{ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ADoca, false};
     linha.PossuiNunota = PossuiFILHO(DMConn(), GCodOperador, ACodemp, AOrdemCarga, ANunota);
     FOcNunotaLocalizacao = linha;
-    LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(AOrdemCarga));
+    pedidos_->Carga(AOrdemCarga);
     switch (EscolhaDaLinha(AOrdemCarga, ANunota, linha.PossuiNunota)) {
     case EscolhaLinha::AbreCargaInteira:
         AbrePedido(ACodemp, AOrdemCarga, ANomeParc, ACodParc, ASequenciaCol, 0);
@@ -301,14 +318,11 @@ void TFrmExpedicao::CriaListaPedidos(int AOrdemCarga)
     if (Ocupada())
         return;
     TbcExpedicao->setCurrentWidget(TbPedido);
-    lvSeparaPed->modelo().Limpa();
+    pedidos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Inicia([db, linhas, AOrdemCarga](TTrabalho&) { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
-           [this, linhas] {
-               mostraAviso(LbPedidoNaoLocalizado, linhas->empty());
-               lvSeparaPed->modelo().Preenche(std::move(*linhas));
-           });
+           [this, linhas] { pedidos_->Mostra(std::move(*linhas)); });
 }
 
 void TFrmExpedicao::AbrePedido(int ACodemp, int AOrdemCarga, const std::string& ANomeParc, int ACodParc,

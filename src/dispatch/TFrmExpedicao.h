@@ -37,6 +37,7 @@ class TPaginaComparativo;
 class TPainelPesquisaProdutos;
 class TPaginaVolume;
 class TPaginaItensSeparados;
+class TPaginaPedidos;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -112,7 +113,6 @@ protected:
 
 private:
     QWidget* BuildDisponiveis();
-    QWidget* BuildPedidos();
     QWidget* BuildProdutos();
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
@@ -184,9 +184,7 @@ private:
     QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
     dispatch::TListaExpedicao* lvOCPedidoDisponivel = nullptr;
     QLabel* LbOCPedidoNaoLocalizado = nullptr;
-    QLabel* LbIdeOC = nullptr;
-    dispatch::TListaExpedicao* lvSeparaPed = nullptr;
-    QLabel* LbPedidoNaoLocalizado = nullptr;
+    dispatch::TPaginaPedidos* pedidos_ = nullptr;
     // Product page.
     QStackedWidget* TabControlExpDisponivel = nullptr;
     QWidget* TbiProduto = nullptr;

@@ -97,36 +97,6 @@ QWidget* TFrmExpedicao::BuildDisponiveis()
     return page;
 }
 
-QWidget* TFrmExpedicao::BuildPedidos()
-{
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbPedido", page);
-    auto* voltar = botao(nullptr, "Button1", QStringLiteral("‹"));
-    auto* titulo = rotuloComTexto(nullptr, "LbTituloPedidos", QStringLiteral("PEDIDOS"), 20, true);
-    LbIdeOC = rotuloComTexto(nullptr, "LbIdeOC", QString(), 14);
-    v->addWidget(cabecalho(page, "RecCabecalhoPedidos", voltar, coluna({titulo, LbIdeOC}), nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            if (Ocupada())
-                return;
-            FOcNunotaLocalizacao.reset();
-            CriaListaEXPEDEDisponivel(0);
-        });
-    });
-    lvSeparaPed = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaPed"), 75, &DesenhoPedido);
-    v->addWidget(listaComAviso(page, lvSeparaPed, LbPedidoNaoLocalizado, "LbPedidoNaoLocalizado",
-                               QStringLiteral("Nenhum pedido disponível")),
-                 1);
-    connect(lvSeparaPed, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = lvSeparaPed->modelo().linha(row);
-            AbrePedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Texto(l, "NOMEPARC"), Inteiro(l, "CODPARC"),
-                       Inteiro(l, "SEQUENCIACOL"), Inteiro(l, "NUNOTA"));
-        });
-    });
-    return page;
-}
-
 QWidget* TFrmExpedicao::BuildProdutos()
 {
     QWidget* page = nullptr;
