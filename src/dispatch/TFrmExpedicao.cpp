@@ -27,6 +27,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
 #include "dispatch/PainelPesquisaProdutos.h"
+#include "dispatch/PaginaDisponiveis.h"
 #include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaPedidos.h"
 #include "dispatch/PaginaVolume.h"
@@ -87,7 +88,33 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
     setStyleSheet(QString::fromLatin1(kStyle));
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
-    TbContagensDisponiveis = BuildDisponiveis();
+    disponiveis_ = new TPaginaDisponiveis(TbcExpedicao, this, this);
+    TbContagensDisponiveis = disponiveis_->Pagina();
+    connect(disponiveis_, &TPaginaDisponiveis::fechar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(disponiveis_, &TPaginaDisponiveis::atualizar, this,
+            [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
+    connect(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
+        AbrirTeclado(this->teclado, HostTeclado(), disponiveis_->Busca(), ttInteger,
+                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+    });
+    connect(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
+        RunGuarded(this, [this] {
+            const QString texto = disponiveis_->Busca()->text().trimmed();
+            if (atualizando_ || texto.isEmpty())
+                return;
+            bool ok = false;
+            const int numero = texto.toInt(&ok);
+            CriaListaEXPEDEDisponivel(ok ? numero : 0);
+        });
+    });
+    connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
+        RunGuarded(this, [this, row] {
+            const Linha& l = disponiveis_->Lista()->modelo().linha(row);
+            SelecionaCargaPedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"),
+                                 Inteiro(l, "SEQUENCIACOL"), Texto(l, "CODENDDOCA"), Inteiro(l, "CODPARC"),
+                                 Texto(l, "NOMEPARC"));
+        });
+    });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
     TbPedido = pedidos_->Pagina();
     connect(pedidos_, &TPaginaPedidos::voltar, this, [this] {
@@ -284,9 +311,9 @@ void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
     const int operador = GCodOperador;
     BaixaELista(
-        *this, lvOCPedidoDisponivel, [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
+        *this, disponiveis_->Lista(), [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
         [operador, AOrdemcargaNunota](TDMConn& db) { return AbreConsultaOCExpedicao(db, operador, AOrdemcargaNunota); },
-        [this] { mostraAviso(LbOCPedidoNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0); });
+        [this] { disponiveis_->MostraAviso(); });
 }
 
 void TFrmExpedicao::SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol,

@@ -38,6 +38,7 @@ class TPainelPesquisaProdutos;
 class TPaginaVolume;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
+class TPaginaDisponiveis;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -112,7 +113,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildDisponiveis();
     QWidget* BuildProdutos();
     QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
@@ -181,9 +181,7 @@ private:
     QWidget* TbItensSeparados = nullptr;
     QWidget* tbVolumeCaixa = nullptr;
     // Work list and orders.
-    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
-    dispatch::TListaExpedicao* lvOCPedidoDisponivel = nullptr;
-    QLabel* LbOCPedidoNaoLocalizado = nullptr;
+    dispatch::TPaginaDisponiveis* disponiveis_ = nullptr;
     dispatch::TPaginaPedidos* pedidos_ = nullptr;
     // Product page.
     QStackedWidget* TabControlExpDisponivel = nullptr;

@@ -48,55 +48,6 @@ using namespace expedicaoui;
 // ---------------------------------------------------------------------------------------------------
 // Pages
 
-QWidget* TFrmExpedicao::BuildDisponiveis()
-{
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(TbcExpedicao, "TbContagensDisponiveis", page);
-    auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
-    v->addWidget(cabecalho(page, "RecCabecalhoDisponivel", voltar, coluna({titulo}), atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
-    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
-
-    EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas ou pedidos"));
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    EdBuscaOCPedidoDisponivel->installEventFilter(this);
-    auto* teclado = botao(nullptr, "BtTecladoBuscaOC", QStringLiteral("⌨"));
-    auto* buscar = botao(nullptr, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
-    v->addWidget(barra(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {teclado, buscar}));
-    connect(teclado, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
-                     QStringLiteral("Busca de cargas ou pedidos"), 0);
-    });
-    auto busca = [this] {
-        RunGuarded(this, [this] {
-            const QString texto = EdBuscaOCPedidoDisponivel->text().trimmed();
-            if (atualizando_ || texto.isEmpty())
-                return;
-            bool ok = false;
-            const int numero = texto.toInt(&ok);
-            CriaListaEXPEDEDisponivel(ok ? numero : 0);
-        });
-    };
-    connect(buscar, &QPushButton::clicked, this, busca);
-    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, busca);
-
-    lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 125, &DesenhoOCPedido);
-    v->addWidget(listaComAviso(page, lvOCPedidoDisponivel, LbOCPedidoNaoLocalizado, "LbOCPedidoNaoLocalizado",
-                               QStringLiteral("Nenhuma contagem disponível")),
-                 1);
-    connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
-            SelecionaCargaPedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"),
-                                 Inteiro(l, "SEQUENCIACOL"), Texto(l, "CODENDDOCA"), Inteiro(l, "CODPARC"),
-                                 Texto(l, "NOMEPARC"));
-        });
-    });
-    return page;
-}
-
 QWidget* TFrmExpedicao::BuildProdutos()
 {
     QWidget* page = nullptr;
