@@ -1,4 +1,5 @@
-// The pages and panels of the dispatch conference screen: their controls and what each control starts.
+// The product page and the compose-lot and compose-cut panels of the dispatch conference screen: their
+// controls and what each control starts.
 #include "dispatch/TFrmExpedicao.h"
 
 #include <QEvent>
