@@ -26,6 +26,7 @@
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
+#include "dispatch/PainelCompoeLote.h"
 #include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/PaginaDisponiveis.h"
 #include "dispatch/PaginaItensSeparados.h"
@@ -184,7 +185,19 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     connect(pesquisa_, &TPainelPesquisaProdutos::escolhido, this, [this](int row) {
         RunGuarded(this, [this, row] { EnviarCodBarras({}, kOrigemProduto, false, Inteiro(pesquisa_->Produto(row), "CODPROD")); });
     });
-    for (QWidget* overlay : {BuildCompoeLote(), BuildCompoeLoteCorte(), pesquisa_->Painel()}) {
+    lote_ = new TPainelCompoeLote(this);
+    CampoDeQuantidade(lote_->Qtde());
+    lote_->Qtde()->installEventFilter(this);
+    LayCompoeLote = lote_->Painel();
+    connect(lote_, &TPainelCompoeLote::voltar, this, [this] { FechaComposicaoLote(); });
+    connect(lote_, &TPainelCompoeLote::confirmar, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
+    connect(lote_, &TPainelCompoeLote::buscaLote, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
+    connect(lote_, &TPainelCompoeLote::loteMudou, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
+    connect(lote_, &TPainelCompoeLote::qtdeEditada, this, [this](const QString& texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
+    });
+    for (QWidget* overlay : {LayCompoeLote, BuildCompoeLoteCorte(), pesquisa_->Painel()}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }
@@ -253,7 +266,7 @@ void TFrmExpedicao::FormClose()
 bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
 {
     // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
-    if (event->type() == QEvent::MouseButtonRelease && (watched == EdQtde || watched == EdQtdeCorte)) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == lote_->Qtde() || watched == EdQtdeCorte)) {
         auto* edit = static_cast<QLineEdit*>(watched);
         if (edit->isEnabled() && !TecladoVisivel())
             AbrirTeclado(teclado, HostTeclado(), edit, ttInteger, QStringLiteral("Quantidade"), 0);

@@ -39,6 +39,7 @@ class TPaginaVolume;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
 class TPaginaDisponiveis;
+class TPainelCompoeLote;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -114,7 +115,6 @@ protected:
 
 private:
     QWidget* BuildProdutos();
-    QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
@@ -201,24 +201,8 @@ private:
     // Volume.
     dispatch::TPaginaVolume* volume_ = nullptr;
     // Compose-lot panel.
+    dispatch::TPainelCompoeLote* lote_ = nullptr;
     QWidget* LayCompoeLote = nullptr;
-    QFrame* RecCompoeLoteHeader = nullptr;
-    QLabel* LbIdPallet = nullptr;
-    QLabel* BtCompoeloteAdvertencia = nullptr;
-    QLineEdit* EdProduto = nullptr;
-    QWidget* ListBoxItemParceiro = nullptr;
-    QLineEdit* EdParceiro = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QWidget* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QWidget* RecPedidoxItem = nullptr;
-    QLabel* LbPedidoxItem = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QWidget* LayCompoeLoteValidade = nullptr;
-    QLineEdit* EdDtVcto = nullptr;
     // Compose-cut panel.
     QWidget* LayCompoeLoteCorte = nullptr;
     QLineEdit* EdDescrProdCorte = nullptr;

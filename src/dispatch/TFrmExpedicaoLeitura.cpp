@@ -26,6 +26,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PainelCompoeLote.h"
 #include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
@@ -152,11 +153,7 @@ void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
 
 void TFrmExpedicao::FocoNoPainel()
 {
-    for (QLineEdit* e : {EdLote, EdQtde})
-        if (e->isVisible() && e->isEnabled() && e->text().isEmpty()) {
-            CustomSetFocus(e, false);
-            return;
-        }
+    lote_->Foco();
 }
 
 void TFrmExpedicao::ConfirmacaoAutomatica()
@@ -169,12 +166,9 @@ void TFrmExpedicao::ConfirmacaoAutomatica()
 
 void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
 {
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdQtde, EdUnidade, EdDtVcto}) {
-        atualizando_ = true;
-        e->clear();
-        e->setProperty("TagString", QString());
-        atualizando_ = false;
-    }
+    atualizando_ = true;
+    lote_->Limpa();
+    atualizando_ = false;
     item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, GCodOperador,
                        "Etiqueta já está Conferida!");
     MostraItemNoPainel();
@@ -184,63 +178,9 @@ void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
 
 void TFrmExpedicao::MostraItemNoPainel()
 {
-    const ItemExpedicao& it = item_;
     atualizando_ = true;
-    defineTag(EdProduto, it.linha);
-    EdProduto->setText(q(it.DESCRPROD));
-    const bool parceiro = !TrimBlanks(it.RAZAOSOCIAL).empty();
-    defineTag(EdParceiro, parceiro ? it.linha : Linha::object());
-    EdParceiro->setText(parceiro ? q(it.RAZAOSOCIAL) : QString());
-    ListBoxItemParceiro->setVisible(parceiro);
-    RecPedidoxItem->setVisible(it.NUNOTA != 0);
-    LbPedidoxItem->setText(it.NUNOTA != 0 ? QString::number(it.NUNOTA) + QStringLiteral(" / ") +
-                                                QString::number(it.SEQUENCIAORIG)
-                                          : QString());
-    const bool controlePorLinha = it.TIPCONTEST == "N" || it.TIPCONTEST == "S";
-    if (controlePorLinha) {
-        defineTag(EdControle, it.linha);
-        EdControle->setText(q(it.CONTROLE));
-    }
-    if (it.usaLote() || !controlePorLinha) {
-        defineTag(EdLote, it.loteProposto ? it.linhaLote : it.linha);
-        EdLote->setText(q(it.CONTROLE));
-    }
-    BtBuscaLoteSerie->setEnabled(it.usaLote() && it.loteProposto);
-    defineTag(EdUnidade, it.linhaUnidade);
-    EdUnidade->setText(q(it.TextoUnidade()));
-    if (it.etiqueta())
-        EdQtde->setText(q(Quantidade(it.QTDNEG)));
-    LbIdPallet->setText(TemEtiqueta(it.CODBARRA) ? q(it.CODBARRA) : TemEtiqueta(it.IDPALLET) ? q(it.IDPALLET) : LbIdPallet->text());
+    lote_->Mostra(item_);
     atualizando_ = false;
-
-    if (it.usaControle()) {
-        EdLote->setEnabled(false);
-        ListBoxItemLote->hide();
-        EdControle->setEnabled(true);
-        ListBoxItemControle->show();
-    } else if (it.usaLote()) {
-        EdLote->setEnabled(true);
-        ListBoxItemLote->show();
-        EdControle->setEnabled(false);
-        ListBoxItemControle->hide();
-    } else if (it.TIPCONTEST == "N" || it.TIPCONTEST == "O" || it.TIPCONTEST == "C") {
-        EdLote->setEnabled(false);
-        EdControle->setEnabled(false);
-        ListBoxItemLote->hide();
-        ListBoxItemControle->hide();
-    }
-    const bool validade = it.USALOTEDTVAL == "S";
-    EdDtVcto->setEnabled(validade);
-    LayCompoeLoteValidade->setVisible(validade);
-    EdQtde->setEnabled(!it.etiqueta());
-    EdUnidade->setEnabled(!it.etiqueta());
-    const QRgb cor = it.corte ? 0xFFFF4500 : 0xFF14483B;
-    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("#RecCompoeLoteHeader { background: %1; border-radius: 8px; } "
-                                                      "QLabel { color: white; } QPushButton { background: transparent; "
-                                                      "font-size: 26px; color: white; }")
-                                           .arg(QColor::fromRgba(cor).name()));
-    RecCompoeLoteHeader->setProperty("cor", QString::number(cor, 16).toUpper());
-    BtCompoeloteAdvertencia->setVisible(it.corte);
 }
 
 void TFrmExpedicao::FechaComposicaoLote()
@@ -262,7 +202,7 @@ void TFrmExpedicao::BtBuscaLoteSerieClick()
         w->deleteLater();
     TBuscaAmbiente ambiente;
     ambiente.aguarde = &FAguarde;
-    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdLote, FListaSeparaProdutos_->ORDEMCARGA,
+    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Lote(), FListaSeparaProdutos_->ORDEMCARGA,
                                                FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
                                                QStringLiteral("EXPEDICAO"), ambiente);
 }
@@ -271,7 +211,7 @@ void TFrmExpedicao::EdLoteValidate()
 {
     if (atualizando_ || !FListaSeparaProdutos_)
         return;
-    const QString tag = EdLote->property("TagString").toString();
+    const QString tag = lote_->Lote()->property("TagString").toString();
     if (tag.isEmpty()) {
         item_.CONTROLE.clear();
         return;
@@ -280,7 +220,7 @@ void TFrmExpedicao::EdLoteValidate()
     item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
                                      linha.is_object() ? Texto(linha, "CONTROLE") : std::string());
     atualizando_ = true;
-    EdLote->setText(q(item_.CONTROLE));
+    lote_->Lote()->setText(q(item_.CONTROLE));
     atualizando_ = false;
 }
 

@@ -1,4 +1,4 @@
-// The product page and the compose-lot and compose-cut panels of the dispatch conference screen: their
+// The product page and the compose-cut panel of the dispatch conference screen: their
 // controls and what each control starts.
 #include "dispatch/TFrmExpedicao.h"
 
@@ -148,69 +148,6 @@ QWidget* TFrmExpedicao::BuildProdutos()
     connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuProdutosClick(); }); });
     return page;
-}
-
-QWidget* TFrmExpedicao::BuildCompoeLote()
-{
-    QFrame* caixa = nullptr;
-    QVBoxLayout* v = painel(this, "LayCompoeLote", "RecCompoeLote", LayCompoeLote, caixa);
-
-    RecCompoeLoteHeader = named(new QFrame(caixa), "RecCompoeLoteHeader");
-    RecCompoeLoteHeader->setAutoFillBackground(true);
-    auto* hh = new QHBoxLayout(RecCompoeLoteHeader);
-    hh->setContentsMargins(4, 4, 4, 4);
-    auto* voltar = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
-    voltar->setFixedSize(44, 40);
-    BtCompoeloteAdvertencia = rotuloComTexto(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
-    LbIdPallet = rotuloComTexto(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
-    LbIdPallet->setAlignment(Qt::AlignCenter);
-    hh->addWidget(voltar);
-    hh->addWidget(LbIdPallet, 1);
-    hh->addWidget(BtCompoeloteAdvertencia);
-    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("QLabel { color: white; } QPushButton { background: transparent; "
-                                                      "font-size: 26px; }"));
-    v->addWidget(RecCompoeLoteHeader);
-    connect(voltar, &QPushButton::clicked, this, [this] { FechaComposicaoLote(); });
-
-    EdProduto = campo("EdProduto");
-    EdParceiro = campo("EdParceiro");
-    EdControle = campo("EdControle");
-    EdLote = campo("EdLote");
-    EdQtde = campo("EdQtde");
-    EdUnidade = campo("EdUnidade");
-    EdDtVcto = campo("EdDtVcto", QStringLiteral("dd/mm/aaaa"));
-    // The lot comes from the proposal or the lot picker, never typed.
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
-        e->setReadOnly(true);
-    CampoDeQuantidade(EdQtde);
-    EdQtde->installEventFilter(this);
-    BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
-    BtBuscaLoteSerie->setFixedSize(70, 38);
-    RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
-    LbPedidoxItem = rotuloComTexto(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
-    (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);
-    RecPedidoxItem->layout()->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(linhaPainel(caixa, "ListBoxItemProduto1", QStringLiteral("Produto"), {EdProduto}));
-    ListBoxItemParceiro = linhaPainel(caixa, "ListBoxItemParceiro", QStringLiteral("Parceiro"), {EdParceiro});
-    v->addWidget(ListBoxItemParceiro);
-    ListBoxItemControle = linhaPainel(caixa, "ListBoxItemControle", QStringLiteral("Controle"), {EdControle});
-    v->addWidget(ListBoxItemControle);
-    ListBoxItemLote = linhaPainel(caixa, "ListBoxItemLote", QStringLiteral("Lote / Série"), {EdLote, BtBuscaLoteSerie});
-    v->addWidget(ListBoxItemLote);
-    v->addWidget(linhaPainel(caixa, "ListBoxItemQtde", QStringLiteral("Qtde. / Unidade"), {RecPedidoxItem, EdQtde, EdUnidade}));
-    LayCompoeLoteValidade = linhaPainel(caixa, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto});
-    v->addWidget(LayCompoeLoteValidade);
-    auto* confirmar = botao(caixa, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
-    confirmar->setMinimumHeight(50);
-    v->addWidget(confirmar);
-    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
-    connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
-    connect(EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
-    connect(EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        if (!atualizando_)
-            item_.DefineQuantidade(s(texto));
-    });
-    return LayCompoeLote;
 }
 
 QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
