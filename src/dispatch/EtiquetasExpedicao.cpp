@@ -137,4 +137,18 @@ bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveConferencia& pedido)
     return q.next();
 }
 
+EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveConferencia& pedido)
+{
+    SqlQuery q(db, std::string("SELECT IFNULL(SUM(CASE WHEN IFNULL(") + kEtqVolumeTexto + ", '') <> '' THEN 1 ELSE 0 END), 0), "
+                   "IFNULL(SUM(CASE WHEN IFNULL(" + kEtqVolumeTexto + ", '') = '' THEN 1 ELSE 0 END), 0) "
+                   "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA");
+    q.bind("CODEMP", pedido.CODEMP).bind("ORDEMCARGA", pedido.ORDEMCARGA).bind("NUNOTA", pedido.NUNOTA);
+    EtiquetaDoPedido e;
+    if (q.next()) {
+        e.confirmada = q.asInt(0) > 0;
+        e.itemSemEtiqueta = q.asInt(1) > 0;
+    }
+    return e;
+}
+
 }  // namespace dispatch

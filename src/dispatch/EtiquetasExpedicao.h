@@ -45,4 +45,14 @@ void ConfirmaEtiquetas(TDMConn& db, const ChaveConferencia& lista, const std::ve
 // Whether an order label was confirmed for the order (exact keys).
 bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveConferencia& pedido);
 
+// The order label against every conferred item of the order (exact keys): whether a label was confirmed on
+// any item, and whether an item has no label id (conferred after the label, or never labelled). A label
+// is current only when it covers every item: a volume added after it is not on the printed count.
+struct EtiquetaDoPedido {
+    bool confirmada = false;
+    bool itemSemEtiqueta = false;
+    bool emDia() const { return confirmada && !itemSemEtiqueta; }
+};
+EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveConferencia& pedido);
+
 }  // namespace dispatch

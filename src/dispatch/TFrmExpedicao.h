@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dispatch/ConferenciaExpedicao.h"
+#include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/ExpedicaoComum.h"
 #include "dispatch/VolumeCaixa.h"
 #include "shell/TelaOperacao.h"
@@ -28,9 +29,17 @@ class QTimer;
 class TActionSheet;
 class TFrmEtiquetas;
 class TKelmShowMessage;
+class TPDFPrint;
 
 namespace dispatch {
 class TListaExpedicao;
+class TPaginaComparativo;
+class TPainelPesquisaProdutos;
+class TPaginaVolume;
+class TPaginaItensSeparados;
+class TPaginaPedidos;
+class TPaginaDisponiveis;
+class TPainelCompoeLote;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -105,15 +114,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildDisponiveis();
-    QWidget* BuildPedidos();
     QWidget* BuildProdutos();
-    QWidget* BuildItensSeparados();
-    QWidget* BuildVolume();
-    QWidget* BuildCompoeLote();
     QWidget* BuildCompoeLoteCorte();
-    QWidget* BuildPesquisaProdutos();
-    QWidget* BuildComparativo();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
@@ -122,9 +124,12 @@ private:
                   std::vector<std::function<void()>> acoes, bool simNao);
     void Validacao(const QString& texto, std::function<void()> aoFechar);
     void Aviso(const QString& titulo, const QString& texto);
-    // "FINALIZAR" shows while the label switch is off, or once a label of the order was confirmed.
+    // "FINALIZAR" shows while the label switch is off, or once the order's label covers every item.
     void AtualizaBtFinalizar();
+    bool EtiquetaExigida();
+    dispatch::EtiquetaDoPedido SituacaoEtiqueta();
     void MostraEtiquetas(bool confirmar);
+    void AbreArquivoEtiquetas(TPDFPrint& pdf);
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
@@ -176,12 +181,8 @@ private:
     QWidget* TbItensSeparados = nullptr;
     QWidget* tbVolumeCaixa = nullptr;
     // Work list and orders.
-    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
-    dispatch::TListaExpedicao* lvOCPedidoDisponivel = nullptr;
-    QLabel* LbOCPedidoNaoLocalizado = nullptr;
-    QLabel* LbIdeOC = nullptr;
-    dispatch::TListaExpedicao* lvSeparaPed = nullptr;
-    QLabel* LbPedidoNaoLocalizado = nullptr;
+    dispatch::TPaginaDisponiveis* disponiveis_ = nullptr;
+    dispatch::TPaginaPedidos* pedidos_ = nullptr;
     // Product page.
     QStackedWidget* TabControlExpDisponivel = nullptr;
     QWidget* TbiProduto = nullptr;
@@ -196,41 +197,12 @@ private:
     dispatch::TListaExpedicao* lvSeparaProdutos = nullptr;
     QLabel* LbProdutoNaoLocalizado = nullptr;
     // Conferred items.
-    QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
-    QLabel* LbIdePRODItensBipados = nullptr;
-    dispatch::TListaExpedicao* lvSeparaItensSeparados = nullptr;
-    QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
+    dispatch::TPaginaItensSeparados* itens_ = nullptr;
     // Volume.
-    QLabel* LbVOLUMEIdePEDIDOouOC = nullptr;
-    QLabel* LbVOLUMEIdeParceiro = nullptr;
-    QFrame* RecVolumeStatus = nullptr;
-    QLabel* LbVolumeStatus = nullptr;
-    QWidget* LayCodBarrasVOLUME = nullptr;
-    QLineEdit* EdCodBarrasVOLUME = nullptr;
-    dispatch::TListaExpedicao* lvVolume = nullptr;
-    QLabel* LbVolumeNaoLocalizado = nullptr;
-    QWidget* RecVolumeFooter = nullptr;
-    QPushButton* BtAbrirVolume = nullptr;
-    QPushButton* BtFecharVolume = nullptr;
+    dispatch::TPaginaVolume* volume_ = nullptr;
     // Compose-lot panel.
+    dispatch::TPainelCompoeLote* lote_ = nullptr;
     QWidget* LayCompoeLote = nullptr;
-    QFrame* RecCompoeLoteHeader = nullptr;
-    QLabel* LbIdPallet = nullptr;
-    QLabel* BtCompoeloteAdvertencia = nullptr;
-    QLineEdit* EdProduto = nullptr;
-    QWidget* ListBoxItemParceiro = nullptr;
-    QLineEdit* EdParceiro = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QWidget* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QWidget* RecPedidoxItem = nullptr;
-    QLabel* LbPedidoxItem = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QWidget* LayCompoeLoteValidade = nullptr;
-    QLineEdit* EdDtVcto = nullptr;
     // Compose-cut panel.
     QWidget* LayCompoeLoteCorte = nullptr;
     QLineEdit* EdDescrProdCorte = nullptr;
@@ -241,10 +213,7 @@ private:
     QWidget* LayCompoeLoteValidadeCorte = nullptr;
     QLineEdit* EdDtVctoCorte = nullptr;
     // Product search and lookups.
-    QWidget* LayPesquisaProdutos = nullptr;
-    QLineEdit* EdPesquisaConvenio = nullptr;
-    dispatch::TListaExpedicao* LvBuscaProduto = nullptr;
-    QLabel* LbBuscaProdutoNaoLocalizado = nullptr;
+    dispatch::TPainelPesquisaProdutos* pesquisa_ = nullptr;
     QWidget* LayBusca = nullptr;
 
     QTimer* TimerCodBarras = nullptr;
@@ -259,12 +228,7 @@ private:
 
     // Finalisation and comparison.
     QPushButton* BtFinalizar = nullptr;
-    QWidget* TbComparativo = nullptr;
-    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
-    QLabel* LbComparativoIdeParceiro = nullptr;
-    dispatch::TListaExpedicao* LvComparativo = nullptr;
-    QLabel* LbComparativoNaoEncontrado = nullptr;
-    QPushButton* BtFinalizarComparativo = nullptr;
+    dispatch::TPaginaComparativo* comparativo_ = nullptr;
     // Label preview.
     TFrmEtiquetas* FrmEtiquetas_ = nullptr;
 };

@@ -15,8 +15,7 @@ namespace {
 TPDFPrint::Visualizador& visualizador()
 {
     static TPDFPrint::Visualizador v = [](const QUrl& url) {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QDesktopServices::openUrl(url);
+        return QGuiApplication::platformName() != QLatin1String("offscreen") && QDesktopServices::openUrl(url);
     };
     return v;
 }
@@ -172,10 +171,10 @@ void TPDFPrint::Close()
     writer_.reset();
 }
 
-void TPDFPrint::Preview()
+bool TPDFPrint::Preview()
 {
-    if (std::filesystem::exists(arquivo_))
-        visualizador()(QUrl::fromLocalFile(QString::fromStdString(arquivo_.string())));
+    return std::filesystem::exists(arquivo_) &&
+           visualizador()(QUrl::fromLocalFile(QString::fromStdString(arquivo_.string())));
 }
 
 QString TPDFPrint::FileNameToUri(const QString& AFileName)

@@ -63,9 +63,10 @@ public:
     // Ends the document (the file is complete).
     void Fechar() { Close(); }
     void Close();
-    // Opens the file with the desktop's viewer; nothing happens without one.
-    void VisualizarPDF() { Preview(); }
-    void Preview();
+    // Opens the file with the desktop's viewer. Returns whether a viewer took it: false when the file is
+    // missing or no viewer is there (the caller then tells the operator where the file is).
+    bool VisualizarPDF() { return Preview(); }
+    bool Preview();
     // There is no sharing on this platform.
     void CompartilharPDF() { Share(); }
     void Share() {}
@@ -77,8 +78,9 @@ public:
     // The file written.
     const std::filesystem::path& Arquivo() const { return arquivo_; }
 
-    // How the preview opens a file; by default the desktop's viewer, and nothing on the offscreen platform.
-    using Visualizador = std::function<void(const QUrl&)>;
+    // How the preview opens a file, returning whether it was opened; by default the desktop's viewer, and
+    // none on the offscreen platform.
+    using Visualizador = std::function<bool(const QUrl&)>;
     static void DefineVisualizador(Visualizador visualizador);
 
 private:

@@ -13,6 +13,7 @@
 #include "PaginasPdf.h"
 #include "TelaEmbarqueFixture.h"
 #include "TelaExpedicaoFixture.h"
+#include "dispatch/TPDFPrint.h"
 #include "support/Screenshots.h"
 #include "toolkit/ActionSheet.h"
 
@@ -84,7 +85,13 @@ int main(int argc, char** argv)
     t.tocaOpcao("ETIQUETA DO PEDIDO");
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_pedido");
+    // A device without a PDF viewer: the operator is told where the label file is.
+    TPDFPrint::DefineVisualizador([](const QUrl&) { return false; });
     t.toca("Rectangle10");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_sem_visualizador");
+    t.tocaBotaoMensagem(0);
+    TPDFPrint::DefineVisualizador([](const QUrl&) { return true; });
     // The label page as a printer gets it.
     const auto pdf = t.db().file().parent_path() / "Expedicao.pdf";
     saidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-singlefile"),

@@ -6,6 +6,9 @@
 #include "core/db/TDMConn.h"
 #include "support/ScreenTexts.h"
 
+#include <fstream>
+#include <sstream>
+
 using namespace dispatchtest;
 using testsupport::ScriptedReply;
 
@@ -112,4 +115,31 @@ TEST(TFrmEmbarque, AnAcceptedFinishIsConfirmedWithAGreenToast)
     ASSERT_EQ(t.server.requests("EMBARQUEFINALIZA").size(), 1u);
     EXPECT_EQ(testsupport::toastText(), "Embarque finalizado");
     EXPECT_FALSE(t.toastVermelho());
+}
+
+// The demo's order 90060 loaded by its volume labels, as the README says: each label brings its own
+// volume once, and a label read again is refused at once, without asking the server.
+TEST(TFrmEmbarque, TheDemoOrdersVolumeLabelsListEachVolumeOnceAndALabelReadAgainIsRefusedAtOnce)
+{
+    auto demo = [](const std::string& arquivo) {
+        std::ifstream in(std::string(COLETOR_DEMO_DIR) + "/" + arquivo);
+        std::ostringstream texto;
+        texto << in.rdbuf();
+        return ScriptedReply::text(texto.str());
+    };
+    TelaEmbarque t;
+    t.server.onGet("EMBARQUECAB", demo("EMBARQUECAB.json"));
+    t.server.onGet("EMBARQUECODBARRAS", std::vector<ScriptedReply>{demo("EMBARQUECODBARRAS/1_1_0_90060_10900601_.json"),
+                                                                  demo("EMBARQUECODBARRAS/1_1_0_90060_10900602_.json")});
+    ASSERT_TRUE(t.abre());
+    ASSERT_EQ(t.linhas("lvOCPedidoDisponivel").at(1), "PEDIDO 90060\nMATRIZ\nEMP 1");
+    ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 1));
+    ASSERT_TRUE(t.escaneia("10900601"));
+    ASSERT_TRUE(t.escaneia("10900602"));
+    EXPECT_EQ(t.linhas("LvProduto"), (std::vector<QString>{"ARROZ TIPO 1 5KG\n1001\n120 UN\nVOLUME 1",
+                                                           "FEIJÃO CARIOCA 1KG\n1002\n240 UN\nVOLUME 2\n5501"}));
+    ASSERT_TRUE(t.escaneia("10900602"));
+    EXPECT_EQ(testsupport::toastText(), "Etiqueta já bipada!");
+    EXPECT_EQ(t.server.requests("EMBARQUECODBARRAS").size(), 2u);
+    EXPECT_EQ(t.linhas("LvProduto").size(), 2u);
 }

@@ -20,13 +20,16 @@ namespace {
 
 const ScriptedReply kAceito = ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}});
 
-// The preview records the files it would open.
+// The preview records the files it would open; `abre` false stands for a device without a viewer.
 struct Visualizacoes {
-    Visualizacoes()
+    explicit Visualizacoes(bool abre = true)
     {
-        TPDFPrint::DefineVisualizador([this](const QUrl& url) { urls.push_back(url.toLocalFile().toStdString()); });
+        TPDFPrint::DefineVisualizador([this, abre](const QUrl& url) {
+            urls.push_back(url.toLocalFile().toStdString());
+            return abre;
+        });
     }
-    ~Visualizacoes() { TPDFPrint::DefineVisualizador([](const QUrl&) {}); }
+    ~Visualizacoes() { TPDFPrint::DefineVisualizador([](const QUrl&) { return false; }); }
     std::vector<std::string> urls;
 };
 
@@ -144,6 +147,66 @@ TEST(TFrmExpedicaoFinal, ConfirmingTheOrderLabelStoresItsIdAndWritesOneLabelPage
     EXPECT_TRUE(t.w("BtFinalizar")->isVisible());
 }
 
+// The order label counts the volumes it covers: a volume conferred after it was confirmed has no label id,
+// so the order is not finished until the label is made and confirmed again, with or without the switch
+// that asks for a label.
+TEST(TFrmExpedicaoFinal, AVolumeAddedAfterTheOrderLabelAsksForTheLabelAgain)
+{
+    for (const bool exigida : {true, false}) {
+        SCOPED_TRACE(exigida ? "label switch on" : "label switch off");
+        TelaExpedicao t;
+        Visualizacoes vistas;
+        t.server.onPost("EXPEDEETQDADOCA", kAceito);
+        t.server.onPost("EXPEDICAOFINALIZA", kAceito);
+        if (exigida)
+            t.switchLigado("BTFINALIZAR", "IMPRIME ETIQUETA");
+        ASSERT_TRUE(t.abrePedido345());
+        ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        auto etiquetaDoPedido = [&t] {
+            return t.toca("BtMenuProdutos") && t.tocaOpcao("ETIQUETA DO PEDIDO") && t.toca("Rectangle10") &&
+                   t.toca("Image22");
+        };
+        ASSERT_TRUE(etiquetaDoPedido());
+        EXPECT_TRUE(t.w("BtFinalizar")->isVisible());
+
+        // A new volume, scanned and closed after the label.
+        ASSERT_TRUE(t.toca("BtMenuProdutos"));
+        ASSERT_TRUE(t.tocaOpcao("+ NOVO VOLUME"));
+        ASSERT_TRUE(t.escaneia("EdCodBarrasVOLUME", "7891000"));
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        ASSERT_TRUE(t.toca("BtFecharVolume"));
+        ASSERT_EQ(t.pagina(), "TbProduto");
+        EXPECT_EQ(firstColumn(t.db(), "SELECT IDVOLUMECX || ':' || IFNULL(CAST(ETQVOLUME AS TEXT), '-') "
+                                      "FROM TBEXPEDEITENSEXPEDIDOS ORDER BY IDVOLUMECX"),
+                  (std::vector<std::string>{"0:345", "1:-"}));
+        if (exigida) {
+            EXPECT_FALSE(t.w("BtFinalizar")->isVisible());
+            EXPECT_TRUE(t.w("LayCodBarras")->isVisible());
+        } else {
+            ASSERT_TRUE(t.toca("BtFinalizar"));
+            ASSERT_TRUE(t.tocaBotaoMensagem(1));
+            EXPECT_EQ(t.textoMensagem(), "Há itens conferidos depois da etiqueta do pedido. "
+                                         "Gere e confirme a ETIQUETA DO PEDIDO novamente.");
+            ASSERT_TRUE(t.tocaBotaoMensagem(0));
+        }
+        EXPECT_TRUE(t.server.requests("EXPEDEETQDADOCA").empty());
+        EXPECT_TRUE(t.server.requests("EXPEDICAOFINALIZA").empty());
+
+        // The label made again covers both volumes; the order is finished with the id on every item.
+        ASSERT_TRUE(etiquetaDoPedido());
+        ASSERT_TRUE(t.w("BtFinalizar")->isVisible());
+        ASSERT_TRUE(t.toca("BtFinalizar"));
+        ASSERT_TRUE(t.tocaBotaoMensagem(1));
+        EXPECT_EQ(t.takeMessage(), "");
+        const auto enviados = t.server.requests("EXPEDEETQDADOCA");
+        ASSERT_EQ(enviados.size(), 2u);
+        for (const auto& pedido : enviados)
+            EXPECT_EQ(json::parse(pedido.body).at(0).at("ETQVOLUME"), "345") << pedido.body;
+        EXPECT_EQ(t.server.requests("EXPEDICAOFINALIZA").size(), 1u);
+    }
+}
+
 TEST(TFrmExpedicaoFinal, AFailedLabelUpdateStoresNothingAndWritesNoPdf)
 {
     TelaExpedicao t;
@@ -188,6 +251,39 @@ TEST(TFrmExpedicaoFinal, EveryVolumeGetsItsOwnLabelPage)
     // Volume labels are not stored.
     EXPECT_EQ(firstColumn(t.db(), "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE ETQVOLUME IS NOT NULL"),
               (std::vector<std::string>{"0"}));
+}
+
+// Each kind of label rewrites one file; without a viewer to open it the operator is told where it is.
+TEST(TFrmExpedicaoFinal, WithoutAViewerTheOperatorIsToldWhereTheLabelFileIs)
+{
+    struct Caso {
+        const char* opcao;
+        const char* arquivo;
+        bool confirma;
+    };
+    for (const Caso& caso : {Caso{"ETIQUETA DO PEDIDO", "Expedicao.pdf", true}, Caso{"ETIQUETA DE VOLUME", "pedido.pdf", false}}) {
+        SCOPED_TRACE(caso.opcao);
+        TelaExpedicao t;
+        Visualizacoes semVisualizador(false);
+        conferido(t.db(), kPedido345, "v1", 1);
+        ASSERT_TRUE(t.abrePedido345());
+        for (int vez = 0; vez < 2; ++vez) {
+            ASSERT_TRUE(t.toca("BtMenuProdutos"));
+            ASSERT_TRUE(t.tocaOpcao(caso.opcao));
+            if (caso.confirma) {
+                ASSERT_TRUE(t.toca("Rectangle10"));
+            }
+            const auto pdf = pasta(t) / caso.arquivo;
+            EXPECT_TRUE(std::filesystem::exists(pdf));
+            EXPECT_EQ(t.textoMensagem(), QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram "
+                                                        "gravadas em:\n%1")
+                                             .arg(QString::fromStdString(pdf.string())));
+            ASSERT_TRUE(t.tocaBotaoMensagem(0));
+            ASSERT_TRUE(t.toca("Image22"));
+        }
+        EXPECT_EQ(semVisualizador.urls.size(), 2u);
+        EXPECT_EQ(t.takeMessage(), "");
+    }
 }
 
 TEST(TPDFPrint, CountsItsPagesKeepsMarginsInPixelsAndWritesPagesOfTheSizeGiven)

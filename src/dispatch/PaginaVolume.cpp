@@ -1,0 +1,109 @@
+#include "dispatch/PaginaVolume.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+
+#include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/TelaExpedicaoUi.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace expedicaoui;
+
+namespace dispatch {
+
+TPaginaVolume::TPaginaVolume(QStackedWidget* abas, QObject* filtro, QObject* parent)
+    : QObject(parent)
+{
+    QVBoxLayout* v = novaPagina(abas, "tbVolumeCaixa", tbVolumeCaixa);
+    QWidget* page = tbVolumeCaixa;
+    auto* voltarBt = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
+    LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
+    LbVOLUMEIdeParceiro = rotuloComTexto(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
+    RecVolumeStatus = named(new QFrame, "RecVolumeStatus");
+    LbVolumeStatus = rotuloComTexto(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
+    LbVolumeStatus->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
+    RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(cabecalho(page, "RecCabecalhoVolume", voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}),
+                           RecVolumeStatus));
+    RecVolumeStatus->setFixedSize(70, 28);
+    connect(voltarBt, &QPushButton::clicked, this, &TPaginaVolume::voltar);
+
+    EdCodBarrasVOLUME = campo("EdCodBarrasVOLUME", QStringLiteral(" Código de barras"));
+    EdCodBarrasVOLUME->installEventFilter(filtro);
+    auto* tecla = botao(nullptr, "BtTecladoCodBarrasVOLUMECX", QStringLiteral("⌨"));
+    auto* enviarBt = botao(nullptr, "BtEnviarCodBarrasVOLUMECX", QStringLiteral("OK"));
+    LayCodBarrasVOLUME = barra(page, "LayCodBarrasVOLUME", EdCodBarrasVOLUME, {tecla, enviarBt});
+    v->addWidget(LayCodBarrasVOLUME);
+    connect(EdCodBarrasVOLUME, &QLineEdit::returnPressed, this, &TPaginaVolume::lido);
+    connect(tecla, &QPushButton::clicked, this, &TPaginaVolume::teclado);
+    connect(enviarBt, &QPushButton::clicked, this, &TPaginaVolume::enviar);
+
+    lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
+    v->addWidget(listaComAviso(page, lvVolume, LbVolumeNaoLocalizado, "LbVolumeNaoLocalizado",
+                               QStringLiteral("Nenhum produto conferido")),
+                 1);
+    connect(lvVolume, &TListaExpedicao::tocado, this, &TPaginaVolume::tocado);
+
+    RecVolumeFooter = named(new QWidget(page), "RecVolumeFooter");
+    auto* row = new QHBoxLayout(RecVolumeFooter);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* menuBt = botao(RecVolumeFooter, "BtMenuVolume", QStringLiteral("OPÇÕES"));
+    BtAbrirVolume = botao(RecVolumeFooter, "BtAbrirVolume", QStringLiteral("ABRIR"));
+    BtFecharVolume = botao(RecVolumeFooter, "BtFecharVolume", QStringLiteral("FECHAR"));
+    for (QPushButton* b : {menuBt, BtAbrirVolume, BtFecharVolume}) {
+        row->addWidget(BotaoDeRodape(b), 1);
+    }
+    v->addWidget(RecVolumeFooter);
+    connect(menuBt, &QPushButton::clicked, this, &TPaginaVolume::menu);
+    connect(BtAbrirVolume, &QPushButton::clicked, this, &TPaginaVolume::abrir);
+    connect(BtFecharVolume, &QPushButton::clicked, this, &TPaginaVolume::fechar);
+}
+
+void TPaginaVolume::Limpa()
+{
+    lvVolume->modelo().Limpa();
+}
+
+void TPaginaVolume::MostraVazio()
+{
+    Limpa();
+    mostraAviso(LbVolumeNaoLocalizado, true);
+}
+
+void TPaginaVolume::Mostra(std::vector<Linha> linhas)
+{
+    mostraAviso(LbVolumeNaoLocalizado, linhas.empty());
+    lvVolume->modelo().Preenche(std::move(linhas));
+}
+
+const Linha& TPaginaVolume::Item(int row) const
+{
+    return lvVolume->modelo().linha(row);
+}
+
+void TPaginaVolume::MostraVolume(const QString& titulo, const QString& parceiro, const std::string& status,
+                                 bool outroAberto)
+{
+    LbVOLUMEIdeParceiro->setText(parceiro);
+    LbVOLUMEIdePEDIDOouOC->setText(titulo);
+    if (status == "A" || status == "F") {
+        const bool aberto = status == "A";
+        RecVolumeStatus->setStyleSheet(QStringLiteral("#RecVolumeStatus { background: %1; border-radius: 6px; }")
+                                           .arg(aberto ? QStringLiteral("#8A2BE2") : QStringLiteral("#008000")));
+        LbVolumeStatus->setText(aberto ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
+        BtAbrirVolume->setVisible(!aberto);
+        BtFecharVolume->setVisible(aberto);
+        LayCodBarrasVOLUME->setVisible(aberto);
+    }
+    BtAbrirVolume->setVisible(BtAbrirVolume->isVisibleTo(RecVolumeFooter) && !outroAberto);
+    BtFecharVolume->setVisible(BtFecharVolume->isVisibleTo(RecVolumeFooter) && !outroAberto);
+}
+
+void TPaginaVolume::FocoNaLeitura()
+{
+    if (EdCodBarrasVOLUME->isVisible())
+        CustomSetFocus(EdCodBarrasVOLUME, false);
+}
+
+}  // namespace dispatch

@@ -1,0 +1,70 @@
+#pragma once
+
+// The volume page of the dispatch conference screen ("tbVolumeCaixa"): the volume's title, partner and
+// state, its scan bar, its items and the footer OPÇÕES / ABRIR / FECHAR. The screen keeps the volume and
+// runs its steps; the page shows them and says what was tapped or read.
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "dispatch/ExpedicaoComum.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+namespace dispatch {
+
+class TListaExpedicao;
+
+class TPaginaVolume : public QObject {
+    Q_OBJECT
+public:
+    // Adds the page to the screen's tab stack; `filtro` watches the scan edit (the screen's keyboard rules).
+    TPaginaVolume(QStackedWidget* abas, QObject* filtro, QObject* parent);
+
+    QWidget* Pagina() const { return tbVolumeCaixa; }
+    QLineEdit* Campo() const { return EdCodBarrasVOLUME; }
+    // The items: emptied, emptied with the empty text, or filled.
+    void Limpa();
+    void MostraVazio();
+    void Mostra(std::vector<Linha> linhas);
+    const Linha& Item(int row) const;
+    // The header and the footer: an open ('A') or closed ('F') volume shows its state, its scan bar while
+    // open and the button that changes it; neither button shows while another volume of the order is open.
+    void MostraVolume(const QString& titulo, const QString& parceiro, const std::string& status, bool outroAberto);
+    // The focus on the scan edit when it shows.
+    void FocoNaLeitura();
+
+signals:
+    void voltar();
+    void lido();
+    void teclado();
+    void enviar();
+    void tocado(int row);
+    void menu();
+    void abrir();
+    void fechar();
+
+private:
+    QWidget* tbVolumeCaixa = nullptr;
+    QLabel* LbVOLUMEIdePEDIDOouOC = nullptr;
+    QLabel* LbVOLUMEIdeParceiro = nullptr;
+    QFrame* RecVolumeStatus = nullptr;
+    QLabel* LbVolumeStatus = nullptr;
+    QWidget* LayCodBarrasVOLUME = nullptr;
+    QLineEdit* EdCodBarrasVOLUME = nullptr;
+    TListaExpedicao* lvVolume = nullptr;
+    QLabel* LbVolumeNaoLocalizado = nullptr;
+    QWidget* RecVolumeFooter = nullptr;
+    QPushButton* BtAbrirVolume = nullptr;
+    QPushButton* BtFecharVolume = nullptr;
+};
+
+}  // namespace dispatch

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the pages of the dispatch conference screen are built from: the shared page builders and the
+// screen's own header band, edit bar, edit and compose panel.
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <string>
+
+#include "dispatch/TelaComum.h"
+#include "shell/TagLinha.h"
+#include "shell/TelaUi.h"
+
+namespace expedicaoui {
+
+inline QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+inline std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+using telaui::botao;
+using telaui::defineTag;
+using telaui::linhaPainel;
+using telaui::listaComAviso;
+using telaui::mostraAviso;
+using telaui::named;
+using telaui::novaPagina;
+using telaui::rotuloComTexto;
+
+// The screen's header bands are a little lower than the default.
+inline QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita)
+{
+    return telaui::cabecalho(parent, name, esquerda, textos, direita, telaui::Banda{60, 4});
+}
+
+inline QWidget* coluna(std::initializer_list<QWidget*> widgets)
+{
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(1);
+    for (QWidget* w : widgets) {
+        w->setParent(box);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setAlignment(Qt::AlignCenter);
+        v->addWidget(w);
+    }
+    return box;
+}
+
+// A white bar with an edit and its buttons.
+inline QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
+{
+    return dispatch::BarraDeEdicao(parent, name, edit, botoes);
+}
+
+inline QLineEdit* campo(const char* name, const QString& prompt = {})
+{
+    auto* e = named(new QLineEdit, name);
+    e->setPlaceholderText(prompt);
+    e->setMinimumHeight(38);
+    return e;
+}
+
+// A compose panel: a dimmed layer over the whole screen with a white box at the top; the box's column.
+inline QVBoxLayout* painel(QWidget* tela, const char* nome, const char* nomeCaixa, QWidget*& camada, QFrame*& caixa)
+{
+    camada = named(new QWidget(tela), nome);
+    camada->setProperty("painel", true);
+    camada->setAttribute(Qt::WA_StyledBackground);
+    auto* fora = new QVBoxLayout(camada);
+    fora->setContentsMargins(10, 10, 10, 10);
+    caixa = named(new QFrame(camada), nomeCaixa);
+    caixa->setProperty("caixa", true);
+    fora->addWidget(caixa);
+    fora->addStretch(1);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(10, 8, 10, 10);
+    v->setSpacing(6);
+    return v;
+}
+
+}  // namespace expedicaoui
