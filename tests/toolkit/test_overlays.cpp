@@ -428,7 +428,7 @@ TEST(Aguarde, KeepsTheFocusAwayFromTheScreenAndLeavesNothingBehind)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->size(), QSize(273, 73));
-    EXPECT_EQ(box->mapTo(&host, QPoint(0, 0)), QPoint((440 - 273) / 2, (800 - 73) / 2));
+    EXPECT_EQ(box->mapTo(&host, QPoint(0, 0)), QPoint((480 - 273) / 2, (800 - 73) / 2));
     QWidget* sink = host.findChild<QWidget*>("P_Setfocus");
     ASSERT_NE(sink, nullptr);
     EXPECT_TRUE(sink->hasFocus());
