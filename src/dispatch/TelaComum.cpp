@@ -64,7 +64,7 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
 {
     auto* bar = telaui::named(new QFrame(parent), name);
     bar->setProperty("barra", true);
-    bar->setFixedHeight(48);
+    bar->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 5, 5, 5);
     row->setSpacing(5);
@@ -72,8 +72,8 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
     row->addWidget(edit, 1);
     for (QPushButton* b : botoes) {
         b->setParent(bar);
-        b->setFixedHeight(38);
-        b->setMinimumWidth(38);
+        b->setFixedHeight(telaui::kAlvoDeToque);
+        b->setMinimumWidth(telaui::kAlvoDeToque);
         row->addWidget(b);
     }
     return bar;

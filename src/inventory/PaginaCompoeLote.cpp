@@ -84,7 +84,7 @@ TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela) : tela_(tela)
         row->addWidget(EdLote, 1);
         BtBuscaLoteSerie = botao(painel, "BtBuscaLoteSerie", QStringLiteral("LOTE"));
         BtBuscaLoteSerie->setProperty("acao", true);
-        BtBuscaLoteSerie->setFixedHeight(36);
+        BtBuscaLoteSerie->setFixedHeight(telaui::kAlvoDeToque);
         row->addWidget(BtBuscaLoteSerie);
         l->addLayout(row);
     }

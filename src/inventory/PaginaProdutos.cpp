@@ -59,19 +59,19 @@ void TPaginaProdutos::BuildCodBarras()
     LbIDECte->setAlignment(Qt::AlignCenter);
     hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", BtVoltarProdutos, LbIDECte, SpeedButton2));
     auto* rec = named(new QFrame(TabItemCodBarras), "RecCodBarras");
-    rec->setFixedHeight(46);
+    rec->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(rec);
     row->setContentsMargins(5, 4, 5, 4);
     BtTecladoCodBarras = botao(rec, "BtTecladoCodBarras", QStringLiteral("⌨"));
     BtTecladoCodBarras->setProperty("acao", true);
-    BtTecladoCodBarras->setFixedSize(40, 36);
+    BtTecladoCodBarras->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(BtTecladoCodBarras);
     EdCodBarras = named(new QLineEdit(rec), "EdCodBarras");
     EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
     row->addWidget(EdCodBarras, 1);
     BtEnviarCodBarras = botao(rec, "BtEnviarCodBarras", QStringLiteral("OK"));
     BtEnviarCodBarras->setProperty("acao", true);
-    BtEnviarCodBarras->setFixedSize(56, 36);
+    BtEnviarCodBarras->setFixedSize(56, telaui::kAlvoDeToque);
     row->addWidget(BtEnviarCodBarras);
     hv->addWidget(rec);
     TabControlHeaderProdutos->addWidget(TabItemCodBarras);
@@ -89,7 +89,7 @@ void TPaginaProdutos::BuildPesquisa()
     titulo->setAlignment(Qt::AlignCenter);
     hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", BtPesquisarVoltar, titulo, BtOrdenar));
     auto* rec = named(new QFrame(TabItemPesquisaCodBarras), "RecPesquisa");
-    rec->setFixedHeight(46);
+    rec->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(rec);
     row->setContentsMargins(8, 4, 5, 4);
     EdPesquisaProdutos = named(new QLineEdit(rec), "EdPesquisaProdutos");
@@ -97,7 +97,7 @@ void TPaginaProdutos::BuildPesquisa()
     row->addWidget(EdPesquisaProdutos, 1);
     ClearEdPesquisaProdutos = botao(rec, "ClearEdPesquisaProdutos", QStringLiteral("✕"));
     ClearEdPesquisaProdutos->setProperty("acao", true);
-    ClearEdPesquisaProdutos->setFixedSize(40, 36);
+    ClearEdPesquisaProdutos->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(ClearEdPesquisaProdutos);
     hv->addWidget(rec);
     TabControlHeaderProdutos->addWidget(TabItemPesquisaCodBarras);
@@ -110,7 +110,7 @@ void TPaginaProdutos::BuildFiltros(QWidget* filtros)
     auto filtro = [&](const char* name, const char* labelName, QLabel*& label, const QString& titulo) {
         auto* b = botao(filtros, name, QString());
         b->setProperty("filtro", true);
-        b->setFixedHeight(40);
+        b->setFixedHeight(telaui::kAlvoDeToque);
         auto* bl = new QHBoxLayout(b);
         bl->setContentsMargins(8, 0, 8, 0);
         auto* t = new QLabel(titulo, b);

@@ -24,11 +24,11 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
 
     auto* busca = new QFrame(this);
     busca->setProperty("busca", true);
-    busca->setFixedHeight(46);
+    busca->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(busca);
     row->setContentsMargins(5, 5, 5, 5);
     BtTecladoPedidosOC = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
-    BtTecladoPedidosOC->setFixedSize(34, 34);
+    BtTecladoPedidosOC->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(BtTecladoPedidosOC);
     EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
@@ -37,11 +37,11 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     row->addWidget(EdBuscaOCPedidoDisponivel, 1);
     // The clear button inside the search: empties it and lists all the work again.
     ClearEditButton1 = botao(busca, "ClearEditButton1", QStringLiteral("✕"));
-    ClearEditButton1->setFixedSize(34, 34);
+    ClearEditButton1->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     ClearEditButton1->setToolTip(QStringLiteral("Limpar a busca"));
     row->addWidget(ClearEditButton1);
     BtEnviarPedidosOC = botao(busca, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
-    BtEnviarPedidosOC->setFixedHeight(34);
+    BtEnviarPedidosOC->setFixedHeight(telaui::kAlvoDeToque);
     row->addWidget(BtEnviarPedidosOC);
     v->addWidget(busca);
 

@@ -23,25 +23,25 @@ TPaginaProduto::TPaginaProduto(const DefinicaoSeparacao& def)
 
     auto* LayCodBarras = named(new QFrame(this), "LayCodBarras");
     LayCodBarras->setProperty("busca", true);
-    LayCodBarras->setFixedHeight(46);
+    LayCodBarras->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(LayCodBarras);
     row->setContentsMargins(10, 5, 5, 5);
     BtTecladoCodBarras = botao(LayCodBarras, "BtTecladoCodBarras", QStringLiteral("⌨"));
-    BtTecladoCodBarras->setFixedSize(34, 34);
+    BtTecladoCodBarras->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(BtTecladoCodBarras);
     EdCodBarras = named(new QLineEdit(LayCodBarras), "EdCodBarras");
     EdCodBarras->setPlaceholderText(QStringLiteral("Código de barras"));
     row->addWidget(EdCodBarras, 1);
     if (def.separacao) {
         BtCameraCodBarras = botao(LayCodBarras, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
-        BtCameraCodBarras->setFixedHeight(34);
+        BtCameraCodBarras->setFixedHeight(telaui::kAlvoDeToque);
         BtCameraCodBarras->hide();
         row->addWidget(BtCameraCodBarras);
     }
     BtEnviarCodBarras = botao(LayCodBarras, "BtEnviarCodBarras", QStringLiteral("ENVIAR"));
     BtPesquisaProdCodBarras = botao(LayCodBarras, "BtPesquisaProdCodBarras", QStringLiteral("PESQUISA"));
     for (QPushButton* b : {BtEnviarCodBarras, BtPesquisaProdCodBarras}) {
-        b->setFixedHeight(34);
+        b->setFixedHeight(telaui::kAlvoDeToque);
         row->addWidget(b);
     }
     v->addWidget(LayCodBarras);

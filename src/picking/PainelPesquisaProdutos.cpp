@@ -27,7 +27,7 @@ TPainelPesquisaProdutos::TPainelPesquisaProdutos()
 
     auto* busca = new QFrame(this);
     busca->setProperty("busca", true);
-    busca->setFixedHeight(46);
+    busca->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(busca);
     row->setContentsMargins(10, 5, 5, 5);
     EdPesquisaConvenio = named(new QLineEdit(busca), "EdPesquisaConvenio");

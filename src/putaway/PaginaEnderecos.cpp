@@ -33,7 +33,7 @@ TPaginaEnderecos::TPaginaEnderecos(TTelaOperacao& tela, QWidget* parent) : QWidg
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
     BtVoltarProdxEnd = botao(page, QStringLiteral("‹"), "BtVoltarProdxEnd");
-    Button3 = botao(page, QStringLiteral("Listar todos"), "Button3", 140, 44);
+    Button3 = botao(page, QStringLiteral("Listar todos"), "Button3", 150, telaui::kAlvoDeToque);
     v->addWidget(cabecalho(page, QStringLiteral("ENDEREÇOS"), BtVoltarProdxEnd, Button3));
 
     auto* legenda = new QHBoxLayout;

@@ -33,7 +33,7 @@ using telaui::named;
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = telaui::botao(parent, name, text, telaui::Cursor::Padrao);
-    b->setFixedSize(40, 40);
+    b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     return b;
 }
 
@@ -74,7 +74,7 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
     lay->setContentsMargins(0, 0, 0, 0);
     auto* rec = named(new QFrame(LayCodBarras), "RecCodBarras");
     rec->setStyleSheet(QString::fromLatin1(kStyleBarra));
-    rec->setFixedHeight(48);
+    rec->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(rec);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);

@@ -130,12 +130,12 @@ QWidget* TFEntrada::BuildCargaNota()
     connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(0); }); });
 
     auto* busca = named(new QFrame(page), "RecBuscaOC");
-    busca->setFixedHeight(46);
+    busca->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(busca);
     row->setContentsMargins(5, 5, 5, 5);
     row->setSpacing(6);
     auto* teclado = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
-    teclado->setFixedSize(34, 34);
+    teclado->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(teclado);
     EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
@@ -144,7 +144,7 @@ QWidget* TFEntrada::BuildCargaNota()
     EdBuscaOCPedidoDisponivel->installEventFilter(this);
     row->addWidget(EdBuscaOCPedidoDisponivel, 1);
     auto* buscar = botao(busca, "BtBuscarPedidosOC", QStringLiteral("BUSCAR"));
-    buscar->setFixedHeight(34);
+    buscar->setFixedHeight(telaui::kAlvoDeToque);
     row->addWidget(buscar);
     auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
     enviar->hide();

@@ -39,6 +39,12 @@ enum class Cursor { Mao, Padrao };
 // A button that never takes the focus.
 QPushButton* botao(QWidget* parent, const char* name, const QString& text, Cursor cursor = Cursor::Mao);
 
+// The side of the smallest control a finger hits surely: every button of a bar is at least this wide and
+// this tall.
+inline constexpr int kAlvoDeToque = 48;
+// The height of a bar of such buttons (a scan bar, a search bar): the button and 5 px above and below.
+inline constexpr int kAlturaDaBarra = kAlvoDeToque + 10;
+
 // The measures of a header band: its minimum height and the spacing of its row (negative: the style's).
 struct Banda {
     int alturaMinima = 64;

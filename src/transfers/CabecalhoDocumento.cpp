@@ -56,7 +56,7 @@ TCabecalhoDocumento::TCabecalhoDocumento(QWidget* parent, TTelaOperacao& tela, c
     rows->addStretch(1);
     cabV->addWidget(LayCabHeader);
     img_borda = telaui::botao(this, "img_borda", QStringLiteral("▲"));
-    img_borda->setFixedHeight(30);
+    img_borda->setFixedHeight(telaui::kAlvoDeToque);
     cabV->addWidget(img_borda);
     connect(img_borda, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { AlternaCabecalho(); }); });
 }

@@ -48,7 +48,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     auto* lay = new QHBoxLayout(LayCodBarras);
     lay->setContentsMargins(0, 0, 0, 0);
     RecCodBarras = named(new QFrame(LayCodBarras), "RecCodBarras");
-    RecCodBarras->setFixedHeight(46);
+    RecCodBarras->setFixedHeight(telaui::kAlturaDaBarra);
     auto* recRow = new QHBoxLayout(RecCodBarras);
     recRow->setContentsMargins(10, 2, 3, 2);
     EdCodBarras = named(new QLineEdit(RecCodBarras), "EdCodBarras");
@@ -56,7 +56,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     EdCodBarras->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 15px;"));
     recRow->addWidget(EdCodBarras, 1);
     auto* enviar = botao(RecCodBarras, "BtEnviarCodBarras", QStringLiteral("➤"));
-    enviar->setFixedSize(40, 40);
+    enviar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     recRow->addWidget(enviar);
     lay->addWidget(RecCodBarras);
     v->addWidget(LayCodBarras);

@@ -277,7 +277,7 @@ void TFBusca::BuildSearchRow(QWidget* header)
     if (buscar) {
         auto* botao = new toolkit::RoundRect(header, kBotaoBuscar, 20);
         botao->setObjectName(qs(def_->btBuscar));
-        botao->setFixedSize(40, 40);
+        botao->setFixedSize(48, 48);
         botao->setClickable(true);
         botao->addIcon(lupa(), QSize(24, 24));
         connect(botao, &toolkit::RoundRect::clicked, this, [this] { RunGuarded(this, [this] { Pesquisar(); }); });
