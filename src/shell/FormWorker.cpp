@@ -77,7 +77,14 @@ void ShowPlainMessage(QWidget* parent, const QString& text)
     box->setTextFormat(Qt::PlainText);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    EstiloDaCaixa(box);
     box->open();
+}
+
+void EstiloDaCaixa(QMessageBox* box)
+{
+    box->setStyleSheet(QStringLiteral("QLabel { font-size: 16px; color: #1C2233; }"
+                                      "QPushButton { min-width: 112px; min-height: 48px; font-size: 16px; font-weight: bold; }"));
 }
 
 QString ExceptionText(std::exception_ptr failure)

@@ -8,6 +8,8 @@
 
 #include <exception>
 #include <functional>
+
+class QMessageBox;
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,9 @@ public:
 
 // Shows a text in the platform's plain message dialog, without blocking the caller.
 void ShowPlainMessage(QWidget* parent, const QString& text);
+
+// The program's look for a message dialog: a readable text and buttons a finger hits surely.
+void EstiloDaCaixa(QMessageBox* box);
 
 // Runs an event handler; an exception it raises reaches a plain message instead of leaving the slot.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler);

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +23,24 @@ using namespace principalui;
 using telaui::named;
 
 namespace {
+
+// An eye, the sign of the button that shows the password.
+QPixmap olho()
+{
+    QPixmap image(48, 48);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1C, 0x22, 0x33), 3));
+    QPainterPath contorno;
+    contorno.moveTo(4, 24);
+    contorno.quadTo(24, 4, 44, 24);
+    contorno.quadTo(24, 44, 4, 24);
+    p.drawPath(contorno);
+    p.setBrush(QColor(0x1C, 0x22, 0x33));
+    p.drawEllipse(QPointF(24, 24), 6, 6);
+    return image;
+}
 
 QString q(const std::string& text)
 {
@@ -59,7 +79,7 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
     EdSenha->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     // The eye beside the password shows or hides it; a finger-sized button of its own.
     auto* revelar = named(new QToolButton(page), "BtRevelarSenha");
-    revelar->setIcon(libraryImage(QStringLiteral("imgOpen")));
+    revelar->setIcon(olho());
     revelar->setIconSize(QSize(28, 28));
     revelar->setFixedSize(52, 52);
     revelar->setFocusPolicy(Qt::NoFocus);

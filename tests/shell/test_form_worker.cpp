@@ -229,6 +229,12 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesAPlainMessage)
     auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->text(), "Parametros de Conexão Não Informado(TOKEN)");
+    // Its OK is a finger's target, not the platform's small default button.
+    QTest::qWait(50);
+    for (QAbstractButton* ok : boxes[0]->buttons()) {
+        EXPECT_GE(ok->height(), 44);
+        EXPECT_GE(ok->width(), 44);
+    }
 }
 
 // The form goes (its worker waits for the thread) while the body waits in RunOnMainThread for the main
