@@ -101,6 +101,7 @@ void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
     BtBuscaLoteSerie->setEnabled(it.usaLote() && it.loteProposto);
     defineTag(EdUnidade, it.linhaUnidade);
     EdUnidade->setText(q(it.TextoUnidade()));
+    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
     if (it.etiqueta())
         EdQtde->setText(q(Quantidade(it.QTDNEG)));
     LbIdPallet->setText(TemEtiqueta(it.CODBARRA) ? q(it.CODBARRA) : TemEtiqueta(it.IDPALLET) ? q(it.IDPALLET) : LbIdPallet->text());

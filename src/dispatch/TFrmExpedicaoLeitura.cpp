@@ -351,6 +351,7 @@ void TFrmExpedicao::CompoeLoteCorte()
     if (it.TIPCONTEST == "N" || it.TIPCONTEST == "S" || it.usaControle())
         EdControleCorte->setText(q(it.CONTROLE));
     EdUnidadeCorte->setText(q(it.TextoUnidade()));
+    EdUnidadeCorte->setCursorPosition(0);  // a unit longer than the field shows its start
     if (it.etiqueta())
         EdQtdeCorte->setText(q(Quantidade(it.QTDNEG)));
     atualizando_ = false;

@@ -175,6 +175,7 @@ void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     EdLote->setText(q(p.loteTexto));
     EdUnidade->setProperty("TagString", q(p.unidadeTag));
     EdUnidade->setText(q(p.unidadeTexto));
+    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
     EdQtde->setText(q(p.qtde));
     QtdTotal->setText(q(p.qtdTotal));
     LbIdPalletCodBarra->setText(q(p.idPalletCodBarra));

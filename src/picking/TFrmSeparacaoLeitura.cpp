@@ -265,6 +265,7 @@ void TFrmSeparacaoComum::CompoeLote(bool AOcorrencia)
         }
         defineTag(EdUnidade, FItem.linhaUnidade);
         EdUnidade->setText(q(FItem.TextoUnidade(sep)));
+        EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
         if (FItem.etiqueta())
             EdQtde->setText(q(FItem.TextoQtdeEtiqueta(sep)));
         if (FItem.usaLote())
@@ -357,6 +358,7 @@ void TFrmSeparacaoComum::EdUnidadeValidate()
         const QSignalBlocker bloqueio(EdUnidade);
         defineTag(EdUnidade, FItem.linhaUnidade);
         EdUnidade->setText(q(FItem.TextoUnidade(separadoresDoDispositivo())));
+        EdUnidade->setCursorPosition(0);
     }
     EdQtdeValidate();
 }

@@ -151,6 +151,7 @@ void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
     }
     setTag(EdUnidade, l.LinhaUnidade);
     EdUnidade->setText(q(l.TextoUnidade));
+    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
     EdQtde->setText(q(l.TextoQtde));
     if (!l.Cabecalho.empty())
         LbIDPallet->setText(q(l.Cabecalho));

@@ -348,6 +348,7 @@ void TFEntrada::MostraUnidadeOcorrencia()
     const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
     EdOcorrenciaUnidade->setProperty("TagString", q(GOcorrencia->FUnidade.TAGSTRING));
     EdOcorrenciaUnidade->setText(q(GOcorrencia->UnidadeTexto()));
+    EdOcorrenciaUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
 }
 
 void TFEntrada::MostraTotaisOcorrencia()

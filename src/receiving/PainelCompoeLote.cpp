@@ -413,6 +413,7 @@ void TPainelCompoeLote::MostraUnidade()
     const Atualizando a(atualizando_);
     setTag(EdUnidade, item_.Unidade ? item_.Unidade->TAGSTRING : std::string());
     EdUnidade->setText(q(UnidadeTexto(item_)));
+    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
 }
 
 void TPainelCompoeLote::AtualizaQtdTotal()
