@@ -69,7 +69,7 @@ struct TelaEmbarque : testsupport::Shell {
     std::vector<QString> linhas(const char* name) { return linhasDaLista(w<dispatch::TListaExpedicao>(name)); }
     bool tocaLinha(const char* name, int row)
     {
-        return tocaLinhaDaLista(form.get(), w<dispatch::TListaExpedicao>(name), row) && espera();
+        return testsupport::tocaLinhaDaLista(form.get(), w<dispatch::TListaExpedicao>(name), row) && espera();
     }
     bool escaneia(const QString& codigo)
     {
@@ -78,9 +78,7 @@ struct TelaEmbarque : testsupport::Shell {
     }
     bool toca(const char* name)
     {
-        QWidget* x = w(name);
-        return x && testsupport::waitUntil([x] { return testsupport::reachable(x); }, 3000) && testsupport::tap(x) &&
-               espera();
+        return testsupport::tocaQuandoLivre(w(name)) && espera();
     }
     // The toast on screen: its text, and whether it is the red failure toast.
     bool toastVermelho()

@@ -80,12 +80,10 @@ struct TelaExpedicao : testsupport::Shell {
                 return r;
         return -1;
     }
-    bool tocaLinha(const char* name, int row) { return tocaLinhaDaLista(form.get(), lista(name), row) && espera(); }
+    bool tocaLinha(const char* name, int row) { return testsupport::tocaLinhaDaLista(form.get(), lista(name), row) && espera(); }
     bool toca(const char* name)
     {
-        QWidget* x = w(name);
-        return x && testsupport::waitUntil([x] { return testsupport::reachable(x); }, 3000) && testsupport::tap(x) &&
-               espera();
+        return testsupport::tocaQuandoLivre(w(name)) && espera();
     }
     // The order 345 opened on its product page.
     bool abrePedido345() { return abre() && tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345)); }

@@ -38,21 +38,6 @@ inline std::vector<QString> linhasDaLista(dispatch::TListaExpedicao* l)
     return out;
 }
 
-// A tap on the row's centre, once the row is what the window shows there.
-inline bool tocaLinhaDaLista(QWidget* janela, dispatch::TListaExpedicao* l, int row)
-{
-    if (row < 0)
-        return false;
-    const QModelIndex index = l->model()->index(row, 0);
-    l->scrollTo(index);
-    const QPoint p = l->viewport()->mapTo(janela, l->visualRect(index).center());
-    if (!testsupport::waitUntil([&] { return janela->childAt(p) == l->viewport(); }, 3000))
-        return false;
-    QWidget* hit = janela->childAt(p);
-    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(janela, p));
-    return true;
-}
-
 // A scan as the scanner gives it: the text, then Enter.
 inline void escaneiaEdit(QLineEdit* e, const QString& codigo)
 {

@@ -141,13 +141,7 @@ struct Tela {
     }
     bool tocaLinha(const char* n, int row)
     {
-        auto* l = lista(n);
-        const QRect r = l->visualRect(l->model()->index(row, 0));
-        const QPoint p = l->viewport()->mapTo(form.get(), r.center());
-        if (!waitUntil([&] { return form->childAt(p) == l->viewport(); }, 3000))
-            return false;
-        tapAt(form.get(), p);
-        return espera();
+        return tocaLinhaDaLista(form.get(), lista(n), row) && espera();
     }
     bool toca(const char* name)
     {
@@ -162,13 +156,7 @@ struct Tela {
     }
     bool tocaOpcao(const QString& texto)
     {
-        QWidget* found = nullptr;
-        waitUntil([&] {
-            for (auto* l : form->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
-                if (l->text() == texto && l->isVisible() && reachable(l->parentWidget()))
-                    found = l->parentWidget();
-            return found != nullptr;
-        }, 3000);
+        QWidget* found = opcaoDaFolha(form.get(), texto);
         return found && tap(found) && espera();
     }
     // Scans a text into EdCodBarras as a scanner does (the text, then Enter).

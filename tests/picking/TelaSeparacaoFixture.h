@@ -168,26 +168,12 @@ struct TelaSeparacao {
     // Taps a row at a point of the row (its centre by default) once nothing covers it.
     bool tocaLinha(const char* name, int row, QPoint ponto = {-1, -1})
     {
-        auto* l = lista(name);
-        if (!l || row < 0)
-            return false;
-        const QModelIndex index = l->model()->index(row, 0);
-        l->scrollTo(index);
-        const QRect r = l->visualRect(index);
-        const QPoint noViewport = ponto.x() < 0 ? r.center() : r.topLeft() + ponto;
-        QWidget* window = form.get();
-        const QPoint p = l->viewport()->mapTo(window, noViewport);
-        if (!testsupport::waitUntil([&] { return window->childAt(p) == l->viewport(); }, 3000))
-            return false;
-        testsupport::tapAt(window, p);
-        return true;
+        return testsupport::tocaLinhaDaLista(form.get(), lista(name), row, ponto);
     }
 
     bool toca(const char* name)
     {
-        QWidget* w = child(name);
-        return w && testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
-               espera();
+        return testsupport::tocaQuandoLivre(child(name)) && espera();
     }
 
     std::vector<std::string> methods() { return testsupport::serverMethods(server); }

@@ -169,39 +169,20 @@ struct TelaEntrada {
     // Taps a row of a list at a point of the row (its centre by default); false when something covers it.
     bool tocaLinha(const char* name, int row, QPoint ponto = {-1, -1})
     {
-        auto* l = lista(name);
-        const QModelIndex index = l->model()->index(row, 0);
-        l->scrollTo(index);
-        const QRect r = l->visualRect(index);
-        const QPoint noViewport = ponto.x() < 0 ? r.center() : r.topLeft() + ponto;
-        QWidget* window = form.get();
-        const QPoint p = l->viewport()->mapTo(window, noViewport);
-        if (!testsupport::waitUntil([&] { return window->childAt(p) == l->viewport(); }, 3000))
-            return false;
-        testsupport::tapAt(window, p);
-        return true;
+        return testsupport::tocaLinhaDaLista(form.get(), lista(name), row, ponto);
     }
 
     // Taps a control once nothing covers it any more (a sheet sliding away, say), then lets the screen
     // settle; false when it stays covered.
     bool toca(const char* name)
     {
-        QWidget* w = child(name);
-        return w && testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
-               espera();
+        return testsupport::tocaQuandoLivre(child(name)) && espera();
     }
 
     // The visible option of the action sheet with that caption, once it has slid in.
     QWidget* opcao(const QString& texto)
     {
-        QWidget* found = nullptr;
-        testsupport::waitUntil([&] {
-            for (auto* l : form->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
-                if (l->text() == texto && l->isVisible() && testsupport::reachable(l->parentWidget()))
-                    found = l->parentWidget();
-            return found != nullptr;
-        }, 3000);
-        return found;
+        return testsupport::opcaoDaFolha(form.get(), texto);
     }
     bool tocaOpcao(const QString& texto)
     {

@@ -1,10 +1,14 @@
 #pragma once
 
 // Taps as a finger gives them: at a point of the window, on whatever is drawn there.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+
+#include "support/Wait.h"
 
 namespace testsupport {
 
@@ -153,6 +157,42 @@ inline bool fechaTeclado(QWidget* janela)
 {
     QWidget* fecha = teclaNaTela(janela, QStringLiteral("cBtnFechar"));
     return fecha && tap(fecha);
+}
+
+// Taps the widget once nothing covers it any more (a sheet or panel sliding away, say); false when it
+// stays covered.
+inline bool tocaQuandoLivre(QWidget* w)
+{
+    return w && waitUntil([w] { return reachable(w); }, 3000) && tap(w);
+}
+
+// Taps a row of a list at a point of the row (its centre by default), scrolled into sight, once nothing
+// covers that point; false when something stays over it.
+inline bool tocaLinhaDaLista(QWidget* janela, QAbstractItemView* lista, int row, QPoint ponto = {-1, -1})
+{
+    if (!lista || row < 0 || row >= lista->model()->rowCount())
+        return false;
+    const QModelIndex index = lista->model()->index(row, 0);
+    lista->scrollTo(index);
+    const QRect r = lista->visualRect(index);
+    const QPoint p = lista->viewport()->mapTo(janela, ponto.x() < 0 ? r.center() : r.topLeft() + ponto);
+    if (!waitUntil([&] { return janela->childAt(p) == lista->viewport(); }, 3000))
+        return false;
+    tapAt(janela, p);
+    return true;
+}
+
+// The visible option of the action sheet with that caption, once it has slid in; null when none shows.
+inline QWidget* opcaoDaFolha(QWidget* janela, const QString& texto)
+{
+    QWidget* found = nullptr;
+    waitUntil([&] {
+        for (auto* l : janela->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
+            if (l->text() == texto && l->isVisible() && reachable(l->parentWidget()))
+                found = l->parentWidget();
+        return found != nullptr;
+    }, 3000);
+    return found;
 }
 
 }  // namespace testsupport

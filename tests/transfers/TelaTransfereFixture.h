@@ -93,9 +93,7 @@ struct Tela : testsupport::Shell {
     QString pagina() { return w<QStackedWidget>("tbcEntradas")->currentWidget()->objectName(); }
     bool toca(const char* name)
     {
-        QWidget* x = w(name);
-        return x && testsupport::waitUntil([x] { return testsupport::reachable(x); }, 3000) && testsupport::tap(x) &&
-               espera();
+        return testsupport::tocaQuandoLivre(w(name)) && espera();
     }
     std::vector<QString> linhas(const char* lista)
     {
@@ -107,14 +105,7 @@ struct Tela : testsupport::Shell {
     }
     bool tocaLinha(const char* lista, int row, QPoint ponto = {-1, -1})
     {
-        auto* l = w<QListView>(lista);
-        const QModelIndex index = l->model()->index(row, 0);
-        const QRect r = l->visualRect(index);
-        const QPoint p = l->viewport()->mapTo(form.get(), ponto.x() < 0 ? r.center() : r.topLeft() + ponto);
-        if (!testsupport::waitUntil([&] { return form->childAt(p) == l->viewport(); }, 3000))
-            return false;
-        testsupport::tapAt(form.get(), p);
-        return espera();
+        return testsupport::tocaLinhaDaLista(form.get(), w<QListView>(lista), row, ponto) && espera();
     }
 
     // Taps the header block at that height (from its top), in its middle: where no row is.
