@@ -19,15 +19,6 @@
 using namespace principalui;
 using telaui::named;
 
-namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
 TOfertaAtualizacao::TOfertaAtualizacao(TFPrincipal& form) : QWidget(&form), form_(form)
 {
     QWidget* rect_update = this;

@@ -24,20 +24,6 @@
 using namespace principalui;
 using telaui::named;
 
-namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
-}  // namespace
-
 TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), form_(form)
 {
     setObjectName(QStringLiteral("TbConfig"));

@@ -42,16 +42,6 @@ QPixmap olho()
     return image;
 }
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
 }  // namespace
 
 TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <string>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,6 +16,16 @@ class QWidget;
 namespace principalui {
 
 inline constexpr QRgb kAzul = 0xFF00008B;
+
+inline QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+inline std::string s(const QString& text)
+{
+    return text.toStdString();
+}
 
 // A full-width button of a page; primary ones are filled, the others outlined.
 QPushButton* bigButton(QWidget* parent, const char* name, const QString& text, bool primary = true);

@@ -67,17 +67,9 @@ std::string UrlAtualizacao(const std::string& site, int versao)
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
 using telaui::named;
+using principalui::q;
+using principalui::s;
 
 // The form's look, scoped to its content column and the update offer: the toolkit's overlays, which stand
 // on the form itself, keep their own colours.
