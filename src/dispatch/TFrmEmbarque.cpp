@@ -14,6 +14,7 @@
 #include "core/session/LoginValues.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaComum.h"
+#include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -70,7 +71,7 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
     TbEmbarqueDisponivel = BuildDisponiveis();
     TbProduto = BuildProdutos();
 
-    auto timer = [this](const char* nome, std::function<void()> acao) { return TimerUnico(this, nome, 50, std::move(acao)); };
+    auto timer = [this](const char* nome, std::function<void()> acao) { return telaui::timerUnico(this, nome, 50, std::move(acao)); };
     TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(NumeroBusca()); });
     TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
     TimerCodBarras = timer("TimerCodBarras", [this] {

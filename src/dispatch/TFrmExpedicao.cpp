@@ -37,6 +37,7 @@
 #include "dispatch/TelaComum.h"
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
+#include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
@@ -207,9 +208,9 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     FrmEtiquetas_ = new TFrmEtiquetas(this);
     connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
 
-    TimerCodBarras = NovoTimer("TimerCodBarras", 450, [this] { TimerCodBarrasTimer(); });
-    TimerCodBarrasVOLUME = NovoTimer("TimerCodBarrasVOLUME", 450, [this] { TimerCodBarrasVOLUMETimer(); });
-    TimerCodBarrasCorte = NovoTimer("TimerCodBarrasCorte", 450, [this] { TimerCodBarrasCorteTimer(); });
+    TimerCodBarras = NovoTimer("TimerCodBarras", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasTimer(); });
+    TimerCodBarrasVOLUME = NovoTimer("TimerCodBarrasVOLUME", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasVOLUMETimer(); });
+    TimerCodBarrasCorte = NovoTimer("TimerCodBarrasCorte", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasCorteTimer(); });
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = NovoTimer("TimerListaProdutos", 50, [this] {
         if (FListaSeparaProdutos_)
@@ -217,7 +218,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
                              FListaSeparaProdutos_->NUNOTA, FListaSeparaProdutos_->ORDEMCARGA);
     });
     TimerListaVolumeCaixa = NovoTimer("TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
-    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, [this] { VoltarDeProdutos(); });
+    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
     TimerEnviaArmazenagem = NovoTimer("TimerEnviaArmazenagem", 50, [this] { EnviaConferencia(false, true, idPalletEnvio_); });
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
 }
@@ -235,7 +236,7 @@ TFrmExpedicao* TFrmExpedicao::Atual()
 
 QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<void()> acao)
 {
-    return TimerUnico(this, nome, intervalo, std::move(acao));
+    return telaui::timerUnico(this, nome, intervalo, std::move(acao));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -48,18 +48,6 @@ bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void
         });
 }
 
-QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function<void()> acao)
-{
-    auto* t = telaui::named(new QTimer(tela), nome);
-    t->setSingleShot(true);
-    t->setInterval(intervalo);
-    QObject::connect(t, &QTimer::timeout, tela, [tela, t, acao = std::move(acao)] {
-        t->stop();
-        RunGuarded(tela, acao);
-    });
-    return t;
-}
-
 QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
 {
     auto* bar = telaui::named(new QFrame(parent), name);

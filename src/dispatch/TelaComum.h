@@ -1,7 +1,6 @@
 #pragma once
 
-// What the dispatch and loading screens build the same way: their worker start, their one-shot timers and
-// their white bars of an edit with its buttons, their footer buttons.
+// What the dispatch and loading screens build the same way: their worker start, their white bars of an edit with its buttons, their footer buttons.
 
 #include <functional>
 #include <initializer_list>
@@ -35,10 +34,6 @@ class TListaExpedicao;
 // focus). False while a worker runs.
 bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
                  std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois);
-
-// A one-shot timer of the screen that stops itself before it acts; a failure of the action reaches a plain
-// message.
-QTimer* TimerUnico(QWidget* tela, const char* nome, int intervalo, std::function<void()> acao);
 
 // A white bar with an edit and its buttons.
 QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes);

@@ -12,6 +12,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
@@ -71,19 +72,10 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     LayBusca->setAttribute(Qt::WA_StyledBackground);
     LayBusca->hide();
 
-    auto timer = [this](const char* name, std::function<void()> fn) {
-        auto* t = named(new QTimer(this), name);
-        t->setSingleShot(true);
-        t->setInterval(450);
-        connect(t, &QTimer::timeout, this, [this, fn] { RunGuarded(this, fn); });
-        return t;
-    };
-    TimerCodBarras = timer("TimerCodBarras", [this] {
-        TimerCodBarras->stop();
+    TimerCodBarras = telaui::timerUnico(this, "TimerCodBarras", telaui::kAtrasoDaLeitura, [this] {
         ProcessaCodigoBarras(s(LayProdutosGERAL->EdCodBarras->text().trimmed()));
     });
-    TimerEnviaCTG = timer("TimerEnviaCTG", [this] {
-        TimerEnviaCTG->stop();
+    TimerEnviaCTG = telaui::timerUnico(this, "TimerEnviaCTG", telaui::kAtrasoDaLeitura, [this] {
         if (FCTE)
             SelecionaContagem(*FCTE);
     });

@@ -21,6 +21,7 @@
 #include "picking/TeclasDaJanela.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "core/data/BuscaProdutos.h"
+#include "shell/Temporizador.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
@@ -50,12 +51,12 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     BuildFinaliza();
     BuildLeitura(grid);
 
-    TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", 450, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
-    TimerCodBarras = NovoTimer("TimerCodBarras", 450, &TFrmSeparacaoComum::TimerCodBarrasTimer);
-    TimerEndDoca = NovoTimer("TimerEndDoca", 450, &TFrmSeparacaoComum::TimerEndDocaTimer);
-    TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 450, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
+    TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
+    TimerCodBarras = NovoTimer("TimerCodBarras", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerCodBarrasTimer);
+    TimerEndDoca = NovoTimer("TimerEndDoca", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerEndDocaTimer);
+    TimerConfirmarLote = NovoTimer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
     TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
-    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", 450, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
+    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
     new picking::TTeclasDaJanela(this, [this](const QKeyEvent* e) { return TeclaDoDispositivo(e); });
@@ -70,11 +71,7 @@ void TFrmSeparacaoComum::aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::
 
 QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
 {
-    auto* t = named(new QTimer(this), nome);
-    t->setSingleShot(true);
-    t->setInterval(ms);
-    connect(t, &QTimer::timeout, this, [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
-    return t;
+    return telaui::timerUnico(this, nome, ms, [this, handler] { (this->*handler)(); });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "putaway/PaginaCompoeLote.h"
 #include "putaway/PaginaEnderecos.h"
 #include "putaway/PaginaProdutos.h"
+#include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -72,15 +73,11 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     connect(tbcArmazenagem, &QStackedWidget::currentChanged, this, [this] { FecharTeclado(teclado); });
 
     const auto timer = [this](const char* name, int ms, void (TFrmArmazenagem::*slot)()) {
-        auto* t = named(new QTimer(this), name);
-        t->setInterval(ms);
-        t->setSingleShot(true);
-        connect(t, &QTimer::timeout, this, [this, slot] { RunGuarded(this, [this, slot] { (this->*slot)(); }); });
-        return t;
+        return telaui::timerUnico(this, name, ms, [this, slot] { (this->*slot)(); });
     };
-    TimerCodBarras = timer("TimerCodBarras", 450, &TFrmArmazenagem::TimerCodBarrasTimer);
-    TimerEndereco = timer("TimerEndereco", 450, &TFrmArmazenagem::TimerEnderecoTimer);
-    TimerConfirmarLote = timer("TimerConfirmarLote", 450, &TFrmArmazenagem::BeforeConfirmarLote);
+    TimerCodBarras = timer("TimerCodBarras", telaui::kAtrasoDaLeitura, &TFrmArmazenagem::TimerCodBarrasTimer);
+    TimerEndereco = timer("TimerEndereco", telaui::kAtrasoDaLeitura, &TFrmArmazenagem::TimerEnderecoTimer);
+    TimerConfirmarLote = timer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmArmazenagem::BeforeConfirmarLote);
     TimerTarefas = timer("TimerTarefas", 10000, &TFrmArmazenagem::TimerTarefasTimer);
 }
 

@@ -17,6 +17,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "receiving/LeituraEntrada.h"
+#include "shell/Temporizador.h"
 #include "shell/FormWorker.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
@@ -96,13 +97,8 @@ TBarraCodBarras::TBarraCodBarras(TTelaOperacao& tela, QWidget* LayCodBarras) : Q
     row->addWidget(BtCameraCodBarrasFinalizar);
     lay->addWidget(rec);
 
-    TimerCodBarras = named(new QTimer(this), "TimerCodBarras");
-    TimerCodBarras->setSingleShot(true);
-    TimerCodBarras->setInterval(450);
-    connect(TimerCodBarras, &QTimer::timeout, this, [this] {
-        TimerCodBarras->stop();
-        RunGuarded(&tela_, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed()); });
-    });
+    TimerCodBarras = telaui::timerUnico(&tela_, "TimerCodBarras", telaui::kAtrasoDaLeitura,
+                                        [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed()); });
     connect(EdCodBarras, &QLineEdit::textChanged, this, [this] { EdCodBarrasValidate(); });
     connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { EdCodBarrasValidate(); });
     connect(teclado, &QPushButton::clicked, this, [this] {

@@ -18,6 +18,7 @@
 #include "receiving/ParceiroVC.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/Temporizador.h"
 #include "shell/TFPrincipal.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
@@ -223,15 +224,9 @@ QWidget* TFEntrada::BuildOcorrencia()
     connect(adicionar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
     connect(LvOcorrencia, &TListaLinhas::tocado, this,
             [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { LvOcorrenciaItemClickEx(row, ponto); }); });
-    TimerListaOcorrencia = named(new QTimer(this), "TimerListaOcorrencia");
-    TimerListaOcorrencia->setSingleShot(true);
-    TimerListaOcorrencia->setInterval(50);
-    connect(TimerListaOcorrencia, &QTimer::timeout, this, [this] {
-        RunGuarded(this, [this] {
-            TimerListaOcorrencia->stop();
-            if (GOcorrencia)
-                listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
-        });
+    TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
+        if (GOcorrencia)
+            listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
     });
 
     // Editor.

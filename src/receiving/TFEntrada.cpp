@@ -31,6 +31,7 @@
 #include "receiving/TelaEntradaUi.h"
 #include "receiving/Ocorrencia.h"
 #include "toolkit/KelmShowMessage.h"
+#include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
@@ -88,16 +89,10 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
     TbComparativo = BuildComparativo();
     TbOcorrencia = BuildOcorrencia();
 
-    TimerOCPedidoDisponivel = named(new QTimer(this), "TimerOCPedidoDisponivel");
-    TimerOCPedidoDisponivel->setSingleShot(true);
-    TimerOCPedidoDisponivel->setInterval(150);
-    connect(TimerOCPedidoDisponivel, &QTimer::timeout, this,
-            [this] { RunGuarded(this, [this] { TimerOCPedidoDisponivelTimer(); }); });
-    TimerDetalharCargaNota = named(new QTimer(this), "TimerDetalharCargaNota");
-    TimerDetalharCargaNota->setSingleShot(true);
-    TimerDetalharCargaNota->setInterval(50);
-    connect(TimerDetalharCargaNota, &QTimer::timeout, this,
-            [this] { RunGuarded(this, [this] { TimerDetalharCargaNotaTimer(); }); });
+    TimerOCPedidoDisponivel =
+        telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
+    TimerDetalharCargaNota =
+        telaui::timerUnico(this, "TimerDetalharCargaNota", 50, [this] { TimerDetalharCargaNotaTimer(); });
     tbcEntradas->setCurrentWidget(TbCargaNota);
 }
 

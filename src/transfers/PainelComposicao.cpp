@@ -16,6 +16,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "shell/Temporizador.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
@@ -147,17 +148,12 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     v->addStretch(1);
     setWidget(conteudo);
 
-    TimerEndereco = named(new QTimer(this), "TimerEndereco");
-    TimerEndereco->setSingleShot(true);
-    TimerEndereco->setInterval(450);
-    connect(TimerEndereco, &QTimer::timeout, this, [this] {
-        RunGuarded(&tela_, [this] {
-            const QString codigo = EdEnderecamento->text().trimmed();
-            if (!codigo.isEmpty())
-                Atribui(codigo);
-            else
-                LbEnderecamentoDescrResumida->clear();
-        });
+    TimerEndereco = telaui::timerUnico(this, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
+        const QString codigo = EdEnderecamento->text().trimmed();
+        if (!codigo.isEmpty())
+            Atribui(codigo);
+        else
+            LbEnderecamentoDescrResumida->clear();
     });
 }
 

@@ -10,6 +10,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
@@ -50,15 +51,10 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
 
-    auto timer = [this](const char* name) {
-        auto* t = telaui::named(new QTimer(this), name);
-        t->setSingleShot(true);
-        t->setInterval(450);
-        return t;
-    };
-    TimerCodBarras = timer("TimerCodBarras");
-    TimerFinalizar = timer("TimerFinalizar");
-    TimerCliente = timer("TimerCliente");
+    TimerCodBarras = telaui::timerUnico(this, "TimerCodBarras", telaui::kAtrasoDaLeitura,
+                                        [this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); });
+    TimerFinalizar = telaui::timerUnico(this, "TimerFinalizar", telaui::kAtrasoDaLeitura, [this] { CriaListaCargaNota(); });
+    TimerCliente = telaui::timerUnico(this, "TimerCliente", telaui::kAtrasoDaLeitura, [] {});
 
     TbCargaNota = new TPaginaDocumentos(nullptr, v_);
     tbProdutos = new TPaginaDocumento(nullptr, *this, v_, LayBusca, TimerCodBarras);
@@ -93,13 +89,10 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
     connect(tbProdutos, &TPaginaDocumento::codBarrasValidado, this, guarda([this] { EdCodBarrasValidate(); }));
     connect(tbProdutos, &TPaginaDocumento::enviarCodBarras, this,
             guarda([this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); }));
-    connect(TimerCodBarras, &QTimer::timeout, this,
-            guarda([this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); }));
     connect(tbProdutos, &TPaginaDocumento::itemTocado, this, [this](int row, QPoint ponto) {
         RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); });
     });
     connect(tbProdutos, &TPaginaDocumento::finalizar, this, guarda([this] { BtFinalizarClick(); }));
-    connect(TimerFinalizar, &QTimer::timeout, this, guarda([this] { CriaListaCargaNota(); }));
     // The compose-lot panel.
     TPainelComposicao* painel = tbProdutos->LayCompoeLote;
     connect(painel, &TPainelComposicao::confirmar, this, guarda([this] { ConfirmarLote(); }));

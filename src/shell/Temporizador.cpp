@@ -1,0 +1,23 @@
+#include "shell/Temporizador.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include "shell/FormWorker.h"
+
+namespace telaui {
+
+QTimer* timerUnico(QWidget* dono, const char* nome, int intervalo, std::function<void()> acao)
+{
+    auto* t = new QTimer(dono);
+    t->setObjectName(QString::fromUtf8(nome));
+    t->setSingleShot(true);
+    t->setInterval(intervalo);
+    QObject::connect(t, &QTimer::timeout, dono, [dono, t, acao = std::move(acao)] {
+        t->stop();
+        RunGuarded(dono, acao);
+    });
+    return t;
+}
+
+}  // namespace telaui
