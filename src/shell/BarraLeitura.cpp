@@ -1,0 +1,281 @@
+#include "shell/BarraLeitura.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+
+#include "core/data/Parametros.h"
+#include "shell/TelaOperacao.h"
+#include "shell/TelaUi.h"
+#include "shell/Temporizador.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+
+namespace {
+
+using Desenho = TBarraLeitura::Desenho;
+constexpr int kIcone = TBarraLeitura::kIcone;
+
+}  // namespace
+
+// The side of a button's drawing (kIcone) is large enough to read at a glance inside its 48 px button.
+QIcon TBarraLeitura::Icone(Desenho d)
+{
+    const qreal escala = 2.0;
+    QPixmap pm(int(kIcone * escala), int(kIcone * escala));
+    pm.setDevicePixelRatio(escala);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    const QRectF r(3, 3, kIcone - 6, kIcone - 6);
+    switch (d) {
+    case Desenho::Teclado: {
+        const QRectF corpo(r.left(), r.top() + 5, r.width(), r.height() - 10);
+        p.drawRoundedRect(corpo, 3, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (int linha = 0; linha < 2; ++linha)
+            for (int col = 0; col < 5; ++col)
+                p.drawRect(QRectF(corpo.left() + 3 + col * 4, corpo.top() + 3 + linha * 4, 2.4, 2.4));
+        p.drawRect(QRectF(corpo.left() + 6, corpo.bottom() - 5, corpo.width() - 12, 2.4));
+        break;
+    }
+    case Desenho::Camera: {
+        const QRectF corpo(r.left(), r.top() + 6, r.width(), r.height() - 9);
+        QPainterPath path;
+        path.addRoundedRect(corpo, 3, 3);
+        p.drawPath(path);
+        p.drawLine(QPointF(corpo.left() + 7, corpo.top()), QPointF(corpo.left() + 9, corpo.top() - 3));
+        p.drawLine(QPointF(corpo.left() + 9, corpo.top() - 3), QPointF(corpo.right() - 9, corpo.top() - 3));
+        p.drawLine(QPointF(corpo.right() - 9, corpo.top() - 3), QPointF(corpo.right() - 7, corpo.top()));
+        p.drawEllipse(corpo.center(), 5, 5);
+        break;
+    }
+    case Desenho::Pesquisa: {
+        pen.setWidthF(3);
+        p.setPen(pen);
+        p.drawEllipse(QPointF(r.left() + 10, r.top() + 10), 8, 8);
+        p.drawLine(QPointF(r.left() + 16, r.top() + 16), QPointF(r.right() - 1, r.bottom() - 1));
+        break;
+    }
+    case Desenho::Limpar: {
+        pen.setWidthF(3);
+        p.setPen(pen);
+        const QRectF x = r.adjusted(3, 3, -3, -3);
+        p.drawLine(x.topLeft(), x.bottomRight());
+        p.drawLine(x.topRight(), x.bottomLeft());
+        break;
+    }
+    case Desenho::Enviar: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        QPainterPath seta;
+        seta.moveTo(r.left() + 1, r.top() + 1);
+        seta.lineTo(r.right(), r.center().y());
+        seta.lineTo(r.left() + 1, r.bottom() - 1);
+        seta.lineTo(r.left() + 6, r.center().y());
+        seta.closeSubpath();
+        p.drawPath(seta);
+        break;
+    }
+    }
+    return QIcon(pm);
+}
+
+QString TBarraLeitura::Estilo(const QString& nome)
+{
+    const QString s = QStringLiteral(R"(
+QFrame#%1 { background: white; border-radius: 8px; }
+QFrame#%1 QLineEdit { background: white; border: none; font-size: 16px; color: #1E1E1E; padding: 0 6px; }
+QFrame#%1 QPushButton { background: #3C3C3C; border: none; border-radius: 8px; padding: 0; }
+QFrame#%1 QPushButton:pressed { background: #1E1E1E; }
+QFrame#%1 QPushButton[envio="true"] { background: #14483B; }
+QFrame#%1 QPushButton[envio="true"]:pressed { background: #0B2A22; }
+)");
+    return s.arg(nome);
+}
+
+TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagina, const Opcoes& opcoes)
+    : QFrame(parent), tela_(tela), opcoes_(opcoes)
+{
+    const QString nome = QString::fromUtf8(opcoes_.nome);
+    setObjectName(nome);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(Estilo(nome));
+    setFixedHeight(telaui::kAlturaDaBarra);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(5, 5, 5, 5);
+    row->setSpacing(5);
+
+    QPushButton* teclado = nullptr;
+    if (opcoes_.teclado) {
+        teclado = novoBotao(opcoes_.teclado, {}, QStringLiteral("Teclado"));
+        teclado->setIcon(Icone(Desenho::Teclado));
+        row->addWidget(teclado);
+    }
+    campo_ = telaui::named(new QLineEdit(this), opcoes_.campo);
+    campo_->setPlaceholderText(opcoes_.dica);
+    campo_->setMinimumHeight(telaui::kAlvoDeToque);
+    campo_->installEventFilter(this);
+    row->addWidget(campo_, 1);
+    QPushButton* limpar = nullptr;
+    if (opcoes_.limpar) {
+        limpar = novoBotao(opcoes_.limpar, {}, QStringLiteral("Limpar"));
+        limpar->setIcon(Icone(Desenho::Limpar));
+        row->addWidget(limpar);
+    }
+    QPushButton* enviar = nullptr;
+    if (opcoes_.enviar) {
+        enviar = novoBotao(opcoes_.enviar, {}, QStringLiteral("Enviar"));
+        enviar->setIcon(Icone(Desenho::Enviar));
+        enviar->setProperty("envio", true);
+        row->addWidget(enviar);
+    }
+    if (opcoes_.camera) {
+        camera_ = novoBotao(opcoes_.camera, {}, QStringLiteral("Câmera"));
+        camera_->setIcon(Icone(Desenho::Camera));
+        camera_->hide();
+        row->addWidget(camera_);
+    }
+    QPushButton* pesquisa = nullptr;
+    if (opcoes_.pesquisa) {
+        pesquisa = novoBotao(opcoes_.pesquisa, {}, QStringLiteral("Pesquisar produto"));
+        pesquisa->setIcon(Icone(Desenho::Pesquisa));
+        row->addWidget(pesquisa);
+    }
+
+    timer_ = telaui::timerUnico(this, opcoes_.timer, telaui::kAtrasoDaLeitura, [this] {
+        if (campo_->text().trimmed().isEmpty())
+            return;
+        if (AoEntregar && !AoEntregar())
+            return;
+        Entrega();
+    });
+    if (opcoes_.pausa == Pausa::AoMudar)
+        connect(campo_, &QLineEdit::textChanged, this, [this] { validado(); });
+    connect(campo_, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { validado(); }); });
+    if (teclado)
+        connect(teclado, &QPushButton::clicked, this, [this] {
+            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), campo_, ttInteger, opcoes_.tituloTeclado, 0);
+        });
+    if (enviar)
+        connect(enviar, &QPushButton::clicked, this, [this] {
+            RunGuarded(&tela_, [this] {
+                if (!AoEnviar || AoEnviar())
+                    Entrega();
+            });
+        });
+    if (limpar)
+        connect(limpar, &QPushButton::clicked, this, [this] {
+            RunGuarded(&tela_, [this] {
+                timer_->stop();
+                Limpa();
+                if (Limpou)
+                    Limpou();
+            });
+        });
+    if (pesquisa)
+        connect(pesquisa, &QPushButton::clicked, this, [this] {
+            RunGuarded(&tela_, [this] {
+                if (Pesquisa)
+                    Pesquisa();
+            });
+        });
+    if (pagina)
+        tela_.RegistraLeitura(pagina, campo_);
+}
+
+QPushButton* TBarraLeitura::novoBotao(const char* nome, const QString& texto, const QString& descricao)
+{
+    auto* b = telaui::botao(this, nome, texto, telaui::Cursor::Padrao);
+    b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+    b->setIconSize(QSize(kIcone, kIcone));
+    b->setToolTip(descricao);
+    b->setAccessibleName(descricao);
+    return b;
+}
+
+QPushButton* TBarraLeitura::Botao(const char* nome) const
+{
+    return findChild<QPushButton*>(QString::fromUtf8(nome), Qt::FindDirectChildrenOnly);
+}
+
+void TBarraLeitura::validado()
+{
+    if (limpando_ || tela_.TecladoVisivel() || campo_->text().trimmed().isEmpty())
+        return;
+    if (AoValidar && !AoValidar())
+        return;
+    Aguarda();
+}
+
+void TBarraLeitura::Limpa()
+{
+    limpando_ = true;
+    campo_->clear();
+    limpando_ = false;
+}
+
+void TBarraLeitura::Aguarda()
+{
+    timer_->stop();
+    timer_->start();
+}
+
+bool TBarraLeitura::Aguardando() const
+{
+    return timer_->isActive();
+}
+
+void TBarraLeitura::Para()
+{
+    timer_->stop();
+}
+
+void TBarraLeitura::Entrega()
+{
+    timer_->stop();
+    const QString codigo = campo_->text().trimmed();
+    if (opcoes_.limpaAoEntregar)
+        Limpa();
+    if (!codigo.isEmpty() && Lido)
+        Lido(codigo);
+}
+
+bool TBarraLeitura::CameraLigada(TDMConn& db, const char* parametro)
+{
+    try {
+        return LerParametro(db, parametro).ResultLogico;
+    } catch (const std::exception&) {
+        return false;  // a parameter that cannot be read leaves the camera off
+    }
+}
+
+void TBarraLeitura::MostraCamera(TDMConn& db)
+{
+    if (!camera_)
+        return;
+    camera_->hide();
+    camera_->setVisible(CameraLigada(db, opcoes_.parametroCamera));
+}
+
+bool TBarraLeitura::eventFilter(QObject* watched, QEvent* event)
+{
+    if (opcoes_.fechaTecladoAoSair && watched == campo_ && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            FecharTeclado(tela_.teclado);
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// The scan bar of an operation screen: a white bar of one button's height with the scan field taking the
+// room and the buttons the screen asks for (on-screen keyboard, camera, product search by name, clear,
+// send). The bar registers its field with the screen's scan routing and hands each code on once, a pause
+// (telaui::kAtrasoDaLeitura) after the field was validated, and never while the screen's on-screen
+// keyboard is open; the send button hands the code on at once. What is done with a code is the screen's.
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+class QIcon;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TDMConn;
+class TTelaOperacao;
+
+class TBarraLeitura : public QFrame {
+    Q_OBJECT
+public:
+    // What starts the pause: Enter only, or also every change of the field's text (the pause starts again
+    // with each one, so a code typed key by key is handed on once).
+    enum class Pausa { AoConfirmar, AoMudar };
+
+    // The controls the screen asks for, by the object names its tests find them by; a button without a
+    // name is not built.
+    struct Opcoes {
+        const char* nome = "RecCodBarras";
+        const char* campo = "EdCodBarras";
+        QString dica = QStringLiteral(" Código de barras");
+        const char* teclado = nullptr;
+        QString tituloTeclado = QStringLiteral("Código de barras");
+        // The camera reads nothing on this device; it shows while the logical parameter reads true.
+        const char* camera = nullptr;
+        const char* parametroCamera = "MODOCELULAR";
+        const char* pesquisa = nullptr;
+        const char* limpar = nullptr;
+        const char* enviar = nullptr;
+        const char* timer = "TimerCodBarras";
+        Pausa pausa = Pausa::AoConfirmar;
+        // The field is emptied as the code is handed on (otherwise the screen empties it after the lookup).
+        bool limpaAoEntregar = true;
+        // The field losing the focus to another control closes the on-screen keyboard.
+        bool fechaTecladoAoSair = false;
+    };
+
+    // Builds the bar in `parent`; its field is the scan field of `pagina` (none: not registered).
+    TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagina, const Opcoes& opcoes);
+
+    // Each code, once.
+    std::function<void(const QString& codigo)> Lido;
+    // The screen's own rules, each optional:
+    // - AoValidar: the field was validated with a code and the keyboard closed; false: no pause (the
+    //   screen may empty the field).
+    // - AoEntregar: the pause ended with a code in the field; false: it is not handed on now (the screen
+    //   may start the pause again).
+    // - AoEnviar: the send button was tapped; false: it is not handed on now.
+    std::function<bool()> AoValidar;
+    std::function<bool()> AoEntregar;
+    std::function<bool()> AoEnviar;
+    // The product search button.
+    std::function<void()> Pesquisa;
+    // The clear button, after the field was emptied.
+    std::function<void()> Limpou;
+
+    QLineEdit* Campo() const { return campo_; }
+    QTimer* Timer() const { return timer_; }
+    QPushButton* Camera() const { return camera_; }
+    QPushButton* Botao(const char* nome) const;
+
+    // Empties the field without validating it.
+    void Limpa();
+    // (Re)starts the pause; Aguardando while it runs.
+    void Aguarda();
+    bool Aguardando() const;
+    void Para();
+    // Hands the field's code on now (the field emptied first unless the screen empties it itself).
+    void Entrega();
+
+    // Shows the camera button as its parameter reads (a parameter that cannot be read counts as false).
+    void MostraCamera(TDMConn& db);
+    static bool CameraLigada(TDMConn& db, const char* parametro);
+
+    // The look of a bar named `nome` (white, its buttons dark, the send button green) and the drawings
+    // of its buttons, for the other bars of the screens (a search bar).
+    enum class Desenho { Teclado, Camera, Pesquisa, Limpar, Enviar };
+    static QString Estilo(const QString& nome);
+    static QIcon Icone(Desenho desenho);
+    static constexpr int kIcone = 30;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* novoBotao(const char* nome, const QString& texto, const QString& descricao);
+    void validado();
+
+    TTelaOperacao& tela_;
+    Opcoes opcoes_;
+    QLineEdit* campo_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QPushButton* camera_ = nullptr;
+    bool limpando_ = false;
+};

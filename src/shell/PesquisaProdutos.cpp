@@ -1,0 +1,225 @@
+#include "shell/PesquisaProdutos.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "core/data/BuscaProdutos.h"
+#include "core/data/LinhaDados.h"
+#include "shell/BarraLeitura.h"
+#include "shell/ListaLinhas.h"
+#include "shell/TelaOperacao.h"
+#include "shell/TelaUi.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+
+namespace {
+
+using telaui::named;
+using Linha = TPesquisaProdutos::Linha;
+
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QString texto(const Linha& l, const char* campo)
+{
+    return QString::fromStdString(TextoDaLinha(l, campo));
+}
+
+QString SoDescricao(const Linha& l)
+{
+    return texto(l, "DESCRPROD");
+}
+
+QString CodigoEDescricao(const Linha& l)
+{
+    return texto(l, "CODPROD") + QLatin1Char(' ') + texto(l, "DESCRPROD");
+}
+
+// A product row: the description, dark on white, the code in front when the screen shows it.
+class TDesenhoProduto : public listas::TDesenhoDeAltura<75> {
+public:
+    TDesenhoProduto(QObject* parent, bool codigo) : TDesenhoDeAltura(parent), codigo_(codigo) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* modelo = static_cast<const listas::TModeloLinhas*>(index.model());
+        const Linha& l = modelo->linha(index.row());
+        const QRect r = option.rect;
+        p->save();
+        p->fillRect(r, Qt::white);
+        p->setPen(QColor(0xDD, 0xDD, 0xDD));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        int esquerda = r.left() + 8;
+        if (codigo_) {
+            telaui::pintaTexto(p, QRect(esquerda, r.top(), 90, r.height()), texto(l, "CODPROD"), 16,
+                               QColor(0x14, 0x48, 0x3B), true, Qt::AlignLeft | Qt::AlignVCenter);
+            esquerda += 96;
+        }
+        telaui::pintaTexto(p, QRect(esquerda, r.top() + 2, r.right() - esquerda - 6, r.height() - 4),
+                           texto(l, "DESCRPROD"), 15, QColor(0x3C, 0x3C, 0x3C), false, Qt::AlignLeft | Qt::AlignVCenter);
+        p->restore();
+    }
+
+private:
+    bool codigo_;
+};
+
+const char* const kEstilo = R"(
+#LayPesquisaProdutos { background: #F2F2F8; }
+#LayPesquisaProdutos QFrame#RecTituloPesquisaProdutos { background: #14483B; border-radius: 10px; }
+#LayPesquisaProdutos QFrame#RecTituloPesquisaProdutos QLabel { color: white; font-size: 16px; font-weight: bold; }
+#LayPesquisaProdutos QFrame#RecTituloPesquisaProdutos QPushButton { background: transparent; border: none; color: white;
+              font-size: 30px; font-weight: bold; }
+#LayPesquisaProdutos QListView { background: white; border: none; }
+#LayPesquisaProdutos QLabel[aviso="true"] { color: #505A64; font-size: 14px; }
+)";
+
+}  // namespace
+
+TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const Opcoes& opcoes)
+    : QFrame(sobre), tela_(tela), sobre_(sobre)
+{
+    setObjectName(QStringLiteral("LayPesquisaProdutos"));
+    setStyleSheet(QString::fromLatin1(kEstilo));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+
+    auto* voltar = telaui::botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
+    voltar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+    auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloPesquisaProdutos", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
+    titulo->setAlignment(Qt::AlignCenter);
+    v->addWidget(telaui::cabecalho(this, "RecTituloPesquisaProdutos", voltar, titulo, nullptr, {56, 4}));
+
+    auto* barra = named(new QFrame(this), "RecPesquisaProdutos");
+    barra->setAttribute(Qt::WA_StyledBackground);
+    barra->setStyleSheet(TBarraLeitura::Estilo(barra->objectName()));
+    barra->setFixedHeight(telaui::kAlturaDaBarra);
+    auto* row = new QHBoxLayout(barra);
+    row->setContentsMargins(5, 5, 5, 5);
+    row->setSpacing(5);
+    EdPesquisaConvenio = named(new QLineEdit(barra), "EdPesquisaConvenio");
+    EdPesquisaConvenio->setPlaceholderText(opcoes.dica);
+    EdPesquisaConvenio->setMinimumHeight(telaui::kAlvoDeToque);
+    EdPesquisaConvenio->setValidator(new Maiusculas(EdPesquisaConvenio));
+    EdPesquisaConvenio->setInputMethodHints(Qt::ImhUppercaseOnly);
+    row->addWidget(EdPesquisaConvenio, 1);
+    const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao) {
+        auto* b = telaui::botao(barra, nome, {}, telaui::Cursor::Padrao);
+        b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+        b->setIcon(TBarraLeitura::Icone(desenho));
+        b->setIconSize(QSize(TBarraLeitura::kIcone, TBarraLeitura::kIcone));
+        b->setToolTip(descricao);
+        b->setAccessibleName(descricao);
+        row->addWidget(b);
+        return b;
+    };
+    if (opcoes.teclado) {
+        QPushButton* b = botao(opcoes.teclado, TBarraLeitura::Desenho::Teclado, QStringLiteral("Teclado"));
+        connect(b, &QPushButton::clicked, this, [this] {
+            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdPesquisaConvenio, ttTexto,
+                         QStringLiteral("Pesquisa de Produtos"), 0);
+        });
+    }
+    if (opcoes.buscar) {
+        QPushButton* b = botao(opcoes.buscar, TBarraLeitura::Desenho::Pesquisa, QStringLiteral("Pesquisar"));
+        connect(b, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
+    }
+    v->addWidget(barra);
+
+    LvBuscaProduto = new listas::TListaLinhas(nullptr, QStringLiteral("LvBuscaProduto"), 75);
+    LvBuscaProduto->setItemDelegate(new TDesenhoProduto(LvBuscaProduto, opcoes.mostraCodigo));
+    LvBuscaProduto->modelo().setTextos(opcoes.mostraCodigo ? &CodigoEDescricao : &SoDescricao);
+    v->addWidget(telaui::listaComAviso(this, LvBuscaProduto, aviso_, opcoes.aviso,
+                                       QStringLiteral("Nenhum Produto Localizado")),
+                 1);
+    aviso_->setProperty("aviso", true);
+    aviso_->hide();
+
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        RunGuarded(&tela_, [this] {
+            if (Voltar)
+                Voltar();
+            else
+                Fechar();
+        });
+    });
+    connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
+    connect(LvBuscaProduto, &listas::TListaLinhas::tocado, this, [this](int row, QPoint) {
+        RunGuarded(&tela_, [this, row] {
+            if (Escolhido)
+                Escolhido(LvBuscaProduto->modelo().linha(row));
+        });
+    });
+    if (sobre_) {
+        sobre_->installEventFilter(this);
+        setGeometry(sobre_->rect());
+    }
+    hide();
+}
+
+void TPesquisaProdutos::Abrir()
+{
+    EdPesquisaConvenio->clear();
+    Limpa();
+    aviso_->hide();
+    if (sobre_)
+        setGeometry(sobre_->rect());
+    show();
+    raise();
+    CustomSetFocus(EdPesquisaConvenio, false);
+}
+
+void TPesquisaProdutos::Fechar()
+{
+    FecharTeclado(tela_.teclado);
+    hide();
+}
+
+void TPesquisaProdutos::Limpa()
+{
+    LvBuscaProduto->modelo().Limpa();
+}
+
+void TPesquisaProdutos::Mostra(std::vector<Linha> produtos)
+{
+    telaui::mostraAviso(aviso_, produtos.empty());
+    LvBuscaProduto->modelo().Preenche(std::move(produtos));
+}
+
+void TPesquisaProdutos::NaoLocalizado()
+{
+    Mostra({});
+}
+
+void TPesquisaProdutos::pesquisa()
+{
+    const std::string nome = EdPesquisaConvenio->text().trimmed().toStdString();
+    if (!NomeProdutoSuficiente(nome)) {
+        tela_.Contexto().ToastFalha(QString::fromUtf8(kNomeProdutoCurto));
+        return;
+    }
+    if (Pesquisar)
+        Pesquisar(nome);
+}
+
+bool TPesquisaProdutos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == sobre_ && event->type() == QEvent::Resize)
+        setGeometry(sobre_->rect());
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,259 @@
+// The scan bar every operation screen uses, on a screen of its own: the pause hands a code on once, the
+// on-screen keyboard holds the read while open and the send button sends at once, the camera shows as its
+// parameter reads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "core/db/TDMConn.h"
+#include "shell/BarraLeitura.h"
+#include "shell/MenuScreens.h"
+#include "shell/TelaOperacao.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+
+using namespace testsupport;
+
+namespace {
+
+class TelaComBarra : public TTelaOperacao {
+public:
+    TelaComBarra(TFPrincipal& principal, const TBarraLeitura::Opcoes& opcoes)
+        : TTelaOperacao(principal, Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
+    {
+        auto* v = new QVBoxLayout(this);
+        barra = new TBarraLeitura(*this, this, this, opcoes);
+        barra->Lido = [this](const QString& codigo) { lidos.push_back(codigo); };
+        v->addWidget(barra);
+        v->addStretch(1);
+    }
+    TBarraLeitura* barra = nullptr;
+    std::vector<QString> lidos;
+};
+
+struct Barra {
+    Shell shell;
+    QPointer<TelaComBarra> tela;
+
+    explicit Barra(const TBarraLeitura::Opcoes& opcoes, const std::function<void(TDMConn&)>& prepara = {})
+    {
+        shell.enrol();
+        shell.start();
+        shell.login("MARIA", "0042");
+        // After the login's downloads, which replace the parameters.
+        if (prepara)
+            prepara(shell.db());
+        TMenuScreens::Register(MenuEntry::Recebimento, [this, opcoes](TFPrincipal& principal) {
+            tela = new TelaComBarra(principal, opcoes);
+            tela->Abrir();
+        });
+        shell.clickAndWaitWorker("BtMenuRecebimento");
+        EXPECT_TRUE(waitUntil([this] { return tela && tela->isVisible(); }));
+    }
+    ~Barra() { TMenuScreens::Clear(); }
+
+    QLineEdit* campo() const { return tela->barra->Campo(); }
+    // The pause has run out and whatever it handed on has been handled.
+    bool pausaAcabou() const
+    {
+        const bool ok = waitUntil([this] { return !tela->barra->Aguardando(); });
+        QApplication::processEvents();
+        return ok;
+    }
+};
+
+TBarraLeitura::Opcoes completa(TBarraLeitura::Pausa pausa)
+{
+    TBarraLeitura::Opcoes o;
+    o.nome = "RecBarraTeste";
+    o.teclado = "BtTecladoTeste";
+    o.enviar = "BtEnviarTeste";
+    o.camera = "BtCameraTeste";
+    o.parametroCamera = "MODOCELULAR";
+    o.pesquisa = "BtPesquisaTeste";
+    o.limpar = "BtLimparTeste";
+    o.timer = "TimerTeste";
+    o.pausa = pausa;
+    return o;
+}
+
+}  // namespace
+
+TEST(TBarraLeitura, TheFieldHandsEachCodeOnOnceAfterItsPause)
+{
+    using P = TBarraLeitura::Pausa;
+    struct Case {
+        const char* nome;
+        P pausa;
+        int enters;  // Enter keys after the code
+        bool limpa;  // the field is emptied as the code is handed on
+        std::vector<QString> lidos;
+    };
+    const Case cases[] = {
+        {"typed key by key, no Enter", P::AoMudar, 0, true, {"7891234"}},
+        {"typed, then Enter", P::AoMudar, 1, true, {"7891234"}},
+        {"typed, then Enter twice", P::AoMudar, 2, true, {"7891234"}},
+        {"Enter only: typed without Enter", P::AoConfirmar, 0, true, {}},
+        {"Enter only: typed, then Enter", P::AoConfirmar, 1, true, {"7891234"}},
+        {"Enter only: Enter twice in the pause", P::AoConfirmar, 2, true, {"7891234"}},
+        {"the screen empties the field itself", P::AoConfirmar, 1, false, {"7891234"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        TBarraLeitura::Opcoes o = completa(c.pausa);
+        o.limpaAoEntregar = c.limpa;
+        Barra t(o);
+        ASSERT_TRUE(t.tela);
+        digita(t.campo(), "7891234");
+        for (int i = 0; i < c.enters; ++i)
+            QTest::keyClick(t.campo(), Qt::Key_Return);
+        ASSERT_TRUE(t.pausaAcabou());
+        EXPECT_EQ(t.tela->lidos, c.lidos);
+        const bool entregue = !c.lidos.empty();
+        EXPECT_EQ(t.campo()->text(), entregue && c.limpa ? QString() : QStringLiteral("7891234"));
+        // Nothing more comes of it afterwards: the pause is not started again by the emptied field.
+        EXPECT_FALSE(t.tela->barra->Aguardando());
+        EXPECT_EQ(t.tela->lidos.size(), c.lidos.size());
+    }
+}
+
+TEST(TBarraLeitura, TheOpenKeyboardHoldsTheReadTheSendButtonSendsAtOnce)
+{
+    for (auto pausa : {TBarraLeitura::Pausa::AoMudar, TBarraLeitura::Pausa::AoConfirmar}) {
+        SCOPED_TRACE(pausa == TBarraLeitura::Pausa::AoMudar ? "on change" : "on Enter");
+        Barra t(completa(pausa));
+        ASSERT_TRUE(t.tela);
+        QWidget* janela = t.tela->window();
+        ASSERT_TRUE(tap(t.tela->barra->Botao("BtTecladoTeste")));
+        ASSERT_TRUE(waitUntil([&] { return t.tela->TecladoVisivel(); }));
+        ASSERT_TRUE(tocaTeclas(janela, "4567"));
+        EXPECT_EQ(t.campo()->text(), "4567");
+        EXPECT_FALSE(t.tela->barra->Aguardando()) << "no pause while the keyboard is open";
+        ASSERT_TRUE(tap(t.tela->barra->Botao("BtEnviarTeste")));
+        EXPECT_EQ(t.tela->lidos, std::vector<QString>{"4567"}) << "the send button does not wait";
+        EXPECT_EQ(t.campo()->text(), "");
+        ASSERT_TRUE(t.pausaAcabou());
+        EXPECT_EQ(t.tela->lidos.size(), 1u);
+
+        // The keyboard's OK closes it and is the field's Enter: the code then goes after the pause.
+        if (!t.tela->TecladoVisivel()) {
+            ASSERT_TRUE(tap(t.tela->barra->Botao("BtTecladoTeste")));
+        }
+        ASSERT_TRUE(waitUntil([&] { return t.tela->TecladoVisivel(); }));
+        ASSERT_TRUE(tocaTeclas(janela, "89"));
+        ASSERT_TRUE(tocaOk(janela));
+        ASSERT_TRUE(waitUntil([&] { return !t.tela->TecladoVisivel(); }));
+        ASSERT_TRUE(t.pausaAcabou());
+        EXPECT_EQ(t.tela->lidos, (std::vector<QString>{"4567", "89"}));
+    }
+}
+
+TEST(TBarraLeitura, TheScreensRulesMayHoldOrDropARead)
+{
+    Barra t(completa(TBarraLeitura::Pausa::AoConfirmar));
+    ASSERT_TRUE(t.tela);
+    TBarraLeitura* b = t.tela->barra;
+    // The screen refuses the validation and empties the field: nothing is handed on.
+    b->AoValidar = [b] {
+        b->Limpa();
+        return false;
+    };
+    leNoCampo(t.campo(), "111");
+    ASSERT_TRUE(t.pausaAcabou());
+    EXPECT_TRUE(t.tela->lidos.empty());
+    EXPECT_EQ(t.campo()->text(), "");
+    // The screen holds the read at the end of the pause once, then lets it go.
+    b->AoValidar = {};
+    int retidas = 0;
+    b->AoEntregar = [b, &retidas] {
+        if (retidas++ > 0)
+            return true;
+        b->Aguarda();
+        return false;
+    };
+    leNoCampo(t.campo(), "222");
+    ASSERT_TRUE(waitUntil([&] { return !t.tela->lidos.empty(); }));
+    EXPECT_EQ(t.tela->lidos, std::vector<QString>{"222"});
+    EXPECT_EQ(retidas, 2);
+    // The clear button empties the field and stops the pause.
+    b->AoEntregar = {};
+    bool limpou = false;
+    b->Limpou = [&limpou] { limpou = true; };
+    leNoCampo(t.campo(), "333");
+    ASSERT_TRUE(tap(b->Botao("BtLimparTeste")));
+    EXPECT_TRUE(limpou);
+    EXPECT_EQ(t.campo()->text(), "");
+    EXPECT_FALSE(b->Aguardando());
+    EXPECT_EQ(t.tela->lidos.size(), 1u);
+}
+
+TEST(TBarraLeitura, TheCameraShowsAsItsParameterReads)
+{
+    struct Case {
+        const char* nome;
+        const char* tipo;  // none: the parameter is not configured
+        const char* logico;
+        bool visivel;
+    };
+    const Case cases[] = {
+        {"not configured", nullptr, nullptr, false},
+        {"logical true", "L", "S", true},
+        {"logical false", "L", "N", false},
+        {"logical without value", "L", nullptr, false},
+        {"unreadable (a list without options)", "C", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        Barra t(completa(TBarraLeitura::Pausa::AoConfirmar), [&c](TDMConn& db) {
+            if (!c.tipo)
+                return;
+            SqlQuery q(db, "INSERT INTO TBPARAMETROS (CHAVE, TIPO, LOGICO, TEXTO, ORIGEM) "
+                           "VALUES ('MODOCELULAR', :TIPO, :LOGICO, '', 'S')");
+            q.bind("TIPO", c.tipo);
+            if (c.logico)
+                q.bind("LOGICO", c.logico);
+            else
+                q.bindNull("LOGICO");
+            q.exec();
+        });
+        ASSERT_TRUE(t.tela);
+        TBarraLeitura* b = t.tela->barra;
+        b->MostraCamera(t.tela->DMConn());
+        EXPECT_EQ(b->Camera()->isVisible(), c.visivel);
+        if (c.visivel) {
+            ASSERT_TRUE(tap(b->Camera()));
+            EXPECT_TRUE(t.tela->lidos.empty()) << "the camera reads nothing";
+        }
+    }
+}
+
+TEST(TBarraLeitura, EveryButtonIsATouchTargetInsideTheBar)
+{
+    Barra t(completa(TBarraLeitura::Pausa::AoConfirmar));
+    ASSERT_TRUE(t.tela);
+    TBarraLeitura* b = t.tela->barra;
+    b->Camera()->show();
+    QApplication::processEvents();
+    for (const char* nome : {"BtTecladoTeste", "BtEnviarTeste", "BtCameraTeste", "BtPesquisaTeste", "BtLimparTeste"}) {
+        SCOPED_TRACE(nome);
+        QPushButton* botao = b->Botao(nome);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_GE(botao->width(), 44);
+        EXPECT_GE(botao->height(), 44);
+        EXPECT_TRUE(b->rect().contains(botao->geometry()));
+        EXPECT_FALSE(botao->icon().isNull()) << "every button shows its drawing";
+        EXPECT_TRUE(reachable(botao));
+    }
+    EXPECT_GT(t.campo()->width(), b->width() / 3) << "the field takes the room left";
+}
