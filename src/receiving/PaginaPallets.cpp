@@ -13,7 +13,6 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
-#include "receiving/BarraCodBarras.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/LeituraEntrada.h"

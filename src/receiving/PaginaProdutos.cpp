@@ -13,7 +13,6 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
-#include "receiving/BarraCodBarras.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/FinalizaEntrada.h"
@@ -25,6 +24,8 @@
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/BarraLeitura.h"
+#include "shell/PesquisaProdutos.h"
 #include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -56,10 +57,25 @@ QWidget* TFEntrada::BuildProdutos()
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDosProdutos(); }); });
 
     LayCodBarras = named(new QWidget(page), "LayCodBarras");
-    FBarraCodBarras = new TBarraCodBarras(*this, LayCodBarras);
-    FBarraCodBarras->Enviar = [this](const std::string& codigo, int codprod) { EnviarCodBarras(codigo, codprod); };
+    auto* layBarra = new QHBoxLayout(LayCodBarras);
+    layBarra->setContentsMargins(0, 0, 0, 0);
+    TBarraLeitura::Opcoes barra;
+    barra.dica = QStringLiteral("Leitura de código de barras");
+    barra.teclado = "BtTecladoCodBarras";
+    barra.tituloTeclado = QStringLiteral("Busca de Pedidos e Ordem de Carga");
+    barra.enviar = "BtEnviarCodBarras";
+    barra.pesquisa = "BtPesquisaProdCodBarras";
+    barra.camera = "BtCameraCodBarras";
+    barra.parametroCamera = "MODOCELULAR";
+    barra.pausa = TBarraLeitura::Pausa::AoMudar;
+    barra.fechaTecladoAoSair = true;
+    FBarraCodBarras = new TBarraLeitura(*this, LayCodBarras, page, barra);
+    FBarraCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); };
+    layBarra->addWidget(FBarraCodBarras);
+    // The camera of the finishing step reads nothing either, and never shows on this page.
+    BtCameraCodBarrasFinalizar = botao(LayCodBarras, "BtCameraCodBarrasFinalizar", QString());
+    BtCameraCodBarrasFinalizar->hide();
     v->addWidget(LayCodBarras);
-    RegistraLeitura(page, FBarraCodBarras->EdCodBarras);
 
     lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
     FDesenhoProduto = new TDesenhoProduto(lvProdutosAnalitico);
@@ -78,14 +94,13 @@ QWidget* TFEntrada::BuildProdutos()
     connect(BtFinalizar1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
 
-    FBuscaProdutos = new TPesquisaProdutos(*this, page, [this](auto corpo, auto terminate, auto finally) {
-        return Inicia(std::move(corpo), std::move(terminate), std::move(finally));
-    });
-    FBuscaProdutos->Escolhido = [this](int codprod) { EnviarCodBarras({}, codprod); };
-    FBarraCodBarras->AbrePesquisa = [this] { FBuscaProdutos->Abrir(); };
+    FBuscaProdutos = new TPesquisaProdutos(*this, page, {});
+    FBuscaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
+    FBuscaProdutos->Escolhido = [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); };
+    FBarraCodBarras->Pesquisa = [this] { FBuscaProdutos->Abrir(); };
     LayCompoeLote = new TPainelCompoeLote(*this, estado_, page);
     LayCompoeLote->ItemGravado = [this] { CriaListaProdutos(); };
-    LayCompoeLote->Voltou = [this] { CustomSetFocus(FBarraCodBarras->EdCodBarras, false); };
+    LayCompoeLote->Voltou = [this] { CustomSetFocus(FBarraCodBarras->Campo(), false); };
     return page;
 }
 
@@ -138,8 +153,25 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
         [this] { LayCompoeLote->CompoeLote(); },
         [this] {
             if (!LayCompoeLote->FocaPrimeiroCampo())
-                CustomSetFocus(FBarraCodBarras->EdCodBarras, false);
+                CustomSetFocus(FBarraCodBarras->Campo(), false);
         });
+}
+
+void TFEntrada::PesquisaProdutos(const std::string& nome)
+{
+    FBuscaProdutos->Limpa();
+    auto reply = std::make_shared<Linha>();
+    Inicia([reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
+           [this, reply] {
+               std::vector<Linha> produtos;
+               try {
+                   produtos = ListaBuscaProdutos(*reply);
+               } catch (...) {
+                   FBuscaProdutos->NaoLocalizado();
+                   throw;
+               }
+               FBuscaProdutos->Mostra(std::move(produtos));
+           });
 }
 
 void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)

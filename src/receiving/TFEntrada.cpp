@@ -16,7 +16,8 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
-#include "receiving/BarraCodBarras.h"
+#include "shell/BarraLeitura.h"
+#include "shell/PesquisaProdutos.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/FinalizaEntrada.h"
@@ -164,13 +165,8 @@ QWidget* TFEntrada::BuildCargaNota()
 void TFEntrada::FormShow()
 {
     tbcEntradas->setCurrentWidget(TbCargaNota);
-    bool modoCelular = false;
-    try {
-        modoCelular = LerParametro(DMConn(), "MODOCELULAR").ResultLogico;
-    } catch (const std::exception&) {
-        modoCelular = false;  // not configured: the camera button stays hidden
-    }
-    FBarraCodBarras->MostraCameras(modoCelular);
+    FBarraCodBarras->MostraCamera(DMConn());
+    BtCameraCodBarrasFinalizar->hide();
     OcultarTeclado();
     CriaListaCargaNota(0);
 }

@@ -22,7 +22,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TBarraCodBarras;
+class TBarraLeitura;
 class TPainelCompoeLote;
 class TPesquisaProdutos;
 class TKelmShowMessage;
@@ -58,6 +58,8 @@ public:
     // The lookup of a scanned code (ACodprod 0) or of a product picked by name (empty code); dropped
     // while the screen's worker runs.
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
+    // The product search by name on the server; the products found, or none.
+    void PesquisaProdutos(const std::string& nome);
 
     // The comparison of the note (PaginaComparativo.cpp), its occurrences (PaginaOcorrencia.cpp) and the
     // finish (TFEntradaFinaliza.cpp).
@@ -157,7 +159,8 @@ private:
     QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
     QPushButton* BtMenuPRODUTOS = nullptr;
     // Scan bar, product search and compose-lot panel.
-    TBarraCodBarras* FBarraCodBarras = nullptr;
+    TBarraLeitura* FBarraCodBarras = nullptr;
+    QPushButton* BtCameraCodBarrasFinalizar = nullptr;
     TPesquisaProdutos* FBuscaProdutos = nullptr;
     TPainelCompoeLote* LayCompoeLote = nullptr;
     QPushButton* BtFinalizar1 = nullptr;

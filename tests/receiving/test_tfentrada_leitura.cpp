@@ -5,7 +5,7 @@
 
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <optional>
@@ -224,10 +224,10 @@ TEST(TFEntradaLeitura, AProductChosenByNameIsStillDrawnInTheResultsWhenThePanelC
     digita(pesquisa, "arroz");
     QTest::keyClick(pesquisa, Qt::Key_Return);
     ASSERT_TRUE(t.espera());
-    auto* lista = t.child<QListWidget>("LvBuscaProduto");
-    ASSERT_EQ(lista->count(), 2) << t.takeMessage().toStdString() << " " << t.toast().toStdString() << " "
-                                 << t.server.requests().size() << " " << pesquisa->text().toStdString();
-    const QRect linha = lista->visualItemRect(lista->item(0));
+    auto* lista = t.child<QAbstractItemView>("LvBuscaProduto");
+    ASSERT_EQ(lista->model()->rowCount(), 2) << t.takeMessage().toStdString() << " " << t.toast().toStdString() << " "
+                                             << t.server.requests().size() << " " << pesquisa->text().toStdString();
+    const QRect linha = lista->visualRect(lista->model()->index(0, 0));
     tapAt(t.form.get(), lista->viewport()->mapTo(t.form.get(), linha.center()));
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2//10/"});
