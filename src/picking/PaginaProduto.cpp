@@ -1,19 +1,16 @@
 #include "picking/PaginaProduto.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/BarraLeitura.h"
 
 namespace picking {
 
 using namespace telaseparacao;
 
-TPaginaProduto::TPaginaProduto(const DefinicaoSeparacao& def)
+TPaginaProduto::TPaginaProduto(TTelaOperacao& tela, const DefinicaoSeparacao& def)
 {
     QVBoxLayout* v = corpoDaPagina(this, "TbProduto");
     BtVoltarProdutos = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
@@ -21,29 +18,18 @@ TPaginaProduto::TPaginaProduto(const DefinicaoSeparacao& def)
     LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", 14, false);
     v->addWidget(banda(this, BtVoltarProdutos, {LbIdePEDIDOouOC, LbIdeParceiro}));
 
-    auto* LayCodBarras = named(new QFrame(this), "LayCodBarras");
-    LayCodBarras->setProperty("busca", true);
-    LayCodBarras->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(LayCodBarras);
-    row->setContentsMargins(10, 5, 5, 5);
-    BtTecladoCodBarras = botao(LayCodBarras, "BtTecladoCodBarras", QStringLiteral("⌨"));
-    BtTecladoCodBarras->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    row->addWidget(BtTecladoCodBarras);
-    EdCodBarras = named(new QLineEdit(LayCodBarras), "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral("Código de barras"));
-    row->addWidget(EdCodBarras, 1);
+    TBarraLeitura::Opcoes barra;
+    barra.nome = "LayCodBarras";
+    barra.dica = QStringLiteral("Código de barras");
+    barra.teclado = "BtTecladoCodBarras";
+    barra.enviar = "BtEnviarCodBarras";
+    barra.pesquisa = "BtPesquisaProdCodBarras";
     if (def.separacao) {
-        BtCameraCodBarras = botao(LayCodBarras, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
-        BtCameraCodBarras->setFixedHeight(telaui::kAlvoDeToque);
-        BtCameraCodBarras->hide();
-        row->addWidget(BtCameraCodBarras);
+        barra.camera = "BtCameraCodBarras";
+        barra.parametroCamera = "UTILIZAENDERECAMENTO";
     }
-    BtEnviarCodBarras = botao(LayCodBarras, "BtEnviarCodBarras", QStringLiteral("ENVIAR"));
-    BtPesquisaProdCodBarras = botao(LayCodBarras, "BtPesquisaProdCodBarras", QStringLiteral("PESQUISA"));
-    for (QPushButton* b : {BtEnviarCodBarras, BtPesquisaProdCodBarras}) {
-        b->setFixedHeight(telaui::kAlvoDeToque);
-        row->addWidget(b);
-    }
+    LayCodBarras = new TBarraLeitura(tela, this, this, barra);
+    EdCodBarras = LayCodBarras->Campo();
     v->addWidget(LayCodBarras);
 
     modeloProdutos = new TModeloProdutos;

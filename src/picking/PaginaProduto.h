@@ -1,7 +1,6 @@
 #pragma once
 
-// The product list of a pick: the header band with the pick and its partner, the barcode row (keyboard,
-// barcode field, the camera button of the picking screen, send and product-search buttons) and the list
+// The product list of a pick: the header band with the pick and its partner, the scan bar and the list
 // of the products with its "nothing found" label. The screen lays its panels over this page.
 
 #include <QWidget>
@@ -12,6 +11,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TBarraLeitura;
+class TTelaOperacao;
 
 namespace listas {
 class TListaLinhas;
@@ -21,16 +22,15 @@ namespace picking {
 
 class TPaginaProduto : public QWidget {
 public:
-    explicit TPaginaProduto(const DefinicaoSeparacao& def);
+    TPaginaProduto(TTelaOperacao& tela, const DefinicaoSeparacao& def);
 
     QPushButton* BtVoltarProdutos = nullptr;
     QLabel* LbIdePEDIDOouOC = nullptr;
     QLabel* LbIdeParceiro = nullptr;
-    QPushButton* BtTecladoCodBarras = nullptr;
+    // The scan bar: keyboard, field, send, the camera of the picking screen (hidden until the screen shows
+    // it) and the product search.
+    TBarraLeitura* LayCodBarras = nullptr;
     QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtCameraCodBarras = nullptr;  // picking screen only (hidden until the screen shows it)
-    QPushButton* BtEnviarCodBarras = nullptr;
-    QPushButton* BtPesquisaProdCodBarras = nullptr;
     listas::TListaLinhas* lvSeparaProdutos = nullptr;
     TModeloProdutos* modeloProdutos = nullptr;
     QLabel* LbCteIteSintNaoLocalizado = nullptr;

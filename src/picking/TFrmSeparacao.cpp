@@ -27,6 +27,8 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
 #include "toolkit/ActionSheet.h"
+#include "shell/BarraLeitura.h"
+#include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 
@@ -52,7 +54,6 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     BuildLeitura(grid);
 
     TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
-    TimerCodBarras = NovoTimer("TimerCodBarras", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerCodBarrasTimer);
     TimerEndDoca = NovoTimer("TimerEndDoca", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerEndDocaTimer);
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
     TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
@@ -115,21 +116,20 @@ QWidget* TFrmSeparacaoComum::BuildPedido()
 
 QWidget* TFrmSeparacaoComum::BuildProduto()
 {
-    auto* page = new TPaginaProduto(def_);
+    auto* page = new TPaginaProduto(*this, def_);
     TbcSeparacao->addWidget(page);
     LbIdePEDIDOouOC = page->LbIdePEDIDOouOC;
     LbIdeParceiro = page->LbIdeParceiro;
+    LayCodBarras = page->LayCodBarras;
     EdCodBarras = page->EdCodBarras;
-    BtCameraCodBarras = page->BtCameraCodBarras;
+    TimerCodBarras = LayCodBarras->Timer();
     lvSeparaProdutos = page->lvSeparaProdutos;
     modeloProdutos_ = page->modeloProdutos;
     LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
     aoClicar(page->BtVoltarProdutos, &TFrmSeparacaoComum::VoltarDeProdutos);
-    aoClicar(page->BtTecladoCodBarras, &TFrmSeparacaoComum::BtTecladoCodBarrasClick);
-    aoClicar(page->BtEnviarCodBarras, &TFrmSeparacaoComum::BtEnviarCodBarrasClick);
-    aoClicar(page->BtPesquisaProdCodBarras, &TFrmSeparacaoComum::BtPesquisaProdCodBarrasClick);
-    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
-    RegistraLeitura(page, EdCodBarras);
+    LayCodBarras->AoValidar = [this] { return EdCodBarrasValidate(); };
+    LayCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
+    LayCodBarras->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
             [this](int r, QPoint p) { RunGuarded(this, [this, r, p] { lvSeparaProdutosItemClickEx(r, p); }); });
     return page;
@@ -163,14 +163,7 @@ void TFrmSeparacaoComum::IniciaTela()
 void TFrmSeparacaoComum::FormShow()
 {
     IniciaTela();
-    if (BtCameraCodBarras) {
-        BtCameraCodBarras->hide();
-        try {
-            BtCameraCodBarras->setVisible(LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico);
-        } catch (const std::exception&) {
-            // A parameter that cannot be read leaves the camera off.
-        }
-    }
+    LayCodBarras->MostraCamera(DMConn());
     OcultarTeclado();
     CriaListaSEPARADisponivel(0);
 }

@@ -29,6 +29,8 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TBarraLeitura;
+class TPesquisaProdutos;
 
 namespace listas {
 class TListaLinhas;
@@ -117,17 +119,13 @@ private:
     void lvSeparaProdutosItemClickEx(int row, QPoint ponto);
 
     void TimerOCPedidoDisponivelTimer();
-    void TimerCodBarrasTimer();
     void TimerEndDocaTimer();
     void TimerConfirmarLoteTimer();
     void TimerExcluiBipagemTimer();
     void TimerVoltarProdutoTimer();
 
     // Scan and compose-lot panel.
-    void EdCodBarrasValidate();
-    void BtTecladoCodBarrasClick();
-    void BtEnviarCodBarrasClick();
-    void ProcessaCodigoBarras(const QString& texto);
+    bool EdCodBarrasValidate();
     void CompoeLote(bool AOcorrencia);
     void LimpaComposicaoLote();
     void ConfiguraComposicaoLote();
@@ -147,8 +145,7 @@ private:
     // Product search by name.
     void BtPesquisaProdCodBarrasClick();
     void BtPesquisaProdutosVoltarClick();
-    void PesquisaProdutos();
-    void LvBuscaProdutoItemClick(int row);
+    void PesquisaProdutos(const std::string& nome);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     const picking::DefinicaoSeparacao& def_;
@@ -178,7 +175,7 @@ private:
     QLabel* LbIdePEDIDOouOC = nullptr;
     QLabel* LbIdeParceiro = nullptr;
     QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtCameraCodBarras = nullptr;
+    TBarraLeitura* LayCodBarras = nullptr;
     listas::TListaLinhas* lvSeparaProdutos = nullptr;
     picking::TModeloProdutos* modeloProdutos_ = nullptr;
     QLabel* LbCteIteSintNaoLocalizado = nullptr;
@@ -221,11 +218,8 @@ private:
     QLabel* LbEnderecamentoDescrResumida = nullptr;
     QPushButton* BtBuscaLoteSerie = nullptr;
     QPushButton* BtConfirmarLote = nullptr;
-    QWidget* LayPesquisaProdutos = nullptr;
+    TPesquisaProdutos* LayPesquisaProdutos = nullptr;
     QLineEdit* EdPesquisaConvenio = nullptr;
-    listas::TListaLinhas* LvBuscaProduto = nullptr;
-    picking::TModeloBuscaProdutos* modeloBuscaProdutos_ = nullptr;
-    QLabel* LbPesquisaProdutoNaoLocalizado = nullptr;
     bool FBuscaProdutos = false;  // the product search is open
     QWidget* TbEnderecamentoXProduto = nullptr;
     QLabel* LbEndxProdDescrProd = nullptr;

@@ -23,6 +23,8 @@
 #include "shell/lookups/Buscas.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "shell/BarraLeitura.h"
+#include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
 
 using namespace picking;
@@ -144,44 +146,18 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------------
 // The scan
 
-void TFrmSeparacaoComum::EdCodBarrasValidate()
+bool TFrmSeparacaoComum::EdCodBarrasValidate()
 {
-    // While the on-screen keyboard is open its Enter is no scan.
-    if (TecladoVisivel())
-        return;
-    const bool descarta = TimerCodBarras->isActive() || EdCodBarras->text().trimmed().isEmpty() ||
-                          !EdCodBarras->isEnabled() || TbcSeparacao->currentWidget() != TbProduto ||
-                          Ocupada();
+    // The bar holds the read while the on-screen keyboard is open; a read that comes while one waits, on
+    // another page, or while the screen is busy is dropped.
+    const bool descarta = LayCodBarras->Aguardando() || !EdCodBarras->isEnabled() ||
+                          TbcSeparacao->currentWidget() != TbProduto || Ocupada();
     if (descarta) {
-        EdCodBarras->clear();
-        return;
+        LayCodBarras->Limpa();
+        return false;
     }
     EdCodBarras->clearFocus();
-    TimerCodBarras->start();
-}
-
-void TFrmSeparacaoComum::BtTecladoCodBarrasClick()
-{
-    AbrirTeclado(teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
-}
-
-void TFrmSeparacaoComum::BtEnviarCodBarrasClick()
-{
-    ProcessaCodigoBarras(EdCodBarras->text().trimmed());
-}
-
-void TFrmSeparacaoComum::TimerCodBarrasTimer()
-{
-    TimerCodBarras->stop();
-    ProcessaCodigoBarras(EdCodBarras->text().trimmed());
-}
-
-void TFrmSeparacaoComum::ProcessaCodigoBarras(const QString& texto)
-{
-    EdCodBarras->clear();
-    if (texto.trimmed().isEmpty())
-        return;
-    EnviarCodBarras(s(texto.trimmed()), 0, false);
+    return true;
 }
 
 void TFrmSeparacaoComum::SetOcorrencia(const Linha& ADados)

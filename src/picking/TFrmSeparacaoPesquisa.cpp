@@ -1,16 +1,14 @@
 // The product search by name of the picking and requisition screens, laid over the product page: the
 // search on the server and the lookup of the product tapped in its list.
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
 #include "core/data/BuscaProdutos.h"
 #include "picking/LeituraSeparacao.h"
-#include "picking/PainelPesquisaProdutos.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PesquisaProdutos.h"
 #include "toolkit/KelmShowMessage.h"
 #include "platform/AppError.h"
 #include "toolkit/Funcoes.h"
@@ -21,31 +19,23 @@ using namespace telaseparacao;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
 
-namespace {
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // The search panel
 
 QWidget* TFrmSeparacaoComum::BuildPesquisaProdutos()
 {
-    auto* painel = new TPainelPesquisaProdutos;
-    LayPesquisaProdutos = painel;
-    EdPesquisaConvenio = painel->EdPesquisaConvenio;
-    LvBuscaProduto = painel->LvBuscaProduto;
-    modeloBuscaProdutos_ = painel->modeloBuscaProdutos;
-    LbPesquisaProdutoNaoLocalizado = painel->LbPesquisaProdutoNaoLocalizado;
-    aoClicar(painel->BtPesquisaProdutosVoltar, &TFrmSeparacaoComum::BtPesquisaProdutosVoltarClick);
+    TPesquisaProdutos::Opcoes opcoes;
+    opcoes.mostraCodigo = true;
+    LayPesquisaProdutos = new TPesquisaProdutos(*this, nullptr, opcoes);
+    EdPesquisaConvenio = LayPesquisaProdutos->Campo();
     EdPesquisaConvenio->installEventFilter(this);
-    connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
-    connect(LvBuscaProduto, &listas::TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { LvBuscaProdutoItemClick(r); }); });
+    LayPesquisaProdutos->Voltar = [this] { BtPesquisaProdutosVoltarClick(); };
+    LayPesquisaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
+    LayPesquisaProdutos->Escolhido = [this](const Linha& produto) {
+        if (!Worker().running())
+            EnviarCodBarras({}, InteiroDaLinha(produto, "CODPROD"), false);
+    };
     return LayPesquisaProdutos;
 }
 
@@ -57,13 +47,8 @@ void TFrmSeparacaoComum::BtPesquisaProdCodBarrasClick()
     if (Worker().running())
         return;
     FBuscaProdutos = true;
-    EdPesquisaConvenio->clear();
-    modeloBuscaProdutos_->Limpa();
-    LbPesquisaProdutoNaoLocalizado->hide();
     LayPesquisaProdutos->setGeometry(TbProduto->rect());
-    LayPesquisaProdutos->show();
-    LayPesquisaProdutos->raise();
-    CustomSetFocus(EdPesquisaConvenio, false);
+    LayPesquisaProdutos->Abrir();
 }
 
 void TFrmSeparacaoComum::BtPesquisaProdutosVoltarClick()
@@ -71,28 +56,22 @@ void TFrmSeparacaoComum::BtPesquisaProdutosVoltarClick()
     if (Worker().running())
         return;
     FBuscaProdutos = false;
-    FecharTeclado(teclado);
-    LayPesquisaProdutos->hide();
+    LayPesquisaProdutos->Fechar();
     CustomSetFocus(EdCodBarras, false);
 }
 
-void TFrmSeparacaoComum::PesquisaProdutos()
+void TFrmSeparacaoComum::PesquisaProdutos(const std::string& nome)
 {
     if (!FBuscaProdutos || !FListaSeparaProdutos || Worker().running())
         return;
-    const QString texto = EdPesquisaConvenio->text().trimmed();
-    if (!NomeProdutoSuficiente(s(texto))) {
-        Contexto().ToastFalha(QString::fromUtf8(kNomeProdutoCurto));
-        return;
-    }
-    modeloBuscaProdutos_->Limpa();
+    LayPesquisaProdutos->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     auto naoLocalizado = std::make_shared<bool>(false);
     Inicia(
         false,
-        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, texto = s(texto)](TTrabalho& t) {
+        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, nome](TTrabalho& t) {
             ClienteDoWorker c(t);
-            const Linha reply = GetBuscaProdutos(*def, *c.client, texto, pick);
+            const Linha reply = GetBuscaProdutos(*def, *c.client, nome, pick);
             try {
                 *linhas = ListaBuscaProdutos(reply);
             } catch (const AppError&) {
@@ -100,20 +79,9 @@ void TFrmSeparacaoComum::PesquisaProdutos()
                 throw;
             }
         },
-        [this, linhas] {
-            std::vector<TModeloBuscaProdutos::Item> itens;
-            for (Linha& l : *linhas) {
-                TextosBuscaProduto t{TextoDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD")};
-                itens.push_back({std::move(l), std::move(t)});
-            }
-            modeloBuscaProdutos_->Preenche(std::move(itens));
-        },
-        [this, naoLocalizado] { mostraAviso(LbPesquisaProdutoNaoLocalizado, *naoLocalizado); });
-}
-
-void TFrmSeparacaoComum::LvBuscaProdutoItemClick(int row)
-{
-    if (Worker().running())
-        return;
-    EnviarCodBarras({}, InteiroDaLinha(modeloBuscaProdutos_->item(row).linha, "CODPROD"), false);
+        [this, linhas] { LayPesquisaProdutos->Mostra(std::move(*linhas)); },
+        [this, naoLocalizado] {
+            if (*naoLocalizado)
+                LayPesquisaProdutos->NaoLocalizado();
+        });
 }
