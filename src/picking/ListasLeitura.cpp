@@ -72,24 +72,6 @@ void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->restore();
 }
 
-QString Acessivel(const TextosBuscaProduto& t)
-{
-    return q(t.codprod) + QLatin1Char('\n') + q(t.descrprod);
-}
-
-void TDesenhoBuscaProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const auto& t = textosDe<TextosBuscaProduto>(index);
-    p->save();
-    linha(p, option, index.row() % 2 == 1);
-    const int W = option.rect.width();
-    telaui::pintaTexto(p, QRect(6, 0, 95, kAltura), q(t.codprod), 16, QColor::fromRgba(0xFF14483B), true,
-                       Qt::AlignLeft | Qt::AlignVCenter);
-    telaui::pintaTexto(p, QRect(105, 0, W - 110, kAltura), q(t.descrprod), 15, QColor::fromRgba(0xFF696969), false,
-                       Qt::AlignLeft | Qt::AlignVCenter);
-    p->restore();
-}
-
 std::vector<TModeloProdutos::Item> MontaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
                                                       const Separadores& sep)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The lists of the scan on the picking and requisition screens: the addresses a line can go to (the
-// docks on the picking screen, the suggested addresses of a requisition) and the products found by name;
+// docks on the picking screen, the suggested addresses of a requisition);
 // and the product list as the workers make it, read once from the local tables.
 
 #include <QStyledItemDelegate>
@@ -32,20 +32,6 @@ public:
 
 private:
     bool centrado_;
-};
-
-// A product found by name: its code and description.
-struct TextosBuscaProduto {
-    std::string codprod;
-    std::string descrprod;
-};
-QString Acessivel(const TextosBuscaProduto& t);
-using TModeloBuscaProdutos = TModeloLinhasDe<TextosBuscaProduto>;
-
-class TDesenhoBuscaProduto : public listas::TDesenhoDeAltura<75> {
-public:
-    using TDesenhoDeAltura::TDesenhoDeAltura;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The rows of the product list of the pick with their texts, from the local tables. Thread: any.
