@@ -122,7 +122,6 @@ void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TC
                              const ChaveConferencia& lista, int codOperador);
 
 // The product search by name: GET "SEPARAPESQUISAPROD" / text / load / order /, the data rows.
-inline constexpr std::size_t kMinimoPesquisa = 5;
 std::vector<Linha> GetBuscaProdutos(TConnWS& client, const std::string& texto, int AOrdemCarga, int ANunota);
 
 }  // namespace dispatch

@@ -236,13 +236,6 @@ DesenhoLinha DesenhoItemSeparado(const Linha& row)
     return d;
 }
 
-DesenhoLinha DesenhoBuscaProduto(const Linha& row)
-{
-    DesenhoLinha d;
-    d.linhas << q(Texto(row, "DESCRPROD")) << q(Texto(row, "CODPROD"));
-    return d;
-}
-
 DesenhoLinha DesenhoComparativo(const Linha& row)
 {
     DesenhoLinha d;

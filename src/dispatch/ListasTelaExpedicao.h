@@ -72,7 +72,6 @@ DesenhoLinha DesenhoPedido(const Linha& row);         // orders of a load
 DesenhoLinha DesenhoProduto(const Linha& row);        // product list
 DesenhoLinha DesenhoItemVolume(const Linha& row);     // products of a volume
 DesenhoLinha DesenhoItemSeparado(const Linha& row);   // conferred items of a product
-DesenhoLinha DesenhoBuscaProduto(const Linha& row);   // product search by name
 DesenhoLinha DesenhoComparativo(const Linha& row);    // comparison of requested and conferred
 DesenhoLinha DesenhoEmbarque(const Linha& row);       // shipments released for loading
 DesenhoLinha DesenhoItemEmbarcado(const Linha& row);  // items of the scanned labels

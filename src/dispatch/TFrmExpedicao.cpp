@@ -27,7 +27,6 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
 #include "dispatch/PainelCompoeLote.h"
-#include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/PaginaDisponiveis.h"
 #include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaPedidos.h"
@@ -41,6 +40,8 @@
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
+#include "shell/BarraLeitura.h"
+#include "shell/PesquisaProdutos.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
@@ -178,14 +179,18 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     });
     connect(comparativo_, &TPaginaComparativo::finalizar, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
-    pesquisa_ = new TPainelPesquisaProdutos(this, this);
-    connect(pesquisa_, &TPainelPesquisaProdutos::teclado, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), pesquisa_->Campo(), ttTexto, QStringLiteral("Nome do produto"), 0);
-    });
-    connect(pesquisa_, &TPainelPesquisaProdutos::pesquisar, this, [this] { RunGuarded(this, [this] { PesquisaProdutos(); }); });
-    connect(pesquisa_, &TPainelPesquisaProdutos::escolhido, this, [this](int row) {
-        RunGuarded(this, [this, row] { EnviarCodBarras({}, kOrigemProduto, false, Inteiro(pesquisa_->Produto(row), "CODPROD")); });
-    });
+    TPesquisaProdutos::Opcoes pesquisa;
+    pesquisa.aviso = "LbBuscaProdutoNaoLocalizado";
+    pesquisa.teclado = "BtTecladoPesquisa";
+    pesquisa.buscar = "BtPesquisarProdutos";
+    pesquisa.dica = QStringLiteral("Nome do produto");
+    pesquisa.mostraCodigo = true;
+    pesquisa_ = new TPesquisaProdutos(*this, nullptr, pesquisa);
+    pesquisa_->Campo()->installEventFilter(this);
+    pesquisa_->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
+    pesquisa_->Escolhido = [this](const Linha& produto) {
+        EnviarCodBarras({}, kOrigemProduto, false, Inteiro(produto, "CODPROD"));
+    };
     lote_ = new TPainelCompoeLote(this);
     CampoDeQuantidade(lote_->Qtde());
     lote_->Qtde()->installEventFilter(this);
@@ -198,7 +203,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         if (!atualizando_)
             item_.DefineQuantidade(s(texto));
     });
-    for (QWidget* overlay : {LayCompoeLote, BuildCompoeLoteCorte(), pesquisa_->Painel()}) {
+    for (QWidget* overlay : {LayCompoeLote, BuildCompoeLoteCorte(), static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }
@@ -208,7 +213,6 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     FrmEtiquetas_ = new TFrmEtiquetas(this);
     connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
 
-    TimerCodBarras = NovoTimer("TimerCodBarras", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasTimer(); });
     TimerCodBarrasVOLUME = NovoTimer("TimerCodBarrasVOLUME", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasVOLUMETimer(); });
     TimerCodBarrasCorte = NovoTimer("TimerCodBarrasCorte", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasCorteTimer(); });
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
@@ -245,12 +249,7 @@ QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<
 void TFrmExpedicao::FormShow()
 {
     // The camera button shows only where the addressing mode says so (a failed read counts as off).
-    bool camera = false;
-    try {
-        camera = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
-    } catch (const std::exception&) {
-    }
-    BtCameraCodBarras->setVisible(camera);
+    static_cast<TBarraLeitura*>(LayCodBarras)->MostraCamera(DMConn());
 }
 
 void TFrmExpedicao::FormClose()

@@ -30,11 +30,11 @@ class TActionSheet;
 class TFrmEtiquetas;
 class TKelmShowMessage;
 class TPDFPrint;
+class TPesquisaProdutos;
 
 namespace dispatch {
 class TListaExpedicao;
 class TPaginaComparativo;
-class TPainelPesquisaProdutos;
 class TPaginaVolume;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
@@ -134,9 +134,7 @@ private:
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
     void BtMenuVolumeClick();
-    void EdCodBarrasValidate();
     void EdCodBarrasVOLUMEValidate();
-    void TimerCodBarrasTimer();
     void TimerCodBarrasVOLUMETimer();
     void TimerCodBarrasCorteTimer();
     void CompoeLote(bool corte, const std::string& origem);
@@ -156,7 +154,7 @@ private:
     void BtExcluiBipagemPREPARE();
     void BtItensSeparadosVoltarClick();
     void BtPesquisaProdCodBarrasClick();
-    void PesquisaProdutos();
+    void PesquisaProdutos(const std::string& nome);
     void RecarregaAposGravar();
 
     std::optional<TOcNunotaLocalizacao> FOcNunotaLocalizacao;
@@ -192,7 +190,6 @@ private:
     QLabel* LbQtdItensVolume = nullptr;
     QWidget* LayCodBarras = nullptr;
     QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtCameraCodBarras = nullptr;
     QLineEdit* EdCodBarrasCorte = nullptr;
     dispatch::TListaExpedicao* lvSeparaProdutos = nullptr;
     QLabel* LbProdutoNaoLocalizado = nullptr;
@@ -213,7 +210,7 @@ private:
     QWidget* LayCompoeLoteValidadeCorte = nullptr;
     QLineEdit* EdDtVctoCorte = nullptr;
     // Product search and lookups.
-    dispatch::TPainelPesquisaProdutos* pesquisa_ = nullptr;
+    TPesquisaProdutos* pesquisa_ = nullptr;
     QWidget* LayBusca = nullptr;
 
     QTimer* TimerCodBarras = nullptr;

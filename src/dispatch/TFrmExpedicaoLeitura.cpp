@@ -27,7 +27,6 @@
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/PainelCompoeLote.h"
-#include "dispatch/PainelPesquisaProdutos.h"
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
@@ -37,6 +36,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
+#include "shell/PesquisaProdutos.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
@@ -50,25 +50,6 @@ using namespace expedicaoui;
 
 // ---------------------------------------------------------------------------------------------------
 // Scanning
-
-void TFrmExpedicao::EdCodBarrasValidate()
-{
-    if (atualizando_ || EdCodBarras->text().trimmed().isEmpty() || TecladoVisivel())
-        return;
-    TimerCodBarras->start();
-}
-
-void TFrmExpedicao::TimerCodBarrasTimer()
-{
-    // A scan that comes while the worker runs is dropped: nothing is looked up or recorded twice.
-    if (Ocupada())
-        return;
-    const QString texto = EdCodBarras->text().trimmed();
-    atualizando_ = true;
-    EdCodBarras->clear();
-    atualizando_ = false;
-    ProcessaCodigoBarras(texto, kOrigemProduto);
-}
 
 void TFrmExpedicao::EdCodBarrasVOLUMEValidate()
 {
@@ -129,7 +110,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
                 });
                 return;
             }
-            pesquisa_->Esconde();
+            pesquisa_->Fechar();
             CompoeLote(AOcorrencia, ATipo);
         },
         [this, ATipo] {
@@ -326,7 +307,7 @@ void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
             GetCodBarrasCorte(*client, *db, operador, codigo, lista);
         },
         [this] {
-            pesquisa_->Esconde();
+            pesquisa_->Fechar();
             CompoeLoteCorte();
         },
         [this] {
@@ -373,26 +354,21 @@ void TFrmExpedicao::BtPesquisaProdCodBarrasClick()
 {
     if (Ocupada())
         return;
-    pesquisa_->Abre();
+    pesquisa_->Abrir();
 }
 
-void TFrmExpedicao::PesquisaProdutos()
+void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
 {
     if (Ocupada() || !FPedido_)
         return;
-    const QString texto = pesquisa_->Texto();
-    if (static_cast<std::size_t>(texto.size()) < kMinimoPesquisa) {
-        Contexto().ToastFalha(QStringLiteral("Nome do produto muito curto"));
-        return;
-    }
     pesquisa_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const ChaveConferencia k = FPedido_->chave;
     Inicia(
-        [db, linhas, k, texto = s(texto)](TTrabalho& t) {
+        [db, linhas, k, nome](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
-            *linhas = GetBuscaProdutos(*client, texto, k.ORDEMCARGA, k.NUNOTA);
+            *linhas = GetBuscaProdutos(*client, nome, k.ORDEMCARGA, k.NUNOTA);
         },
         [this, linhas] { pesquisa_->Mostra(std::move(*linhas)); });
 }

@@ -35,6 +35,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
+#include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/lookups/TFBusca.h"
@@ -75,23 +76,29 @@ QWidget* TFrmExpedicao::BuildProdutos()
     pv->addWidget(cabecalho(TbiProduto, "RecCabecalhoProdutos", voltar, coluna({LbIdePEDIDOouOC, LbIdeParceiro}), volumes));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
 
-    EdCodBarras = campo("EdCodBarras", QStringLiteral(" Código de barras"));
+    TBarraLeitura::Opcoes opcoes;
+    opcoes.nome = "LayCodBarras";
+    opcoes.teclado = "BtTecladoCodBarras";
+    opcoes.enviar = "BtEnviarCodBarras";
+    opcoes.camera = "BtCameraCodBarras";
+    opcoes.parametroCamera = "UTILIZAENDERECAMENTO";
+    opcoes.pesquisa = "BtPesquisaProdCodBarras";
+    auto* leitura = new TBarraLeitura(*this, TbiProduto, TbiProduto, opcoes);
+    LayCodBarras = leitura;
+    EdCodBarras = leitura->Campo();
     EdCodBarras->installEventFilter(this);
-    auto* teclado = botao(nullptr, "BtTecladoCodBarras", QStringLiteral("⌨"));
-    auto* enviar = botao(nullptr, "BtEnviarCodBarras", QStringLiteral("OK"));
-    BtCameraCodBarras = botao(nullptr, "BtCameraCodBarras", QStringLiteral("CÂMERA"));
-    auto* pesquisa = botao(nullptr, "BtPesquisaProdCodBarras", QStringLiteral("BUSCAR"));
-    LayCodBarras = barra(TbiProduto, "LayCodBarras", EdCodBarras, {teclado, enviar, BtCameraCodBarras, pesquisa});
+    TimerCodBarras = leitura->Timer();
     pv->addWidget(LayCodBarras);
-    RegistraLeitura(TbiProduto, EdCodBarras);
-    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
-    connect(teclado, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
-    });
-    connect(enviar, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed(), kOrigemProduto); });
-    });
-    connect(pesquisa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtPesquisaProdCodBarrasClick(); }); });
+    // A code filled in by the program starts no pause; one that comes while the worker runs waits in the
+    // field. The send button looks the field's code up at once and leaves the field to the lookup's end.
+    leitura->AoValidar = [this] { return !atualizando_; };
+    leitura->AoEntregar = [this] { return !Ocupada(); };
+    leitura->AoEnviar = [this] {
+        ProcessaCodigoBarras(EdCodBarras->text().trimmed(), kOrigemProduto);
+        return false;
+    };
+    leitura->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemProduto); };
+    leitura->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
 
     // Cut sub-page: the pallet label of the goods that will not leave.
     TbiCorte = named(new QWidget, "TbiCorte");

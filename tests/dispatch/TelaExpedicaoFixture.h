@@ -70,7 +70,7 @@ struct TelaExpedicao : testsupport::Shell {
     }
     QString pagina() { return w<QStackedWidget>("TbcExpedicao")->currentWidget()->objectName(); }
     dispatch::TListaExpedicao* lista(const char* name) { return w<dispatch::TListaExpedicao>(name); }
-    std::vector<QString> linhas(const char* name) { return linhasDaLista(lista(name)); }
+    std::vector<QString> linhas(const char* name) { return linhasDaLista(w<QAbstractItemView>(name)); }
     // The row of the list whose row JSON has that member equal to the value.
     int linhaCom(const char* name, const char* membro, int valor)
     {
@@ -80,7 +80,10 @@ struct TelaExpedicao : testsupport::Shell {
                 return r;
         return -1;
     }
-    bool tocaLinha(const char* name, int row) { return testsupport::tocaLinhaDaLista(form.get(), lista(name), row) && espera(); }
+    bool tocaLinha(const char* name, int row)
+    {
+        return testsupport::tocaLinhaDaLista(form.get(), w<QAbstractItemView>(name), row) && espera();
+    }
     bool toca(const char* name)
     {
         return testsupport::tocaQuandoLivre(w(name)) && espera();

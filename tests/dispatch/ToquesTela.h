@@ -30,7 +30,7 @@ inline bool telaOciosa(TTelaOperacao* tela)
 }
 
 // What each row of the list shows, as the accessibility text gives it.
-inline std::vector<QString> linhasDaLista(dispatch::TListaExpedicao* l)
+inline std::vector<QString> linhasDaLista(const QAbstractItemView* l)
 {
     std::vector<QString> out;
     for (int r = 0; r < l->model()->rowCount(); ++r)
