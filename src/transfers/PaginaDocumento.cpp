@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/BarraLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "transfers/CabecalhoDocumento.h"
@@ -22,7 +23,7 @@ using telaui::botao;
 using telaui::named;
 
 TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
-                                   QWidget* layBusca, const QTimer* timerCodBarras)
+                                   QWidget* layBusca)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("tbProdutos"));
@@ -47,22 +48,14 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     LayCodBarras = named(new QWidget(coluna), "LayCodBarras");
     auto* lay = new QHBoxLayout(LayCodBarras);
     lay->setContentsMargins(0, 0, 0, 0);
-    RecCodBarras = named(new QFrame(LayCodBarras), "RecCodBarras");
-    RecCodBarras->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* recRow = new QHBoxLayout(RecCodBarras);
-    recRow->setContentsMargins(10, 2, 3, 2);
-    EdCodBarras = named(new QLineEdit(RecCodBarras), "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
-    EdCodBarras->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 15px;"));
-    recRow->addWidget(EdCodBarras, 1);
-    auto* enviar = botao(RecCodBarras, "BtEnviarCodBarras", QStringLiteral("➤"));
-    enviar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    recRow->addWidget(enviar);
+    TBarraLeitura::Opcoes barra;
+    barra.enviar = "BtEnviarCodBarras";
+    // The field keeps the code until the lookup has ended: the screen empties it then.
+    barra.limpaAoEntregar = false;
+    RecCodBarras = new TBarraLeitura(tela, LayCodBarras, coluna, barra);
+    EdCodBarras = RecCodBarras->Campo();
     lay->addWidget(RecCodBarras);
     v->addWidget(LayCodBarras);
-    connect(EdCodBarras, &QLineEdit::returnPressed, this, &TPaginaDocumento::codBarrasValidado);
-    tela.RegistraLeitura(coluna, EdCodBarras);
-    connect(enviar, &QPushButton::clicked, this, &TPaginaDocumento::enviarCodBarras);
 
     lvProdutosAnalitico = new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
     v->addWidget(telaui::listaComAviso(coluna, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
@@ -80,7 +73,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     v->addWidget(RecFooter);
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
 
-    LayCompoeLote = new TPainelComposicao(this, tela, variante, layBusca, timerCodBarras);
+    LayCompoeLote = new TPainelComposicao(this, tela, variante, layBusca, RecCodBarras->Timer());
     grid->addWidget(LayCompoeLote, 0, 0);
     LayCompoeLote->hide();
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class TBarraLeitura;
 class TTelaOperacao;
 
 namespace transfers {
@@ -26,8 +27,7 @@ struct TransfereVariante;
 class TPaginaDocumento : public QWidget {
     Q_OBJECT
 public:
-    TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante, QWidget* layBusca,
-                     const QTimer* timerCodBarras);
+    TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante, QWidget* layBusca);
 
     void LimpaItens();
     // The items of the document; opcoes: each row shows its options icon (not on a sent document).
@@ -35,7 +35,7 @@ public:
 
     TCabecalhoDocumento* LayCab = nullptr;
     QWidget* LayCodBarras = nullptr;
-    QFrame* RecCodBarras = nullptr;
+    TBarraLeitura* RecCodBarras = nullptr;  // the scan bar, with its send button
     QLineEdit* EdCodBarras = nullptr;
     TListaTransfere* lvProdutosAnalitico = nullptr;
     QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
@@ -46,10 +46,6 @@ public:
 signals:
     // The back button of the band.
     void voltar();
-    // Enter in the scan field.
-    void codBarrasValidado();
-    // The send button beside the scan field.
-    void enviarCodBarras();
     void itemTocado(int row, QPoint pontoNaLinha);
     void finalizar();
 };

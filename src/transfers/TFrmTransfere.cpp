@@ -13,6 +13,7 @@
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -51,13 +52,13 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
 
-    TimerCodBarras = telaui::timerUnico(this, "TimerCodBarras", telaui::kAtrasoDaLeitura,
-                                        [this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); });
     TimerFinalizar = telaui::timerUnico(this, "TimerFinalizar", telaui::kAtrasoDaLeitura, [this] { CriaListaCargaNota(); });
     TimerCliente = telaui::timerUnico(this, "TimerCliente", telaui::kAtrasoDaLeitura, [] {});
 
     TbCargaNota = new TPaginaDocumentos(nullptr, v_);
-    tbProdutos = new TPaginaDocumento(nullptr, *this, v_, LayBusca, TimerCodBarras);
+    tbProdutos = new TPaginaDocumento(nullptr, *this, v_, LayBusca);
+    TimerCodBarras = tbProdutos->RecCodBarras->Timer();
+    tbProdutos->RecCodBarras->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
     TbEnderecamentoXProduto = new TPaginaEnderecos(nullptr, *this, [this] { return q(ItemAtual().DESCRPROD); });
     tbcEntradas->addWidget(TbCargaNota);
     tbcEntradas->addWidget(tbProdutos);
@@ -86,9 +87,6 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
         });
     });
     connect(cab, &TCabecalhoDocumento::alternado, this, [this](bool expandido) { CabecalhoAlternado(expandido); });
-    connect(tbProdutos, &TPaginaDocumento::codBarrasValidado, this, guarda([this] { EdCodBarrasValidate(); }));
-    connect(tbProdutos, &TPaginaDocumento::enviarCodBarras, this,
-            guarda([this] { ProcessaCodigoBarras(tbProdutos->EdCodBarras->text().trimmed()); }));
     connect(tbProdutos, &TPaginaDocumento::itemTocado, this, [this](int row, QPoint ponto) {
         RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); });
     });
@@ -252,14 +250,6 @@ void TFrmTransfere::VoltaParaDocumentos()
 
 // ---------------------------------------------------------------------------------------------------
 // Scan
-
-void TFrmTransfere::EdCodBarrasValidate()
-{
-    if (tbProdutos->EdCodBarras->text().trimmed().isEmpty() || TecladoVisivel())
-        return;
-    TimerCodBarras->stop();
-    TimerCodBarras->start();
-}
 
 void TFrmTransfere::ProcessaCodigoBarras(const QString& codigo)
 {

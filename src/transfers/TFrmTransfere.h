@@ -62,7 +62,6 @@ private:
     void VoltaParaDocumentos();
 
     // Scan and panel.
-    void EdCodBarrasValidate();
     void ProcessaCodigoBarras(const QString& codigo);
     void EnviarCodBarras(const QString& codigo);
     void ResetaCodBarras();
