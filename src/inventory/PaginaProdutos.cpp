@@ -10,12 +10,13 @@
 
 #include "inventory/InventarioListas.h"
 #include "inventory/TelaInventarioUi.h"
+#include "shell/BarraLeitura.h"
 
 namespace inventario {
 
 using namespace ui;
 
-TPaginaProdutos::TPaginaProdutos()
+TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela)
 {
     setObjectName(QStringLiteral("LayProdutosGERAL"));
     auto* v = new QVBoxLayout(this);
@@ -23,7 +24,7 @@ TPaginaProdutos::TPaginaProdutos()
     v->setSpacing(6);
 
     TabControlHeaderProdutos = named(new QStackedWidget(this), "TabControlHeaderProdutos");
-    BuildCodBarras();
+    BuildCodBarras(tela);
     BuildPesquisa();
     TabControlHeaderProdutos->setFixedHeight(118);
     v->addWidget(TabControlHeaderProdutos);
@@ -48,7 +49,7 @@ TPaginaProdutos::TPaginaProdutos()
 }
 
 // The scan header: the count's title over the barcode field with its keyboard and send buttons.
-void TPaginaProdutos::BuildCodBarras()
+void TPaginaProdutos::BuildCodBarras(TTelaOperacao& tela)
 {
     TabItemCodBarras = named(new QWidget, "TabItemCodBarras");
     auto* hv = new QVBoxLayout(TabItemCodBarras);
@@ -58,22 +59,14 @@ void TPaginaProdutos::BuildCodBarras()
     LbIDECte = rotuloComTexto(nullptr, "LbIDECte", {}, 14, true);
     LbIDECte->setAlignment(Qt::AlignCenter);
     hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", BtVoltarProdutos, LbIDECte, SpeedButton2));
-    auto* rec = named(new QFrame(TabItemCodBarras), "RecCodBarras");
-    rec->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(rec);
-    row->setContentsMargins(5, 4, 5, 4);
-    BtTecladoCodBarras = botao(rec, "BtTecladoCodBarras", QStringLiteral("⌨"));
-    BtTecladoCodBarras->setProperty("acao", true);
-    BtTecladoCodBarras->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    row->addWidget(BtTecladoCodBarras);
-    EdCodBarras = named(new QLineEdit(rec), "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
-    row->addWidget(EdCodBarras, 1);
-    BtEnviarCodBarras = botao(rec, "BtEnviarCodBarras", QStringLiteral("OK"));
-    BtEnviarCodBarras->setProperty("acao", true);
-    BtEnviarCodBarras->setFixedSize(56, telaui::kAlvoDeToque);
-    row->addWidget(BtEnviarCodBarras);
-    hv->addWidget(rec);
+    TBarraLeitura::Opcoes barra;
+    barra.teclado = "BtTecladoCodBarras";
+    barra.enviar = "BtEnviarCodBarras";
+    // The code goes to the screen with the field as it is: the screen empties it when it takes the code.
+    barra.limpaAoEntregar = false;
+    RecCodBarras = new TBarraLeitura(tela, TabItemCodBarras, TabItemCodBarras, barra);
+    EdCodBarras = RecCodBarras->Campo();
+    hv->addWidget(RecCodBarras);
     TabControlHeaderProdutos->addWidget(TabItemCodBarras);
 }
 

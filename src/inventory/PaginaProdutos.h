@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class TBarraLeitura;
+class TTelaOperacao;
 
 namespace inventario {
 
@@ -17,7 +19,7 @@ class TListaInventario;
 
 class TPaginaProdutos : public QWidget {
 public:
-    TPaginaProdutos();
+    explicit TPaginaProdutos(TTelaOperacao& tela);
 
     // Header.
     QStackedWidget* TabControlHeaderProdutos = nullptr;
@@ -25,9 +27,8 @@ public:
     QLabel* LbIDECte = nullptr;
     QPushButton* BtVoltarProdutos = nullptr;
     QPushButton* SpeedButton2 = nullptr;
-    QPushButton* BtTecladoCodBarras = nullptr;
+    TBarraLeitura* RecCodBarras = nullptr;  // the scan bar: keyboard, field, send
     QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtEnviarCodBarras = nullptr;
     QWidget* TabItemPesquisaCodBarras = nullptr;
     QPushButton* BtPesquisarVoltar = nullptr;
     QPushButton* BtOrdenar = nullptr;
@@ -45,7 +46,7 @@ public:
     QPushButton* BtMenu = nullptr;
 
 private:
-    void BuildCodBarras();
+    void BuildCodBarras(TTelaOperacao& tela);
     void BuildPesquisa();
     void BuildFiltros(QWidget* filtros);
 };

@@ -12,6 +12,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
+#include "shell/BarraLeitura.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
@@ -56,7 +57,7 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     pv->setContentsMargins(0, 0, 0, 0);
     camadas_ = named(new QStackedWidget(tbProdutos), "CamadasProdutos");
     pv->addWidget(camadas_);
-    LayProdutosGERAL = new TPaginaProdutos;
+    LayProdutosGERAL = new TPaginaProdutos(*this);
     camadas_->addWidget(LayProdutosGERAL);
     LayBipagens = new TPaginaBipagens;
     camadas_->addWidget(LayBipagens);
@@ -72,9 +73,6 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     LayBusca->setAttribute(Qt::WA_StyledBackground);
     LayBusca->hide();
 
-    TimerCodBarras = telaui::timerUnico(this, "TimerCodBarras", telaui::kAtrasoDaLeitura, [this] {
-        ProcessaCodigoBarras(s(LayProdutosGERAL->EdCodBarras->text().trimmed()));
-    });
     TimerEnviaCTG = telaui::timerUnico(this, "TimerEnviaCTG", telaui::kAtrasoDaLeitura, [this] {
         if (FCTE)
             SelecionaContagem(*FCTE);
@@ -119,21 +117,13 @@ void TFrmInventario1::LigaProdutos()
     TPaginaProdutos* p = LayProdutosGERAL;
     Liga(p->BtVoltarProdutos, &TFrmInventario1::BtVoltarProdutosClick);
     Liga(p->SpeedButton2, &TFrmInventario1::AbrePesquisa);
-    connect(p->BtTecladoCodBarras, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(teclado, HostTeclado(), LayProdutosGERAL->EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
-    });
-    connect(p->BtEnviarCodBarras, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            FecharTeclado(teclado);
-            ProcessaCodigoBarras(s(LayProdutosGERAL->EdCodBarras->text().trimmed()));
-        });
-    });
-    connect(p->EdCodBarras, &QLineEdit::returnPressed, this, [this] {
+    TimerCodBarras = p->RecCodBarras->Timer();
+    p->RecCodBarras->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(s(codigo)); };
+    // The send button closes the keyboard before the code goes.
+    p->RecCodBarras->AoEnviar = [this] {
         FecharTeclado(teclado);
-        if (!LayProdutosGERAL->EdCodBarras->text().trimmed().isEmpty())
-            TimerCodBarras->start();
-    });
-    RegistraLeitura(p->TabItemCodBarras, p->EdCodBarras);
+        return true;
+    };
     // The scanner's focus key brings the focus back to the barcode field on the products layer.
     FocoNaTeclaDoLeitor(p->EdCodBarras, [this] {
         return tbcInventario->currentWidget() == tbProdutos && LayProdutosGERAL->isEnabled() &&
