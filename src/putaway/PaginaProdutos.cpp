@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "putaway/ArmazenagemUi.h"
+#include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 
 namespace armazenagem {
@@ -16,7 +17,7 @@ namespace armazenagem {
 using namespace armazenagemui;
 using telaui::named;
 
-TPaginaProdutos::TPaginaProdutos(QWidget* parent) : QWidget(parent)
+TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tbProdutos"));
     grid_ = new QGridLayout(this);
@@ -31,16 +32,17 @@ TPaginaProdutos::TPaginaProdutos(QWidget* parent) : QWidget(parent)
     BtCargaParcial = botao(main, QStringLiteral("↻"), "BtCargaParcial");
     v->addWidget(cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial));
 
-    auto* bar = new QWidget(main);
-    auto* b = new QHBoxLayout(bar);
-    b->setContentsMargins(8, 4, 8, 4);
-    BtTecladoCodBarras = botao(bar, QStringLiteral("⌨"), "BtTecladoCodBarras");
-    EdCodBarras = campo(bar, QStringLiteral(" Código de barras"), "EdCodBarras", false);
-    BtEnviarCodBarras = botao(bar, QStringLiteral("➜"), "BtEnviarCodBarras");
-    b->addWidget(BtTecladoCodBarras);
-    b->addWidget(EdCodBarras, 1);
-    b->addWidget(BtEnviarCodBarras);
-    v->addWidget(bar);
+    TBarraLeitura::Opcoes barra;
+    barra.teclado = "BtTecladoCodBarras";
+    barra.enviar = "BtEnviarCodBarras";
+    // The screen empties the field when it takes the code.
+    barra.limpaAoEntregar = false;
+    RecCodBarras = new TBarraLeitura(tela, main, this, barra);
+    EdCodBarras = RecCodBarras->Campo();
+    auto* margem = new QHBoxLayout;
+    margem->setContentsMargins(8, 0, 8, 0);
+    margem->addWidget(RecCodBarras);
+    v->addLayout(margem);
 
     Rectarefas = painel(main, "Rectarefas");
     Rectarefas->setStyleSheet(QStringLiteral("#Rectarefas { background: #14483B; border-radius: 8px; }"));

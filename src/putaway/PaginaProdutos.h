@@ -16,13 +16,15 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TBarraLeitura;
+class TTelaOperacao;
 
 namespace armazenagem {
 
 class TPaginaProdutos : public QWidget {
     Q_OBJECT
 public:
-    explicit TPaginaProdutos(QWidget* parent = nullptr);
+    explicit TPaginaProdutos(TTelaOperacao& tela, QWidget* parent = nullptr);
 
     // Lays the panel over the whole page.
     void Sobrepoe(QWidget* painel);
@@ -36,9 +38,8 @@ public:
 
     QPushButton* BtVoltarTarefas = nullptr;
     QPushButton* BtCargaParcial = nullptr;
-    QPushButton* BtTecladoCodBarras = nullptr;
+    TBarraLeitura* RecCodBarras = nullptr;  // the scan bar: keyboard, field, send
     QLineEdit* EdCodBarras = nullptr;
-    QPushButton* BtEnviarCodBarras = nullptr;
     QWidget* Rectarefas = nullptr;
     QLabel* LbIdeProduto = nullptr;
     QLabel* LbQtdPallet = nullptr;

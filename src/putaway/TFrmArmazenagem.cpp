@@ -24,6 +24,7 @@
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
@@ -61,7 +62,8 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     v->setContentsMargins(0, 0, 0, 0);
     tbcArmazenagem = named(new QStackedWidget(this), "tbcArmazenagem");
     v->addWidget(tbcArmazenagem);
-    produtos_ = new TPaginaProdutos;
+    produtos_ = new TPaginaProdutos(*this);
+    TimerCodBarras = produtos_->RecCodBarras->Timer();
     enderecos_ = new TPaginaEnderecos(*this);
     tbcArmazenagem->addWidget(produtos_);
     tbcArmazenagem->addWidget(enderecos_);
@@ -75,7 +77,6 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     const auto timer = [this](const char* name, int ms, void (TFrmArmazenagem::*slot)()) {
         return telaui::timerUnico(this, name, ms, [this, slot] { (this->*slot)(); });
     };
-    TimerCodBarras = timer("TimerCodBarras", telaui::kAtrasoDaLeitura, &TFrmArmazenagem::TimerCodBarrasTimer);
     TimerEndereco = timer("TimerEndereco", telaui::kAtrasoDaLeitura, &TFrmArmazenagem::TimerEnderecoTimer);
     TimerConfirmarLote = timer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmArmazenagem::BeforeConfirmarLote);
     TimerTarefas = timer("TimerTarefas", 10000, &TFrmArmazenagem::TimerTarefasTimer);
@@ -95,21 +96,18 @@ void TFrmArmazenagem::LigaProdutos()
         ReiniciaTarefas();
         CriaListaProdutividade();
     });
-    connect(produtos_->BtTecladoCodBarras, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(teclado, HostTeclado(), produtos_->EdCodBarras, ttInteger, QStringLiteral("Código de barras"), 0);
-    });
-    connect(produtos_->EdCodBarras, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdCodBarrasValidate(); }); });
-    RegistraLeitura(produtos_, produtos_->EdCodBarras);
-    connect(produtos_->BtEnviarCodBarras, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            // A refresh of the tasks running: the text waits in the barcode timer until it has ended.
-            if (Worker().running() && SegundoPlano()) {
-                TimerCodBarras->start();
-                return;
-            }
-            ProcessaCodigoBarras(produtos_->EdCodBarras->text().trimmed());
-        });
-    });
+    TBarraLeitura* barra = produtos_->RecCodBarras;
+    barra->AoValidar = [this] { return EdCodBarrasValidate(); };
+    barra->AoEntregar = [this] { return CodBarrasPodeIr(); };
+    barra->AoEnviar = [this, barra] {
+        // A refresh of the tasks running: the text waits in the barcode timer until it has ended.
+        if (Worker().running() && SegundoPlano()) {
+            barra->Aguarda();
+            return false;
+        }
+        return true;
+    };
+    barra->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
 }
 
 void TFrmArmazenagem::LigaCompoeLote()
@@ -152,7 +150,7 @@ void TFrmArmazenagem::AbrirArmazenagem()
         produtos_->EdCodBarras->clear();
     }
     compoe_->EdEnderecamento->clear();
-    produtos_->BtTecladoCodBarras->show();
+    produtos_->RecCodBarras->Botao("BtTecladoCodBarras")->show();
     produtos_->Rectarefas->hide();
     Abrir();
     Foco(produtos_->EdCodBarras);
@@ -235,33 +233,28 @@ void TFrmArmazenagem::Foco(QWidget* w)
 
 // --- scan ---------------------------------------------------------------------------------------------
 
-void TFrmArmazenagem::EdCodBarrasValidate()
+bool TFrmArmazenagem::EdCodBarrasValidate()
 {
-    if (TecladoVisivel() || ativo(TimerCodBarras) || ativo(TimerEndereco) || atualizandoCodBarras_ ||
-        produtos_->EdCodBarras->text().trimmed().isEmpty() || !produtos_->EdCodBarras->isEnabled() ||
+    if (ativo(TimerCodBarras) || ativo(TimerEndereco) || atualizandoCodBarras_ || !produtos_->EdCodBarras->isEnabled() ||
         tbcArmazenagem->currentWidget() != produtos_)
-        return;
+        return false;
     if (Atualizando()) {
         const QSignalBlocker block(produtos_->EdCodBarras);
         produtos_->EdCodBarras->clear();
-        return;
+        return false;
     }
     produtos_->EdCodBarras->clearFocus();
-    TimerCodBarras->start();
+    return true;
 }
 
-void TFrmArmazenagem::TimerCodBarrasTimer()
+bool TFrmArmazenagem::CodBarrasPodeIr()
 {
-    TimerCodBarras->stop();
-    const QString text = produtos_->EdCodBarras->text().trimmed();
-    if (text.isEmpty())
-        return;
     // The idle task refresh holds the worker: the scan waits for it.
     if (SegundoPlano() || (Worker().running() && !Atualizando())) {
         TimerCodBarras->start();
-        return;
+        return false;
     }
-    ProcessaCodigoBarras(text);
+    return true;
 }
 
 void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)

@@ -65,8 +65,9 @@ private:
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);
     void Foco(QWidget* w);
 
-    void EdCodBarrasValidate();
-    void TimerCodBarrasTimer();
+    // The scan bar's rules: a read that may wait out its pause; a code that may go now.
+    bool EdCodBarrasValidate();
+    bool CodBarrasPodeIr();
     void EnviarCodBarras(const std::string& code);
     void PassoFoco();
     void CompoeLote();
