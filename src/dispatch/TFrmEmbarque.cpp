@@ -17,6 +17,7 @@
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -74,9 +75,6 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
     auto timer = [this](const char* nome, std::function<void()> acao) { return telaui::timerUnico(this, nome, 50, std::move(acao)); };
     TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(NumeroBusca()); });
     TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
-    TimerCodBarras = timer("TimerCodBarras", [this] {
-        ProcessaCodigoBarras(EdCodBarras->text().trimmed(), EdCodBarras->objectName());
-    });
     TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
 }
 
@@ -138,19 +136,18 @@ QWidget* TFrmEmbarque::BuildProdutos()
     topo->addWidget(LbIdeProduto, 1);
     v->addLayout(topo);
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
-    EdCodBarras = named(new QLineEdit, "EdCodBarras");
-    EdCodBarras->setPlaceholderText(QStringLiteral(" Código de barras"));
-    auto* enviar = botao(nullptr, "BtEnviarCodBarras", QStringLiteral("OK"));
-    v->addWidget(barra(page, "LayCodBarras", EdCodBarras, {enviar}));
-    // The scanner's Enter; this screen opens no on-screen keyboard of its own.
-    connect(EdCodBarras, &QLineEdit::returnPressed, this, [this] {
-        if (!TecladoVisivel() && !EdCodBarras->text().trimmed().isEmpty())
-            TimerCodBarras->start();
-    });
-    RegistraLeitura(page, EdCodBarras);
-    connect(enviar, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] { ProcessaCodigoBarras(EdCodBarras->text().trimmed(), EdCodBarras->objectName().toUpper()); });
-    });
+    // The scanner's Enter, a short pause after it; this screen opens no on-screen keyboard of its own.
+    TBarraLeitura::Opcoes opcoes;
+    opcoes.nome = "LayCodBarras";
+    opcoes.enviar = "BtEnviarCodBarras";
+    opcoes.atraso = 50;
+    // The field keeps the code until the lookup has ended.
+    opcoes.limpaAoEntregar = false;
+    auto* leitura = new TBarraLeitura(*this, page, page, opcoes);
+    EdCodBarras = leitura->Campo();
+    TimerCodBarras = leitura->Timer();
+    leitura->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, EdCodBarras->objectName()); };
+    v->addWidget(leitura);
     LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
     v->addWidget(telaui::listaComAviso(page, LvProduto, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
                                        QStringLiteral("Nenhuma etiqueta bipada")),

@@ -155,7 +155,7 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         row->addWidget(pesquisa);
     }
 
-    timer_ = telaui::timerUnico(this, opcoes_.timer, telaui::kAtrasoDaLeitura, [this] {
+    timer_ = telaui::timerUnico(this, opcoes_.timer, opcoes_.atraso, [this] {
         if (campo_->text().trimmed().isEmpty())
             return;
         if (AoEntregar && !AoEntregar())

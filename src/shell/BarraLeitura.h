@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "shell/Temporizador.h"
+
 class QIcon;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +42,8 @@ public:
         const char* limpar = nullptr;
         const char* enviar = nullptr;
         const char* timer = "TimerCodBarras";
+        // The pause, in ms, where a screen's scanner needs another.
+        int atraso = telaui::kAtrasoDaLeitura;
         Pausa pausa = Pausa::AoConfirmar;
         // The field is emptied as the code is handed on (otherwise the screen empties it after the lookup).
         bool limpaAoEntregar = true;
