@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "core/data/BuscaProdutos.h"
 #include "core/data/LinhaDados.h"
 #include "shell/BarraLeitura.h"
 #include "shell/ListaLinhas.h"
+#include "shell/Maiusculas.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
@@ -22,16 +22,6 @@ namespace {
 
 using telaui::named;
 using Linha = TPesquisaProdutos::Linha;
-
-class Maiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QString texto(const Linha& l, const char* campo)
 {
@@ -115,7 +105,7 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     EdPesquisaConvenio = named(new QLineEdit(barra), "EdPesquisaConvenio");
     EdPesquisaConvenio->setPlaceholderText(opcoes.dica);
     EdPesquisaConvenio->setMinimumHeight(telaui::kAlvoDeToque);
-    EdPesquisaConvenio->setValidator(new Maiusculas(EdPesquisaConvenio));
+    EdPesquisaConvenio->setValidator(new telaui::Maiusculas(EdPesquisaConvenio));
     EdPesquisaConvenio->setInputMethodHints(Qt::ImhUppercaseOnly);
     row->addWidget(EdPesquisaConvenio, 1);
     const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao) {

@@ -11,12 +11,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "shell/FormWorker.h"
+#include "shell/Maiusculas.h"
 #include "shell/TFPrincipal.h"
 #include "platform/AppError.h"
 #include "toolkit/Aguarde.h"
@@ -57,17 +57,6 @@ protected:
 
 private:
     toolkit::RoundRect* fundo;
-};
-
-// Upper case while typing.
-class Maiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
 };
 
 QPixmap desenho(int tamanho, const std::function<void(QPainter&)>& desenha)
@@ -258,7 +247,7 @@ void TFBusca::BuildSearchRow(QWidget* header)
     pesquisa_ = new QLineEdit(campo);
     pesquisa_->setObjectName(qs(def_->edPesquisa));
     pesquisa_->setPlaceholderText(qs(def_->promptPesquisa));
-    pesquisa_->setValidator(new Maiusculas(pesquisa_));
+    pesquisa_->setValidator(new telaui::Maiusculas(pesquisa_));
     pesquisa_->setFont(toolkit::pixelFont(14, false, QStringLiteral("Roboto")));
     pesquisa_->setFrame(false);
     pesquisa_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
