@@ -5,14 +5,15 @@
 
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
+#include "shell/BarraLeitura.h"
+#include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
 
 using namespace expedicaoui;
 
 namespace dispatch {
 
-TPaginaVolume::TPaginaVolume(QStackedWidget* abas, QObject* filtro, QObject* parent)
-    : QObject(parent)
+TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObject(&tela)
 {
     QVBoxLayout* v = novaPagina(abas, "tbVolumeCaixa", tbVolumeCaixa);
     QWidget* page = tbVolumeCaixa;
@@ -29,15 +30,16 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, QObject* filtro, QObject* par
     RecVolumeStatus->setFixedSize(70, 28);
     connect(voltarBt, &QPushButton::clicked, this, &TPaginaVolume::voltar);
 
-    EdCodBarrasVOLUME = campo("EdCodBarrasVOLUME", QStringLiteral(" Código de barras"));
-    EdCodBarrasVOLUME->installEventFilter(filtro);
-    auto* tecla = botao(nullptr, "BtTecladoCodBarrasVOLUMECX", QStringLiteral("⌨"));
-    auto* enviarBt = botao(nullptr, "BtEnviarCodBarrasVOLUMECX", QStringLiteral("OK"));
-    LayCodBarrasVOLUME = barra(page, "LayCodBarrasVOLUME", EdCodBarrasVOLUME, {tecla, enviarBt});
+    TBarraLeitura::Opcoes opcoes;
+    opcoes.nome = "LayCodBarrasVOLUME";
+    opcoes.campo = "EdCodBarrasVOLUME";
+    opcoes.teclado = "BtTecladoCodBarrasVOLUMECX";
+    opcoes.enviar = "BtEnviarCodBarrasVOLUMECX";
+    opcoes.timer = "TimerCodBarrasVOLUME";
+    LayCodBarrasVOLUME = new TBarraLeitura(tela, page, page, opcoes);
+    EdCodBarrasVOLUME = LayCodBarrasVOLUME->Campo();
+    EdCodBarrasVOLUME->installEventFilter(&tela);
     v->addWidget(LayCodBarrasVOLUME);
-    connect(EdCodBarrasVOLUME, &QLineEdit::returnPressed, this, &TPaginaVolume::lido);
-    connect(tecla, &QPushButton::clicked, this, &TPaginaVolume::teclado);
-    connect(enviarBt, &QPushButton::clicked, this, &TPaginaVolume::enviar);
 
     lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
     v->addWidget(listaComAviso(page, lvVolume, LbVolumeNaoLocalizado, "LbVolumeNaoLocalizado",

@@ -18,6 +18,8 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+class TBarraLeitura;
+class TTelaOperacao;
 
 namespace dispatch {
 
@@ -26,11 +28,12 @@ class TListaExpedicao;
 class TPaginaVolume : public QObject {
     Q_OBJECT
 public:
-    // Adds the page to the screen's tab stack; `filtro` watches the scan edit (the screen's keyboard rules).
-    TPaginaVolume(QStackedWidget* abas, QObject* filtro, QObject* parent);
+    // Adds the page to the screen's tab stack; the screen watches the scan edit (its keyboard rules).
+    TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela);
 
     QWidget* Pagina() const { return tbVolumeCaixa; }
     QLineEdit* Campo() const { return EdCodBarrasVOLUME; }
+    TBarraLeitura* Barra() const { return LayCodBarrasVOLUME; }
     // The items: emptied, emptied with the empty text, or filled.
     void Limpa();
     void MostraVazio();
@@ -44,9 +47,6 @@ public:
 
 signals:
     void voltar();
-    void lido();
-    void teclado();
-    void enviar();
     void tocado(int row);
     void menu();
     void abrir();
@@ -58,7 +58,7 @@ private:
     QLabel* LbVOLUMEIdeParceiro = nullptr;
     QFrame* RecVolumeStatus = nullptr;
     QLabel* LbVolumeStatus = nullptr;
-    QWidget* LayCodBarrasVOLUME = nullptr;
+    TBarraLeitura* LayCodBarrasVOLUME = nullptr;
     QLineEdit* EdCodBarrasVOLUME = nullptr;
     TListaExpedicao* lvVolume = nullptr;
     QLabel* LbVolumeNaoLocalizado = nullptr;

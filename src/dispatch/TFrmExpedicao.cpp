@@ -141,9 +141,17 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     connect(itens_, &TPaginaItensSeparados::voltar, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
     connect(itens_, &TPaginaItensSeparados::tocado, this,
             [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
-    volume_ = new TPaginaVolume(TbcExpedicao, this, this);
+    volume_ = new TPaginaVolume(TbcExpedicao, *this);
     tbVolumeCaixa = volume_->Pagina();
-    RegistraLeitura(tbVolumeCaixa, volume_->Campo());
+    TBarraLeitura* leituraVolume = volume_->Barra();
+    TimerCodBarrasVOLUME = leituraVolume->Timer();
+    leituraVolume->AoValidar = [this] { return EdCodBarrasVOLUMEValidate(); };
+    leituraVolume->AoEntregar = [this] { return !Ocupada(); };
+    leituraVolume->AoEnviar = [this] {
+        ProcessaCodigoBarras(volume_->Campo()->text().trimmed(), kOrigemVolume);
+        return false;
+    };
+    leituraVolume->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); };
     connect(volume_, &TPaginaVolume::voltar, this, [this] {
         RunGuarded(this, [this] {
             if (Ocupada() || !FVOLUMECAIXA_)
@@ -151,13 +159,6 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
             const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
             CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
         });
-    });
-    connect(volume_, &TPaginaVolume::lido, this, [this] { RunGuarded(this, [this] { EdCodBarrasVOLUMEValidate(); }); });
-    connect(volume_, &TPaginaVolume::teclado, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), volume_->Campo(), ttInteger, QStringLiteral("Código de barras"), 0);
-    });
-    connect(volume_, &TPaginaVolume::enviar, this, [this] {
-        RunGuarded(this, [this] { ProcessaCodigoBarras(volume_->Campo()->text().trimmed(), kOrigemVolume); });
     });
     connect(volume_, &TPaginaVolume::tocado, this, [this](int row) {
         RunGuarded(this, [this, row] {
@@ -213,8 +214,6 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     FrmEtiquetas_ = new TFrmEtiquetas(this);
     connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
 
-    TimerCodBarrasVOLUME = NovoTimer("TimerCodBarrasVOLUME", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasVOLUMETimer(); });
-    TimerCodBarrasCorte = NovoTimer("TimerCodBarrasCorte", telaui::kAtrasoDaLeitura, [this] { TimerCodBarrasCorteTimer(); });
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = NovoTimer("TimerListaProdutos", 50, [this] {
         if (FListaSeparaProdutos_)

@@ -134,9 +134,7 @@ private:
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
     void BtMenuVolumeClick();
-    void EdCodBarrasVOLUMEValidate();
-    void TimerCodBarrasVOLUMETimer();
-    void TimerCodBarrasCorteTimer();
+    bool EdCodBarrasVOLUMEValidate();
     void CompoeLote(bool corte, const std::string& origem);
     void CompoeLoteCorte();
     void MostraItemNoPainel();

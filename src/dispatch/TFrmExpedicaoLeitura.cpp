@@ -36,6 +36,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
+#include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -51,31 +52,17 @@ using namespace expedicaoui;
 // ---------------------------------------------------------------------------------------------------
 // Scanning
 
-void TFrmExpedicao::EdCodBarrasVOLUMEValidate()
+bool TFrmExpedicao::EdCodBarrasVOLUMEValidate()
 {
-    if (TecladoVisivel())
-        return;
-    const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || volume_->Campo()->text().trimmed().isEmpty() ||
-                          !volume_->Campo()->isEnabled() || TbcExpedicao->currentWidget() != tbVolumeCaixa ||
-                          Atualizando() || Ocupada();
+    const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || !volume_->Campo()->isEnabled() ||
+                          TbcExpedicao->currentWidget() != tbVolumeCaixa || Atualizando() || Ocupada();
     if (descarta) {
         atualizando_ = true;
-        volume_->Campo()->clear();
+        volume_->Barra()->Limpa();
         atualizando_ = false;
-        return;
+        return false;
     }
-    TimerCodBarrasVOLUME->start();
-}
-
-void TFrmExpedicao::TimerCodBarrasVOLUMETimer()
-{
-    if (Ocupada())
-        return;
-    const QString texto = volume_->Campo()->text().trimmed();
-    atualizando_ = true;
-    volume_->Campo()->clear();
-    atualizando_ = false;
-    ProcessaCodigoBarras(texto, kOrigemVolume);
+    return true;
 }
 
 void TFrmExpedicao::ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem)
@@ -283,13 +270,6 @@ void TFrmExpedicao::AbreCorte()
         FMenuSheet->HideMenu();
     TabControlExpDisponivel->setCurrentWidget(TbiCorte);
     CustomSetFocus(EdCodBarrasCorte, false);
-}
-
-void TFrmExpedicao::TimerCodBarrasCorteTimer()
-{
-    if (Ocupada())
-        return;
-    LeCodigoBarrasCorte(EdCodBarrasCorte->text().trimmed());
 }
 
 void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)

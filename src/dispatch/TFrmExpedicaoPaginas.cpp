@@ -110,18 +110,23 @@ QWidget* TFrmExpedicao::BuildProdutos()
     auto* tituloCorte = rotuloComTexto(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
     cv->addWidget(cabecalho(TbiCorte, "RecCabecalhoCorte", voltarCorte, coluna({tituloCorte}), nullptr));
     connect(voltarCorte, &QPushButton::clicked, this, [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
-    EdCodBarrasCorte = campo("EdCodBarrasCorte", QStringLiteral("Etiqueta Palete"));
+    TBarraLeitura::Opcoes opcoesCorte;
+    opcoesCorte.nome = "LayCodBarrasCorte";
+    opcoesCorte.campo = "EdCodBarrasCorte";
+    opcoesCorte.dica = QStringLiteral("Etiqueta Palete");
+    opcoesCorte.teclado = "BtTecladoCodBarrasCorte";
+    opcoesCorte.tituloTeclado = QStringLiteral("Etiqueta Palete");
+    opcoesCorte.timer = "TimerCodBarrasCorte";
+    // The label is read from the field as it is: the read empties it.
+    opcoesCorte.limpaAoEntregar = false;
+    auto* leituraCorte = new TBarraLeitura(*this, TbiCorte, TbiCorte, opcoesCorte);
+    EdCodBarrasCorte = leituraCorte->Campo();
     EdCodBarrasCorte->installEventFilter(this);
-    auto* tecladoCorte = botao(nullptr, "BtTecladoCodBarrasCorte", QStringLiteral("⌨"));
-    cv->addWidget(barra(TbiCorte, "LayCodBarrasCorte", EdCodBarrasCorte, {tecladoCorte}));
-    RegistraLeitura(TbiCorte, EdCodBarrasCorte);
-    connect(tecladoCorte, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), EdCodBarrasCorte, ttInteger, QStringLiteral("Etiqueta Palete"), 0);
-    });
-    connect(EdCodBarrasCorte, &QLineEdit::returnPressed, this, [this] {
-        if (!atualizando_ && !EdCodBarrasCorte->text().trimmed().isEmpty())
-            TimerCodBarrasCorte->start();
-    });
+    TimerCodBarrasCorte = leituraCorte->Timer();
+    cv->addWidget(leituraCorte);
+    leituraCorte->AoValidar = [this] { return !atualizando_; };
+    leituraCorte->AoEntregar = [this] { return !Ocupada(); };
+    leituraCorte->Lido = [this](const QString& codigo) { LeCodigoBarrasCorte(codigo); };
     TabControlExpDisponivel->setFixedHeight(TbiProduto->sizeHint().height());
 
     lvSeparaProdutos = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaProdutos"), 110, &DesenhoProduto);
