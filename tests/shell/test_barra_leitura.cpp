@@ -1,9 +1,12 @@
-// The scan bar every operation screen uses, on a screen of its own: the pause hands a code on once, the
-// on-screen keyboard holds the read while open and the send button sends at once, the camera shows as its
-// parameter reads.
+// The scan bar and the product search every operation screen uses, on a screen of their own: the pause
+// hands a code on once, the on-screen keyboard holds the read while open and the send button sends at once,
+// the camera shows as its parameter reads; the search refuses a short name, says when nothing was found and
+// hands the product tapped on.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include "core/db/TDMConn.h"
 #include "shell/BarraLeitura.h"
 #include "shell/MenuScreens.h"
+#include "shell/PesquisaProdutos.h"
 #include "shell/TelaOperacao.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
@@ -37,9 +41,16 @@ public:
         barra->Lido = [this](const QString& codigo) { lidos.push_back(codigo); };
         v->addWidget(barra);
         v->addStretch(1);
+        pesquisa = new TPesquisaProdutos(*this, this, {});
+        pesquisa->Pesquisar = [this](const std::string& nome) { nomes.push_back(nome); };
+        pesquisa->Escolhido = [this](const nlohmann::ordered_json& p) { escolhidos.push_back(p["CODPROD"].get<int>()); };
+        barra->Pesquisa = [this] { pesquisa->Abrir(); };
     }
     TBarraLeitura* barra = nullptr;
+    TPesquisaProdutos* pesquisa = nullptr;
     std::vector<QString> lidos;
+    std::vector<std::string> nomes;
+    std::vector<int> escolhidos;
 };
 
 struct Barra {
@@ -256,4 +267,56 @@ TEST(TBarraLeitura, EveryButtonIsATouchTargetInsideTheBar)
         EXPECT_TRUE(reachable(botao));
     }
     EXPECT_GT(t.campo()->width(), b->width() / 3) << "the field takes the room left";
+}
+
+TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProductIsHandedOn)
+{
+    Barra t(completa(TBarraLeitura::Pausa::AoConfirmar));
+    ASSERT_TRUE(t.tela);
+    TPesquisaProdutos* p = t.tela->pesquisa;
+    ASSERT_TRUE(tap(t.tela->barra->Botao("BtPesquisaTeste")));
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_EQ(p->geometry(), t.tela->rect()) << "the overlay covers the page it lies over";
+    auto* campo = p->findChild<QLineEdit*>("EdPesquisaConvenio");
+    ASSERT_EQ(campo, p->Campo());
+
+    struct Case {
+        const char* digitado;
+        std::vector<std::string> nomes;  // what reaches the screen's search
+        bool recusado;                   // the red toast of a short name
+    };
+    const Case cases[] = {
+        {"arro", {}, true},
+        {"  arro  ", {}, true},
+        {"arroz", {"ARROZ"}, false},
+        {" feijao ", {"FEIJAO"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digitado);
+        t.tela->nomes.clear();
+        leNoCampo(campo, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(t.tela->nomes, c.nomes);
+        if (c.recusado) {
+            EXPECT_EQ(t.shell.toast(), "Nome do produto muito curto");
+        }
+    }
+
+    auto* aviso = p->findChild<QLabel*>("LbPesquisaProdutoNaoLocalizado");
+    ASSERT_NE(aviso, nullptr);
+    p->NaoLocalizado();
+    EXPECT_TRUE(aviso->isVisible()) << "a search that found nothing says so";
+    p->Mostra({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}}, {{"CODPROD", 11}, {"DESCRPROD", "ARROZ INTEGRAL"}}});
+    EXPECT_FALSE(aviso->isVisible());
+    auto* lista = p->findChild<QAbstractItemView*>("LvBuscaProduto");
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    ASSERT_TRUE(tocaLinhaDaLista(t.tela->window(), lista, 1));
+    EXPECT_EQ(t.tela->escolhidos, std::vector<int>{11});
+
+    // Opened again, it shows none of the last search.
+    ASSERT_TRUE(tap(p->findChild<QPushButton*>("BtPesquisaProdutosVoltar")));
+    EXPECT_FALSE(p->isVisible());
+    ASSERT_TRUE(tap(t.tela->barra->Botao("BtPesquisaTeste")));
+    EXPECT_EQ(campo->text(), "");
+    EXPECT_EQ(lista->model()->rowCount(), 0);
+    EXPECT_FALSE(aviso->isVisible());
 }
