@@ -29,6 +29,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TPainelLote;
 
 namespace listas {
 class TListaLinhas;
@@ -198,6 +199,7 @@ private:
     bool FItemPronto = false;          // the panel holds an item not yet confirmed
     bool FAtualizando = false;         // the panel's fields are being filled by the program
     QWidget* LayBusca = nullptr;
+    TPainelLote* painelLote_ = nullptr;
     QWidget* LayCompoeLote = nullptr;
     QFrame* RecCompoeLoteHeader = nullptr;
     QLabel* LbIdPallet = nullptr;
