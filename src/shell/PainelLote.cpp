@@ -146,6 +146,7 @@ QPushButton* acao(const char* nome, const QString& texto)
 
 TPainelLote::Opcoes TPainelLote::OpcoesDe(Variante variante)
 {
+    using namespace painellote;
     Opcoes o;
     switch (variante) {
     case Variante::Recebimento:
@@ -202,9 +203,11 @@ TPainelLote::Opcoes TPainelLote::OpcoesDe(Variante variante)
         o.nomeConfirmar = "BtConfirmarLoteCorte";
         break;
     case Variante::Inventario:
-        o.linhas = Produto | Controle | Lote | BuscaLote | Quantidade | Validade | Endereco;
+        o.linhas = Produto | Controle | Lote | BuscaLote | Quantidade | Validade | Total | Endereco;
         o.nomeVoltar = "BtCompoeLoteVoltar";
+        o.nomeTitulo = "LbIdPalletCodBarra";
         o.nomeLinhaProduto = "ListBoxItemProduto1";
+        o.nomeProduto = "EdDescrProd";
         o.textoBuscaLote = QStringLiteral("LOTE");
         o.validadeComCalendario = true;
         break;
@@ -244,6 +247,7 @@ QWidget* TPainelLote::NovaLinha(const char* nome, const QString& titulo, std::in
 
 void TPainelLote::Build()
 {
+    using namespace painellote;
     auto* fora = new QVBoxLayout(this);
     const int margem = opcoes_.camada ? 8 : 6;
     fora->setContentsMargins(margem, margem, margem, margem);
@@ -384,12 +388,12 @@ void TPainelLote::Build()
         LinhaEndereco = NovaLinha("ListBoxItemEnderecamento", QStringLiteral("Endereço"), {endereco});
         linhas_->addWidget(LinhaEndereco);
     }
-    linhas_->addStretch(1);
-
-    BtConfirmar = telaui::botao(caixa, opcoes_.nomeConfirmar, opcoes_.textoConfirmar);
+    // CONFIRMAR right under the rows, where the eye ends; the stretch keeps them all at the top.
+    BtConfirmar = telaui::botao(corpo, opcoes_.nomeConfirmar, opcoes_.textoConfirmar);
     BtConfirmar->setProperty("confirmaLote", true);
     BtConfirmar->setMinimumHeight(52);
-    v->addWidget(BtConfirmar);
+    linhas_->addWidget(BtConfirmar);
+    linhas_->addStretch(1);
     connect(BtConfirmar, &QPushButton::clicked, this, &TPainelLote::confirmar);
 }
 
@@ -405,8 +409,8 @@ void TPainelLote::AdicionaNaLinha(QWidget* linha, QWidget* campo)
 void TPainelLote::AdicionaWidget(QWidget* widget, QWidget* antes)
 {
     const int i = antes ? linhas_->indexOf(antes) : -1;
-    // Under the built rows, above the stretch that keeps them at the top.
-    linhas_->insertWidget(i >= 0 ? i : linhas_->count() - 1, widget);
+    // Under the built rows, above CONFIRMAR.
+    linhas_->insertWidget(i >= 0 ? i : linhas_->indexOf(BtConfirmar), widget);
 }
 
 QWidget* TPainelLote::AdicionaLinha(const char* nome, const QString& titulo, std::initializer_list<QWidget*> campos,

@@ -48,26 +48,26 @@ private:
     TCampoTextoLongo* unidade_;
 };
 
+// The rows the panel builds, in this order.
+enum Linha : unsigned {
+    Produto = 1u << 0,
+    Controle = 1u << 1,
+    Parceiro = 1u << 2,
+    Lote = 1u << 3,
+    BuscaLote = 1u << 4,      // the lot picker's button in the lot row
+    PedidoItem = 1u << 5,     // the order / item box in the quantity row
+    Quantidade = 1u << 6,     // quantity with its unit
+    Validade = 1u << 7,
+    Total = 1u << 8,          // the total in the base unit
+    Endereco = 1u << 9,
+    BuscaEndereco = 1u << 10, // the address list button in the address row
+};
+
 }  // namespace painellote
 
 class TPainelLote : public QFrame {
     Q_OBJECT
 public:
-    // The rows the panel builds, in this order.
-    enum Linha : unsigned {
-        Produto = 1u << 0,
-        Controle = 1u << 1,
-        Parceiro = 1u << 2,
-        Lote = 1u << 3,
-        BuscaLote = 1u << 4,      // the lot picker's button in the lot row
-        PedidoItem = 1u << 5,     // the order / item box in the quantity row
-        Quantidade = 1u << 6,     // quantity with its unit
-        Validade = 1u << 7,
-        Total = 1u << 8,          // the total in the base unit
-        Endereco = 1u << 9,
-        BuscaEndereco = 1u << 10, // the address list button in the address row
-    };
-
     // The compose variants of the operation screens.
     enum class Variante {
         Recebimento,
@@ -82,7 +82,7 @@ public:
 
     struct Opcoes {
         const char* nome = "LayCompoeLote";
-        unsigned linhas = Produto | Quantidade;
+        unsigned linhas = painellote::Produto | painellote::Quantidade;
         // Laid over a page: a dimmed layer around the box.
         bool camada = false;
         // Header band.
