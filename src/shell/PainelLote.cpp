@@ -100,8 +100,8 @@ QString estilo(const QString& nome, bool camada)
 {
     QString s = QStringLiteral(R"(
 #@ { background: %1; }
-#@ QFrame[caixaLote="true"] { background: white; border-radius: 12px; }
-#@ QFrame[caixaLote="true"] QScrollArea, #@ QWidget[corpoLote="true"] { background: transparent; }
+#@ QWidget[caixaLote="true"] { background: white; border-radius: 12px; }
+#@ QWidget[caixaLote="true"] QScrollArea, #@ QWidget[corpoLote="true"] { background: transparent; }
 #@ QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
 #@ QFrame[bandaLote="true"][corte="true"] { background: #FF4500; }
 #@ QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
@@ -251,7 +251,8 @@ void TPainelLote::Build()
     auto* fora = new QVBoxLayout(this);
     const int margem = opcoes_.camada ? 8 : 6;
     fora->setContentsMargins(margem, margem, margem, margem);
-    auto* caixa = new QFrame(this);
+    // A plain widget, not a frame: the screens' panel styles dress every plain frame.
+    auto* caixa = new QWidget(this);
     caixa->setProperty("caixaLote", true);
     caixa->setAttribute(Qt::WA_StyledBackground);
     fora->addWidget(caixa);
@@ -262,6 +263,7 @@ void TPainelLote::Build()
     // The header band: back, the code, the warning of a cut (or a blank of the back's width).
     Cabecalho = named(new QFrame(caixa), opcoes_.nomeCabecalho);
     Cabecalho->setProperty("bandaLote", true);
+    Cabecalho->setProperty("header", true);  // a header band, not a panel to dress
     Cabecalho->setAttribute(Qt::WA_StyledBackground);
     Cabecalho->setMinimumHeight(56);
     auto* hh = new QHBoxLayout(Cabecalho);
