@@ -120,7 +120,7 @@ QString estilo(const QString& nome, bool camada)
               font-size: 18px; font-weight: bold; }
 #@ QWidget#RecPedidoxItem { background: #14483B; border-radius: 6px; }
 #@ QWidget#RecPedidoxItem QLabel { color: white; font-weight: bold; font-size: 13px; }
-#@ QLabel#QtdTotal { color: #14483B; font-size: 15px; font-weight: bold; }
+#@ QLabel[totalLote="true"] { color: #14483B; font-size: 15px; font-weight: bold; }
 )")
                     .arg(camada ? QStringLiteral("rgba(0, 0, 0, 120)") : QStringLiteral("#F2F2F8"));
     return s.replace(QLatin1Char('@'), nome);
@@ -158,7 +158,6 @@ TPainelLote::Opcoes TPainelLote::OpcoesDe(Variante variante)
         o.tituloQtde = QStringLiteral("Qtde.");
         o.loteDigitado = true;
         o.validadeComCalendario = true;
-        o.textoBuscaLote = QStringLiteral("⌕");
         break;
     case Variante::Armazenagem:
         o.linhas = Produto | Controle | Parceiro | PedidoItem | Quantidade | Total | Endereco | BuscaEndereco;
@@ -220,11 +219,28 @@ TPainelLote::Opcoes TPainelLote::OpcoesDe(Variante variante)
         o.validadeComCalendario = true;
         break;
     case Variante::Ocorrencia:
-        o.linhas = Produto | Controle | Lote | Quantidade | Validade;
-        o.nome = "LayOcorrencia";
-        o.nomeProduto = "EdDescrProd";
-        o.validadeComCalendario = true;
+        // The occurrence editor: the screen adds the reason, the action and the partner.
+        o.linhas = Produto | Controle | Lote | BuscaLote | Quantidade | Total;
+        o.nome = "TbOcoEdicao";
+        o.nomeCabecalho = "RecCabecalhoOcoEdicao";
+        o.nomeVoltar = "Rectangle35";
+        o.nomeTitulo = "LbOcorrenciaTitulo";
+        o.titulo = QStringLiteral("NOVA OCORRÊNCIA");
+        o.nomeLinhaProduto = "LbiOcorrenciaProduto";
+        o.nomeProduto = "EdOcorrenciaProduto";
+        o.nomeLinhaControle = "LbiOcorrenciaControle";
+        o.nomeControle = "EdOcorrenciaControle";
+        o.nomeLinhaLote = "LbiOcorrenciaLote";
+        o.nomeLote = "EdOcorrenciaLote";
+        o.tituloLote = QStringLiteral("Lote");
         o.loteDigitado = true;
+        o.nomeBuscaLote = "Button1";
+        o.textoBuscaLote = QStringLiteral("BUSCAR");
+        o.nomeLinhaQtde = "LbiOcorrenciaQtde";
+        o.nomeQtde = "EdQtdeOcorrenciaUnidade";
+        o.nomeUnidade = "EdOcorrenciaUnidade";
+        o.nomeTotal = "LbOcorrenciaQtdTotal";
+        o.nomeConfirmar = "BtSalvaOcorrencia";
         break;
     }
     return o;
@@ -326,7 +342,7 @@ void TPainelLote::Build()
     if (l & Lote) {
         EdLote = campo(opcoes_.nomeLote, QStringLiteral("Informe o lote"), !opcoes_.loteDigitado);
         if (l & BuscaLote) {
-            BtBuscaLoteSerie = acao("BtBuscaLoteSerie", opcoes_.textoBuscaLote);
+            BtBuscaLoteSerie = acao(opcoes_.nomeBuscaLote, opcoes_.textoBuscaLote);
             LinhaLote = NovaLinha(opcoes_.nomeLinhaLote, opcoes_.tituloLote, {EdLote, BtBuscaLoteSerie});
         } else {
             LinhaLote = NovaLinha(opcoes_.nomeLinhaLote, opcoes_.tituloLote, {EdLote});
@@ -364,7 +380,8 @@ void TPainelLote::Build()
         linhas_->addWidget(LinhaValidade);
     }
     if (l & Total) {
-        QtdTotal = named(new QLabel(corpo), "QtdTotal");
+        QtdTotal = named(new QLabel(corpo), opcoes_.nomeTotal);
+        QtdTotal->setProperty("totalLote", true);
         QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QtdTotal->setWordWrap(true);
         linhas_->addWidget(QtdTotal);

@@ -101,6 +101,7 @@ public:
         const char* nomeLinhaLote = "ListBoxItemLote";
         const char* nomeLote = "EdLote";
         QString tituloLote = QStringLiteral("Lote / Série");
+        const char* nomeBuscaLote = "BtBuscaLoteSerie";
         QString textoBuscaLote = QStringLiteral("LOTES");
         bool loteDigitado = false;
         const char* nomeLinhaQtde = "ListBoxItemQtde";
@@ -111,6 +112,7 @@ public:
         const char* nomeValidade = "EdDtVcto";
         // A date field with its calendar; otherwise a text edit "dd/mm/aaaa".
         bool validadeComCalendario = false;
+        const char* nomeTotal = "QtdTotal";
         const char* nomeConfirmar = "BtConfirmarLote";
         QString textoConfirmar = QStringLiteral("CONFIRMAR");
     };
