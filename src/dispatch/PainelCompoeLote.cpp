@@ -1,10 +1,12 @@
 #include "dispatch/PainelCompoeLote.h"
 
-#include <QColor>
-#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "core/data/Conversions.h"
 #include "dispatch/TelaExpedicaoUi.h"
+#include "shell/PainelLote.h"
 #include "toolkit/KelmUtils.h"
 
 using namespace expedicaoui;
@@ -12,73 +14,53 @@ using namespace expedicaoui;
 namespace dispatch {
 
 TPainelCompoeLote::TPainelCompoeLote(QWidget* tela)
-    : QObject(tela)
+    : QObject(tela), painel_(new TPainelLote(tela, TPainelLote::OpcoesDe(TPainelLote::Variante::Expedicao)))
 {
-    QFrame* caixa = nullptr;
-    QVBoxLayout* v = painel(tela, "LayCompoeLote", "RecCompoeLote", LayCompoeLote, caixa);
-
-    RecCompoeLoteHeader = named(new QFrame(caixa), "RecCompoeLoteHeader");
-    RecCompoeLoteHeader->setAutoFillBackground(true);
-    auto* hh = new QHBoxLayout(RecCompoeLoteHeader);
-    hh->setContentsMargins(4, 4, 4, 4);
-    auto* voltarBt = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
-    voltarBt->setFixedSize(44, 40);
-    BtCompoeloteAdvertencia = rotuloComTexto(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
-    LbIdPallet = rotuloComTexto(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
-    LbIdPallet->setAlignment(Qt::AlignCenter);
-    hh->addWidget(voltarBt);
-    hh->addWidget(LbIdPallet, 1);
-    hh->addWidget(BtCompoeloteAdvertencia);
-    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("QLabel { color: white; } QPushButton { background: transparent; "
-                                                      "font-size: 26px; }"));
-    v->addWidget(RecCompoeLoteHeader);
-    connect(voltarBt, &QPushButton::clicked, this, &TPainelCompoeLote::voltar);
-
-    EdProduto = campo("EdProduto");
-    EdParceiro = campo("EdParceiro");
-    EdControle = campo("EdControle");
-    EdLote = campo("EdLote");
-    EdQtde = campo("EdQtde");
-    EdUnidade = campo("EdUnidade");
-    EdDtVcto = campo("EdDtVcto", QStringLiteral("dd/mm/aaaa"));
     // The lot comes from the proposal or the lot picker, never typed.
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
-        e->setReadOnly(true);
-    BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
-    BtBuscaLoteSerie->setFixedSize(70, 38);
-    RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
-    LbPedidoxItem = rotuloComTexto(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
-    (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);
-    RecPedidoxItem->layout()->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(linhaPainel(caixa, "ListBoxItemProduto1", QStringLiteral("Produto"), {EdProduto}));
-    ListBoxItemParceiro = linhaPainel(caixa, "ListBoxItemParceiro", QStringLiteral("Parceiro"), {EdParceiro});
-    v->addWidget(ListBoxItemParceiro);
-    ListBoxItemControle = linhaPainel(caixa, "ListBoxItemControle", QStringLiteral("Controle"), {EdControle});
-    v->addWidget(ListBoxItemControle);
-    ListBoxItemLote = linhaPainel(caixa, "ListBoxItemLote", QStringLiteral("Lote / Série"), {EdLote, BtBuscaLoteSerie});
-    v->addWidget(ListBoxItemLote);
-    v->addWidget(linhaPainel(caixa, "ListBoxItemQtde", QStringLiteral("Qtde. / Unidade"), {RecPedidoxItem, EdQtde, EdUnidade}));
-    LayCompoeLoteValidade = linhaPainel(caixa, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto});
-    v->addWidget(LayCompoeLoteValidade);
-    auto* confirmarBt = botao(caixa, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
-    confirmarBt->setMinimumHeight(50);
-    v->addWidget(confirmarBt);
-    connect(confirmarBt, &QPushButton::clicked, this, &TPainelCompoeLote::confirmar);
-    connect(BtBuscaLoteSerie, &QPushButton::clicked, this, &TPainelCompoeLote::buscaLote);
-    connect(EdLote, &QLineEdit::textChanged, this, &TPainelCompoeLote::loteMudou);
-    connect(EdQtde, &QLineEdit::textEdited, this, &TPainelCompoeLote::qtdeEditada);
+    connect(painel_, &TPainelLote::voltar, this, &TPainelCompoeLote::voltar);
+    connect(painel_, &TPainelLote::confirmar, this, &TPainelCompoeLote::confirmar);
+    connect(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, &TPainelCompoeLote::buscaLote);
+    connect(painel_->EdLote, &QLineEdit::textChanged, this, &TPainelCompoeLote::loteMudou);
+    connect(painel_->EdQtde, &QLineEdit::textEdited, this, &TPainelCompoeLote::qtdeEditada);
+}
+
+QWidget* TPainelCompoeLote::Painel() const
+{
+    return painel_;
+}
+
+QLineEdit* TPainelCompoeLote::Lote() const
+{
+    return painel_->EdLote;
+}
+
+QLineEdit* TPainelCompoeLote::Qtde() const
+{
+    return painel_->EdQtde;
 }
 
 void TPainelCompoeLote::Limpa()
 {
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdQtde, EdUnidade, EdDtVcto}) {
-        e->clear();
-        e->setProperty("TagString", QString());
-    }
+    painel_->LimpaCampos();
 }
 
 void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
 {
+    TPainelLote& p = *painel_;
+    QLineEdit* EdProduto = p.EdProduto;
+    QLineEdit* EdParceiro = p.EdParceiro;
+    QWidget* ListBoxItemParceiro = p.LinhaParceiro;
+    QWidget* RecPedidoxItem = p.RecPedidoxItem;
+    QLabel* LbPedidoxItem = p.LbPedidoxItem;
+    QLineEdit* EdControle = p.EdControle;
+    QWidget* ListBoxItemControle = p.LinhaControle;
+    QLineEdit* EdLote = p.EdLote;
+    QWidget* ListBoxItemLote = p.LinhaLote;
+    QLineEdit* EdUnidade = p.EdUnidade;
+    QLineEdit* EdQtde = p.EdQtde;
+    QLineEdit* EdDtVcto = p.EdDtVctoTexto;
+    QWidget* LayCompoeLoteValidade = p.LinhaValidade;
+    QLabel* LbIdPallet = p.Titulo;
     defineTag(EdProduto, it.linha);
     EdProduto->setText(q(it.DESCRPROD));
     const bool parceiro = !TrimBlanks(it.RAZAOSOCIAL).empty();
@@ -98,7 +80,7 @@ void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
         defineTag(EdLote, it.loteProposto ? it.linhaLote : it.linha);
         EdLote->setText(q(it.CONTROLE));
     }
-    BtBuscaLoteSerie->setEnabled(it.usaLote() && it.loteProposto);
+    p.BtBuscaLoteSerie->setEnabled(it.usaLote() && it.loteProposto);
     defineTag(EdUnidade, it.linhaUnidade);
     EdUnidade->setText(q(it.TextoUnidade()));
     EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
@@ -127,18 +109,12 @@ void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
     LayCompoeLoteValidade->setVisible(validade);
     EdQtde->setEnabled(!it.etiqueta());
     EdUnidade->setEnabled(!it.etiqueta());
-    const QRgb cor = it.corte ? 0xFFFF4500 : 0xFF14483B;
-    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("#RecCompoeLoteHeader { background: %1; border-radius: 8px; } "
-                                                      "QLabel { color: white; } QPushButton { background: transparent; "
-                                                      "font-size: 26px; color: white; }")
-                                           .arg(QColor::fromRgba(cor).name()));
-    RecCompoeLoteHeader->setProperty("cor", QString::number(cor, 16).toUpper());
-    BtCompoeloteAdvertencia->setVisible(it.corte);
+    p.MostraCorte(it.corte);
 }
 
 void TPainelCompoeLote::Foco()
 {
-    for (QLineEdit* e : {EdLote, EdQtde})
+    for (QLineEdit* e : {painel_->EdLote, painel_->EdQtde})
         if (e->isVisible() && e->isEnabled() && e->text().isEmpty()) {
             CustomSetFocus(e, false);
             return;

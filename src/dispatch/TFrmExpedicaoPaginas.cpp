@@ -33,6 +33,7 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
+#include "shell/PainelLote.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
@@ -164,41 +165,23 @@ QWidget* TFrmExpedicao::BuildProdutos()
 
 QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
 {
-    QFrame* caixa = nullptr;
-    QVBoxLayout* v = painel(this, "LayCompoeLoteCorte", "RecCompoeLoteCorte", LayCompoeLoteCorte, caixa);
-    auto* header = named(new QFrame(caixa), "RecCompoeLoteCorteHeader");
-    header->setStyleSheet(QStringLiteral("#RecCompoeLoteCorteHeader { background: #FF4500; border-radius: 8px; } "
-                                         "QLabel { color: white; } QPushButton { background: transparent; font-size: 26px; }"));
-    auto* hh = new QHBoxLayout(header);
-    hh->setContentsMargins(4, 4, 4, 4);
-    auto* voltar = botao(header, "BtVoltarCompoeLoteCorte", QStringLiteral("‹"));
-    voltar->setFixedSize(44, 40);
-    hh->addWidget(voltar);
-    hh->addWidget(rotuloComTexto(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
-    v->addWidget(header);
-    connect(voltar, &QPushButton::clicked, this, [this] {
+    auto* painel = new TPainelLote(this, TPainelLote::OpcoesDe(TPainelLote::Variante::ExpedicaoCorte));
+    painel->MostraCorte(true);
+    LayCompoeLoteCorte = painel;
+    connect(painel, &TPainelLote::voltar, this, [this] {
         LayCompoeLoteCorte->hide();
         CustomSetFocus(EdCodBarrasCorte, false);
     });
-
-    EdDescrProdCorte = campo("EdDescrProdCorte", QStringLiteral("Descrição do produto"));
-    EdControleCorte = campo("EdControleCorte", QStringLiteral("Controle"));
-    EdQtdeCorte = campo("EdQtdeCorte");
-    EdUnidadeCorte = campo("EdUnidadeCorte");
-    EdDtVctoCorte = campo("EdDtVctoCorte", QStringLiteral("dd/mm/aaaa"));
-    for (QLineEdit* e : {EdDescrProdCorte, EdControleCorte, EdUnidadeCorte})
-        e->setReadOnly(true);
+    EdDescrProdCorte = painel->EdProduto;
+    EdControleCorte = painel->EdControle;
+    EdQtdeCorte = painel->EdQtde;
+    EdUnidadeCorte = painel->EdUnidade;
+    EdDtVctoCorte = painel->EdDtVctoTexto;
+    ListBoxItemControleCorte = painel->LinhaControle;
+    LayCompoeLoteValidadeCorte = painel->LinhaValidade;
     CampoDeQuantidade(EdQtdeCorte);
     EdQtdeCorte->installEventFilter(this);
-    v->addWidget(linhaPainel(caixa, "ListBoxItemProdutoCorte", QStringLiteral("Produto"), {EdDescrProdCorte}));
-    ListBoxItemControleCorte = linhaPainel(caixa, "ListBoxItemControleCorte", QStringLiteral("Controle"), {EdControleCorte});
-    v->addWidget(ListBoxItemControleCorte);
-    v->addWidget(linhaPainel(caixa, "ListBoxItemQtdeCorte", QStringLiteral("Qtde. / Unidade"), {EdQtdeCorte, EdUnidadeCorte}));
-    LayCompoeLoteValidadeCorte = linhaPainel(caixa, "LayCompoeLoteValidadeCorte", QStringLiteral("Validade"), {EdDtVctoCorte});
-    v->addWidget(LayCompoeLoteValidadeCorte);
-    auto* confirmar = botao(caixa, "BtConfirmarLoteCorte", QStringLiteral("CONFIRMAR"));
-    confirmar->setMinimumHeight(50);
-    v->addWidget(confirmar);
+    QPushButton* confirmar = painel->BtConfirmar;
     connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(false); }); });
     connect(EdQtdeCorte, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (!atualizando_)

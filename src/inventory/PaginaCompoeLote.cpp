@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "shell/TelaOperacao.h"
+#include "shell/TelaUi.h"
 #include "toolkit/CampoData.h"
 #include "inventory/TelaInventarioUi.h"
 
@@ -20,147 +21,50 @@ namespace inventario {
 
 using namespace ui;
 
-TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela) : tela_(tela)
+TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela)
+    : TPainelLote(nullptr, OpcoesDe(Variante::Inventario)), tela_(tela)
 {
-    setObjectName(QStringLiteral("LayCompoeLote"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
-    BtCompoeLoteVoltar = botao(nullptr, "BtCompoeLoteVoltar", QStringLiteral("‹"));
-    auto* textos = new QWidget;
-    auto* tv = new QVBoxLayout(textos);
-    tv->setContentsMargins(0, 0, 0, 0);
-    auto* titulo = rotuloComTexto(textos, "LbInformacoes", QStringLiteral("INFORMAÇÕES"), 16, true);
-    LbIdPalletCodBarra = rotuloComTexto(textos, "LbIdPalletCodBarra", {}, 14);
-    for (QLabel* l : {titulo, LbIdPalletCodBarra}) {
-        l->setAlignment(Qt::AlignCenter);
-        tv->addWidget(l);
-    }
-    v->addWidget(cabecalho(this, "RecCabecalhoCompoeLote", BtCompoeLoteVoltar, textos, nullptr));
+    BtCompoeLoteVoltar = BtVoltar;
+    LbIdPalletCodBarra = Titulo;
+    EdDescrProd = EdProduto;
+    ListBoxItemControle = LinhaControle;
+    ListBoxItemLote = LinhaLote;
+    tela.CampoDeQuantidade(EdQtde);
+    LayCompoeLoteValidade = LinhaValidade;
+    EdDtVcto = EdDtVctoData;
+    tela.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
+    EdDtVcto->setMinimumDate(QDate(2000, 1, 1));
+    EdDtVcto->setSpecialValueText(QStringLiteral(" "));
+    EdDtVcto->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    ListBoxItemEnderecamento = LinhaEndereco;
+    EdEnderecamento->setPlaceholderText(QStringLiteral("INFORME O ENDEREÇO DA MERCADORIA"));
+    // Addresses hold letters ("A01-R05-N01").
+    tela.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
+    EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
 
-    auto* area = named(new QScrollArea(this), "ListBoxCompoeLote");
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* painel = named(new QWidget, "PainelCompoeLote");
-    painel->setAttribute(Qt::WA_StyledBackground);
-    auto* pv = new QVBoxLayout(painel);
-    pv->setContentsMargins(10, 10, 10, 10);
-    pv->setSpacing(6);
-    auto linha = [&](const char* name) {
-        auto* w = named(new QWidget(painel), name);
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(2);
-        pv->addWidget(w);
-        return l;
-    };
-    auto edit = [&](QWidget* parent, const char* name, const QString& prompt) {
-        auto* e = named(new QLineEdit(parent), name);
-        e->setPlaceholderText(prompt);
-        return e;
-    };
-    {
-        auto* l = linha("ListBoxItemProduto1");
-        l->addWidget(new QLabel(QStringLiteral("Produto"), painel));
-        EdDescrProd = edit(painel, "EdDescrProd", QStringLiteral("Descrição do produto"));
-        EdDescrProd->setReadOnly(true);
-        l->addWidget(EdDescrProd);
+    // The load and the pallet of the label, each under its caption.
+    LbIdPallet = named(new QLabel, "LbIdPallet");
+    EdOrdemCarga = named(new QLineEdit, "EdOrdemCarga");
+    EdPallet = named(new QLineEdit, "EdPallet");
+    auto* carga = telaui::linhaPainel(nullptr, "ListBoxItemOrdemCarga", QStringLiteral("Carga"), {EdOrdemCarga});
+    auto* pallet = telaui::linhaPainel(nullptr, "ListBoxItemPallet", QStringLiteral("Pallet"), {EdPallet});
+    for (auto [linha, campo, nome] : {std::tuple{carga, EdOrdemCarga, "LbOrdemCarga"}, std::tuple{pallet, EdPallet, "LbPallet"}}) {
+        auto* legenda = named(linha->findChild<QLabel*>(), nome);
+        legenda->setBuddy(campo);
     }
-    {
-        auto* l = linha("ListBoxItemControle");
-        ListBoxItemControle = l->parentWidget();
-        l->addWidget(new QLabel(QStringLiteral("Controle"), painel));
-        EdControle = edit(painel, "EdControle", QStringLiteral("Controle"));
-        EdControle->setReadOnly(true);
-        l->addWidget(EdControle);
-    }
-    {
-        auto* l = linha("ListBoxItemLote");
-        ListBoxItemLote = l->parentWidget();
-        l->addWidget(new QLabel(QStringLiteral("Lote"), painel));
-        auto* row = new QHBoxLayout;
-        EdLote = edit(painel, "EdLote", QStringLiteral("Informe o lote"));
-        EdLote->setReadOnly(true);
-        row->addWidget(EdLote, 1);
-        BtBuscaLoteSerie = botao(painel, "BtBuscaLoteSerie", QStringLiteral("LOTE"));
-        BtBuscaLoteSerie->setProperty("acao", true);
-        BtBuscaLoteSerie->setFixedHeight(telaui::kAlvoDeToque);
-        row->addWidget(BtBuscaLoteSerie);
-        l->addLayout(row);
-    }
-    {
-        auto* l = linha("ListBoxItemQtde");
-        auto* grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("Qtde."), painel), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Unidade"), painel), 0, 1);
-        EdQtde = edit(painel, "EdQtde", QString());
-        tela.CampoDeQuantidade(EdQtde);
-        EdUnidade = edit(painel, "EdUnidade", QString());
-        EdUnidade->setReadOnly(true);
-        grid->addWidget(EdQtde, 1, 0);
-        grid->addWidget(EdUnidade, 1, 1);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 2);
-        l->addLayout(grid);
-    }
-    {
-        auto* l = linha("ListBoxItem5");
-        auto* row = new QHBoxLayout;
-        LayCompoeLoteValidade = named(new QWidget(painel), "LayCompoeLoteValidade");
-        auto* vl = new QVBoxLayout(LayCompoeLoteValidade);
-        vl->setContentsMargins(0, 0, 0, 0);
-        vl->addWidget(new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade));
-        EdDtVcto = named(new toolkit::TCampoData(LayCompoeLoteValidade), "EdDtVcto");
-        tela.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
-        EdDtVcto->setMinimumDate(QDate(2000, 1, 1));
-        EdDtVcto->setSpecialValueText(QStringLiteral(" "));
-        EdDtVcto->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        vl->addWidget(EdDtVcto);
-        row->addWidget(LayCompoeLoteValidade, 1);
-        QtdTotal = named(new QLabel(painel), "QtdTotal");
-        QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-        row->addWidget(QtdTotal, 1);
-        l->addLayout(row);
-    }
-    {
-        auto* l = linha("ListBoxItemEnderecamento");
-        ListBoxItemEnderecamento = l->parentWidget();
-        EdEnderecamento = edit(painel, "EdEnderecamento", QStringLiteral("INFORME O ENDEREÇO DA MERCADORIA"));
-        // Addresses hold letters ("A01-R05-N01").
-        tela.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-        EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
-        l->addWidget(EdEnderecamento);
-    }
-    {
-        auto* l = linha("ListBoxItemIDPALLET");
-        ListBoxItemIDPALLET = l->parentWidget();
-        LbIdPallet = named(new QLabel(painel), "LbIdPallet");
-        l->addWidget(LbIdPallet);
-        // The load and the pallet of the label, each under its caption.
-        auto* grid = new QGridLayout;
-        EdOrdemCarga = edit(painel, "EdOrdemCarga", QStringLiteral("Carga"));
-        EdPallet = edit(painel, "EdPallet", QStringLiteral("Pallet"));
-        int coluna = 0;
-        for (auto [campo, nome, legenda] : {std::tuple{EdOrdemCarga, "LbOrdemCarga", "Carga"},
-                                            std::tuple{EdPallet, "LbPallet", "Pallet"}}) {
-            auto* rotulo = named(new QLabel(QString::fromUtf8(legenda), painel), nome);
-            rotulo->setBuddy(campo);
-            campo->setEnabled(false);
-            grid->addWidget(rotulo, 0, coluna);
-            grid->addWidget(campo, 1, coluna);
-            grid->setColumnStretch(coluna++, 1);
-        }
-        l->addLayout(grid);
-    }
-    {
-        auto* l = linha("ListBoxItem2");
-        BtConfirmarLote = botao(painel, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
-        BtConfirmarLote->setFixedHeight(52);
-        l->addWidget(BtConfirmarLote);
-    }
-    pv->addStretch(1);
-    area->setWidget(painel);
-    v->addWidget(area, 1);
+    for (QLineEdit* e : {EdOrdemCarga, EdPallet})
+        e->setEnabled(false);
+    EdOrdemCarga->setPlaceholderText(QStringLiteral("Carga"));
+    EdPallet->setPlaceholderText(QStringLiteral("Pallet"));
+    for (QWidget* w : {carga, pallet})
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ListBoxItemIDPALLET = AdicionaLinha("ListBoxItemIDPALLET", QString(), {LbIdPallet});
+    auto* coluna = static_cast<QVBoxLayout*>(ListBoxItemIDPALLET->layout());
+    auto* lado = new QHBoxLayout;
+    lado->addWidget(carga);
+    lado->addWidget(pallet);
+    coluna->addLayout(lado);
+    BtConfirmarLote = BtConfirmar;
 }
 
 void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDecimais)

@@ -4,7 +4,7 @@
 // quantity and unit, expiry, address and the label's load and pallet, and CONFIRMAR. The panel shows
 // what the scan service prepared (TPainel); the screen wires the fields to the entry and confirms.
 
-#include <QWidget>
+#include "shell/PainelLote.h"
 
 #include "inventory/InventarioBipagem.h"
 
@@ -16,7 +16,7 @@ class TTelaOperacao;
 
 namespace inventario {
 
-class TPaginaCompoeLote : public QWidget {
+class TPaginaCompoeLote : public TPainelLote {
 public:
     explicit TPaginaCompoeLote(TTelaOperacao& tela);
 
@@ -25,21 +25,15 @@ public:
     void Mostra(const TPainel& p, bool enderecamento, int casasDecimais);
     bool Atualizando() const { return atualizando_; }
 
+    // The rows of the shell panel under the names of this screen.
     QPushButton* BtCompoeLoteVoltar = nullptr;
     QLabel* LbIdPalletCodBarra = nullptr;
     QLineEdit* EdDescrProd = nullptr;
     QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
     QWidget* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
     QWidget* LayCompoeLoteValidade = nullptr;
     QDateEdit* EdDtVcto = nullptr;
-    QLabel* QtdTotal = nullptr;
     QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
     QWidget* ListBoxItemIDPALLET = nullptr;
     QLabel* LbIdPallet = nullptr;
     QLineEdit* EdOrdemCarga = nullptr;

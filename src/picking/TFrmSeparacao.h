@@ -30,6 +30,7 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 class TBarraLeitura;
+class TPainelLote;
 class TPesquisaProdutos;
 
 namespace listas {
@@ -195,6 +196,7 @@ private:
     bool FItemPronto = false;          // the panel holds an item not yet confirmed
     bool FAtualizando = false;         // the panel's fields are being filled by the program
     QWidget* LayBusca = nullptr;
+    TPainelLote* painelLote_ = nullptr;
     QWidget* LayCompoeLote = nullptr;
     QFrame* RecCompoeLoteHeader = nullptr;
     QLabel* LbIdPallet = nullptr;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -16,9 +17,9 @@
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
-#include "picking/PainelCompoeLote.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PainelLote.h"
 #include "shell/TagLinha.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/KelmShowMessage.h"
@@ -75,32 +76,35 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
 
 QWidget* TFrmSeparacaoComum::BuildCompoeLote()
 {
-    auto* painel = new TPainelCompoeLote;
+    auto* painel = new TPainelLote(nullptr, TPainelLote::OpcoesDe(TPainelLote::Variante::Separacao));
+    painelLote_ = painel;
     LayCompoeLote = painel;
-    RecCompoeLoteHeader = painel->RecCompoeLoteHeader;
-    LbIdPallet = painel->LbIdPallet;
-    BtCompoeloteAdvertencia = painel->BtCompoeloteAdvertencia;
-    ListBoxItemControle = painel->ListBoxItemControle;
-    ListBoxItemParceiro = painel->ListBoxItemParceiro;
-    ListBoxItemLote = painel->ListBoxItemLote;
-    ListBoxItemEnderecamento = painel->ListBoxItemEnderecamento;
+    RecCompoeLoteHeader = painel->Cabecalho;
+    LbIdPallet = painel->Titulo;
+    BtCompoeloteAdvertencia = painel->Advertencia;
+    ListBoxItemControle = painel->LinhaControle;
+    ListBoxItemParceiro = painel->LinhaParceiro;
+    ListBoxItemLote = painel->LinhaLote;
+    ListBoxItemEnderecamento = painel->LinhaEndereco;
     RecPedidoxItem = painel->RecPedidoxItem;
-    LayCompoeLoteValidade = painel->LayCompoeLoteValidade;
+    LayCompoeLoteValidade = painel->LinhaValidade;
     EdProduto = painel->EdProduto;
     EdControle = painel->EdControle;
     EdParceiro = painel->EdParceiro;
     EdLote = painel->EdLote;
     EdQtde = painel->EdQtde;
     EdUnidade = painel->EdUnidade;
-    EdDtVcto = painel->EdDtVcto;
+    EdDtVcto = painel->EdDtVctoTexto;
     EdEnderecamento = painel->EdEnderecamento;
     LbPedidoxItem = painel->LbPedidoxItem;
     QtdTotal = painel->QtdTotal;
     LbEnderecamentoDescrResumida = painel->LbEnderecamentoDescrResumida;
     BtBuscaLoteSerie = painel->BtBuscaLoteSerie;
-    BtConfirmarLote = painel->BtConfirmarLote;
+    BtConfirmarLote = painel->BtConfirmar;
+    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
+    EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
 
-    aoClicar(painel->BtVoltarCompoeLote, &TFrmSeparacaoComum::BtVoltarCompoeLoteClick);
+    aoClicar(painel->BtVoltar, &TFrmSeparacaoComum::BtVoltarCompoeLoteClick);
     aoClicar(BtConfirmarLote, &TFrmSeparacaoComum::ConfirmarLote);
     aoClicar(BtBuscaLoteSerie, &TFrmSeparacaoComum::BtBuscaLoteSerieClick);
     aoClicar(painel->BtBuscarEnderecos, &TFrmSeparacaoComum::BtBuscarEnderecosClick);
@@ -252,9 +256,7 @@ void TFrmSeparacaoComum::CompoeLote(bool AOcorrencia)
         AtualizaQtdTotal();
     }
     RecCompoeLoteHeader->setProperty("ocorrencia", AOcorrencia);
-    RecCompoeLoteHeader->style()->unpolish(RecCompoeLoteHeader);
-    RecCompoeLoteHeader->style()->polish(RecCompoeLoteHeader);
-    BtCompoeloteAdvertencia->setVisible(AOcorrencia);
+    painelLote_->MostraCorte(AOcorrencia);
     QtdTotal->show();
     TbcSeparacao->setCurrentWidget(TbProduto);
     LayCompoeLote->setGeometry(TbProduto->rect());

@@ -18,94 +18,29 @@ namespace armazenagem {
 using namespace armazenagemui;
 using telaui::named;
 
-TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela) : QWidget(parent)
+TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela)
+    : TPainelLote(parent, OpcoesDe(Variante::Armazenagem))
 {
-    setObjectName(QStringLiteral("LayCompoeLote"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#LayCompoeLote { background: white; }"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    BtCompoeloteVoltar = botao(this, QStringLiteral("‹"), "BtCompoeloteVoltar");
-    auto* header = cabecalho(this, QString(), BtCompoeloteVoltar, nullptr);
-    LbIDPallet = header->findChildren<QLabel*>().first();
-    LbIDPallet->setObjectName(QStringLiteral("LbIDPallet"));
-    LbIDPallet->setText(QStringLiteral("INFORMAÇÕES"));
-    v->addWidget(header);
+    BtCompoeloteVoltar = BtVoltar;
+    LbIDPallet = Titulo;
+    ListBoxItemControle = LinhaControle;
+    ListBoxItemParceiro = LinhaParceiro;
+    ListBoxItemEnderecamento = LinhaEndereco;
+    BtConfirmarLote = BtConfirmar;
 
-    auto* ListBox1 = named(new QScrollArea(this), "ListBox1");
-    ListBox1->setWidgetResizable(true);
-    ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget;
-    auto* r = new QVBoxLayout(rows);
-    r->setContentsMargins(10, 8, 10, 8);
-    r->setSpacing(8);
-    ListBox1->setWidget(rows);
-    v->addWidget(ListBox1, 1);
-
-    const auto item = [&](const char* name) {
-        auto* w = named(new QWidget(rows), name);
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(2);
-        r->addWidget(w);
-        return w;
-    };
-    auto* atual = item("ListBoxItemEnderecoAtual");
-    LBEnderecoAtual = rotulo(atual, QString(), 16, true, 0xFFB22222, "LBEnderecoAtual");
-    atual->layout()->addWidget(LBEnderecoAtual);
-    auto* produto = item("ListBoxItemProduto");
-    EdProduto = campo(produto, QStringLiteral("Descrição do produto"), "EdProduto", true);
-    produto->layout()->addWidget(EdProduto);
-    ListBoxItemControle = item("ListBoxItemControle");
-    EdControle = campo(ListBoxItemControle, QStringLiteral("Controle"), "EdControle", true);
-    ListBoxItemControle->layout()->addWidget(EdControle);
-    ListBoxItemParceiro = item("ListBoxItemParceiro");
-    EdParceiro = campo(ListBoxItemParceiro, QStringLiteral("Descrição do Parceiro"), "EdParceiro", true);
-    ListBoxItemParceiro->layout()->addWidget(EdParceiro);
-
-    auto* qtde = item("ListBoxItemQtde");
-    RecPedidoxItem = painel(qtde, "RecPedidoxItem");
-    RecPedidoxItem->setStyleSheet(QStringLiteral("#RecPedidoxItem { background: #E8F0EE; border-radius: 6px; }"));
-    auto* rp = new QHBoxLayout(RecPedidoxItem);
-    rp->setContentsMargins(8, 4, 8, 4);
-    rp->addWidget(rotulo(RecPedidoxItem, QStringLiteral("Pedido / Item:"), 15, false, 0xFF3C3C3C));
-    LbPedidoxItem = rotulo(RecPedidoxItem, QString(), 16, true, kVerde, "LbPedidoxItem");
-    rp->addWidget(LbPedidoxItem, 1);
-    qtde->layout()->addWidget(RecPedidoxItem);
-    auto* linhaQtde = new QHBoxLayout;
-    linhaQtde->addWidget(rotulo(qtde, QStringLiteral("Qtde."), 16, true, 0xFF3C3C3C));
-    EdQtde = campo(qtde, QStringLiteral("1"), "EdQtde", false);
+    // Where the pallet stands, above the product.
+    LBEnderecoAtual = rotulo(nullptr, QString(), 16, true, 0xFFB22222, "LBEnderecoAtual");
+    LBEnderecoAtual->setWordWrap(true);
+    AdicionaLinha("ListBoxItemEnderecoAtual", QString(), {LBEnderecoAtual}, LinhaProduto);
+    LBEnderecoAtual->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* pedido = rotulo(RecPedidoxItem, QStringLiteral("Pedido / Item:"), 15, false, 0xFFFFFFFF);
+    static_cast<QVBoxLayout*>(RecPedidoxItem->layout())->insertWidget(0, pedido);
     tela.CampoDeQuantidade(EdQtde);
     tela.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    EdQtde->setFixedWidth(110);
-    EdUnidade = campo(qtde, QStringLiteral("Unidade"), "EdUnidade", true);
-    linhaQtde->addWidget(EdQtde);
-    linhaQtde->addWidget(EdUnidade, 1);
-    static_cast<QVBoxLayout*>(qtde->layout())->addLayout(linhaQtde);
-    QtdTotal = rotulo(qtde, QString(), 15, false, 0xFF3C3C3C, "QtdTotal");
-    qtde->layout()->addWidget(QtdTotal);
-
-    ListBoxItemEnderecamento = item("ListBoxItemEnderecamento");
-    auto* linhaEnd = new QHBoxLayout;
-    EdEnderecamento = campo(ListBoxItemEnderecamento, QStringLiteral("ENDEREÇO"), "EdEnderecamento", false);
+    EdEnderecamento->setPlaceholderText(QStringLiteral("ENDEREÇO"));
     EdEnderecamento->setFont(toolkit::pixelFont(20, true));
     tela.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    BtBuscarEnderecos = botao(ListBoxItemEnderecamento, QStringLiteral("☰"), "BtBuscarEndereços");
-    linhaEnd->addWidget(EdEnderecamento, 1);
-    linhaEnd->addWidget(BtBuscarEnderecos);
-    static_cast<QVBoxLayout*>(ListBoxItemEnderecamento->layout())->addLayout(linhaEnd);
-    LbEnderecamentoDescrResumida = rotulo(ListBoxItemEnderecamento, QStringLiteral("DESCRIÇÃO DO ENDEREÇO"), 17, true,
-                                          kVerde, "LbEnderecamentoDescrResumida");
-    ListBoxItemEnderecamento->layout()->addWidget(LbEnderecamentoDescrResumida);
-
-    auto* confirmar = item("ListBoxItem3");
-    BtConfirmarLote = botao(confirmar, QStringLiteral("CONFIRMAR"), "BtConfirmarLote", 0, 56);
-    BtConfirmarLote->setStyleSheet(QStringLiteral("QPushButton { background: #14483B; color: white; font-size: 20px; "
-                                                  "font-weight: bold; border-radius: 8px; }"));
-    confirmar->layout()->addWidget(BtConfirmarLote);
-    r->addStretch(1);
+    LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
 
     connect(EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Upper case, as the addresses are written, however the text arrives.
@@ -119,10 +54,7 @@ TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela) : QWi
 
 void TPaginaCompoeLote::Limpa()
 {
-    for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdQtde, EdUnidade, EdEnderecamento}) {
-        e->clear();
-        e->setProperty("TagString", QString());
-    }
+    LimpaCampos();
     for (QLabel* l : {QtdTotal, LbEnderecamentoDescrResumida, LBEnderecoAtual, LbPedidoxItem}) {
         l->clear();
         l->setProperty("TagString", QString());

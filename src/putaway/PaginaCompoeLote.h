@@ -4,7 +4,7 @@
 // (product, control, partner, note and item, quantity and unit), where the pallet stands, and the
 // storage address to put it away at.
 
-#include <QWidget>
+#include "shell/PainelLote.h"
 
 #include "putaway/Armazenagem.h"
 
@@ -15,7 +15,7 @@ class TTelaOperacao;
 
 namespace armazenagem {
 
-class TPaginaCompoeLote : public QWidget {
+class TPaginaCompoeLote : public TPainelLote {
     Q_OBJECT
 public:
     // The screen gives the quantity field and the keyboard taps of its fields.
@@ -26,23 +26,13 @@ public:
     // Shows the scan: emptied first, then every row and field as the scan says.
     void Mostra(const TLeituraArmazenagem& l);
 
+    // The rows of the shell panel under the names of this screen.
     QPushButton* BtCompoeloteVoltar = nullptr;
     QLabel* LbIDPallet = nullptr;
     QLabel* LBEnderecoAtual = nullptr;
-    QLineEdit* EdProduto = nullptr;
     QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
     QWidget* ListBoxItemParceiro = nullptr;
-    QLineEdit* EdParceiro = nullptr;
-    QWidget* RecPedidoxItem = nullptr;
-    QLabel* LbPedidoxItem = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QLabel* QtdTotal = nullptr;
     QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QPushButton* BtBuscarEnderecos = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
     QPushButton* BtConfirmarLote = nullptr;
 };
 

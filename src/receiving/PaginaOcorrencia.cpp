@@ -18,6 +18,7 @@
 #include "receiving/ParceiroVC.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/PainelLote.h"
 #include "shell/Temporizador.h"
 #include "shell/TFPrincipal.h"
 #include "shell/lookups/Buscas.h"
@@ -146,32 +147,13 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
 
 namespace {
 
-// One field row of the editor: its caption above the edit.
-QWidget* campo(QWidget* parent, QVBoxLayout* v, const char* nomeLinha, const QString& legenda, QLineEdit*& edit,
-               const char* nomeEdit, const QString& prompt, bool somenteLeitura, QWidget* extra = nullptr)
+// A field of the editor the operator fills from a list.
+QLineEdit* escolha(const char* nome, const QString& prompt)
 {
-    auto* linha = named(new QWidget(parent), nomeLinha);
-    auto* box = new QVBoxLayout(linha);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(2);
-    auto* titulo = new QLabel(legenda, linha);
-    titulo->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
-    box->addWidget(titulo);
-    auto* row = new QHBoxLayout;
-    edit = named(new QLineEdit(linha), nomeEdit);
-    edit->setPlaceholderText(prompt);
-    edit->setReadOnly(somenteLeitura);
-    edit->setMinimumHeight(40);
-    edit->setStyleSheet(QStringLiteral("background: white; border-radius: 6px; font-size: 15px; padding: 0 6px;"));
-    row->addWidget(edit, 1);
-    if (extra) {
-        extra->setParent(linha);
-        extra->setFixedSize(80, 40);
-        row->addWidget(extra);
-    }
-    box->addLayout(row);
-    v->addWidget(linha);
-    return linha;
+    auto* e = named(new QLineEdit, nome);
+    e->setPlaceholderText(prompt);
+    e->setReadOnly(true);
+    return e;
 }
 
 }  // namespace
@@ -230,45 +212,27 @@ QWidget* TFEntrada::BuildOcorrencia()
     });
 
     // Editor.
-    QVBoxLayout* e = novaPagina(TbcOcorrencia, "TbOcoEdicao", TbOcoEdicao);
-    auto* voltarEd = botao(nullptr, "Rectangle35", QStringLiteral("‹"));
-    auto* tituloEd = rotulo(nullptr, "LbOcorrenciaTitulo", 18, true);
-    tituloEd->setText(QStringLiteral("NOVA OCORRÊNCIA"));
-    tituloEd->setAlignment(Qt::AlignCenter);
-    e->addWidget(cabecalho(TbOcoEdicao, "RecCabecalhoOcoEdicao", voltarEd, tituloEd, nullptr));
-    campo(TbOcoEdicao, e, "LbiOcorrenciaProduto", QStringLiteral("Produto"), EdOcorrenciaProduto, "EdOcorrenciaProduto",
-          QStringLiteral("Descrição do produto"), true);
-    LbiOcorrenciaControle = campo(TbOcoEdicao, e, "LbiOcorrenciaControle", QStringLiteral("Controle"), EdOcorrenciaControle,
-                                  "EdOcorrenciaControle", QStringLiteral("Controle"), true);
-    auto* buscaLote = botao(nullptr, "Button1", QStringLiteral("BUSCAR"));
-    LbiOcorrenciaLote = campo(TbOcoEdicao, e, "LbiOcorrenciaLote", QStringLiteral("Lote"), EdOcorrenciaLote,
-                              "EdOcorrenciaLote", QStringLiteral("Informe o lote"), false, buscaLote);
-    auto* qtd = new QHBoxLayout;
-    auto* colQtd = new QVBoxLayout;
-    auto* colUn = new QVBoxLayout;
-    qtd->addLayout(colQtd, 1);
-    qtd->addLayout(colUn, 1);
-    e->addLayout(qtd);
-    campo(TbOcoEdicao, colQtd, "LbiOcorrenciaQtde", QStringLiteral("Quantidade"), EdQtdeOcorrenciaUnidade,
-          "EdQtdeOcorrenciaUnidade", QStringLiteral("1"), false);
+    auto* editor = new TPainelLote(TbcOcorrencia, TPainelLote::OpcoesDe(TPainelLote::Variante::Ocorrencia));
+    TbcOcorrencia->addWidget(editor);
+    TbOcoEdicao = editor;
+    EdOcorrenciaProduto = editor->EdProduto;
+    LbiOcorrenciaControle = editor->LinhaControle;
+    EdOcorrenciaControle = editor->EdControle;
+    LbiOcorrenciaLote = editor->LinhaLote;
+    EdOcorrenciaLote = editor->EdLote;
+    QPushButton* buscaLote = editor->BtBuscaLoteSerie;
+    EdQtdeOcorrenciaUnidade = editor->EdQtde;
     CampoDeQuantidade(EdQtdeOcorrenciaUnidade);
-    campo(TbOcoEdicao, colUn, "LbiOcorrenciaUnidade", QStringLiteral("Unidade"), EdOcorrenciaUnidade,
-          "EdOcorrenciaUnidade", QString(), true);
-    LbOcorrenciaQtdTotal = rotulo(TbOcoEdicao, "LbOcorrenciaQtdTotal", 15, true);
-    LbOcorrenciaQtdTotal->setStyleSheet(QStringLiteral("color: white;"));
-    LbOcorrenciaQtdTotal->setAlignment(Qt::AlignRight);
-    e->addWidget(LbOcorrenciaQtdTotal);
-    campo(TbOcoEdicao, e, "LbiOcorrenciaMotivo", QStringLiteral("Motivo"), EdOcorrenciaMotivo, "EdOcorrenciaMotivo",
-          QStringLiteral("MOTIVO DA OCORRÊNCIA"), true);
-    campo(TbOcoEdicao, e, "LbiOcorrenciaAcao", QStringLiteral("Ação"), EdOcorrenciaAcao, "EdOcorrenciaAcao",
-          QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"), true);
-    LbiOcorrenciaParceiro = campo(TbOcoEdicao, e, "LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), EdOcorrenciaParceiro,
-                                  "EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"), true);
-    e->addStretch(1);
-    auto* salvar = botao(nullptr, "BtSalvaOcorrencia", QStringLiteral("CONFIRMAR"));
-    e->addWidget(rodape(TbOcoEdicao, salvar));
-    connect(salvar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
-    connect(voltarEd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
+    EdOcorrenciaUnidade = editor->EdUnidade;
+    LbOcorrenciaQtdTotal = editor->QtdTotal;
+    EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
+    editor->AdicionaLinha("LbiOcorrenciaMotivo", QStringLiteral("Motivo"), {EdOcorrenciaMotivo});
+    EdOcorrenciaAcao = escolha("EdOcorrenciaAcao", QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"));
+    editor->AdicionaLinha("LbiOcorrenciaAcao", QStringLiteral("Ação"), {EdOcorrenciaAcao});
+    EdOcorrenciaParceiro = escolha("EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"));
+    LbiOcorrenciaParceiro = editor->AdicionaLinha("LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), {EdOcorrenciaParceiro});
+    connect(editor, &TPainelLote::confirmar, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
+    connect(editor, &TPainelLote::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
 
     for (QLineEdit* ed : {EdOcorrenciaProduto, EdOcorrenciaControle, EdOcorrenciaUnidade, EdOcorrenciaMotivo,
                           EdOcorrenciaAcao, EdOcorrenciaParceiro}) {

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
@@ -37,25 +39,6 @@ namespace {
 
 enum QualBusca { AbreProduto, AbreControle, AbreLote, AbreUnidade };
 
-const char* const kStyle = R"(
-#LayCompoeLote { background: #F2F2F8; }
-#LayCompoeLote QFrame#RecTituloCompoeLote { background: #14483B; border-radius: 10px; }
-#LayCompoeLote QFrame#RecTituloCompoeLote QLabel { color: white; font-size: 16px; font-weight: bold; }
-#LayCompoeLote QPushButton#BtVoltarCompoeLote { background: transparent; border: none; color: white;
-              font-size: 30px; font-weight: bold; }
-#LayCompoeLote QLabel[rotulo="true"] { color: #3C3C3C; font-size: 12px; }
-#LayCompoeLote QLineEdit { background: white; border: 1px solid #A9A9A9; border-radius: 6px; font-size: 16px;
-              min-height: 36px; padding: 0 6px; }
-#LayCompoeLote QLineEdit:read-only { background: #FAFAFA; }
-#LayCompoeLote QLineEdit:disabled { color: #808080; background: #EBEBEB; }
-#LayCompoeLote QDateEdit { min-height: 36px; font-size: 16px; }
-#LayCompoeLote QLabel#QtdTotal { color: #20B2AA; font-size: 15px; font-weight: bold; }
-#LayCompoeLote QPushButton#BtConfirmarLote { background: #22AF70; color: white; border-radius: 8px;
-              font-size: 18px; font-weight: bold; min-height: 52px; }
-#LayCompoeLote QPushButton#BtBuscaLoteSerie { background: #3C3C3C; color: white; border-radius: 6px;
-              min-height: 36px; min-width: 44px; font-size: 18px; }
-)";
-
 using telaui::named;
 
 QString q(const std::string& text)
@@ -68,44 +51,11 @@ std::string s(const QString& text)
     return text.toStdString();
 }
 
-// A labelled row of the panel's column.
-QWidget* linha(QWidget* parent, const char* name, const QString& rotulo, std::initializer_list<QWidget*> campos)
+// A field the operator taps to pick a value from a lookup; it never takes the focus.
+void escolhaPorToque(QLineEdit* e)
 {
-    auto* box = named(new QWidget(parent), name);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    if (!rotulo.isEmpty()) {
-        auto* l = new QLabel(rotulo, box);
-        l->setProperty("rotulo", true);
-        v->addWidget(l);
-    }
-    auto* h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget* c : campos) {
-        c->setParent(box);
-        h->addWidget(c, qobject_cast<QPushButton*>(c) ? 0 : 1);
-    }
-    v->addLayout(h);
-    return box;
-}
-
-QLineEdit* campo(const char* name, const QString& prompt, bool digitos)
-{
-    auto* e = named(new QLineEdit, name);
-    e->setPlaceholderText(prompt);
-    if (digitos)
-        e->setInputMethodHints(Qt::ImhDigitsOnly);
-    return e;
-}
-
-QLineEdit* somenteLeitura(const char* name, const QString& prompt)
-{
-    QLineEdit* e = campo(name, prompt, false);
-    e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->setCursor(Qt::PointingHandCursor);
-    return e;
 }
 
 // Code updates of a control: its typing and validation handlers see atualizando_ and ignore them.
@@ -130,11 +80,8 @@ void setRow(QWidget* row, bool visivel, QWidget* edit)
 }  // namespace
 
 TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina)
-    : QFrame(pagina), tela_(tela), estado_(estado)
+    : TPainelLote(pagina, OpcoesDe(Variante::Recebimento)), tela_(tela), estado_(estado)
 {
-    setObjectName(QStringLiteral("LayCompoeLote"));
-    setStyleSheet(QString::fromLatin1(kStyle));
-    setAttribute(Qt::WA_StyledBackground);
     Build();
     pagina->installEventFilter(this);
     setGeometry(pagina->rect());
@@ -145,91 +92,43 @@ TPainelCompoeLote::~TPainelCompoeLote() = default;
 
 void TPainelCompoeLote::Build()
 {
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
-
-    auto* titulo = named(new QFrame(this), "RecTituloCompoeLote");
-    titulo->setMinimumHeight(56);
-    auto* th = new QHBoxLayout(titulo);
-    th->setContentsMargins(6, 2, 6, 2);
-    auto* voltar = named(new QPushButton(QStringLiteral("‹"), titulo), "BtVoltarCompoeLote");
-    voltar->setFocusPolicy(Qt::NoFocus);
-    voltar->setFixedSize(48, 48);
-    th->addWidget(voltar);
-    LbIdPalletCodBarra = named(new QLabel(titulo), "LbIdPalletCodBarra");
-    LbIdPalletCodBarra->setAlignment(Qt::AlignCenter);
-    th->addWidget(LbIdPalletCodBarra, 1);
-    auto* blank = new QWidget(titulo);
-    blank->setFixedSize(48, 48);
-    th->addWidget(blank);
-    v->addWidget(titulo);
-    connect(voltar, &QPushButton::clicked, this, [this] {
+    LbIdPalletCodBarra = Titulo;
+    connect(this, &TPainelLote::voltar, this, [this] {
         hide();
         if (Voltou)
             Voltou();
     });
-
-    scroll_ = named(new QScrollArea(this), "VertScrollCompoeLote");
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* corpo = new QWidget;
-    corpo->setObjectName(QStringLiteral("CorpoCompoeLote"));
-    auto* c = new QVBoxLayout(corpo);
-    c->setContentsMargins(2, 2, 2, 2);
-    c->setSpacing(8);
-
-    EdDescrProd = somenteLeitura("EdDescrProd", QStringLiteral("Descrição do produto"));
-    c->addWidget(linha(corpo, "ListBoxItemProduto", QStringLiteral("Produto"), {EdDescrProd}));
-    EdControle = somenteLeitura("EdControle", QStringLiteral("Controle"));
-    ListBoxItemControle = linha(corpo, "ListBoxItemControle", QStringLiteral("Controle"), {EdControle});
-    c->addWidget(ListBoxItemControle);
-    EdLote = campo("EdLote", QStringLiteral("Informe o lote"), false);
-    BtBuscaLoteSerie = named(new QPushButton(QStringLiteral("⌕")), "BtBuscaLoteSerie");
-    BtBuscaLoteSerie->setFocusPolicy(Qt::NoFocus);
-    ListBoxItemLote = linha(corpo, "ListBoxItemLote", QStringLiteral("Lote / Série"), {EdLote, BtBuscaLoteSerie});
-    c->addWidget(ListBoxItemLote);
-    EdUnidade = somenteLeitura("EdUnidade", QStringLiteral("Unidade"));
-    c->addWidget(linha(corpo, "ListBoxItemUnidade", QStringLiteral("Unidade"), {EdUnidade}));
-    EdDtVcto = named(new toolkit::TCampoData, "EdDtVcto");
+    EdDescrProd = EdProduto;
+    ListBoxItemControle = LinhaControle;
+    ListBoxItemLote = LinhaLote;
+    for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade})
+        escolhaPorToque(e);
+    LayCompoeLoteValidade = LinhaValidade;
+    EdDtVcto = EdDtVctoData;
     tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
     CbDtVcto->setMinimumHeight(44);
     CbDtVcto->setStyleSheet(QStringLiteral("QCheckBox { font-size: 16px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
-    LayCompoeLoteValidade = linha(corpo, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto, CbDtVcto});
-    c->addWidget(LayCompoeLoteValidade);
-    EdLastro = campo("EdLastro", QStringLiteral("1"), true);
-    EdCamadas = campo("EdCamadas", QStringLiteral("1"), true);
-    LayLastroCamada = named(new QWidget(corpo), "LayLastroCamada");
+    AdicionaNaLinha(LayCompoeLoteValidade, CbDtVcto);
+    EdLastro = named(new QLineEdit, "EdLastro");
+    EdCamadas = named(new QLineEdit, "EdCamadas");
+    LayLastroCamada = named(new QWidget, "LayLastroCamada");
     {
         auto* h = new QHBoxLayout(LayLastroCamada);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(linha(LayLastroCamada, "ListBoxItemLastro", QStringLiteral("Lastro"), {EdLastro}));
-        h->addWidget(linha(LayLastroCamada, "ListBoxItemCamadas", QStringLiteral("Camadas"), {EdCamadas}));
+        for (auto [nome, titulo, e] : {std::tuple{"ListBoxItemLastro", QStringLiteral("Lastro"), EdLastro},
+                                       std::tuple{"ListBoxItemCamadas", QStringLiteral("Camadas"), EdCamadas}}) {
+            e->setPlaceholderText(QStringLiteral("1"));
+            e->setInputMethodHints(Qt::ImhDigitsOnly);
+            h->addWidget(telaui::linhaPainel(LayLastroCamada, nome, titulo, {e}));
+        }
     }
-    c->addWidget(LayLastroCamada);
-    EdQtde = campo("EdQtde", QStringLiteral("1"), true);
-    LayQtde = linha(corpo, "LayQtde", QStringLiteral("Qtde."), {EdQtde});
-    c->addWidget(LayQtde);
-    QtdTotal = named(new QLabel(corpo), "QtdTotal");
-    QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c->addWidget(QtdTotal);
-    EdEnderecamento = campo("EdEnderecamento", QStringLiteral("Endereço de armazenagem"), false);
+    AdicionaWidget(LayLastroCamada, LinhaQtde);
+    LayQtde = LinhaQtde;
     // Addresses hold letters ("A01-R05-N01").
     tela_.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    ListBoxItemEnderecamento =
-        linha(corpo, "ListBoxItemEnderecamento", QStringLiteral("Endereçamento"), {EdEnderecamento});
-    LbEnderecamentoDescrResumida = named(new QLabel(ListBoxItemEnderecamento), "LbEnderecamentoDescrResumida");
-    ListBoxItemEnderecamento->layout()->addWidget(LbEnderecamentoDescrResumida);
-    c->addWidget(ListBoxItemEnderecamento);
-    c->addStretch(1);
-    scroll_->setWidget(corpo);
-    v->addWidget(scroll_, 1);
-
-    BtConfirmarLote = named(new QPushButton(QStringLiteral("CONFIRMAR"), this), "BtConfirmarLote");
-    BtConfirmarLote->setFocusPolicy(Qt::NoFocus);
-    v->addWidget(BtConfirmarLote);
+    ListBoxItemEnderecamento = LinhaEndereco;
+    BtConfirmarLote = BtConfirmar;
 
     LayBusca = named(new QWidget(this), "LayBusca");
     LayBusca->hide();
@@ -269,7 +168,7 @@ void TPainelCompoeLote::Build()
             item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
     connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AbreBusca(AbreLote); }); });
-    connect(BtConfirmarLote, &QPushButton::clicked, this, guarded(&TPainelCompoeLote::ConfirmarLote));
+    connect(this, &TPainelLote::confirmar, this, guarded(&TPainelCompoeLote::ConfirmarLote));
 }
 
 bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
@@ -294,12 +193,12 @@ bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(tela_.teclado);
     }
-    return QFrame::eventFilter(watched, event);
+    return TPainelLote::eventFilter(watched, event);
 }
 
 void TPainelCompoeLote::resizeEvent(QResizeEvent* event)
 {
-    QFrame::resizeEvent(event);
+    TPainelLote::resizeEvent(event);
     LayBusca->setGeometry(rect());
 }
 
@@ -501,7 +400,7 @@ bool TPainelCompoeLote::Disponivel(QWidget* linha, QLineEdit* campo) const
 void TPainelCompoeLote::Foca(QWidget* campo)
 {
     CustomSetFocus(campo, false);
-    scroll_->ensureWidgetVisible(campo);
+    MostraCampo(campo);
 }
 
 void TPainelCompoeLote::EnterLastro()

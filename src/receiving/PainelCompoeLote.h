@@ -5,7 +5,7 @@
 // validity, lastro/camadas and quantity, and stores one counted item on the current pallet. The rules
 // are the counting service's (ConferenciaItens.h); the panel only shows and reacts.
 
-#include <QFrame>
+#include "shell/PainelLote.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class TFPrincipal;
 class TTelaOperacao;
 
@@ -25,7 +24,7 @@ namespace receiving {
 struct Estado;
 }
 
-class TPainelCompoeLote : public QFrame {
+class TPainelCompoeLote : public TPainelLote {
     Q_OBJECT
 public:
     // Built hidden over the page (it follows the page's size); the screen gives its keyboard holder and
@@ -74,16 +73,11 @@ private:
     receiving::TProdutoContado item_;
     bool atualizando_ = false;
 
+    // The rows of the shell panel under the names of this screen.
     QLabel* LbIdPalletCodBarra = nullptr;
-    QScrollArea* scroll_ = nullptr;
     QLineEdit* EdDescrProd = nullptr;
     QWidget* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
     QWidget* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QLabel* QtdTotal = nullptr;
     QWidget* LayCompoeLoteValidade = nullptr;
     QDateEdit* EdDtVcto = nullptr;
     QCheckBox* CbDtVcto = nullptr;
@@ -91,10 +85,7 @@ private:
     QLineEdit* EdLastro = nullptr;
     QLineEdit* EdCamadas = nullptr;
     QWidget* LayQtde = nullptr;
-    QLineEdit* EdQtde = nullptr;
     QWidget* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
     QPushButton* BtConfirmarLote = nullptr;
     QWidget* LayBusca = nullptr;
 };

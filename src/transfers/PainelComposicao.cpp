@@ -36,117 +36,52 @@ using ui::s;
 
 TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
                                      QWidget* layBusca, const QTimer* timerCodBarras)
-    : QScrollArea(parent), tela_(tela), v_(variante), LayBusca(layBusca), TimerCodBarras(timerCodBarras)
+    : TPainelLote(parent, OpcoesDe(Variante::Transferencia)), tela_(tela), v_(variante), LayBusca(layBusca),
+      TimerCodBarras(timerCodBarras)
 {
-    setObjectName(QStringLiteral("LayCompoeLote"));
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* conteudo = named(new QWidget, "LayCompoeLoteConteudo");
-    auto* v = new QVBoxLayout(conteudo);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
+    LbIdPalletCodBarra = Titulo;
+    connect(this, &TPainelLote::voltar, this, [this] { RunGuarded(&tela_, [this] { FechaComposicaoLote(); }); });
 
-    auto* voltar = botao(nullptr, "BtVoltarCompoeLote", QStringLiteral("‹"));
-    LbIdPalletCodBarra = rotulo(nullptr, "LbIdPalletCodBarra", 18, true);
-    v->addWidget(ui::cabecalho(conteudo, "RecCabecalhoCompoeLote", voltar, LbIdPalletCodBarra, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { FechaComposicaoLote(); }); });
-
-    // A lookup row takes its tap (it opens the row's lookup); what was chosen there reloads the item.
-    auto linha = [this, conteudo](const char* nome, const char* nomeEdit, const QString& prompt, QLineEdit*& edit,
-                                  bool busca) {
-        QFrame* f = ui::linhaRotulada(conteudo, nome, nomeEdit, prompt, edit, busca);
-        if (busca) {
-            f->installEventFilter(this);
-            QLineEdit* e = edit;
-            connect(edit, &QLineEdit::textChanged, this, [this, e] { RunGuarded(&tela_, [this, e] { ValidaPainel(e); }); });
-        }
-        return f;
-    };
-    ListBoxItemProduto = linha("ListBoxItemProduto", "EdDescrProd", QStringLiteral("Descrição do produto"), EdDescrProd, true);
-    v->addWidget(ListBoxItemProduto);
-    ListBoxItemControle = linha("ListBoxItemControle", "EdControle", QStringLiteral("Controle"), EdControle, true);
-    v->addWidget(ListBoxItemControle);
-    ListBoxItemLote = linha("ListBoxItemLote", "EdLote", QStringLiteral("Informe o lote"), EdLote, false);
-    v->addWidget(ListBoxItemLote);
-
-    auto* unidadeQtde = new QWidget(conteudo);
-    auto* uq = new QHBoxLayout(unidadeQtde);
-    uq->setContentsMargins(0, 0, 0, 0);
-    uq->setSpacing(6);
-    ListBoxItemUnidade = linha("ListBoxItemUnidade", "EdUnidade", QStringLiteral("Unidade"), EdUnidade, true);
-    ListBoxItemUnidade->setParent(unidadeQtde);
-    uq->addWidget(ListBoxItemUnidade, 3);
-    LayQtde = named(new QFrame(unidadeQtde), "LayQtde");
-    LayQtde->setProperty("linha", true);
-    LayQtde->setFixedHeight(48);
-    auto* ql = new QVBoxLayout(LayQtde);
-    ql->setContentsMargins(8, 2, 8, 2);
-    ql->setSpacing(0);
-    auto* lbQtde = new QLabel(QStringLiteral("Qtde."), LayQtde);
-    lbQtde->setStyleSheet(ui::RotuloDoPainel());
-    ql->addWidget(lbQtde);
-    EdQtde = named(new QLineEdit(LayQtde), "EdQtde");
-    EdQtde->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 18px; font-weight: bold;"));
+    EdDescrProd = EdProduto;
+    ListBoxItemProduto = LinhaProduto;
+    ListBoxItemControle = LinhaControle;
+    ListBoxItemLote = LinhaLote;
+    LayQtde = LinhaQtde;
+    ListBoxItemUnidade = EdUnidade;
+    // A lookup field takes no tap of its own: its row does (it opens the row's lookup); what was chosen
+    // there reloads the item.
+    for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade}) {
+        e->setFocusPolicy(Qt::NoFocus);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { RunGuarded(&tela_, [this, e] { ValidaPainel(e); }); });
+    }
+    for (QLineEdit* e : {EdDescrProd, EdControle})
+        e->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* w : {ListBoxItemProduto, ListBoxItemControle, ListBoxItemUnidade}) {
+        w->setCursor(Qt::PointingHandCursor);
+        w->installEventFilter(this);
+    }
     EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tela_.CampoDeQuantidade(EdQtde);
     EdQtde->installEventFilter(this);
-    ql->addWidget(EdQtde);
-    uq->addWidget(LayQtde, 2);
-    v->addWidget(unidadeQtde);
     connect(EdQtde, &QLineEdit::textChanged, this, [this] {
         if (!escritas_.Em(EdQtde))
             RunGuarded(&tela_, [this] { AtualizaQtdTotal(); });
     });
     connect(EdQtde, &QLineEdit::returnPressed, this, &TPainelComposicao::confirmar);
 
-    LayCompoeLoteValidade = named(new QFrame(conteudo), "LayCompoeLoteValidade");
-    auto* val = new QHBoxLayout(LayCompoeLoteValidade);
-    val->setContentsMargins(0, 0, 0, 0);
-    auto* lbVal = new QLabel(QStringLiteral("Validade"), LayCompoeLoteValidade);
-    lbVal->setStyleSheet(ui::RotuloDoPainel());
-    val->addWidget(lbVal);
-    EdDtVcto = named(new toolkit::TCampoData(LayCompoeLoteValidade), "EdDtVcto");
+    LayCompoeLoteValidade = LinhaValidade;
+    EdDtVcto = EdDtVctoData;
     tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
-    EdDtVcto->setStyleSheet(QStringLiteral("border: 1px solid #B0B0B0; background: white; color: #14483B; font-size: 16px;"));
-    val->addWidget(EdDtVcto, 1);
-    v->addWidget(LayCompoeLoteValidade);
-    QtdTotal = rotulo(conteudo, "QtdTotal", 18, true);
-    QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    v->addWidget(QtdTotal);
 
-    ListBoxItemEnderecamento = named(new QFrame(conteudo), "ListBoxItemEnderecamento");
-    ListBoxItemEnderecamento->setProperty("linha", true);
-    auto* en = new QGridLayout(ListBoxItemEnderecamento);
-    en->setContentsMargins(8, 2, 4, 2);
-    EdEnderecamento = named(new QLineEdit(ListBoxItemEnderecamento), "EdEnderecamento");
-    EdEnderecamento->setPlaceholderText(QStringLiteral("Endereço de armazenagem"));
+    ListBoxItemEnderecamento = LinhaEndereco;
     EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
     EdEnderecamento->installEventFilter(this);
-    en->addWidget(EdEnderecamento, 0, 0);
-    LbEnderecamentoDescrResumida = named(new QLabel(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"), ListBoxItemEnderecamento),
-                                         "LbEnderecamentoDescrResumida");
-    LbEnderecamentoDescrResumida->setWordWrap(true);
-    LbEnderecamentoDescrResumida->setStyleSheet(ui::RotuloDoPainel());
-    EdEnderecamento->setStyleSheet(ui::DentroDoPainel() + QStringLiteral("font-size: 16px;"));
-    en->addWidget(LbEnderecamentoDescrResumida, 1, 0);
-    auto* buscar = botao(ListBoxItemEnderecamento, "BtBuscarEndereços", QStringLiteral("Buscar"));
-    buscar->setFixedSize(90, 44);
-    buscar->setStyleSheet(QStringLiteral("background: #14483B; color: white; border: none; border-radius: 8px; "
-                                         "font-size: 14px; font-weight: bold;"));
-    en->addWidget(buscar, 0, 1, 2, 1);
-    v->addWidget(ListBoxItemEnderecamento);
+    LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
     connect(EdEnderecamento, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(&tela_, [this] { EdEnderecamentoValidate(); }); });
     // With the panel open the storage address is read into it.
     tela_.RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento);
-    connect(buscar, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
-
-    auto* confirmarBt = botao(conteudo, "BtConfirmarLote", QStringLiteral("CONFIRMAR"));
-    confirmarBt->setMinimumHeight(52);
-    v->addWidget(confirmarBt);
-    connect(confirmarBt, &QPushButton::clicked, this, &TPainelComposicao::confirmar);
-    v->addStretch(1);
-    setWidget(conteudo);
+    connect(BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
 
     TimerEndereco = telaui::timerUnico(this, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
         const QString codigo = EdEnderecamento->text().trimmed();
@@ -179,7 +114,7 @@ bool TPainelComposicao::eventFilter(QObject* watched, QEvent* event)
                              QStringLiteral("Endereço de armazenagem"), 0);
         }
     }
-    return QScrollArea::eventFilter(watched, event);
+    return TPainelLote::eventFilter(watched, event);
 }
 
 void TPainelComposicao::LimpaComposicaoLote()

@@ -5,7 +5,7 @@
 // It holds the item being composed; the screen stores it on confirmation. Its lookups open in the
 // screen's lookup area.
 
-#include <QScrollArea>
+#include "shell/PainelLote.h"
 
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereComposicao.h"
@@ -20,7 +20,7 @@ class TTelaOperacao;
 
 namespace transfers {
 
-class TPainelComposicao : public QScrollArea {
+class TPainelComposicao : public TPainelLote {
     Q_OBJECT
 public:
     // layBusca: where the lookups open; timerCodBarras: a scan on its way (the address row then waits).
@@ -38,28 +38,20 @@ public:
 
     const TProdutoContado& Item() const { return item_; }
 
+    // The rows of the shell panel under the names of this screen.
     QLabel* LbIdPalletCodBarra = nullptr;
-    QFrame* ListBoxItemProduto = nullptr;
+    QWidget* ListBoxItemProduto = nullptr;
     QLineEdit* EdDescrProd = nullptr;
-    QFrame* ListBoxItemControle = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QFrame* ListBoxItemLote = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QFrame* ListBoxItemUnidade = nullptr;
-    QLineEdit* EdUnidade = nullptr;
+    QWidget* ListBoxItemControle = nullptr;
+    QWidget* ListBoxItemLote = nullptr;
+    QWidget* ListBoxItemUnidade = nullptr;  // the unit field: its tap opens the units
     QWidget* LayQtde = nullptr;
-    QLineEdit* EdQtde = nullptr;
     QWidget* LayCompoeLoteValidade = nullptr;
     QDateEdit* EdDtVcto = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QFrame* ListBoxItemEnderecamento = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
+    QWidget* ListBoxItemEnderecamento = nullptr;
     QTimer* TimerEndereco = nullptr;
 
 signals:
-    // "CONFIRMAR" or Enter in the quantity.
-    void confirmar();
     // The back button: the panel closed without storing.
     void fechado();
     // "Buscar": the suggested addresses of the item.

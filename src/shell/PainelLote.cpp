@@ -1,0 +1,465 @@
+#include "shell/PainelLote.h"
+
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
+
+#include "shell/TelaUi.h"
+#include "toolkit/CampoData.h"
+#include "toolkit/Toque.h"
+
+using telaui::named;
+
+namespace painellote {
+
+namespace {
+
+// The room a line edit keeps around its text: the frame, the style sheet's padding and the text margins.
+int margemDoTexto(const QLineEdit* e)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    const QMargins m = e->textMargins();
+    return e->width() - r.width() + m.left() + m.right() + 4;
+}
+
+}  // namespace
+
+TCampoTextoLongo::TCampoTextoLongo(QWidget* parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+}
+
+int TCampoTextoLongo::LarguraDoTexto() const
+{
+    return std::max(0, width() - margemDoTexto(this));
+}
+
+QString TCampoTextoLongo::TextoVisivel() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, LarguraDoTexto());
+}
+
+void TCampoTextoLongo::paintEvent(QPaintEvent* event)
+{
+    const QString inteiro = text();
+    const QString visivel = TextoVisivel();
+    if (visivel == inteiro || hasFocus()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The frame as the style draws it, then the start of the text ended with "…".
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    r = r.marginsRemoved(textMargins());
+    r.adjust(2, 0, -2, 0);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, visivel);
+}
+
+TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, const char* nomeUnidade, QWidget* antes)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CampoQtdeUnidade"));
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    if (antes) {
+        antes->setParent(this);
+        h->addWidget(antes);
+    }
+    qtde_ = named(new QLineEdit(this), nomeQtde);
+    qtde_->setPlaceholderText(QStringLiteral("1"));
+    qtde_->setInputMethodHints(Qt::ImhDigitsOnly);
+    qtde_->setMinimumWidth(90);
+    unidade_ = named(new TCampoTextoLongo(this), nomeUnidade);
+    unidade_->setPlaceholderText(QStringLiteral("Unidade"));
+    unidade_->setCursor(Qt::PointingHandCursor);
+    h->addWidget(qtde_, 2);
+    h->addWidget(unidade_, 3);
+}
+
+}  // namespace painellote
+
+namespace {
+
+// The panel's own look, scoped to it; the screen's sheet does not reach inside.
+QString estilo(const QString& nome, bool camada)
+{
+    QString s = QStringLiteral(R"(
+#@ { background: %1; }
+#@ QWidget[caixaLote="true"] { background: white; border-radius: 12px; }
+#@ QWidget[caixaLote="true"] QScrollArea, #@ QWidget[corpoLote="true"] { background: transparent; }
+#@ QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
+#@ QFrame[bandaLote="true"][corte="true"] { background: #FF4500; }
+#@ QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
+#@ QFrame[bandaLote="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+              font-weight: bold; padding: 0; }
+#@ QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
+#@ QLineEdit { border: 1px solid #8A949E; border-radius: 6px; padding: 4px; font-size: 16px; background: white;
+              color: black; min-height: 30px; }
+#@ QLineEdit:read-only { background: #F1F3F7; }
+#@ QLineEdit:disabled { background: #E4E7EC; color: #4A5560; }
+#@ QDateEdit { min-height: 36px; font-size: 16px; }
+#@ QPushButton[acaoLote="true"] { background: #14483B; color: white; border: none; border-radius: 8px;
+              font-size: 15px; font-weight: bold; padding: 0 10px; }
+#@ QPushButton[acaoLote="true"]:disabled { background: #5E6E6A; color: #F0F0F0; }
+#@ QPushButton[confirmaLote="true"] { background: #22AF70; color: #0B1F16; border: none; border-radius: 8px;
+              font-size: 18px; font-weight: bold; }
+#@ QWidget#RecPedidoxItem { background: #14483B; border-radius: 6px; }
+#@ QWidget#RecPedidoxItem QLabel { color: white; font-weight: bold; font-size: 13px; }
+#@ QLabel[totalLote="true"] { color: #14483B; font-size: 15px; font-weight: bold; }
+)")
+                    .arg(camada ? QStringLiteral("rgba(0, 0, 0, 120)") : QStringLiteral("#F2F2F8"));
+    return s.replace(QLatin1Char('@'), nome);
+}
+
+QLineEdit* campo(const char* nome, const QString& prompt, bool somenteLeitura)
+{
+    auto* e = named(new QLineEdit, nome);
+    e->setPlaceholderText(prompt);
+    e->setReadOnly(somenteLeitura);
+    return e;
+}
+
+QPushButton* acao(const char* nome, const QString& texto)
+{
+    QPushButton* b = telaui::botao(nullptr, nome, texto);
+    b->setProperty("acaoLote", true);
+    b->setMinimumSize(telaui::kAlvoDeToque, 44);
+    return b;
+}
+
+}  // namespace
+
+TPainelLote::Opcoes TPainelLote::OpcoesDe(Variante variante)
+{
+    using namespace painellote;
+    Opcoes o;
+    switch (variante) {
+    case Variante::Recebimento:
+        o.linhas = Produto | Controle | Lote | BuscaLote | Quantidade | Validade | Total | Endereco;
+        o.nomeTitulo = "LbIdPalletCodBarra";
+        o.nomeLinhaProduto = "ListBoxItemProduto";
+        o.nomeProduto = "EdDescrProd";
+        o.nomeLinhaQtde = "LayQtde";
+        o.tituloQtde = QStringLiteral("Qtde.");
+        o.loteDigitado = true;
+        o.validadeComCalendario = true;
+        break;
+    case Variante::Armazenagem:
+        o.linhas = Produto | Controle | Parceiro | PedidoItem | Quantidade | Total | Endereco | BuscaEndereco;
+        o.nomeVoltar = "BtCompoeloteVoltar";
+        o.nomeTitulo = "LbIDPallet";
+        o.titulo = QStringLiteral("INFORMAÇÕES");
+        o.tituloQtde = QStringLiteral("Qtde.");
+        break;
+    case Variante::Separacao:
+        o.linhas = Produto | Controle | Parceiro | Lote | BuscaLote | PedidoItem | Quantidade | Validade | Total |
+                   Endereco | BuscaEndereco;
+        o.camada = true;
+        o.nomeAdvertencia = "BtCompoeloteAdvertencia";
+        o.nomeLinhaProduto = "ListBoxItemProduto1";
+        o.tituloLote = QStringLiteral("Lote");
+        o.tituloQtde = QStringLiteral("Qtde.");
+        break;
+    case Variante::Expedicao:
+        o.linhas = Produto | Parceiro | Controle | Lote | BuscaLote | PedidoItem | Quantidade | Validade;
+        o.camada = true;
+        o.nomeAdvertencia = "BtCompoeloteAdvertencia";
+        o.nomeLinhaProduto = "ListBoxItemProduto1";
+        o.parceiroAntesDoControle = true;
+        break;
+    case Variante::ExpedicaoCorte:
+        o.linhas = Produto | Controle | Quantidade | Validade;
+        o.camada = true;
+        o.nome = "LayCompoeLoteCorte";
+        o.nomeCabecalho = "RecCompoeLoteCorteHeader";
+        o.nomeVoltar = "BtVoltarCompoeLoteCorte";
+        o.nomeTitulo = "LbTituloCompoeCorte";
+        o.titulo = QStringLiteral("CORTE");
+        o.nomeLinhaProduto = "ListBoxItemProdutoCorte";
+        o.nomeProduto = "EdDescrProdCorte";
+        o.nomeLinhaControle = "ListBoxItemControleCorte";
+        o.nomeControle = "EdControleCorte";
+        o.nomeLinhaQtde = "ListBoxItemQtdeCorte";
+        o.nomeQtde = "EdQtdeCorte";
+        o.nomeUnidade = "EdUnidadeCorte";
+        o.nomeLinhaValidade = "LayCompoeLoteValidadeCorte";
+        o.nomeValidade = "EdDtVctoCorte";
+        o.nomeConfirmar = "BtConfirmarLoteCorte";
+        break;
+    case Variante::Inventario:
+        o.linhas = Produto | Controle | Lote | BuscaLote | Quantidade | Validade | Total | Endereco;
+        o.nomeVoltar = "BtCompoeLoteVoltar";
+        o.nomeTitulo = "LbIdPalletCodBarra";
+        o.nomeLinhaProduto = "ListBoxItemProduto1";
+        o.nomeProduto = "EdDescrProd";
+        o.textoBuscaLote = QStringLiteral("LOTE");
+        o.validadeComCalendario = true;
+        break;
+    case Variante::Transferencia:
+        o.linhas = Produto | Controle | Lote | Quantidade | Validade | Total | Endereco | BuscaEndereco;
+        o.nomeTitulo = "LbIdPalletCodBarra";
+        o.nomeProduto = "EdDescrProd";
+        o.nomeLinhaQtde = "LayQtde";
+        o.loteDigitado = true;
+        o.validadeComCalendario = true;
+        break;
+    case Variante::Ocorrencia:
+        // The occurrence editor: the screen adds the reason, the action and the partner.
+        o.linhas = Produto | Controle | Lote | BuscaLote | Quantidade | Total;
+        o.nome = "TbOcoEdicao";
+        o.nomeCabecalho = "RecCabecalhoOcoEdicao";
+        o.nomeVoltar = "Rectangle35";
+        o.nomeTitulo = "LbOcorrenciaTitulo";
+        o.titulo = QStringLiteral("NOVA OCORRÊNCIA");
+        o.nomeLinhaProduto = "LbiOcorrenciaProduto";
+        o.nomeProduto = "EdOcorrenciaProduto";
+        o.nomeLinhaControle = "LbiOcorrenciaControle";
+        o.nomeControle = "EdOcorrenciaControle";
+        o.nomeLinhaLote = "LbiOcorrenciaLote";
+        o.nomeLote = "EdOcorrenciaLote";
+        o.tituloLote = QStringLiteral("Lote");
+        o.loteDigitado = true;
+        o.nomeBuscaLote = "Button1";
+        o.textoBuscaLote = QStringLiteral("BUSCAR");
+        o.nomeLinhaQtde = "LbiOcorrenciaQtde";
+        o.nomeQtde = "EdQtdeOcorrenciaUnidade";
+        o.nomeUnidade = "EdOcorrenciaUnidade";
+        o.nomeTotal = "LbOcorrenciaQtdTotal";
+        o.nomeConfirmar = "BtSalvaOcorrencia";
+        break;
+    }
+    return o;
+}
+
+TPainelLote::TPainelLote(QWidget* parent, const Opcoes& opcoes) : QFrame(parent), opcoes_(opcoes)
+{
+    setObjectName(QString::fromUtf8(opcoes_.nome));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(estilo(objectName(), opcoes_.camada));
+    Build();
+}
+
+QWidget* TPainelLote::NovaLinha(const char* nome, const QString& titulo, std::initializer_list<QWidget*> campos)
+{
+    QWidget* row = telaui::linhaPainel(nullptr, nome, titulo, campos);
+    row->setProperty("linhaLote", true);
+    return row;
+}
+
+void TPainelLote::Build()
+{
+    using namespace painellote;
+    auto* fora = new QVBoxLayout(this);
+    const int margem = opcoes_.camada ? 8 : 6;
+    fora->setContentsMargins(margem, margem, margem, margem);
+    // A plain widget, not a frame: the screens' panel styles dress every plain frame.
+    auto* caixa = new QWidget(this);
+    caixa->setProperty("caixaLote", true);
+    caixa->setAttribute(Qt::WA_StyledBackground);
+    fora->addWidget(caixa);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(6);
+
+    // The header band: back, the code, the warning of a cut (or a blank of the back's width).
+    Cabecalho = named(new QFrame(caixa), opcoes_.nomeCabecalho);
+    Cabecalho->setProperty("bandaLote", true);
+    Cabecalho->setProperty("header", true);  // a header band, not a panel to dress
+    Cabecalho->setAttribute(Qt::WA_StyledBackground);
+    Cabecalho->setMinimumHeight(56);
+    auto* hh = new QHBoxLayout(Cabecalho);
+    hh->setContentsMargins(4, 4, 4, 4);
+    BtVoltar = telaui::botao(Cabecalho, opcoes_.nomeVoltar, QStringLiteral("‹"));
+    BtVoltar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+    hh->addWidget(BtVoltar);
+    Titulo = named(new QLabel(opcoes_.titulo, Cabecalho), opcoes_.nomeTitulo);
+    Titulo->setAlignment(Qt::AlignCenter);
+    Titulo->setWordWrap(true);
+    hh->addWidget(Titulo, 1);
+    if (opcoes_.nomeAdvertencia) {
+        Advertencia = named(new QLabel(QStringLiteral("⚠"), Cabecalho), opcoes_.nomeAdvertencia);
+        Advertencia->setAlignment(Qt::AlignCenter);
+        Advertencia->setFixedWidth(telaui::kAlvoDeToque);
+        hh->addWidget(Advertencia);
+    } else {
+        auto* blank = new QWidget(Cabecalho);
+        blank->setFixedSize(telaui::kAlvoDeToque, 1);
+        hh->addWidget(blank);
+    }
+    v->addWidget(Cabecalho);
+    connect(BtVoltar, &QPushButton::clicked, this, &TPainelLote::voltar);
+
+    rolagem_ = new QScrollArea(caixa);
+    rolagem_->setWidgetResizable(true);
+    rolagem_->setFrameShape(QFrame::NoFrame);
+    rolagem_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    toolkit::RolagemPorToque(rolagem_);
+    auto* corpo = new QWidget;
+    corpo->setProperty("corpoLote", true);
+    linhas_ = new QVBoxLayout(corpo);
+    linhas_->setContentsMargins(0, 0, 0, 0);
+    linhas_->setSpacing(8);
+    rolagem_->setWidget(corpo);
+    rolagem_->viewport()->setAutoFillBackground(false);
+    v->addWidget(rolagem_, 1);
+
+    const unsigned l = opcoes_.linhas;
+    if (l & Produto) {
+        EdProduto = campo(opcoes_.nomeProduto, QStringLiteral("Descrição do produto"), true);
+        LinhaProduto = NovaLinha(opcoes_.nomeLinhaProduto, QStringLiteral("Produto"), {EdProduto});
+        linhas_->addWidget(LinhaProduto);
+    }
+    if (l & Parceiro && opcoes_.parceiroAntesDoControle) {
+        EdParceiro = campo("EdParceiro", QStringLiteral("Descrição do Parceiro"), true);
+        LinhaParceiro = NovaLinha("ListBoxItemParceiro", QStringLiteral("Parceiro"), {EdParceiro});
+        linhas_->addWidget(LinhaParceiro);
+    }
+    if (l & Controle) {
+        EdControle = campo(opcoes_.nomeControle, QStringLiteral("Controle"), true);
+        LinhaControle = NovaLinha(opcoes_.nomeLinhaControle, QStringLiteral("Controle"), {EdControle});
+        linhas_->addWidget(LinhaControle);
+    }
+    if (l & Parceiro && !LinhaParceiro) {
+        EdParceiro = campo("EdParceiro", QStringLiteral("Descrição do Parceiro"), true);
+        LinhaParceiro = NovaLinha("ListBoxItemParceiro", QStringLiteral("Parceiro"), {EdParceiro});
+        linhas_->addWidget(LinhaParceiro);
+    }
+    if (l & Lote) {
+        EdLote = campo(opcoes_.nomeLote, QStringLiteral("Informe o lote"), !opcoes_.loteDigitado);
+        if (l & BuscaLote) {
+            BtBuscaLoteSerie = acao(opcoes_.nomeBuscaLote, opcoes_.textoBuscaLote);
+            LinhaLote = NovaLinha(opcoes_.nomeLinhaLote, opcoes_.tituloLote, {EdLote, BtBuscaLoteSerie});
+        } else {
+            LinhaLote = NovaLinha(opcoes_.nomeLinhaLote, opcoes_.tituloLote, {EdLote});
+        }
+        linhas_->addWidget(LinhaLote);
+    }
+    if (l & Quantidade) {
+        if (l & PedidoItem) {
+            RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
+            RecPedidoxItem->setAttribute(Qt::WA_StyledBackground);
+            auto* pv = new QVBoxLayout(RecPedidoxItem);
+            pv->setContentsMargins(6, 0, 6, 0);
+            LbPedidoxItem = named(new QLabel(RecPedidoxItem), "LbPedidoxItem");
+            LbPedidoxItem->setAlignment(Qt::AlignCenter);
+            pv->addWidget(LbPedidoxItem);
+        }
+        CampoQtde = new painellote::TCampoQtdeUnidade(nullptr, opcoes_.nomeQtde, opcoes_.nomeUnidade, RecPedidoxItem);
+        EdQtde = CampoQtde->Qtde();
+        EdUnidade = CampoQtde->Unidade();
+        LinhaQtde = NovaLinha(opcoes_.nomeLinhaQtde, opcoes_.tituloQtde, {CampoQtde});
+        CampoQtde->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        linhas_->addWidget(LinhaQtde);
+    }
+    if (l & Validade) {
+        QWidget* data = nullptr;
+        if (opcoes_.validadeComCalendario) {
+            EdDtVctoData = named(new toolkit::TCampoData, opcoes_.nomeValidade);
+            data = EdDtVctoData;
+        } else {
+            EdDtVctoTexto = campo(opcoes_.nomeValidade, QStringLiteral("dd/mm/aaaa"), false);
+            data = EdDtVctoTexto;
+        }
+        data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        LinhaValidade = NovaLinha(opcoes_.nomeLinhaValidade, QStringLiteral("Validade"), {data});
+        linhas_->addWidget(LinhaValidade);
+    }
+    if (l & Total) {
+        QtdTotal = named(new QLabel(corpo), opcoes_.nomeTotal);
+        QtdTotal->setProperty("totalLote", true);
+        QtdTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QtdTotal->setWordWrap(true);
+        linhas_->addWidget(QtdTotal);
+    }
+    if (l & Endereco) {
+        auto* endereco = new QWidget;
+        auto* ev = new QVBoxLayout(endereco);
+        ev->setContentsMargins(0, 0, 0, 0);
+        ev->setSpacing(2);
+        auto* eh = new QHBoxLayout;
+        eh->setSpacing(6);
+        EdEnderecamento = campo("EdEnderecamento", QStringLiteral("Endereço de armazenagem"), false);
+        eh->addWidget(EdEnderecamento, 1);
+        if (l & BuscaEndereco) {
+            BtBuscarEnderecos = acao("BtBuscarEndereços", QStringLiteral("LISTA"));
+            eh->addWidget(BtBuscarEnderecos);
+        }
+        ev->addLayout(eh);
+        LbEnderecamentoDescrResumida = named(new QLabel(endereco), "LbEnderecamentoDescrResumida");
+        LbEnderecamentoDescrResumida->setWordWrap(true);
+        ev->addWidget(LbEnderecamentoDescrResumida);
+        endereco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        LinhaEndereco = NovaLinha("ListBoxItemEnderecamento", QStringLiteral("Endereço"), {endereco});
+        linhas_->addWidget(LinhaEndereco);
+    }
+    // CONFIRMAR right under the rows, where the eye ends; the stretch keeps them all at the top.
+    BtConfirmar = telaui::botao(corpo, opcoes_.nomeConfirmar, opcoes_.textoConfirmar);
+    BtConfirmar->setProperty("confirmaLote", true);
+    BtConfirmar->setMinimumHeight(52);
+    linhas_->addWidget(BtConfirmar);
+    linhas_->addStretch(1);
+    connect(BtConfirmar, &QPushButton::clicked, this, &TPainelLote::confirmar);
+}
+
+void TPainelLote::AdicionaNaLinha(QWidget* linha, QWidget* campo)
+{
+    // A row holds its title and the box of its fields, the last item of its column.
+    auto* coluna = static_cast<QVBoxLayout*>(linha->layout());
+    auto* campos = static_cast<QHBoxLayout*>(coluna->itemAt(coluna->count() - 1)->layout());
+    campo->setParent(linha);
+    campos->addWidget(campo);
+}
+
+void TPainelLote::AdicionaWidget(QWidget* widget, QWidget* antes)
+{
+    const int i = antes ? linhas_->indexOf(antes) : -1;
+    // Under the built rows, above CONFIRMAR.
+    linhas_->insertWidget(i >= 0 ? i : linhas_->indexOf(BtConfirmar), widget);
+}
+
+QWidget* TPainelLote::AdicionaLinha(const char* nome, const QString& titulo, std::initializer_list<QWidget*> campos,
+                                    QWidget* antes)
+{
+    QWidget* row = NovaLinha(nome, titulo, campos);
+    AdicionaWidget(row, antes);
+    return row;
+}
+
+void TPainelLote::MostraCorte(bool corte)
+{
+    Cabecalho->setProperty("corte", corte);
+    Cabecalho->style()->unpolish(Cabecalho);
+    Cabecalho->style()->polish(Cabecalho);
+    if (Advertencia)
+        Advertencia->setVisible(corte);
+}
+
+void TPainelLote::MostraCampo(QWidget* campo)
+{
+    rolagem_->ensureWidgetVisible(campo);
+}
+
+void TPainelLote::LimpaCampos()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (qobject_cast<QDateEdit*>(e->parentWidget()))
+            continue;  // the date field's own edit
+        e->clear();
+        e->setProperty("TagString", QString());
+    }
+}

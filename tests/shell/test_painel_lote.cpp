@@ -1,0 +1,161 @@
+// The compose-lot panel every screen shows: which rows each variant builds under the names its screen's
+// tests find, the unit that never loses its start, the rows a screen adds, and the back and confirm taps.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+#include <vector>
+
+#include "shell/PainelLote.h"
+#include "support/Touch.h"
+
+namespace {
+
+using V = TPainelLote::Variante;
+
+std::unique_ptr<TPainelLote> abre(V variante)
+{
+    auto p = std::make_unique<TPainelLote>(nullptr, TPainelLote::OpcoesDe(variante));
+    p->resize(480, 800);
+    p->show();
+    QApplication::processEvents();
+    return p;
+}
+
+bool visivel(const TPainelLote& p, const char* nome)
+{
+    auto* w = p.findChild<QWidget*>(QString::fromUtf8(nome));
+    return w && w->isVisible();
+}
+
+}  // namespace
+
+TEST(PainelLote, EachVariantBuildsItsRowsUnderTheNamesOfItsScreen)
+{
+    struct Caso {
+        V variante;
+        const char* nome;                  // the panel's object name
+        std::vector<const char*> mostra;   // shown when the panel opens
+        std::vector<const char*> ausente;  // never built
+    };
+    const Caso casos[] = {
+        {V::Recebimento, "LayCompoeLote",
+         {"LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemControle", "ListBoxItemLote", "BtBuscaLoteSerie", "LayQtde",
+          "EdQtde", "EdUnidade", "LayCompoeLoteValidade", "EdDtVcto", "QtdTotal", "ListBoxItemEnderecamento",
+          "BtConfirmarLote"},
+         {"ListBoxItemParceiro", "RecPedidoxItem", "BtBuscarEndereços", "BtCompoeloteAdvertencia"}},
+        {V::Armazenagem, "LayCompoeLote",
+         {"BtCompoeloteVoltar", "LbIDPallet", "EdProduto", "ListBoxItemControle", "ListBoxItemParceiro",
+          "RecPedidoxItem", "EdQtde", "EdUnidade", "QtdTotal", "EdEnderecamento", "BtBuscarEndereços",
+          "BtConfirmarLote"},
+         {"ListBoxItemLote", "LayCompoeLoteValidade", "BtCompoeloteAdvertencia"}},
+        {V::Separacao, "LayCompoeLote",
+         {"RecCompoeLoteHeader", "LbIdPallet", "BtCompoeloteAdvertencia", "ListBoxItemProduto1", "EdProduto",
+          "ListBoxItemControle", "ListBoxItemParceiro", "ListBoxItemLote", "BtBuscaLoteSerie", "RecPedidoxItem",
+          "LbPedidoxItem", "EdQtde", "EdUnidade", "LayCompoeLoteValidade", "EdDtVcto", "QtdTotal",
+          "ListBoxItemEnderecamento", "BtBuscarEndereços", "LbEnderecamentoDescrResumida", "BtConfirmarLote"},
+         {}},
+        {V::Expedicao, "LayCompoeLote",
+         {"BtVoltarCompoeLote", "BtCompoeloteAdvertencia", "ListBoxItemProduto1", "ListBoxItemParceiro",
+          "ListBoxItemControle", "ListBoxItemLote", "BtBuscaLoteSerie", "RecPedidoxItem", "EdQtde", "EdUnidade",
+          "LayCompoeLoteValidade", "BtConfirmarLote"},
+         {"QtdTotal", "ListBoxItemEnderecamento"}},
+        {V::ExpedicaoCorte, "LayCompoeLoteCorte",
+         {"BtVoltarCompoeLoteCorte", "LbTituloCompoeCorte", "EdDescrProdCorte", "ListBoxItemControleCorte",
+          "EdQtdeCorte", "EdUnidadeCorte", "LayCompoeLoteValidadeCorte", "EdDtVctoCorte", "BtConfirmarLoteCorte"},
+         {"ListBoxItemLote", "ListBoxItemParceiro", "RecPedidoxItem", "BtConfirmarLote"}},
+        {V::Inventario, "LayCompoeLote",
+         {"BtCompoeLoteVoltar", "LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemLote", "BtBuscaLoteSerie", "EdQtde",
+          "EdUnidade", "EdDtVcto", "QtdTotal", "EdEnderecamento", "BtConfirmarLote"},
+         {"ListBoxItemParceiro", "BtBuscarEndereços"}},
+        {V::Transferencia, "LayCompoeLote",
+         {"LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemControle", "ListBoxItemLote", "LayQtde", "EdQtde",
+          "EdUnidade", "EdDtVcto", "QtdTotal", "EdEnderecamento", "BtBuscarEndereços", "BtConfirmarLote"},
+         {"BtBuscaLoteSerie", "ListBoxItemParceiro"}},
+        {V::Ocorrencia, "TbOcoEdicao",
+         {"Rectangle35", "LbOcorrenciaTitulo", "EdOcorrenciaProduto", "LbiOcorrenciaControle", "LbiOcorrenciaLote",
+          "Button1", "EdQtdeOcorrenciaUnidade", "EdOcorrenciaUnidade", "LbOcorrenciaQtdTotal", "BtSalvaOcorrencia"},
+         {"LayCompoeLoteValidade", "EdEnderecamento", "BtConfirmarLote"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome + std::string(" / variant ") + std::to_string(static_cast<int>(c.variante)));
+        auto p = abre(c.variante);
+        EXPECT_EQ(p->objectName(), QString::fromUtf8(c.nome));
+        for (const char* nome : c.mostra)
+            EXPECT_TRUE(visivel(*p, nome)) << nome;
+        for (const char* nome : c.ausente)
+            EXPECT_EQ(p->findChild<QWidget*>(QString::fromUtf8(nome)), nullptr) << nome;
+        // Every name of the panel is given once: a test finding a control by name finds that one.
+        for (const char* nome : c.mostra)
+            EXPECT_EQ(p->findChildren<QWidget*>(QString::fromUtf8(nome)).size(), 1) << nome;
+    }
+}
+
+TEST(PainelLote, TheUnitShowsItsStartAndEndsWithAnEllipsisWhenLongerThanItsField)
+{
+    struct Caso {
+        QString unidade;
+        bool cabe;
+    };
+    for (const Caso& c : {Caso{QStringLiteral("UN"), true}, Caso{QStringLiteral("CAIXA x 12 UNIDADE"), true},
+                          Caso{QStringLiteral("FARDO COM 6 x 2,5KG x 2.5 QUILO - EMBALAGEM DE TRANSPORTE"), false}}) {
+        SCOPED_TRACE(c.unidade.toStdString());
+        auto p = abre(V::Separacao);
+        auto* unidade = static_cast<painellote::TCampoTextoLongo*>(p->EdUnidade);
+        unidade->setText(c.unidade);
+        QApplication::processEvents();
+        EXPECT_EQ(unidade->text(), c.unidade) << "the field keeps the whole text";
+        const QString visto = unidade->TextoVisivel();
+        if (c.cabe) {
+            EXPECT_EQ(visto, c.unidade);
+        } else {
+            ASSERT_TRUE(visto.endsWith(QStringLiteral("…"))) << visto.toStdString();
+            EXPECT_TRUE(c.unidade.startsWith(visto.chopped(1))) << "its start shows: " << visto.toStdString();
+            EXPECT_LT(unidade->fontMetrics().horizontalAdvance(visto), unidade->width());
+        }
+        EXPECT_GT(unidade->grab().width(), 0);  // the elided painting runs
+    }
+}
+
+TEST(PainelLote, ARowTheScreenAddsSitsAboveConfirmOrBeforeTheRowItNames)
+{
+    auto p = abre(V::Recebimento);
+    auto* extra = p->AdicionaLinha("LinhaExtra", QStringLiteral("Extra"), {new QLineEdit});
+    auto* antes = p->AdicionaLinha("LinhaAntes", QStringLiteral("Antes"), {new QLineEdit}, p->LinhaQtde);
+    auto* informada = new QLabel(QStringLiteral("Informada"));
+    p->AdicionaNaLinha(p->LinhaValidade, informada);
+    QApplication::processEvents();
+    EXPECT_LT(extra->y(), p->BtConfirmar->y());
+    EXPECT_GT(extra->y(), p->LinhaEndereco->y());
+    EXPECT_LT(antes->y(), p->LinhaQtde->y());
+    EXPECT_GT(antes->y(), p->LinhaLote->y());
+    EXPECT_EQ(informada->parentWidget(), p->LinhaValidade);
+    EXPECT_TRUE(informada->isVisible());
+}
+
+TEST(PainelLote, BackAndConfirmTapsReachTheScreenAndTheCutHeaderShowsItsWarning)
+{
+    auto p = abre(V::Expedicao);
+    QSignalSpy voltou(p.get(), &TPainelLote::voltar);
+    QSignalSpy confirmou(p.get(), &TPainelLote::confirmar);
+    ASSERT_TRUE(testsupport::tap(p->BtVoltar));
+    ASSERT_TRUE(testsupport::tap(p->BtConfirmar));
+    EXPECT_EQ(voltou.count(), 1);
+    EXPECT_EQ(confirmou.count(), 1);
+    for (bool corte : {true, false}) {
+        p->MostraCorte(corte);
+        EXPECT_EQ(p->Advertencia->isVisible(), corte);
+        EXPECT_EQ(p->Cabecalho->property("corte").toBool(), corte);
+    }
+    // Emptying the panel empties every field and its tag.
+    p->EdLote->setText(QStringLiteral("L1"));
+    p->EdLote->setProperty("TagString", QStringLiteral("{\"CONTROLE\":\"L1\"}"));
+    p->LimpaCampos();
+    EXPECT_TRUE(p->EdLote->text().isEmpty());
+    EXPECT_TRUE(p->EdLote->property("TagString").toString().isEmpty());
+}
