@@ -127,11 +127,9 @@ RegioesSepara RegioesSepara::De(int largura, const TextosLinhaSepara& t)
     return r;
 }
 
-QSize TDesenhoSepara::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+int TDesenhoSepara::Altura(const QModelIndex& index, int largura) const
 {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int largura = view ? view->viewport()->width() : option.rect.width();
-    return {largura, RegioesSepara::De(largura, textosDe<TextosLinhaSepara>(index)).altura};
+    return RegioesSepara::De(largura, textosDe<TextosLinhaSepara>(index)).altura;
 }
 
 void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

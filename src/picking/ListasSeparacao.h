@@ -82,7 +82,8 @@ class TDesenhoSepara : public listas::TDesenhoDeAltura<110> {
 public:
     TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 
 private:
     QPixmap caminhao_, pedidos_;
