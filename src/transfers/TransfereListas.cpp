@@ -103,34 +103,6 @@ private:
     QPixmap opcoes_;
 };
 
-// Address rows: heading rows ('P') as a dark band, the others as "parent | address".
-class TDesenhoEndereco : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
-        const QRect r = option.rect;
-        p->save();
-        p->setFont(fonte(18, true));
-        if (Texto(row, "EDRTIPO") == "P") {
-            p->fillRect(r, QColor(0x3C, 0x3C, 0x3C));
-            p->setPen(Qt::white);
-            p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, q(Texto(row, "DESCRENDRESUMIDA")));
-        } else {
-            p->fillRect(r.adjusted(0, 1, 0, -1), Qt::white);
-            p->setPen(QColor::fromRgb(0xFF14483B));
-            p->drawText(r.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, TListaTransfere::TextosEndereco(row));
-        }
-        p->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
-        return {100, Texto(row, "EDRTIPO") == "P" ? 25 : 80};
-    }
-};
-
 }  // namespace
 
 QVariant TModeloTransfere::Dado(int row, int role) const
@@ -144,18 +116,14 @@ TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo
     : listas::TListaToque(parent, Botoes::Qualquer)
 {
     setObjectName(nome);
-    const TModeloTransfere::Textos textos = tipo == Tipo::Documentos ? &TextosDocumento
-                          : tipo == Tipo::Itens    ? &TextosItem
-                                                   : &TextosEndereco;
+    const TModeloTransfere::Textos textos = tipo == Tipo::Documentos ? &TextosDocumento : &TextosItem;
     modelo_ = new TModeloTransfere(this, textos);
     setModel(modelo_);
     if (tipo == Tipo::Documentos)
         setItemDelegate(new TDesenhoDocumento(this));
-    else if (tipo == Tipo::Itens)
-        setItemDelegate(new TDesenhoItem(this));
     else
-        setItemDelegate(new TDesenhoEndereco(this));
-    setUniformItemSizes(tipo != Tipo::Enderecos);
+        setItemDelegate(new TDesenhoItem(this));
+    setUniformItemSizes(true);
     setStyleSheet(QStringLiteral("QListView { background: #F2F2F2; border: none; }"));
 }
 
@@ -185,13 +153,6 @@ QString TListaTransfere::TextosItem(const Linha& row)
     if (!t.pallet.empty())
         textos << q(t.pallet);
     return textos.join(QLatin1Char('\n'));
-}
-
-QString TListaTransfere::TextosEndereco(const Linha& row)
-{
-    if (Texto(row, "EDRTIPO") == "P")
-        return q(Texto(row, "DESCRENDRESUMIDA"));
-    return q(Texto(row, "DESCRENDRESUMIDAPAI") + " | " + Texto(row, "DESCRENDRESUMIDA"));
 }
 
 }  // namespace transfers

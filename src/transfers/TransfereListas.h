@@ -1,7 +1,7 @@
 #pragma once
 
 // The lists of the transfer screens: a model of query rows, a list view that reports where a row was
-// touched, and the painters of the document, item and address rows. A list of thousands of rows costs
+// touched, and the painters of the document and item rows. A list of thousands of rows costs
 // one model reset; only the rows in sight are painted.
 
 #include <QStyledItemDelegate>
@@ -32,7 +32,7 @@ private:
 class TListaTransfere : public listas::TListaToque {
     Q_OBJECT
 public:
-    enum class Tipo { Documentos, Itens, Enderecos };
+    enum class Tipo { Documentos, Itens };
     TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo);
     TModeloTransfere& modelo() const { return *modelo_; }
 
@@ -45,7 +45,6 @@ public:
     // What each row shows, as text (for reading the list back).
     static QString TextosDocumento(const Linha& row);
     static QString TextosItem(const Linha& row);
-    static QString TextosEndereco(const Linha& row);
 
 signals:
     void tocado(int row, QPoint pontoNaLinha);
