@@ -29,6 +29,8 @@ public:
     // draws the quantity badge.
     TDesenhoEndereco(QObject* parent, bool centrado) : TDesenhoDeAltura(parent), centrado_(centrado) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 
 private:
     bool centrado_;
@@ -46,6 +48,8 @@ class TDesenhoBuscaProduto : public listas::TDesenhoDeAltura<75> {
 public:
     using TDesenhoDeAltura::TDesenhoDeAltura;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 };
 
 // The rows of the product list of the pick with their texts, from the local tables. Thread: any.

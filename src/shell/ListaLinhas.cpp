@@ -127,7 +127,7 @@ QSize TDesenhoLinha::sizeHint(const QStyleOptionViewItem& option, const QModelIn
 {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int largura = view ? view->viewport()->width() : option.rect.width();
-    return {largura, std::max(alturaMinima_, Altura(index, largura))};
+    return {largura, Altura(index, largura)};
 }
 
 int TDesenhoLinha::AlturaDoTexto(const QString& texto, int largura, int pixelSize, bool bold)

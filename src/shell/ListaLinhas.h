@@ -112,14 +112,14 @@ private:
     bool alturaVariavel_ = false;
 };
 
-// The painter of a list's rows. It says how tall a row is at a width (at least its minimum height; more
-// when its texts need it) and paints the row (QStyledItemDelegate::paint). A row is as wide as the list.
+// The painter of a list's rows. It says how tall a row is at a width (its usual height; more when its
+// texts need it) and paints the row (QStyledItemDelegate::paint). A row is as wide as the list.
 class TDesenhoLinha : public QStyledItemDelegate {
 public:
     TDesenhoLinha(QObject* parent, int alturaMinima) : QStyledItemDelegate(parent), alturaMinima_(alturaMinima) {}
 
     int AlturaMinima() const { return alturaMinima_; }
-    // The height of the row at that width; the minimum by default.
+    // The height of the row at that width; the usual height by default.
     virtual int Altura(const QModelIndex& index, int largura) const;
     // Whether a row may be taller than the minimum (its height follows its texts).
     virtual bool AlturaVariavel() const { return false; }

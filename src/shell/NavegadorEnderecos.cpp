@@ -82,7 +82,8 @@ public:
         p->fillRect(r, Qt::white);
         p->setPen(QColor(0xDD, 0xDD, 0xDD));
         p->drawLine(r.bottomLeft(), r.bottomRight());
-        const QRect area = r.adjusted(kMargem, kMargem, -kMargem, -(kMargem + kIndicador + 6));
+        const bool contagens = Contagem(row, "QTDPALLETPEDIDO") != 0 || Contagem(row, "QTDPALLETCODPARC") != 0;
+        const QRect area = r.adjusted(kMargem, kMargem, -kMargem, contagens ? -(kMargem + kIndicador + 6) : -kMargem);
         telaui::pintaTexto(p, area, texto, 18, QColor::fromRgb(kVerde), true, Qt::AlignCenter);
         const int y = r.bottom() - kMargem - kIndicador + 1;
         const auto indicador = [&](int x, int count, QRgb cor) {
@@ -107,11 +108,16 @@ private:
 };
 
 constexpr const char* kEstilo =
+    "#TbEnderecamentoXProduto { background: white; }"
+    "#RecLegendaAgrupador QLabel { color: #3C3C3C; font-size: 14px; background: transparent; border: none; }"
     "QPushButton[endereco=\"true\"], QLabel[endereco=\"true\"] { background: white; color: #008000; "
     "border: 2px solid #008000; border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 4px; }"
     "QPushButton[endereco=\"true\"][escolhido=\"true\"], QLabel[endereco=\"true\"][escolhido=\"true\"] "
     "{ background: #AFEEEE; }"
-    "QPushButton[rua=\"true\"] { background: transparent; border: none; padding: 0; }";
+    "QPushButton[rua=\"true\"] { background: transparent; border: none; padding: 0; }"
+    "#ListBoxARMAZEMItens, #ListBoxRUAItens { background: transparent; }"
+    "QPushButton[seta=\"true\"] { background: white; color: #008000; border: none; font-size: 30px; "
+    "font-weight: bold; }";
 
 constexpr int kLarguraDoBotao = 150;
 
@@ -136,6 +142,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     : QWidget(parent), tela_(tela), opcoes_(std::move(opcoes))
 {
     setObjectName(QStringLiteral("TbEnderecamentoXProduto"));
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(kEstilo));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 6);
@@ -155,9 +162,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
         ponto->setFixedSize(16, 16);
         ponto->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(QColor::fromRgb(cor).name()));
         lg->addWidget(ponto);
-        auto* l = new QLabel(QString::fromUtf8(texto), legenda);
-        l->setStyleSheet(QStringLiteral("color: #3C3C3C; font-size: 14px;"));
-        lg->addWidget(l);
+        lg->addWidget(new QLabel(QString::fromUtf8(texto), legenda));
         lg->addSpacing(10);
     }
     lg->addStretch(1);
@@ -168,7 +173,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
 
     LbEndxProdDescrProd = telaui::rotuloComTexto(this, "LbEndxProdDescrProd", QStringLiteral("NOME DO PRODUTO"), 17, true);
-    LbEndxProdDescrProd->setStyleSheet(QStringLiteral("color: #14483B;"));
+    LbEndxProdDescrProd->setStyleSheet(QStringLiteral("color: #14483B; background: transparent;"));
     LbEndxProdDescrProd->setContentsMargins(10, 0, 10, 0);
     v->addWidget(LbEndxProdDescrProd);
 
@@ -180,8 +185,12 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
         h->setSpacing(2);
         prior = telaui::botao(lay, priorName, QStringLiteral("‹"));
         next = telaui::botao(lay, nextName, QStringLiteral("›"));
-        for (QPushButton* seta : {prior, next})
+        // Hidden until the row holds more than it shows.
+        for (QPushButton* seta : {prior, next}) {
             seta->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+            seta->setProperty("seta", true);
+            seta->hide();
+        }
         area = named(new QScrollArea(lay), listName);
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
