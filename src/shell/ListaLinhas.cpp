@@ -91,8 +91,8 @@ QVariant TModeloLinhas::Dado(int row, int role) const
     return {};
 }
 
-TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha)
-    : TListaToque(parent, Botoes::Esquerdo), modelo_(new TModeloLinhas(this))
+TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha, Botoes botoes)
+    : TListaToque(parent, botoes), modelo_(new TModeloLinhas(this))
 {
     setObjectName(nome);
     setModel(modelo_);

@@ -93,7 +93,7 @@ class TDesenhoLinha;
 class TListaLinhas : public TListaToque {
     Q_OBJECT
 public:
-    TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha);
+    TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha, Botoes botoes = Botoes::Esquerdo);
     TModeloLinhas& modelo() const { return *modelo_; }
 
     // The painter of the rows (the list owns it). Rows of one height are measured once; rows whose

@@ -356,7 +356,8 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     TListaTransfere* lista = tbProdutos->lvProdutosAnalitico;
     if (Ocupada() || !lista->opcoes())
         return;
-    const QRect icone = TListaTransfere::RetanguloOpcoes(lista->viewport()->width(), 100);
+    const QRect icone = TListaTransfere::RetanguloOpcoes(
+        lista->viewport()->width(), lista->visualRect(lista->model()->index(row, 0)).height());
     if (!icone.contains(ponto))
         return;
     FMenuSheet.reset();

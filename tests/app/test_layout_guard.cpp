@@ -30,6 +30,7 @@
 #include "shell/ListaLinhas.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "transfers/TransfereListas.h"
 
 using namespace testsupport;
 
@@ -328,6 +329,21 @@ const ListaLonga kListasLongas[] = {
          return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
                                           {{{}, {kLonga + "\rA-01-02", "1.250,5\rCX"}}},
                                           new picking::TDesenhoEndereco(nullptr, false));
+     }},
+
+    {"Transfere_Documentos",
+     [](QWidget* j) {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"), transfers::TListaTransfere::Tipo::Documentos);
+         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "10:00"}, {"DESCRTIPOPER", kMuitoLonga},
+                                     {"NUNOTAERP", "123456"}, {"ENVIADO", "N"}}});
+         return l;
+     }},
+    {"Transfere_Itens",
+     [](QWidget* j) {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026-12"},
+                                     {"QTDVOA", "12"}, {"DESCRVOL", "CAIXA"}, {"IDPALLET", "998877"}}});
+         return l;
      }},
 };
 
