@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "core/data/Conversions.h"
 #include "shell/TelaUi.h"
 
@@ -52,6 +54,21 @@ QString Acessivel(const TextosEndereco& t)
     return t.quantidade.empty() ? q(t.endereco) : q(t.endereco) + QLatin1Char('\n') + q(t.quantidade);
 }
 
+namespace {
+
+int LarguraDoEndereco(int W, const TextosEndereco& t)
+{
+    return t.quantidade.empty() ? W - 12 : W - 150;
+}
+
+}  // namespace
+
+int TDesenhoEndereco::Altura(const QModelIndex& index, int largura) const
+{
+    const auto& t = textosDe<TextosEndereco>(index);
+    return std::max(kAltura, AlturaDoTexto(q(t.endereco), LarguraDoEndereco(largura, t), 18, true) + 10);
+}
+
 void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto& t = textosDe<TextosEndereco>(index);
@@ -59,8 +76,8 @@ void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->setRenderHint(QPainter::Antialiasing);
     linha(p, option, false);
     const int W = option.rect.width();
-    const int largura = t.quantidade.empty() ? W - 12 : W - 150;
-    telaui::pintaTexto(p, QRect(6, 0, largura, kAltura), q(t.endereco), 18, QColor::fromRgba(kVerdeAgua), true,
+    const int largura = LarguraDoEndereco(W, t);
+    telaui::pintaTexto(p, QRect(6, 0, largura, option.rect.height()), q(t.endereco), 18, QColor::fromRgba(kVerdeAgua), true,
                        (centrado_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     if (!t.quantidade.empty()) {
         const QRect selo(W - 140, 15, 110, 43);

@@ -29,6 +29,8 @@ public:
     // draws the quantity badge.
     TDesenhoEndereco(QObject* parent, bool centrado) : TDesenhoDeAltura(parent), centrado_(centrado) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 
 private:
     bool centrado_;

@@ -127,11 +127,9 @@ RegioesSepara RegioesSepara::De(int largura, const TextosLinhaSepara& t)
     return r;
 }
 
-QSize TDesenhoSepara::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+int TDesenhoSepara::Altura(const QModelIndex& index, int largura) const
 {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int largura = view ? view->viewport()->width() : option.rect.width();
-    return {largura, RegioesSepara::De(largura, textosDe<TextosLinhaSepara>(index)).altura};
+    return RegioesSepara::De(largura, textosDe<TextosLinhaSepara>(index)).altura;
 }
 
 void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -184,29 +182,57 @@ void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, cons
 // ---------------------------------------------------------------------------------------------------
 // Products
 
+namespace {
+
+constexpr int kAlturaDescricao = 55;
+
+int TamanhoDaDescricao(const TextosProduto& t)
+{
+    return t.descricaoLonga ? 15 : 21;
+}
+
+// Where the description is drawn inside its part of the row.
+QRect AreaDaDescricao(const QRect& descricao)
+{
+    return descricao.adjusted(30, 2, 0, 0);
+}
+
+}  // namespace
+
 RegioesProduto RegioesProduto::De(int W, const TextosProduto& t)
 {
     RegioesProduto r;
-    r.descricao = QRect(5, 0, W - 100, 55);
+    // The description takes the lines it needs; the parts under it move down as much.
+    const int largura = AreaDaDescricao(QRect(5, 0, W - 100, kAlturaDescricao)).width();
+    const int texto = listas::TDesenhoLinha::AlturaDoTexto(q(t.descricao), largura, TamanhoDaDescricao(t), false);
+    const int descricao = std::max(kAlturaDescricao, texto + 6);
+    const int d = descricao - kAlturaDescricao;
+    r.descricao = QRect(5, 0, W - 100, descricao);
     r.opcoes = QRect(W - 55, 0, 50, 50);
     int x = W - 5;
     if (!t.separados.empty()) {
         x -= 130;
-        r.separados = QRect(x, 105, 130, 45);
+        r.separados = QRect(x, 105 + d, 130, 45);
     }
     if (!t.pendentes.empty()) {
         x -= 140;
-        r.pendentes = QRect(x, 105, 130, 45);
+        r.pendentes = QRect(x, 105 + d, 130, 45);
     }
     if (t.mostraCorte) {
         x -= 140;
-        r.corte = QRect(x, 105, 130, 45);
+        r.corte = QRect(x, 105 + d, 130, 45);
     }
     if (!t.endereco.empty())
-        r.endereco = QRect(5, 55, W - 10, 45);
+        r.endereco = QRect(5, 55 + d, W - 10, 45);
     if (!t.mistura.empty())
         r.mistura = QRect(0, 0, 35, 23);
+    r.altura = TDesenhoProduto::kAltura + d;
     return r;
+}
+
+int TDesenhoProduto::Altura(const QModelIndex& index, int largura) const
+{
+    return RegioesProduto::De(largura, textosDe<TextosProduto>(index)).altura;
 }
 
 ParteProduto ParteTocada(int largura, const TextosProduto& t, QPoint ponto)
@@ -234,7 +260,7 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->translate(option.rect.topLeft());
     const int W = option.rect.width();
     const RegioesProduto r = RegioesProduto::De(W, t);
-    texto(p, r.descricao.adjusted(30, 2, 0, 0), q(t.descricao), t.descricaoLonga ? 15 : 21, kCinza,
+    texto(p, AreaDaDescricao(r.descricao), q(t.descricao), TamanhoDaDescricao(t), kCinza,
           t.descricaoLonga ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     // Options button.
     QColor fundoOpcoes = cor(kVerdeEscuro);

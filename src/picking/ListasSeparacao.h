@@ -82,7 +82,8 @@ class TDesenhoSepara : public listas::TDesenhoDeAltura<110> {
 public:
     TDesenhoSepara(QObject* parent, QPixmap caminhao, QPixmap pedidos);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 
 private:
     QPixmap caminhao_, pedidos_;
@@ -98,9 +99,11 @@ private:
     QPixmap pedidos_;
 };
 
-// Where a product row of that width shows each of its parts.
+// Where a product row of that width shows each of its parts, and the height of the row: the description
+// takes the lines it needs and the parts under it move down as much.
 struct RegioesProduto {
     QRect descricao, opcoes, separados, pendentes, corte, endereco, mistura;
+    int altura = 0;
     static RegioesProduto De(int largura, const TextosProduto& t);
 };
 
@@ -113,6 +116,8 @@ class TDesenhoProduto : public listas::TDesenhoDeAltura<175> {
 public:
     explicit TDesenhoProduto(QObject* parent);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 
 private:
     QPixmap opcoes_;

@@ -49,9 +49,6 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     lvOCPedidoDisponivel = lista(v, this, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,
                                  new TDesenhoSepara(nullptr, caminhao, pedidos), &LbOCSeparaDisponivelNaoLocalizado,
                                  "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível"));
-    // A load's row grows with its partners.
-    lvOCPedidoDisponivel->setUniformItemSizes(false);
-    lvOCPedidoDisponivel->setResizeMode(QListView::Adjust);
 }
 
 }  // namespace picking

@@ -127,7 +127,7 @@ inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<Q
 
 // A list with its "nothing found" label over it (or none).
 inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int altura, QAbstractItemModel* modelo,
-                    QAbstractItemDelegate* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
+                    listas::TDesenhoLinha* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
                     const QString& textoAviso = {})
 {
     auto* box = new QWidget(page);
@@ -135,9 +135,8 @@ inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int 
     grid->setContentsMargins(0, 0, 0, 0);
     auto* l = new TListaLinhas(box, QString::fromLatin1(nome), altura);
     modelo->setParent(l);
-    desenho->setParent(l);
     l->setModel(modelo);
-    l->setItemDelegate(desenho);
+    l->setDesenho(desenho);
     l->setAlternatingRowColors(false);
     grid->addWidget(l, 0, 0);
     if (aviso) {

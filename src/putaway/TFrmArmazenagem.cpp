@@ -19,10 +19,10 @@
 #include "platform/AppError.h"
 #include "putaway/ArmazenagemUi.h"
 #include "putaway/PaginaCompoeLote.h"
-#include "putaway/PaginaEnderecos.h"
 #include "putaway/PaginaProdutos.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
+#include "shell/NavegadorEnderecos.h"
 #include "shell/TFPrincipal.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
@@ -64,7 +64,8 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     v->addWidget(tbcArmazenagem);
     produtos_ = new TPaginaProdutos(*this);
     TimerCodBarras = produtos_->RecCodBarras->Timer();
-    enderecos_ = new TPaginaEnderecos(*this);
+    enderecos_ = new TNavegadorEnderecos(
+        *this, {[this] { return leitura_ ? q(leitura_->DescrProd) : QString(); }, "LbNenhumEndereco"});
     tbcArmazenagem->addWidget(produtos_);
     tbcArmazenagem->addWidget(enderecos_);
     compoe_ = new TPaginaCompoeLote(produtos_, *this);
@@ -125,17 +126,17 @@ void TFrmArmazenagem::LigaCompoeLote()
     connect(compoe_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             if (leitura_)
-                enderecos_->ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {},
-                                           q(leitura_->DescrProd));
+                enderecos_->ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {});
         });
     });
 }
 
 void TFrmArmazenagem::LigaEnderecos()
 {
-    connect(enderecos_->BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
-    enderecos_->AoEscolherEndereco = [this](const QString& code) { SelecionaEndereco(code); };
-    enderecos_->AoListar = [this] { tbcArmazenagem->setCurrentWidget(enderecos_); };
+    connect(enderecos_, &TNavegadorEnderecos::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarProdxEndClick(); }); });
+    connect(enderecos_, &TNavegadorEnderecos::enderecoEscolhido, this,
+            [this](const QString& code) { RunGuarded(this, [this, code] { SelecionaEndereco(code); }); });
+    connect(enderecos_, &TNavegadorEnderecos::listada, this, [this] { tbcArmazenagem->setCurrentWidget(enderecos_); });
 }
 
 // --- opening, showing, keys ------------------------------------------------------------------------

@@ -19,10 +19,10 @@ class QStackedWidget;
 class QTimer;
 class TConnWS;
 class TKelmShowMessage;
+class TNavegadorEnderecos;
 
 namespace armazenagem {
 class TPaginaCompoeLote;
-class TPaginaEnderecos;
 class TPaginaProdutos;
 }  // namespace armazenagem
 
@@ -101,7 +101,7 @@ private:
 
     armazenagem::TPaginaProdutos* produtos_ = nullptr;
     armazenagem::TPaginaCompoeLote* compoe_ = nullptr;
-    armazenagem::TPaginaEnderecos* enderecos_ = nullptr;
+    TNavegadorEnderecos* enderecos_ = nullptr;
 
     QStackedWidget* tbcArmazenagem = nullptr;
     // Timers.

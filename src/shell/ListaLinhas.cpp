@@ -1,8 +1,14 @@
 #include "shell/ListaLinhas.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
+
+#include <algorithm>
+
+#include "toolkit/Widgets.h"
 
 namespace listas {
 
@@ -85,8 +91,8 @@ QVariant TModeloLinhas::Dado(int row, int role) const
     return {};
 }
 
-TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha)
-    : TListaToque(parent, Botoes::Esquerdo), modelo_(new TModeloLinhas(this))
+TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha, Botoes botoes)
+    : TListaToque(parent, botoes), modelo_(new TModeloLinhas(this))
 {
     setObjectName(nome);
     setModel(modelo_);
@@ -94,6 +100,44 @@ TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha
     setAlternatingRowColors(true);
     verticalScrollBar()->setSingleStep(alturaLinha / 3);
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+}
+
+void TListaLinhas::setDesenho(TDesenhoLinha* desenho)
+{
+    desenho->setParent(this);
+    setItemDelegate(desenho);
+    alturaVariavel_ = desenho->AlturaVariavel();
+    setUniformItemSizes(!alturaVariavel_);
+}
+
+void TListaLinhas::resizeEvent(QResizeEvent* event)
+{
+    TListaToque::resizeEvent(event);
+    // Wrapped texts take more or fewer lines at another width.
+    if (alturaVariavel_ && event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
+}
+
+int TDesenhoLinha::Altura(const QModelIndex&, int) const
+{
+    return alturaMinima_;
+}
+
+QSize TDesenhoLinha::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int largura = view ? view->viewport()->width() : option.rect.width();
+    return {largura, Altura(index, largura)};
+}
+
+int TDesenhoLinha::AlturaDoTexto(const QString& texto, int largura, int pixelSize, bool bold)
+{
+    if (texto.isEmpty())
+        return 0;
+    const QFontMetrics fm(toolkit::pixelFont(pixelSize, bold));
+    return fm.boundingRect(QRect(0, 0, std::max(1, largura), 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                           texto)
+        .height();
 }
 
 }  // namespace listas

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the operation screens' lists have in common: a model of query rows (each row's JSON text under
-// TagStringRole) and a list view that reports a tap (press and release on the same row) with the point of
-// the row that was touched, and the base of painters whose rows have one height. Each screen keeps its
-// own painters and what its rows say.
+// The one tap list of the operation screens and its painter interface: a model of query rows (each row's
+// JSON text under TagStringRole), a list view that reports a tap (press and release on the same row) with
+// the point of the row that was touched, and the row painter, which says how tall a row is at the list's
+// width and paints it. Rows grow to fit their texts. Each screen keeps its own painters and what its rows
+// say.
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -85,34 +86,59 @@ private:
     Textos textos_ = nullptr;
 };
 
-// A list of rows of one height; a tap (press and release on the same row) reports the row and the point
-// of the row that was touched.
+class TDesenhoLinha;
+
+// A list of painted rows; a tap (press and release on the same row) reports the row and the point of the
+// row that was touched.
 class TListaLinhas : public TListaToque {
     Q_OBJECT
 public:
-    TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha);
+    TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha, Botoes botoes = Botoes::Esquerdo);
     TModeloLinhas& modelo() const { return *modelo_; }
+
+    // The painter of the rows (the list owns it). Rows of one height are measured once; rows whose
+    // height follows their texts are measured again when the list's width changes.
+    void setDesenho(TDesenhoLinha* desenho);
 
 signals:
     void tocado(int row, QPoint pontoNaLinha);
 
 protected:
     void Tocou(int row, QPoint pontoNaLinha) override { emit tocado(row, pontoNaLinha); }
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TModeloLinhas* modelo_;
+    bool alturaVariavel_ = false;
 };
 
-// A painter whose rows all have the same height and the width of the list.
-template <int Altura>
-class TDesenhoDeAltura : public QStyledItemDelegate {
+// The painter of a list's rows. It says how tall a row is at a width (its usual height; more when its
+// texts need it) and paints the row (QStyledItemDelegate::paint). A row is as wide as the list.
+class TDesenhoLinha : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    static constexpr int kAltura = Altura;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width(), kAltura};
-    }
+    TDesenhoLinha(QObject* parent, int alturaMinima) : QStyledItemDelegate(parent), alturaMinima_(alturaMinima) {}
+
+    int AlturaMinima() const { return alturaMinima_; }
+    // The height of the row at that width; the usual height by default.
+    virtual int Altura(const QModelIndex& index, int largura) const;
+    // Whether a row may be taller than the minimum (its height follows its texts).
+    virtual bool AlturaVariavel() const { return false; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const final;
+
+    // The height a text takes wrapped in that width, at that pixel size.
+    static int AlturaDoTexto(const QString& texto, int largura, int pixelSize, bool bold);
+
+private:
+    int alturaMinima_;
+};
+
+// A painter whose rows have at least that height; kAltura names it for the screens.
+template <int N>
+class TDesenhoDeAltura : public TDesenhoLinha {
+public:
+    explicit TDesenhoDeAltura(QObject* parent = nullptr) : TDesenhoLinha(parent, N) {}
+    static constexpr int kAltura = N;
 };
 
 }  // namespace listas

@@ -12,6 +12,7 @@
 #include "core/session/LoginValues.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
+#include "shell/NavegadorEnderecos.h"
 #include "shell/TFPrincipal.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
@@ -22,7 +23,6 @@
 #include "transfers/CabecalhoDocumento.h"
 #include "transfers/PaginaDocumento.h"
 #include "transfers/PaginaDocumentos.h"
-#include "transfers/PaginaEnderecos.h"
 #include "transfers/PainelComposicao.h"
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
@@ -59,7 +59,7 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
     tbProdutos = new TPaginaDocumento(nullptr, *this, v_, LayBusca);
     TimerCodBarras = tbProdutos->RecCodBarras->Timer();
     tbProdutos->RecCodBarras->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
-    TbEnderecamentoXProduto = new TPaginaEnderecos(nullptr, *this, [this] { return q(ItemAtual().DESCRPROD); });
+    TbEnderecamentoXProduto = new TNavegadorEnderecos(*this, {[this] { return q(ItemAtual().DESCRPROD); }});
     tbcEntradas->addWidget(TbCargaNota);
     tbcEntradas->addWidget(tbProdutos);
     tbcEntradas->addWidget(TbEnderecamentoXProduto);
@@ -98,11 +98,11 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
     connect(painel, &TPainelComposicao::buscarEnderecos, this,
             guarda([this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, ItemAtual().IDPALLET, {}); }));
     // The address picker; its back button returns to the document, the item and its panel as they were.
-    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::voltar, this,
+    connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::voltar, this,
             guarda([this] { tbcEntradas->setCurrentWidget(tbProdutos); }));
-    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::listada, this,
+    connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::listada, this,
             [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
-    connect(TbEnderecamentoXProduto, &TPaginaEnderecos::enderecoEscolhido, this,
+    connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::enderecoEscolhido, this,
             [this](const QString& codigo) { RunGuarded(this, [this, codigo] { SelecionaEndereco(codigo); }); });
     tbcEntradas->setCurrentWidget(TbCargaNota);
 }
@@ -346,7 +346,8 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     TListaTransfere* lista = tbProdutos->lvProdutosAnalitico;
     if (Ocupada() || !lista->opcoes())
         return;
-    const QRect icone = TListaTransfere::RetanguloOpcoes(lista->viewport()->width(), 100);
+    const QRect icone = TListaTransfere::RetanguloOpcoes(
+        lista->viewport()->width(), lista->visualRect(lista->model()->index(row, 0)).height());
     if (!icone.contains(ponto))
         return;
     FMenuSheet.reset();

@@ -21,11 +21,11 @@
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TNavegadorEnderecos;
 
 namespace transfers {
 class TPaginaDocumento;
 class TPaginaDocumentos;
-class TPaginaEnderecos;
 }
 
 class TFrmTransfere : public TTelaOperacao {
@@ -82,7 +82,7 @@ private:
     QStackedWidget* tbcEntradas = nullptr;
     transfers::TPaginaDocumentos* TbCargaNota = nullptr;
     transfers::TPaginaDocumento* tbProdutos = nullptr;
-    transfers::TPaginaEnderecos* TbEnderecamentoXProduto = nullptr;
+    TNavegadorEnderecos* TbEnderecamentoXProduto = nullptr;
     QWidget* LayBusca = nullptr;
     // Timers.
     QTimer* TimerCodBarras = nullptr;

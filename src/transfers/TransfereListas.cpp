@@ -1,8 +1,8 @@
 #include "transfers/TransfereListas.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
+
+#include <algorithm>
 
 #include "toolkit/Imagens.h"
 
@@ -24,12 +24,31 @@ QFont fonte(int pixelSize, bool bold)
 }
 
 // Document rows: the status ribbon on the left (turned text), the date, the operation type and the note.
-class TDesenhoDocumento : public QStyledItemDelegate {
+const Linha& linhaDe(const QModelIndex& index)
+{
+    return static_cast<const listas::TModeloJson*>(index.model())->linha(index.row());
+}
+
+// The operation type takes the lines it needs under the date; the row grows with it.
+constexpr int kTopoTipo = 2 + 8 + 24;
+
+int larguraDoTipo(int largura)
+{
+    return largura - 28 - 10 - 150;
+}
+
+class TDesenhoDocumento : public listas::TDesenhoDeAltura<100> {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TDesenhoDeAltura::TDesenhoDeAltura;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override
+    {
+        const int tipo = AlturaDoTexto(q(TextosLinhaDocumento(linhaDe(index)).tipo), larguraDoTipo(largura), 16, true);
+        return std::max(kAltura, kTopoTipo + tipo + 8 + 2);
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
+        const Linha& row = linhaDe(index);
         const TextosDocumento t = TextosLinhaDocumento(row);
         const QRect r = option.rect.adjusted(0, 2, 0, -2);
         p->save();
@@ -51,8 +70,8 @@ public:
         p->setFont(fonte(13, false));
         p->drawText(texto, Qt::AlignLeft | Qt::AlignTop, q(t.data));
         p->setFont(fonte(16, true));
-        p->drawText(QRect(texto.left(), texto.top() + 24, texto.width() - 150, 50), Qt::AlignLeft | Qt::TextWordWrap,
-                    q(t.tipo));
+        p->drawText(QRect(texto.left(), texto.top() + 24, larguraDoTipo(option.rect.width()), texto.height() - 24),
+                    Qt::AlignLeft | Qt::TextWordWrap, q(t.tipo));
         if (!t.nota.empty()) {
             p->setFont(fonte(18, true));
             p->drawText(QRect(texto.right() - 140, texto.top() + 24, 140, 40), Qt::AlignRight | Qt::AlignVCenter,
@@ -62,23 +81,29 @@ public:
         p->drawLine(r.bottomLeft(), r.bottomRight());
         p->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, 100}; }
 };
 
-// Item rows: product (and control), quantity and unit, pallet, and the options icon.
-class TDesenhoItem : public QStyledItemDelegate {
+// Item rows: product (and control), quantity and unit, pallet, and the options icon. The product takes
+// the lines it needs; the row grows with it.
+class TDesenhoItem : public listas::TDesenhoDeAltura<100> {
 public:
-    TDesenhoItem(TListaTransfere* lista) : QStyledItemDelegate(lista), lista_(lista), opcoes_(ImgMaisOpcoes()) {}
+    explicit TDesenhoItem(TListaTransfere* lista) : TDesenhoDeAltura(nullptr), lista_(lista), opcoes_(ImgMaisOpcoes()) {}
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override
+    {
+        const int produto = AlturaDoTexto(q(TextosLinhaItem(linhaDe(index)).produto), largura - 140, 15, true);
+        return std::max(kAltura, 2 + 6 + produto + 4 + 28 + 2);
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
+        const Linha& row = linhaDe(index);
         const TextosItem t = TextosLinhaItem(row);
         const QRect r = option.rect.adjusted(0, 2, 0, -2);
         p->save();
         p->fillRect(r, Qt::white);
         p->setPen(QColor(0x14, 0x48, 0x3B));
         p->setFont(fonte(15, true));
-        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 140, 56), Qt::AlignLeft | Qt::TextWordWrap,
+        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 140, r.height() - 6 - 32), Qt::AlignLeft | Qt::TextWordWrap,
                     q(t.produto));
         p->setFont(fonte(13, false));
         p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 140, 24), Qt::AlignLeft | Qt::AlignVCenter,
@@ -96,66 +121,23 @@ public:
         p->drawLine(r.bottomLeft(), r.bottomRight());
         p->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, 100}; }
 
 private:
     TListaTransfere* lista_;
     QPixmap opcoes_;
 };
 
-// Address rows: heading rows ('P') as a dark band, the others as "parent | address".
-class TDesenhoEndereco : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
-        const QRect r = option.rect;
-        p->save();
-        p->setFont(fonte(18, true));
-        if (Texto(row, "EDRTIPO") == "P") {
-            p->fillRect(r, QColor(0x3C, 0x3C, 0x3C));
-            p->setPen(Qt::white);
-            p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, q(Texto(row, "DESCRENDRESUMIDA")));
-        } else {
-            p->fillRect(r.adjusted(0, 1, 0, -1), Qt::white);
-            p->setPen(QColor::fromRgb(0xFF14483B));
-            p->drawText(r.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, TListaTransfere::TextosEndereco(row));
-        }
-        p->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        const Linha& row = static_cast<const TModeloTransfere*>(index.model())->linha(index.row());
-        return {100, Texto(row, "EDRTIPO") == "P" ? 25 : 80};
-    }
-};
-
 }  // namespace
 
-QVariant TModeloTransfere::Dado(int row, int role) const
-{
-    if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole)
-        return textos_ ? textos_(linha(row)) : QString();
-    return {};
-}
-
 TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo)
-    : listas::TListaToque(parent, Botoes::Qualquer)
+    : listas::TListaLinhas(parent, nome, 100, Botoes::Qualquer)
 {
-    setObjectName(nome);
-    const TModeloTransfere::Textos textos = tipo == Tipo::Documentos ? &TextosDocumento
-                          : tipo == Tipo::Itens    ? &TextosItem
-                                                   : &TextosEndereco;
-    modelo_ = new TModeloTransfere(this, textos);
-    setModel(modelo_);
+    modelo().setTextos(tipo == Tipo::Documentos ? &TextosDocumento : &TextosItem);
     if (tipo == Tipo::Documentos)
-        setItemDelegate(new TDesenhoDocumento(this));
-    else if (tipo == Tipo::Itens)
-        setItemDelegate(new TDesenhoItem(this));
+        setDesenho(new TDesenhoDocumento);
     else
-        setItemDelegate(new TDesenhoEndereco(this));
-    setUniformItemSizes(tipo != Tipo::Enderecos);
+        setDesenho(new TDesenhoItem(this));
+    setAlternatingRowColors(false);
     setStyleSheet(QStringLiteral("QListView { background: #F2F2F2; border: none; }"));
 }
 
@@ -185,13 +167,6 @@ QString TListaTransfere::TextosItem(const Linha& row)
     if (!t.pallet.empty())
         textos << q(t.pallet);
     return textos.join(QLatin1Char('\n'));
-}
-
-QString TListaTransfere::TextosEndereco(const Linha& row)
-{
-    if (Texto(row, "EDRTIPO") == "P")
-        return q(Texto(row, "DESCRENDRESUMIDA"));
-    return q(Texto(row, "DESCRENDRESUMIDAPAI") + " | " + Texto(row, "DESCRENDRESUMIDA"));
 }
 
 }  // namespace transfers

@@ -16,14 +16,21 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTextItem>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include "TelasDoPrograma.h"
+#include "picking/ListasLeitura.h"
+#include "picking/ListasSeparacao.h"
+#include "shell/ListaLinhas.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "transfers/TransfereListas.h"
 
 using namespace testsupport;
 
@@ -250,4 +257,140 @@ TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWid
         tela->Fechar();
         settle();
     }
+}
+
+namespace {
+
+// Descriptions as long as the server sends them.
+const std::string kLonga = "ARROZ PARBOILIZADO TIPO 1 LONGO FINO PACOTE PLASTICO 5 KG FARDO COM 6 UNIDADES MARCA "
+                           "PREFERIDA DO CLIENTE";
+const std::string kMuitoLonga = kLonga + " EMBALAGEM ESPECIAL PARA EXPORTACAO COM REFORCO\r123456/7";
+
+// A list of the operation screens, filled with rows of long descriptions, in a window of 480 x 800.
+struct ListaLonga {
+    const char* nome;
+    std::function<QAbstractItemView*(QWidget* janela)> monta;
+};
+
+void PrintTo(const ListaLonga& l, std::ostream* os) { *os << l.nome; }
+
+template <class Modelo, class Desenho>
+QAbstractItemView* listaDe(QWidget* janela, int altura, std::vector<typename Modelo::Item> itens, Desenho* desenho)
+{
+    auto* lista = new listas::TListaLinhas(janela, QStringLiteral("lista"), altura);
+    auto* modelo = new Modelo(lista);
+    lista->setModel(modelo);
+    lista->setDesenho(desenho);
+    modelo->Preenche(std::move(itens));
+    return lista;
+}
+
+picking::TextosProduto produto(const std::string& descricao, bool longa, bool comEndereco)
+{
+    picking::TextosProduto t;
+    t.descricao = descricao;
+    t.descricaoLonga = longa;
+    t.separados = "10 CX";
+    t.pendentes = "5 CX";
+    t.mostraCorte = true;
+    t.corte = "0";
+    if (comEndereco)
+        t.endereco = "RUA 01 | A-01-02";
+    return t;
+}
+
+const ListaLonga kListasLongas[] = {
+    {"Separacao_Produtos",
+     [](QWidget* j) {
+         using picking::TModeloProdutos;
+         return listaDe<TModeloProdutos>(j, picking::TDesenhoProduto::kAltura,
+                                         {{{}, produto("ARROZ 5KG", false, true)},
+                                          {{}, produto(kLonga, false, true)},
+                                          {{}, produto(kMuitoLonga, true, false)},
+                                          {{}, produto(kMuitoLonga + " " + kLonga, true, true)}},
+                                         new picking::TDesenhoProduto(nullptr));
+     }},
+    {"Separacao_Docas",
+     [](QWidget* j) {
+         using picking::TModeloEnderecos;
+         return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
+                                          {{{}, {kLonga + "\rDOCA 01", ""}}}, new picking::TDesenhoEndereco(nullptr, true));
+     }},
+    {"Requisicao_Enderecos",
+     [](QWidget* j) {
+         using picking::TModeloEnderecos;
+         return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
+                                          {{{}, {kLonga + "\rA-01-02", "1.250,5\rCX"}}},
+                                          new picking::TDesenhoEndereco(nullptr, false));
+     }},
+
+    {"Transfere_Documentos",
+     [](QWidget* j) {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"), transfers::TListaTransfere::Tipo::Documentos);
+         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "10:00"}, {"DESCRTIPOPER", kMuitoLonga},
+                                     {"NUNOTAERP", "123456"}, {"ENVIADO", "N"}}});
+         return l;
+     }},
+    {"Transfere_Itens",
+     [](QWidget* j) {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026-12"},
+                                     {"QTDVOA", "12"}, {"DESCRVOL", "CAIXA"}, {"IDPALLET", "998877"}}});
+         return l;
+     }},
+};
+
+class ListasLongas : public ::testing::TestWithParam<ListaLonga> {};
+
+// The address browser of a screen, its rows with long descriptions.
+void verificaNavegador(MenuEntry entrada, const char* onde)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TTelaOperacao* tela = AbreTela(shell, entrada);
+    ASSERT_NE(tela, nullptr);
+    auto* navegador = tela->findChild<QWidget*>("TbEnderecamentoXProduto");
+    auto* lista = tela->findChild<listas::TListaLinhas*>("lvEnderecos");
+    ASSERT_TRUE(navegador && lista);
+    const auto endereco = [](const char* tipo, const std::string& pai, const std::string& descr) {
+        return Linha{{"CODEND", "1"},          {"DESCRENDRESUMIDA", descr}, {"EDRCODBARRAS", "E1"},
+                     {"EDRTIPO", tipo},       {"DESCRENDRESUMIDAPAI", pai}, {"QTDPALLETPEDIDO", "2"},
+                     {"QTDPALLETCODPARC", "1"}};
+    };
+    lista->modelo().Preenche({endereco("P", "", kLonga), endereco("E", kLonga, "A-01-02"),
+                              endereco("E", "RUA 01", "A-01-03")});
+    auto* pilha = qobject_cast<QStackedWidget*>(navegador->parentWidget());
+    ASSERT_NE(pilha, nullptr);
+    pilha->setCurrentWidget(navegador);
+    verificaPagina(navegador, QString::fromLatin1(onde));
+    tela->Fechar();
+    settle();
+}
+
+}  // namespace
+
+TEST_P(ListasLongas, EveryLineOfALongDescriptionStaysInsideItsRow)
+{
+    QWidget janela;
+    janela.resize(480, 800);
+    auto* v = new QVBoxLayout(&janela);
+    v->setContentsMargins(0, 0, 0, 0);
+    QAbstractItemView* lista = GetParam().monta(&janela);
+    v->addWidget(lista);
+    janela.show();
+    settle();
+    ASSERT_GT(lista->model()->rowCount(), 0);
+    verificaLinhas(lista, QString::fromLatin1(GetParam().nome));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, ListasLongas, ::testing::ValuesIn(kListasLongas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(LayoutGuard, TheAddressBrowsersShowLongAddressesWhole)
+{
+    verificaNavegador(MenuEntry::Armazenagem, "Armazenagem/TbEnderecamentoXProduto");
+    verificaNavegador(MenuEntry::TransfereEmpresas, "TransfereEmpresas/TbEnderecamentoXProduto");
 }
