@@ -1,7 +1,6 @@
 #include "inventory/TFrmInventario1.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +67,7 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     LigaProdutos();
     LigaBipagens();
     LigaCompoeLote();
+    LigaTeclas();
 
     LayBusca = named(new QWidget(this), "LayBusca");
     LayBusca->setAttribute(Qt::WA_StyledBackground);
@@ -308,27 +308,20 @@ bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)
     return TTelaOperacao::eventFilter(watched, event);
 }
 
-void TFrmInventario1::keyReleaseEvent(QKeyEvent* event)
+void TFrmInventario1::LigaTeclas()
 {
-    if (event->key() != Qt::Key_Back) {
-        TTelaOperacao::keyReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    if (Worker().running())
-        return;
-    RunGuarded(this, [this] {
-        if (tbcInventario->currentWidget() == TbContagensDisponiveis)
-            Fechar();
-        else if (camadas_->currentWidget() == LayCompoeLote)
-            FechaComposicaoLote();
-        else if (camadas_->currentWidget() == LayBipagens)
-            BtVoltarBipagensClick();
-        else if (PesquisaAberta())
-            BtPesquisarVoltarClick();
-        else
-            BtVoltarProdutosClick();
-    });
+    // Back, on the layer or page shown; nothing while the screen's worker runs.
+    const auto volta = [this](void (TFrmInventario1::*passo)()) {
+        return [this, passo] {
+            if (!Worker().running())
+                (this->*passo)();
+        };
+    };
+    NaTeclaVoltar(TbContagensDisponiveis, volta(&TFrmInventario1::Fechar));
+    NaTeclaVoltar(LayCompoeLote, volta(&TFrmInventario1::FechaComposicaoLote));
+    NaTeclaVoltar(LayBipagens, volta(&TFrmInventario1::BtVoltarBipagensClick));
+    NaTeclaVoltar(LayProdutosGERAL->TabItemPesquisaCodBarras, volta(&TFrmInventario1::BtPesquisarVoltarClick));
+    NaTeclaVoltar(tbProdutos, volta(&TFrmInventario1::BtVoltarProdutosClick));
 }
 
 // ---------------------------------------------------------------------------------------------------

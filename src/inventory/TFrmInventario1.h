@@ -53,7 +53,6 @@ protected:
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -62,6 +61,8 @@ private:
     void LigaProdutos();
     void LigaBipagens();
     void LigaCompoeLote();
+    // What the hardware Back key does on each page and layer.
+    void LigaTeclas();
 
     bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void MostraLayout(QWidget* layer);

@@ -1,8 +1,6 @@
 #include "picking/TFrmSeparacao.h"
 
-#include <QApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +16,6 @@
 #include "picking/PaginaPedidos.h"
 #include "picking/PaginaProduto.h"
 #include "picking/TabelasSeparacao.h"
-#include "picking/TeclasDaJanela.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "core/data/BuscaProdutos.h"
 #include "shell/Temporizador.h"
@@ -60,7 +57,7 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
-    new picking::TTeclasDaJanela(this, [this](const QKeyEvent* e) { return TeclaDoDispositivo(e); });
+    LigaTeclas();
 }
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
@@ -177,49 +174,21 @@ void TFrmSeparacaoComum::FormClose()
     FMenuSheet.reset();
 }
 
-bool TFrmSeparacaoComum::TeclaDoDispositivo(const QKeyEvent* event)
+void TFrmSeparacaoComum::LigaTeclas()
 {
-    const bool voltar = event->key() == Qt::Key_Back;
-    // The scanner's focus event: a key with neither a code nor a text.
-    const bool foco = event->key() == 0 && event->text().isEmpty();
-    if ((!voltar && !foco) || !aberta() || !isVisible())
-        return false;
-    // A key of a box or sheet over the screen is theirs; the focus may also be on the window itself.
-    QWidget* comFoco = QApplication::focusWidget();
-    if (comFoco && comFoco != this && !isAncestorOf(comFoco) && !comFoco->isAncestorOf(this))
-        return false;
-    RunGuarded(this, [this, voltar] {
-        if (voltar) {
-            TeclaVoltar();
-            return;
-        }
-        // The scan field of the page: the barcode field only while no compose panel covers it.
-        QWidget* atual = TbcSeparacao->currentWidget();
-        if (atual == TbContagensDisponiveis)
-            CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
-        else if (atual == TbProduto && LayCompoeLote->isHidden())
-            CustomSetFocus(EdCodBarras, false);
-    });
-    return true;
-}
-
-void TFrmSeparacaoComum::TeclaVoltar()
-{
-    // A lookup open over the panel keeps the key: the panel and what it holds stay as they are.
-    if (LayBusca->isVisible())
-        return;
-    QWidget* atual = TbcSeparacao->currentWidget();
-    if (atual == TbContagensDisponiveis)
-        BtVoltarContagensDisponiveisClick();
-    else if (atual == TbPedido)
-        BtVoltarPedidosClick();
-    else if (atual == TbProduto && !LayCompoeLote->isHidden())
-        // The panel closes; the pick stays open on its product list.
-        BtVoltarCompoeLoteClick();
-    else if (atual == TbProduto)
-        VoltarDeProdutos();
-    else if (atual == TbItensSeparados)
-        BtVoltarItensSeparadosClick();
+    // Back: a lookup open over the panel keeps the key (the panel and what it holds stay as they are); the
+    // panel closes and the pick stays open on its product list; each page goes back its own way.
+    NaTeclaVoltar(LayBusca, nullptr);
+    NaTeclaVoltar(LayCompoeLote, [this] { BtVoltarCompoeLoteClick(); });
+    NaTeclaVoltar(TbContagensDisponiveis, [this] { BtVoltarContagensDisponiveisClick(); });
+    if (TbPedido)
+        NaTeclaVoltar(TbPedido, [this] { BtVoltarPedidosClick(); });
+    NaTeclaVoltar(TbProduto, [this] { VoltarDeProdutos(); });
+    NaTeclaVoltar(TbItensSeparados, [this] { BtVoltarItensSeparadosClick(); });
+    // The scanner's focus key: the scan field of the page, the barcode field only while no compose panel
+    // covers it.
+    FocoNaTeclaDoLeitor(EdBuscaOCPedidoDisponivel);
+    FocoNaTeclaDoLeitor(EdCodBarras, [this] { return LayCompoeLote->isHidden(); });
 }
 
 // ---------------------------------------------------------------------------------------------------

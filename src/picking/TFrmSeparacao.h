@@ -22,7 +22,6 @@
 
 class QFrame;
 class QGridLayout;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -97,11 +96,9 @@ private:
     void aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)());
 
     void IniciaTela();
-    // The keys of the device, wherever the focus is in the window: the hardware back key (the back step
-    // of the page shown, or of the compose panel over it) and the scanner's focus event. False for any
-    // other key, and while a box or sheet over the screen has the focus.
-    bool TeclaDoDispositivo(const QKeyEvent* event);
-    void TeclaVoltar();
+    // The keys of the device: what the hardware back key does on each page (or the compose panel over
+    // it), and the scan field the scanner's focus key gives the focus to.
+    void LigaTeclas();
     void VoltarDeProdutos();
     void SelecionaCargaPedido(const picking::EscolhaLinha& e);
     void AbrePedido(int AOrdemCarga, int ANunota, const std::string& ANomeparc, int ACodparc,

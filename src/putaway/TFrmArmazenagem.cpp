@@ -1,7 +1,6 @@
 #include "putaway/TFrmArmazenagem.h"
 
 #include <QDate>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +72,7 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     LigaProdutos();
     LigaCompoeLote();
     LigaEnderecos();
+    LigaTeclas();
     connect(tbcArmazenagem, &QStackedWidget::currentChanged, this, [this] { FecharTeclado(teclado); });
 
     const auto timer = [this](const char* name, int ms, void (TFrmArmazenagem::*slot)()) {
@@ -139,6 +139,16 @@ void TFrmArmazenagem::LigaEnderecos()
     connect(enderecos_, &TNavegadorEnderecos::listada, this, [this] { tbcArmazenagem->setCurrentWidget(enderecos_); });
 }
 
+void TFrmArmazenagem::LigaTeclas()
+{
+    // Back does what the back arrow of the panel or page shown does.
+    NaTeclaVoltar(compoe_, [this] { compoe_->BtCompoeloteVoltar->click(); });
+    NaTeclaVoltar(enderecos_, [this] { enderecos_->BtVoltarProdxEnd->click(); });
+    NaTeclaVoltar(produtos_, [this] { produtos_->BtVoltarTarefas->click(); });
+    // The scanner's focus key: the barcode field, while no panel covers it.
+    FocoNaTeclaDoLeitor(produtos_->EdCodBarras, [this] { return !compoe_->isVisible(); });
+}
+
 // --- opening, showing, keys ------------------------------------------------------------------------
 
 void TFrmArmazenagem::AbrirArmazenagem()
@@ -174,24 +184,6 @@ void TFrmArmazenagem::FormClose()
     TimerTarefas->stop();
     TimerEndereco->stop();
     TimerConfirmarLote->stop();
-}
-
-void TFrmArmazenagem::keyReleaseEvent(QKeyEvent* event)
-{
-    const bool produtos = tbcArmazenagem->currentWidget() == produtos_;
-    if (event->key() == Qt::Key_Back) {
-        if (!produtos)
-            enderecos_->BtVoltarProdxEnd->click();
-        else if (compoe_->isVisible())
-            compoe_->BtCompoeloteVoltar->click();
-        else
-            produtos_->BtVoltarTarefas->click();
-        event->accept();
-        return;
-    }
-    if (event->key() == 0 && event->text().isEmpty() && produtos && !compoe_->isVisible())
-        Foco(produtos_->EdCodBarras);
-    TTelaOperacao::keyReleaseEvent(event);
 }
 
 // --- workers -----------------------------------------------------------------------------------------

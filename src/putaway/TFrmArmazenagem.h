@@ -48,13 +48,14 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // The wiring of each page to the screen's flow.
     void LigaProdutos();
     void LigaCompoeLote();
     void LigaEnderecos();
+    // What the device's keys do: Back on each page and panel, the scanner's focus key.
+    void LigaTeclas();
 
     // Starts a worker with its continuations, unless one runs (then nothing is touched). Every worker's
     // end clears the main form's busy flags.

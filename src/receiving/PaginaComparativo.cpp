@@ -1,25 +1,16 @@
 #include "receiving/PaginaComparativo.h"
 
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/data/BuscaDefs.h"
 #include "core/data/Conversions.h"
-#include "core/db/TDMConn.h"
-#include "receiving/Carga.h"
 #include "receiving/Divergencia.h"
-#include "receiving/EstadoEntrada.h"
-#include "receiving/FinalizaEntrada.h"
 #include "receiving/ListasEntrada.h"
-#include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
-#include "shell/TFPrincipal.h"
-#include "toolkit/ActionSheet.h"
 #include "toolkit/Imagens.h"
-#include "toolkit/KelmShowMessage.h"
 #include "toolkit/Widgets.h"
 
 using namespace receiving;
@@ -191,25 +182,19 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->restore();
 }
 
-}  // namespace receiving
-
 // ---------------------------------------------------------------------------------------------------
-// The page and its handlers
+// The page
 
-QWidget* TFEntrada::BuildComparativo()
+TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
     QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(tbcEntradas, "TbComparativo", page);
-    auto* voltar = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
+    QVBoxLayout* v = novaPagina(abas, "TbComparativo", page);
+    TbComparativo = page;
+    auto* voltarBt = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbComparativoIdePEDIDOouOC, "LbComparativoIdePEDIDOouOC", LbComparativoIdeParceiro,
                                  "LbComparativoIdeParceiro");
-    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltar, textos, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            if (!Ocupada())
-                TimerDetalharCargaNota->start();
-        });
-    });
+    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltarBt, textos, nullptr));
+    connect(voltarBt, &QPushButton::clicked, this, &TPaginaComparativo::voltar);
     LvComparativo = new TListaLinhas(nullptr, QStringLiteral("LvComparativo"), TDesenhoComparativo::kAltura);
     LvComparativo->setUniformItemSizes(false);
     LvComparativo->setAlternatingRowColors(false);
@@ -218,81 +203,41 @@ QWidget* TFEntrada::BuildComparativo()
     v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
                                QStringLiteral("Não Possui Contagem desse Produto")),
                  1);
-    connect(LvComparativo, &TListaLinhas::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvComparativoItemClickEx(row, ponto); }); });
+    connect(LvComparativo, &TListaLinhas::tocado, this, &TPaginaComparativo::tocado);
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
     BtFinalizarComparativo->hide();
     v->addWidget(rodape(page, BtFinalizarComparativo));
-    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
-    return page;
+    connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
 }
 
-void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota)
+void TPaginaComparativo::Limpa()
 {
-    if (Ocupada())
-        return;
-    tbcEntradas->setCurrentWidget(TbComparativo);
     BtFinalizarComparativo->hide();
     LvComparativo->modelo().Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
-    Inicia(
-        [db, chave, linhas](TTrabalho&) {
-            const TDivergencia d(*db, chave);
-            const auto solicitados = d.Solicitados();
-            const auto naoSolicitados = d.NaoSolicitados();
-            if (!solicitados.empty())
-                linhas->push_back({{"SOLICITADOS", "SIM"}});
-            for (const auto& l : solicitados)
-                linhas->push_back(LinhaComparativoJSON(l));
-            if (!naoSolicitados.empty())
-                linhas->push_back({{"NAOSOLICITADOS", "NÃO"}});
-            for (const auto& l : naoSolicitados)
-                linhas->push_back(LinhaComparativoJSON(l));
-        },
-        [this, linhas, AOrdemCarga, ANunota] {
-            LbComparativoIdePEDIDOouOC->setText(QString::fromStdString(TituloComparativo(AOrdemCarga, ANunota)));
-            LbComparativoIdeParceiro->clear();
-            LvComparativo->modelo().Preenche(std::move(*linhas));
-        },
-        [this] {
-            mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
-            BtFinalizarComparativo->setVisible(GeraOcorrenciaNaoSolicitadoLigado(DMConn()));
-        });
 }
 
-void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
+void TPaginaComparativo::Mostra(const QString& titulo, std::vector<Linha> linhas)
 {
-    if (Ocupada())
-        return;
-    const Linha& linha = LvComparativo->modelo().linha(row);
-    if (TDesenhoComparativo::Cabecalho(linha) ||
-        !TDesenhoComparativo::RetanguloOpcoes(LvComparativo->viewport()->width()).contains(ponto))
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
-        [this](QObject*) {
-            RunGuarded(this, [this] { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); });
-        },
-        0xFFFF4646, 17);
-    FMenuSheet->ShowMenu();
+    LbComparativoIdePEDIDOouOC->setText(titulo);
+    LbComparativoIdeParceiro->clear();
+    LvComparativo->modelo().Preenche(std::move(linhas));
 }
 
-void TFEntrada::BtFinalizarComparativoClick()
+void TPaginaComparativo::Conclui(bool finalizar)
 {
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    try {
-        VerificaContagem(DMConn(), estado_.GCarga->chave());
-    } catch (const std::exception&) {
-        Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
-                                                  QStringLiteral("Conferência não realizada"), {mbOk}, {QStringLiteral("OK")}, {});
-        return;
-    }
-    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
-                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }});
+    mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
+    BtFinalizarComparativo->setVisible(finalizar);
 }
+
+const Linha& TPaginaComparativo::Comparado(int row) const
+{
+    return LvComparativo->modelo().linha(row);
+}
+
+bool TPaginaComparativo::NasOpcoes(int row, QPoint ponto) const
+{
+    return !TDesenhoComparativo::Cabecalho(Comparado(row)) &&
+           TDesenhoComparativo::RetanguloOpcoes(LvComparativo->viewport()->width()).contains(ponto);
+}
+
+}  // namespace receiving

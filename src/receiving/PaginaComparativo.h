@@ -3,10 +3,23 @@
 // The comparison page of the receiving screen: the section headers "SOLICITADOS" / "NÃO SOLICITADOS" and
 // the rows of expected against counted (corrected by occurrences) quantities, each with its options icon.
 
+#include <QObject>
 #include <QPixmap>
+#include <QPoint>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 #include "receiving/EntradaComum.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+namespace listas {
+class TListaLinhas;
+}
 
 namespace receiving {
 
@@ -25,6 +38,39 @@ public:
 private:
     QPixmap opcoes_;
     QPixmap alerta_;
+};
+
+// The page ("TbComparativo"): the note and the partner in the header, the rows and the page's own FINALIZAR.
+// The screen reads the comparison and decides whether FINALIZAR shows; the page shows it and says what
+// was tapped.
+class TPaginaComparativo : public QObject {
+    Q_OBJECT
+public:
+    // Adds the page to the screen's tab stack.
+    TPaginaComparativo(QStackedWidget* abas, QObject* parent);
+
+    QWidget* Pagina() const { return TbComparativo; }
+    // The page while the comparison is read: an empty list, FINALIZAR hidden.
+    void Limpa();
+    void Mostra(const QString& titulo, std::vector<Linha> linhas);
+    // After the read: the empty text when nothing was compared, FINALIZAR as the screen says.
+    void Conclui(bool finalizar);
+    const Linha& Comparado(int row) const;
+    // The tap fell on a data row's options icon (section headers have none).
+    bool NasOpcoes(int row, QPoint ponto) const;
+
+signals:
+    void voltar();
+    void tocado(int row, QPoint ponto);
+    void finalizar();
+
+private:
+    QWidget* TbComparativo = nullptr;
+    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
+    QLabel* LbComparativoIdeParceiro = nullptr;
+    listas::TListaLinhas* LvComparativo = nullptr;
+    QLabel* LbComparativoNaoEncontrado = nullptr;
+    QPushButton* BtFinalizarComparativo = nullptr;
 };
 
 // A quantity as the screen shows it ("###,##0.###").

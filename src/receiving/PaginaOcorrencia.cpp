@@ -158,10 +158,14 @@ QLineEdit* escolha(const char* nome, const QString& prompt)
 
 }  // namespace
 
-QWidget* TFEntrada::BuildOcorrencia()
+namespace receiving {
+
+// The grid and what holds it.
+TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
     QWidget* page = nullptr;
-    QVBoxLayout* externo = novaPagina(tbcEntradas, "TbOcorrencia", page);
+    QVBoxLayout* externo = novaPagina(abas, "TbOcorrencia", page);
+    TbOcorrencia = page;
     externo->setContentsMargins(0, 0, 0, 0);
     auto* area = new QWidget(page);
     auto* sobre = new QGridLayout(area);
@@ -173,11 +177,10 @@ QWidget* TFEntrada::BuildOcorrencia()
     LayBusca->hide();
     sobre->addWidget(LayBusca, 0, 0);
 
-    // Grid.
     QVBoxLayout* v = novaPagina(TbcOcorrencia, "TbOcoGrid", TbOcoGrid);
-    auto* voltar = botao(nullptr, "BtVoltarOcoGrid", QStringLiteral("‹"));
+    auto* voltarBt = botao(nullptr, "BtVoltarOcoGrid", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbOcorrenciaProduto, "LbOcorrenciaProduto", LbOcorrenciaControle, "LbOcorrenciaControle");
-    v->addWidget(cabecalho(TbOcoGrid, "RecCabecalhoOcorrencia", voltar, textos, nullptr));
+    v->addWidget(cabecalho(TbOcoGrid, "RecCabecalhoOcorrencia", voltarBt, textos, nullptr));
     auto* totais = new QHBoxLayout;
     LbOcorrenciaDivergencia = rotulo(TbOcoGrid, "LbOcorrenciaDivergencia", 15, true);
     LbOcorrenciaOco = rotulo(TbOcoGrid, "LbOcorrenciaOco", 15, true);
@@ -194,26 +197,65 @@ QWidget* TFEntrada::BuildOcorrencia()
     v->addWidget(listaComAviso(TbOcoGrid, LvOcorrencia, LbOcorrenciaNaoLocalizada, "LbOcorrenciaNaoLocalizada",
                                QStringLiteral("Não Possui Ocorrência desse Produto")),
                  1);
-    auto* adicionar = botao(nullptr, "BtAddOcorrencia", QStringLiteral("OCORRÊNCIA"));
-    v->addWidget(rodape(TbOcoGrid, adicionar));
-    connect(voltar, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            if (estado_.GCarga)
-                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
-                                       estado_.GCarga->FNunota);
-        });
-    });
-    connect(adicionar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
-    connect(LvOcorrencia, &TListaLinhas::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { LvOcorrenciaItemClickEx(row, ponto); }); });
-    TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
-        if (GOcorrencia)
-            listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
-    });
+    auto* adicionarBt = botao(nullptr, "BtAddOcorrencia", QStringLiteral("OCORRÊNCIA"));
+    v->addWidget(rodape(TbOcoGrid, adicionarBt));
+    connect(voltarBt, &QPushButton::clicked, this, &TPaginaOcorrencia::voltar);
+    connect(adicionarBt, &QPushButton::clicked, this, &TPaginaOcorrencia::adicionar);
+    connect(LvOcorrencia, &TListaLinhas::tocado, this, &TPaginaOcorrencia::tocado);
+}
 
+void TPaginaOcorrencia::MostraGrade()
+{
+    TbcOcorrencia->setCurrentWidget(TbOcoGrid);
+}
+
+void TPaginaOcorrencia::Produto(const QString& descricao, const QString& controle, const QString& tagControle)
+{
+    LbOcorrenciaProduto->setText(descricao);
+    LbOcorrenciaControle->setProperty("TagString", tagControle);
+    LbOcorrenciaControle->setText(controle);
+}
+
+void TPaginaOcorrencia::Totais(double divergencia, double ocorrencia)
+{
+    LbOcorrenciaDivergencia->setText(QStringLiteral("Divergência: ") + Quantidade(divergencia));
+    Ocorrencia(ocorrencia);
+}
+
+void TPaginaOcorrencia::Ocorrencia(double ocorrencia)
+{
+    LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(ocorrencia));
+}
+
+void TPaginaOcorrencia::Limpa()
+{
+    LvOcorrencia->modelo().Limpa();
+}
+
+void TPaginaOcorrencia::Mostra(std::vector<Linha> linhas)
+{
+    mostraAviso(LbOcorrenciaNaoLocalizada, linhas.empty());
+    LvOcorrencia->modelo().Preenche(std::move(linhas));
+}
+
+const Linha& TPaginaOcorrencia::Item(int row) const
+{
+    return LvOcorrencia->modelo().linha(row);
+}
+
+bool TPaginaOcorrencia::NasOpcoes(QPoint ponto) const
+{
+    return TDesenhoOcorrencia::RetanguloOpcoes(LvOcorrencia->viewport()->width()).contains(ponto);
+}
+
+}  // namespace receiving
+
+// The editor, built into the page's stack.
+void TFEntrada::BuildOcorrenciaEdicao()
+{
     // Editor.
-    auto* editor = new TPainelLote(TbcOcorrencia, TPainelLote::OpcoesDe(TPainelLote::Variante::Ocorrencia));
-    TbcOcorrencia->addWidget(editor);
+    auto* editor = new TPainelLote(ocorrencias_->Abas(), TPainelLote::OpcoesDe(TPainelLote::Variante::Ocorrencia));
+    ocorrencias_->Abas()->addWidget(editor);
     TbOcoEdicao = editor;
     EdOcorrenciaProduto = editor->EdProduto;
     LbiOcorrenciaControle = editor->LinhaControle;
@@ -247,7 +289,7 @@ QWidget* TFEntrada::BuildOcorrencia()
         RunGuarded(this, [this] {
             if (!GOcorrencia || !estado_.GCarga)
                 return;
-            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
+            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(ocorrencias_->Busca(), EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
                                                        estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
                                                        QStringLiteral("ENTRADAS"),
                                                        {&DMConn(), {}, &FAguarde, nullptr});
@@ -257,7 +299,6 @@ QWidget* TFEntrada::BuildOcorrencia()
     EdQtdeOcorrenciaUnidade->installEventFilter(this);  // leaving it closes the keyboard
     connect(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this,
             [this] { RunGuarded(this, [this] { QuantidadeOcorrenciaDigitada(); }); });
-    return page;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -291,11 +332,10 @@ void TFEntrada::InformarOcorrencia(const Linha& linha)
             if (GOcorrencia->FProduto.FControle.empty())
                 GOcorrencia->FProduto.FControle = controle;
             GOcorrencia->CarregaUnidade(db, {});
-            tbcEntradas->setCurrentWidget(TbOcorrencia);
-            TbcOcorrencia->setCurrentWidget(TbOcoGrid);
-            LbOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
-            LbOcorrenciaControle->setProperty("TagString", q(linhaControle.dump()));
-            LbOcorrenciaControle->setText(q(GOcorrencia->FProduto.FControle));
+            tbcEntradas->setCurrentWidget(ocorrencias_->Pagina());
+            ocorrencias_->MostraGrade();
+            ocorrencias_->Produto(q(GOcorrencia->FProduto.FDescrprod), q(GOcorrencia->FProduto.FControle),
+                                  q(linhaControle.dump()));
             MostraUnidadeOcorrencia();
             MostraTotaisOcorrencia();
             TimerListaOcorrencia->start();
@@ -317,32 +357,30 @@ void TFEntrada::MostraTotaisOcorrencia()
     TDMConn& db = DMConn();
     GOcorrencia->CalculaDivergenciaModel(db);
     GOcorrencia->CalculaOcorrenciaModel(db);
-    LbOcorrenciaDivergencia->setText(QStringLiteral("Divergência: ") + Quantidade(GOcorrencia->FQTDEDivergencia));
-    LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(GOcorrencia->FQTDEOcorrencia));
+    ocorrencias_->Totais(GOcorrencia->FQTDEDivergencia, GOcorrencia->FQTDEOcorrencia);
 }
 
 void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle)
 {
     if (Ocupada() || !GOcorrencia)
         return;
-    LvOcorrencia->modelo().Limpa();
+    ocorrencias_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const TOcorrencia modelo = *GOcorrencia;
     Inicia([db, modelo, linhas, ACodprod, AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
            [this, linhas] {
-               mostraAviso(LbOcorrenciaNaoLocalizada, linhas->empty());
-               LvOcorrencia->modelo().Preenche(std::move(*linhas));
+               ocorrencias_->Mostra(std::move(*linhas));
            });
 }
 
 void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
 {
-    if (Ocupada() || !TDesenhoOcorrencia::RetanguloOpcoes(LvOcorrencia->viewport()->width()).contains(ponto))
+    if (Ocupada() || !ocorrencias_->NasOpcoes(ponto))
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        q(LvOcorrencia->modelo().linha(row).dump()), QStringLiteral("Excluir Ocorrência"),
+        q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
         [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
         0xFFFF4646, 17);
     FMenuSheet->ShowMenu();
@@ -371,7 +409,7 @@ void TFEntrada::NovaOcorrenciaVC()
     TDMConn& db = DMConn();
     const std::string controle = GOcorrencia->FProduto.FControle;
     const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, GCodEmpPreferencial);
-    TbcOcorrencia->setCurrentWidget(TbOcoEdicao);
+    ocorrencias_->Abas()->setCurrentWidget(TbOcoEdicao);
     GOcorrencia->NovaOcorrencia();
     const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
     EdQtdeOcorrenciaUnidade->clear();
@@ -414,20 +452,20 @@ void TFEntrada::CampoOcorrenciaTocado(QLineEdit* campo)
     const QString codprod = q(GOcorrencia->FProduto.FCodprod);
     const QString tipmov = q(estado_.GCarga->FTipmov);
     if (campo == EdOcorrenciaProduto) {
-        TFBuscaProd::ShowListaProd(LayBusca, campo, ambiente);
+        TFBuscaProd::ShowListaProd(ocorrencias_->Busca(), campo, ambiente);
     } else if (campo == EdOcorrenciaControle) {
-        TFBuscaControle::ShowListaControle(LayBusca, campo, codprod, ambiente);
+        TFBuscaControle::ShowListaControle(ocorrencias_->Busca(), campo, codprod, ambiente);
     } else if (campo == EdOcorrenciaUnidade) {
-        TFBuscaUnid::ShowListaUnid(LayBusca, campo, codprod, q(GOcorrencia->FProduto.FControle), ambiente);
+        TFBuscaUnid::ShowListaUnid(ocorrencias_->Busca(), campo, codprod, q(GOcorrencia->FProduto.FControle), ambiente);
     } else if (campo == EdOcorrenciaMotivo || campo == EdOcorrenciaAcao) {
         GOcorrencia->CalculaDivergenciaModel(DMConn());
         const QString letra = q(GOcorrencia->LetraSinal());
         if (campo == EdOcorrenciaMotivo)
-            TFBuscaMotivoOcorrencia::ShowListaMaster(LayBusca, campo, tipmov, letra, ambiente);
+            TFBuscaMotivoOcorrencia::ShowListaMaster(ocorrencias_->Busca(), campo, tipmov, letra, ambiente);
         else
-            TFBuscaAcaoOcorrencia::ShowListaMaster(LayBusca, campo, tipmov, letra, ambiente);
+            TFBuscaAcaoOcorrencia::ShowListaMaster(ocorrencias_->Busca(), campo, tipmov, letra, ambiente);
     } else if (campo == EdOcorrenciaParceiro && GOcorrencia->FAcaoOco) {
-        TFBuscaParceiros::ShowListaParceiros(LayBusca, campo, q(GOcorrencia->FAcaoOco->FEXIGEPARC), true, ambiente);
+        TFBuscaParceiros::ShowListaParceiros(ocorrencias_->Busca(), campo, q(GOcorrencia->FAcaoOco->FEXIGEPARC), true, ambiente);
     }
 }
 
@@ -522,7 +560,7 @@ void TFEntrada::BtSalvaOcorrenciaClick()
         return;
     GOcorrencia->VerificaCamposOcorrencia();
     GOcorrencia->GravarOcorrencia(DMConn());
-    TbcOcorrencia->setCurrentWidget(TbOcoGrid);
+    ocorrencias_->MostraGrade();
     MostraTotaisOcorrencia();
     TimerListaOcorrencia->start();
 }
@@ -531,8 +569,8 @@ void TFEntrada::VoltarParaGradeOcorrencias()
 {
     if (Ocupada() || !GOcorrencia)
         return;
-    TbcOcorrencia->setCurrentWidget(TbOcoGrid);
+    ocorrencias_->MostraGrade();
     listaOcorrenciaProduto({}, {});
     GOcorrencia->CalculaOcorrenciaModel(DMConn());
-    LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(GOcorrencia->FQTDEOcorrencia));
+    ocorrencias_->Ocorrencia(GOcorrencia->FQTDEOcorrencia);
 }

@@ -2,12 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +20,11 @@
 #include "receiving/LeituraEntrada.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/OpcoesPallet.h"
+#include "receiving/PaginaCargaNota.h"
+#include "receiving/PaginaComparativo.h"
+#include "receiving/PaginaOcorrencia.h"
+#include "receiving/PaginaPallets.h"
+#include "receiving/PaginaProdutos.h"
 #include "receiving/PainelCompoeLote.h"
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
@@ -84,17 +84,23 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
     v->setContentsMargins(0, 0, 0, 0);
     tbcEntradas = named(new QStackedWidget(this), "tbcEntradas");
     v->addWidget(tbcEntradas);
-    TbCargaNota = BuildCargaNota();
-    TbPallets = BuildPallets();
-    tbProdutos = BuildProdutos();
-    TbComparativo = BuildComparativo();
-    TbOcorrencia = BuildOcorrencia();
+    cargaNota_ = new TPaginaCargaNota(tbcEntradas, this, this);
+    pallets_ = new TPaginaPallets(tbcEntradas, this);
+    produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
+    comparativo_ = new TPaginaComparativo(tbcEntradas, this);
+    ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
+    BuildOcorrenciaEdicao();
+    LigaCargaNota();
+    LigaPallets();
+    LigaProdutos();
+    LigaComparativo();
+    LigaOcorrencia();
 
     TimerOCPedidoDisponivel =
         telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
     TimerDetalharCargaNota =
         telaui::timerUnico(this, "TimerDetalharCargaNota", 50, [this] { TimerDetalharCargaNotaTimer(); });
-    tbcEntradas->setCurrentWidget(TbCargaNota);
+    tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
 }
 
 TFEntrada::~TFEntrada()
@@ -111,52 +117,75 @@ TFEntrada* TFEntrada::Atual()
 // ---------------------------------------------------------------------------------------------------
 // Pages
 
-QWidget* TFEntrada::BuildCargaNota()
+void TFEntrada::LigaCargaNota()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(tbcEntradas, "TbCargaNota", page);
+    connect(cargaNota_, &TPaginaCargaNota::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
+    connect(cargaNota_, &TPaginaCargaNota::atualizar, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(0); }); });
+    connect(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
+    connect(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { RunGuarded(this, [this] { BtBuscarPedidosOCClick(); }); });
+    connect(cargaNota_, &TPaginaCargaNota::tocado, this,
+            [this](int row) { RunGuarded(this, [this, row] { lvCargaNotaItemClickEx(row); }); });
+}
 
-    auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = rotulo(nullptr, "LbTituloEntradas", 20, true);
-    titulo->setText(QStringLiteral("ENTRADAS"));
-    titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(cabecalho(page, "RecCabecalhoCargaNota", voltar, titulo, atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
-    connect(atualizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(0); }); });
+void TFEntrada::LigaPallets()
+{
+    connect(pallets_, &TPaginaPallets::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaListaCargaNota(); }); });
+    connect(pallets_, &TPaginaPallets::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvPalletsItemClickEx(row, ponto); }); });
+    connect(pallets_, &TPaginaPallets::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
+    connect(pallets_, &TPaginaPallets::menu, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
+}
 
-    auto* busca = named(new QFrame(page), "RecBuscaOC");
-    busca->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(busca);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->setSpacing(6);
-    auto* teclado = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
-    teclado->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    row->addWidget(teclado);
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    EdBuscaOCPedidoDisponivel->installEventFilter(this);
-    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
-    auto* buscar = botao(busca, "BtBuscarPedidosOC", QStringLiteral("BUSCAR"));
-    buscar->setFixedHeight(telaui::kAlvoDeToque);
-    row->addWidget(buscar);
-    auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
-    enviar->hide();
-    v->addWidget(busca);
-    connect(teclado, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
-    connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscarPedidosOCClick(); }); });
+void TFEntrada::LigaProdutos()
+{
+    QWidget* page = produtos_->Pagina();
+    TBarraLeitura& barra = produtos_->Barra();
+    connect(produtos_, &TPaginaProdutos::voltar, this, [this] { RunGuarded(this, [this] { VoltarDosProdutos(); }); });
+    barra.Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); };
+    connect(produtos_, &TPaginaProdutos::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); }); });
+    connect(produtos_, &TPaginaProdutos::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
+    connect(produtos_, &TPaginaProdutos::menu, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
 
-    lvCargaNota = new TListaLinhas(nullptr, QStringLiteral("lvCargaNota"), TDesenhoCargaNota::kAltura);
-    lvCargaNota->setItemDelegate(new TDesenhoCargaNota(lvCargaNota));
-    lvCargaNota->modelo().setTextos(&TDesenhoCargaNota::Textos);
-    v->addWidget(listaComAviso(page, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
-                               QStringLiteral("Nenhuma contagem disponível")),
-                 1);
-    connect(lvCargaNota, &TListaLinhas::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { lvCargaNotaItemClickEx(row); }); });
-    return page;
+    FBuscaProdutos = new TPesquisaProdutos(*this, page, {});
+    FBuscaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
+    FBuscaProdutos->Escolhido = [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); };
+    barra.Pesquisa = [this] { FBuscaProdutos->Abrir(); };
+    LayCompoeLote = new TPainelCompoeLote(*this, estado_, page);
+    LayCompoeLote->ItemGravado = [this] { CriaListaProdutos(); };
+    LayCompoeLote->Voltou = [this] { CustomSetFocus(produtos_->Campo(), false); };
+}
+
+void TFEntrada::LigaComparativo()
+{
+    connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
+        RunGuarded(this, [this] {
+            if (!Ocupada())
+                TimerDetalharCargaNota->start();
+        });
+    });
+    connect(comparativo_, &TPaginaComparativo::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvComparativoItemClickEx(row, ponto); }); });
+    connect(comparativo_, &TPaginaComparativo::finalizar, this,
+            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+}
+
+void TFEntrada::LigaOcorrencia()
+{
+    connect(ocorrencias_, &TPaginaOcorrencia::voltar, this, [this] {
+        RunGuarded(this, [this] {
+            if (estado_.GCarga)
+                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
+                                       estado_.GCarga->FNunota);
+        });
+    });
+    connect(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
+    connect(ocorrencias_, &TPaginaOcorrencia::tocado, this,
+            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { LvOcorrenciaItemClickEx(row, ponto); }); });
+    TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
+        if (GOcorrencia)
+            listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -164,9 +193,8 @@ QWidget* TFEntrada::BuildCargaNota()
 
 void TFEntrada::FormShow()
 {
-    tbcEntradas->setCurrentWidget(TbCargaNota);
-    FBarraCodBarras->MostraCamera(DMConn());
-    BtCameraCodBarrasFinalizar->hide();
+    tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
+    produtos_->MostraCameras(DMConn());
     OcultarTeclado();
     CriaListaCargaNota(0);
 }
@@ -176,7 +204,7 @@ void TFEntrada::FormClose()
     // Nothing of a closed screen may still run: its timers stop first.
     TimerOCPedidoDisponivel->stop();
     TimerDetalharCargaNota->stop();
-    FBarraCodBarras->Para();
+    produtos_->Barra().Para();
     TimerListaOcorrencia->stop();
     FMenuSheet.reset();
     FListaNotasEntradas.reset();
@@ -186,7 +214,7 @@ void TFEntrada::FormClose()
 
 bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == EdBuscaOCPedidoDisponivel || watched == EdQtdeOcorrenciaUnidade) && event->type() == QEvent::FocusOut) {
+    if ((watched == cargaNota_->Busca() || watched == EdQtdeOcorrenciaUnidade) && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(teclado);
@@ -220,8 +248,8 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
         return;
     if (!FListaNotasEntradas)
         FListaNotasEntradas = std::make_shared<TListaNotasEntradas>(DMConn());
-    lvCargaNota->modelo().Limpa();
-    tbcEntradas->setCurrentWidget(TbCargaNota);
+    cargaNota_->Limpa();
+    tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
     auto linhas = std::make_shared<std::vector<Linha>>();
     const int operador = GCodOperador;
     const int empresa = GCodEmpPreferencial;
@@ -232,14 +260,13 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
             *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota);
         },
         [this, linhas] {
-            mostraAviso(LbCargaNotaNaoLocalizado, linhas->empty());
-            lvCargaNota->modelo().Preenche(std::move(*linhas));
+            cargaNota_->Mostra(std::move(*linhas));
         });
 }
 
 void TFEntrada::BtBuscarPedidosOCClick()
 {
-    if (EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty())
+    if (cargaNota_->Busca()->text().trimmed().isEmpty())
         return;
     TimerOCPedidoDisponivel->start();
 }
@@ -251,12 +278,12 @@ void TFEntrada::TimerOCPedidoDisponivelTimer()
     if (Ocupada())
         return;
     // The searched number stays in the field: the list shows what it filters.
-    CriaListaCargaNota(NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString()));
+    CriaListaCargaNota(NumeroDaBusca(cargaNota_->Busca()->text().toStdString()));
 }
 
 void TFEntrada::BtTecladoPedidosOCClick()
 {
-    AbrirTeclado(teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Código de barras"), 0);
+    AbrirTeclado(teclado, HostTeclado(), cargaNota_->Busca(), ttInteger, QStringLiteral("Código de barras"), 0);
 }
 
 void TFEntrada::BtVoltarContagensDisponiveisClick()
@@ -268,7 +295,7 @@ void TFEntrada::lvCargaNotaItemClickEx(int row)
 {
     if (Ocupada())
         return;
-    const Linha& linha = lvCargaNota->modelo().linha(row);
+    const Linha& linha = cargaNota_->CargaNota(row);
     const ChaveEntrada k = ChaveDaLinha(linha);
     DetalharCargaNota(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL, TipmovDaLinha(linha));
 }
@@ -289,8 +316,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
         Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
-    LbPallets_Fornecedor->setText(q(carga->FFornecedor));
-    LbPallets_CargaNunota->setText(q(TextoCargaNunota(*carga)));
+    pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
     Inicia(
         [&db, carga = *carga, operador = GCodOperador](TTrabalho& t) {
             BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador);

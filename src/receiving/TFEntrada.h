@@ -22,21 +22,20 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TBarraLeitura;
 class TPainelCompoeLote;
 class TPesquisaProdutos;
 class TKelmShowMessage;
 
-namespace listas {
-class TListaLinhas;
-}
 namespace receiving {
-using listas::TListaLinhas;
 class TListaNotasEntradas;
 struct Estado;
 class TOcorrencia;
+class TPaginaCargaNota;
+class TPaginaComparativo;
+class TPaginaOcorrencia;
+class TPaginaPallets;
+class TPaginaProdutos;
 class TParceiro;
-class TDesenhoProduto;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -61,8 +60,8 @@ public:
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
 
-    // The comparison of the note (PaginaComparativo.cpp), its occurrences (PaginaOcorrencia.cpp) and the
-    // finish (TFEntradaFinaliza.cpp).
+    // The comparison of the note and the finish (TFEntradaFinaliza.cpp), and the note's occurrences
+    // (PaginaOcorrencia.cpp).
     void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
     void InformarOcorrencia(const receiving::Linha& linhaComparativo);
     void FinalizarConferenciaPrepare();
@@ -80,11 +79,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildCargaNota();
-    QWidget* BuildPallets();
-    QWidget* BuildProdutos();
-    QWidget* BuildComparativo();
-    QWidget* BuildOcorrencia();
+    // The pages, and what their taps do.
+    void LigaCargaNota();
+    void LigaPallets();
+    void LigaProdutos();
+    void LigaComparativo();
+    void LigaOcorrencia();
+    // The occurrence editor, a page of the occurrence page's stack.
+    void BuildOcorrenciaEdicao();
 
     // Starts the screen's worker with its continuations; false, and nothing changes, while one runs or the
     // detail's page is about to open.
@@ -136,54 +138,19 @@ private:
     bool atualizandoOcorrencia_ = false;  // the program is writing the editor's fields
 
     QStackedWidget* tbcEntradas = nullptr;
-    QWidget* TbCargaNota = nullptr;
-    QWidget* TbPallets = nullptr;
-    QWidget* tbProdutos = nullptr;
-    // Work list.
-    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
-    receiving::TListaLinhas* lvCargaNota = nullptr;
-    QLabel* LbCargaNotaNaoLocalizado = nullptr;
+    receiving::TPaginaCargaNota* cargaNota_ = nullptr;
+    receiving::TPaginaPallets* pallets_ = nullptr;
+    receiving::TPaginaProdutos* produtos_ = nullptr;
+    receiving::TPaginaComparativo* comparativo_ = nullptr;
+    receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
     QTimer* TimerOCPedidoDisponivel = nullptr;
     QTimer* TimerDetalharCargaNota = nullptr;
-    // Pallets.
-    QLabel* LbPallets_Fornecedor = nullptr;
-    QLabel* LbPallets_CargaNunota = nullptr;
-    receiving::TListaLinhas* lvPallets = nullptr;
-    QLabel* LbPalletsNaoLocalizado = nullptr;
-    // Counted items.
-    QLabel* LbProdutos_Pallet = nullptr;
-    QLabel* LbProdutos_Fornecedor = nullptr;
-    QWidget* LayCodBarras = nullptr;
-    receiving::TListaLinhas* lvProdutosAnalitico = nullptr;
-    receiving::TDesenhoProduto* FDesenhoProduto = nullptr;
-    QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
-    QPushButton* BtMenuPRODUTOS = nullptr;
-    // Scan bar, product search and compose-lot panel.
-    TBarraLeitura* FBarraCodBarras = nullptr;
-    QPushButton* BtCameraCodBarrasFinalizar = nullptr;
+    // Product search and compose-lot panel, over the counted-items page.
     TPesquisaProdutos* FBuscaProdutos = nullptr;
     TPainelCompoeLote* LayCompoeLote = nullptr;
-    QPushButton* BtFinalizar1 = nullptr;
-    QPushButton* BtFinalizar2 = nullptr;
-    // Comparison.
-    QWidget* TbComparativo = nullptr;
-    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
-    QLabel* LbComparativoIdeParceiro = nullptr;
-    receiving::TListaLinhas* LvComparativo = nullptr;
-    QLabel* LbComparativoNaoEncontrado = nullptr;
-    QPushButton* BtFinalizarComparativo = nullptr;
-    // Occurrences: the grid and the editor.
-    QWidget* TbOcorrencia = nullptr;
-    QStackedWidget* TbcOcorrencia = nullptr;
-    QWidget* TbOcoGrid = nullptr;
-    QWidget* TbOcoEdicao = nullptr;
-    QLabel* LbOcorrenciaProduto = nullptr;
-    QLabel* LbOcorrenciaControle = nullptr;
-    QLabel* LbOcorrenciaDivergencia = nullptr;
-    QLabel* LbOcorrenciaOco = nullptr;
-    receiving::TListaLinhas* LvOcorrencia = nullptr;
-    QLabel* LbOcorrenciaNaoLocalizada = nullptr;
+    // The occurrence editor.
     QTimer* TimerListaOcorrencia = nullptr;
+    QWidget* TbOcoEdicao = nullptr;
     QLineEdit* EdOcorrenciaProduto = nullptr;
     QWidget* LbiOcorrenciaControle = nullptr;
     QLineEdit* EdOcorrenciaControle = nullptr;
@@ -196,7 +163,6 @@ private:
     QLineEdit* EdOcorrenciaAcao = nullptr;
     QWidget* LbiOcorrenciaParceiro = nullptr;
     QLineEdit* EdOcorrenciaParceiro = nullptr;
-    QWidget* LayBusca = nullptr;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "shell/FormWorker.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
@@ -145,17 +146,48 @@ bool TRotaLeitura::TeclaDoLeitor(const QKeyEvent* key)
     return key->key() == 0 && (text.isEmpty() || text == QString(QChar(0)));
 }
 
-void TRotaLeitura::teclaDoLeitor(QObject* watched, const QKeyEvent* key)
+void TRotaLeitura::Voltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando)
 {
-    if (focoDoLeitor_.empty() || !TeclaDoLeitor(key) || !naJanela(watched) || !tela_.aberta() || !tela_.isVisible())
-        return;
+    if (pagina)
+        voltar_.push_back({pagina, std::move(acao), std::move(quando)});
+}
+
+bool TRotaLeitura::teclaDaTela(QObject* watched) const
+{
+    if (!naJanela(watched) || !tela_.aberta() || !tela_.isVisible())
+        return false;
     // The key goes up to the window through the focused control's parents: it is taken once, as delivered.
     QWidget* foco = QApplication::focusWidget();
     if (foco ? watched != foco : watched != tela_.window())
+        return false;
+    // A control outside the screen (a box or sheet over the window) keeps its keys; the focus may also be
+    // on the window or the content column that holds the screen.
+    if (foco && foco != &tela_ && !tela_.isAncestorOf(foco) && !foco->isAncestorOf(&tela_))
+        return false;
+    return !sumidouro(foco) && !tecladoNaTela(tela_.window()) && !QApplication::activePopupWidget() &&
+           !QApplication::activeModalWidget();
+}
+
+bool TRotaLeitura::teclaVoltar(QObject* watched, const QKeyEvent* key)
+{
+    if (voltar_.empty() || key->key() != Qt::Key_Back || !teclaDaTela(watched))
+        return false;
+    for (const Volta& v : voltar_) {
+        if (!v.pagina || !v.pagina->isVisible() || (v.quando && !v.quando()))
+            continue;
+        // A copy: the action may close the screen or give the key more pages.
+        if (const std::function<void()> acao = v.acao)
+            RunGuarded(&tela_, acao);
+        return true;
+    }
+    return false;
+}
+
+void TRotaLeitura::teclaDoLeitor(QObject* watched, const QKeyEvent* key)
+{
+    if (focoDoLeitor_.empty() || !TeclaDoLeitor(key) || !teclaDaTela(watched))
         return;
-    if (sumidouro(foco) || tecladoNaTela(tela_.window()) || QApplication::activePopupWidget() ||
-        QApplication::activeModalWidget())
-        return;
+    QWidget* foco = QApplication::focusWidget();
     for (const FocoDoLeitor& f : focoDoLeitor_) {
         QLineEdit* campo = f.campo.data();
         if (!campo || !campo->isVisible() || !campo->isEnabled() || !descoberto(campo) || (f.quando && !f.quando()))
@@ -218,6 +250,8 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         break;
     case QEvent::KeyRelease:
+        if (teclaVoltar(watched, static_cast<QKeyEvent*>(event)))
+            return true;
         teclaDoLeitor(watched, static_cast<QKeyEvent*>(event));
         return false;
     default:

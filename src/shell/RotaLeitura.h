@@ -20,7 +20,8 @@ class TTelaOperacao;
 // - printable keys and Enter that arrive with no text field focused go to that field;
 // - a read that cannot reach it (a panel covers the field, or a message box holds the keys) is refused
 //   with a sound and a text when its Enter comes, never dropped in silence. Keys that arrive while the screen's worker runs are left to
-//   the field's own rule (they are dropped).
+//   the field's own rule (they are dropped);
+// - the device's own keys, the hardware Back key and the scanner's focus key, do what the screen gave them.
 class TRotaLeitura : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +49,12 @@ public:
     void FocaNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando = {});
     static bool TeclaDoLeitor(const QKeyEvent* key);
 
+    // The hardware Back key (its key-up): the first entry, in the order given, whose widget shows and whose
+    // `quando` (when given) allows runs its action, and the key goes no further; a null action keeps the
+    // key and does nothing. The action does what the page's back arrow does, a running worker's rule
+    // included; a box, sheet, popup or the on-screen keyboard that holds the keys keeps the key.
+    void Voltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
+
     static const QString& TextoLeituraCoberta();
     static const QString& TextoLeituraNaMensagem();
 
@@ -59,6 +66,10 @@ private:
     bool podeReceber(QLineEdit* campo) const;
     bool naJanela(QObject* watched) const;
     void teclaDoLeitor(QObject* watched, const QKeyEvent* key);
+    bool teclaVoltar(QObject* watched, const QKeyEvent* key);
+    // The key was delivered as the application delivers it (to the focused control, or to the window when
+    // none has the focus), to this screen, while nothing over it holds the keys.
+    bool teclaDaTela(QObject* watched) const;
 
     TTelaOperacao& tela_;
     std::vector<Entrada> entradas_;
@@ -67,6 +78,12 @@ private:
         std::function<bool()> quando;
     };
     std::vector<FocoDoLeitor> focoDoLeitor_;
+    struct Volta {
+        QPointer<QWidget> pagina;
+        std::function<void()> acao;
+        std::function<bool()> quando;
+    };
+    std::vector<Volta> voltar_;
     QTimer timer_;
     QTimer fimDaEntrega_;
     bool ativa_ = false;

@@ -108,6 +108,11 @@ void TTelaOperacao::FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> 
     leitura_->FocaNaTeclaDoLeitor(campo, std::move(quando));
 }
 
+void TTelaOperacao::NaTeclaVoltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando)
+{
+    leitura_->Voltar(pagina, std::move(acao), std::move(quando));
+}
+
 namespace {
 
 // Opens the keyboard when its field is tapped.

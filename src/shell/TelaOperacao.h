@@ -108,6 +108,11 @@ public:
     // The scanner's focus key (key-up with key code 0 and no character) gives the focus to the field while
     // it shows uncovered and enabled and `quando` (when given) allows (TRotaLeitura::FocaNaTeclaDoLeitor).
     void FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando = {});
+    // What the hardware Back key does on a page of the screen, or on a panel or lookup over it: the first
+    // entry, in the order given, whose widget shows and whose `quando` (when given) allows runs `acao`
+    // (a null action keeps the key and does nothing). Give what shows over a page before the page. A box,
+    // sheet or the on-screen keyboard keeps the key (TRotaLeitura::Voltar).
+    void NaTeclaVoltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
     // Makes the edit a quantity field (toolkit::CampoQuantidade): numbers only, a read landing in it
     // refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);

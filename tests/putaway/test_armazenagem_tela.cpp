@@ -217,6 +217,28 @@ TEST_F(Tela, TheBackArrowStaysInSightAndInReachWhileTheSuccessToastShows)
     EXPECT_NE(TLoading::current(), nullptr);  // the toast still showing
 }
 
+// The hardware Back key does what the back arrow shown does: the open panel closes first, then the
+// products page leaves the screen. It reaches the screen wherever the focus is, the window included.
+TEST_F(Tela, TheBackKeyClosesThePanelThenLeavesTheScreen)
+{
+    const auto voltar = [&] {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : shell.form.get(), Qt::Key_Back);
+        QApplication::processEvents();
+    };
+    scan("ETQ123");
+    ASSERT_TRUE(w("LayCompoeLote")->isVisible());
+    voltar();
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(shell.page(), "FrmArmazenagem") << "only the panel closed";
+
+    if (QWidget* foco = QApplication::focusWidget())
+        foco->clearFocus();
+    voltar();
+    EXPECT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; }));
+}
+
 TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
 {
     // A label without pallet: the quantity is typed, and posted as typed.

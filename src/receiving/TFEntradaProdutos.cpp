@@ -1,0 +1,226 @@
+// The counted items of the receiving screen: the reads of the scan bar, the items counted on the current
+// pallet, their options and the pallet options of the page's menu.
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "core/session/LoginValues.h"
+#include "shell/PesquisaProdutos.h"
+#include "receiving/Carga.h"
+#include "receiving/EstadoEntrada.h"
+#include "receiving/FinalizaEntrada.h"
+#include "receiving/LeituraEntrada.h"
+#include "receiving/ListasEntrada.h"
+#include "receiving/OpcoesPallet.h"
+#include "receiving/PaginaPallets.h"
+#include "receiving/PaginaProdutos.h"
+#include "receiving/PainelCompoeLote.h"
+#include "receiving/Pallet.h"
+#include "receiving/ProdutosConferidos.h"
+#include "receiving/TFEntrada.h"
+#include "receiving/TelaEntradaUi.h"
+#include "shell/TFPrincipal.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/KelmUtils.h"
+
+using namespace receiving;
+using namespace entradaui;
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Counted items
+
+void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    tbcEntradas->setCurrentWidget(produtos_->Pagina());
+    produtos_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    Estado* estado = &estado_;
+    Inicia(
+        [db, estado, linhas, AFiltro](TTrabalho&) {
+            TPallet& pallet = *estado->GPallet;
+            pallet.FRecnoAnaliticoMAX = 0;
+            *linhas = pallet.AbreListaProdutos(*db, AFiltro);
+        },
+        [this, linhas] { MostraListaProdutos(std::move(*linhas)); });
+}
+
+void TFEntrada::MostraOpcoesProdutos()
+{
+    const bool aberto = !estado_.GPallet || estado_.GPallet->FStatus.empty() || estado_.GPallet->FStatus == "A";
+    produtos_->MostraOpcoes(aberto);
+}
+
+void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
+{
+    MostraOpcoesProdutos();
+    produtos_->Mostra(std::move(linhas));
+}
+
+void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    Inicia(
+        [carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod](TTrabalho& t) {
+            // The lookup's own client; the lookup runs the connection test itself.
+            receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
+        },
+        [this] { LayCompoeLote->CompoeLote(); },
+        [this] {
+            if (!LayCompoeLote->FocaPrimeiroCampo())
+                CustomSetFocus(produtos_->Campo(), false);
+        });
+}
+
+void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    // Only the options icon opens the item's sheet; a closed pallet's items show none and are not changed.
+    MostraOpcoesProdutos();
+    if (!produtos_->NasOpcoes(ponto))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::BtExcluirProdutosClick()
+{
+    if (!FMenuSheet || !estado_.GPallet)
+        return;
+    const Linha linha = Linha::parse(FMenuSheet->TagString.toStdString(), nullptr, false);
+    FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
+        Contexto().ToastFalha(QStringLiteral("Dados de produto incorreta"));
+        return;
+    }
+    ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
+    CriaListaProdutos();
+    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
+}
+
+void TFEntrada::InterageInterface()
+{
+    if (!estado_.GCarga || !estado_.GPallet)
+        return;
+    produtos_->Cabecalho(q(estado_.GPallet->TextoPallet(*estado_.GCarga)), q(estado_.GCarga->FFornecedor));
+    MostraOpcoesProdutos();
+    const bool porPallet = RecebePorPallet(DMConn());
+    if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
+        produtos_->MostraBarra(*visivel);
+    // The menu holds the pallet's options and, with its switch on, the comparison.
+    produtos_->MostraMenu(porPallet || ValidaComparativoLigado(DMConn()));
+    // In pallet mode the note is finished from the pallets page.
+    if (porPallet)
+        produtos_->EscondeFinalizar();
+}
+
+void TFEntrada::BtMenuPRODUTOSClick()
+{
+    if (Ocupada())
+        return;
+    const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
+    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(DMConn()));
+    const bool comparativo = ValidaComparativoLigado(DMConn());
+    if (!opcao && !comparativo)
+        return;
+    NovoMenuSheet();
+    if (opcao == OpcaoPallet::Abrir)
+        FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
+                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF4682B4, 17);
+    else if (opcao == OpcaoPallet::Fechar)
+        FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
+                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF4682B4, 17);
+    if (comparativo)
+        FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
+            RunGuarded(this, [this] {
+                FMenuSheet->HideMenu();
+                if (estado_.GCarga)
+                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
+                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
+            });
+        }, 0xFF008080, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::AbrirPallet()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    Estado* estado = &estado_;
+    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::AbrirPallet(*db, *estado); },
+           [this, linhas] {
+               MostraListaProdutos(std::move(*linhas));
+               InterageInterface();
+           });
+}
+
+void TFEntrada::FecharPallet()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    Estado* estado = &estado_;
+    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::FecharPallet(*db, *estado); },
+           [this, linhas] {
+               tbcEntradas->setCurrentWidget(pallets_->Pagina());
+               MostraListaPallets(std::move(*linhas));
+           });
+}
+
+void TFEntrada::VoltarDosProdutos()
+{
+    if (Ocupada())
+        return;
+    estado_.GPallet.reset();
+    if (RecebePorPallet(DMConn())) {
+        CriaListaPallets();
+        return;
+    }
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
+}
+
+
+void TFEntrada::PesquisaProdutos(const std::string& nome)
+{
+    FBuscaProdutos->Limpa();
+    auto reply = std::make_shared<Linha>();
+    Inicia([reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
+           [this, reply] {
+               std::vector<Linha> produtos;
+               try {
+                   produtos = ListaBuscaProdutos(*reply);
+               } catch (...) {
+                   FBuscaProdutos->NaoLocalizado();
+                   throw;
+               }
+               FBuscaProdutos->Mostra(std::move(produtos));
+           });
+}
