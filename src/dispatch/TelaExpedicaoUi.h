@@ -72,22 +72,4 @@ inline QLineEdit* campo(const char* name, const QString& prompt = {})
     return e;
 }
 
-// A compose panel: a dimmed layer over the whole screen with a white box at the top; the box's column.
-inline QVBoxLayout* painel(QWidget* tela, const char* nome, const char* nomeCaixa, QWidget*& camada, QFrame*& caixa)
-{
-    camada = named(new QWidget(tela), nome);
-    camada->setProperty("painel", true);
-    camada->setAttribute(Qt::WA_StyledBackground);
-    auto* fora = new QVBoxLayout(camada);
-    fora->setContentsMargins(10, 10, 10, 10);
-    caixa = named(new QFrame(camada), nomeCaixa);
-    caixa->setProperty("caixa", true);
-    fora->addWidget(caixa);
-    fora->addStretch(1);
-    auto* v = new QVBoxLayout(caixa);
-    v->setContentsMargins(10, 8, 10, 10);
-    v->setSpacing(6);
-    return v;
-}
-
 }  // namespace expedicaoui
