@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "TelasDoPrograma.h"
+#include "dispatch/ListasTelaExpedicao.h"
 #include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/ListaLinhas.h"
@@ -343,6 +344,18 @@ const ListaLonga kListasLongas[] = {
          auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
          l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026-12"},
                                      {"QTDVOA", "12"}, {"DESCRVOL", "CAIXA"}, {"IDPALLET", "998877"}}});
+         return l;
+     }},
+    {"Expedicao_Pedidos",
+     [](QWidget* j) {
+         auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("lvSeparaPed"), 75, &dispatch::DesenhoPedido);
+         l->modelo().Preenche({Linha{{"SEQCARGA", "1"}, {"NUNOTA", "123456"}, {"CODPARC", "88"}, {"NOMEPARC", kMuitoLonga}}});
+         return l;
+     }},
+    {"Expedicao_BuscaDeProdutos",
+     [](QWidget* j) {
+         auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("LvBuscaProduto"), 75, &dispatch::DesenhoBuscaProduto);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga + " " + kLonga}}});
          return l;
      }},
 };
