@@ -14,8 +14,12 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+
+namespace listas {
+class TDesenhoLinha;
+class TListaLinhas;
+}  // namespace listas
 
 namespace armazenagem {
 
@@ -43,10 +47,11 @@ public:
     QLabel* LbIdeProduto = nullptr;
     QLabel* LbQtdPallet = nullptr;
     QLabel* LbLocalizacaoProdutoPallet = nullptr;
-    QListWidget* LvProdutDia = nullptr;
+    listas::TListaLinhas* LvProdutDia = nullptr;
 
 private:
     QGridLayout* grid_ = nullptr;
+    listas::TDesenhoLinha* desenho_ = nullptr;
 };
 
 }  // namespace armazenagem

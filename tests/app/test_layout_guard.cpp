@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "TelasDoPrograma.h"
+#include "putaway/PaginaProdutos.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
@@ -358,6 +359,18 @@ const ListaLonga kListasLongas[] = {
          l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga + " " + kLonga}}});
          return l;
      }},
+    {"Armazenagem_TarefasExecutadas",
+     [](QWidget* j) {
+         auto* pagina = new armazenagem::TPaginaProdutos(j);
+         pagina->ListaPRODUT({Linha{{"IDPALLET", "123456789"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026"},
+                                    {"RAZAOSOCIAL", kLonga}, {"NUNOTA", "5501"}, {"SEQPED", "3"},
+                                    {"ESEATUALESTENT", "1"}, {"EDRDESCRENDRESUMIDAPAIENT", kLonga},
+                                    {"EDRDESCRENDRESUMIDAENT", "A-01-02"}, {"ESEATUALESTSAI", "1"},
+                                    {"EDRDESCRENDRESUMIDAPAISAI", "RECEBIMENTO DOCA 02"},
+                                    {"EDRDESCRENDRESUMIDASAI", "DOCA 02"}, {"ETQQTDVOA", "1250.5"}, {"ETQCODVOL", "CX"}}},
+                             Separadores{});
+         return pagina->LvProdutDia;
+     }},
 };
 
 class ListasLongas : public ::testing::TestWithParam<ListaLonga> {};
@@ -399,7 +412,10 @@ TEST_P(ListasLongas, EveryLineOfALongDescriptionStaysInsideItsRow)
     auto* v = new QVBoxLayout(&janela);
     v->setContentsMargins(0, 0, 0, 0);
     QAbstractItemView* lista = GetParam().monta(&janela);
-    v->addWidget(lista);
+    QWidget* filho = lista;  // the list, or the page that holds it
+    while (filho->parentWidget() != &janela)
+        filho = filho->parentWidget();
+    v->addWidget(filho);
     janela.show();
     settle();
     ASSERT_GT(lista->model()->rowCount(), 0);

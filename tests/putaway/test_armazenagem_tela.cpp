@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -141,7 +141,7 @@ struct Tela : ::testing::Test {
 
 TEST_F(Tela, OpensWithTodaysProductivityAndTheLabelLookupSendsOneSegment)
 {
-    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 1);
+    EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 1);
     const struct {
         QString scanned;
         std::string segment;
@@ -181,7 +181,7 @@ TEST_F(Tela, ConfirmLooksTheAddressUpPostsAndRefreshesProductivity)
     EXPECT_EQ(posts[0].body, R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
     EXPECT_FALSE(w("LayCompoeLote")->isVisible());
     EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
-    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 2);
+    EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 2);
 }
 
 TEST_F(Tela, TheControlRowShowsOnlyForTheControlTypesThatTypeOne)
@@ -312,7 +312,7 @@ TEST_F(Tela, AGoodPutAwayWhoseProductivityFailsShowsTheSuccessAndANotice)
     EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
     EXPECT_TRUE(box().startsWith("Endereçamento realizado. A produtividade não pôde ser atualizada")) << qPrintable(box());
     EXPECT_FALSE(w("LayCompoeLote")->isVisible());  // nothing left to confirm a second time
-    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 1);
+    EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 1);
 }
 
 TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
