@@ -400,3 +400,59 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
     abre();
     confere("reaberta depois da atualização");
 }
+
+// The address browser from the compose panel: the pallet's suggestions, then "Listar todos", a warehouse and
+// a street, each listing downloading the suggestions first; a heading row does nothing, an address goes back
+// to the panel with its code looked up.
+TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddressTapped)
+{
+    scan("ETQ123");
+    const auto pagina = [&] { return tela->findChild<QStackedWidget*>("tbcArmazenagem")->currentWidget()->objectName(); };
+    const auto linhas = [&] {
+        std::vector<QString> out;
+        auto* l = w<QListView>("lvEnderecos");
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+        return out;
+    };
+    shell.server.clearRequests();
+    ASSERT_TRUE(tocaQuandoLivre(w("BtBuscarEndereços")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pagina(), "TbEnderecamentoXProduto");
+    EXPECT_EQ(w<QLabel>("LbEndxProdDescrProd")->text(), "ARROZ TIPO 1 5KG");
+    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"), std::vector<std::string>{kSugere + std::string("5501/0/N/")});
+    EXPECT_EQ(linhas(), std::vector<QString>{"RUA 01 | A-01-02"});
+
+    shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
+                       dados({sugestao(1, "A", 0, "ARMAZÉM SECOS", "", "ARM1"), sugestao(4, "R", 1, "RUA 01", "ARMAZÉM SECOS", "R01"),
+                              sugestao(40, "P", 4, "NÍVEL 1", "RUA 01", "E-N1"),
+                              sugestao(41, "E", 40, "A-01-02", "RUA 01", "EDR-A0102")}));
+    shell.server.clearRequests();
+    ASSERT_TRUE(tocaQuandoLivre(w("Button3")));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(w("LayListaArmazem")->isVisible());
+    EXPECT_TRUE(linhas().empty()) << "the warehouses come in place of the addresses";
+    ASSERT_TRUE(tocaQuandoLivre(w("BtArm1")));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(w("BtArm1")->property("escolhido").toBool());
+    EXPECT_TRUE(w("LayListaRua")->isVisible());
+    EXPECT_EQ(w<QLabel>("BtRua1")->text(), "RUA 01");
+    ASSERT_TRUE(tocaQuandoLivre(w("LBIRua1")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"),
+              (std::vector<std::string>{kSugere + std::string("/0/S/"), kSugere + std::string("/0/S/")}));
+    EXPECT_FALSE(w("LayListaArmazem")->isVisible());
+    EXPECT_FALSE(w("LayListaRua")->isVisible());
+    EXPECT_EQ(linhas(), (std::vector<QString>{"NÍVEL 1", "RUA 01 | A-01-02"}));
+
+    auto* lista = w<QListView>("lvEnderecos");
+    ASSERT_TRUE(tocaLinhaDaLista(shell.form.get(), lista, 0));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pagina(), "TbEnderecamentoXProduto") << "a heading row is no address";
+    shell.server.clearRequests();
+    ASSERT_TRUE(tocaLinhaDaLista(shell.form.get(), lista, 1));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pagina(), "tbProdutos");
+    EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "EDR-A0102");
+    EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
+}
