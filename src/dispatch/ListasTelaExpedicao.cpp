@@ -20,17 +20,41 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-class TDesenhoExpedicao : public QStyledItemDelegate {
-public:
-    TDesenhoExpedicao(QObject* parent, int altura) : QStyledItemDelegate(parent), altura_(altura) {}
+// Where the lines of a row stand: from the left margin to the badges (or the right margin).
+int LarguraDasLinhas(const DesenhoLinha& d, int largura)
+{
+    int x0 = largura - 10;
+    if (!d.badge.isEmpty()) {
+        const int b = std::min(largura / 4, 90);
+        x0 = largura - b - 10;
+        if (!d.badge2.isEmpty())
+            x0 -= b + 8;
+    }
+    return x0 - 18;
+}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+// Rows grow to fit their lines: the first (bold) takes the lines it needs, the others one each (wrapped
+// when longer than the row).
+class TDesenhoExpedicao : public listas::TDesenhoLinha {
+public:
+    TDesenhoExpedicao(QObject* parent, int altura) : listas::TDesenhoLinha(parent, altura) {}
+
+    bool AlturaVariavel() const override { return true; }
+
+    int Altura(const QModelIndex& index, int largura) const override
     {
-        // A section bar is lower than a row (only lists of varying heights have them).
         const auto* modelo = static_cast<const TModeloExpedicao*>(index.model());
-        if (variavel_ && !modelo->desenho(index.row()).secao.isEmpty())
-            return {option.rect.width(), 40};
-        return {option.rect.width(), altura_};
+        const DesenhoLinha d = modelo->desenho(index.row());
+        // A section bar is lower than a row (only lists of varying heights have them).
+        if (!d.secao.isEmpty())
+            return variavel_ ? 40 : AlturaMinima();
+        const int w = LarguraDasLinhas(d, largura);
+        int y = 8;
+        for (int i = 0; i < d.linhas.size(); ++i) {
+            const bool primeira = i == 0;
+            y += AlturaDoTexto(d.linhas[i], w, primeira ? 17 : 14, primeira) + (primeira ? 4 : 2);
+        }
+        return std::max(AlturaMinima(), y + 6);
     }
 
     void setVariavel(bool variavel) { variavel_ = variavel; }
@@ -63,10 +87,9 @@ public:
         p->drawLine(r.bottomLeft(), r.bottomRight());
 
         const int largura = r.width();
-        int x0 = largura - 10;
         if (!d.badge.isEmpty()) {
             const int b = std::min(largura / 4, 90);
-            x0 = largura - b - 10;
+            int x0 = largura - b - 10;
             const QRectF caixa(r.left() + x0, r.top() + (r.height() - 60) / 2.0, b, 60);
             p->setPen(Qt::NoPen);
             p->setBrush(QColor::fromRgba(d.corBadge));
@@ -97,19 +120,14 @@ public:
             p->setPen(Qt::white);
             p->drawText(tag, Qt::AlignCenter, d.tag);
         }
-        const int w = x0 - 18;
+        const int w = LarguraDasLinhas(d, largura);
         for (int i = 0; i < d.linhas.size(); ++i) {
             const bool primeira = i == 0;
+            const int h = AlturaDoTexto(d.linhas[i], w, primeira ? 17 : 14, primeira);
             p->setFont(toolkit::pixelFont(primeira ? 17 : 14, primeira));
             p->setPen(QColor::fromRgba(primeira ? 0xFF000000 : 0xFF14483B));
-            const QFontMetrics fm = p->fontMetrics();
-            const int h = primeira ? std::max(fm.height(), std::min(2 * fm.height(), r.bottom() - y - 4))
-                                   : fm.height();
-            const QRect linha(r.left() + 10, y, w, h);
-            p->drawText(linha, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.linhas[i]);
-            y += primeira ? fm.boundingRect(linha, Qt::TextWordWrap, d.linhas[i]).height() + 4 : h + 2;
-            if (y > r.bottom())
-                break;
+            p->drawText(QRect(r.left() + 10, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, d.linhas[i]);
+            y += h + (primeira ? 4 : 2);
         }
         p->restore();
     }
@@ -145,14 +163,12 @@ TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int altur
     setObjectName(nome);
     setModel(modelo_);
     delegado_ = new TDesenhoExpedicao(this, alturaLinha);
-    setItemDelegate(delegado_);
-    setUniformItemSizes(true);
+    setDesenho(delegado_);
 }
 
 void TListaExpedicao::AlturasVariaveis()
 {
     static_cast<TDesenhoExpedicao*>(delegado_)->setVariavel(true);
-    setUniformItemSizes(false);
 }
 
 DesenhoLinha DesenhoOCPedido(const Linha& row)

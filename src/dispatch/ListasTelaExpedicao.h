@@ -46,7 +46,8 @@ private:
     Desenho desenho_;
 };
 
-// A list of rows of one height; a tap (press and release on the same row) reports the row.
+// The shell's tap list with the rows painted from DesenhoLinha; rows grow to fit their lines. A tap
+// (press and release on the same row) reports the row.
 class TListaExpedicao : public listas::TListaToque {
     Q_OBJECT
 public:
@@ -63,7 +64,7 @@ protected:
 
 private:
     TModeloExpedicao* modelo_;
-    QAbstractItemDelegate* delegado_ = nullptr;
+    listas::TDesenhoLinha* delegado_ = nullptr;
 };
 
 // What the lists of the screen show of their rows.

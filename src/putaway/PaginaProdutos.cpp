@@ -4,18 +4,125 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "putaway/ArmazenagemUi.h"
 #include "shell/BarraLeitura.h"
+#include "shell/ListaLinhas.h"
 #include "shell/TelaUi.h"
 
 namespace armazenagem {
 
 using namespace armazenagemui;
 using telaui::named;
+
+namespace {
+
+constexpr int kMargem = 10;
+constexpr int kLarguraQtd = 75;
+
+// The parts of a productivity card, top to bottom: the pallet (beside the quantity badge), the product,
+// the partner, the note and item, and the addresses of entry and exit side by side. Each takes the lines
+// it needs.
+struct TCartao {
+    TCartaoProdutividade c;
+    QString entrada, saida;
+};
+
+TCartao Cartao(const Linha& row, const Separadores& sep)
+{
+    TCartao k{CartaoProdutividade(row, sep), {}, {}};
+    if (k.c.Entrou)
+        k.entrada = QStringLiteral("▲ ") + q(k.c.EnderecoEntrada);
+    if (k.c.Saiu)
+        k.saida = q(k.c.EnderecoSaida) + QStringLiteral(" ▼");
+    return k;
+}
+
+QString TextosDoCartao(const Linha& row)
+{
+    const TCartao k = Cartao(row, Separadores{});
+    QStringList textos;
+    for (const QString& t : {q(k.c.Pallet), q(k.c.Quantidade), q(k.c.Produto), q(k.c.Parceiro), q(k.c.PedidoItem),
+                             k.entrada, k.saida})
+        if (!t.isEmpty())
+            textos << t;
+    return textos.join(QLatin1Char('\n'));
+}
+
+class TDesenhoCartao : public listas::TDesenhoDeAltura<190> {
+public:
+    using TDesenhoDeAltura::TDesenhoDeAltura;
+    Separadores sep;
+
+    bool AlturaVariavel() const override { return true; }
+
+    int Altura(const QModelIndex& index, int largura) const override
+    {
+        return Partes(Cartao(linha(index), sep), largura).back().bottom() + 1 + 5;
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TCartao k = Cartao(linha(index), sep);
+        const std::vector<QRect> r = Partes(k, option.rect.width());
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->fillRect(option.rect, index.row() % 2 ? QColor(0xF4, 0xF6, 0xF9) : QColor(Qt::white));
+        p->setPen(QColor(0xDD, 0xE1, 0xEA));
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->translate(option.rect.topLeft());
+        telaui::pintaTexto(p, r[0], q(k.c.Pallet), 20, QColor(0x3C, 0x3C, 0x3C), true, Qt::AlignLeft | Qt::AlignTop);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0x14, 0x48, 0x3B));
+        p->drawRoundedRect(r[1], 7, 7);
+        telaui::pintaTexto(p, r[1], q(k.c.Quantidade), 14, Qt::white, false, Qt::AlignCenter);
+        telaui::pintaTexto(p, r[2], q(k.c.Produto), 18, Qt::black, true, Qt::AlignLeft | Qt::AlignTop);
+        telaui::pintaTexto(p, r[3], q(k.c.Parceiro), 18, Qt::black, false, Qt::AlignLeft | Qt::AlignTop);
+        telaui::pintaTexto(p, r[4], q(k.c.PedidoItem), 18, Qt::black, false, Qt::AlignLeft | Qt::AlignTop);
+        telaui::pintaTexto(p, r[5], k.entrada, 14, QColor(0, 0, 0xFF), false, Qt::AlignLeft | Qt::AlignTop);
+        telaui::pintaTexto(p, r[6], k.saida, 14, QColor(0xFF, 0, 0), false, Qt::AlignRight | Qt::AlignTop);
+        p->restore();
+    }
+
+private:
+    static const Linha& linha(const QModelIndex& index)
+    {
+        return static_cast<const listas::TModeloJson*>(index.model())->linha(index.row());
+    }
+
+    // pallet, quantity, product, partner, note and item, entry, exit; the last one ends lowest.
+    static std::vector<QRect> Partes(const TCartao& k, int largura)
+    {
+        const int w = largura - 2 * kMargem;
+        const int wTopo = w - kLarguraQtd - 6;
+        std::vector<QRect> r;
+        const int hPallet = std::max(AlturaDoTexto(q(k.c.Pallet), wTopo, 20, true), 24);
+        r.emplace_back(kMargem, 5, wTopo, hPallet);
+        r.emplace_back(largura - kMargem - kLarguraQtd, 5, kLarguraQtd, 40);
+        int y = 5 + hPallet + 2;
+        const auto abaixo = [&](const QString& t, int px, bool bold, int largura_) {
+            const int h = std::max(AlturaDoTexto(t, largura_, px, bold), 22);
+            r.emplace_back(kMargem, y, largura_, h);
+            y += h + 2;
+        };
+        abaixo(q(k.c.Produto), 18, true, wTopo);
+        y = std::max(y, 5 + 40 + 2);
+        abaixo(q(k.c.Parceiro), 18, false, w);
+        abaixo(q(k.c.PedidoItem), 18, false, w);
+        const int metade = (w - 6) / 2;
+        const int hEnd = std::max({AlturaDoTexto(k.entrada, metade, 14, false), AlturaDoTexto(k.saida, metade, 14, false), 18});
+        r.emplace_back(kMargem, y, metade, hEnd);
+        r.emplace_back(kMargem + metade + 6, y, metade, hEnd);
+        return r;
+    }
+};
+
+}  // namespace
 
 TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget(parent)
 {
@@ -68,12 +175,11 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     Rectarefas->hide();
 
     v->addWidget(faixa(main, QStringLiteral("TAREFAS EXECUTADAS")));
-    LvProdutDia = named(new QListWidget(main), "LvProdutDia");
-    LvProdutDia->setSelectionMode(QAbstractItemView::NoSelection);
-    LvProdutDia->setFocusPolicy(Qt::NoFocus);
-    LvProdutDia->setAlternatingRowColors(true);
-    LvProdutDia->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    LvProdutDia->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LvProdutDia = new listas::TListaLinhas(main, QStringLiteral("LvProdutDia"), 190);
+    desenho_ = new TDesenhoCartao;
+    LvProdutDia->setDesenho(desenho_);
+    LvProdutDia->modelo().setTextos(&TextosDoCartao);
+    LvProdutDia->setAlternatingRowColors(false);
     LvProdutDia->setMinimumHeight(80);
     v->addWidget(LvProdutDia, 1);
 }
@@ -103,41 +209,11 @@ void TPaginaProdutos::MostraResumoTarefas(const std::optional<TResumoTarefas>& r
 
 void TPaginaProdutos::ListaPRODUT(const std::vector<Linha>& rows, const Separadores& sep)
 {
-    LvProdutDia->setUpdatesEnabled(false);
-    LvProdutDia->clear();
-    for (const Linha& row : rows) {
-        const TCartaoProdutividade c = CartaoProdutividade(row, sep);
-        auto* item = new QListWidgetItem(LvProdutDia);
-        item->setData(Qt::UserRole, q(row.dump()));
-        item->setSizeHint(QSize(0, 190));
-        auto* card = named(new QWidget, "emb");
-        card->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* g = new QGridLayout(card);
-        g->setContentsMargins(10, 5, 10, 5);
-        g->setVerticalSpacing(2);
-        g->addWidget(rotulo(card, q(c.Pallet), 20, true, 0xFF3C3C3C, "LviProdutDiaIDPALLET"), 0, 0);
-        auto* qtd = new QLabel(q(c.Quantidade), card);
-        qtd->setObjectName(QStringLiteral("LviProdutDiaQTD"));
-        qtd->setAlignment(Qt::AlignCenter);
-        qtd->setFixedSize(75, 40);
-        qtd->setStyleSheet(QStringLiteral("background: #14483B; color: white; border-radius: 7px; font-size: 14px;"));
-        g->addWidget(qtd, 0, 1, 2, 1, Qt::AlignTop | Qt::AlignRight);
-        g->addWidget(rotulo(card, q(c.Produto), 18, true, 0xFF000000, "LviProdutDiaDESCRPROD"), 1, 0);
-        g->addWidget(rotulo(card, q(c.Parceiro), 18, false, 0xFF000000, "LviProdutDiaRAZAOSOCIAL"), 2, 0, 1, 2);
-        g->addWidget(rotulo(card, q(c.PedidoItem), 18, false, 0xFF000000, "LviProdutDiaPEDIDOXITEM"), 3, 0, 1, 2);
-        auto* enderecos = new QHBoxLayout;
-        auto* entrada = rotulo(card, c.Entrou ? QStringLiteral("▲ ") + q(c.EnderecoEntrada) : QString(), 14, false,
-                               0xFF0000FF, "LviProdutDiaENTRADA");
-        auto* saida = rotulo(card, c.Saiu ? q(c.EnderecoSaida) + QStringLiteral(" ▼") : QString(), 14, false, 0xFFFF0000,
-                             "LviProdutDiaSAIDA");
-        saida->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        enderecos->addWidget(entrada, 1);
-        enderecos->addWidget(saida, 1);
-        g->addLayout(enderecos, 4, 0, 1, 2);
-        g->setRowStretch(5, 1);
-        LvProdutDia->setItemWidget(item, card);
-    }
-    LvProdutDia->setUpdatesEnabled(true);
+    // A row the card cannot read is refused here, as the list is filled, never while it is painted.
+    for (const Linha& row : rows)
+        CartaoProdutividade(row, sep);
+    static_cast<TDesenhoCartao*>(desenho_)->sep = sep;
+    LvProdutDia->modelo().Preenche(rows);
 }
 
 }  // namespace armazenagem

@@ -14,10 +14,14 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class TBarraLeitura;
 class TTelaOperacao;
+
+namespace listas {
+class TDesenhoLinha;
+class TListaLinhas;
+}  // namespace listas
 
 namespace armazenagem {
 
@@ -44,10 +48,11 @@ public:
     QLabel* LbIdeProduto = nullptr;
     QLabel* LbQtdPallet = nullptr;
     QLabel* LbLocalizacaoProdutoPallet = nullptr;
-    QListWidget* LvProdutDia = nullptr;
+    listas::TListaLinhas* LvProdutDia = nullptr;
 
 private:
     QGridLayout* grid_ = nullptr;
+    listas::TDesenhoLinha* desenho_ = nullptr;
 };
 
 }  // namespace armazenagem

@@ -102,7 +102,7 @@ TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
 }
 
-void TListaLinhas::setDesenho(TDesenhoLinha* desenho)
+void TListaToque::setDesenho(TDesenhoLinha* desenho)
 {
     desenho->setParent(this);
     setItemDelegate(desenho);
@@ -110,9 +110,9 @@ void TListaLinhas::setDesenho(TDesenhoLinha* desenho)
     setUniformItemSizes(!alturaVariavel_);
 }
 
-void TListaLinhas::resizeEvent(QResizeEvent* event)
+void TListaToque::resizeEvent(QResizeEvent* event)
 {
-    TListaToque::resizeEvent(event);
+    QListView::resizeEvent(event);
     // Wrapped texts take more or fewer lines at another width.
     if (alturaVariavel_ && event->size().width() != event->oldSize().width())
         scheduleDelayedItemsLayout();

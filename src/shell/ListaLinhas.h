@@ -45,6 +45,8 @@ private:
     std::vector<Linha> linhas_;
 };
 
+class TDesenhoLinha;
+
 class TListaToque : public QListView {
     Q_OBJECT
 public:
@@ -54,6 +56,10 @@ public:
     // by the pixel, without frame or horizontal bar.
     TListaToque(QWidget* parent, Botoes botoes);
 
+    // The painter of the rows (the list owns it). Rows of one height are measured once; rows whose
+    // height follows their texts are measured again when the list's width changes.
+    void setDesenho(TDesenhoLinha* desenho);
+
 protected:
     // A tap on the row, at that point of it. A finger that dragged the list (it scrolled, or the finger
     // moved further than a tap does) made no tap.
@@ -61,9 +67,11 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Botoes botoes_;
+    bool alturaVariavel_ = false;
     int pressionada_ = -1;
     QPoint pontoPressionado_;
     int rolagemPressionada_ = 0;
@@ -86,8 +94,6 @@ private:
     Textos textos_ = nullptr;
 };
 
-class TDesenhoLinha;
-
 // A list of painted rows; a tap (press and release on the same row) reports the row and the point of the
 // row that was touched.
 class TListaLinhas : public TListaToque {
@@ -96,20 +102,14 @@ public:
     TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha, Botoes botoes = Botoes::Esquerdo);
     TModeloLinhas& modelo() const { return *modelo_; }
 
-    // The painter of the rows (the list owns it). Rows of one height are measured once; rows whose
-    // height follows their texts are measured again when the list's width changes.
-    void setDesenho(TDesenhoLinha* desenho);
-
 signals:
     void tocado(int row, QPoint pontoNaLinha);
 
 protected:
     void Tocou(int row, QPoint pontoNaLinha) override { emit tocado(row, pontoNaLinha); }
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TModeloLinhas* modelo_;
-    bool alturaVariavel_ = false;
 };
 
 // The painter of a list's rows. It says how tall a row is at a width (its usual height; more when its

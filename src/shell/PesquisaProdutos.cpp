@@ -1,5 +1,7 @@
 #include "shell/PesquisaProdutos.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +44,18 @@ QString CodigoEDescricao(const Linha& l)
 class TDesenhoProduto : public listas::TDesenhoDeAltura<75> {
 public:
     TDesenhoProduto(QObject* parent, bool codigo) : TDesenhoDeAltura(parent), codigo_(codigo) {}
+
+    // A long description takes the lines it needs: the row grows.
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override
+    {
+        const Linha& l = static_cast<const listas::TModeloLinhas*>(index.model())->linha(index.row());
+        const int esquerda = 8 + (codigo_ ? 96 : 0);
+        int h = AlturaDoTexto(texto(l, "DESCRPROD"), largura - esquerda - 6, 15, false) + 4 + 10;
+        if (codigo_)
+            h = std::max(h, AlturaDoTexto(texto(l, "CODPROD"), 90, 16, true) + 10);
+        return std::max(kAltura, h);
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -132,7 +146,7 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     v->addWidget(barra);
 
     LvBuscaProduto = new listas::TListaLinhas(nullptr, QStringLiteral("LvBuscaProduto"), 75);
-    LvBuscaProduto->setItemDelegate(new TDesenhoProduto(LvBuscaProduto, opcoes.mostraCodigo));
+    LvBuscaProduto->setDesenho(new TDesenhoProduto(LvBuscaProduto, opcoes.mostraCodigo));
     LvBuscaProduto->modelo().setTextos(opcoes.mostraCodigo ? &CodigoEDescricao : &SoDescricao);
     v->addWidget(telaui::listaComAviso(this, LvBuscaProduto, aviso_, opcoes.aviso,
                                        QStringLiteral("Nenhum Produto Localizado")),

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "TelasDoPrograma.h"
+#include "putaway/PaginaProdutos.h"
+#include "dispatch/ListasTelaExpedicao.h"
 #include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/ListaLinhas.h"
@@ -269,7 +271,8 @@ const std::string kMuitoLonga = kLonga + " EMBALAGEM ESPECIAL PARA EXPORTACAO CO
 // A list of the operation screens, filled with rows of long descriptions, in a window of 480 x 800.
 struct ListaLonga {
     const char* nome;
-    std::function<QAbstractItemView*(QWidget* janela)> monta;
+    // The list in `janela`; `tela` is the screen a page with a scan bar belongs to.
+    std::function<QAbstractItemView*(QWidget* janela, TTelaOperacao& tela)> monta;
 };
 
 void PrintTo(const ListaLonga& l, std::ostream* os) { *os << l.nome; }
@@ -301,7 +304,7 @@ picking::TextosProduto produto(const std::string& descricao, bool longa, bool co
 
 const ListaLonga kListasLongas[] = {
     {"Separacao_Produtos",
-     [](QWidget* j) {
+     [](QWidget* j, TTelaOperacao&) {
          using picking::TModeloProdutos;
          return listaDe<TModeloProdutos>(j, picking::TDesenhoProduto::kAltura,
                                          {{{}, produto("ARROZ 5KG", false, true)},
@@ -311,13 +314,13 @@ const ListaLonga kListasLongas[] = {
                                          new picking::TDesenhoProduto(nullptr));
      }},
     {"Separacao_Docas",
-     [](QWidget* j) {
+     [](QWidget* j, TTelaOperacao&) {
          using picking::TModeloEnderecos;
          return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
                                           {{{}, {kLonga + "\rDOCA 01", ""}}}, new picking::TDesenhoEndereco(nullptr, true));
      }},
     {"Requisicao_Enderecos",
-     [](QWidget* j) {
+     [](QWidget* j, TTelaOperacao&) {
          using picking::TModeloEnderecos;
          return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
                                           {{{}, {kLonga + "\rA-01-02", "1.250,5\rCX"}}},
@@ -325,18 +328,36 @@ const ListaLonga kListasLongas[] = {
      }},
 
     {"Transfere_Documentos",
-     [](QWidget* j) {
+     [](QWidget* j, TTelaOperacao&) {
          auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"), transfers::TListaTransfere::Tipo::Documentos);
          l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "10:00"}, {"DESCRTIPOPER", kMuitoLonga},
                                      {"NUNOTAERP", "123456"}, {"ENVIADO", "N"}}});
          return l;
      }},
     {"Transfere_Itens",
-     [](QWidget* j) {
+     [](QWidget* j, TTelaOperacao&) {
          auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
          l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026-12"},
                                      {"QTDVOA", "12"}, {"DESCRVOL", "CAIXA"}, {"IDPALLET", "998877"}}});
          return l;
+     }},
+    {"Expedicao_Pedidos",
+     [](QWidget* j, TTelaOperacao&) {
+         auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("lvSeparaPed"), 75, &dispatch::DesenhoPedido);
+         l->modelo().Preenche({Linha{{"SEQCARGA", "1"}, {"NUNOTA", "123456"}, {"CODPARC", "88"}, {"NOMEPARC", kMuitoLonga}}});
+         return l;
+     }},
+    {"Armazenagem_TarefasExecutadas",
+     [](QWidget* j, TTelaOperacao& tela) {
+         auto* pagina = new armazenagem::TPaginaProdutos(tela, j);
+         pagina->ListaPRODUT({Linha{{"IDPALLET", "123456789"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026"},
+                                    {"RAZAOSOCIAL", kLonga}, {"NUNOTA", "5501"}, {"SEQPED", "3"},
+                                    {"ESEATUALESTENT", "1"}, {"EDRDESCRENDRESUMIDAPAIENT", kLonga},
+                                    {"EDRDESCRENDRESUMIDAENT", "A-01-02"}, {"ESEATUALESTSAI", "1"},
+                                    {"EDRDESCRENDRESUMIDAPAISAI", "RECEBIMENTO DOCA 02"},
+                                    {"EDRDESCRENDRESUMIDASAI", "DOCA 02"}, {"ETQQTDVOA", "1250.5"}, {"ETQCODVOL", "CX"}}},
+                             Separadores{});
+         return pagina->LvProdutDia;
      }},
 };
 
@@ -374,12 +395,19 @@ void verificaNavegador(MenuEntry entrada, const char* onde)
 
 TEST_P(ListasLongas, EveryLineOfALongDescriptionStaysInsideItsRow)
 {
+    Shell shell;
+    shell.start();
+    TTelaOperacao tela(*shell.form, TTelaOperacao::Vida::Libera, QStringLiteral("ListasLongas"),
+                       FalhaWorker::MensagemSimples);
     QWidget janela;
     janela.resize(480, 800);
     auto* v = new QVBoxLayout(&janela);
     v->setContentsMargins(0, 0, 0, 0);
-    QAbstractItemView* lista = GetParam().monta(&janela);
-    v->addWidget(lista);
+    QAbstractItemView* lista = GetParam().monta(&janela, tela);
+    QWidget* filho = lista;  // the list, or the page that holds it
+    while (filho->parentWidget() != &janela)
+        filho = filho->parentWidget();
+    v->addWidget(filho);
     janela.show();
     settle();
     ASSERT_GT(lista->model()->rowCount(), 0);

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -141,7 +141,7 @@ struct Tela : ::testing::Test {
 
 TEST_F(Tela, OpensWithTodaysProductivityAndTheLabelLookupSendsOneSegment)
 {
-    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 1);
+    EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 1);
     const struct {
         QString scanned;
         std::string segment;
@@ -181,7 +181,7 @@ TEST_F(Tela, ConfirmLooksTheAddressUpPostsAndRefreshesProductivity)
     EXPECT_EQ(posts[0].body, R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
     EXPECT_FALSE(w("LayCompoeLote")->isVisible());
     EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
-    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 2);
+    EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 2);
 }
 
 TEST_F(Tela, TheControlRowShowsOnlyForTheControlTypesThatTypeOne)
@@ -334,7 +334,7 @@ TEST_F(Tela, AGoodPutAwayWhoseProductivityFailsShowsTheSuccessAndANotice)
     EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
     EXPECT_TRUE(box().startsWith("Endereçamento realizado. A produtividade não pôde ser atualizada")) << qPrintable(box());
     EXPECT_FALSE(w("LayCompoeLote")->isVisible());  // nothing left to confirm a second time
-    EXPECT_EQ(w<QListWidget>("LvProdutDia")->count(), 1);
+    EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 1);
 }
 
 TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
@@ -421,4 +421,60 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
     shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}));
     abre();
     confere("reaberta depois da atualização");
+}
+
+// The address browser from the compose panel: the pallet's suggestions, then "Listar todos", a warehouse and
+// a street, each listing downloading the suggestions first; a heading row does nothing, an address goes back
+// to the panel with its code looked up.
+TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddressTapped)
+{
+    scan("ETQ123");
+    const auto pagina = [&] { return tela->findChild<QStackedWidget*>("tbcArmazenagem")->currentWidget()->objectName(); };
+    const auto linhas = [&] {
+        std::vector<QString> out;
+        auto* l = w<QListView>("lvEnderecos");
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
+        return out;
+    };
+    shell.server.clearRequests();
+    ASSERT_TRUE(tocaQuandoLivre(w("BtBuscarEndereços")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pagina(), "TbEnderecamentoXProduto");
+    EXPECT_EQ(w<QLabel>("LbEndxProdDescrProd")->text(), "ARROZ TIPO 1 5KG");
+    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"), std::vector<std::string>{kSugere + std::string("5501/0/N/")});
+    EXPECT_EQ(linhas(), std::vector<QString>{"RUA 01 | A-01-02"});
+
+    shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
+                       dados({sugestao(1, "A", 0, "ARMAZÉM SECOS", "", "ARM1"), sugestao(4, "R", 1, "RUA 01", "ARMAZÉM SECOS", "R01"),
+                              sugestao(40, "P", 4, "NÍVEL 1", "RUA 01", "E-N1"),
+                              sugestao(41, "E", 40, "A-01-02", "RUA 01", "EDR-A0102")}));
+    shell.server.clearRequests();
+    ASSERT_TRUE(tocaQuandoLivre(w("Button3")));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(w("LayListaArmazem")->isVisible());
+    EXPECT_TRUE(linhas().empty()) << "the warehouses come in place of the addresses";
+    ASSERT_TRUE(tocaQuandoLivre(w("BtArm1")));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(w("BtArm1")->property("escolhido").toBool());
+    EXPECT_TRUE(w("LayListaRua")->isVisible());
+    EXPECT_EQ(w<QLabel>("BtRua1")->text(), "RUA 01");
+    ASSERT_TRUE(tocaQuandoLivre(w("LBIRua1")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"),
+              (std::vector<std::string>{kSugere + std::string("/0/S/"), kSugere + std::string("/0/S/")}));
+    EXPECT_FALSE(w("LayListaArmazem")->isVisible());
+    EXPECT_FALSE(w("LayListaRua")->isVisible());
+    EXPECT_EQ(linhas(), (std::vector<QString>{"NÍVEL 1", "RUA 01 | A-01-02"}));
+
+    auto* lista = w<QListView>("lvEnderecos");
+    ASSERT_TRUE(tocaLinhaDaLista(shell.form.get(), lista, 0));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pagina(), "TbEnderecamentoXProduto") << "a heading row is no address";
+    shell.server.clearRequests();
+    ASSERT_TRUE(tocaLinhaDaLista(shell.form.get(), lista, 1));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pagina(), "tbProdutos");
+    EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "EDR-A0102");
+    EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
 }

@@ -312,6 +312,14 @@ TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProduc
     ASSERT_TRUE(tocaLinhaDaLista(t.tela->window(), lista, 1));
     EXPECT_EQ(t.tela->escolhidos, std::vector<int>{11});
 
+    // A long description takes the lines it needs: its row grows instead of cutting it.
+    const std::string longa = "ARROZ PARBOILIZADO TIPO 1 PACOTE DE CINCO QUILOS EMBALAGEM PLASTICA REFORCADA "
+                              "CAIXA COM DEZ UNIDADES PARA VAREJO E ATACADO";
+    p->Mostra({{{"CODPROD", 12}, {"DESCRPROD", "FEIJAO"}}, {{"CODPROD", 13}, {"DESCRPROD", longa + " " + longa + " " + longa}}});
+    QCoreApplication::processEvents();
+    EXPECT_GT(lista->visualRect(lista->model()->index(1, 0)).height(),
+              lista->visualRect(lista->model()->index(0, 0)).height());
+
     // Opened again, it shows none of the last search.
     ASSERT_TRUE(tap(p->findChild<QPushButton*>("BtPesquisaProdutosVoltar")));
     EXPECT_FALSE(p->isVisible());
