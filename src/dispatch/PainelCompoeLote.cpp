@@ -22,15 +22,16 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* tela)
     auto* hh = new QHBoxLayout(RecCompoeLoteHeader);
     hh->setContentsMargins(4, 4, 4, 4);
     auto* voltarBt = botao(RecCompoeLoteHeader, "BtVoltarCompoeLote", QStringLiteral("‹"));
-    voltarBt->setFixedSize(44, 40);
+    voltarBt->setFixedSize(48, 48);
     BtCompoeloteAdvertencia = rotuloComTexto(RecCompoeLoteHeader, "BtCompoeloteAdvertencia", QStringLiteral("⚠"), 20, true);
     LbIdPallet = rotuloComTexto(RecCompoeLoteHeader, "LbIdPallet", QString(), 14, true);
     LbIdPallet->setAlignment(Qt::AlignCenter);
     hh->addWidget(voltarBt);
     hh->addWidget(LbIdPallet, 1);
     hh->addWidget(BtCompoeloteAdvertencia);
-    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("QLabel { color: white; } QPushButton { background: transparent; "
-                                                      "font-size: 26px; }"));
+    RecCompoeLoteHeader->setStyleSheet(QStringLiteral("#RecCompoeLoteHeader { background: #14483B; border-radius: 8px; } "
+                                                      "QLabel { color: white; } QPushButton { background: transparent; "
+                                                      "font-size: 26px; color: white; }"));
     v->addWidget(RecCompoeLoteHeader);
     connect(voltarBt, &QPushButton::clicked, this, &TPainelCompoeLote::voltar);
 
@@ -45,7 +46,9 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* tela)
     for (QLineEdit* e : {EdProduto, EdParceiro, EdControle, EdLote, EdUnidade})
         e->setReadOnly(true);
     BtBuscaLoteSerie = botao(nullptr, "BtBuscaLoteSerie", QStringLiteral("LOTES"));
-    BtBuscaLoteSerie->setFixedSize(70, 38);
+    // The caption whole: "LOTES" lost its first letter in a 70 x 38 button.
+    BtBuscaLoteSerie->setFixedSize(84, 44);
+    BtBuscaLoteSerie->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
     RecPedidoxItem = named(new QWidget, "RecPedidoxItem");
     LbPedidoxItem = rotuloComTexto(RecPedidoxItem, "LbPedidoxItem", QString(), 13, true);
     (new QVBoxLayout(RecPedidoxItem))->addWidget(LbPedidoxItem);

@@ -156,13 +156,14 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     QVBoxLayout* v = painel(this, "LayCompoeLoteCorte", "RecCompoeLoteCorte", LayCompoeLoteCorte, caixa);
     auto* header = named(new QFrame(caixa), "RecCompoeLoteCorteHeader");
     header->setStyleSheet(QStringLiteral("#RecCompoeLoteCorteHeader { background: #FF4500; border-radius: 8px; } "
-                                         "QLabel { color: white; } QPushButton { background: transparent; font-size: 26px; }"));
+                                         "QLabel { color: white; font-size: 20px; font-weight: bold; } QPushButton { background: transparent; font-size: 26px; color: white; }"));
     auto* hh = new QHBoxLayout(header);
     hh->setContentsMargins(4, 4, 4, 4);
     auto* voltar = botao(header, "BtVoltarCompoeLoteCorte", QStringLiteral("‹"));
-    voltar->setFixedSize(44, 40);
+    voltar->setFixedSize(48, 48);
     hh->addWidget(voltar);
-    hh->addWidget(rotuloComTexto(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 16, true), 1);
+    // A large title: white reads on the cut's orange only at that size.
+    hh->addWidget(rotuloComTexto(header, "LbTituloCompoeCorte", QStringLiteral("CORTE"), 20, true), 1);
     v->addWidget(header);
     connect(voltar, &QPushButton::clicked, this, [this] {
         LayCompoeLoteCorte->hide();

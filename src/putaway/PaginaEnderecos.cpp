@@ -94,7 +94,7 @@ TPaginaEnderecos::TPaginaEnderecos(TTelaOperacao& tela, QWidget* parent) : QWidg
     auto* holder = new QWidget(page);
     auto* g = new QGridLayout(holder);
     g->setContentsMargins(0, 0, 0, 0);
-    LbNenhumEndereco = rotulo(holder, QStringLiteral("Nenhum Endereço Disponível"), 18, true, 0xFF7F7F7F, "LbNenhumEndereco");
+    LbNenhumEndereco = rotulo(holder, QStringLiteral("Nenhum Endereço Disponível"), 18, true, 0xFF666666, "LbNenhumEndereco");
     LbNenhumEndereco->setAlignment(Qt::AlignCenter);
     lvEnderecos = named(new QListWidget(holder), "lvEnderecos");
     lvEnderecos->setSelectionMode(QAbstractItemView::NoSelection);

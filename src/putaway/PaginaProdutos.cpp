@@ -126,7 +126,7 @@ void TPaginaProdutos::ListaPRODUT(const std::vector<Linha>& rows, const Separado
         auto* enderecos = new QHBoxLayout;
         auto* entrada = rotulo(card, c.Entrou ? QStringLiteral("▲ ") + q(c.EnderecoEntrada) : QString(), 14, false,
                                0xFF0000FF, "LviProdutDiaENTRADA");
-        auto* saida = rotulo(card, c.Saiu ? q(c.EnderecoSaida) + QStringLiteral(" ▼") : QString(), 14, false, 0xFFFF0000,
+        auto* saida = rotulo(card, c.Saiu ? q(c.EnderecoSaida) + QStringLiteral(" ▼") : QString(), 14, false, 0xFFD00000,
                              "LviProdutDiaSAIDA");
         saida->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         enderecos->addWidget(entrada, 1);

@@ -325,7 +325,7 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     // Quantity badge.
     const QRectF badge(o.x() + W - 150, o.y() + 65, 100, 30);
     p->setPen(Qt::NoPen);
-    p->setBrush(cor(0xFF20B2AA));
+    p->setBrush(cor(0xFF177E79));
     p->drawRoundedRect(badge, 5, 5);
     p->setFont(toolkit::pixelFont(14, true));
     p->setPen(Qt::white);

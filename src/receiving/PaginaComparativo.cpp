@@ -145,7 +145,7 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (Cabecalho(row)) {
         const bool solicitados = row.contains("SOLICITADOS");
         const QRect faixa = r.adjusted(0, 5, 0, 0);
-        p->fillRect(faixa, cor(solicitados ? 0xFF20B2AA : 0xFFFF0000));
+        p->fillRect(faixa, cor(solicitados ? 0xFF177E79 : 0xFFFF0000));
         texto(p, faixa, solicitados ? QStringLiteral("SOLICITADOS") : QStringLiteral("NÃO SOLICITADOS"), 20, Qt::white);
         p->restore();
         return;
@@ -174,7 +174,7 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int y = r.top() + (kAltura - 35) / 2;
     const bool solicitado = aparado(TextoDaLinha(row, "STATUS")) == "SOLICITADO";
     const QRect contado(r.left() + g.X1, y, g.L, 35);
-    badge(p, contado, solicitado ? 0xFF20B2AA : 0xFFFF4500);
+    badge(p, contado, solicitado ? 0xFF177E79 : 0xFFFF4500);
     texto(p, contado, Quantidade(conf), 15, Qt::white);
     if (semOco != conf) {
         texto(p, QRect(contado.left() - 5, contado.top() - 7, 40, 15), Quantidade(semOco), 13, Qt::black,

@@ -129,7 +129,7 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
     }
     const QRect qtd(r.left() + W - 150, r.top() + 70, 100, 45);
     p->setPen(Qt::NoPen);
-    p->setBrush(QColor::fromRgba(0xFF20B2AA));
+    p->setBrush(QColor::fromRgba(0xFF177E79));
     p->drawRoundedRect(qtd, 5, 5);
     pintaTexto(p, qtd,
                Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")),

@@ -66,7 +66,7 @@ QWidget* TFEntrada::BuildPallets()
 
     auto* menu = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
     BtFinalizar2 = botao(nullptr, "BtFinalizar2", QStringLiteral("FINALIZAR"));
-    v->addWidget(rodape(page, menu, BtFinalizar2));
+    v->addWidget(rodape(page, BtFinalizar2, menu));
     connect(BtFinalizar2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
     return page;

@@ -74,7 +74,7 @@ QWidget* TFEntrada::BuildProdutos()
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
-    v->addWidget(rodape(page, BtMenuPRODUTOS, BtFinalizar1));
+    v->addWidget(rodape(page, BtFinalizar1, BtMenuPRODUTOS));
     connect(BtFinalizar1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
 

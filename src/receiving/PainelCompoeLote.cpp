@@ -49,7 +49,7 @@ const char* const kStyle = R"(
 #LayCompoeLote QLineEdit:read-only { background: #FAFAFA; }
 #LayCompoeLote QLineEdit:disabled { color: #808080; background: #EBEBEB; }
 #LayCompoeLote QDateEdit { min-height: 36px; font-size: 16px; }
-#LayCompoeLote QLabel#QtdTotal { color: #20B2AA; font-size: 15px; font-weight: bold; }
+#LayCompoeLote QLabel#QtdTotal { color: #177E79; font-size: 15px; font-weight: bold; }
 #LayCompoeLote QPushButton#BtConfirmarLote { background: #22AF70; color: white; border-radius: 8px;
               font-size: 18px; font-weight: bold; min-height: 52px; }
 #LayCompoeLote QPushButton#BtBuscaLoteSerie { background: #3C3C3C; color: white; border-radius: 6px;

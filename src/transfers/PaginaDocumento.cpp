@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/Estilo.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "transfers/CabecalhoDocumento.h"
@@ -76,6 +77,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     rodape->addStretch(1);
     BtFinalizar = botao(RecFooter, "BtFinalizar", QStringLiteral("FINALIZAR"));
     BtFinalizar->setMinimumSize(150, 50);
+    telaui::papel(BtFinalizar, telaui::Papel::Primario);
     rodape->addWidget(BtFinalizar);
     v->addWidget(RecFooter);
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
