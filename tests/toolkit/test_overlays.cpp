@@ -335,7 +335,7 @@ TEST(MessageBox, NoticesShowTheirPortugueseCaptionOnTheirColour)
         const char* caption;
         QRgb fill;
     };
-    for (const Case& c : {Case{mbOk, "OK", 0xFF6495ED}, Case{mbCancel, "FECHAR", 0xFFFF0000}}) {
+    for (const Case& c : {Case{mbOk, "OK", kCorBotaoPositivo}, Case{mbCancel, "FECHAR", kCorBotaoNegativo}}) {
         HostForm host;
         TKelmShowMessage box;
         box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", {c.kind}, {QString::fromUtf8(c.caption)}, {nullptr});
@@ -578,7 +578,7 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
          },
          {{"KELMSHOWPCXMSG", 0xFFFFFFFF, 0.5},
           {"KELMSHOWHEADER", 0xFFFF4500, 0.02},
-          {"KELMSHOWBTN0", 0xFFFF0000, 0.5},
+          {"KELMSHOWBTN0", kCorBotaoNegativo, 0.5},
           {"KELMSHOWBTN0", 0xFFFFFFFF, 0.02},
           {"KELMSHOWBTN1", 0xFFFFFFFF, 0.02}}},
         {"action sheet",
