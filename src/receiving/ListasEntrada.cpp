@@ -195,7 +195,7 @@ QString TDesenhoPallet::Textos(const Linha& row)
 
 QRect TDesenhoPallet::RetanguloOpcoes(int largura)
 {
-    return {largura - 35 - 10, (kAltura - 50) / 2, 35, 50};
+    return {largura - 4 - 48, (kAltura - 50) / 2, 48, 50};  // a finger wide around the ⋮
 }
 
 void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -286,7 +286,7 @@ QString TDesenhoProduto::Textos(const Linha& row)
 
 QRect TDesenhoProduto::RetanguloOpcoes(int largura)
 {
-    return {largura - 10 - 35, (kAltura - 50) / 2, 35, 50};
+    return {largura - 4 - 48, (kAltura - 50) / 2, 48, 50};  // a finger wide around the ⋮
 }
 
 void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -124,7 +124,7 @@ QString TDesenhoComparativo::Textos(const Linha& row)
 
 QRect TDesenhoComparativo::RetanguloOpcoes(int largura)
 {
-    return {largura - 10 - 35, (kAltura - 50) / 2, 35, 50};
+    return {largura - 4 - 48, (kAltura - 50) / 2, 48, 50};  // a finger wide around the ⋮
 }
 
 QSize TDesenhoComparativo::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
