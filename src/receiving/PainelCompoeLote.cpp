@@ -50,7 +50,7 @@ const char* const kStyle = R"(
 #LayCompoeLote QLineEdit:disabled { color: #808080; background: #EBEBEB; }
 #LayCompoeLote QDateEdit { min-height: 36px; font-size: 16px; }
 #LayCompoeLote QLabel#QtdTotal { color: #177E79; font-size: 15px; font-weight: bold; }
-#LayCompoeLote QPushButton#BtConfirmarLote { background: #22AF70; color: white; border-radius: 8px;
+#LayCompoeLote QPushButton#BtConfirmarLote { background: #1A7F4E; color: white; border-radius: 8px;
               font-size: 18px; font-weight: bold; min-height: 52px; }
 #LayCompoeLote QPushButton#BtBuscaLoteSerie { background: #3C3C3C; color: white; border-radius: 6px;
               min-height: 36px; min-width: 44px; font-size: 18px; }
@@ -197,6 +197,7 @@ void TPainelCompoeLote::Build()
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
     CbDtVcto->setMinimumHeight(44);
     CbDtVcto->setStyleSheet(QStringLiteral("QCheckBox { font-size: 16px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
+    CbDtVcto->setMinimumHeight(48);  // the box and its caption a finger high
     LayCompoeLoteValidade = linha(corpo, "LayCompoeLoteValidade", QStringLiteral("Validade"), {EdDtVcto, CbDtVcto});
     c->addWidget(LayCompoeLoteValidade);
     EdLastro = campo("EdLastro", QStringLiteral("1"), true);
