@@ -1,6 +1,6 @@
 // A lasting guard over every page the program can show, at 480 x 800: no text a widget draws runs past
 // the widget or the clip it draws in (a text too long is wrapped, or elided with "…"), no text painted in
-// a list row runs out of its row, every text reads at a contrast of at least 4.5:1 on the fill under it
+// a list row runs out of its row, OPÇÕES and FINALIZAR stand in one place with one look, every text reads at a contrast of at least 4.5:1 on the fill under it
 // (3:1 for large text),
 // and every enabled button is at least 44 px each way and whole inside the bar it stands in.
 #include <gtest/gtest.h>
@@ -278,9 +278,33 @@ void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& wh
     }
 }
 
+// The recurring actions in one place and one look on every page: OPÇÕES a secondary button on the left,
+// FINALIZAR a primary one on its right.
+void verificaAcoes(QWidget* page, const QString& where)
+{
+    QAbstractButton* opcoes = nullptr;
+    QAbstractButton* finalizar = nullptr;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible())
+            continue;
+        if (b->text() == QStringLiteral("OPÇÕES")) {
+            opcoes = b;
+            if (b->property("papel").toString() != QStringLiteral("secundario"))
+                acusa(where, nome(b), "não é um botão secundário", "(OPÇÕES)");
+        } else if (b->text() == QStringLiteral("FINALIZAR")) {
+            finalizar = b;
+            if (b->property("papel").toString() != QStringLiteral("primario"))
+                acusa(where, nome(b), "não é um botão primário", "(FINALIZAR)");
+        }
+    }
+    if (opcoes && finalizar && opcoes->mapTo(page, QPoint(0, 0)).x() > finalizar->mapTo(page, QPoint(0, 0)).x())
+        acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
+}
+
 void verificaPagina(QWidget* page, const QString& where)
 {
     settle();
+    verificaAcoes(page, where);
     const Tela tela(page);
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() < 4 || w->height() < 4 || qobject_cast<QScrollBar*>(w))
