@@ -9,6 +9,7 @@
 #include "putaway/TFrmArmazenagem.h"
 #include "dispatch/TFrmEmbarque.h"
 #include "dispatch/TFrmExpedicao.h"
+#include "shell/Estilo.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
 {
     ColetorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ColetorKelm"));
+    // The program's look, before the first box or form.
+    estilo::Aplica();
     TConnWS::GlobalInit();
 
     // Before anything touches the database: a second copy never opens the file the first one holds.

@@ -257,7 +257,7 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
     DesenhoLinha d;
     if (row.contains("SOLICITADOS")) {
         d.secao = QStringLiteral("SOLICITADOS");
-        d.corSecao = 0xFF20B2AA;
+        d.corSecao = 0xFF177E79;
         return d;
     }
     if (row.contains("NAOSOLICITADOS")) {
@@ -277,7 +277,7 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
         break;
     }
     d.badge = q(Quantidade(Numero(row, "QTDCONF")));
-    d.corBadge = Texto(row, "STATUS") == "SOLICITADO" ? 0xFF20B2AA : 0xFFFF4500;
+    d.corBadge = Texto(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFFF4500;
     d.badge2 = q(Quantidade(Numero(row, "QTDNEG")));
     d.corBadge2 = 0xFFFFA500;
     d.linhas = q(TextoComparativo(row)).split(QLatin1Char('\n'));
@@ -288,7 +288,7 @@ DesenhoLinha DesenhoEmbarque(const Linha& row)
 {
     DesenhoLinha d;
     d.badge = q("EMP\r" + Texto(row, "CODEMP"));
-    d.corBadge = 0xFF15858B;
+    d.corBadge = 0xFF127A80;
     d.linhas << q(TituloEmbarque(row)) << q(Texto(row, "EMP_RAZAOABREV"));
     return d;
 }
@@ -303,7 +303,7 @@ DesenhoLinha DesenhoItemEmbarcado(const Linha& row)
     d.linhas << q(codigo) << q(QuantidadeEmbarcada(row));
     if (Numero(row, "NUVOLUME") != 0) {
         d.badge = q("VOLUME\r" + Texto(row, "NUVOLUME"));
-        d.corBadge = 0xFF15858B;
+        d.corBadge = 0xFF127A80;
     }
     if (TemEtiqueta(Texto(row, "IDPALLET"))) {
         d.tag = q(std::string(TrimBlanks(Texto(row, "IDPALLET"))));

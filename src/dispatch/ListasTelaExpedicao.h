@@ -20,7 +20,7 @@ struct DesenhoLinha {
     QString tag;          // a small coloured tag at the top right ("Aberto", "Fechado"); none when empty
     QRgb corTag = 0;
     bool vermelha = false;  // a cut or an accepted divergence
-    QRgb corBadge = 0xFF20B2AA;
+    QRgb corBadge = 0xFF177E79;
     QString badge2;       // a second box left of the badge; none when empty
     QRgb corBadge2 = 0;
     QRgb fundo = 0;       // a light tint of the whole row; none when 0

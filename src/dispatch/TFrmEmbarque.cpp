@@ -40,13 +40,8 @@ const char* const kStyle = R"(
 #FrmEmbarque QFrame[header="true"] QLabel { color: white; background: transparent; }
 #FrmEmbarque QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
               font-weight: bold; padding: 0; }
-#FrmEmbarque QFrame[barra="true"] { background: white; border-radius: 10px; }
-#FrmEmbarque QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: black; }
-#FrmEmbarque QFrame[barra="true"] QPushButton { background: #15858B; color: white; border-radius: 8px; font-size: 13px;
+#FrmEmbarque QFrame[barra="true"] QPushButton { background: #127A80; color: white; border-radius: 8px; font-size: 13px;
               padding: 0 6px; }
-#FrmEmbarque QPushButton[rodape="true"] { background: #15858B; color: white; border-radius: 10px; font-size: 15px;
-              font-weight: bold; }
-#FrmEmbarque QLabel[naolocalizado="true"] { color: #606060; font-size: 14px; background: transparent; }
 #FrmEmbarque QLabel#LbIdeProduto { color: #15858B; }
 #FrmEmbarque QPushButton#BtVoltarProduto { background: transparent; border: none; color: #15858B; font-size: 30px;
               font-weight: bold; padding: 0; }

@@ -60,19 +60,9 @@ QPointer<TFrmExpedicao> gFrmExpedicao;
 
 const char* const kStyle = R"(
 #FrmExpedicao { background: #3C3C3C; }
-#FrmExpedicao QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-#FrmExpedicao QFrame[header="true"] QLabel { color: white; background: transparent; }
-#FrmExpedicao QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
-              font-weight: bold; padding: 0; }
-#FrmExpedicao QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
-#FrmExpedicao QFrame[header="true"] QPushButton#BtVolumeProdutos { font-size: 14px; background: #20B2AA; border-radius: 8px; }
-#FrmExpedicao QFrame[barra="true"] { background: white; border-radius: 10px; }
-#FrmExpedicao QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; }
+#FrmExpedicao QFrame[header="true"] QPushButton#BtVolumeProdutos { font-size: 14px; background: #177E79; border-radius: 8px; }
 #FrmExpedicao QFrame[barra="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
               padding: 0 6px; }
-#FrmExpedicao QPushButton[rodape="true"] { background: #14483B; color: white; border-radius: 10px; font-size: 15px;
-              font-weight: bold; }
-#FrmExpedicao QLabel[naolocalizado="true"] { color: #D0D0D0; font-size: 14px; background: transparent; }
 #FrmExpedicao QWidget[painel="true"] { background: rgba(0, 0, 0, 120); }
 #FrmExpedicao QFrame[caixa="true"] { background: white; border-radius: 12px; }
 #FrmExpedicao QFrame[caixa="true"] QLabel { color: #14483B; font-size: 13px; }

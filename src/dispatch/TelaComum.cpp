@@ -9,6 +9,7 @@
 #include "core/server/TConnWS.h"
 #include "dispatch/ExpedicaoComum.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "shell/Estilo.h"
 #include "shell/FormWorker.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
@@ -70,6 +71,8 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
 QPushButton* BotaoDeRodape(QPushButton* b)
 {
     b->setProperty("rodape", true);
+    if (!b->property("papel").isValid())
+        telaui::papel(b, b->text() == QStringLiteral("OPÇÕES") ? telaui::Papel::Secundario : telaui::Papel::Primario);
     b->setMinimumHeight(52);
     return b;
 }

@@ -8,12 +8,7 @@ namespace inventario::ui {
 
 const char* const kEstilo = R"(
 #FrmInventario1 { background: #3C3C3C; }
-#FrmInventario1 QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-#FrmInventario1 QFrame[header="true"] QLabel { color: white; background: transparent; }
-#FrmInventario1 QFrame[header="true"] QPushButton { background: transparent; border: none; color: white;
-              font-size: 26px; font-weight: bold; padding: 0; }
 #FrmInventario1 QPushButton#SpeedButton2, #FrmInventario1 QPushButton#BtOrdenar { font-size: 11px; }
-#FrmInventario1 QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
 #FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
 #FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
               background: transparent; font-size: 16px; }
@@ -22,7 +17,7 @@ const char* const kEstilo = R"(
 #FrmInventario1 QPushButton[filtro="true"] { background: white; border-radius: 8px; }
 #FrmInventario1 QPushButton[filtro="true"][ativo="true"] { background: #66CDAA; }
 #FrmInventario1 QPushButton[filtro="true"] QLabel { color: #14483B; font-size: 14px; font-weight: bold; background: transparent; }
-#FrmInventario1 QPushButton#BtMenu { background: #4682B4; color: white; border-radius: 28px; font-size: 14px;
+#FrmInventario1 QPushButton#BtMenu { background: #3C6E91; color: white; border-radius: 28px; font-size: 14px;
               font-weight: bold; }
 #FrmInventario1 QPushButton#BtConfirmarLote { background: #14483B; color: white; border-radius: 10px; font-size: 18px;
               font-weight: bold; }
@@ -33,7 +28,6 @@ const char* const kEstilo = R"(
 #FrmInventario1 QWidget#PainelCompoeLote QLineEdit:disabled, #FrmInventario1 QWidget#PainelCompoeLote QDateEdit:disabled {
               background: #EEF0F3; color: #555; }
 #FrmInventario1 QLabel#QtdTotal { font-size: 16px; font-weight: bold; }
-#FrmInventario1 QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
 #FrmInventario1 QWidget#LayProdFiltrarLocalizacao { background: rgba(0,0,0,110); }
 #FrmInventario1 QWidget#LayBusca { background: #3C3C3C; }
 )";

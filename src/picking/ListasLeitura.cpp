@@ -20,7 +20,7 @@ QString q(const std::string& text)
     return t;
 }
 
-constexpr QRgb kVerdeAgua = 0xFF20B2AA;
+constexpr QRgb kVerdeAgua = 0xFF177E79;
 
 template <class Textos>
 const Textos& textosDe(const QModelIndex& index)

@@ -273,11 +273,11 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->drawPixmap(r.opcoes.center() - QPoint(icone.width() / 2, icone.height() / 2), icone);
     }
     if (r.separados.isValid())
-        selo(p, r.separados, 0xFF20B2AA, t.separados);
+        selo(p, r.separados, 0xFF177E79, t.separados);
     if (r.pendentes.isValid())
-        selo(p, r.pendentes, 0xFFFF8C00, t.pendentes);
+        selo(p, r.pendentes, 0xFFB35C00, t.pendentes);
     if (r.corte.isValid())
-        selo(p, r.corte, 0xFFFF0000, t.corte);
+        selo(p, r.corte, 0xFFD00000, t.corte);
     if (r.endereco.isValid())
         selo(p, r.endereco, kVerdeEscuro, t.endereco);
     if (r.mistura.isValid())
@@ -291,7 +291,7 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
 void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto& t = textosDe<TextosArmazenado>(index);
-    constexpr QRgb kVerdeAgua = 0xFF20B2AA;
+    constexpr QRgb kVerdeAgua = 0xFF177E79;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     fundo(p, option);

@@ -18,6 +18,7 @@
 #include "picking/VerificaFinalizacao.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
+#include "shell/Estilo.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
@@ -61,9 +62,8 @@ void TFrmSeparacaoComum::BuildFinaliza()
     // The menu of the product list, at its foot.
     BtMenu = botao(TbProduto, "BtMenu", QStringLiteral("OPÇÕES"));
     BtMenu->setFixedSize(120, 48);
-    BtMenu->setStyleSheet(QStringLiteral("QPushButton { background: #008080; color: white; border-radius: 24px;"
-                                         " font-size: 15px; font-weight: bold; } QPushButton:pressed { background: #006060; }"));
-    static_cast<QVBoxLayout*>(TbProduto->layout())->addWidget(BtMenu, 0, Qt::AlignRight);
+    telaui::papel(BtMenu, telaui::Papel::Secundario);
+    static_cast<QVBoxLayout*>(TbProduto->layout())->addWidget(BtMenu, 0, Qt::AlignLeft);
     connect(BtMenu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuClick(); }); });
 
     LayEndProd = BuildDocas(TbProduto);

@@ -35,16 +35,10 @@ inline QString estilo(const QString& nome)
 {
     QString s = QStringLiteral(R"(
 #@ { background: #3C3C3C; }
-#@ QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-#@ QFrame[header="true"] QLabel { color: white; background: transparent; }
-#@ QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-#@ QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
 #@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
 #@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
 #@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
               padding: 0 10px; }
-#@ QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
 )");
     return s.replace(QLatin1Char('@'), nome);
 }
@@ -69,7 +63,7 @@ QFrame#RecCompoeLoteHeader { background: #14483B; border-radius: 8px; }
 QFrame#RecCompoeLoteHeader[ocorrencia="true"] { background: #FF4500; }
 QFrame#RecCompoeLoteHeader QLabel { color: white; font-size: 20px; font-weight: bold; }
 QFrame#RecCompoeLoteHeader QPushButton { background: transparent; font-size: 28px; }
-QWidget#RecPedidoxItem { background: #20B2AA; border-radius: 6px; }
+QWidget#RecPedidoxItem { background: #177E79; border-radius: 6px; }
 QWidget#RecPedidoxItem QLabel { color: white; font-weight: bold; }
 QWidget#LayPesquisaProdutos { background: rgba(32, 48, 64, 230); }
 QWidget#LayPesquisaProdutos QLabel#LbPesquisaProdutosTitulo { color: white; font-size: 18px; font-weight: bold; }

@@ -69,8 +69,9 @@ QWidget* painel(QWidget* parent, const char* name)
 QWidget* cabecalho(QWidget* parent, const QString& title, QPushButton* left, QPushButton* right)
 {
     auto* header = painel(parent, "Cabecalho");
-    header->setStyleSheet(QStringLiteral("#Cabecalho { background: #14483B; } QPushButton { color: white; "
-                                         "background: transparent; border: none; font-size: 26px; font-weight: bold; } #Button3 { font-size: 17px; }"));
+    // The program's header band; the text button on the right takes a smaller caption than the glyphs.
+    header->setProperty("header", true);
+    header->setStyleSheet(QStringLiteral("#Button3 { font-size: 17px; }"));
     auto* h = new QHBoxLayout(header);
     h->setContentsMargins(4, 2, 4, 2);
     left->setParent(header);

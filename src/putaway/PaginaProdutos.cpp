@@ -85,7 +85,7 @@ public:
         telaui::pintaTexto(p, r[3], q(k.c.Parceiro), 18, Qt::black, false, Qt::AlignLeft | Qt::AlignTop);
         telaui::pintaTexto(p, r[4], q(k.c.PedidoItem), 18, Qt::black, false, Qt::AlignLeft | Qt::AlignTop);
         telaui::pintaTexto(p, r[5], k.entrada, 14, QColor(0, 0, 0xFF), false, Qt::AlignLeft | Qt::AlignTop);
-        telaui::pintaTexto(p, r[6], k.saida, 14, QColor(0xFF, 0, 0), false, Qt::AlignRight | Qt::AlignTop);
+        telaui::pintaTexto(p, r[6], k.saida, 14, QColor(0xD0, 0, 0), false, Qt::AlignRight | Qt::AlignTop);
         p->restore();
     }
 

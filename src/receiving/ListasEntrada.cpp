@@ -195,7 +195,7 @@ QString TDesenhoPallet::Textos(const Linha& row)
 
 QRect TDesenhoPallet::RetanguloOpcoes(int largura)
 {
-    return {largura - 35 - 10, (kAltura - 50) / 2, 35, 50};
+    return {largura - 4 - 48, (kAltura - 50) / 2, 48, 50};  // a finger wide around the ⋮
 }
 
 void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -286,7 +286,7 @@ QString TDesenhoProduto::Textos(const Linha& row)
 
 QRect TDesenhoProduto::RetanguloOpcoes(int largura)
 {
-    return {largura - 10 - 35, (kAltura - 50) / 2, 35, 50};
+    return {largura - 4 - 48, (kAltura - 50) / 2, 48, 50};  // a finger wide around the ⋮
 }
 
 void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -325,7 +325,7 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     // Quantity badge.
     const QRectF badge(o.x() + W - 150, o.y() + 65, 100, 30);
     p->setPen(Qt::NoPen);
-    p->setBrush(cor(0xFF20B2AA));
+    p->setBrush(cor(0xFF177E79));
     p->drawRoundedRect(badge, 5, 5);
     p->setFont(toolkit::pixelFont(14, true));
     p->setPen(Qt::white);

@@ -115,7 +115,7 @@ QString TDesenhoComparativo::Textos(const Linha& row)
 
 QRect TDesenhoComparativo::RetanguloOpcoes(int largura)
 {
-    return {largura - 10 - 35, (kAltura - 50) / 2, 35, 50};
+    return {largura - 4 - 48, (kAltura - 50) / 2, 48, 50};  // a finger wide around the ⋮
 }
 
 QSize TDesenhoComparativo::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -136,7 +136,7 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (Cabecalho(row)) {
         const bool solicitados = row.contains("SOLICITADOS");
         const QRect faixa = r.adjusted(0, 5, 0, 0);
-        p->fillRect(faixa, cor(solicitados ? 0xFF20B2AA : 0xFFFF0000));
+        p->fillRect(faixa, cor(solicitados ? 0xFF177E79 : 0xFFFF0000));
         texto(p, faixa, solicitados ? QStringLiteral("SOLICITADOS") : QStringLiteral("NÃO SOLICITADOS"), 20, Qt::white);
         p->restore();
         return;
@@ -165,7 +165,7 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int y = r.top() + (kAltura - 35) / 2;
     const bool solicitado = aparado(TextoDaLinha(row, "STATUS")) == "SOLICITADO";
     const QRect contado(r.left() + g.X1, y, g.L, 35);
-    badge(p, contado, solicitado ? 0xFF20B2AA : 0xFFFF4500);
+    badge(p, contado, solicitado ? 0xFF177E79 : 0xFFFF4500);
     texto(p, contado, Quantidade(conf), 15, Qt::white);
     if (semOco != conf) {
         texto(p, QRect(contado.left() - 5, contado.top() - 7, 40, 15), Quantidade(semOco), 13, Qt::black,

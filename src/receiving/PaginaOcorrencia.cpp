@@ -1,6 +1,9 @@
 #include "receiving/PaginaOcorrencia.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
@@ -93,7 +96,7 @@ QString TDesenhoOcorrencia::Textos(const Linha& row)
 
 QRect TDesenhoOcorrencia::RetanguloOpcoes(int largura)
 {
-    return {largura - 10 - 35, 5, 35, 50};
+    return {largura - 4 - 48, 5, 48, 50};  // a finger wide around the ⋮
 }
 
 void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -121,16 +124,24 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
                QColor::fromRgba(0xFF393939), false, Qt::AlignLeft);
     const std::string acao = TextoDaLinha(row, "CODACAO");
     if (!acao.empty() && acao != "0") {
-        const QRect badge(r.left() + 5, r.top() + 118, 150, 18);
+        // The badge grows with the action's text up to the quantity box; a longer text ends in "…".
+        QFont f = p->font();
+        f.setPixelSize(12);
+        f.setBold(true);
+        const QFontMetrics fm(f);
+        const QString descricao = q(TextoDaLinha(row, "DESCACAO"));
+        const int largura = std::min(std::max(150, fm.horizontalAdvance(descricao) + 23), W - 165);
+        const QRect badge(r.left() + 5, r.top() + 118, largura, 18);
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor::fromRgba(0xFF1E90FF));
+        p->setBrush(QColor::fromRgba(0xFF1565C0));
         p->drawRoundedRect(badge, 2, 2);
         p->drawPixmap(QRect(badge.left() + 3, badge.top() + 2, 6, 14), raio_);
-        pintaTexto(p, badge.adjusted(13, 0, 0, 0), q(TextoDaLinha(row, "DESCACAO")), 12, Qt::white, true, Qt::AlignCenter);
+        pintaTexto(p, badge.adjusted(13, 0, 0, 0), fm.elidedText(descricao, Qt::ElideRight, badge.width() - 19), 12,
+                   Qt::white, true, Qt::AlignCenter);
     }
     const QRect qtd(r.left() + W - 150, r.top() + 70, 100, 45);
     p->setPen(Qt::NoPen);
-    p->setBrush(QColor::fromRgba(0xFF20B2AA));
+    p->setBrush(QColor::fromRgba(0xFF177E79));
     p->drawRoundedRect(qtd, 5, 5);
     pintaTexto(p, qtd,
                Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")),

@@ -30,7 +30,7 @@ TPaginaPallets::TPaginaPallets(QStackedWidget* abas, QObject* parent) : QObject(
 
     auto* menuBt = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
     auto* finalizarBt = botao(nullptr, "BtFinalizar2", QStringLiteral("FINALIZAR"));
-    v->addWidget(rodape(page, menuBt, finalizarBt));
+    v->addWidget(rodape(page, finalizarBt, menuBt));
     connect(finalizarBt, &QPushButton::clicked, this, &TPaginaPallets::finalizar);
     connect(menuBt, &QPushButton::clicked, this, &TPaginaPallets::menu);
 }

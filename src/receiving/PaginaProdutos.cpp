@@ -51,7 +51,7 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
-    v->addWidget(rodape(page, BtMenuPRODUTOS, BtFinalizar1));
+    v->addWidget(rodape(page, BtFinalizar1, BtMenuPRODUTOS));
     connect(BtFinalizar1, &QPushButton::clicked, this, &TPaginaProdutos::finalizar);
     connect(BtMenuPRODUTOS, &QPushButton::clicked, this, &TPaginaProdutos::menu);
 }

@@ -109,6 +109,7 @@ void TPainelCompoeLote::Build()
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
     CbDtVcto->setMinimumHeight(44);
     CbDtVcto->setStyleSheet(QStringLiteral("QCheckBox { font-size: 16px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
+    CbDtVcto->setMinimumHeight(48);  // the box and its caption a finger high
     AdicionaNaLinha(LayCompoeLoteValidade, CbDtVcto);
     EdLastro = named(new QLineEdit, "EdLastro");
     EdCamadas = named(new QLineEdit, "EdCamadas");

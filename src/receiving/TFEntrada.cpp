@@ -53,22 +53,15 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The screen's look, over the main form's: dark background, green header bands, a rounded search bar.
+// The screen's own look, over the program's: dark background, a rounded search bar.
 const char* const kStyle = R"(
 #FEntrada { background: #3C3C3C; }
-#FEntrada QFrame[header="true"] { background: #14483B; border-radius: 10px; }
-#FEntrada QFrame[header="true"] QLabel { color: white; background: transparent; }
-#FEntrada QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-#FEntrada QFrame[header="true"] QPushButton:pressed { background: #0E3029; }
 #FEntrada QFrame#RecBuscaOC { background: white; border: 1px solid #14483B; border-radius: 17px; }
 #FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
 #FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 17px; font-size: 18px; padding: 0; }
 #FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 17px; font-size: 13px; padding: 0 10px; }
 #FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
-#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; color: #8B8B8B; }
-#FEntrada QFrame[footer="true"] { background: transparent; }
-#FEntrada QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
+#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; color: #1C2233; }
 )";
 
 

@@ -1,5 +1,7 @@
 #include "shell/FormWorker.h"
 
+#include "shell/Estilo.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSoundEffect>
@@ -71,20 +73,14 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
 
 void ShowPlainMessage(QWidget* parent, const QString& text)
 {
+    estilo::Aplica();
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setObjectName(QStringLiteral("PlainMessage"));
     // Plain text: a server's HTML error page is shown as it came, never rendered.
     box->setTextFormat(Qt::PlainText);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    EstiloDaCaixa(box);
     box->open();
-}
-
-void EstiloDaCaixa(QMessageBox* box)
-{
-    box->setStyleSheet(QStringLiteral("QLabel { font-size: 16px; color: #1C2233; }"
-                                      "QPushButton { min-width: 112px; min-height: 48px; font-size: 16px; font-weight: bold; }"));
 }
 
 QString ExceptionText(std::exception_ptr failure)

@@ -9,7 +9,6 @@
 #include <exception>
 #include <functional>
 
-class QMessageBox;
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,11 +28,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows a text in the platform's plain message dialog, without blocking the caller.
+// Shows a text in the program's message dialog (its look comes from the program's style sheet: a
+// readable text, buttons a finger hits surely), without blocking the caller.
 void ShowPlainMessage(QWidget* parent, const QString& text);
-
-// The program's look for a message dialog: a readable text and buttons a finger hits surely.
-void EstiloDaCaixa(QMessageBox* box);
 
 // Runs an event handler; an exception it raises reaches a plain message instead of leaving the slot.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler);

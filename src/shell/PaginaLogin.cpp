@@ -102,7 +102,7 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
     config->setMinimumHeight(48);
     config->setFocusPolicy(Qt::NoFocus);
     v->addWidget(config, 0, Qt::AlignHCenter);
-    v->addStretch(1);
+    // The version right under the link, above the room the keyboard takes at the bottom.
     auto* versao = new QHBoxLayout;
     versao->addStretch(1);
     versao->addWidget(label(page, QStringLiteral("Versão"), nullptr, 13));
@@ -111,6 +111,7 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
     versao->addWidget(lbVersao);
     versao->addStretch(1);
     v->addLayout(versao);
+    v->addStretch(1);
 
     auto entrarClick = [this] {
         form_.EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))), q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));

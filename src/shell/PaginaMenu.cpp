@@ -357,7 +357,6 @@ void TPaginaMenu::Sair()
     nao->setObjectName(QStringLiteral("BtNao"));
     sim->setObjectName(QStringLiteral("BtSim"));
     box->setDefaultButton(nao);
-    EstiloDaCaixa(box);
     connect(box, &QMessageBox::buttonClicked, this, [this, sim](QAbstractButton* button) {
         if (button == sim)
             form_.close();

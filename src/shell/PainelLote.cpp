@@ -105,6 +105,7 @@ QString estilo(const QString& nome, bool camada)
 #@ QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
 #@ QFrame[bandaLote="true"][corte="true"] { background: #FF4500; }
 #@ QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
+#@ QFrame[bandaLote="true"][corte="true"] QLabel { font-size: 20px; }
 #@ QFrame[bandaLote="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
               font-weight: bold; padding: 0; }
 #@ QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }

@@ -1,5 +1,6 @@
 #include "shell/TFPrincipal.h"
 
+#include "shell/Estilo.h"
 #include "shell/OfertaAtualizacao.h"
 #include "shell/PaginaConfiguracao.h"
 #include "shell/PaginaLogin.h"
@@ -71,24 +72,24 @@ using telaui::named;
 using principalui::q;
 using principalui::s;
 
-// The form's look, scoped to its content column and the update offer: the toolkit's overlays, which stand
-// on the form itself, keep their own colours.
+// The form's look, scoped to its own pages and the update offer: the operation screens it hosts in the
+// same column and the toolkit's overlays, which stand on the form itself, keep the program's look.
 const char* const kStyle = R"(
 QWidget#FPrincipal { background: #E9EDF5; }
 QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
-#VertScrollBox1 QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
-#VertScrollBox1 QWidget[header="true"] QLabel { color: white; }
-#VertScrollBox1 QLabel, #rect_update QLabel { color: #1C2233; }
-#VertScrollBox1 QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
+QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
+QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
+QWidget[principal="true"] QLabel, #rect_update QLabel { color: #1C2233; }
+QWidget[principal="true"] QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
               font-weight: bold; padding: 8px 16px; background: #00008B; color: white; }
-#VertScrollBox1 QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
-#VertScrollBox1 QPushButton:pressed, #rect_update QPushButton:pressed { background: #2D2D2D; color: white; }
-#VertScrollBox1 QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
-#VertScrollBox1 QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
+QWidget[principal="true"] QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
+QWidget[principal="true"] QPushButton:pressed, #rect_update QPushButton:pressed { background: #2D2D2D; color: white; }
+QWidget[principal="true"] QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
+QWidget[principal="true"] QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
               font-weight: normal; }
-#VertScrollBox1 QLineEdit, #VertScrollBox1 QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
+QWidget[principal="true"] QLineEdit, QWidget[principal="true"] QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
               border-radius: 10px; padding: 6px 10px; font-size: 18px; color: #1C2233; }
-#VertScrollBox1 QLineEdit:focus, #VertScrollBox1 QPlainTextEdit:focus { border-color: #00008B; }
+QWidget[principal="true"] QLineEdit:focus, QWidget[principal="true"] QPlainTextEdit:focus { border-color: #00008B; }
 QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
 QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
 QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
@@ -107,6 +108,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     FormWorker::RetomaTodos();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Coletor Kelm"));
+    // The program's look is the application's (set here as well, for a form built without main()).
+    estilo::Aplica();
     setStyleSheet(QString::fromLatin1(kStyle));
     resize(480, 800);
 
@@ -133,9 +136,10 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     TbConfig = new TPaginaConfiguracao(*this);
     TbLogin = new TPaginaLogin(*this);
     TbMenu = new TPaginaMenu(*this);
-    TbCPrincipal->addWidget(TbConfig);
-    TbCPrincipal->addWidget(TbLogin);
-    TbCPrincipal->addWidget(TbMenu);
+    for (QWidget* pagina : {static_cast<QWidget*>(TbConfig), static_cast<QWidget*>(TbLogin), static_cast<QWidget*>(TbMenu)}) {
+        pagina->setProperty("principal", true);
+        TbCPrincipal->addWidget(pagina);
+    }
     connect(TbConfig, &TPaginaConfiguracao::voltar, this, [this] { SetActivePage(TbLogin); });
     connect(TbLogin, &TPaginaLogin::configurar, this, [this] {
         TbConfig->MostraAba(TPaginaConfiguracao::Aba::LerQrCode);

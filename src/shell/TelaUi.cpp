@@ -1,5 +1,7 @@
 #include "shell/TelaUi.h"
 
+#include "shell/Estilo.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,7 +93,13 @@ QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda)
     bar->setProperty("footer", true);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 6, 8, 6);
+    // The action the page leads to stands on the right; another one (OPÇÕES) on the left. A button that
+    // already has a role keeps it.
+    if (!direita->property("papel").isValid())
+        papel(direita, Papel::Primario);
     if (esquerda) {
+        if (!esquerda->property("papel").isValid())
+            papel(esquerda, Papel::Secundario);
         esquerda->setParent(bar);
         esquerda->setMinimumSize(150, 52);
         row->addWidget(esquerda);

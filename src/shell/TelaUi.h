@@ -63,7 +63,8 @@ QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const ch
 // Shows the "nothing found" label over an empty list, hides it otherwise.
 void mostraAviso(QLabel* aviso, bool vazia);
 
-// A footer bar: a button on the right and an optional one on the left.
+// A footer bar: the page's main action on the right (FINALIZAR, a primary button) and an optional other
+// action on the left (OPÇÕES, a secondary one).
 QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda = nullptr);
 
 // The tab control filling the screen, without margins; the grid it sits in is returned, for panels laid

@@ -40,10 +40,10 @@ public:
 
     QString TitleMenuText = QStringLiteral("Escolha uma opção");
     int TitleFontSize = 15;
-    QRgb TitleFontColor = 0xFF8B8B8B;
+    QRgb TitleFontColor = 0xFF6B6B6B;  // grey, dark enough to read on white
     QString CancelMenuText = QStringLiteral("Cancelar");
     int CancelFontSize = 17;
-    QRgb CancelFontColor = 0xFF087AF7;
+    QRgb CancelFontColor = 0xFF0A64CC;  // blue, dark enough to read on white
     double BackgroundOpacity = 0.5;
     QRgb MenuColor = 0xFFFFFFFF;
     int Tag = 0;

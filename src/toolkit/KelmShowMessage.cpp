@@ -153,7 +153,7 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
     // Right-aligned in creation order: the first button stands rightmost.
     for (int i = static_cast<int>(AButtons.size()) - 1; i >= 0; --i) {
         const TMsgBtn kind = AButtons[static_cast<std::size_t>(i)];
-        const QRgb fill = (kind == mbCancel || kind == mbNo) ? 0xFFFF0000 : 0xFF6495ED;
+        const QRgb fill = (kind == mbCancel || kind == mbNo) ? kCorBotaoNegativo : kCorBotaoPositivo;
         auto* button = new toolkit::RoundRect(row, fill, 7);
         button->setObjectName(QStringLiteral("KELMSHOWBTN%1").arg(i));
         button->setClickable(true);

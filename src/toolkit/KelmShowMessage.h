@@ -16,8 +16,11 @@ class Overlay;
 class RoundRect;
 }  // namespace toolkit
 
-// Kinds of message-box buttons: mbCancel and mbNo are red, mbOk and mbYes blue.
+// Kinds of message-box buttons: mbCancel and mbNo are red, mbOk and mbYes blue (both deep enough for
+// their white captions to read).
 enum TMsgBtn { mbCancel, mbOk, mbYes, mbNo };
+inline constexpr unsigned kCorBotaoNegativo = 0xFFD00000;
+inline constexpr unsigned kCorBotaoPositivo = 0xFF3A63C2;
 using TMsgButtons = std::vector<TMsgBtn>;
 using TMsgStr = QStringList;
 using TMsgProc = std::function<void()>;

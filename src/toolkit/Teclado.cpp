@@ -26,7 +26,10 @@ namespace {
 constexpr int kStripHeight = 220;
 constexpr int kStripBottomMargin = 5;
 constexpr int kNumericMaxWidth = 450;
-constexpr int kClientHeight = kStripHeight - 5 - 35;  // top and bottom margins of the key area
+// The band of the close key under the keys: as tall as a finger's target (the key takes all of it).
+constexpr int kFaixaFechar = 44;
+constexpr int kMargemDeCima = 2;
+constexpr int kClientHeight = kStripHeight - kMargemDeCima - kFaixaFechar;  // the key area within its margins
 constexpr int kRowHeight = kClientHeight / 4 - 2;
 constexpr QRgb kKeyStroke = 0xFF14483B;
 constexpr QRgb kKeyHover = 0xFFFFD700;
@@ -342,7 +345,7 @@ Frame buildFrame(toolkit::KeyboardStrip* strip, const QMargins& clientMargins)
     band->setObjectName("cLayFechar");
     band->setFixedHeight(clientMargins.bottom());
     auto* closeRow = new QHBoxLayout(band);
-    closeRow->setContentsMargins(0, 2, 4, 3);
+    closeRow->setContentsMargins(0, 0, 4, 0);
     closeRow->addStretch(1);
     fundoBox->addWidget(band);
     auto* rows = new QVBoxLayout(client);
@@ -415,7 +418,7 @@ RoundRect* TTecLayout::criaTeclaApagar(QWidget* row, const QString& name, const 
 void TTecLayout::criaTeclaFechar(QHBoxLayout* row)
 {
     RoundRect* key = criaTecla(row->parentWidget(), "cBtnFechar", QString());
-    key->setFixedSize(72, 30);
+    key->setFixedSize(72, toolkit::kFaixaFechar);
     key->addIcon(chevronDown(), QSize(28, 16), "clbFechar");
     connect(key, &RoundRect::clicked, this, [this, key] {
         key->setFill(0x00000000);
@@ -428,7 +431,7 @@ void TTecLayout::CriaTecladoNumerico()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), true);
     LayFundoH = strip;
-    const auto [client, closeRow] = buildFrame(strip, QMargins(20, 5, 20, 35));
+    const auto [client, closeRow] = buildFrame(strip, QMargins(20, toolkit::kMargemDeCima, 20, toolkit::kFaixaFechar));
     criaTeclaFechar(closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
@@ -479,7 +482,7 @@ void TTecLayout::CriaTecladoTexto()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), false);
     LayFundoH = strip;
-    const auto [client, closeRow] = buildFrame(strip, QMargins(0, 0, 0, 35));
+    const auto [client, closeRow] = buildFrame(strip, QMargins(0, 0, 0, toolkit::kFaixaFechar));
     criaTeclaFechar(closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 

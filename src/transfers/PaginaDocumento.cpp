@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shell/BarraLeitura.h"
+#include "shell/Estilo.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "transfers/CabecalhoDocumento.h"
@@ -69,6 +70,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     rodape->addStretch(1);
     BtFinalizar = botao(RecFooter, "BtFinalizar", QStringLiteral("FINALIZAR"));
     BtFinalizar->setMinimumSize(150, 50);
+    telaui::papel(BtFinalizar, telaui::Papel::Primario);
     rodape->addWidget(BtFinalizar);
     v->addWidget(RecFooter);
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);

@@ -20,24 +20,18 @@ const char* Estilo()
 {
     return R"(
 TFrmTransfere { background: #3C3C3C; }
-QWidget[header="true"] { background: #14483B; border-radius: 10px; }
-QWidget[header="true"] QLabel { color: white; background: transparent; border: none; }
-QWidget[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-QWidget[header="true"] QPushButton:pressed { background: #0E3029; }
 QFrame#LayCabHeader { background: white; border-radius: 10px; }
 QFrame[linha="true"] { background: white; border-bottom: 1px solid #DDDDDD; }
-QFrame[linha="true"] QLabel { color: #708090; font-size: 12px; background: transparent; border: none; }
+QFrame[linha="true"] QLabel { color: #56606B; font-size: 12px; background: transparent; border: none; }
 QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: #14483B; }
 QFrame[linha="true"]:disabled QLineEdit { color: #A0A0A0; }
 QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
 QFrame#RecCodBarras { background: white; border-radius: 10px; }
 QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 20px; font-size: 18px; padding: 0; }
-QPushButton#BtNovoPedido, QPushButton#BtFinalizar, QPushButton#BtConfirmarLote, QPushButton#Button3 {
+QPushButton#BtNovoPedido, QPushButton#BtConfirmarLote, QPushButton#Button3 {
               background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
 QPushButton:disabled { background: #8A8A8A; }
-QLabel[naolocalizado="true"] { color: #708090; font-size: 13px; background: transparent; }
 QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
 QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
 QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
@@ -56,28 +50,15 @@ QString DentroDoPainel()
 
 QString RotuloDoPainel()
 {
-    return QStringLiteral("border: none; background: transparent; color: #708090; font-size: 12px;");
+    return QStringLiteral("border: none; background: transparent; color: #56606B; font-size: 12px;");
 }
 
 QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita)
 {
-    auto* band = telaui::named(new QWidget(parent), name);
-    band->setAttribute(Qt::WA_StyledBackground);
-    band->setProperty("header", true);
-    band->setFixedHeight(60);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    titulo->setParent(band);
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setWordWrap(true);
-    row->addWidget(titulo, 1);
-    QWidget* d = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    d->setParent(band);
-    d->setFixedSize(48, 48);
-    row->addWidget(d);
+    QFrame* band = telaui::cabecalho(parent, name, voltar, titulo, direita, telaui::Banda{60, 4});
+    band->setFixedHeight(60);
     return band;
 }
 

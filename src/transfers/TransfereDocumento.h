@@ -46,7 +46,7 @@ struct TextosDocumento {
     std::string data;       // DTINIC + two blanks + HRINIC + three blanks
     std::string tipo;       // DESCRTIPOPER
     std::string nota;       // NUNOTAERP, empty (hidden) when blank
-    bool enviado = false;   // ENVIADO "S": the ribbon "ENVIADO" on 0xFF006FDC, else "NÃO ENVIADO" on 0xFFFB5619
+    bool enviado = false;   // ENVIADO "S": the ribbon "ENVIADO" on 0xFF006FDC, else "NÃO ENVIADO" on 0xFFC2410C
 };
 TextosDocumento TextosLinhaDocumento(const Linha& row);
 

@@ -54,7 +54,7 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
-        const QColor cor = t.enviado ? QColor::fromRgb(0xFF006FDC) : QColor::fromRgb(0xFFFB5619);
+        const QColor cor = t.enviado ? QColor::fromRgb(0xFF006FDC) : QColor::fromRgb(0xFFC2410C);
         const QRect fita(r.left(), r.top(), 18, r.height());
         p->fillRect(fita, cor);
         p->translate(fita.center());

@@ -1,12 +1,17 @@
 // A lasting guard over every page the program can show, at 480 x 800: no text a widget draws runs past
 // the widget or the clip it draws in (a text too long is wrapped, or elided with "…"), no text painted in
-// a list row runs out of its row, and every enabled button is at least 44 px each way and whole inside the
-// bar it stands in.
+// a list row runs out of its row, OPÇÕES and FINALIZAR stand in one place with one look, every text reads at a contrast of at least 4.5:1 on the fill under it
+// (3:1 for large text),
+// and every enabled button is at least 44 px each way and whole inside the bar it stands in.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QColor>
+#include <QImage>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -30,6 +35,14 @@
 #include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/ListaLinhas.h"
+#include <cstdlib>
+#include <map>
+
+#include "toolkit/ActionSheet.h"
+#include "toolkit/KelmShowMessage.h"
+#include "shell/ContextoTela.h"
+#include "shell/Estilo.h"
+#include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
 #include "transfers/TransfereListas.h"
@@ -50,6 +63,8 @@ constexpr qreal kFolga = 1.5;
 
 struct TextoPintado {
     QString texto;
+    QColor cor;    // the pen it was drawn with
+    bool grande;   // large text: at least 24 px, or bold and at least 19 px
     QRectF area;   // where the text stands, in the device's coordinates
     QRectF corte;  // what the painter let through, in the same coordinates
 };
@@ -81,7 +96,10 @@ public:
         QRectF corte = limite;
         if (painter()->hasClipping())
             corte &= t.mapRect(painter()->clipBoundingRect()) ;
-        textos.push_back({text, area, corte});
+        const QFont f = item.font();
+        const qreal px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96 / 72;
+        const bool grande = px >= 24 || (f.bold() && px >= 18.66);
+        textos.push_back({text, painter()->pen().color(), grande, area, corte});
     }
 };
 
@@ -153,20 +171,91 @@ bool cabe(const QRectF& dentro, const QRectF& area)
            area.top() >= dentro.top() - folgaVertical && area.bottom() <= dentro.bottom() + folgaVertical;
 }
 
-// The texts the widget draws itself (its children aside), each inside the widget and its clip.
-void verificaTextos(QWidget* w, const QString& where)
+// The least contrast a text may have on the fill under it; a large text (a header's title, a big glyph)
+// reads at 3:1, as the accessibility rules have it.
+constexpr double kContrasteMinimo = 4.5;
+constexpr double kContrasteMinimoGrande = 3.0;
+
+// The window as the operator sees it, to read the fill under a text.
+struct Tela {
+    QImage imagem;
+    QWidget* janela = nullptr;
+
+    explicit Tela(QWidget* page) : janela(page->window())
+    {
+        // A toast passing over the page is not the fill of what it covers.
+        std::vector<QWidget*> avisos;
+        for (QWidget* t : janela->findChildren<QWidget*>(QStringLiteral("ToastLayout")))
+            if (t->isVisible()) {
+                t->hide();
+                avisos.push_back(t);
+            }
+        imagem = janela->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QWidget* t : avisos)
+            t->show();
+    }
+
+    // The fill under a text: the colour most of the text's box shows, the glyphs' own colour aside (on a
+    // gradient no fill colour may outnumber them).
+    QColor fundo(const QRect& area, const QColor& caneta) const
+    {
+        std::map<QRgb, int> contagem;
+        const QRect r = area & imagem.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = QColor::fromRgb(imagem.pixel(x, y));
+                if (std::abs(c.red() - caneta.red()) + std::abs(c.green() - caneta.green()) + std::abs(c.blue() - caneta.blue()) > 24)
+                    ++contagem[c.rgb()];
+            }
+        if (contagem.empty())
+            return {};
+        return QColor(std::max_element(contagem.begin(), contagem.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; })->first);
+    }
+};
+
+// A text of an enabled widget reads at a contrast of at least 4.5:1 (3:1 when large) on what is drawn
+// under it.
+void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, const QString& where)
+{
+    if (!w->isEnabled() || t.area.width() < 2 || t.area.height() < 2)
+        return;
+    // An empty field's prompt is the style's own dimmed text colour.
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text().isEmpty())
+        return;
+    const QRect area = t.area.toAlignedRect().translated(w->mapTo(tela.janela, QPoint(0, 0)));
+    const QColor fundo = tela.fundo(area, t.cor);
+    if (!fundo.isValid())
+        return;
+    // A translucent pen is seen blended with the fill.
+    const double a = t.cor.alphaF();
+    const QColor visto = QColor::fromRgbF(t.cor.redF() * a + fundo.redF() * (1 - a), t.cor.greenF() * a + fundo.greenF() * (1 - a),
+                                          t.cor.blueF() * a + fundo.blueF() * (1 - a));
+    const double contraste = estilo::Contraste(visto, fundo);
+    // A legend's coloured dot is a sign, not a text: it stands out at 3:1 as well.
+    const bool sinal = t.texto == QStringLiteral("●");
+    if (contraste < (t.grande || sinal ? kContrasteMinimoGrande : kContrasteMinimo))
+        acusa(where, nome(w), "tem pouco contraste em \"" + t.texto + "\"",
+              QStringLiteral("(%1 sobre %2: %3:1)").arg(visto.name(), fundo.name()).arg(contraste, 0, 'f', 2));
+}
+
+// The texts the widget draws itself (its children aside), each inside the widget and its clip, and each
+// readable on its fill.
+void verificaTextos(const Tela& tela, QWidget* w, const QString& where)
 {
     RegistroDeTextos registro(w->size());
     w->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
-    for (const TextoPintado& t : registro.textos())
+    for (const TextoPintado& t : registro.textos()) {
+        verificaContraste(tela, w, t, where);
         if (!cabe(t.corte, t.area))
             acusa(where, nome(w), "corta \"" + t.texto + "\"",
                   QStringLiteral("(texto %1 x %2 em %3 x %4)")
                       .arg(t.area.width()).arg(t.area.height()).arg(t.corte.width()).arg(t.corte.height()));
+    }
 }
 
 // The texts of a list's visible rows, each inside the row it belongs to.
-void verificaLinhas(QAbstractItemView* view, const QString& where)
+void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& where)
 {
     QWidget* viewport = view->viewport();
     RegistroDeTextos registro(viewport->size());
@@ -181,6 +270,7 @@ void verificaLinhas(QAbstractItemView* view, const QString& where)
             linhas.push_back(rect);
     }
     for (const TextoPintado& t : registro.textos()) {
+        verificaContraste(tela, viewport, t, where);
         const QPointF centro = t.area.center();
         for (const QRect& linha : linhas) {
             if (!QRectF(linha).contains(centro))
@@ -198,9 +288,34 @@ void verificaLinhas(QAbstractItemView* view, const QString& where)
     }
 }
 
+// The recurring actions in one place and one look on every page: OPÇÕES a secondary button on the left,
+// FINALIZAR a primary one on its right.
+void verificaAcoes(QWidget* page, const QString& where)
+{
+    QAbstractButton* opcoes = nullptr;
+    QAbstractButton* finalizar = nullptr;
+    for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible())
+            continue;
+        if (b->text() == QStringLiteral("OPÇÕES")) {
+            opcoes = b;
+            if (b->property("papel").toString() != QStringLiteral("secundario"))
+                acusa(where, nome(b), "não é um botão secundário", "(OPÇÕES)");
+        } else if (b->text() == QStringLiteral("FINALIZAR")) {
+            finalizar = b;
+            if (b->property("papel").toString() != QStringLiteral("primario"))
+                acusa(where, nome(b), "não é um botão primário", "(FINALIZAR)");
+        }
+    }
+    if (opcoes && finalizar && opcoes->mapTo(page, QPoint(0, 0)).x() > finalizar->mapTo(page, QPoint(0, 0)).x())
+        acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
+}
+
 void verificaPagina(QWidget* page, const QString& where)
 {
     settle();
+    verificaAcoes(page, where);
+    const Tela tela(page);
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() < 4 || w->height() < 4 || qobject_cast<QScrollBar*>(w))
             continue;
@@ -214,14 +329,103 @@ void verificaPagina(QWidget* page, const QString& where)
                       QStringLiteral("(%1 x %2 em %3 x %4)").arg(b->width()).arg(b->height()).arg(pai->width()).arg(pai->height()));
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-            verificaLinhas(view, where);
+            verificaLinhas(tela, view, where);
             continue;
         }
         // A list's viewport is checked row by row above.
         if (campoDeDigitar(w) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
             continue;
-        verificaTextos(w, where);
+        verificaTextos(tela, w, where);
     }
+}
+
+// The panels a screen lays over its pages: hidden widgets sharing a grid cell with another widget.
+std::vector<QWidget*> paineisSobrepostos(QWidget* tela)
+{
+    std::vector<QWidget*> paineis;
+    for (QGridLayout* grid : tela->findChildren<QGridLayout*>()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget* w = grid->itemAt(i)->widget();
+            if (!w || !w->isHidden() || w->objectName().isEmpty())
+                continue;
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grid->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+            for (int j = 0; j < grid->count(); ++j) {
+                int l = 0, c = 0, ls = 0, cs = 0;
+                grid->getItemPosition(j, &l, &c, &ls, &cs);
+                if (j != i && l == linha && c == coluna && grid->itemAt(j)->widget()) {
+                    paineis.push_back(w);
+                    break;
+                }
+            }
+        }
+    }
+    return paineis;
+}
+
+// Every panel of the screen shown over the page it belongs to, one at a time, and checked as a page.
+void VisitaPaineis(QWidget* tela, const QString& where)
+{
+    for (QWidget* painel : paineisSobrepostos(tela)) {
+        // A panel of a page the stack does not show is shown with its page.
+        QStackedWidget* pilha = nullptr;
+        int antes = -1;
+        for (QWidget* p = painel->parentWidget(); p && p != tela; p = p->parentWidget()) {
+            if (auto* s = qobject_cast<QStackedWidget*>(p->parentWidget())) {
+                pilha = s;
+                antes = s->currentIndex();
+                s->setCurrentWidget(p);
+                break;
+            }
+        }
+        painel->show();
+        painel->raise();
+        VisitaPaginas(painel, where + "/" + painel->objectName(), verificaPagina);
+        painel->hide();
+        if (pilha)
+            pilha->setCurrentIndex(antes);
+        settle();
+    }
+}
+
+// The program's dialogs over the screen: the message box with one and with two buttons, the plain
+// message, the action sheet; each with a text that fills its lines.
+void VisitaDialogos(TTelaOperacao* tela, const QString& where)
+{
+    const QString longo = QStringLiteral("Produto não localizado no pedido de compra selecionado: confira o código "
+                                         "de barras lido e a unidade de medida informada");
+    TKelmShowMessage& caixa = tela->Contexto().NovaMensagem();
+    caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbNo, mbYes}, {QStringLiteral("NÃO"), QStringLiteral("SIM")}, {});
+    settle();
+    verificaPagina(caixa.layer(), where + "/mensagem");
+    caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbOk}, {QStringLiteral("OK")}, {});
+    settle();
+    verificaPagina(caixa.layer(), where + "/mensagem de um botão");
+    tela->Contexto().FechaMensagem();
+    settle();
+
+    ShowPlainMessage(tela, longo);
+    settle();
+    for (QMessageBox* box : tela->window()->findChildren<QMessageBox*>(QStringLiteral("PlainMessage"))) {
+        verificaPagina(box, where + "/PlainMessage");
+        box->close();
+    }
+    settle();
+
+    {
+        TActionSheet menu(tela);
+        menu.AddItem(QStringLiteral("{}"), QStringLiteral("DEVOLVER AO FORNECEDOR E ESTORNAR A NOTA"), nullptr, 0xFF14483B, 17);
+        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
+        menu.ShowMenu();
+        settle();
+        QTest::qWait(400);
+        // The sheet's own layer: what it dims is not read while it shows.
+        QWidget* cartao = tela->window()->findChild<QWidget*>(QStringLiteral("rectMenu"));
+        EXPECT_TRUE(cartao) << qPrintable(where);
+        if (cartao)
+            verificaPagina(cartao->parentWidget(), where + "/menu de opções");
+    }
+    settle();
 }
 
 }  // namespace
@@ -256,6 +460,8 @@ TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWid
         if (!tela)
             continue;
         VisitaPaginas(tela, tela->objectName(), verificaPagina);
+        VisitaPaineis(tela, tela->objectName());
+        VisitaDialogos(tela, tela->objectName());
         tela->Fechar();
         settle();
     }
@@ -411,7 +617,7 @@ TEST_P(ListasLongas, EveryLineOfALongDescriptionStaysInsideItsRow)
     janela.show();
     settle();
     ASSERT_GT(lista->model()->rowCount(), 0);
-    verificaLinhas(lista, QString::fromLatin1(GetParam().nome));
+    verificaLinhas(Tela(&janela), lista, QString::fromLatin1(GetParam().nome));
 }
 
 INSTANTIATE_TEST_SUITE_P(Operacoes, ListasLongas, ::testing::ValuesIn(kListasLongas),
@@ -421,4 +627,29 @@ TEST(LayoutGuard, TheAddressBrowsersShowLongAddressesWhole)
 {
     verificaNavegador(MenuEntry::Armazenagem, "Armazenagem/TbEnderecamentoXProduto");
     verificaNavegador(MenuEntry::TransfereEmpresas, "TransfereEmpresas/TbEnderecamentoXProduto");
+}
+
+TEST(LayoutGuard, EveryTextColourOfTheProgramsStyleSheetReadsOnItsFill)
+{
+    for (const estilo::ParDeCores& par : estilo::ParesDeCores())
+        EXPECT_GE(estilo::Contraste(par.texto, par.fundo), kContrasteMinimo)
+            << par.onde << ": " << qPrintable(par.texto.name()) << " sobre " << qPrintable(par.fundo.name());
+}
+
+TEST(LayoutGuard, TheContrastRatioIsTheOneOfTheAccessibilityRules)
+{
+    struct Caso {
+        QColor a, b;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::white, 1.0},
+        {QColor(0x70, 0x80, 0x90), Qt::white, 4.05},  // slate grey on white: too light for small text
+        {QColor(0x76, 0x76, 0x76), Qt::white, 4.54},  // the lightest grey that reads on white
+    };
+    for (const Caso& c : casos) {
+        EXPECT_NEAR(estilo::Contraste(c.a, c.b), c.esperado, 0.01) << qPrintable(c.a.name());
+        EXPECT_NEAR(estilo::Contraste(c.b, c.a), c.esperado, 0.01) << "in either order";
+    }
 }

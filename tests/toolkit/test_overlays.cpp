@@ -310,8 +310,8 @@ TEST(MessageBox, QuestionButtonsRunTheirActionsAndHideTheBox)
     auto* no = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
     auto* sim = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN1");
     ASSERT_TRUE(no && sim);
-    EXPECT_EQ(no->fill(), 0xFFFF0000u);
-    EXPECT_EQ(sim->fill(), 0xFF6495EDu);
+    EXPECT_EQ(no->fill(), kCorBotaoNegativo);
+    EXPECT_EQ(sim->fill(), kCorBotaoPositivo);
     EXPECT_GT(no->x(), sim->x());  // both to the right, the first rightmost
     EXPECT_EQ(no->findChild<QLabel*>()->text(), "Não");
 
@@ -335,7 +335,7 @@ TEST(MessageBox, NoticesShowTheirPortugueseCaptionOnTheirColour)
         const char* caption;
         QRgb fill;
     };
-    for (const Case& c : {Case{mbOk, "OK", 0xFF6495ED}, Case{mbCancel, "FECHAR", 0xFFFF0000}}) {
+    for (const Case& c : {Case{mbOk, "OK", kCorBotaoPositivo}, Case{mbCancel, "FECHAR", kCorBotaoNegativo}}) {
         HostForm host;
         TKelmShowMessage box;
         box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", {c.kind}, {QString::fromUtf8(c.caption)}, {nullptr});
@@ -578,7 +578,7 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
          },
          {{"KELMSHOWPCXMSG", 0xFFFFFFFF, 0.5},
           {"KELMSHOWHEADER", 0xFFFF4500, 0.02},
-          {"KELMSHOWBTN0", 0xFFFF0000, 0.5},
+          {"KELMSHOWBTN0", kCorBotaoNegativo, 0.5},
           {"KELMSHOWBTN0", 0xFFFFFFFF, 0.02},
           {"KELMSHOWBTN1", 0xFFFFFFFF, 0.02}}},
         {"action sheet",
@@ -590,9 +590,9 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
              return std::static_pointer_cast<void>(sheet);
          },
          {{"rectMenu", 0xFFFFFFFF, 0.5},
-          {"lblTitulo", 0xFF8B8B8B, 0.01},
+          {"lblTitulo", 0xFF6B6B6B, 0.01},
           {"lblItem", 0xFF4682B4, 0.01},
-          {"rectCancelar", 0xFF087AF7, 0.004}}},
+          {"rectCancelar", 0xFF0A64CC, 0.004}}},
         {"wait overlay",
          [](QWidget* host) {
              auto aguarde = std::make_shared<TAguarde>();
