@@ -118,7 +118,11 @@ private:
     {
         switch (c.conversion) {
         case ColumnConversion::Text:
-            q.bind(index, text(i));
+            // A JSON string's text stays in the reply, which outlives the statement: no copy.
+            if (present_[i] && values_[i].type() == element_type::STRING)
+                q.bindLasting(index, text(i));
+            else
+                q.bind(index, text(i));
             break;
         case ColumnConversion::WholeStrict:
         case ColumnConversion::WholeOrZero: {
@@ -160,7 +164,7 @@ private:
             q.bind(index, (*hashes_)[nextHash_++]);
             break;
         case ColumnConversion::Constant:
-            q.bind(index, c.constant);
+            q.bindLasting(index, c.constant);  // fixed text of the program
             break;
         }
     }

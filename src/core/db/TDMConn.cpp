@@ -151,6 +151,13 @@ SqlQuery& SqlQuery::bind(int index, std::string_view value)
     return *this;
 }
 
+SqlQuery& SqlQuery::bindLasting(int index, std::string_view value)
+{
+    const char* data = value.data() ? value.data() : "";
+    check(sqlite3_bind_text(stmt_, index, data, static_cast<int>(value.size()), SQLITE_STATIC));
+    return *this;
+}
+
 SqlQuery& SqlQuery::bindBlob(int index, const void* data, std::size_t size)
 {
     static const char empty = 0;

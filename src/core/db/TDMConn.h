@@ -51,6 +51,8 @@ public:
     SqlQuery& bind(int index, std::int64_t value);
     SqlQuery& bind(int index, double value);
     SqlQuery& bind(int index, std::string_view value);
+    // The text itself, not a copy: it has to stay as it is until the statement is reset.
+    SqlQuery& bindLasting(int index, std::string_view value);
     SqlQuery& bindBlob(int index, const void* data, std::size_t size);
 
     // Steps to the next row; false once the statement is done.
