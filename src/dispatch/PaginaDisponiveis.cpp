@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 
 #include "dispatch/ListasTelaExpedicao.h"
+#include "shell/BarraLeitura.h"
 #include "dispatch/TelaExpedicaoUi.h"
 
 using namespace expedicaoui;
@@ -24,7 +25,8 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas ou pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
-    auto* tecla = botao(nullptr, "BtTecladoBuscaOC", QStringLiteral("⌨"));
+    auto* tecla = botao(nullptr, "BtTecladoBuscaOC", QString());
+    TBarraLeitura::Desenha(tecla, TBarraLeitura::Desenho::Teclado);
     auto* buscarBt = botao(nullptr, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
     v->addWidget(barra(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {tecla, buscarBt}));
     connect(tecla, &QPushButton::clicked, this, &TPaginaDisponiveis::teclado);

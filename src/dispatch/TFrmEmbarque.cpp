@@ -97,7 +97,8 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas ou pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QStringLiteral("⌨"));
+    auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
+    TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
     v->addWidget(barra(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,

@@ -88,7 +88,8 @@ void TPaginaProdutos::BuildPesquisa()
     EdPesquisaProdutos = named(new QLineEdit(rec), "EdPesquisaProdutos");
     EdPesquisaProdutos->setPlaceholderText(QStringLiteral("Pesquisar"));
     row->addWidget(EdPesquisaProdutos, 1);
-    ClearEdPesquisaProdutos = botao(rec, "ClearEdPesquisaProdutos", QStringLiteral("✕"));
+    ClearEdPesquisaProdutos = botao(rec, "ClearEdPesquisaProdutos", QString());
+    TBarraLeitura::Desenha(ClearEdPesquisaProdutos, TBarraLeitura::Desenho::Limpar);
     ClearEdPesquisaProdutos->setProperty("acao", true);
     ClearEdPesquisaProdutos->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(ClearEdPesquisaProdutos);

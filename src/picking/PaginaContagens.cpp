@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/BarraLeitura.h"
 #include "picking/TelaSeparacaoUi.h"
 
 namespace picking {
@@ -27,7 +28,8 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     busca->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(busca);
     row->setContentsMargins(5, 5, 5, 5);
-    BtTecladoPedidosOC = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
+    BtTecladoPedidosOC = botao(busca, "BtTecladoPedidosOC", QString());
+    TBarraLeitura::Desenha(BtTecladoPedidosOC, TBarraLeitura::Desenho::Teclado);
     BtTecladoPedidosOC->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(BtTecladoPedidosOC);
     EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
@@ -36,7 +38,8 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     row->addWidget(EdBuscaOCPedidoDisponivel, 1);
     // The clear button inside the search: empties it and lists all the work again.
-    ClearEditButton1 = botao(busca, "ClearEditButton1", QStringLiteral("✕"));
+    ClearEditButton1 = botao(busca, "ClearEditButton1", QString());
+    TBarraLeitura::Desenha(ClearEditButton1, TBarraLeitura::Desenho::Limpar);
     ClearEditButton1->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     ClearEditButton1->setToolTip(QStringLiteral("Limpar a busca"));
     row->addWidget(ClearEditButton1);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "receiving/ListasEntrada.h"
+#include "shell/BarraLeitura.h"
 #include "receiving/TelaEntradaUi.h"
 
 using namespace entradaui;
@@ -29,7 +30,8 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     auto* row = new QHBoxLayout(busca);
     row->setContentsMargins(5, 5, 5, 5);
     row->setSpacing(6);
-    auto* teclado = botao(busca, "BtTecladoPedidosOC", QStringLiteral("⌨"));
+    auto* teclado = botao(busca, "BtTecladoPedidosOC", QString());
+    TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
     teclado->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     row->addWidget(teclado);
     EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");

@@ -206,6 +206,17 @@ QPushButton* TBarraLeitura::novoBotao(const char* nome, const QString& texto, co
     return b;
 }
 
+void TBarraLeitura::Desenha(QPushButton* botao, Desenho desenho)
+{
+    static const char* const kDescricoes[] = {"Teclado", "Câmera", "Pesquisar", "Limpar", "Enviar"};
+    const QString descricao = QString::fromUtf8(kDescricoes[static_cast<int>(desenho)]);
+    botao->setText(QString());
+    botao->setIcon(Icone(desenho));
+    botao->setIconSize(QSize(kIcone, kIcone));
+    botao->setToolTip(descricao);
+    botao->setAccessibleName(descricao);
+}
+
 QPushButton* TBarraLeitura::Botao(const char* nome) const
 {
     return findChild<QPushButton*>(QString::fromUtf8(nome), Qt::FindDirectChildrenOnly);

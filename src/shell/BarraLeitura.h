@@ -93,6 +93,8 @@ public:
     enum class Desenho { Teclado, Camera, Pesquisa, Limpar, Enviar };
     static QString Estilo(const QString& nome);
     static QIcon Icone(Desenho desenho);
+    // Gives a button of another bar the drawing in place of its glyph (the glyphs read too small).
+    static void Desenha(QPushButton* botao, Desenho desenho);
     static constexpr int kIcone = 30;
 
 protected:
