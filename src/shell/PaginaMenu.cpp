@@ -111,6 +111,9 @@ TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
         lista->addItem(QStringLiteral("Restaurar App"));
         auto* sair = new QListWidgetItem(QStringLiteral("Sair"), lista);
         sair->setData(Qt::UserRole, QStringLiteral("ListBoxItemSair"));
+        // Each entry a finger high.
+        for (int i = 0; i < lista->count(); ++i)
+            lista->item(i)->setSizeHint(QSize(0, telaui::kAlvoDeToque));
         m->addWidget(lista);
         connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             MostrarMenuLateral(false);

@@ -414,6 +414,8 @@ TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
     // "Sair" closes the drawer and asks, with Portuguese answers.
     ASSERT_TRUE(tap(btMenu));
     auto* lista = shell.child<QListWidget>("MvMenuPrincipalLista");
+    for (int i = 0; i < lista->count(); ++i)
+        EXPECT_GE(lista->visualItemRect(lista->item(i)).height(), 44) << "each entry a finger high";
     const QRect sair = lista->visualItemRect(lista->item(2));
     tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
     EXPECT_FALSE(menu->isVisible());
