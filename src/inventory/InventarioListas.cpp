@@ -50,14 +50,10 @@ void selo(QPainter* p, const QRect& r, QRgb fill, const QString& t)
     texto(p, r, t, 14, 0xFFFFFFFF, false, Qt::AlignCenter);
 }
 
-class Desenho : public QStyledItemDelegate {
+// Rows of one height per kind of row.
+class Desenho : public listas::TDesenhoLinha {
 public:
-    Desenho(QObject* parent, TipoLinha tipo) : QStyledItemDelegate(parent), tipo_(tipo) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width(), TListaInventario::Altura(tipo_)};
-    }
+    Desenho(QObject* parent, TipoLinha tipo) : listas::TDesenhoLinha(parent, TListaInventario::Altura(tipo)), tipo_(tipo) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -193,8 +189,7 @@ TListaInventario::TListaInventario(QWidget* parent, const QString& nome, TipoLin
 {
     setObjectName(nome);
     setModel(modelo_);
-    setItemDelegate(new Desenho(this, tipo));
-    setUniformItemSizes(true);
+    setDesenho(new Desenho(this, tipo));
     verticalScrollBar()->setSingleStep(Altura(tipo) / 3);
     setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
 }

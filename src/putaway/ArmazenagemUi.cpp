@@ -68,24 +68,9 @@ QWidget* painel(QWidget* parent, const char* name)
 
 QWidget* cabecalho(QWidget* parent, const QString& title, QPushButton* left, QPushButton* right)
 {
-    auto* header = painel(parent, "Cabecalho");
-    // The program's header band; the text button on the right takes a smaller caption than the glyphs.
-    header->setProperty("header", true);
-    header->setStyleSheet(QStringLiteral("#Button3 { font-size: 17px; }"));
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(4, 2, 4, 2);
-    left->setParent(header);
-    h->addWidget(left);
-    auto* t = rotulo(header, title, 22, true, 0xFFFFFFFF);
+    auto* t = rotulo(nullptr, title, 22, true, 0xFFFFFFFF);
     t->setAlignment(Qt::AlignCenter);
-    h->addWidget(t, 1);
-    if (right) {
-        right->setParent(header);
-        h->addWidget(right);
-    } else {
-        h->addSpacing(left->width());
-    }
-    return header;
+    return telaui::cabecalho(parent, "Cabecalho", left, t, right);
 }
 
 QLabel* faixa(QWidget* parent, const QString& text)
