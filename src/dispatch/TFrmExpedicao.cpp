@@ -63,14 +63,6 @@ const char* const kStyle = R"(
 #FrmExpedicao QFrame[header="true"] QPushButton#BtVolumeProdutos { font-size: 14px; background: #177E79; border-radius: 8px; }
 #FrmExpedicao QFrame[barra="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
               padding: 0 6px; }
-#FrmExpedicao QWidget[painel="true"] { background: rgba(0, 0, 0, 120); }
-#FrmExpedicao QFrame[caixa="true"] { background: white; border-radius: 12px; }
-#FrmExpedicao QFrame[caixa="true"] QLabel { color: #14483B; font-size: 13px; }
-#FrmExpedicao QFrame[caixa="true"] QLineEdit { border: 1px solid #B0B8C0; border-radius: 6px; padding: 4px; font-size: 16px;
-              background: white; color: black; }
-#FrmExpedicao QFrame[caixa="true"] QLineEdit:read-only { background: #F1F3F7; }
-#FrmExpedicao QFrame[caixa="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 15px;
-              font-weight: bold; }
 )";
 
 }  // namespace

@@ -47,28 +47,6 @@ using telaui::mostraAviso;
 using telaui::named;
 using telaui::novaPagina;
 
-// The look of the panels laid over the product page (the compose-lot panel, the product search).
-inline constexpr const char* kEstiloPainel = R"(
-QWidget[painel="true"] { background: rgba(0, 0, 0, 120); }
-QFrame[caixa="true"] { background: white; border-radius: 12px; }
-QFrame[caixa="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
-QFrame[caixa="true"] QLineEdit { border: 1px solid #B0B8C0; border-radius: 6px; padding: 4px; font-size: 16px;
-              background: white; color: black; }
-QFrame[caixa="true"] QLineEdit:read-only { background: #F1F3F7; }
-QFrame[caixa="true"] QLineEdit:disabled { background: #E4E7EC; color: #708090; }
-QFrame[caixa="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 15px;
-              font-weight: bold; }
-QFrame[caixa="true"] QPushButton:disabled { background: #9AA8A4; }
-QFrame#RecCompoeLoteHeader { background: #14483B; border-radius: 8px; }
-QFrame#RecCompoeLoteHeader[ocorrencia="true"] { background: #FF4500; }
-QFrame#RecCompoeLoteHeader QLabel { color: white; font-size: 20px; font-weight: bold; }
-QFrame#RecCompoeLoteHeader QPushButton { background: transparent; font-size: 28px; }
-QWidget#RecPedidoxItem { background: #177E79; border-radius: 6px; }
-QWidget#RecPedidoxItem QLabel { color: white; font-weight: bold; }
-QWidget#LayPesquisaProdutos { background: rgba(32, 48, 64, 230); }
-QWidget#LayPesquisaProdutos QLabel#LbPesquisaProdutosTitulo { color: white; font-size: 18px; font-weight: bold; }
-)";
-
 // A page of the screen built as its own widget, with the margins and spacing of the screen's pages.
 inline QVBoxLayout* corpoDaPagina(QWidget* page, const char* name)
 {
