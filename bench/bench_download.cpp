@@ -123,6 +123,12 @@ int main()
         download = std::min(download, millis([&] { TEnderecoArmazem::GetArmazem(db, conn, 1, "ARM01"); }));
     }
     const auto stored = db.rowCount("TBWEND");
+    const auto pragma = [&](const char* name) {
+        SqlQuery q(db, std::string("PRAGMA ") + name);
+        return q.next() ? q.asInt(0) : 0;
+    };
+    const auto pages = pragma("page_count");
+    const auto freePages = pragma("freelist_count");
     const auto indexes = db.tableIndexes("TBWEND").size();
 
     // Envelope of a 10 MB reply.
@@ -147,6 +153,8 @@ int main()
                 "target at most 0.6)\n",
                 download / raw);
     std::printf("time download / raw without indexes:   %8.2f\n", download / rawBare);
+    std::printf("file after the download: %lld pages, %lld of them free (the next replace fills them)\n",
+                static_cast<long long>(pages), static_cast<long long>(freePages));
     std::printf("envelope of a %.1f MB reply (%zu rows): %6.2f ms   (target under 30 ms)\n",
                 static_cast<double>(reply10.size()) / (1 << 20), dataRows, envelope);
     std::printf("  the same with a new reader:          %8.2f ms\n", firstRead);

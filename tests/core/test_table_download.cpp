@@ -63,23 +63,65 @@ std::string integrity(TDMConn& db)
     return firstColumn(db, "PRAGMA integrity_check").at(0);
 }
 
+// Every table, index and trigger of the file with its text.
+std::vector<std::string> schemaTexts(TDMConn& db)
+{
+    return firstColumn(db, "SELECT type || ' ' || name || ': ' || IFNULL(sql, '') FROM sqlite_master ORDER BY type, name");
+}
+
+// The connection's settings a large replace changes for its span.
+std::vector<std::string> largeWriteSettings(TDMConn& db)
+{
+    return {firstColumn(db, "PRAGMA cache_size").at(0), firstColumn(db, "PRAGMA secure_delete").at(0)};
+}
+
 }  // namespace
 
-TEST(TableDownload, ALargeReplaceLeavesEveryIndexAsItWas)
+TEST(TableDownload, ALargeReplaceLeavesTheTableAndEveryIndexAsTheyWere)
 {
     TestDatabase database;
     TDMConn& db = *database.db;
-    const auto indexes = indexTexts(db);
-    ASSERT_EQ(indexes.size(), 6u);
-    GetReply reply;
-    reply.read(addressReply(1, kIndexRebuildRows + 20, std::to_string(kIndexRebuildRows + 20)));
+    ASSERT_EQ(indexTexts(db).size(), 6u);
+    const auto schema = schemaTexts(db);
+    const auto settings = largeWriteSettings(db);
+    // Twice: the second replace fills the pages the first one left free.
+    for (int first : {1, 3001}) {
+        SCOPED_TRACE(first);
+        GetReply reply;
+        const std::size_t rows = kIndexRebuildRows + 20;
+        reply.read(addressReply(first, rows, std::to_string(first + static_cast<int>(rows) - 1)));
 
-    EXPECT_EQ(ReplaceTableRows(db, reply, kAddresses), kIndexRebuildRows + 20);
-    EXPECT_EQ(indexTexts(db), indexes);
+        EXPECT_EQ(ReplaceTableRows(db, reply, kAddresses), rows);
+        EXPECT_EQ(schemaTexts(db), schema) << "the same table, indexes and nothing left aside";
+        EXPECT_EQ(largeWriteSettings(db), settings);
+        EXPECT_EQ(integrity(db), "ok");
+        EXPECT_EQ(db.rowCount("TBWEND"), static_cast<std::int64_t>(rows));
+        const std::string code = std::to_string(first + 76);
+        EXPECT_EQ(firstColumn(db, "SELECT CODEND FROM TBWEND WHERE CODBARRAS = 'B" + code + "'"),
+                  std::vector<std::string>{code});
+        EXPECT_EQ(firstColumn(db, "SELECT COUNT(*) FROM TBWEND INDEXED BY ITBWEND_CODEND WHERE CODEND >= " +
+                                      std::to_string(first + 500)),
+                  std::vector<std::string>{"20"});
+    }
+}
+
+// A trigger on the table survives a large replace and sees its rows go and come.
+TEST(TableDownload, ALargeReplaceKeepsTheTablesTriggers)
+{
+    TestDatabase database;
+    TDMConn& db = *database.db;
+    db.execute("CREATE TABLE ENDERECOS_VISTOS (CODEND INTEGER)");
+    db.execute("CREATE TRIGGER TBWEND_VISTO AFTER INSERT ON TBWEND BEGIN "
+               "INSERT INTO ENDERECOS_VISTOS VALUES (NEW.CODEND); END");
+    const auto schema = schemaTexts(db);
+    for (int round = 0; round < 2; ++round) {
+        GetReply reply;
+        reply.read(addressReply(1, kIndexRebuildRows, std::to_string(kIndexRebuildRows)));
+        ReplaceTableRows(db, reply, kAddresses);
+    }
+    EXPECT_EQ(schemaTexts(db), schema);
+    EXPECT_EQ(db.rowCount("ENDERECOS_VISTOS"), 2 * static_cast<std::int64_t>(kIndexRebuildRows));
     EXPECT_EQ(integrity(db), "ok");
-    EXPECT_EQ(firstColumn(db, "SELECT CODEND FROM TBWEND WHERE CODBARRAS = 'B77'"), std::vector<std::string>{"77"});
-    EXPECT_EQ(firstColumn(db, "SELECT COUNT(*) FROM TBWEND INDEXED BY ITBWEND_CODEND WHERE CODEND > 500"),
-              std::vector<std::string>{"20"});
 }
 
 // The indexes go and come back inside the download's transaction: a row that fails, or new rows that a
@@ -111,6 +153,8 @@ TEST(TableDownload, AFailedLargeReplaceKeepsTheOldRowsAndTheIndexes)
         const auto rowsBefore = addressRows(db);
         const auto indexes = indexTexts(db);
         ASSERT_EQ(indexes.size(), 7u);
+        const auto schema = schemaTexts(db);
+        const auto settings = largeWriteSettings(db);
 
         GetReply reply;
         reply.read(k.reply);
@@ -132,9 +176,9 @@ TEST(TableDownload, AFailedLargeReplaceKeepsTheOldRowsAndTheIndexes)
         }
         EXPECT_EQ(addressRows(db), rowsBefore);
         EXPECT_EQ(indexTexts(db), indexes);
+        EXPECT_EQ(schemaTexts(db), schema) << "the table under its name, nothing left aside";
         EXPECT_EQ(integrity(db), "ok");
-        EXPECT_EQ(firstColumn(db, "PRAGMA cache_size"), std::vector<std::string>{"-2000"})
-            << "the page cache is back to its size";
+        EXPECT_EQ(largeWriteSettings(db), settings) << "the page cache and the zeroing of freed pages are back";
     }
 }
 

@@ -178,33 +178,95 @@ private:
     std::size_t nextHash_ = 0;
 };
 
-// For the span of a large download the connection's page cache may grow to 64 MiB (taken only as pages
-// are used) to hold the table and its indexes: with the default two thousand pages the delete and the
-// inserts wrote pages out and read them back through the cipher before the commit. The size it had comes
-// back after the commit or the rollback, and the pages beyond it are freed.
-class LargeWriteCache {
+// For the span of a large download two settings of the connection change, and both come back after the
+// commit or the rollback:
+// - the page cache may grow to 64 MiB (taken only as pages are used) to hold the table and its indexes:
+//   with the default two thousand pages the delete and the inserts wrote pages out and read them back
+//   through the cipher before the commit; the pages beyond the old size are freed afterwards;
+// - for a full replace made in a new table (SwappedTable), the old table's pages are not overwritten with
+//   zeros when they are freed. Zeroing made every one of them a write to the journal and to the file
+//   again. Those pages stay encrypted like the rest of the file, on the free list, and the next replace
+//   fills them. A table that keeps passwords is never replaced this way.
+class LargeWrite {
 public:
-    explicit LargeWriteCache(TDMConn& db) : db_(db)
+    LargeWrite(TDMConn& db, bool zeroFreedPages) : db_(db)
     {
-        SqlQuery q(db_, "PRAGMA cache_size");
-        if (q.next())
-            previous_ = q.asInt(0);
+        previousCache_ = pragmaValue("cache_size", previousCache_);
         db_.execute("PRAGMA cache_size = -65536");  // KiB
-    }
-    ~LargeWriteCache()
-    {
-        try {
-            db_.execute("PRAGMA cache_size = " + std::to_string(previous_));
-        } catch (...) {
-            // The larger cache only costs memory until the connection closes.
+        if (!zeroFreedPages) {
+            previousSecureDelete_ = pragmaValue("secure_delete", 1);
+            if (previousSecureDelete_ != 0)
+                db_.execute("PRAGMA secure_delete = 0");
         }
     }
-    LargeWriteCache(const LargeWriteCache&) = delete;
-    LargeWriteCache& operator=(const LargeWriteCache&) = delete;
+    ~LargeWrite()
+    {
+        try {
+            db_.execute("PRAGMA cache_size = " + std::to_string(previousCache_));
+            if (previousSecureDelete_ > 0)
+                db_.execute("PRAGMA secure_delete = 1");
+        } catch (...) {
+            // Either setting only lasts until the connection closes.
+        }
+    }
+    LargeWrite(const LargeWrite&) = delete;
+    LargeWrite& operator=(const LargeWrite&) = delete;
+
+private:
+    std::int64_t pragmaValue(const char* name, std::int64_t fallback)
+    {
+        SqlQuery q(db_, std::string("PRAGMA ") + name);
+        return q.next() ? q.asInt(0) : fallback;
+    }
+
+    TDMConn& db_;
+    std::int64_t previousCache_ = -2000;
+    std::int64_t previousSecureDelete_ = 0;
+};
+
+// A full replace of a large table is made in a new table of the same definition: the old table is renamed
+// aside, its secondary indexes dropped, the table made again from its own text, the rows inserted, the
+// indexes made again from their own texts, and the old table dropped last. The new rows then take the
+// pages the previous replace left free, which need neither reading nor a copy in the journal, and the old
+// rows' pages are only freed; deleting the rows in place made every old page a read, a journal copy and a
+// write again. It all happens inside the download's transaction: a failure gives back the old table with
+// its name, rows and indexes. A table with triggers is not replaced this way (dropping the old table
+// would take them along).
+class SwappedTable {
+public:
+    // Whether the table can be replaced this way.
+    static bool possible(TDMConn& db, const std::string& table)
+    {
+        SqlQuery q(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = :TABLE");
+        q.bind(":TABLE", table);
+        return q.next() && q.asInt(0) == 0;
+    }
+
+    // Sets the old table aside and leaves an empty one of the same definition, with no secondary index.
+    SwappedTable(TDMConn& db, const std::string& table) : db_(db), indexes_(db.tableIndexes(table))
+    {
+        const std::string definition = db_.tableDefinition(table);
+        aside_ = table + "_ANTERIOR";
+        for (int n = 2; db_.tableExists(aside_); ++n)
+            aside_ = table + "_ANTERIOR" + std::to_string(n);
+        db_.execute("ALTER TABLE " + table + " RENAME TO " + aside_);
+        for (const auto& index : indexes_)
+            db_.dropIndex(index);
+        db_.execute(definition);
+    }
+
+    // After the inserts: the indexes made again and the old table gone.
+    void finish()
+    {
+        for (const auto& index : indexes_)
+            db_.execute(index.sql);
+        db_.execute("DROP TABLE " + aside_);
+    }
 
 private:
     TDMConn& db_;
-    std::int64_t previous_ = -2000;
+    std::vector<TableIndex> indexes_;
+    std::string aside_;
 };
 
 std::size_t passwordColumns(const DownloadTable& t)
@@ -317,31 +379,7 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
     const bool marked = keepsMarks(table);
 
     std::size_t inserted = 0;
-    // The connection stays taken from the cache's change to its return, so that two threads' downloads
-    // never see each other's size.
-    std::unique_lock<std::recursive_mutex> taken(db.mutex(), std::defer_lock);
-    std::optional<LargeWriteCache> cache;
-    if (reply.rowCount() >= kIndexRebuildRows) {
-        taken.lock();
-        cache.emplace(db);
-    }
-    db.transaction([&] {
-        SqlQuery(db, deleteText(table)).exec();
-        if (reply.rowCount() == 0)
-            return;
-        // A large download into a table left (nearly) empty builds each secondary index once, from the
-        // sorted rows, instead of updating every index for every row: the indexes are dropped here and
-        // made again from their own text after the inserts. It all happens inside the transaction, so
-        // a failure gives back the old rows and the indexes with them.
-        std::vector<TableIndex> indexes;
-        if (reply.rowCount() >= kIndexRebuildRows) {
-            const bool fewLeft = table.deleteWhere.empty() ||
-                               db.rowCount(std::string(table.table)) <= static_cast<std::int64_t>(reply.rowCount());
-            if (fewLeft)
-                indexes = db.tableIndexes(std::string(table.table));
-        }
-        for (const auto& index : indexes)
-            db.dropIndex(index);
+    const auto insertRows = [&] {
         RowValues values(table);
         values.useHashes(&passwords.hashes);
         auto it = reply.elements().begin();
@@ -359,6 +397,43 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
             --left;
             return true;
         });
+    };
+
+    const std::string name(table.table);
+    const bool large = reply.rowCount() >= kIndexRebuildRows;
+    const bool swap = large && table.deleteWhere.empty() && passwordColumns(table) == 0;
+    // The connection stays taken from the settings' change to their return, so that two threads'
+    // downloads never see each other's settings.
+    std::unique_lock<std::recursive_mutex> taken(db.mutex(), std::defer_lock);
+    std::optional<LargeWrite> settings;
+    if (large) {
+        taken.lock();
+        settings.emplace(db, !swap);
+    }
+    db.transaction([&] {
+        if (swap && SwappedTable::possible(db, name)) {
+            SwappedTable swapped(db, name);
+            insertRows();
+            swapped.finish();
+            return;
+        }
+        SqlQuery(db, deleteText(table)).exec();
+        if (reply.rowCount() == 0)
+            return;
+        // A large download into a table left (nearly) empty builds each secondary index once, from the
+        // sorted rows, instead of updating every index for every row: the indexes are dropped here and
+        // made again from their own text after the inserts. It all happens inside the transaction, so
+        // a failure gives back the old rows and the indexes with them.
+        std::vector<TableIndex> indexes;
+        if (large) {
+            const bool fewLeft = table.deleteWhere.empty() ||
+                                 db.rowCount(name) <= static_cast<std::int64_t>(reply.rowCount());
+            if (fewLeft)
+                indexes = db.tableIndexes(name);
+        }
+        for (const auto& index : indexes)
+            db.dropIndex(index);
+        insertRows();
         for (const auto& index : indexes)
             db.execute(index.sql);
     });

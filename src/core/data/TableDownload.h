@@ -52,7 +52,10 @@ struct DownloadTable {
 };
 
 // From this many data rows on, a download into a table that the delete leaves with no more rows than
-// the reply brings drops the table's secondary indexes and builds each once after the inserts.
+// the reply brings drops the table's secondary indexes and builds each once after the inserts. A full
+// replace of such a table (no delete filter, no password column) is made in a new table of the same
+// definition, and the old one is dropped at the end of the transaction; the file then keeps about the
+// old table's size in free pages, which the next replace fills.
 inline constexpr std::size_t kIndexRebuildRows = 500;
 
 // Replaces the rows of the table with the reply's data rows, in one transaction: the delete, then one

@@ -464,6 +464,15 @@ std::vector<TableIndex> TDMConn::tableIndexes(const std::string& table)
     return indexes;
 }
 
+std::string TDMConn::tableDefinition(const std::string& table)
+{
+    SqlQuery q(*this, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :TABLE");
+    q.bind(":TABLE", table);
+    if (!q.next())
+        throw AppError("A tabela local " + table + " não existe.");
+    return q.asString(0);
+}
+
 void TDMConn::dropIndex(const TableIndex& index)
 {
     execute("DROP INDEX " + quotedName(index.name));

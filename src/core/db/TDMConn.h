@@ -181,6 +181,8 @@ public:
     // they were made. Run its sql to make one again after dropIndex.
     std::vector<TableIndex> tableIndexes(const std::string& table);
     void dropIndex(const TableIndex& index);
+    // The table's CREATE TABLE text as the file keeps it; run it to make the table again under its name.
+    std::string tableDefinition(const std::string& table);
     bool tableExists(const std::string& table);
     std::int64_t rowCount(const std::string& table);
 
