@@ -60,6 +60,11 @@ public:
     // height follows their texts are measured again when the list's width changes.
     void setDesenho(TDesenhoLinha* desenho);
 
+    // The width rows are measured at: the viewport's with the vertical bar shown, whether it shows or
+    // not. The bar comes when the rows fill the list; measured at the viewport's own width, every row of
+    // a long list was measured again at the narrower width.
+    int LarguraDeMedida() const;
+
 protected:
     // A tap on the row, at that point of it. A finger that dragged the list (it scrolled, or the finger
     // moved further than a tap does) made no tap.
@@ -72,6 +77,7 @@ protected:
 private:
     Botoes botoes_;
     bool alturaVariavel_ = false;
+    int larguraMedida_ = -1;
     int pressionada_ = -1;
     QPoint pontoPressionado_;
     int rolagemPressionada_ = 0;
