@@ -146,15 +146,29 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The tap on the order, until its list is painted. The first tap of the process also pays for what
+    // is made once (the tables' pages, the memory of the page cache and of the reply reader); it is
+    // printed beside the best of the taps after it, each made from the list of orders again.
     QElapsedTimer timer;
-    timer.start();
-    if (!t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 7002))) {
-        std::fprintf(stderr, "the order is not in the list\n");
-        return 1;
+    double primeiroToque = 0, tudo = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0 && !t.toca("BtVoltarProdutos")) {
+            std::fprintf(stderr, "the list of orders did not come back\n");
+            return 1;
+        }
+        timer.start();
+        if (!t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 7002))) {
+            std::fprintf(stderr, "the order is not in the list\n");
+            return 1;
+        }
+        t.espera();
+        t.form->repaint();
+        const double took = ms(timer);
+        if (round == 0)
+            primeiroToque = took;
+        else
+            tudo = std::min(tudo, took);
     }
-    t.espera();
-    t.form->repaint();
-    const double tudo = ms(timer);
     auto* modelo = static_cast<TModeloProdutos*>(t.lista("lvSeparaProdutos")->model());
     std::printf("product list: %d rows, %lld picks, %lld pallet addresses\n", modelo->rowCount(),
                 static_cast<long long>(t.db().rowCount("TBSEPARAITENSEPARADOS")),
@@ -192,16 +206,19 @@ int main(int argc, char** argv)
         linhasBaixadas += baixados.back().rows.size();
     }
     testsupport::TestDatabase outro;
-    double insercao = 1e9;
+    double insercao = 1e9, primeiraInsercao = 0;
     for (int round = 0; round < 4; ++round) {
         const double took = millis([&] {
             for (const auto& tabela : baixados)
                 rawInsert(*outro.db, tabela);
         });
-        if (round > 0)
+        if (round == 0)
+            primeiraInsercao = took;
+        else
             insercao = std::min(insercao, took);
     }
-    std::printf("raw insert of the %zu downloaded rows:      %8.1f ms\n", linhasBaixadas, insercao);
+    std::printf("raw insert of the %zu downloaded rows:      %8.1f ms   (the first, into a new file: %.1f ms)\n",
+                linhasBaixadas, insercao, primeiraInsercao);
     // The worker's two parts on their own, best of a few rounds: the downloads, and the list it builds.
     double baixas = 1e9, montagem = 1e9;
     {
@@ -223,6 +240,9 @@ int main(int argc, char** argv)
                 montagem / raw);
     std::printf("%-46s %8.1f ms   floor (raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < 1.5x)\n",
                 "tap on the order (3 downloads + list)", tudo, insercao + raw, tudo / (insercao + raw));
+    std::printf("%-46s %8.1f ms   its floor (first raw insert + raw SELECT) %7.1f ms   ratio %5.2fx\n",
+                "  the first tap of the process", primeiroToque, primeiraInsercao + raw,
+                primeiroToque / (primeiraInsercao + raw));
     report("tap on the order (3 downloads + list)", tudo, raw, rawRows, "< 1.5x the floor above");
     report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 3x");
     std::printf("  its first round:                            %8.1f ms\n", primeira);

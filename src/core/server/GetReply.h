@@ -39,6 +39,8 @@ public:
     void read(std::string_view text);
     // Forgets the rows of the last reply.
     void clear();
+    // The largest reply, in bytes, the reader has memory for.
+    std::size_t capacity() const { return parser_.capacity(); }
 
     // Number of data rows (all elements but the status record).
     std::size_t rowCount() const { return rows_; }

@@ -13,6 +13,7 @@
 #include "core/server/CurlHandle.h"
 #include "core/data/Conversions.h"
 #include "core/server/GetReply.h"
+#include "core/server/ReplyMemory.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
@@ -170,13 +171,24 @@ TConnWS::TConnWS(const AppSettings& settings, Timeouts timeouts) : timeouts_(tim
             timeouts_.stall = static_cast<long>(*seconds) * 1000;
     }
     handle_ = std::make_unique<Handle>();
-    reply_ = std::make_unique<GetReply>();
+    memory_ = ReplyMemory::Take();
+}
+
+const std::string& TConnWS::response() const
+{
+    return memory_->text;
+}
+
+const GetReply& TConnWS::reply() const
+{
+    return memory_->reader;
 }
 
 TConnWS::~TConnWS()
 {
     if (cancelSource_)
         cancelSource_->detach(this);
+    ReplyMemory::GiveBack(std::move(memory_));
 }
 
 void TConnWS::AttachCancel(std::shared_ptr<ClientCancel> source)
@@ -245,7 +257,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
 
     CURL* c = handle_->curl;
     curl_easy_reset(c);
-    response_.clear();
+    memory_->text.clear();
     status_ = 0;
     handle_->error[0] = '\0';
 
@@ -268,7 +280,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.list);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response_);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &memory_->text);
     if (verb == Verb::Post || body) {
         static const std::string empty;
         const std::string& content = body ? *body : empty;
@@ -350,7 +362,7 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
     if (status_ == 204)
         throw AppError("Não possui dadodos(" + colecao + ")");
     if (status_ != 200)
-        throw AppError("StatusCode " + std::to_string(status_) + " " + shortText(response_));
+        throw AppError("StatusCode " + std::to_string(status_) + " " + shortText(memory_->text));
 }
 
 void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer)
@@ -358,7 +370,7 @@ void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body
     const std::string content = jsonText(body);
     perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request, peer);
     if (status_ != 200)
-        throw AppError(shortText(response_));
+        throw AppError(shortText(memory_->text));
 }
 
 void TConnWS::GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
@@ -374,10 +386,10 @@ void TConnWS::GetUrl(const std::string& url, const nlohmann::ordered_json* body)
 
 void TConnWS::GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam)
 {
-    reply_->clear();
+    memory_->reader.clear();
     rawGet(applicationBase() + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, nullptr,
            Peer::ApplicationServer);
-    reply_->read(response_);
+    memory_->reader.read(memory_->text);
 }
 
 nlohmann::ordered_json TConnWS::PostServer(const std::string& AURL, const std::string& AServerMethod,
@@ -392,7 +404,7 @@ nlohmann::ordered_json TConnWS::postResult(const std::string& url, const nlohman
 {
     static const nlohmann::ordered_json none = nlohmann::ordered_json::object();
     rawPost(url, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none, peer);
-    auto reply = replyObject(response_, kRefused);
+    auto reply = replyObject(memory_->text, kRefused);
     if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() &&
                                         it->front().is_object())
         return it->front();
@@ -411,7 +423,7 @@ void TConnWS::PostServerMaster(const std::string& AServerMethod, const std::stri
 {
     AJOResult = nlohmann::ordered_json::object();
     rawPost(applicationBase() + "/" + AServerMethod + "/" + AColecao, AJsonArray, Peer::ApplicationServer);
-    AJOResult = replyObject(response_, kNoData);
+    AJOResult = replyObject(memory_->text, kNoData);
 }
 
 nlohmann::ordered_json TConnWS::PostServerArray(const std::string& AServerMethod, const std::string& AColecao,
@@ -436,7 +448,7 @@ bool TConnWS::testConnection()
 {
     try {
         GetServer(kServerClass, kConnectionTest);
-        const auto first = reply_->first();
+        const auto first = memory_->reader.first();
         return first.is_object() && JsonMemberText(first, "STATUS") == "OK";
     } catch (const std::exception&) {
         return false;

@@ -14,6 +14,7 @@
 
 class AppSettings;
 class GetReply;
+struct ReplyMemory;
 class TConnWS;
 class TDMConn;
 
@@ -136,10 +137,10 @@ public:
                                            const nlohmann::ordered_json& AJsonArray);
 
     // The text and HTTP status of the last reply.
-    const std::string& response() const { return response_; }
+    const std::string& response() const;
     // The last reply that passed the status-record check, parsed, for reading its data rows. The client
     // keeps its reader between requests, so reading a large reply again costs no new memory.
-    const GetReply& reply() const { return *reply_; }
+    const GetReply& reply() const;
     long statusCode() const { return status_; }
 
     // The server in use and the values of CSERVER read by Execute.
@@ -179,8 +180,8 @@ private:
 
     Timeouts timeouts_;
     std::unique_ptr<Handle> handle_;
-    std::unique_ptr<GetReply> reply_;
-    std::string response_;
+    // The reply's text and reader, from the program's pool (ReplyMemory).
+    std::unique_ptr<ReplyMemory> memory_;
     long status_ = 0;
     std::atomic<bool> cancelled_{false};
     std::shared_ptr<ClientCancel> cancelSource_;
