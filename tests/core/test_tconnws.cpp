@@ -7,6 +7,7 @@
 
 #include "core/data/Conversions.h"
 #include "core/server/GetReply.h"
+#include "core/server/ReplyMemory.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
@@ -485,4 +486,31 @@ TEST(TConnWS, AnHttpFailureKeepsOnlyTheStartOfALargeBody)
     const std::string exact = std::string(299, 'b') + "é";
     c.server.onGet("CFGTEL", ScriptedReply::withStatus(404, exact));
     EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); }), "StatusCode 404 " + exact);
+}
+
+// A client's reply memory goes back to the program's pool when the client ends: the next client reads
+// into it and sees none of the last reply; a set grown past the pool's limit goes back to the system.
+TEST(TConnWS, ANewClientReadsIntoTheLastClientsReplyMemoryEmptied)
+{
+    ConnectedClient c;
+    json rows = json::array();
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({{"CODEND", i}, {"DESCR", std::string(40, 'x')}});
+    c.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(rows));
+    c.conn->GetServer(TConnWS::kServerClass, "ENDERECOARMAZEM", {});
+    const std::size_t lida = c.conn->response().size();
+    ASSERT_EQ(c.conn->reply().rowCount(), 2000u);
+    c.conn.reset();
+
+    TConnWS next(c.settings);
+    EXPECT_GE(next.reply().capacity(), lida) << "the reader's memory was made again";
+    EXPECT_EQ(next.reply().rowCount(), 0u);
+    EXPECT_TRUE(next.response().empty());
+
+    // Past the limit: not kept.
+    auto grande = ReplyMemory::Take();
+    grande->text.assign(ReplyMemory::kKeptBytes + 1, ' ');
+    ReplyMemory::GiveBack(std::move(grande));
+    for (std::size_t i = 0; i <= ReplyMemory::kKeptSets; ++i)
+        EXPECT_LE(ReplyMemory::Take()->text.capacity(), ReplyMemory::kKeptBytes);
 }
