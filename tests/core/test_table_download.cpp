@@ -105,6 +105,24 @@ TEST(TableDownload, ALargeReplaceLeavesTheTableAndEveryIndexAsTheyWere)
     }
 }
 
+// A large replace of a temporary table, named with its schema, replaces its rows as any other.
+TEST(TableDownload, ALargeReplaceOfATemporaryTable)
+{
+    TestDatabase database;
+    TDMConn& db = *database.db;
+    db.execute("CREATE TEMP TABLE ENDTEMP (CODEND INTEGER, CODBARRAS TEXT, DESCRENDRESUMIDA TEXT)");
+    db.execute("CREATE INDEX temp.IENDTEMP_CODEND ON ENDTEMP (CODEND)");
+    constexpr DownloadTable kTemporaria{"temp.ENDTEMP", kAddressColumns};
+    for (int first : {1, 2001}) {
+        GetReply reply;
+        reply.read(addressReply(first, kIndexRebuildRows, std::to_string(first + static_cast<int>(kIndexRebuildRows) - 1)));
+        EXPECT_EQ(ReplaceTableRows(db, reply, kTemporaria), kIndexRebuildRows);
+    }
+    EXPECT_EQ(firstColumn(db, "SELECT MIN(CODEND) FROM temp.ENDTEMP"), std::vector<std::string>{"2001"});
+    EXPECT_EQ(firstColumn(db, "SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'index'"),
+              std::vector<std::string>{"1"});
+}
+
 // A trigger on the table survives a large replace and sees its rows go and come.
 TEST(TableDownload, ALargeReplaceKeepsTheTablesTriggers)
 {

@@ -231,15 +231,16 @@ private:
 // rows' pages are only freed; deleting the rows in place made every old page a read, a journal copy and a
 // write again. It all happens inside the download's transaction: a failure gives back the old table with
 // its name, rows and indexes. A table with triggers is not replaced this way (dropping the old table
-// would take them along).
+// would take them along), nor a temporary table.
 class SwappedTable {
 public:
-    // Whether the table can be replaced this way.
+    // Whether the table can be replaced this way: a table of the file itself (not a temporary one, nor
+    // one named with its schema) that has no trigger.
     static bool possible(TDMConn& db, const std::string& table)
     {
-        SqlQuery q(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = :TABLE");
+        SqlQuery q(db, "SELECT SUM(type = 'table'), SUM(type = 'trigger') FROM sqlite_master WHERE tbl_name = :TABLE");
         q.bind(":TABLE", table);
-        return q.next() && q.asInt(0) == 0;
+        return q.next() && q.asInt(0) == 1 && q.asInt(1) == 0;
     }
 
     // Sets the old table aside and leaves an empty one of the same definition, with no secondary index.
