@@ -17,7 +17,7 @@ struct ReplyMemory {
     GetReply reader;
 
     static constexpr std::size_t kKeptSets = 2;
-    static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
 
     // A set from the pool, or a new one.
     static std::unique_ptr<ReplyMemory> Take();
