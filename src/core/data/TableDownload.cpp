@@ -247,9 +247,7 @@ public:
     SwappedTable(TDMConn& db, const std::string& table) : db_(db), indexes_(db.tableIndexes(table))
     {
         const std::string definition = db_.tableDefinition(table);
-        aside_ = table + "_ANTERIOR";
-        for (int n = 2; db_.tableExists(aside_); ++n)
-            aside_ = table + "_ANTERIOR" + std::to_string(n);
+        aside_ = db_.freeTableName(table + "_ANTERIOR");
         db_.execute("ALTER TABLE " + table + " RENAME TO " + aside_);
         for (const auto& index : indexes_)
             db_.dropIndex(index);
@@ -402,17 +400,18 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
 
     const std::string name(table.table);
     const bool large = reply.rowCount() >= kIndexRebuildRows;
-    const bool swap = large && table.deleteWhere.empty() && passwordColumns(table) == 0;
     // The connection stays taken from the settings' change to their return, so that two threads'
-    // downloads never see each other's settings.
+    // downloads never see each other's settings (nor the table's schema change in between).
     std::unique_lock<std::recursive_mutex> taken(db.mutex(), std::defer_lock);
     std::optional<LargeWrite> settings;
+    bool swap = false;
     if (large) {
         taken.lock();
+        swap = table.deleteWhere.empty() && passwordColumns(table) == 0 && SwappedTable::possible(db, name);
         settings.emplace(db, !swap);
     }
     db.transaction([&] {
-        if (swap && SwappedTable::possible(db, name)) {
+        if (swap) {
             SwappedTable swapped(db, name);
             insertRows();
             swapped.finish();

@@ -464,6 +464,14 @@ std::vector<TableIndex> TDMConn::tableIndexes(const std::string& table)
     return indexes;
 }
 
+std::string TDMConn::freeTableName(const std::string& name)
+{
+    std::string free = name;
+    for (int n = 2; tableExists(free); ++n)
+        free = name + std::to_string(n);
+    return free;
+}
+
 std::string TDMConn::tableDefinition(const std::string& table)
 {
     SqlQuery q(*this, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :TABLE");
@@ -610,9 +618,7 @@ std::string TDMConn::rebuildTable(const std::string& table, const std::string& c
                 execute(" INSERT INTO " + table + " ( " + common + " ) " + " SELECT " + common + " FROM " + old);
             }
             if (aside > 0) {
-                std::string side = table + "_SEMCHAVE";
-                for (int n = 2; tableExists(side); ++n)
-                    side = table + "_SEMCHAVE" + std::to_string(n);
+                const std::string side = freeTableName(table + "_SEMCHAVE");
                 execute(" ALTER TABLE " + old + " RENAME TO " + side + " ");
                 notice = std::to_string(aside) + (aside == 1 ? " registro" : " registros") + " da tabela " + table +
                          " sem valor único para a chave " + layout.front().name + (aside == 1 ? " foi guardado" : " foram guardados") +

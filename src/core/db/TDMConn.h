@@ -184,6 +184,8 @@ public:
     // The table's CREATE TABLE text as the file keeps it; run it to make the table again under its name.
     std::string tableDefinition(const std::string& table);
     bool tableExists(const std::string& table);
+    // The name if no table has it, else the name with the first number from 2 on that makes it free.
+    std::string freeTableName(const std::string& name);
     std::int64_t rowCount(const std::string& table);
 
     // A 32-byte key for one purpose of the program, derived from the database password (HMAC-SHA256 of
