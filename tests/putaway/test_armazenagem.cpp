@@ -6,6 +6,7 @@
 #include "core/session/LoginValues.h"
 #include "putaway/ArmazenagemDados.h"
 #include "putaway/Armazenagem.h"
+#include "core/server/GetReply.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 
@@ -145,6 +146,54 @@ TEST_F(Armazenagem, AFailedLabelWriteKeepsTheRowsOfTheLastLabel)
     c.server.onGet("ARMAZENAGEMCODETQ", ScriptedReply::rows());
     BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ3");
     EXPECT_EQ(errorOf([&] { CompoeLote(c.db(), 3, {}); }), "Produto/Etiqueta não localizado!");
+}
+
+// The suggestions of a label: a reply of the status record alone suggests nothing and empties the table;
+// only a reply that is no array, or an empty array, fails the lookup and leaves the last suggestions.
+TEST_F(Armazenagem, ALabelWithoutSuggestedAddressIsComposedWithoutSuggestion)
+{
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
+    ASSERT_EQ(c.db().rowCount("TBENDXPALLET"), 1);
+    const struct {
+        const char* nome;
+        ScriptedReply reply;
+        const char* erro;  // empty: the lookup succeeds
+        std::int64_t sugestoes;
+    } casos[] = {
+        {"an empty array", ScriptedReply::json(json::array()), "Nenhum dado encontrado.", 1},
+        {"no array", ScriptedReply::json({{"STATUS", "OK"}}), GetReply::kUnreadableReply, 1},
+        {"the status record alone", ScriptedReply::rows(), "", 0},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", k.reply);
+        std::string erro;
+        try {
+            BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
+        } catch (const AppError& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, k.erro);
+        EXPECT_EQ(c.db().rowCount("TBENDXPALLET"), k.sugestoes);
+    }
+    const TLeituraArmazenagem l = CompoeLote(c.db(), 3, {});
+    EXPECT_EQ(l.IdPallet, "5501");
+    EXPECT_EQ(l.Sugestao, "");
+}
+
+// A factor no double holds to its last whole digit is refused with the label, naming the reply's member.
+TEST_F(Armazenagem, AnAbsurdFactorRefusesTheLabelNamingTheReplyMember)
+{
+    BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
+    for (const char* fator : {"1234567890123456789012345", "\"1234567890123456\"", "1e15"}) {
+        std::string texto = etiqueta().dump();
+        const std::string chave = R"("QUANTIDADEVOA":10)";
+        texto.replace(texto.find(chave), chave.size(), std::string(R"("QUANTIDADEVOA":)") + fator);
+        c.server.onGet("ARMAZENAGEMCODETQ", ScriptedReply::text("[" + texto + R"(,{"STATUS":"OK"}])"));
+        const std::string erro = errorOf([&] { BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ2"); });
+        EXPECT_NE(erro.find("não é um valor decimal válido (QUANTIDADEVOA)"), std::string::npos) << fator << ": " << erro;
+        EXPECT_EQ(one(c.db(), "SELECT QUANTIDADE FROM TBVOACOLETANDO"), "10.0") << "the last label's rows stay";
+    }
 }
 
 TEST_F(Armazenagem, TheControlTypeOfTheLabelDecidesTheControlRow)

@@ -103,6 +103,15 @@ struct Tela : ::testing::Test {
                 return l->text().trimmed();
         return {};
     }
+    // The caption of the visible box's first button, or empty.
+    QString boxButton()
+    {
+        for (QWidget* b : shell.form->findChildren<QWidget*>("KELMSHOWBTN0"))
+            if (b->isVisible())
+                if (auto* l = b->findChild<QLabel*>())
+                    return l->text().trimmed();
+        return {};
+    }
     void closeBox()
     {
         for (QWidget* b : shell.form->findChildren<QWidget*>("KELMSHOWBTN0"))
@@ -309,6 +318,85 @@ TEST_P(TelaSemEnderecamento, ConfirmPostsAProductScanWithoutAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(NaoUtilizaEUtiliza, TelaSemEnderecamento, ::testing::Values(0, 1));
+
+// A label the server does not know: the lookup and the suggestions bring the status record alone. The
+// suggestions are only emptied; the panel has nothing to show and says so in the box that closes with FECHAR.
+TEST_F(Tela, AnUnknownLabelIsNotFoundInTheFecharBox)
+{
+    shell.db().execute("INSERT INTO TBENDXPALLET (CODEND, EDRTIPO, EDRCODBARRAS) VALUES (1, 'E', 'VELHO')");
+    shell.server.onGet("ARMAZENAGEMCODETQ", dados({}));
+    shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", dados({}));
+    scan("ETQ999");
+    EXPECT_EQ(sequence(), (std::vector<std::string>{"ARMAZENAGEMCODETQ", "ARMAZENAGEMSUGEREAGRUPADOR"}));
+    EXPECT_EQ(box(), "PRODUTO/ETIQUETA NÃO LOCALIZADO!");
+    EXPECT_EQ(boxButton(), "FECHAR");
+    EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(shell.db().rowCount("TBENDXPALLET"), 0) << "the suggestions of the last label are gone";
+    closeBox();
+    EXPECT_EQ(box(), "");
+    EXPECT_EQ(w<QLineEdit>("EdCodBarras")->text(), "");
+
+    // The next label is put away as usual.
+    shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
+    scan("ETQ123");
+    EXPECT_TRUE(w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(box(), "");
+}
+
+// A product or label with no suggested address (the suggestions reply holds the status record alone) is
+// put away in every mode: the panel opens without a suggestion; in the grouped mode the address typed is
+// looked up and posted, in the other two CONFIRMAR posts without address.
+struct TelaSemSugestao : Tela, ::testing::WithParamInterface<int> {
+    TelaSemSugestao() { modoEnderecamento = GetParam(); }
+};
+
+TEST_P(TelaSemSugestao, AScanWithoutSuggestedAddressIsPutAway)
+{
+    shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", dados({}));
+    const struct {
+        const char* nome;
+        json etiqueta;
+        QString lido;
+        std::string idPallet;
+        std::string qtdNeg;
+    } casos[] = {
+        {"product", etiqueta({{"IDPALLET", "0"}, {"CODBARRA", "789100"}}), "789100", "0", "1.0"},
+        {"pallet", etiqueta(), "ETQ123", "5501", "120.0"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        shell.server.onGet("ARMAZENAGEMCODETQ", dados({k.etiqueta}));
+        scan(k.lido);
+        EXPECT_EQ(box(), "");
+        ASSERT_TRUE(w("LayCompoeLote")->isVisible());
+        EXPECT_EQ(w<QLineEdit>("EdProduto")->text(), "ARROZ TIPO 1 5KG");
+        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO") << "no suggestion to offer";
+        shell.server.clearRequests();
+        std::string endereco;
+        if (modoEnderecamento == 2) {
+            ASSERT_TRUE(w("ListBoxItemEnderecamento")->isVisible());
+            address("EDR-A0102");
+            endereco = "EDR-A0102";
+            EXPECT_EQ(sequence(),
+                      (std::vector<std::string>{"ENDERECOARMAZEM", "ENDERECAMENTOPALLET", "ArmazenagemPRODUTIVIDADE"}));
+        } else {
+            EXPECT_FALSE(w("ListBoxItemEnderecamento")->isVisible());
+            ASSERT_TRUE(tap(w("BtConfirmarLote")));
+            ASSERT_TRUE(idle());
+            EXPECT_EQ(sequence(), (std::vector<std::string>{"ENDERECAMENTOPALLET", "ArmazenagemPRODUTIVIDADE"}));
+        }
+        EXPECT_EQ(box(), "");
+        const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].body, R"([{"IDPALLET":")" + k.idPallet + R"(","EDRCODBARRAS":")" + endereco +
+                                     R"(","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":)" + k.qtdNeg +
+                                     R"(,"CODUSU":"12"}])");
+        EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+        EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TodosOsModos, TelaSemSugestao, ::testing::Values(0, 1, 2));
 
 TEST_F(Tela, AFailedLabelWriteFailsTheScanAndKeepsTheOldRows)
 {

@@ -3,6 +3,7 @@
 
 #include "core/addressing/Enderecos.h"
 #include "core/db/TDMConn.h"
+#include "core/server/GetReply.h"
 #include "core/session/LoginValues.h"
 #include "picking/EnvioSeparacao.h"
 #include "putaway/Armazenagem.h"
@@ -86,15 +87,40 @@ TEST_P(EnderecosDasTelas, AParentIsTheSameWholeNumberWhateverItsTextForm)
     EXPECT_EQ(barras(t.enderecos(c.db(), "21")), "E2101");
 }
 
-TEST_P(EnderecosDasTelas, AnEmptySuggestionIsRefusedAndTheAddressesStay)
+// A reply that is no array, or an empty array, is refused and the addresses stay; a reply of the status
+// record alone suggests nothing: the addresses are emptied and the screen goes on without any.
+TEST_P(EnderecosDasTelas, AnEmptySuggestionIsRefusedAndAStatusOnlyOneEmptiesTheAddresses)
 {
+    using testsupport::ScriptedReply;
     const Tela& t = GetParam();
-    c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", testsupport::ScriptedReply::rows());
-    EXPECT_EQ(testsupport::errorOf([&] { t.sugestao(c.db(), *c.conn); }), "Nenhum dado encontrado.");
-    EXPECT_EQ(barras(t.enderecos(c.db(), "20")), "E2001,E2002,N200");
-    const auto& pedidos = c.server.requests("ARMAZENAGEMSUGEREAGRUPADOR");
-    ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_NE(pedidos.back().target.find("/ARMAZENAGEMSUGEREAGRUPADOR/12/"), std::string::npos);
+    const struct {
+        const char* nome;
+        ScriptedReply reply;
+        const char* erro;  // empty: the download succeeds
+        const char* enderecos;
+    } casos[] = {
+        {"an empty array", ScriptedReply::json(nlohmann::ordered_json::array()), "Nenhum dado encontrado.",
+         "E2001,E2002,N200"},
+        {"no array", ScriptedReply::json({{"STATUS", "OK"}}), GetReply::kUnreadableReply, "E2001,E2002,N200"},
+        {"the status record alone", ScriptedReply::rows(), "", ""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        c.server.clearRequests();
+        c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", k.reply);
+        std::string erro;
+        try {
+            t.sugestao(c.db(), *c.conn);
+        } catch (const AppError& e) {
+            erro = e.what();
+        }
+        EXPECT_EQ(erro, k.erro);
+        EXPECT_EQ(barras(t.enderecos(c.db(), "20")), k.enderecos);
+        const auto& pedidos = c.server.requests("ARMAZENAGEMSUGEREAGRUPADOR");
+        ASSERT_EQ(pedidos.size(), 1u);
+        EXPECT_NE(pedidos.back().target.find("/ARMAZENAGEMSUGEREAGRUPADOR/12/"), std::string::npos);
+    }
+    EXPECT_EQ(c.db().rowCount("TBENDXPALLET"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Telas, EnderecosDasTelas, ::testing::ValuesIn(kTelas),

@@ -6,7 +6,6 @@
 #include "core/db/TDMConn.h"
 #include "core/server/GetReply.h"
 #include "core/server/TConnWS.h"
-#include "platform/AppError.h"
 
 namespace {
 
@@ -44,8 +43,7 @@ void BaixaSugestaoEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codOperador
 {
     conn.GetServer(TConnWS::kServerClass, "ARMAZENAGEMSUGEREAGRUPADOR",
                    {static_cast<long long>(codOperador), idPallet, static_cast<long long>(nunota), flag, ""});
-    if (conn.reply().rowCount() == 0)
-        throw AppError("Nenhum dado encontrado.");
+    // A reply of the status record alone means no address to suggest: the table is emptied.
     GravaEnderecosPallet(db, conn.reply());
 }
 

@@ -17,9 +17,10 @@ class TDMConn;
 // caller that is blank means "every parent"; one that is no whole number matches no parent.
 // Failures are AppError.
 
-// GET "ARMAZENAGEMSUGEREAGRUPADOR" with the path operator / pallet / order number / flag / ; a reply with no
-// data row fails with "Nenhum dado encontrado." and leaves TBENDXPALLET as it was; otherwise the rows replace
-// TBENDXPALLET (GravaEnderecosPallet).
+// GET "ARMAZENAGEMSUGEREAGRUPADOR" with the path operator / pallet / order number / flag / ; the data rows
+// replace TBENDXPALLET (GravaEnderecosPallet). A reply of the status record alone suggests nothing: it
+// empties TBENDXPALLET. Only a reply that is no array, or an empty array, fails (the texts of GetReply,
+// "Nenhum dado encontrado." for the empty one) and leaves TBENDXPALLET as it was.
 void BaixaSugestaoEnderecos(TDMConn& db, TConnWS& conn, std::int64_t codOperador, const std::string& idPallet,
                             std::int64_t nunota, const std::string& flag);
 
