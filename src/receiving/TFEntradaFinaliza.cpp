@@ -62,8 +62,11 @@ void TFEntrada::EnviaConferencia(bool AFinaliza)
             EnviaContagem(*client, *db, operador, chave);
         },
         [this, AFinaliza] {
-            if (AFinaliza)
+            if (AFinaliza) {
+                // A finish the server accepted ends visibly, then the work list shows the note's new state.
+                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
                 TimerOCPedidoDisponivel->start();
+            }
         },
         [this] {
             if (FMenuSheet)

@@ -2,6 +2,9 @@
 
 #include <QPushButton>
 
+#include "toolkit/Notificacao.h"
+#include "toolkit/Widgets.h"
+
 #include "TelaEntradaFixture.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
@@ -73,6 +76,35 @@ TEST(TFEntradaFinaliza, TheFinishSendsOnceOnItsOwnWorkerThenReloadsTheWorkList)
     EXPECT_EQ(&t.form->FConnWS(), compartilhado) << "the shared client is left alone";
     EXPECT_EQ(t.pagina(), "TbCargaNota");
     EXPECT_EQ(receiving::EstadoEntrada().GPallet->FNuPallet, 0);
+}
+
+// A finish the server accepted ends visibly, as on the other screens: the green toast with the success
+// sound, then the work list. A refused one shows the server's text and no such toast.
+TEST(TFEntradaFinaliza, AnAcceptedFinishIsConfirmedWithAGreenToast)
+{
+    const auto faixaVermelha = [] {
+        QWidget* toast = TLoading::current();
+        auto* faixa = toast ? toast->findChild<toolkit::RoundRect*>("ToastBand") : nullptr;
+        return faixa && faixa->fill() == 0xFFFF0000;
+    };
+    Finaliza t;
+    t.server.onGet("ENTRADASSTATUSCARGANOTA",
+                   ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})));
+    t.server.onPost("ENTRADASFINALIZA", ScriptedReply::json({{"STATUS", "Nota bloqueada"}, {"CODSTATUS", "300"}}));
+    ASSERT_TRUE(t.finaliza());
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.takeMessage(), "Nota bloqueada");
+    EXPECT_NE(t.toast(), "Conferência finalizada");
+    EXPECT_EQ(t.pagina(), "tbProdutos");
+
+    t.server.onPost("ENTRADASFINALIZA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}));
+    ASSERT_TRUE(t.finaliza());
+    ASSERT_TRUE(t.espera());
+    ASSERT_EQ(t.server.requests("ENTRADASFINALIZA").size(), 2u);
+    EXPECT_TRUE(waitUntil([&] { return t.toast() == "Conferência finalizada"; })) << qPrintable(t.toast());
+    EXPECT_FALSE(faixaVermelha());
+    EXPECT_TRUE(waitUntil([&] { return t.pagina() == "TbCargaNota" && t.ocioso(); }));
+    EXPECT_EQ(t.takeMessage(), "");
 }
 
 TEST(TFEntradaFinaliza, ARefusalIsShownAndADivergenceOpensTheComparisonWithoutSending)
