@@ -55,7 +55,9 @@ constexpr ColunaLeitura kColunasLeitura[] = {
     {{"CODVOL", C::Text}},
     {{"DESCRVOLVOA", C::Text}},
     {{"DIVIDEMULTIPLICA", C::Text}},
-    {{"QUANTIDADE", C::Decimal}},
+    // The unit's factor is 1 on every row, whatever the reply holds: the quantity counted is the quantity
+    // typed, in the unit scanned.
+    {{"QUANTIDADE", C::Constant, {}, "1"}},
     {{"CODBARRA", C::Text}},
     {{"ATIVOVOA", C::Text}},
     {{"FORADELINHA", C::Text}},
@@ -137,11 +139,7 @@ void GravarVolumesColetando(TDMConn& db, const TransfereVariante& v, const GetRe
     static const DownloadTable empresas = TabelaVolumesColetando(colunasEmpresas, MembroAusente::LeVazio);
     static const DownloadTable locais = TabelaVolumesColetando(colunasLocais, MembroAusente::LeVazio);
     try {
-        db.transaction([&] {
-            ReplaceTableRows(db, reply, v.enderecoNaLeitura ? locais : empresas);
-            // A unit's factor the reply does not give is 1 (the standard unit).
-            db.execute("UPDATE TBVOACOLETANDO SET QUANTIDADE = 1 WHERE IFNULL(QUANTIDADE,0) <= 0");
-        });
+        ReplaceTableRows(db, reply, v.enderecoNaLeitura ? locais : empresas);
     } catch (...) {
         // A reply that cannot be stored leaves no rows of an earlier scan to compose from.
         db.transaction([&] { db.execute("DELETE FROM TBVOACOLETANDO"); });

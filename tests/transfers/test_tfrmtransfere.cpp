@@ -52,10 +52,11 @@ TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuan
     }
     EXPECT_EQ(t.w<QLineEdit>("EdCodBarras")->text(), "") << "the scan field is emptied after the lookup";
     EXPECT_EQ(t.w<QLineEdit>("EdDescrProd")->text(), "10 - ARROZ TIPO 1 5KG");
-    EXPECT_EQ(t.w<QLineEdit>("EdUnidade")->text(), "CX x 12 UN");
-    EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "12 UN");
+    // The reply's factor of 12 is not taken: the unit's factor is 1.
+    EXPECT_EQ(t.w<QLineEdit>("EdUnidade")->text(), "CX x 1 UN");
+    EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "1 UN");
     t.digitaQtde("3");
-    EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "36 UN");
+    EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "3 UN");
     EXPECT_EQ(t.db().rowCount(t.v.tabelaCab), 0) << "nothing is stored before the confirmation";
 
     ASSERT_TRUE(t.toca("BtConfirmarLote"));

@@ -254,7 +254,7 @@ TEST_P(Servicos, TheDocumentListIsNewestFirstAndTheHeaderFollowsItsChanges)
     EXPECT_EQ(CarregaEmpresa(db, 0, 0).FNOMEFANTASIA, "ATACADO");
 }
 
-TEST_P(Servicos, TheScanGoesAsOneEncodedSegmentAndItsRowsKeepTheUnitFactor)
+TEST_P(Servicos, TheScanGoesAsOneEncodedSegmentAndItsUnitFactorIsAlwaysOne)
 {
     c.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura()})));
     GetTransfereLocalCodBarras(*c.conn, db, v, 12, 0, "  ab c/1?#  ");
@@ -262,18 +262,25 @@ TEST_P(Servicos, TheScanGoesAsOneEncodedSegmentAndItsRowsKeepTheUnitFactor)
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].target, "/Kelm/rest/TSMCOLETORKELM/TRANSFERELOCALCODBARRAS/12/0/ab%20c%2F1%3F%23//");
     EXPECT_EQ(db.rowCount("TBVOACOLETANDO"), 1);
-    EXPECT_EQ(texto(db, "SELECT QUANTIDADE FROM TBVOACOLETANDO"), "12.0");
+    ASSERT_EQ(linhaLeitura().value("QUANTIDADE", 0), 12) << "the reply gives a factor of 12";
+    EXPECT_EQ(texto(db, "SELECT QUANTIDADE FROM TBVOACOLETANDO"), "1.0") << "the factor is 1 whatever the reply says";
     EXPECT_EQ(texto(db, "SELECT IFNULL(CODEND,'-') FROM TBVOACOLETANDO"), v.enderecoNaLeitura ? "900" : "-");
 
-    // The composition: a quantity of 3 in the box of 12 is 36 units.
+    // The composition: a quantity of 3 is 3 units, in the box as in any unit.
     TProdutoContado i;
     CarregaProdutoBipado(db, i, {}, {});
     CarregaControle(db, i, i.CODPROD, {});
     const Linha unidade = CarregaUnidade(db, i, i.CODPROD, i.FControle, {});
-    EXPECT_EQ(TextoUnidadeItem(unidade), "CX x 12 UN");
-    EXPECT_EQ(AtualizaQtdTotal(i, "3"), "36 UN");
-    EXPECT_EQ(i.FQtdContada, 36);
-    EXPECT_EQ(AtualizaQtdTotal(i, ""), "12 UN") << "an empty quantity reads 1";
+    EXPECT_EQ(TextoUnidadeItem(unidade), "CX x 1 UN");
+    EXPECT_EQ(AtualizaQtdTotal(i, "3"), "3 UN");
+    EXPECT_EQ(i.FQtdContada, 3);
+    EXPECT_EQ(AtualizaQtdTotal(i, ""), "1 UN") << "an empty quantity reads 1";
+
+    // A factor that is no number is not read at all.
+    c.server.onGet("TRANSFERELOCALCODBARRAS",
+                   ScriptedReply::rows(json::array({linhaLeitura({{"QUANTIDADE", "abc"}})})));
+    GetTransfereLocalCodBarras(*c.conn, db, v, 12, 0, "7891000100103");
+    EXPECT_EQ(texto(db, "SELECT QUANTIDADE FROM TBVOACOLETANDO"), "1.0");
 
     // Without a factor the unit is the standard one; a repeated scan replaces the rows.
     json semFator = linhaLeitura({{"CODVOL", "UN"}, {"DESCRVOLVOA", "UN"}});
