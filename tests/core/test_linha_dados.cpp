@@ -85,11 +85,11 @@ TEST(LinhaDados, EachValueReadsAsTextWholeAndDecimalByOneRule)
         {"text grouped thousands", "1.234,5", "1.234,5", inteiroInvalido("1.234,5"), decimalInvalido("1.234,5")},
         {"text no number", "abc", "abc", inteiroInvalido("abc"), decimalInvalido("abc")},
         {"text of 25 digits", "1234567890123456789012345", "1234567890123456789012345",
-         inteiroInvalido("1234567890123456789012345"), 1234567890123456789012345.0},
+         inteiroInvalido("1234567890123456789012345"), decimalInvalido("1234567890123456789012345")},
         {"text beyond 64 bits", "99999999999999999999", "99999999999999999999", inteiroInvalido("99999999999999999999"),
-         99999999999999999999.0},
+         decimalInvalido("99999999999999999999")},
         {"unsigned beyond 64-bit signed", json(std::uint64_t{18000000000000000000ULL}), "18000000000000000000",
-         inteiroInvalido("18000000000000000000"), 18000000000000000000.0},
+         inteiroInvalido("18000000000000000000"), decimalInvalido("18000000000000000000")},
         {"true", true, "true", inteiroInvalido("true"), decimalInvalido("true")},
     };
     for (const auto& k : casos) {
@@ -100,6 +100,99 @@ TEST(LinhaDados, EachValueReadsAsTextWholeAndDecimalByOneRule)
         EXPECT_EQ(inteiro, k.inteiro);
         const Resultado decimal = leitura([&] { return DecimalDaLinha(row, "V"); });
         EXPECT_EQ(decimal, k.decimal);
+    }
+}
+
+// A number read as a double is a number while its whole part has at most 15 digits: beyond, the double may
+// hold another whole part than the one written (1234567890123456789012345 reads 1234567890123456824475648),
+// and the value is refused like any bad number. A whole number in plain digits is read exactly instead.
+TEST(LinhaDados, ANumberWhoseWholePartADoubleCannotHoldIsRefused)
+{
+    const Caso casos[] = {
+        {"15 digits", "999999999999999", "999999999999999", std::int64_t{999999999999999}, 999999999999999.0},
+        {"15 digits, negative", "-999999999999999", "-999999999999999", std::int64_t{-999999999999999},
+         -999999999999999.0},
+        {"15 digits and a fraction", "123456789012345,5", "123456789012345,5", inteiroInvalido("123456789012345,5"),
+         123456789012345.5},
+        {"15 digits as an exponent", "9.99e14", "9.99e14", std::int64_t{999000000000000}, 999000000000000.0},
+        {"a long fraction of a small number", "0.12345678901234567", "0.12345678901234567",
+         inteiroInvalido("0.12345678901234567"), 0.12345678901234567},
+        {"JSON number of 15 digits", 999999999999999LL, "999999999999999", std::int64_t{999999999999999},
+         999999999999999.0},
+        {"JSON decimal of 15 digits", 999999999999999.5, "999999999999999.5", inteiroInvalido("999999999999999.5"),
+         999999999999999.5},
+        {"16 digits, the smallest", "1000000000000000", "1000000000000000", std::int64_t{1000000000000000},
+         decimalInvalido("1000000000000000")},
+        {"16 digits", "1234567890123456", "1234567890123456", std::int64_t{1234567890123456},
+         decimalInvalido("1234567890123456")},
+        {"16 digits, negative", "-1234567890123456", "-1234567890123456", std::int64_t{-1234567890123456},
+         decimalInvalido("-1234567890123456")},
+        {"16 digits and a fraction", "1234567890123456,5", "1234567890123456,5", inteiroInvalido("1234567890123456,5"),
+         decimalInvalido("1234567890123456,5")},
+        {"16 digits as an exponent", "1e15", "1e15", inteiroInvalido("1e15"), decimalInvalido("1e15")},
+        {"16 digits rounded up from 15", "999999999999999.99999", "999999999999999.99999",
+         inteiroInvalido("999999999999999.99999"), decimalInvalido("999999999999999.99999")},
+        {"JSON number of 16 digits", 1234567890123456LL, "1234567890123456", std::int64_t{1234567890123456},
+         decimalInvalido("1234567890123456")},
+        {"JSON decimal of 16 digits", 1e15, "1000000000000000", inteiroInvalido("1000000000000000"),
+         decimalInvalido("1000000000000000")},
+        {"JSON decimal of 25 digits", 1234567890123456789012345.0, "1.2345678901234568e+24",
+         inteiroInvalido("1.2345678901234568e+24"), decimalInvalido("1.2345678901234568e+24")},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const json row = linhaCom(k.valor);
+        EXPECT_EQ(TextoDaLinha(row, "V"), k.texto);
+        EXPECT_EQ(leitura([&] { return Inteiro64DaLinha(row, "V"); }), k.inteiro);
+        EXPECT_EQ(leitura([&] { return DecimalDaLinha(row, "V"); }), k.decimal);
+    }
+}
+
+// A download refuses such a number too, and its text names the member the server sent, not the local
+// column it is stored in (QUANTIDADEVOA into QUANTIDADE).
+TEST(LinhaDados, ADownloadRefusesANumberBeyondADoubleNamingTheReplyMember)
+{
+    TestDatabase database;
+    static constexpr DownloadColumn columns[] = {
+        {"CODPROD", ColumnConversion::WholeOrZero, "PRODUTO"},
+        {"QUANTIDADE", ColumnConversion::Decimal, "QUANTIDADEVOA"},
+    };
+    const DownloadTable table{"TBVOACOLETANDO", columns};
+    const auto rows = [&] {
+        std::string out;
+        SqlQuery q(*database.db, "SELECT CODPROD || '|' || QUANTIDADE FROM TBVOACOLETANDO ORDER BY rowid");
+        while (q.next())
+            out += q.asString(0) + ";";
+        return out;
+    };
+    GetReply reply;
+    reply.read(R"([{"PRODUTO":1234567890123456,"QUANTIDADEVOA":999999999999999},
+                   {"PRODUTO":"1","QUANTIDADEVOA":"12345678901234,5"},{"STATUS":"OK"}])");
+    EXPECT_EQ(ReplaceTableRows(*database.db, reply, table), 2u);
+    const std::string kept = rows();
+    EXPECT_EQ(kept, "1234567890123456|999999999999999.0;1|12345678901234.5;");
+
+    const struct {
+        const char* membros;
+        const char* erro;
+    } ruins[] = {
+        {R"("PRODUTO":1,"QUANTIDADEVOA":1234567890123456789012345)",
+         "'1234567890123456789012345' não é um valor decimal válido (QUANTIDADEVOA)"},
+        {R"("PRODUTO":1,"QUANTIDADEVOA":"1234567890123456789012345")",
+         "'1234567890123456789012345' não é um valor decimal válido (QUANTIDADEVOA)"},
+        {R"("PRODUTO":1,"QUANTIDADEVOA":1234567890123456)",
+         "'1234567890123456' não é um valor decimal válido (QUANTIDADEVOA)"},
+        {R"("PRODUTO":1,"QUANTIDADEVOA":1.5e15)", "'1500000000000000' não é um valor decimal válido (QUANTIDADEVOA)"},
+        {R"("PRODUTO":1,"QUANTIDADEVOA":"1e15")", "'1e15' não é um valor decimal válido (QUANTIDADEVOA)"},
+        {R"("PRODUTO":1,"QUANTIDADEVOA":"abc")", "'abc' não é um valor decimal válido (QUANTIDADEVOA)"},
+        {R"("PRODUTO":1.5e15,"QUANTIDADEVOA":1)", "'1500000000000000' não é um valor inteiro válido (PRODUTO)"},
+        {R"("PRODUTO":"abc","QUANTIDADEVOA":1)", "'abc' não é um valor inteiro válido (PRODUTO)"},
+    };
+    for (const auto& [membros, erro] : ruins) {
+        GetReply ruim;
+        ruim.read(std::string(R"([{"PRODUTO":2,"QUANTIDADEVOA":2},{)") + membros + R"(},{"STATUS":"OK"}])");
+        EXPECT_EQ(errorOf([&] { ReplaceTableRows(*database.db, ruim, table); }), erro) << membros;
+        EXPECT_EQ(rows(), kept) << membros;
     }
 }
 

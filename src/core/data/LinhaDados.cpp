@@ -9,13 +9,15 @@
 
 namespace {
 
-// A double holds every whole number up to this exactly.
-constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+// The first number whose whole part has 16 digits. Below it a double holds the whole part of every number
+// exactly, and a text of up to 15 significant digits reads back as written; from it on a number read into a
+// double may already be rounded in its whole part (1234567890123456789012345 reads 1234567890123456824475648).
+constexpr double kWholePartLimit = 1e15;
 
-// The text of a value that is refused: its own text, or its JSON text when it is no text.
+// The text of a value that is refused: as TextoDoValor writes it (a number in plain digits).
 std::string valorRecusado(const nlohmann::ordered_json& value)
 {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return TextoDoValor(value);
 }
 
 bool vazio(const nlohmann::ordered_json& value)
@@ -64,6 +66,11 @@ std::string TextoDoValor(const nlohmann::ordered_json& value)
     }
 }
 
+bool ParteInteiraExata(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kWholePartLimit;
+}
+
 std::optional<std::int64_t> InteiroDoTexto(std::string_view text)
 {
     text = TrimBlanks(text);
@@ -79,7 +86,7 @@ std::optional<std::int64_t> InteiroDoTexto(std::string_view text)
     }
     // A decimal text that is whole ("1e3"), where a double holds it exactly.
     const double value = StrParaFloat(text, std::numeric_limits<double>::quiet_NaN());
-    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) <= kExactWhole)
+    if (ParteInteiraExata(value) && std::trunc(value) == value)
         return static_cast<std::int64_t>(value);
     return std::nullopt;
 }
@@ -90,7 +97,7 @@ std::optional<double> DecimalDoTexto(std::string_view text)
     if (text.empty())
         return std::nullopt;
     const double value = StrParaFloat(text, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isfinite(value))
+    if (!ParteInteiraExata(value))
         return std::nullopt;
     return value;
 }
@@ -141,7 +148,7 @@ std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key)
         return value->get<std::int64_t>();
     } else if (value->is_number_float()) {
         const double d = value->get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= kExactWhole)
+        if (ParteInteiraExata(d) && std::trunc(d) == d)
             return static_cast<std::int64_t>(d);
     } else if (value->is_string()) {
         return InteiroDoCampo(value->get_ref<const std::string&>(), key);
@@ -162,8 +169,12 @@ double DecimalDaLinha(const Linha& row, std::string_view key)
     const auto* value = membro(row, key);
     if (!value || vazio(*value))
         return 0;
-    if (value->is_number())
-        return value->get<double>();
+    if (value->is_number()) {
+        const double d = value->get<double>();
+        if (!ParteInteiraExata(d))
+            throw AppError(TextoDecimalInvalido(TextoDoValor(*value), key));
+        return d;
+    }
     if (value->is_string())
         return DecimalDoCampo(value->get_ref<const std::string&>(), key);
     throw AppError(TextoDecimalInvalido(valorRecusado(*value), key));

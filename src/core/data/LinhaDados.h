@@ -12,10 +12,14 @@
 //   whole ("1e3"). No value is narrowed: one outside the range of the result is refused.
 // - decimal number: a JSON number; a text read by StrParaFloat (a point or a comma is the decimal mark,
 //   "1e3" is 1000; a thousands separator makes it no number).
+// - A number read as a double (every decimal, and a whole number written as a decimal) is a number only
+//   while its whole part has at most 15 digits (ParteInteiraExata): beyond, the double may hold another
+//   whole part than the one written. A whole number written in plain digits is read exactly instead, to
+//   the range of 64 bits.
 // - An absent member, a JSON null and a blank text read 0 as a number. Any other value where a number
-//   belongs ("abc", 25 digits, 10.5 as a whole number, true) is refused with an AppError naming the value and
-//   the field: "'abc' não é um valor inteiro válido (NUNOTA)", "'abc' não é um valor decimal válido
-//   (QUANTIDADE)". The reply (or the step) that holds it is then refused as a whole: callers read every value
+//   belongs ("abc", 25 digits, 1e15 as a decimal, 10.5 as a whole number, true) is refused with an
+//   AppError naming the value and the field: "'abc' não é um valor inteiro válido (NUNOTA)", "'abc' não é
+//   um valor decimal válido (QUANTIDADE)". The reply (or the step) that holds it is then refused as a whole: callers read every value
 //   before they store anything.
 
 #include <nlohmann/json.hpp>
@@ -30,6 +34,10 @@ using Linha = nlohmann::ordered_json;
 // The shortest text that reads back as the number, in plain digits with a point below 1e21 and from 1e-7
 // up ("10", "12.5", "0.0001"), in exponent form beyond.
 std::string TextoDoDecimal(double value);
+
+// Whether a double holds the number's whole part exactly as the rule above takes it: a finite number whose
+// whole part has at most 15 digits (below 1e15 in magnitude).
+bool ParteInteiraExata(double value);
 
 // A JSON value as text, by the rule above.
 std::string TextoDoValor(const nlohmann::ordered_json& value);

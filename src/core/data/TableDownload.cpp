@@ -124,6 +124,7 @@ private:
             else
                 q.bind(index, text(i));
             break;
+        // A refusal names the reply's member, which is what the server sent (QUANTIDADEVOA, not QUANTIDADE).
         case ColumnConversion::WholeStrict:
         case ColumnConversion::WholeOrZero: {
             if (present_[i] && values_[i].type() == element_type::INT64) {
@@ -135,18 +136,25 @@ private:
                 break;
             }
             const std::string_view t = text(i);
-            if (c.conversion == ColumnConversion::WholeStrict && TrimBlanks(t).empty())
-                throw AppError(TextoInteiroInvalido(t, c.column));
-            q.bind(index, InteiroDoCampo(t, c.column));
+            // A decimal of the reply is already a double: its whole part must be the one written.
+            if ((c.conversion == ColumnConversion::WholeStrict && TrimBlanks(t).empty()) ||
+                (values_[i].type() == element_type::DOUBLE &&
+                 !ParteInteiraExata(values_[i].get_double().value_unsafe())))
+                throw AppError(TextoInteiroInvalido(t, members_[i]));
+            q.bind(index, InteiroDoCampo(t, members_[i]));
             break;
         }
         case ColumnConversion::Decimal:
-            if (present_[i] && values_[i].is_number())
-                q.bind(index, double(values_[i].get_double().value_unsafe()));
-            else if (!present_[i] || values_[i].is_null())
+            if (!present_[i] || values_[i].is_null()) {
                 q.bind(index, 0.0);
-            else
-                q.bind(index, DecimalDoCampo(text(i), c.column));
+            } else if (values_[i].is_number()) {
+                const double value = values_[i].get_double().value_unsafe();
+                if (!ParteInteiraExata(value))
+                    throw AppError(TextoDecimalInvalido(text(i), members_[i]));
+                q.bind(index, value);
+            } else {
+                q.bind(index, DecimalDoCampo(text(i), members_[i]));
+            }
             break;
         case ColumnConversion::Date:
             q.bind(index, FormataDataSQL(text(i)));

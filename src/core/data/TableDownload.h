@@ -10,9 +10,10 @@ class TDMConn;
 // How one column of a local table is filled from the member of the same name (or another) of each data
 // row of a reply. Each member is read as its JSON text (a string's content, a number's decimal text,
 // true or false, "null" for a JSON null; a missing member reads as empty) and converted by the row
-// reader's rules (core/data/LinhaDados.h). A value that is no number where one belongs fails the download
-// with the reader's text naming the column ("'abc' não é um valor inteiro válido (NUNOTA)"): garbage is
-// never stored as 0.
+// reader's rules (core/data/LinhaDados.h). A value that is no number where one belongs (a number read as a
+// double whose whole part has more than 15 digits included) fails the download with the reader's text naming
+// the reply's member ("'abc' não é um valor inteiro válido (NUNOTA)", "... (QUANTIDADEVOA)" for the column
+// QUANTIDADE): garbage is never stored as 0, nor a number rounded.
 enum class ColumnConversion {
     Text,          // stored as read
     WholeStrict,   // a whole number; anything else, an empty value too, fails the download
