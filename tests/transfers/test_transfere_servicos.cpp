@@ -371,9 +371,15 @@ TEST_P(Servicos, TheAddressesComeFromTheSuggestionsAndTheAddressTable)
     EXPECT_EQ(Texto(enderecos[1], "EDRCODBARRAS"), "0101");
     EXPECT_EQ(Inteiro(enderecos[1], "QTDPALLETPEDIDO"), 0);
 
-    c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::rows());
+    // An empty array is refused and the suggestions stay; the status record alone suggests nothing.
+    c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::json(json::array()));
     EXPECT_EQ(testsupport::errorOf([&] { GetArmazenagemSugereAgrupador(*c.conn, db, 12, "", 0, "S"); }),
               "Nenhum dado encontrado.");
+    EXPECT_EQ(AbreConsultaARMAZEM(db, 0).size(), 2u);
+    c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::rows());
+    GetArmazenagemSugereAgrupador(*c.conn, db, 12, "", 0, "S");
+    EXPECT_TRUE(AbreConsultaARMAZEM(db, 0).empty());
+    EXPECT_TRUE(AbreConsultaEND(db, 3, 0, 0, "").empty());
 
     db.execute("INSERT INTO TBWEND (CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI, CODBARRAS, CODEMP, CODLOCAL) "
                "VALUES (1001, 'A-01-01', 'RUA A', '0101', 3, 202)");
