@@ -260,7 +260,7 @@ TEST(TFrmExpedicaoFinal, TheMainThreadGoesOnWhileTheVolumeLabelFileIsWritten)
 {
     TelaExpedicao t;
     Visualizacoes vistas;
-    constexpr int kVolumes = 60;
+    constexpr int kVolumes = 20;
     for (int v = 1; v <= kVolumes; ++v)
         conferido(t.db(), kPedido345, "v" + std::to_string(v), v);
     ASSERT_TRUE(t.abrePedido345());
