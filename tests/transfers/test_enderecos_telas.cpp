@@ -38,7 +38,7 @@ std::string barras(const std::vector<Linha>& rows, const char* key = "EDRCODBARR
 const Tela kTelas[] = {
     // Put-away and transfers call the address service itself.
     {"ArmazenagemETransferencia", [](TDMConn& db, const std::string& c) { return RuasSugeridas(db, c); },
-     [](TDMConn& db, const std::string& c) { return EnderecosSugeridos(db, {3, 0, 0, c}); },
+     [](TDMConn& db, const std::string& c) { return EnderecosSugeridos(db, {3, 0, 0, c, "", ""}); },
      [](TDMConn& db, TConnWS& conn) { BaixaSugestaoEnderecos(db, conn, 12, "", 0, "S"); }},
     {"Separacao", nullptr,
      [](TDMConn& db, const std::string& c) { return picking::AbreConsultaEND(db, 3, 0, "", "", c, 0); },

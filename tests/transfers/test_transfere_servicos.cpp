@@ -360,7 +360,7 @@ TEST_P(Servicos, TheAddressesComeFromTheSuggestionsAndTheAddressTable)
     EXPECT_EQ(ArmazensSugeridos(db, 0).size(), 2u);
     const auto ruas = RuasSugeridas(db, "1");
     ASSERT_EQ(ruas.size(), 1u);
-    const auto enderecos = EnderecosSugeridos(db, {3, 0, 0, TextoDaLinha(ruas[0], "CODEND")});
+    const auto enderecos = EnderecosSugeridos(db, {3, 0, 0, TextoDaLinha(ruas[0], "CODEND"), "", ""});
     ASSERT_EQ(enderecos.size(), 3u) << "the street's rows and those of its heading rows";
     EXPECT_EQ(TextoDaLinha(enderecos[1], "EDRCODBARRAS"), "0101");
     EXPECT_EQ(Inteiro64DaLinha(enderecos[1], "QTDPALLETPEDIDO"), 0);
