@@ -138,11 +138,6 @@ void ItemExpedicao::DefineQuantidade(const std::string& texto)
     QTDNEG = valor * QUANTIDADE;
 }
 
-std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int codOperador)
-{
-    return IdMobileDoItem(CODPROD, CONTROLE, codOperador);
-}
-
 ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte, const std::string& origem,
                          int codOperador, const std::string& etiquetaRepetida)
 {
@@ -157,21 +152,21 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
             RegistroParaJSON(q, item.linha);
     }
     const Linha& l = item.linha;
-    item.CODPROD = Texto(l, "CODPROD");
-    item.DESCRPROD = Texto(l, "DESCRPROD");
-    item.TIPCONTEST = std::string(TrimBlanks(Texto(l, "TIPCONTEST")));
-    item.USALOTEDTVAL = Texto(l, "USALOTEDTVAL");
-    item.CODVOLPADRAO = Texto(l, "CODVOLPADRAO");
-    item.DESCRVOLPADRAO = Texto(l, "DESCRVOLPADRAO");
-    item.NUNOTA = Inteiro(l, "NUNOTA");
-    item.NUNOTAORIG = Inteiro(l, "NUNOTAORIG");
-    item.SEQUENCIAORIG = Inteiro(l, "SEQUENCIAORIG");
-    item.CODPARC = Texto(l, "CODPARC");
-    item.RAZAOSOCIAL = Texto(l, "RAZAOSOCIAL");
-    item.IDPALLET = std::string(TrimBlanks(Texto(l, "IDPALLET")));
-    item.CODBARRA = Texto(l, "CODBARRA");
-    item.QTD = Numero(l, "QTD");
-    item.QTDVOA = Numero(l, "QTDVOA");
+    item.CODPROD = TextoDaLinha(l, "CODPROD");
+    item.DESCRPROD = TextoDaLinha(l, "DESCRPROD");
+    item.TIPCONTEST = std::string(TrimBlanks(TextoDaLinha(l, "TIPCONTEST")));
+    item.USALOTEDTVAL = TextoDaLinha(l, "USALOTEDTVAL");
+    item.CODVOLPADRAO = TextoDaLinha(l, "CODVOLPADRAO");
+    item.DESCRVOLPADRAO = TextoDaLinha(l, "DESCRVOLPADRAO");
+    item.NUNOTA = InteiroDaLinha(l, "NUNOTA");
+    item.NUNOTAORIG = InteiroDaLinha(l, "NUNOTAORIG");
+    item.SEQUENCIAORIG = InteiroDaLinha(l, "SEQUENCIAORIG");
+    item.CODPARC = TextoDaLinha(l, "CODPARC");
+    item.RAZAOSOCIAL = TextoDaLinha(l, "RAZAOSOCIAL");
+    item.IDPALLET = std::string(TrimBlanks(TextoDaLinha(l, "IDPALLET")));
+    item.CODBARRA = TextoDaLinha(l, "CODBARRA");
+    item.QTD = DecimalDaLinha(l, "QTD");
+    item.QTDVOA = DecimalDaLinha(l, "QTDVOA");
     item.corte = corte;
     item.origem = origem;
 
@@ -211,19 +206,15 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
             item.QUANTIDADE = q.asFloat("QUANTIDADE");
         }
     }
-    item.IDMOBILE = NovoIDMOBILE(item.CODPROD, item.CONTROLE, codOperador);
-    if (item.etiqueta()) {
-        item.QTDNEGVOA = item.QTD;
-        item.QTDNEG = item.QTDVOA;
-    } else {
-        item.QTDNEGVOA = 1;
-        item.QTDNEG = item.QUANTIDADE;
-    }
+    item.IDMOBILE = IdMobileDoItem(item.CODPROD, item.CONTROLE, codOperador);
+    const QuantidadesDaLeitura lidas = QuantidadesLidas(item.etiqueta(), item.QTD, item.QTDVOA, item.QUANTIDADE);
+    item.QTDNEGVOA = lidas.QTDNEGVOA;
+    item.QTDNEG = lidas.QTDNEG;
     if (item.usaLote() && item.CONTROLE.empty()) {
         item.loteProposto = true;
         if (auto lote = loteDoPedido(db, lista, item.CODPROD, {})) {
             item.linhaLote = *lote;
-            item.CONTROLE = Texto(*lote, "CONTROLE");
+            item.CONTROLE = TextoDaLinha(*lote, "CONTROLE");
         }
     }
     return item;
@@ -235,7 +226,7 @@ std::string LoteRequisitado(TDMConn& db, const ChaveConferencia& lista, const st
     if (CONTROLE.empty())
         return {};
     const auto lote = loteDoPedido(db, lista, CODPROD, CONTROLE);
-    return lote ? Texto(*lote, "CONTROLE") : std::string();
+    return lote ? TextoDaLinha(*lote, "CONTROLE") : std::string();
 }
 
 bool ConfirmaAutomatico(TDMConn& db, const std::string& origem, double QUANTIDADE)

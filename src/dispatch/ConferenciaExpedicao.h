@@ -80,9 +80,6 @@ struct ItemExpedicao {
     void DefineQuantidade(const std::string& texto);
 };
 
-// The key of a scan: "p" + CODPROD + "c" + CONTROLE + "u" + operator + "dh" + yymmddhhnnss + "r" + random.
-std::string NovoIDMOBILE(const std::string& CODPROD, const std::string& CONTROLE, int codOperador);
-
 // Composes the item of the first scratch row (the panel's values). A pallet label already in the journal
 // (of any conference) raises etiquetaRepetida. The lot of a lot-controlled product without one is
 // proposed from the requested items of the conference (lista). Thread: any.

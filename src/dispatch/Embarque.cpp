@@ -67,9 +67,9 @@ std::vector<Linha> ConsultaEmbarques(TDMConn& db, int AOrdemcargaNunota)
 
 std::string TituloEmbarque(const Linha& row)
 {
-    if (Inteiro(row, "NUNOTA") != 0)
-        return "PEDIDO " + Texto(row, "NUNOTA");
-    return "CARGA " + Texto(row, "ORDEMCARGA");
+    if (InteiroDaLinha(row, "NUNOTA") != 0)
+        return "PEDIDO " + TextoDaLinha(row, "NUNOTA");
+    return "CARGA " + TextoDaLinha(row, "ORDEMCARGA");
 }
 
 bool AbreProdutos(TDMConn& db, const TEmbarque& embarque)
@@ -103,7 +103,7 @@ std::vector<Linha> ConsultaItensEmbarcados(TDMConn& db, const TEmbarque& embarqu
 
 std::string QuantidadeEmbarcada(const Linha& row)
 {
-    return Quantidade(Numero(row, "QTDNEGTELA")) + " " + Texto(row, "CODVOL");
+    return Quantidade(DecimalDaLinha(row, "QTDNEGTELA")) + " " + TextoDaLinha(row, "CODVOL");
 }
 
 void VerificaEtiquetaBipada(TDMConn& db, const TEmbarque& embarque, const std::string& ACodBarras)

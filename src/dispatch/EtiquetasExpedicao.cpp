@@ -40,9 +40,9 @@ std::vector<Linha> dadosEtiqueta(TDMConn& db, const ChaveConferencia& lista, con
 
 std::string IdEtiquetaPedido(const Linha& row)
 {
-    const std::string nunota = Texto(row, "NUNOTA");
-    const std::string carga = Texto(row, "ORDEMCARGA");
-    const std::string codemp = Texto(row, "CODEMP");
+    const std::string nunota = TextoDaLinha(row, "NUNOTA");
+    const std::string carga = TextoDaLinha(row, "ORDEMCARGA");
+    const std::string codemp = TextoDaLinha(row, "CODEMP");
     if (definido(nunota) && !definido(carga))
         return nunota;
     if (!definido(nunota) && definido(carga))
@@ -54,16 +54,16 @@ std::string IdEtiquetaPedido(const Linha& row)
 
 std::string IdEtiquetaVolume(const Linha& row)
 {
-    return Texto(row, "CODEMP") + Texto(row, "ORDEMCARGA") + Texto(row, "NUNOTA") + Texto(row, "IDVOLUMECX");
+    return TextoDaLinha(row, "CODEMP") + TextoDaLinha(row, "ORDEMCARGA") + TextoDaLinha(row, "NUNOTA") + TextoDaLinha(row, "IDVOLUMECX");
 }
 
 CartaoEtiqueta CartaoPedido(const Linha& row)
 {
     CartaoEtiqueta c;
     c.id = IdEtiquetaPedido(row);
-    const std::string nunota = Texto(row, "NUNOTA");
-    const std::string carga = Texto(row, "ORDEMCARGA");
-    const std::string codemp = Texto(row, "CODEMP");
+    const std::string nunota = TextoDaLinha(row, "NUNOTA");
+    const std::string carga = TextoDaLinha(row, "ORDEMCARGA");
+    const std::string codemp = TextoDaLinha(row, "CODEMP");
     if (definido(nunota) && !definido(carga))
         c.topo = " NRO. ÚNICO " + nunota;
     else if (!definido(nunota) && definido(carga))
@@ -71,8 +71,8 @@ CartaoEtiqueta CartaoPedido(const Linha& row)
     else if (definido(nunota) && definido(carga))
         c.topo = " EMPRESA " + codemp + "     CARGA " + carga + " NRO. ÚNICO " + nunota;
     if (!c.topo.empty())
-        c.rodape = " QUANTIDADE DE VOLUMES " + Texto(row, "QTDVOL");
-    c.parceiro = Texto(row, "CODPARC") + "   " + Texto(row, "NOMEPARC");
+        c.rodape = " QUANTIDADE DE VOLUMES " + TextoDaLinha(row, "QTDVOL");
+    c.parceiro = TextoDaLinha(row, "CODPARC") + "   " + TextoDaLinha(row, "NOMEPARC");
     return c;
 }
 
@@ -80,16 +80,16 @@ CartaoEtiqueta CartaoVolume(const Linha& row)
 {
     CartaoEtiqueta c;
     c.id = IdEtiquetaVolume(row);
-    const std::string nunota = Texto(row, "NUNOTA");
-    const std::string carga = Texto(row, "ORDEMCARGA");
+    const std::string nunota = TextoDaLinha(row, "NUNOTA");
+    const std::string carga = TextoDaLinha(row, "ORDEMCARGA");
     if (numeroNaoZero(nunota))
         c.topo = " NRO. ÚNICO \n" + nunota;
     else if (numeroNaoZero(carga))
         c.topo = " CARGA \n" + carga;
-    c.rodape = "VOLUME " + Texto(row, "IDVOLUMECX");
-    c.parceiro = Texto(row, "CODPARC") + "   " + Texto(row, "NOMEPARC");
-    if (!TrimBlanks(Texto(row, "CODPROD")).empty())
-        c.produto = Texto(row, "CODPROD") + "   " + Texto(row, "DESCRPROD");
+    c.rodape = "VOLUME " + TextoDaLinha(row, "IDVOLUMECX");
+    c.parceiro = TextoDaLinha(row, "CODPARC") + "   " + TextoDaLinha(row, "NOMEPARC");
+    if (!TrimBlanks(TextoDaLinha(row, "CODPROD")).empty())
+        c.produto = TextoDaLinha(row, "CODPROD") + "   " + TextoDaLinha(row, "DESCRPROD");
     return c;
 }
 
@@ -118,10 +118,10 @@ void ConfirmaEtiquetas(TDMConn& db, const ChaveConferencia& lista, const std::ve
             SqlQuery q(db,
                        "UPDATE TBEXPEDEITENSEXPEDIDOS SET ETQVOLUME = :ETQVOLUME WHERE CODEMP = :CODEMP "
                        "AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA AND (IDVOLUMECX = :IDVOLUMECX OR :IDVOLUMECX IS NULL)");
-            BindEtqVolume(q, "ETQVOLUME", Texto(etiqueta, "IDETQ"));
+            BindEtqVolume(q, "ETQVOLUME", TextoDaLinha(etiqueta, "IDETQ"));
             q.bind("CODEMP", lista.CODEMP).bind("ORDEMCARGA", lista.ORDEMCARGA).bind("NUNOTA", lista.NUNOTA);
             if (etiqueta.contains("IDVOLUMECX"))
-                q.bind("IDVOLUMECX", Inteiro(etiqueta, "IDVOLUMECX"));
+                q.bind("IDVOLUMECX", InteiroDaLinha(etiqueta, "IDVOLUMECX"));
             else
                 q.bindNull("IDVOLUMECX");
             q.exec();

@@ -32,11 +32,8 @@ struct ChaveConferencia {
     bool operator==(const ChaveConferencia&) const = default;
 };
 
-// The members of a row, by the shared row reader (core/data/LinhaDados.h): a value that is no number
-// where one belongs is refused with a text naming the field.
-inline int Inteiro(const Linha& row, std::string_view key) { return InteiroDaLinha(row, key); }
-inline std::string Texto(const Linha& row, std::string_view key) { return TextoDaLinha(row, key); }
-inline double Numero(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
+// The members of a row are read by the shared row reader (core/data/LinhaDados.h): a value that is no
+// number where one belongs is refused with a text naming the field.
 
 // Binds the value, or NULL when it is 0 (the "column = :X or :X is null" conditions).
 using ::BindOuNulo;

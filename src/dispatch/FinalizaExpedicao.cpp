@@ -58,7 +58,7 @@ Comparativo ComparativoConferencia(TDMConn& db, const ChaveConferencia& pedido)
 
 bool Diverge(const Linha& row)
 {
-    return Numero(row, "QTDCONF") != Numero(row, "QTDNEG");
+    return DecimalDaLinha(row, "QTDCONF") != DecimalDaLinha(row, "QTDNEG");
 }
 
 bool PossuiDiferencas(TDMConn& db, const ChaveConferencia& pedido)
@@ -73,17 +73,17 @@ bool PossuiDiferencas(TDMConn& db, const ChaveConferencia& pedido)
 
 CorComparativo CorDaLinha(const Linha& row)
 {
-    if (Numero(row, "QTDNEG") == 0)
+    if (DecimalDaLinha(row, "QTDNEG") == 0)
         return CorComparativo::NaoSolicitado;
     return Diverge(row) ? CorComparativo::Diferente : CorComparativo::Igual;
 }
 
 std::string TextoComparativo(const Linha& row)
 {
-    const std::string codprod(TrimBlanks(Texto(row, "CODPROD")));
-    const std::string controle(TrimBlanks(Texto(row, "CONTROLE")));
-    const std::string codbarras(TrimBlanks(Texto(row, "CODBARRASPRO")));
-    std::string texto = codprod + "    " + std::string(TrimBlanks(Texto(row, "DESCRPROD")));
+    const std::string codprod(TrimBlanks(TextoDaLinha(row, "CODPROD")));
+    const std::string controle(TrimBlanks(TextoDaLinha(row, "CONTROLE")));
+    const std::string codbarras(TrimBlanks(TextoDaLinha(row, "CODBARRASPRO")));
+    std::string texto = codprod + "    " + std::string(TrimBlanks(TextoDaLinha(row, "DESCRPROD")));
     if (!controle.empty())
         texto += " " + controle;
     if (codbarras != codprod)
@@ -113,22 +113,22 @@ Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
 
     const Linha* primeira = nullptr;
     for (const Linha& l : linhas)
-        if (Numero(l, "QTDMISTURA") != 0) {
+        if (DecimalDaLinha(l, "QTDMISTURA") != 0) {
             primeira = &l;
             break;
         }
     Balanceamento b;
     if (!primeira)
         return b;
-    const double kits = std::trunc(Numero(*primeira, "QTDSEPARADA") / Numero(*primeira, "QTDMISTURA"));
+    const double kits = std::trunc(DecimalDaLinha(*primeira, "QTDSEPARADA") / DecimalDaLinha(*primeira, "QTDMISTURA"));
     for (const Linha& l : linhas) {
-        const double esperado = Numero(l, "QTDMISTURA") * kits;
-        const double separada = Numero(l, "QTDSEPARADA");
+        const double esperado = DecimalDaLinha(l, "QTDMISTURA") * kits;
+        const double separada = DecimalDaLinha(l, "QTDSEPARADA");
         if (separada == esperado)
             continue;
         if (!b.texto.empty())
             b.texto += "\n\n";
-        b.texto += " Produto " + Texto(l, "DESCRPROD") + "\n DIFERENÇA: " + Quantidade(separada - esperado);
+        b.texto += " Produto " + TextoDaLinha(l, "DESCRPROD") + "\n DIFERENÇA: " + Quantidade(separada - esperado);
     }
     b.balanceado = b.texto.empty();
     return b;
@@ -198,10 +198,10 @@ void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& tr
     passos.marca = [&](const envio::Pendente& p, bool aceito, const std::string& motivo) {
         // Only the posted item takes the result: an item without a key of its own would mark the whole
         // work, so the send stops there instead.
-        const std::string idmobile = Texto(p.linha, "IDMOBILE");
+        const std::string idmobile = TextoDaLinha(p.linha, "IDMOBILE");
         if (!TemEtiqueta(idmobile))
             return false;
-        SetStatus(db, trabalho, Texto(p.linha, "IDPALLET"), idmobile, motivo, aceito ? "S" : "N");
+        SetStatus(db, trabalho, TextoDaLinha(p.linha, "IDPALLET"), idmobile, motivo, aceito ? "S" : "N");
         return true;
     };
     envio::EnviaPendentes(client, regra, passos);

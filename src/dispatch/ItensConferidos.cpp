@@ -56,25 +56,25 @@ bool ExcluiBipagemLOCAL(TDMConn& db, const std::string& IDMOBILE)
 
 std::string BadgeItem(const Linha& row)
 {
-    const double qtd = Numero(row, "QTDNEGVOA");
+    const double qtd = DecimalDaLinha(row, "QTDNEGVOA");
     const double inteiro = std::trunc(qtd) == qtd ? qtd : 0;
-    return Quantidade(inteiro) + "\n" + Texto(row, "CODVOL");
+    return Quantidade(inteiro) + "\n" + TextoDaLinha(row, "CODVOL");
 }
 
 std::string TextoItem(const Linha& row)
 {
-    const std::string idpallet(TrimBlanks(Texto(row, "IDPALLET")));
-    return TemEtiqueta(idpallet) ? idpallet : std::string(TrimBlanks(Texto(row, "CODBARRA")));
+    const std::string idpallet(TrimBlanks(TextoDaLinha(row, "IDPALLET")));
+    return TemEtiqueta(idpallet) ? idpallet : std::string(TrimBlanks(TextoDaLinha(row, "CODBARRA")));
 }
 
 std::string DetalheExclusao(const Linha& row)
 {
-    std::string detalhe = Texto(row, "DESCRPROD");
-    const std::string controle(TrimBlanks(Texto(row, "CONTROLE")));
+    std::string detalhe = TextoDaLinha(row, "DESCRPROD");
+    const std::string controle(TrimBlanks(TextoDaLinha(row, "CONTROLE")));
     if (!controle.empty())
         detalhe += " - " + controle;
-    detalhe += "\n" + Quantidade(Numero(row, "QTDNEGVOA")) + " " + Texto(row, "CODVOL");
-    const std::string idpallet = Texto(row, "IDPALLET");
+    detalhe += "\n" + Quantidade(DecimalDaLinha(row, "QTDNEGVOA")) + " " + TextoDaLinha(row, "CODVOL");
+    const std::string idpallet = TextoDaLinha(row, "IDPALLET");
     if (TemEtiqueta(idpallet))
         detalhe += "\n VOLUME: " + idpallet;
     return detalhe;

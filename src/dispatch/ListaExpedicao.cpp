@@ -109,7 +109,7 @@ constexpr const char* kListaProdutos =
 // Whole numbers of a list row as the badge reads them: a text that is not a whole number counts as 0.
 long long inteiroDoBadge(const Linha& row, std::string_view key)
 {
-    const double value = Numero(row, key);
+    const double value = DecimalDaLinha(row, key);
     return static_cast<long long>(value);
 }
 
@@ -140,16 +140,16 @@ std::vector<Linha> AbreConsultaOCExpedicao(TDMConn& db, int codOperador, int AOr
 TextosLinhaOC TextosDaLinhaOC(const Linha& row)
 {
     TextosLinhaOC t;
-    t.badge = Inteiro(row, "NUNOTA") != 0 ? "PEDIDO\r" + Texto(row, "NUNOTA") : "CARGA\r" + Texto(row, "ORDEMCARGA");
-    t.dthr = Texto(row, "DTENVIO") + " " + Texto(row, "HRENVIO");
-    if (TrimBlanks(Texto(row, "CODSTATUSCOL")) == "6")
+    t.badge = InteiroDaLinha(row, "NUNOTA") != 0 ? "PEDIDO\r" + TextoDaLinha(row, "NUNOTA") : "CARGA\r" + TextoDaLinha(row, "ORDEMCARGA");
+    t.dthr = TextoDaLinha(row, "DTENVIO") + " " + TextoDaLinha(row, "HRENVIO");
+    if (TrimBlanks(TextoDaLinha(row, "CODSTATUSCOL")) == "6")
         t.status = " EM CONFERÊNCIA ";
-    if (!Texto(row, "NOMEPARC").empty())
-        t.parc = Texto(row, "CODPARC") + "    " + Texto(row, "NOMEPARC");
-    if (Inteiro(row, "CODENDDOCA") != 0)
-        t.doca = Texto(row, "DESCRENDRESUMIDA");
-    t.placa = Texto(row, "PLACA");
-    t.marcaModelo = Texto(row, "MARCAMODELO");
+    if (!TextoDaLinha(row, "NOMEPARC").empty())
+        t.parc = TextoDaLinha(row, "CODPARC") + "    " + TextoDaLinha(row, "NOMEPARC");
+    if (InteiroDaLinha(row, "CODENDDOCA") != 0)
+        t.doca = TextoDaLinha(row, "DESCRENDRESUMIDA");
+    t.placa = TextoDaLinha(row, "PLACA");
+    t.marcaModelo = TextoDaLinha(row, "MARCAMODELO");
     return t;
 }
 
@@ -239,9 +239,9 @@ std::vector<Linha> AbreConsultaProdutos(TDMConn& db, const ChaveConferencia& tra
 
 std::string BadgeProduto(const Linha& row)
 {
-    const double qtdneg = Numero(row, "QTDNEG");
+    const double qtdneg = DecimalDaLinha(row, "QTDNEG");
     const long long pallets = inteiroDoBadge(row, "PALLETS");
-    const double semEtiqueta = Numero(row, "QTDNEGPALLETQUE");
+    const double semEtiqueta = DecimalDaLinha(row, "QTDNEGPALLETQUE");
     if (pallets == 0)
         return Quantidade(qtdneg);
     const std::string inicio = std::to_string(pallets) + " x ";

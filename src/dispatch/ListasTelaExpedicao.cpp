@@ -9,16 +9,14 @@
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
+#include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 
 namespace dispatch {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 // Where the lines of a row stand: from the left margin to the badges (or the right margin).
 int LarguraDasLinhas(const DesenhoLinha& d, int largura)
@@ -133,7 +131,6 @@ public:
     }
 
 private:
-    int altura_;
     bool variavel_ = false;
 };
 
@@ -176,7 +173,7 @@ DesenhoLinha DesenhoOCPedido(const Linha& row)
     const TextosLinhaOC t = TextosDaLinhaOC(row);
     DesenhoLinha d;
     d.badge = q(t.badge);
-    d.linhas << (t.parc.empty() ? q(Texto(row, "EMP_NOMEFANTASIA")) : q(t.parc)) << q(t.dthr);
+    d.linhas << (t.parc.empty() ? q(TextoDaLinha(row, "EMP_NOMEFANTASIA")) : q(t.parc)) << q(t.dthr);
     if (!t.doca.empty())
         d.linhas << q(t.doca);
     QStringList veiculo;
@@ -195,9 +192,9 @@ DesenhoLinha DesenhoOCPedido(const Linha& row)
 DesenhoLinha DesenhoPedido(const Linha& row)
 {
     DesenhoLinha d;
-    d.badge = q(Texto(row, "SEQCARGA"));
-    d.linhas << QStringLiteral("Pedido ") + q(Texto(row, "NUNOTA"))
-             << QStringLiteral("[") + q(Texto(row, "CODPARC")) + QStringLiteral("]") + q(Texto(row, "NOMEPARC"));
+    d.badge = q(TextoDaLinha(row, "SEQCARGA"));
+    d.linhas << QStringLiteral("Pedido ") + q(TextoDaLinha(row, "NUNOTA"))
+             << QStringLiteral("[") + q(TextoDaLinha(row, "CODPARC")) + QStringLiteral("]") + q(TextoDaLinha(row, "NOMEPARC"));
     return d;
 }
 
@@ -205,21 +202,21 @@ DesenhoLinha DesenhoProduto(const Linha& row)
 {
     DesenhoLinha d;
     d.badge = q(BadgeProduto(row));
-    d.vermelha = TrimBlanks(Texto(row, "OCORRENCIA")) == "S";
-    const std::string nunotaEtq(TrimBlanks(Texto(row, "NUNOTAETQ")));
-    QString descricao = q(Texto(row, "DESCRPROD"));
-    if (!Texto(row, "CONTROLE").empty())
-        descricao += QLatin1Char(' ') + q(Texto(row, "CONTROLE"));
+    d.vermelha = TrimBlanks(TextoDaLinha(row, "OCORRENCIA")) == "S";
+    const std::string nunotaEtq(TrimBlanks(TextoDaLinha(row, "NUNOTAETQ")));
+    QString descricao = q(TextoDaLinha(row, "DESCRPROD"));
+    if (!TextoDaLinha(row, "CONTROLE").empty())
+        descricao += QLatin1Char(' ') + q(TextoDaLinha(row, "CONTROLE"));
     d.linhas << descricao.trimmed();
-    if (!TrimBlanks(Texto(row, "NOMEPARC")).empty())
-        d.linhas << q(Texto(row, "NOMEPARC"));
+    if (!TrimBlanks(TextoDaLinha(row, "NOMEPARC")).empty())
+        d.linhas << q(TextoDaLinha(row, "NOMEPARC"));
     if (!nunotaEtq.empty() && nunotaEtq != "0") {
         QString pedido = q(nunotaEtq);
-        if (!Texto(row, "SEQPEDETQ").empty())
-            pedido += QLatin1Char('/') + q(Texto(row, "SEQPEDETQ"));
+        if (!TextoDaLinha(row, "SEQPEDETQ").empty())
+            pedido += QLatin1Char('/') + q(TextoDaLinha(row, "SEQPEDETQ"));
         d.linhas << pedido;
     }
-    const std::string status = Texto(row, "STATUS");
+    const std::string status = TextoDaLinha(row, "STATUS");
     if (status == "A") {
         d.tag = QStringLiteral("Aberto");
         d.corTag = 0xFF8A2BE2;
@@ -233,9 +230,9 @@ DesenhoLinha DesenhoProduto(const Linha& row)
 DesenhoLinha DesenhoItemVolume(const Linha& row)
 {
     DesenhoLinha d;
-    d.badge = q(Quantidade(Numero(row, "QTDNEG")));
-    QString texto = q(std::string(TrimBlanks(Texto(row, "DESCRPROD"))));
-    const std::string controle(TrimBlanks(Texto(row, "CONTROLE")));
+    d.badge = q(Quantidade(DecimalDaLinha(row, "QTDNEG")));
+    QString texto = q(std::string(TrimBlanks(TextoDaLinha(row, "DESCRPROD"))));
+    const std::string controle(TrimBlanks(TextoDaLinha(row, "CONTROLE")));
     if (!controle.empty())
         texto += QLatin1Char(' ') + q(controle);
     d.linhas << texto;
@@ -246,8 +243,8 @@ DesenhoLinha DesenhoItemSeparado(const Linha& row)
 {
     DesenhoLinha d;
     d.badge = q(BadgeItem(row)).replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    d.linhas << q(TextoItem(row)) << q(Texto(row, "DHBIPAGEM"));
-    if (Texto(row, "ENVIADO") == "S")
+    d.linhas << q(TextoItem(row)) << q(TextoDaLinha(row, "DHBIPAGEM"));
+    if (TextoDaLinha(row, "ENVIADO") == "S")
         d.linhas << QStringLiteral("Enviado");
     return d;
 }
@@ -276,9 +273,9 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
         d.fundo = 0xFF90EE90;
         break;
     }
-    d.badge = q(Quantidade(Numero(row, "QTDCONF")));
-    d.corBadge = Texto(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFFF4500;
-    d.badge2 = q(Quantidade(Numero(row, "QTDNEG")));
+    d.badge = q(Quantidade(DecimalDaLinha(row, "QTDCONF")));
+    d.corBadge = TextoDaLinha(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFFF4500;
+    d.badge2 = q(Quantidade(DecimalDaLinha(row, "QTDNEG")));
     d.corBadge2 = 0xFFFFA500;
     d.linhas = q(TextoComparativo(row)).split(QLatin1Char('\n'));
     return d;
@@ -287,26 +284,26 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
 DesenhoLinha DesenhoEmbarque(const Linha& row)
 {
     DesenhoLinha d;
-    d.badge = q("EMP\r" + Texto(row, "CODEMP"));
+    d.badge = q("EMP\r" + TextoDaLinha(row, "CODEMP"));
     d.corBadge = 0xFF127A80;
-    d.linhas << q(TituloEmbarque(row)) << q(Texto(row, "EMP_RAZAOABREV"));
+    d.linhas << q(TituloEmbarque(row)) << q(TextoDaLinha(row, "EMP_RAZAOABREV"));
     return d;
 }
 
 DesenhoLinha DesenhoItemEmbarcado(const Linha& row)
 {
     DesenhoLinha d;
-    d.linhas << q(Texto(row, "DESCRPROD"));
-    std::string codigo = Texto(row, "CODPROD");
-    if (!TrimBlanks(Texto(row, "CONTROLE")).empty())
-        codigo += "   " + Texto(row, "CONTROLE");
+    d.linhas << q(TextoDaLinha(row, "DESCRPROD"));
+    std::string codigo = TextoDaLinha(row, "CODPROD");
+    if (!TrimBlanks(TextoDaLinha(row, "CONTROLE")).empty())
+        codigo += "   " + TextoDaLinha(row, "CONTROLE");
     d.linhas << q(codigo) << q(QuantidadeEmbarcada(row));
-    if (Numero(row, "NUVOLUME") != 0) {
-        d.badge = q("VOLUME\r" + Texto(row, "NUVOLUME"));
+    if (DecimalDaLinha(row, "NUVOLUME") != 0) {
+        d.badge = q("VOLUME\r" + TextoDaLinha(row, "NUVOLUME"));
         d.corBadge = 0xFF127A80;
     }
-    if (TemEtiqueta(Texto(row, "IDPALLET"))) {
-        d.tag = q(std::string(TrimBlanks(Texto(row, "IDPALLET"))));
+    if (TemEtiqueta(TextoDaLinha(row, "IDPALLET"))) {
+        d.tag = q(std::string(TrimBlanks(TextoDaLinha(row, "IDPALLET"))));
         d.corTag = 0xFF3C3C3C;
     }
     return d;

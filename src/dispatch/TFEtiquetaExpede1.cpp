@@ -3,13 +3,11 @@
 #include <QPainter>
 
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 constexpr QRgb kCinza = 0xFFD3D3D3;
 

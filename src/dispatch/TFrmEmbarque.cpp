@@ -21,6 +21,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 
 using namespace dispatch;
 
@@ -28,10 +29,7 @@ namespace {
 
 QPointer<TFrmEmbarque> gFrmEmbarque;
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 const char* const kStyle = R"(
 #FrmEmbarque { background: #F2F2F8; }
@@ -59,7 +57,7 @@ QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializ
 }  // namespace
 
 TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
-    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
+    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
     setStyleSheet(QString::fromLatin1(kStyle));
@@ -112,7 +110,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
         RunGuarded(this, [this, row] {
             const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
-            SelecionaEmbarque(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"));
+            SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
         });
     });
     return page;
@@ -177,11 +175,6 @@ void TFrmEmbarque::BtVoltarProdutoClick()
     TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
 }
 
-bool TFrmEmbarque::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally)
-{
-    return IniciaWorker(*this, std::move(corpo), std::move(terminate), std::move(finally));
-}
-
 int TFrmEmbarque::NumeroBusca() const
 {
     bool ok = false;
@@ -239,7 +232,7 @@ void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
     if (Ocupada() || !FEmbarque)
         return;
     TDMConn* db = &DMConn();
-    Inicia(
+    Executa(
         [db, embarque = *FEmbarque, operador = GCodOperador, ACodBarras](TTrabalho& t) {
             VerificaEtiquetaBipada(*db, embarque, ACodBarras);
             TConnWS* client = &t.Cliente();
@@ -257,7 +250,7 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
     if (Ocupada() || !FEmbarque)
         return;
     TDMConn* db = &DMConn();
-    Inicia(
+    Executa(
         [db, embarque = *FEmbarque, operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             PostEmbarqueFinaliza(*client, CorpoFinalizaEmbarque(*db, embarque, operador));

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class TFPrincipal;
 
 namespace dispatch {
 class TListaExpedicao;
@@ -48,7 +49,6 @@ private:
     QWidget* BuildDisponiveis();
     QWidget* BuildProdutos();
     void BtVoltarProdutoClick();
-    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     int NumeroBusca() const;
 
     std::optional<dispatch::TEmbarque> FEmbarque;

@@ -68,7 +68,7 @@ const char* const kStyle = R"(
 }  // namespace
 
 TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
-    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
+    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
     setStyleSheet(QString::fromLatin1(kStyle));
@@ -95,9 +95,9 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
         RunGuarded(this, [this, row] {
             const Linha& l = disponiveis_->Lista()->modelo().linha(row);
-            SelecionaCargaPedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Inteiro(l, "NUNOTA"),
-                                 Inteiro(l, "SEQUENCIACOL"), Texto(l, "CODENDDOCA"), Inteiro(l, "CODPARC"),
-                                 Texto(l, "NOMEPARC"));
+            SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
+                                 InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"), InteiroDaLinha(l, "CODPARC"),
+                                 TextoDaLinha(l, "NOMEPARC"));
         });
     });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
@@ -113,8 +113,8 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
         RunGuarded(this, [this, row] {
             const Linha& l = pedidos_->Pedido(row);
-            AbrePedido(Inteiro(l, "CODEMP"), Inteiro(l, "ORDEMCARGA"), Texto(l, "NOMEPARC"), Inteiro(l, "CODPARC"),
-                       Inteiro(l, "SEQUENCIACOL"), Inteiro(l, "NUNOTA"));
+            AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
+                       InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
         });
     });
     TbProduto = BuildProdutos();
@@ -148,8 +148,8 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
                 return;
             const Linha& l = volume_->Item(row);
             const ChaveConferencia& k = *FListaSeparaProdutos_;
-            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"), Inteiro(l, "CODPROD"),
-                               Inteiro(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
+                               InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
         });
     });
     connect(volume_, &TPaginaVolume::menu, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
@@ -172,7 +172,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     pesquisa_->Campo()->installEventFilter(this);
     pesquisa_->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
     pesquisa_->Escolhido = [this](const Linha& produto) {
-        EnviarCodBarras({}, kOrigemProduto, false, Inteiro(produto, "CODPROD"));
+        EnviarCodBarras({}, kOrigemProduto, false, InteiroDaLinha(produto, "CODPROD"));
     };
     lote_ = new TPainelCompoeLote(this);
     CampoDeQuantidade(lote_->Qtde());
@@ -267,31 +267,23 @@ void TFrmExpedicao::LimpaCampos()
     TabControlExpDisponivel->setCurrentWidget(TbiProduto);
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Workers
-
-bool TFrmExpedicao::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally)
-{
-    return IniciaWorker(*this, std::move(corpo), std::move(terminate), std::move(finally));
-}
-
 void TFrmExpedicao::NovoMenuSheet()
 {
     FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
 }
 
 void TFrmExpedicao::Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
                              std::vector<std::function<void()>> acoes, bool simNao)
 {
     std::vector<TMsgProc> procs(acoes.begin(), acoes.end());
-    Contexto().NovaMensagem().KelmShowmsg(&Principal(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk}, botoes,
+    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk}, botoes,
                                   std::move(procs));
 }
 
 void TFrmExpedicao::Validacao(const QString& texto, std::function<void()> aoFechar)
 {
-    Contexto().NovaMensagem().KelmShowmsg(&Principal(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk}, {QStringLiteral("FECHAR")},
+    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk}, {QStringLiteral("FECHAR")},
                                   {std::move(aoFechar)});
 }
 
@@ -342,7 +334,7 @@ void TFrmExpedicao::CriaListaPedidos(int AOrdemCarga)
     pedidos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Inicia([db, linhas, AOrdemCarga](TTrabalho&) { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
+    Executa([db, linhas, AOrdemCarga](TTrabalho&) { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
            [this, linhas] { pedidos_->Mostra(std::move(*linhas)); });
 }
 
@@ -380,7 +372,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     lvSeparaProdutos->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     const ChaveConferencia chave = *FListaSeparaProdutos_;
-    Inicia(
+    Executa(
         [db, linhas, chave, operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             GetExpedeITE(*client, *db, operador, chave);

@@ -27,6 +27,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TFPrincipal;
 class TFrmEtiquetas;
 class TKelmShowMessage;
 class TPDFPrint;
@@ -117,7 +118,6 @@ private:
     QWidget* BuildProdutos();
     QWidget* BuildCompoeLoteCorte();
 
-    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
     void NovoMenuSheet();
     void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,12 +45,22 @@
 using namespace dispatch;
 using namespace expedicaoui;
 
+namespace {
+
+// A label drawn on the worker: its tag and its card.
+struct EtiquetaDesenhada {
+    QString tag;
+    QImage imagem;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------------
 // Comparison and finalisation
 
 void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
 {
-    Contexto().NovaMensagem().KelmShowmsg(&Principal(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
+    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
 }
 
 bool TFrmExpedicao::EtiquetaExigida()
@@ -122,7 +131,7 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
     auto resultado = std::make_shared<Comparativo>();
     TDMConn* db = &DMConn();
     const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
-    Inicia([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
+    Executa([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
            [this, resultado, chave] {
                comparativo_->Mostra(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)), *resultado);
            },
@@ -158,7 +167,7 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
         return;
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
-    Inicia(
+    Executa(
         [db, lista, AFinaliza, AIDPallet, operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             SetServerExpedicao(*client, *db, lista, AIDPallet, operador);
@@ -196,19 +205,26 @@ void TFrmExpedicao::GerarAbrirEtiquetaPedido()
     if (FMenuSheet)
         FMenuSheet->HideMenu();
     FrmEtiquetas_->LimpaLista();
-    Inicia([](TTrabalho&) { QThread::msleep(20); },
-           [this] {
-               const std::vector<Linha> dados = GetDadosEtiquetaPedido(DMConn(), *FListaSeparaProdutos_);
-               TFEtiquetaExpede1 etiqueta;
-               FrmEtiquetas_->LimpaLista();
-               etiqueta.LimpaItens();
-               std::string id;
-               etiqueta.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
-               const Linha tag = {{"IDETQ", id}};
-               FrmEtiquetas_->GerarEtiquetaVC(q(tag.dump()), etiqueta.RecFundo(3));
-               FrmEtiquetas_->EventConfirmarEtiquetas = [this](QObject*) { ConfirmarEtiquetas(); };
-               MostraEtiquetas(true);
-           });
+    // The query and the drawing run on the worker (an image, no widget); the preview list is filled here.
+    auto etiqueta = std::make_shared<EtiquetaDesenhada>();
+    Executa(
+        [db = &DMConn(), lista = *FListaSeparaProdutos_, etiqueta](TTrabalho&) {
+            const std::vector<Linha> dados = GetDadosEtiquetaPedido(*db, lista);
+            if (dados.empty())
+                throw AppError("Nenhum item conferido para a etiqueta do pedido.");
+            TFEtiquetaExpede1 cartao;
+            cartao.LimpaItens();
+            std::string id;
+            cartao.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
+            etiqueta->tag = q(Linha{{"IDETQ", id}}.dump());
+            etiqueta->imagem = cartao.RecFundo(3);
+        },
+        [this, etiqueta] {
+            FrmEtiquetas_->LimpaLista();
+            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem);
+            FrmEtiquetas_->EventConfirmarEtiquetas = [this](QObject*) { ConfirmarEtiquetas(); };
+            MostraEtiquetas(true);
+        });
 }
 
 void TFrmExpedicao::ConfirmarEtiquetas()
@@ -248,26 +264,37 @@ void TFrmExpedicao::GerarAbrirEtiquetaVolume()
         return;
     if (FMenuSheet)
         FMenuSheet->HideMenu();
-    Inicia([](TTrabalho&) { QThread::msleep(20); },
-           [this] {
-               const std::vector<Linha> dados = GetDadosEtiquetaVolume(DMConn(), *FListaSeparaProdutos_);
-               TPDFPrint pdf("pedido", DMConn().file().parent_path());
-               pdf.Abrir(1500, 500);
-               TFEtiquetaExpede1 etiqueta;
-               FrmEtiquetas_->LimpaLista();
-               FrmEtiquetas_->EventConfirmarEtiquetas = nullptr;
-               for (std::size_t i = 0; i < dados.size(); ++i) {
-                   if (i > 0)
-                       pdf.NovaPagina();
-                   etiqueta.LimpaItens();
-                   std::string id;
-                   etiqueta.GeraImgEtqVOLUME(id, dados[i], 0, 0);
-                   const QImage imagem = etiqueta.RecFundo(3);
-                   pdf.ImpImage(imagem, 0, 0);
-                   FrmEtiquetas_->GerarEtiquetaVC(q(Linha{{"IDETQ", id}}.dump()), imagem);
-               }
-               MostraEtiquetas(false);
-               pdf.Fechar();
-               AbreArquivoEtiquetas(pdf);
-           });
+    // The query, the drawing and the file run on the worker; the preview list and the viewer come here.
+    struct Etiquetas {
+        std::vector<EtiquetaDesenhada> desenhadas;
+        std::unique_ptr<TPDFPrint> pdf;
+    };
+    auto etiquetas = std::make_shared<Etiquetas>();
+    Executa(
+        [db = &DMConn(), lista = *FListaSeparaProdutos_, pasta = DMConn().file().parent_path(), etiquetas](TTrabalho&) {
+            const std::vector<Linha> dados = GetDadosEtiquetaVolume(*db, lista);
+            auto pdf = std::make_unique<TPDFPrint>("pedido", pasta);
+            pdf->Abrir(1500, 500);
+            TFEtiquetaExpede1 cartao;
+            for (std::size_t i = 0; i < dados.size(); ++i) {
+                if (i > 0)
+                    pdf->NovaPagina();
+                cartao.LimpaItens();
+                std::string id;
+                cartao.GeraImgEtqVOLUME(id, dados[i], 0, 0);
+                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.RecFundo(3)};
+                pdf->ImpImage(d.imagem, 0, 0);
+                etiquetas->desenhadas.push_back(std::move(d));
+            }
+            pdf->Fechar();
+            etiquetas->pdf = std::move(pdf);
+        },
+        [this, etiquetas] {
+            FrmEtiquetas_->LimpaLista();
+            FrmEtiquetas_->EventConfirmarEtiquetas = nullptr;
+            for (const EtiquetaDesenhada& d : etiquetas->desenhadas)
+                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem);
+            MostraEtiquetas(false);
+            AbreArquivoEtiquetas(*etiquetas->pdf);
+        });
 }

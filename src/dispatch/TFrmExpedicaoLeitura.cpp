@@ -79,7 +79,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
         return;
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
-    Inicia(
+    Executa(
         [db, lista, ACodBarras, ACodprod, operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             GetExpedeCodBarras(*client, *db, operador, ACodBarras, ACodprod, lista.NUNOTA, lista.ORDEMCARGA);
@@ -186,7 +186,7 @@ void TFrmExpedicao::EdLoteValidate()
     }
     const Linha linha = Linha::parse(s(tag), nullptr, false);
     item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
-                                     linha.is_object() ? Texto(linha, "CONTROLE") : std::string());
+                                     linha.is_object() ? TextoDaLinha(linha, "CONTROLE") : std::string());
     atualizando_ = true;
     lote_->Lote()->setText(q(item_.CONTROLE));
     atualizando_ = false;
@@ -233,7 +233,7 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
     const ItemExpedicao item = item_;
-    Inicia(
+    Executa(
         [db, pedido, lista, volume, item, operador = GCodOperador](TTrabalho& t) {
             GravaItemExpedido(*db, pedido, item, volume);
             AtualizaInicioExpedicao(*db, [&t] { return t.NovoCliente(); }, lista, operador);
@@ -281,7 +281,7 @@ void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
         return;
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
-    Inicia(
+    Executa(
         [db, lista, codigo = s(ACodBarras.trimmed()), operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             GetCodBarrasCorte(*client, *db, operador, codigo, lista);
@@ -345,7 +345,7 @@ void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const ChaveConferencia k = FPedido_->chave;
-    Inicia(
+    Executa(
         [db, linhas, k, nome](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             *linhas = GetBuscaProdutos(*client, nome, k.ORDEMCARGA, k.NUNOTA);

@@ -140,11 +140,11 @@ QWidget* TFrmExpedicao::BuildProdutos()
                 return;
             const Linha& l = lvSeparaProdutos->modelo().linha(row);
             const ChaveConferencia& k = *FListaSeparaProdutos_;
-            if (Inteiro(l, "IDVOLUMECX") != 0)
-                AbreVolume(k.CODEMP, k.ORDEMCARGA, Inteiro(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+            if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
+                AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
             else
-                AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, Texto(l, "CONTROLE"), Texto(l, "DESCRPROD"),
-                                   Inteiro(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
+                AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
+                                   InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
         });
     });
     auto* menu = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));

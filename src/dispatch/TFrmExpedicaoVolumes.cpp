@@ -100,14 +100,14 @@ void TFrmExpedicao::CriaListaVOLUMECX()
     volume_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Inicia([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
+    Executa([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
            [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
 }
 
 void TFrmExpedicao::BtAbrirVolumeClick()
 {
     TDMConn* db = &DMConn();
-    Inicia([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
+    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
            [this] {
                InterageInterface();
                Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
@@ -117,7 +117,7 @@ void TFrmExpedicao::BtAbrirVolumeClick()
 void TFrmExpedicao::BtFecharVolumeClick()
 {
     TDMConn* db = &DMConn();
-    Inicia([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
+    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
 }
 
 void TFrmExpedicao::BtMenuVolumeClick()
@@ -140,7 +140,7 @@ void TFrmExpedicao::DeletePalletPrepare()
               [this] {
                   RunGuarded(this, [this] {
                       TDMConn* db = &DMConn();
-                      Inicia([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
+                      Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
                              [this] {
                                  Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
                                  TimerListaProdutos->start();
@@ -175,7 +175,7 @@ void TFrmExpedicao::CriaListaItemBipado()
     itens_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Inicia([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
+    Executa([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
                *linhas = AbreConsultaITENSSeparados(*db, sel.chave, sel.IDVOLUMECX,
                                                     sel.Codprod, sel.Controle);
            },
@@ -187,7 +187,7 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
     if (Ocupada())
         return;
     const Linha& linha = itens_->Item(row);
-    if (!ItemExcluivel(DMConn(), Texto(linha, "IDMOBILE")))
+    if (!ItemExcluivel(DMConn(), TextoDaLinha(linha, "IDMOBILE")))
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
@@ -203,7 +203,7 @@ void TFrmExpedicao::BtExcluiBipagemPREPARE()
     const Linha linha = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
     if (!linha.is_object())
         return;
-    const std::string idmobile = Texto(linha, "IDMOBILE");
+    const std::string idmobile = TextoDaLinha(linha, "IDMOBILE");
     Pergunta(QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
              QStringLiteral("Deseja excluir a bipagem selecionada?\n") + q(DetalheExclusao(linha)),
              {QStringLiteral("Cancelar"), QStringLiteral("Sim")},

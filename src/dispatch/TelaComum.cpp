@@ -17,12 +17,6 @@
 
 namespace dispatch {
 
-bool IniciaWorker(TTelaOperacao& tela, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                  std::function<void()> finally)
-{
-    return tela.Executa(std::move(corpo), std::move(terminate), std::move(finally));
-}
-
 bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
                  std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois)
 {
@@ -30,8 +24,7 @@ bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void
         return false;
     lista->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    return IniciaWorker(
-        tela,
+    return tela.Executa(
         [linhas, baixa = std::move(baixa), consulta = std::move(consulta)](TTrabalho& t) {
             // A failed download still lists the rows the device holds.
             BaixaEListaLocal(

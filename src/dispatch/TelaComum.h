@@ -1,6 +1,6 @@
 #pragma once
 
-// What the dispatch and loading screens build the same way: their worker start, their white bars of an edit with its buttons, their footer buttons.
+// What the dispatch and loading screens build the same way: their list download, their white bars of an edit with its buttons, their footer buttons.
 
 #include <functional>
 #include <initializer_list>
@@ -21,10 +21,6 @@ class TTelaOperacao;
 class TTrabalho;
 
 namespace dispatch {
-
-// Starts the screen's worker with its continuations; false (and nothing kept) while one runs.
-bool IniciaWorker(TTelaOperacao& tela, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                  std::function<void()> finally);
 
 class TListaExpedicao;
 

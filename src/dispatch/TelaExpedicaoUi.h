@@ -15,18 +15,12 @@
 #include "dispatch/TelaComum.h"
 #include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
+#include "toolkit/TextoQt.h"
 
 namespace expedicaoui {
 
-inline QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-inline std::string s(const QString& text)
-{
-    return text.toStdString();
-}
+using toolkit::q;
+using toolkit::s;
 
 using telaui::botao;
 using telaui::defineTag;

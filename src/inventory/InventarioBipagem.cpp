@@ -70,7 +70,7 @@ Linha ConsultaProdutoColetando(TDMConn& db, const TCTE& cte, const std::string& 
     q.bind(":CODEMPCTE", cte.Codemp);
     if (!codProd.empty())
         q.bind(":CODPROD", codProd);
-    auto rows = LinhasDe(q);
+    auto rows = LinhasDaConsulta(q);
     if (rows.empty()) {
         if (!cte.Parcial())
             throw AppError("Produto não Cadastrado");
@@ -82,22 +82,22 @@ Linha ConsultaProdutoColetando(TDMConn& db, const TCTE& cte, const std::string& 
 void CarregaProdutoBipado(TDMConn& db, const TCTE& cte, TBipagem& e, const std::string& codProd, TPainel& p)
 {
     const Linha row = ConsultaProdutoColetando(db, cte, codProd);
-    e.CODPROD = TextoDe(row, "CODPROD");
-    e.CODBARRA = TextoDe(row, "CODBARRA");
-    e.IDPALLET = TextoDe(row, "IDPALLET");
-    e.QTDVOA = NumeroDe(row, "QTDVOA");
-    e.QTD = NumeroDe(row, "QTD");
-    e.DESCRPROD = TextoDe(row, "DESCRPROD");
-    e.USALOCAL = TextoDe(row, "USALOCAL");
-    e.TIPCONTEST = TextoDe(row, "TIPCONTEST");
-    e.USALOTEDTVAL = TextoDe(row, "USALOTEDTVAL");
-    e.CODVOLPADRAO = TextoDe(row, "CODVOLPADRAO");
-    e.DESCRVOLPADRAO = TextoDe(row, "DESCRVOLPADRAO");
-    e.LASTRO = TextoDe(row, "LASTRO");
-    e.CAMADAS = TextoDe(row, "CAMADAS");
-    e.DECQTD = InteiroDe(row, "DECQTD");
-    e.DECVLR = InteiroDe(row, "DECVLR");
-    e.DTVAL = TextoDe(row, "DTVAL_DATETIME").empty() ? std::string() : TextoDe(row, "DTVAL");
+    e.CODPROD = TextoDaLinha(row, "CODPROD");
+    e.CODBARRA = TextoDaLinha(row, "CODBARRA");
+    e.IDPALLET = TextoDaLinha(row, "IDPALLET");
+    e.QTDVOA = DecimalDaLinha(row, "QTDVOA");
+    e.QTD = DecimalDaLinha(row, "QTD");
+    e.DESCRPROD = TextoDaLinha(row, "DESCRPROD");
+    e.USALOCAL = TextoDaLinha(row, "USALOCAL");
+    e.TIPCONTEST = TextoDaLinha(row, "TIPCONTEST");
+    e.USALOTEDTVAL = TextoDaLinha(row, "USALOTEDTVAL");
+    e.CODVOLPADRAO = TextoDaLinha(row, "CODVOLPADRAO");
+    e.DESCRVOLPADRAO = TextoDaLinha(row, "DESCRVOLPADRAO");
+    e.LASTRO = TextoDaLinha(row, "LASTRO");
+    e.CAMADAS = TextoDaLinha(row, "CAMADAS");
+    e.DECQTD = InteiroDaLinha(row, "DECQTD");
+    e.DECVLR = InteiroDaLinha(row, "DECVLR");
+    e.DTVAL = TextoDaLinha(row, "DTVAL_DATETIME").empty() ? std::string() : TextoDaLinha(row, "DTVAL");
     e.qtdDigitada = 0;
     e.qtdTotal = 0;
     p.produtoTag = row.dump();
@@ -118,11 +118,11 @@ void CarregaControle(TDMConn& db, TBipagem& e, const std::optional<std::string>&
         q.bind(":CODPROD", e.CODPROD);
         if (filtra)
             q.bind(":CONTROLE", *controle);
-        auto rows = LinhasDe(q);
+        auto rows = LinhasDaConsulta(q);
         if (!rows.empty())
             row = rows.front();
     }
-    e.CONTROLE = TextoDe(row, "CONTROLE");
+    e.CONTROLE = TextoDaLinha(row, "CONTROLE");
     if (!ControlePorLinha(e.TIPCONTEST) && TrimBlanks(e.CONTROLE).empty())
         e.CONTROLE.clear();
     if (ControlePorLinha(e.TIPCONTEST)) {
@@ -160,14 +160,14 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
             q.bind(":CONTROLE", e.CONTROLE);
         if (codVol)
             q.bind(":CODVOL", *codVol);
-        auto rows = LinhasDe(q);
+        auto rows = LinhasDaConsulta(q);
         if (!rows.empty())
             row = rows.front();
     }
-    e.CODVOL = TextoDe(row, "CODVOL");
-    e.DESCRVOL = TextoDe(row, "DESCRVOL");
-    e.QUANTIDADE = NumeroDe(row, "QUANTIDADE");
-    e.QTDUNPALLET = NumeroDe(row, "QTDUNPALLET");
+    e.CODVOL = TextoDaLinha(row, "CODVOL");
+    e.DESCRVOL = TextoDaLinha(row, "DESCRVOL");
+    e.QUANTIDADE = DecimalDaLinha(row, "QUANTIDADE");
+    e.QTDUNPALLET = DecimalDaLinha(row, "QTDUNPALLET");
     e.qtdDigitada = QuantidadeDigitada(qtde, 1);
     e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
     p.unidadeTag = row.dump();

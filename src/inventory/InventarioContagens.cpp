@@ -70,14 +70,14 @@ std::vector<Linha> AbreConsultaCTEDisponivel(TDMConn& db)
                "SELECT DTCONTAGEM, STRFTIME('%d/%m/%Y', DTCONTAGEM) AS DTCONTAGEM_datetime, CODEMP, NOMEFANTASIA, "
                "SEQUENCIA, CODLOCAL, DESCRLOCAL, CONTAGEMPARCIAL FROM TBINVENTCAB "
                "ORDER BY DTCONTAGEM DESC, SEQUENCIA DESC, CODEMP");
-    return LinhasDe(q);
+    return LinhasDaConsulta(q);
 }
 
 TCTE ContagemDaLinha(const Linha& row)
 {
     TCTE cte;
-    cte.SetCTE(TextoDe(row, "DTCONTAGEM"), InteiroDe(row, "CODEMP"), InteiroDe(row, "SEQUENCIA"),
-               TextoDe(row, "CONTAGEMPARCIAL"), InteiroDe(row, "CODLOCAL"));
+    cte.SetCTE(TextoDaLinha(row, "DTCONTAGEM"), InteiroDaLinha(row, "CODEMP"), InteiroDaLinha(row, "SEQUENCIA"),
+               TextoDaLinha(row, "CONTAGEMPARCIAL"), InteiroDaLinha(row, "CODLOCAL"));
     return cte;
 }
 

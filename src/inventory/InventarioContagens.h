@@ -39,14 +39,9 @@ struct TCTE {
 std::string CondicaoCTE(std::string_view alias = {});
 void BindCTE(SqlQuery& query, const TCTE& cte);
 
-// The members of a row, by the shared row reader (core/data/LinhaDados.h): a value that is no number
-// where one belongs is refused with a text naming the field.
-inline std::string TextoDe(const Linha& row, std::string_view key) { return TextoDaLinha(row, key); }
-inline int InteiroDe(const Linha& row, std::string_view key) { return InteiroDaLinha(row, key); }
-inline double NumeroDe(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
-
-// Every row of a query not stepped yet, each as a JSON object (RegistroParaJSON).
-inline std::vector<Linha> LinhasDe(SqlQuery& query) { return LinhasDaConsulta(query); }
+// The members of a row and the rows of a query are read by the shared row reader
+// (core/data/LinhaDados.h): a value that is no number where one belongs is refused with a text naming the
+// field.
 
 using ::ConectaServidor;
 

@@ -100,14 +100,14 @@ ResultadoEnvio EnviaInventario(TConnWS& client, TDMConn& db, const TCTE& cte)
         return std::nullopt;
     };
     passos.marca = [&](const envio::Pendente& p, bool, const std::string&) {
-        marcaLinhaEnviada(db, cte, TextoDe(p.linha, "IDMOBILE"));
+        marcaLinhaEnviada(db, cte, TextoDaLinha(p.linha, "IDMOBILE"));
         return true;
     };
     const envio::ResultadoEnvio enviado = envio::EnviaPendentes(client, regra, passos);
     ResultadoEnvio r;
     r.enviadas = enviado.enviadas;
     for (const envio::RecusaAnotada& recusa : enviado.recusadas)
-        r.recusadas.push_back("Produto " + TextoDe(recusa.pendente.linha, "CODPROD") + ": " + recusa.texto);
+        r.recusadas.push_back("Produto " + TextoDaLinha(recusa.pendente.linha, "CODPROD") + ": " + recusa.texto);
     return r;
 }
 
@@ -146,9 +146,9 @@ bool FinalizaContagem(TConnWS& client, TDMConn& db, const TCTE& cte, int codOper
     // A reply that does not say whether the count was closed is told to the operator, never taken silently.
     if (!reply.contains("CODSTATUS"))
         throw AppError("O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.");
-    if (StatusCodeValue(TextoDe(reply, "CODSTATUS")).value_or(0) != 100) {
+    if (StatusCodeValue(TextoDaLinha(reply, "CODSTATUS")).value_or(0) != 100) {
         std::string t = "Não foi possível finalizar a contagem";
-        const std::string status = TextoDe(reply, "STATUS");
+        const std::string status = TextoDaLinha(reply, "STATUS");
         if (!status.empty() && status != "OK")
             t += "\n" + status;
         throw AppError(t);

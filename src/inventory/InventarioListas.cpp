@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 #include "inventory/InventarioProdutos.h"
 
@@ -11,10 +12,7 @@ namespace inventario {
 
 namespace {
 
-QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
+using toolkit::q;
 
 QColor cor(QRgb argb)
 {
@@ -69,12 +67,12 @@ public:
         const int x = r.left(), y = r.top(), w = r.width();
         switch (tipo_) {
         case TipoLinha::Contagem:
-            circulo(p, QRect(x + 5, y + 25, 50, 50), 0xFFD3D3D3, q(TextoDe(row, "SEQUENCIA")), 30, 0xFF14483B);
-            texto(p, QRect(x + 70, y + 5, w - 75, 25), q(TextoDe(row, "CODEMP") + " - " + TextoDe(row, "NOMEFANTASIA")),
+            circulo(p, QRect(x + 5, y + 25, 50, 50), 0xFFD3D3D3, q(TextoDaLinha(row, "SEQUENCIA")), 30, 0xFF14483B);
+            texto(p, QRect(x + 70, y + 5, w - 75, 25), q(TextoDaLinha(row, "CODEMP") + " - " + TextoDaLinha(row, "NOMEFANTASIA")),
                   16, 0xFF008080, true, Qt::AlignLeft | Qt::AlignVCenter, false);
-            texto(p, QRect(x + 70, y + 35, w - 75, 25), q(TextoDe(row, "CODLOCAL") + " - " + TextoDe(row, "DESCRLOCAL")),
+            texto(p, QRect(x + 70, y + 35, w - 75, 25), q(TextoDaLinha(row, "CODLOCAL") + " - " + TextoDaLinha(row, "DESCRLOCAL")),
                   16, 0xFF696969, false, Qt::AlignLeft | Qt::AlignVCenter, false);
-            texto(p, QRect(x + 70, y + 65, w - 75, 25), q(TextoDe(row, "DTCONTAGEM_datetime")), 16, 0xFF696969, false,
+            texto(p, QRect(x + 70, y + 65, w - 75, 25), q(TextoDaLinha(row, "DTCONTAGEM_datetime")), 16, 0xFF696969, false,
                   Qt::AlignLeft | Qt::AlignVCenter, false);
             break;
         case TipoLinha::Produto: {
@@ -112,12 +110,12 @@ public:
             texto(p, QRect(x + 55, y + 30, w - 180, 60), q(t.codBarras), 16, 0xFF14483B, true);
             texto(p, QRect(x + w - 120, y + 30, 115, 80), q(t.quantidade), 16, 0xFF14483B, true,
                   Qt::AlignRight | Qt::AlignTop);
-            if (TextoDe(row, "ENVIADO") == "S")
+            if (TextoDaLinha(row, "ENVIADO") == "S")
                 selo(p, QRect(x + 55, y + 92, 80, 22), 0xFF008000, QStringLiteral("ENVIADO"));
             break;
         }
         case TipoLinha::Localizacao:
-            texto(p, QRect(x + 15, y, w - 30, r.height()), q(TextoDe(row, "IDELOCALIZACAO")), 16, 0xFF14483B, true,
+            texto(p, QRect(x + 15, y, w - 30, r.height()), q(TextoDaLinha(row, "IDELOCALIZACAO")), 16, 0xFF14483B, true,
                   Qt::AlignLeft | Qt::AlignVCenter, false);
             break;
         }
@@ -142,8 +140,8 @@ QString TextosDaLinha(TipoLinha tipo, const Linha& row)
     QStringList l;
     switch (tipo) {
     case TipoLinha::Contagem:
-        l << q(TextoDe(row, "SEQUENCIA")) << q(TextoDe(row, "CODEMP") + " - " + TextoDe(row, "NOMEFANTASIA"))
-          << q(TextoDe(row, "CODLOCAL") + " - " + TextoDe(row, "DESCRLOCAL")) << q(TextoDe(row, "DTCONTAGEM_datetime"));
+        l << q(TextoDaLinha(row, "SEQUENCIA")) << q(TextoDaLinha(row, "CODEMP") + " - " + TextoDaLinha(row, "NOMEFANTASIA"))
+          << q(TextoDaLinha(row, "CODLOCAL") + " - " + TextoDaLinha(row, "DESCRLOCAL")) << q(TextoDaLinha(row, "DTCONTAGEM_datetime"));
         break;
     case TipoLinha::Produto: {
         const TextosProduto t = TextosDoProduto(row);
@@ -164,7 +162,7 @@ QString TextosDaLinha(TipoLinha tipo, const Linha& row)
         break;
     }
     case TipoLinha::Localizacao:
-        l << q(TextoDe(row, "IDELOCALIZACAO"));
+        l << q(TextoDaLinha(row, "IDELOCALIZACAO"));
         break;
     }
     return l.join(QLatin1Char('\n'));

@@ -146,7 +146,7 @@ std::vector<Linha> AbreConsultaCteIteSint(TDMConn& db, const TCTE& cte, int codO
         q.bind(":RECONTAR", "P");
     else
         q.bindNull(":RECONTAR");
-    return LinhasDe(q);
+    return LinhasDaConsulta(q);
 }
 
 std::vector<Linha> AbreConsultaCteIteAnalitic(TDMConn& db, const TCTE& cte, int codOperador, int codProd,
@@ -167,7 +167,7 @@ std::vector<Linha> AbreConsultaCteIteAnalitic(TDMConn& db, const TCTE& cte, int 
     q.bind(":CODPROD", codProd);
     q.bind(":CODUSU", codOperador);
     q.bind(":CONTROLE", controle);
-    return LinhasDe(q);
+    return LinhasDaConsulta(q);
 }
 
 std::string EnviadoDaBipagem(TDMConn& db, const std::string& idMobile)
@@ -208,23 +208,23 @@ std::vector<Linha> FiltraLocalizacao(TDMConn& db, const TCTE& cte)
                        CondicaoCTE() +
                        " AND TRIM(IFNULL(LOCALIZACAO,'')) <> '') ORDER BY ORDENACAO, IDELOCALIZACAO");
     BindCTE(q, cte);
-    return LinhasDe(q);
+    return LinhasDaConsulta(q);
 }
 
 TextosProduto TextosDoProduto(const Linha& row)
 {
     TextosProduto t;
-    const std::string controle(TrimBlanks(TextoDe(row, "CONTROLE")));
-    t.produto = TextoDe(row, "CODPROD") + "-" + TextoDe(row, "DESCRPROD");
+    const std::string controle(TrimBlanks(TextoDaLinha(row, "CONTROLE")));
+    t.produto = TextoDaLinha(row, "CODPROD") + "-" + TextoDaLinha(row, "DESCRPROD");
     if (!controle.empty())
         t.produto += "\n" + controle;
     const Separadores sep;
     // A weighed count keeps its decimals ("12,5"); a whole one shows none.
-    t.quantidade = FormataQuantidade(NumeroDe(row, "QTD"), sep) + "\n" + TextoDe(row, "DESCRVOLPADRAO");
-    t.localizacao = std::string(TrimBlanks(TextoDe(row, "LOCALIZACAO")));
-    t.enviado = TextoDe(row, "ENVIADO") == "S";
-    t.ultimoBipado = TextoDe(row, "ULTIMOBIPEDESC") == "S";
-    t.picking = TextoDe(row, "RECONTAR") == "P";
+    t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTD"), sep) + "\n" + TextoDaLinha(row, "DESCRVOLPADRAO");
+    t.localizacao = std::string(TrimBlanks(TextoDaLinha(row, "LOCALIZACAO")));
+    t.enviado = TextoDaLinha(row, "ENVIADO") == "S";
+    t.ultimoBipado = TextoDaLinha(row, "ULTIMOBIPEDESC") == "S";
+    t.picking = TextoDaLinha(row, "RECONTAR") == "P";
     return t;
 }
 
@@ -232,13 +232,13 @@ TextosBipagem TextosDaBipagem(const Linha& row)
 {
     TextosBipagem t;
     const Separadores sep;
-    t.sequencia = TextoDe(row, "SEQUENCIABIPE");
-    t.codBarras = TextoDe(row, "CODBARRAS");
-    t.quantidade = FormataQuantidade(NumeroDe(row, "QTDVOA"), sep) + "\n" + TextoDe(row, "DESCRVOL");
-    const double fator = NumeroDe(row, "QUANTIDADEVOA");
+    t.sequencia = TextoDaLinha(row, "SEQUENCIABIPE");
+    t.codBarras = TextoDaLinha(row, "CODBARRAS");
+    t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTDVOA"), sep) + "\n" + TextoDaLinha(row, "DESCRVOL");
+    const double fator = DecimalDaLinha(row, "QUANTIDADEVOA");
     if (fator > 1 && fator == std::floor(fator))
-        t.quantidade += " x \n" + FormataQuantidade(fator, sep) + " " + TextoDe(row, "DESCRVOLPADRAO");
-    const std::string validade = TextoDe(row, "DTVAL_DATETIME");
+        t.quantidade += " x \n" + FormataQuantidade(fator, sep) + " " + TextoDaLinha(row, "DESCRVOLPADRAO");
+    const std::string validade = TextoDaLinha(row, "DTVAL_DATETIME");
     if (!validade.empty())
         t.validade = "Validade: " + validade;
     return t;

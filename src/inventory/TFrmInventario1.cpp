@@ -35,12 +35,10 @@ namespace {
 
 QPointer<TFrmInventario1> gFrmInventario1;
 
-const QString kAguarde = QStringLiteral("Aguarde...");
-
 }  // namespace
 
 TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
-    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
+    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("INVENTÁRIO"));
     setStyleSheet(QString::fromLatin1(kEstilo));
@@ -149,7 +147,7 @@ void TFrmInventario1::LigaProdutos()
             if (Worker().running())
                 return;
             const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
-            AbreBipagensProduto(InteiroDe(l, "CODPROD"), TextoDe(l, "DESCRPROD"), TextoDe(l, "CONTROLE"));
+            AbreBipagensProduto(InteiroDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD"), TextoDaLinha(l, "CONTROLE"));
         });
     });
     Liga(p->BtMenu, &TFrmInventario1::BtMenuClick);
@@ -292,12 +290,12 @@ void TFrmInventario1::FechaPesquisa()
 void TFrmInventario1::NovoMenuSheet()
 {
     FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
 }
 
 void TFrmInventario1::Toast(const QString& texto, int som)
 {
-    TLoading::ToastMessage(&Principal(), texto, Qt::AlignVCenter, Contexto().Som(),
+    TLoading::ToastMessage(&Contexto().Janela(), texto, Qt::AlignVCenter, Contexto().Som(),
                            static_cast<TTipoSireneKelm>(som), 0xFF808080, 0xFF000000, 3);
 }
 
@@ -327,12 +325,6 @@ void TFrmInventario1::LigaTeclas()
 // ---------------------------------------------------------------------------------------------------
 // Workers
 
-bool TFrmInventario1::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                             std::function<void()> finally)
-{
-    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, kAguarde);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Counts
 
@@ -344,7 +336,7 @@ void TFrmInventario1::CriaListaCTEDisponivel()
     tbcInventario->setCurrentWidget(TbContagensDisponiveis);
     MostraLayout(LayProdutosGERAL);
     auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
+    Executa(
         [linhas, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
@@ -387,7 +379,7 @@ void TFrmInventario1::CriaListaCteIteSint(const std::string& busca)
     LayProdutosGERAL->lvCTEIteSint->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Inicia(
+    Executa(
         [db, linhas, cte = *FCTE, busca, operador = GCodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteSint(*db, cte, operador, busca, LePreferencias(*db, operador));
         },
@@ -419,7 +411,7 @@ void TFrmInventario1::CriaListaCteIteAnalitic()
     LayBipagens->lvCteIteAnalitic->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Inicia(
+    Executa(
         [db, linhas, cte = *FCTE, ite = *FCteIte, operador = GCodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteAnalitic(*db, cte, operador, ite.CodProd, ite.Controle);
         },
@@ -442,7 +434,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     if (Worker().running())
         return;
     const Linha& l = LayBipagens->lvCteIteAnalitic->modelo().linha(row);
-    const std::string enviado = EnviadoDaBipagem(DMConn(), TextoDe(l, "IDMOBILE"));
+    const std::string enviado = EnviadoDaBipagem(DMConn(), TextoDaLinha(l, "IDMOBILE"));
     if (enviado.empty()) {
         ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
         return;
@@ -463,8 +455,8 @@ void TFrmInventario1::BtExcluiBipagemClick()
     const std::string tag = s(FMenuSheet->TagString);
     FMenuSheet->HideMenu();
     const Linha l = Linha::parse(tag);
-    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, GCodOperador, InteiroDe(l, "SEQUENCIABIPE"),
-                       TextoDe(l, "IDMOBILE"))) {
+    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, GCodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
+                       TextoDaLinha(l, "IDMOBILE"))) {
         ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
         return;
     }
@@ -515,7 +507,7 @@ void TFrmInventario1::AbreFiltroLocalizacao()
 
 void TFrmInventario1::EscolheLocalizacao(int row)
 {
-    const std::string loc = TextoDe(LayProdFiltrarLocalizacao->LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
+    const std::string loc = TextoDaLinha(LayProdFiltrarLocalizacao->LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
     GravaPreferencia(DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
     LayProdFiltrarLocalizacao->FechaJa();
     AtualizaFiltroLocalizacao();

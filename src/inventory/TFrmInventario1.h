@@ -22,6 +22,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TFPrincipal;
 
 namespace inventario {
 class TListaInventario;
@@ -64,7 +65,6 @@ private:
     // What the hardware Back key does on each page and layer.
     void LigaTeclas();
 
-    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
     void MostraLayout(QWidget* layer);
     void IniciaTela();
     void FechaComposicaoLote();

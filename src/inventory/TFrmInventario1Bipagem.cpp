@@ -114,7 +114,7 @@ void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
 
 void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
 {
-    Inicia(
+    Executa(
         [cte = *FCTE, codigo, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
@@ -178,7 +178,7 @@ void TFrmInventario1::EdDescrProdValidate()
         return;
     }
     painel_.qtde = s(LayCompoeLote->EdQtde->text());
-    EscolheProduto(DMConn(), *FCTE, entrada_, TextoDe(Linha::parse(s(tag)), "CODPROD"), painel_);
+    EscolheProduto(DMConn(), *FCTE, entrada_, TextoDaLinha(Linha::parse(s(tag)), "CODPROD"), painel_);
     MostraPainel();
 }
 
@@ -192,7 +192,7 @@ void TFrmInventario1::EdControleValidate()
         return;
     }
     painel_.qtde = s(LayCompoeLote->EdQtde->text());
-    EscolheControle(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CONTROLE"), painel_);
+    EscolheControle(DMConn(), entrada_, TextoDaLinha(Linha::parse(s(tag)), "CONTROLE"), painel_);
     MostraPainel();
 }
 
@@ -206,7 +206,7 @@ void TFrmInventario1::EdUnidadeValidate()
         return;
     }
     painel_.qtde = s(LayCompoeLote->EdQtde->text());
-    EscolheUnidade(DMConn(), entrada_, TextoDe(Linha::parse(s(tag)), "CODVOL"), painel_);
+    EscolheUnidade(DMConn(), entrada_, TextoDaLinha(Linha::parse(s(tag)), "CODVOL"), painel_);
     MostraPainel();
 }
 

@@ -39,7 +39,7 @@ void TFrmInventario1::EnviaInventario()
     tbcInventario->setCurrentWidget(tbProdutos);
     auto resultado = std::make_shared<ResultadoEnvio>();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
+    Executa(
         [resultado, linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
@@ -72,7 +72,7 @@ void TFrmInventario1::Finalizar()
         return;
     }
     auto linhas = std::make_shared<std::vector<Linha>>();
-    Inicia(
+    Executa(
         [linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();

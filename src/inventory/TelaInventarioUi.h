@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/TelaUi.h"
+#include "toolkit/TextoQt.h"
 
 class QFrame;
 class QPushButton;
@@ -23,15 +24,8 @@ using telaui::rotuloComTexto;
 // The style sheet of the screen (object name FrmInventario1) and of every page on it.
 extern const char* const kEstilo;
 
-inline QString q(const std::string& t)
-{
-    return QString::fromStdString(t);
-}
-
-inline std::string s(const QString& t)
-{
-    return t.toStdString();
-}
+using toolkit::q;
+using toolkit::s;
 
 // The screen's buttons keep the default cursor.
 QPushButton* botao(QWidget* parent, const char* name, const QString& text);

@@ -140,11 +140,6 @@ bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::
     return q.next();
 }
 
-std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int codOperador)
-{
-    return IdMobileDoItem(ACodprod, AControle, codOperador);
-}
-
 bool EhEtiqueta(const std::string& AIdPallet)
 {
     const std::string t = aparado(AIdPallet);
@@ -260,14 +255,10 @@ TItemSeparacao CompoeItem(const DefinicaoSeparacao& def, TDMConn& db, const TPed
         item.CONTROLE.clear();
     }
     item.CarregaUnidade(db, std::nullopt);
-    item.IDMOBILE = GeraIdMobile(item.CODPROD, item.CONTROLE, codOperador);
-    if (item.etiqueta()) {
-        item.QTDNEGVOA = item.QTD;
-        item.QTDNEG = item.QTDVOA;
-    } else {
-        item.QTDNEGVOA = 1;
-        item.QTDNEG = item.fator;
-    }
+    item.IDMOBILE = IdMobileDoItem(item.CODPROD, item.CONTROLE, codOperador);
+    const QuantidadesDaLeitura lidas = QuantidadesLidas(item.etiqueta(), item.QTD, item.QTDVOA, item.fator);
+    item.QTDNEGVOA = lidas.QTDNEGVOA;
+    item.QTDNEG = lidas.QTDNEG;
     if (item.usaLote() && item.CONTROLE.empty()) {
         item.loteLivre = true;
         item.CarregaLotePedido(def, db, pick, {});

@@ -60,9 +60,6 @@ std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMC
 // Whether the screen's journal already holds a line of this pallet label.
 bool EtiquetaJaConferida(const DefinicaoSeparacao& def, TDMConn& db, const std::string& AIdPallet);
 
-// "p" + CODPROD + "c" + CONTROLE + "u" + operator + "dh" + yymmddhhnnss + "r" + a number below 9999999.
-std::string GeraIdMobile(const std::string& ACodprod, const std::string& AControle, int codOperador);
-
 // Whether a text names a pallet label (neither empty nor "0").
 bool EhEtiqueta(const std::string& AIdPallet);
 

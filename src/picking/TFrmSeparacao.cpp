@@ -37,7 +37,7 @@ using listas::TListaLinhas;
 using namespace telaseparacao;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
-    : TTelaOperacao(principal, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
+    : TTelaOperacao(principal.Contexto(), vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setStyleSheet(estilo(objectName()));
@@ -192,17 +192,6 @@ void TFrmSeparacaoComum::LigaTeclas()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Workers
-
-bool TFrmSeparacaoComum::Inicia(bool busy, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                                std::function<void()> finally)
-{
-    if (busy && Atualizando())
-        return false;
-    return Executa(std::move(corpo), std::move(terminate), std::move(finally), busy, kAguarde);
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Work list
 
 void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
@@ -212,8 +201,7 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
     TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
     modeloSepara_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
-    Inicia(
-        true,
+    Executa(
         [def = &def_, itens, operador = GCodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
             TDMConn& db = trabalho.DMConn();
             // A failed download still lists the picks the device holds.
@@ -237,7 +225,8 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
             modeloSepara_->Preenche(std::move(*itens));
             CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
             FecharTeclado(teclado);
-        });
+        },
+        true);
 }
 
 void TFrmSeparacaoComum::BtAtualizarClick()
@@ -360,8 +349,7 @@ void TFrmSeparacaoComum::CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASeq
     modeloPedidos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloPedidos::Item>>();
     TDMConn* db = &DMConn();
-    Inicia(
-        true,
+    Executa(
         [db, itens, ACodemp, AOrdemCarga, ASequenciacol](TTrabalho&) {
             for (Linha& l : AbreConsultaPedidos(*db, ACodemp, ASequenciacol, AOrdemCarga)) {
                 TextosLinhaPedido t = TextosPedido(l);
@@ -372,7 +360,8 @@ void TFrmSeparacaoComum::CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASeq
             FListaSeparaPedidos = true;
             mostraAviso(LbPedidosDisponivelNaoLocalizado, itens->empty());
             modeloPedidos_->Preenche(std::move(*itens));
-        });
+        },
+        {}, true);
 }
 
 void TFrmSeparacaoComum::lvSeparaPedItemClickEx(int row)
@@ -408,8 +397,7 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     TbcSeparacao->setCurrentWidget(TbProduto);
     modeloProdutos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
-    Inicia(
-        true,
+    Executa(
         [def = &def_, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             {
@@ -426,7 +414,8 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
         [this] {
             if (EdCodBarras->isVisible())
                 CustomSetFocus(EdCodBarras, false);
-        });
+        },
+        true);
 }
 
 void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
@@ -442,7 +431,7 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
         break;
     case ParteProduto::Opcoes: {
         FMenuSheet.reset();
-        FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+        FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
         const Linha dados = {{"CODPROD", TextoDaLinha(item.linha, "CODPROD")}};
         FMenuSheet->AddItem(
             q(dados.dump()), QStringLiteral("Informar Corte"),
@@ -507,8 +496,7 @@ void TFrmSeparacaoComum::CriaListaProdArmazenados(const std::string& AControle, 
     modeloArmazenados_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloArmazenados::Item>>();
     TDMConn* db = &DMConn();
-    Inicia(
-        true,
+    Executa(
         [def = &def_, db, itens, pick = *FListaSeparaProdutos, AControle, ACodprod, ANunotaOrig,
          sep = separadoresDoDispositivo()](TTrabalho&) {
             for (Linha& l : AbreConsultaProdArmazenados(*def, *db, AControle, ACodprod, pick.TipoPedido, ANunotaOrig,
@@ -517,7 +505,7 @@ void TFrmSeparacaoComum::CriaListaProdArmazenados(const std::string& AControle, 
                 itens->push_back({std::move(l), std::move(t)});
             }
         },
-        [this, itens] { modeloArmazenados_->Preenche(std::move(*itens)); });
+        [this, itens] { modeloArmazenados_->Preenche(std::move(*itens)); }, {}, true);
 }
 
 void TFrmSeparacaoComum::BtVoltarItensArmazenadosClick()
@@ -552,7 +540,7 @@ void RegistraTelasSeparacao()
     TMenuScreens::Register(MenuEntry::Separacao, [](TFPrincipal& principal) {
         // One picking screen for the life of the program (of its main form).
         static QPointer<TFrmSeparacao> FrmSeparacao;
-        if (!FrmSeparacao || &FrmSeparacao->Principal() != &principal)
+        if (!FrmSeparacao || &FrmSeparacao->Contexto() != &principal.Contexto())
             FrmSeparacao = new TFrmSeparacao(principal);
         FrmSeparacao->Abrir();
     });

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 class TBarraLeitura;
+class TFPrincipal;
 class TPainelLote;
 class TPesquisaProdutos;
 
@@ -76,11 +77,6 @@ protected:
     // unknown). For the panel's address field the code becomes the panel's accepted address and the open
     // panel confirms itself 450 ms later; a failure empties the field when its box is closed.
     void AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo);
-
-    // Runs a worker with its continuations; false, and nothing happens, while a worker of this screen
-    // runs or, for the list loaders (busy), while a list download of any screen runs.
-    bool Inicia(bool busy, std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                std::function<void()> finally = {});
 
 private:
     QWidget* BuildContagensDisponiveis();

@@ -18,6 +18,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "platform/AppError.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -26,10 +27,7 @@ using ::TextoDaLinha;
 
 namespace {
 
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
+using toolkit::s;
 
 }  // namespace
 
@@ -88,8 +86,7 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
     QPointer<QLineEdit> pCampo(campo);
     QPointer<QLabel> pRotulo(rotulo);
     const bool doPainel = campo == EdEnderecamento;
-    const bool iniciado = Inicia(
-        true,
+    const bool iniciado = Executa(
         [endereco, codigo, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
@@ -123,7 +120,8 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
             }
             CustomSetFocus(pCampo, false);
             Contexto().ToastFalha(QStringLiteral("Endereço não localizado!"));
-        });
+        },
+        true);
     if (iniciado)
         Worker().ProcExcept = [pCampo] {
             if (pCampo) {
@@ -140,8 +138,7 @@ void TFrmSeparacaoComum::BtBuscarEnderecosClick()
     modeloEnderecos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     auto naoLocalizado = std::make_shared<bool>(false);
-    Inicia(
-        !def_.separacao,
+    Executa(
         [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
          operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
             TDMConn& db = t.DMConn();
@@ -177,7 +174,8 @@ void TFrmSeparacaoComum::BtBuscarEnderecosClick()
                 LbEndxProdDescrProd->setText(q(FItem.DESCRPROD));
                 mostraAviso(LbENDNaoLocalizado, true);
             }
-        });
+        },
+        !def_.separacao);
 }
 
 void TFrmSeparacaoComum::lvEnderecosItemClickEx(int row)

@@ -192,8 +192,7 @@ void TFrmSeparacaoComum::CriaListaItemBipado(const TITENSSeparados& produto)
     modeloItensSeparados_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloItensSeparados::Item>>();
     TDMConn* db = &DMConn();
-    Inicia(
-        true,
+    Executa(
         [def = &def_, db, itens, produto, sep = separadoresDoDispositivo()](TTrabalho&) {
             for (Linha& l : AbreConsultaITENSSeparados(*def, *db, produto)) {
                 TextosItemSeparado t = TextosDoItemSeparado(l, sep);
@@ -203,7 +202,8 @@ void TFrmSeparacaoComum::CriaListaItemBipado(const TITENSSeparados& produto)
         [this, itens] {
             telaui::mostraAviso(LbProdutosSeparadosNaoLocalizado, itens->empty());
             modeloItensSeparados_->Preenche(std::move(*itens));
-        });
+        },
+        {}, true);
 }
 
 void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
@@ -216,7 +216,7 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
     if (acao == AcaoItemSeparado::Nada)
         return;
     FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     const bool corte = acao == AcaoItemSeparado::ExcluiOcorrencia;
     FMenuSheet->AddItem(
         q(item.dump()), corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
@@ -237,8 +237,7 @@ void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
 {
     if (!FITENSSeparados || !FListaSeparaProdutos)
         return;
-    Inicia(
-        false,
+    Executa(
         [def = &def_, pick = *FListaSeparaProdutos, operador = GCodOperador,
          idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
             TDMConn& db = t.DMConn();
@@ -258,8 +257,7 @@ void TFrmSeparacaoComum::ExcluiOcorrenciaBEFORE(const Linha& item)
 {
     if (!FITENSSeparados)
         return;
-    Inicia(
-        false,
+    Executa(
         [def = &def_, idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             std::optional<ClienteDoWorker> c;
@@ -306,7 +304,7 @@ void TFrmSeparacaoComum::BtMenuClick()
     if (!FListaSeparaProdutos || Worker().running())
         return;
     FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
         [this](QObject*) { RunGuarded(this, [this] { CrudEnviarFinalizarBEFORE(); }); }, 0xFF008080, 17);
@@ -353,8 +351,7 @@ void TFrmSeparacaoComum::EnderecaNaFinalizacao()
         return;
     modeloDocas_->Limpa();
     auto resposta = std::make_shared<Linha>();
-    Inicia(
-        false,
+    Executa(
         [resposta](TTrabalho& t) {
             ClienteDoWorker c(t);
             *resposta = TBuscaDocas::GetBuscaDocas(*c.client, "");
@@ -416,8 +413,7 @@ void TFrmSeparacaoComum::EnviaSeparacao()
         return;
     auto aceito = std::make_shared<bool>(false);
     auto jaFaturada = std::make_shared<bool>(false);
-    Inicia(
-        false,
+    Executa(
         [def = &def_, aceito, jaFaturada, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             Fechamento f;

@@ -27,6 +27,7 @@
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/TextoQt.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -37,10 +38,7 @@ using telaui::tagDe;
 
 namespace {
 
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
+using toolkit::s;
 
 
 
@@ -173,8 +171,7 @@ void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACod
 {
     if (!FListaSeparaProdutos || Ocupada())
         return;
-    Inicia(
-        true,
+    Executa(
         [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
@@ -185,7 +182,7 @@ void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACod
             FBuscaProdutos = false;
             CompoeLote(AOcorrencia);
         },
-        [this] { FocaPrimeiroCampo(); });
+        [this] { FocaPrimeiroCampo(); }, true);
 }
 
 void TFrmSeparacaoComum::FocaPrimeiroCampo()
@@ -379,8 +376,7 @@ void TFrmSeparacaoComum::ConfirmarLote()
     TimerConfirmarLote->stop();
     auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
     auto feito = std::make_shared<bool>(false);
-    const bool iniciado = Inicia(
-        false,
+    const bool iniciado = Executa(
         [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item = FItem,
          doca = s(EdEnderecamento->text().trimmed()), operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();

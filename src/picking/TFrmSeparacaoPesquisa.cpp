@@ -67,8 +67,7 @@ void TFrmSeparacaoComum::PesquisaProdutos(const std::string& nome)
     LayPesquisaProdutos->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     auto naoLocalizado = std::make_shared<bool>(false);
-    Inicia(
-        false,
+    Executa(
         [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, nome](TTrabalho& t) {
             ClienteDoWorker c(t);
             const Linha reply = GetBuscaProdutos(*def, *c.client, nome, pick);

@@ -19,6 +19,7 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
+#include "toolkit/TextoQt.h"
 
 namespace telaseparacao {
 
@@ -26,10 +27,7 @@ using listas::TListaLinhas;
 
 inline const QString kAguarde = QStringLiteral("Aguarde...");
 
-inline QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 inline QString estilo(const QString& nome)
 {

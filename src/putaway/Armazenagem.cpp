@@ -124,17 +124,11 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
     GravaVolumesColetando(db, reply, kVolumesColetando, MembroAusente::Recusa);
 }
 
-void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code,
-                                   const std::string& flag)
-{
-    BaixaSugestaoEnderecos(db, conn, codOperador, code, 0, flag);
-}
-
 void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
     GetArmazenagemCodEtq(db, conn, codOperador, code);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    GetArmazenagemSugereAgrupador(db, conn, codOperador, code, "N");
+    BaixaSugestaoEnderecos(db, conn, codOperador, code, 0, "N");
 }
 
 std::int64_t TLeituraArmazenagem::CodParcNumero() const
@@ -369,40 +363,6 @@ TCartaoProdutividade CartaoProdutividade(const Linha& row, const Separadores& se
         c.EnderecoSaida = t("EDRDESCRENDRESUMIDAPAISAI") + "\n" + t("EDRDESCRENDRESUMIDASAI");
     c.Quantidade = FormataQuantidade(DecimalDaLinha(row, "ETQQTDVOA"), sep) + "\n" + t("ETQCODVOL");
     return c;
-}
-
-std::vector<Linha> ConsultaArmazens(TDMConn& db, std::int64_t codEmp)
-{
-    return ArmazensSugeridos(db, codEmp);
-}
-
-std::vector<Linha> ConsultaRuas(TDMConn& db, const std::string& codArmazem)
-{
-    return RuasSugeridas(db, codArmazem);
-}
-
-std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int64_t nunota, std::int64_t codParc,
-                                     const std::string& codRua)
-{
-    FiltroEnderecos f;
-    f.codEmp = codEmp;
-    f.nunota = nunota;
-    f.codParc = codParc;
-    f.codRua = codRua;
-    return EnderecosSugeridos(db, f);
-}
-
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp, std::int64_t nunota,
-                                  std::int64_t codParc, const std::string& idPallet, const std::string& codRua)
-{
-    GetArmazenagemSugereAgrupador(db, conn, codOperador, idPallet, TrimBlanks(codRua).empty() ? "N" : "S");
-    return ConsultaEnderecos(db, codEmp, nunota, codParc, codRua);
-}
-
-std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp)
-{
-    GetArmazenagemSugereAgrupador(db, conn, codOperador, "", "S");
-    return ConsultaArmazens(db, codEmp);
 }
 
 TLinhaEndereco LinhaEndereco(const Linha& row)

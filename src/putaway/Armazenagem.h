@@ -60,9 +60,6 @@ void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, int codOperador, const std
 // Replaces TBVOACOLETANDO with the reply's data rows in one transaction: a failing row (no object, a
 // key missing) leaves the rows of the last label as they were. TIPCONTEST alone may be absent.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
-// GET "ARMAZENAGEMSUGEREAGRUPADOR" operator / code / 0 / flag / and the rows replace TBENDXPALLET.
-void GetArmazenagemSugereAgrupador(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code,
-                                   const std::string& flag);
 // The label lookup of a scan: the label's rows, a pause of 50 ms, then its address suggestions ("N").
 void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code);
 
@@ -185,18 +182,7 @@ struct TCartaoProdutividade {
 };
 TCartaoProdutividade CartaoProdutividade(const Linha& row, const Separadores& sep);
 
-// The address browser's lists, from TBENDXPALLET.
-std::vector<Linha> ConsultaArmazens(TDMConn& db, std::int64_t codEmp);
-std::vector<Linha> ConsultaRuas(TDMConn& db, const std::string& codArmazem);
-std::vector<Linha> ConsultaEnderecos(TDMConn& db, std::int64_t codEmp, std::int64_t nunota, std::int64_t codParc,
-                                     const std::string& codRua);
-// Refreshes the suggestions of a pallet id (or of a street: flag "S") and lists their addresses.
-std::vector<Linha> ListaEnderecos(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp, std::int64_t nunota,
-                                  std::int64_t codParc, const std::string& idPallet, const std::string& codRua);
-// Refreshes the whole address tree and lists the warehouses of the company.
-std::vector<Linha> ListaArmazem(TDMConn& db, TConnWS& conn, int codOperador, std::int64_t codEmp);
-
-// One row of the address list as drawn.
+// One row of the address list as drawn (the lists themselves come from core/addressing/Enderecos.h).
 struct TLinhaEndereco {
     bool Grupo = false;  // EDRTIPO "P": a header bar, not an address
     std::string Texto;

@@ -13,17 +13,6 @@ namespace armazenagemui {
 
 using telaui::named;
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
-
-
 QLabel* rotulo(QWidget* parent, const QString& text, int px, bool bold, QRgb colour, const char* name)
 {
     auto* l = new QLabel(text, parent);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/data/LinhaDados.h"
+#include "toolkit/TextoQt.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,8 +23,8 @@ namespace armazenagemui {
 
 constexpr QRgb kVerde = 0xFF14483B;
 
-QString q(const std::string& text);
-std::string s(const QString& text);
+using toolkit::q;
+using toolkit::s;
 
 // A word-wrapped label of the pixel size, weight and colour.
 QLabel* rotulo(QWidget* parent, const QString& text, int px, bool bold, QRgb colour, const char* name = nullptr);

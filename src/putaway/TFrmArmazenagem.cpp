@@ -51,7 +51,7 @@ bool ativo(const QTimer* t)
 }  // namespace
 
 TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
-    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmArmazenagem"), FalhaWorker::Validacao)
+    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmArmazenagem"), FalhaWorker::Validacao)
 {
     separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
     setStyleSheet(QStringLiteral("#FrmArmazenagem { background: white; }"));
@@ -187,23 +187,6 @@ void TFrmArmazenagem::FormClose()
 
 // --- workers -----------------------------------------------------------------------------------------
 
-bool TFrmArmazenagem::Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body,
-                             std::function<void()> terminate, std::function<void()> finally,
-                             std::function<void()> except)
-{
-    if (!Executa(std::move(body), std::move(terminate),
-                 [this, finally = std::move(finally)] {
-                     if (finally)
-                         finally();
-                     MarcaAtualizando(false);
-                     MarcaSegundoPlano(false);
-                 },
-                 false, aguarde))
-        return false;
-    Worker().ProcExcept = std::move(except);
-    return true;
-}
-
 bool TFrmArmazenagem::CaixaVisivel() const
 {
     return (caixa_ && caixa_->FVisible()) || const_cast<TFrmArmazenagem*>(this)->Worker().caixaValidacao();
@@ -272,12 +255,8 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
     if (Atualizando())
         return;
     TDMConn& db = DMConn();
-    Inicia(
-        QStringLiteral("Aguarde..."),
-        [this, &db, code](TTrabalho& t) {
-            MarcaAtualizando(true);
-            BuscaEtiqueta(db, t.Cliente(), GCodOperador, code);
-        },
+    Executa(
+        [&db, code](TTrabalho& t) { BuscaEtiqueta(db, t.Cliente(), GCodOperador, code); },
         [this] {
             try {
                 CompoeLote();
@@ -286,7 +265,7 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
                             [this] { PassoFoco(); });
             }
         },
-        [this] { PassoFoco(); },
+        [this] { PassoFoco(); }, true, QStringLiteral("Aguarde..."),
         [this] {
             produtos_->EdCodBarras->clear();
             Foco(produtos_->EdCodBarras);
@@ -368,10 +347,8 @@ void TFrmArmazenagem::Atribui(const QString& code)
     }
     TDMConn& db = DMConn();
     auto found = std::make_shared<std::optional<TEnderecoLocalizado>>();
-    Inicia(
-        QStringLiteral("Aguarde..."),
-        [this, &db, found, code = s(code.trimmed())](TTrabalho& t) {
-            MarcaAtualizando(true);
+    Executa(
+        [&db, found, code = s(code.trimmed())](TTrabalho& t) {
             *found = BuscaEndereco(db, t.Cliente(), GCodOperador, code);
         },
         [this, found] {
@@ -394,6 +371,7 @@ void TFrmArmazenagem::Atribui(const QString& code)
             TLoading::ToastMessage(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter, nullptr,
                                    TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
         },
+        true, QStringLiteral("Aguarde..."),
         [this] {
             compoe_->EdEnderecamento->clear();
             Foco(compoe_->EdEnderecamento);
@@ -455,10 +433,8 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
     };
     auto r = std::make_shared<Resultado>();
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    Inicia(
-        QStringLiteral("Aguarde..."),
-        [this, &db, r, leitura = *leitura_, qtdNeg, endereco, hoje](TTrabalho& t) {
-            MarcaAtualizando(true);
+    Executa(
+        [&db, r, leitura = *leitura_, qtdNeg, endereco, hoje](TTrabalho& t) {
             r->armazenagem = armazenagem::ConfirmarLote(db, t.Cliente(), GCodOperador, leitura, endereco, qtdNeg, hoje);
             if (r->armazenagem.FalhaProdutividade.empty())
                 r->produtividade = ConsultaProdutividade(db);
@@ -479,7 +455,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
                             .arg(LimpaMensagemErro(q(r->armazenagem.FalhaProdutividade))),
                         QStringLiteral("OK"), [this] { Foco(produtos_->EdCodBarras); });
         },
-        [this] { FocoAposConfirmar(); }, [this] { FocoAposConfirmar(); });
+        [this] { FocoAposConfirmar(); }, true, QStringLiteral("Aguarde..."), [this] { FocoAposConfirmar(); });
 }
 
 void TFrmArmazenagem::FocoAposConfirmar()
@@ -525,8 +501,7 @@ void TFrmArmazenagem::DelegaTarefas()
     auto falhou = std::make_shared<bool>(false);
     // No overlay: the operator goes on scanning while the tasks are asked for.
     Worker().setOverlay({}, [this] { FAguarde.Hide(); });
-    Inicia(
-        QString(),
+    Executa(
         [this, &db, falhou, mostrada = falhaTarefasMostrada_](TTrabalho& t) {
             if (Atualizando())
                 return;
@@ -546,10 +521,9 @@ void TFrmArmazenagem::DelegaTarefas()
                 produtos_->LimpaResumoTarefas();
         },
         [this] {
-            MarcaAtualizando(false);
             produtos_->MostraResumoTarefas(ResumoTarefas(DMConn()));
         },
-        {});
+        false, QString());
     Worker().setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
 }
 
@@ -558,20 +532,17 @@ void TFrmArmazenagem::CriaListaProdutividade()
     TDMConn& db = DMConn();
     auto rows = std::make_shared<std::vector<Linha>>();
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    Inicia(
-        QStringLiteral("Aguarde..."),
-        [this, &db, rows, hoje](TTrabalho& t) {
-            MarcaAtualizando(true);
+    Executa(
+        [&db, rows, hoje](TTrabalho& t) {
             BaixaProdutividade(db, t.Cliente(), GCodOperador, hoje, "");
             *rows = ConsultaProdutividade(db);
         },
         [this, rows] { produtos_->ListaPRODUT(*rows, separadores_); },
         [this] {
-            MarcaAtualizando(false);
             if (produtos_->EdCodBarras->isVisible() && !compoe_->isVisible())
                 Foco(produtos_->EdCodBarras);
         },
-        {});
+        true, QStringLiteral("Aguarde..."));
 }
 
 // --- address browser ------------------------------------------------------------------------------

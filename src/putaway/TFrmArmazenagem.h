@@ -18,6 +18,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TConnWS;
+class TFPrincipal;
 class TKelmShowMessage;
 class TNavegadorEnderecos;
 
@@ -56,11 +57,6 @@ private:
     void LigaEnderecos();
     // What the device's keys do: Back on each page and panel, the scanner's focus key.
     void LigaTeclas();
-
-    // Starts a worker with its continuations, unless one runs (then nothing is touched). Every worker's
-    // end clears the main form's busy flags.
-    bool Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body, std::function<void()> terminate,
-                std::function<void()> finally, std::function<void()> except);
 
     bool CaixaVisivel() const;
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);

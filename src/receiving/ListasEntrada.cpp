@@ -11,16 +11,14 @@
 #include "receiving/Pallet.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 
 namespace receiving {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 QColor cor(QRgb argb)
 {

@@ -11,6 +11,7 @@
 #include "receiving/ListasEntrada.h"
 #include "receiving/TelaEntradaUi.h"
 #include "toolkit/Imagens.h"
+#include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 
 using namespace receiving;
@@ -20,10 +21,7 @@ namespace receiving {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 double numeroDaLinha(const Linha& row, const char* key)
 {

@@ -28,6 +28,7 @@
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/Imagens.h"
+#include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 
 using namespace receiving;
@@ -35,10 +36,7 @@ using namespace entradaui;
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 // Runs the action when the watched control is tapped (released) or loses the focus.
 class Toque : public QObject {
@@ -329,7 +327,7 @@ void TFEntrada::InformarOcorrencia(const Linha& linha)
     GOcorrencia->FProduto.FControle = controle;
     TDMConn* db = &DMConn();
     const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
-    Inicia(
+    Executa(
         [db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
@@ -379,7 +377,7 @@ void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::s
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const TOcorrencia modelo = *GOcorrencia;
-    Inicia([db, modelo, linhas, ACodprod, AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
+    Executa([db, modelo, linhas, ACodprod, AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
            [this, linhas] {
                ocorrencias_->Mostra(std::move(*linhas));
            });

@@ -30,6 +30,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 #include "shell/TelaUi.h"
 #include "receiving/TelaEntradaUi.h"
 
@@ -41,15 +42,8 @@ enum QualBusca { AbreProduto, AbreControle, AbreLote, AbreUnidade };
 
 using telaui::named;
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
+using toolkit::q;
+using toolkit::s;
 
 // A field the operator taps to pick a value from a lookup; it never takes the focus.
 void escolhaPorToque(QLineEdit* e)

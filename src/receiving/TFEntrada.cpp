@@ -38,6 +38,7 @@
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 
 using namespace receiving;
 using namespace entradaui;
@@ -46,12 +47,7 @@ namespace {
 
 QPointer<TFEntrada> gFEntrada;
 
-const QString kAguarde = QStringLiteral("Aguarde...");
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 // The screen's own look, over the program's: dark background, a rounded search bar.
 const char* const kStyle = R"(
@@ -68,7 +64,7 @@ const char* const kStyle = R"(
 }  // namespace
 
 TFEntrada::TFEntrada(TFPrincipal& principal)
-    : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
+    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
       estado_(EstadoEntrada())
 {
     setWindowTitle(QStringLiteral("Entrada"));
@@ -93,6 +89,8 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
         telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
     TimerDetalharCargaNota =
         telaui::timerUnico(this, "TimerDetalharCargaNota", 50, [this] { TimerDetalharCargaNotaTimer(); });
+    // Between the detail's end and its page opening, the 50 ms timer stands for the worker.
+    OcupadaTambemQuando([this] { return TimerDetalharCargaNota->isActive(); });
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
 }
 
@@ -216,23 +214,6 @@ bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Workers
-
-bool TFEntrada::Ocupada() const
-{
-    // Between the detail's end and its page opening, the 50 ms timer stands for the worker.
-    return TTelaOperacao::Ocupada() || TimerDetalharCargaNota->isActive();
-}
-
-bool TFEntrada::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                       std::function<void()> finally)
-{
-    if (Ocupada())
-        return false;
-    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, kAguarde);
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Work list
 
 void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
@@ -246,7 +227,7 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
     auto linhas = std::make_shared<std::vector<Linha>>();
     const int operador = GCodOperador;
     const int empresa = GCodEmpPreferencial;
-    Inicia(
+    Executa(
         [lista = FListaNotasEntradas, linhas, operador, empresa, AOrdemcargaNunota](TTrabalho& t) {
             // The worker's own client; the list runs the connection test itself.
             lista->Atualizar(t.ClienteSemTeste(), operador);
@@ -310,7 +291,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
         return;
     }
     pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
-    Inicia(
+    Executa(
         [&db, carga = *carga, operador = GCodOperador](TTrabalho& t) {
             BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador);
         },
@@ -338,7 +319,7 @@ void TFEntrada::NovoMenuSheet()
 {
     // Sheets stand on the main form, over the whole window, so that they never scroll away with the column.
     FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TFPrincipal;
 class TPainelCompoeLote;
 class TPesquisaProdutos;
 class TKelmShowMessage;
@@ -87,11 +88,6 @@ private:
     void LigaOcorrencia();
     // The occurrence editor, a page of the occurrence page's stack.
     void BuildOcorrenciaEdicao();
-
-    // Starts the screen's worker with its continuations; false, and nothing changes, while one runs or the
-    // detail's page is about to open.
-    bool Ocupada() const;
-    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
 
     void lvCargaNotaItemClickEx(int row);
     void lvPalletsItemClickEx(int row, QPoint ponto);

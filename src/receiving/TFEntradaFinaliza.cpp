@@ -56,7 +56,7 @@ void TFEntrada::EnviaConferencia(bool AFinaliza)
     if (!estado_.GCarga)
         return;
     TDMConn* db = &DMConn();
-    Inicia(
+    Executa(
         [db, chave = estado_.GCarga->chave(), operador = GCodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             EnviaContagem(*client, *db, operador, chave);
@@ -86,7 +86,7 @@ void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequen
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
-    Inicia(
+    Executa(
         [db, chave, linhas](TTrabalho&) {
             const TDivergencia d(*db, chave);
             const auto solicitados = d.Solicitados();

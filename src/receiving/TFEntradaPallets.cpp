@@ -21,16 +21,14 @@
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 
 using namespace receiving;
 using namespace entradaui;
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void TFEntrada::CriaListaPallets(const std::string&)
     pallets_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Inicia([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
+    Executa([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
            [this, linhas] { MostraListaPallets(std::move(*linhas)); });
 }
 

@@ -24,16 +24,34 @@
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 
 using namespace receiving;
 using namespace entradaui;
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+using toolkit::q;
+
+// A copy of the receiving state for a worker to change: the main thread takes it back once the worker has
+// ended (before the continuation, and also after a failure), so that no worker writes the state the
+// screen reads.
+class CopiaDoEstado {
+public:
+    explicit CopiaDoEstado(const Estado& estado) : copia_(estado) {}
+    Estado& operator*() { return copia_; }
+    void Devolve(Estado& destino)
+    {
+        if (devolvida_)
+            return;
+        destino = std::move(copia_);
+        devolvida_ = true;
+    }
+
+private:
+    Estado copia_;
+    bool devolvida_ = false;
+};
 
 }  // namespace
 
@@ -48,14 +66,18 @@ void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
     produtos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Estado* estado = &estado_;
-    Inicia(
+    auto estado = std::make_shared<CopiaDoEstado>(estado_);
+    Executa(
         [db, estado, linhas, AFiltro](TTrabalho&) {
-            TPallet& pallet = *estado->GPallet;
+            TPallet& pallet = *(**estado).GPallet;
             pallet.FRecnoAnaliticoMAX = 0;
             *linhas = pallet.AbreListaProdutos(*db, AFiltro);
         },
-        [this, linhas] { MostraListaProdutos(std::move(*linhas)); });
+        [this, estado, linhas] {
+            estado->Devolve(estado_);
+            MostraListaProdutos(std::move(*linhas));
+        },
+        [this, estado] { estado->Devolve(estado_); });
 }
 
 void TFEntrada::MostraOpcoesProdutos()
@@ -74,7 +96,7 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
 {
     if (Ocupada() || !estado_.GCarga)
         return;
-    Inicia(
+    Executa(
         [carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod](TTrabalho& t) {
             // The lookup's own client; the lookup runs the connection test itself.
             receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
@@ -170,12 +192,14 @@ void TFEntrada::AbrirPallet()
         return;
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Estado* estado = &estado_;
-    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::AbrirPallet(*db, *estado); },
-           [this, linhas] {
+    auto estado = std::make_shared<CopiaDoEstado>(estado_);
+    Executa([db, estado, linhas](TTrabalho&) { *linhas = receiving::AbrirPallet(*db, **estado); },
+           [this, estado, linhas] {
+               estado->Devolve(estado_);
                MostraListaProdutos(std::move(*linhas));
                InterageInterface();
-           });
+           },
+           [this, estado] { estado->Devolve(estado_); });
 }
 
 void TFEntrada::FecharPallet()
@@ -186,12 +210,14 @@ void TFEntrada::FecharPallet()
         return;
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Estado* estado = &estado_;
-    Inicia([db, estado, linhas](TTrabalho&) { *linhas = receiving::FecharPallet(*db, *estado); },
-           [this, linhas] {
+    auto estado = std::make_shared<CopiaDoEstado>(estado_);
+    Executa([db, estado, linhas](TTrabalho&) { *linhas = receiving::FecharPallet(*db, **estado); },
+           [this, estado, linhas] {
+               estado->Devolve(estado_);
                tbcEntradas->setCurrentWidget(pallets_->Pagina());
                MostraListaPallets(std::move(*linhas));
-           });
+           },
+           [this, estado] { estado->Devolve(estado_); });
 }
 
 void TFEntrada::VoltarDosProdutos()
@@ -212,7 +238,7 @@ void TFEntrada::PesquisaProdutos(const std::string& nome)
 {
     FBuscaProdutos->Limpa();
     auto reply = std::make_shared<Linha>();
-    Inicia([reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
+    Executa([reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
            [this, reply] {
                std::vector<Linha> produtos;
                try {

@@ -17,6 +17,24 @@ TContextoTela::TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClie
 
 TContextoTela::~TContextoTela() = default;
 
+void TContextoTela::DefineTelas(PaginaDaTela mostra, PaginaDaTela fecha)
+{
+    mostraTela_ = std::move(mostra);
+    fechaTela_ = std::move(fecha);
+}
+
+void TContextoTela::MostraTela(QWidget* tela) const
+{
+    if (mostraTela_)
+        mostraTela_(tela);
+}
+
+void TContextoTela::FechaTela(QWidget* tela) const
+{
+    if (fechaTela_)
+        fechaTela_(tela);
+}
+
 std::unique_ptr<TConnWS> TContextoTela::NovoCliente() const
 {
     std::unique_ptr<TConnWS> client = newClient_();

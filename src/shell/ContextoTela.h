@@ -31,8 +31,15 @@ public:
     QSoundEffect* Som() const { return som_; }
     // A picture of the image library by its name (empty when there is none).
     QPixmap Imagem(const char* nome) const;
-    // The window the screens stand in (parent of the toasts and boxes).
+    // The window the screens stand in (parent of the toasts and boxes, host of the on-screen keyboard).
     QWidget& Janela() const { return janela_; }
+
+    // Where a screen shows: the main form puts it in its content column in place of the menu, and brings
+    // the menu back when it closes.
+    using PaginaDaTela = std::function<void(QWidget* tela)>;
+    void DefineTelas(PaginaDaTela mostra, PaginaDaTela fecha);
+    void MostraTela(QWidget* tela) const;
+    void FechaTela(QWidget* tela) const;
 
     // The message box shared by the screens: a new one takes the place of the one shown before, which
     // goes. Mensagem() is the box shown, while there is one.
@@ -52,4 +59,6 @@ private:
     QPointer<QSoundEffect> som_;
     QPointer<QWidget> imagens_;
     std::unique_ptr<TKelmShowMessage> mensagem_;
+    PaginaDaTela mostraTela_;
+    PaginaDaTela fechaTela_;
 };

@@ -19,15 +19,13 @@
 #include "shell/ListaLinhas.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
+#include "toolkit/TextoQt.h"
 
 using telaui::named;
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+using toolkit::q;
 
 // A count of the row; 0 when it is no whole number.
 int Contagem(const Linha& row, const char* key)

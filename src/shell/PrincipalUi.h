@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "toolkit/TextoQt.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,15 +19,8 @@ namespace principalui {
 
 inline constexpr QRgb kAzul = 0xFF00008B;
 
-inline QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-inline std::string s(const QString& text)
-{
-    return text.toStdString();
-}
+using toolkit::q;
+using toolkit::s;
 
 // A full-width button of a page; primary ones are filled, the others outlined.
 QPushButton* bigButton(QWidget* parent, const char* name, const QString& text, bool primary = true);

@@ -6,7 +6,6 @@
 
 #include "core/server/TConnWS.h"
 #include "shell/RotaLeitura.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -72,8 +71,8 @@ void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<vo
         std::rethrow_exception(falha);
 }
 
-TTelaOperacao::TTelaOperacao(TFPrincipal& principal, Vida vida, const QString& nome, FalhaWorker falha)
-    : principal_(principal), contexto_(principal.Contexto()), vida_(vida)
+TTelaOperacao::TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& nome, FalhaWorker falha)
+    : contexto_(contexto), vida_(vida)
 {
     setObjectName(nome);
     setAttribute(Qt::WA_StyledBackground);
@@ -81,8 +80,11 @@ TTelaOperacao::TTelaOperacao(TFPrincipal& principal, Vida vida, const QString& n
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
     worker_->setFailureDisplay(falha, contexto_.Som());
     leitura_ = new TRotaLeitura(*this);
-    // The end of every worker of the screen clears its busy marks.
+    // The end of the screen's last worker clears its busy marks; a worker a continuation started runs on
+    // with its own.
     connect(worker_, &FormWorker::ended, this, [this] {
+        if (worker_->running())
+            return;
         atualizando_ = false;
         segundoPlano_ = false;
     });
@@ -159,26 +161,31 @@ void TTelaOperacao::CampoDeQuantidade(QLineEdit* campo, int casasDecimais)
 }
 
 bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois,
-                            std::function<void()> sempre, bool marca, const QString& texto)
+                            std::function<void()> sempre, bool marca, const QString& texto,
+                            std::function<void()> excecao)
 {
-    // A step that marked the screen busy may start its worker; a second worker never starts.
-    if (worker_->running())
+    // A second worker never starts, nor one while the screen's own busy condition holds.
+    if (worker_->running() || (ocupadaTambem_ && ocupadaTambem_()))
         return false;
     worker_->ProcTerminate = std::move(depois);
     worker_->ProcFinally = std::move(sempre);
     worker_->ProcExcept = nullptr;
-    if (marca)
-        atualizando_ = true;
+    // No worker runs: marks still set are those of the run whose continuation starts this one. The new
+    // run has its own.
+    const bool antes = atualizando_.exchange(marca);
+    const bool antesSegundoPlano = segundoPlano_.exchange(false);
     const TContextoTela* contexto = &contexto_;
     if (worker_->start(texto, [contexto, atualizando = &atualizando_, corpo = std::move(corpo)] {
             TTrabalho trabalho(*contexto, atualizando);
             corpo(trabalho);
-        }))
+        })) {
+        worker_->ProcExcept = std::move(excecao);
         return true;
+    }
     worker_->ProcTerminate = nullptr;
     worker_->ProcFinally = nullptr;
-    if (marca)
-        atualizando_ = false;
+    atualizando_ = antes;
+    segundoPlano_ = antesSegundoPlano;
     return false;
 }
 
@@ -189,12 +196,12 @@ void TTelaOperacao::ConfirmaFinalizacao(const QString& texto)
 
 QWidget* TTelaOperacao::HostTeclado() const
 {
-    return &principal_;
+    return &contexto_.Janela();
 }
 
 void TTelaOperacao::Abrir()
 {
-    principal_.MostrarTela(this);
+    contexto_.MostraTela(this);
     aberta_ = true;
     leitura_->Ativa(true);
     FormShow();
@@ -214,6 +221,6 @@ void TTelaOperacao::Fechar()
     FormClose();
     FecharTeclado(teclado);
     FAguarde.Hide();
-    principal_.FecharTela(this);
+    contexto_.FechaTela(this);
     emit fechada();
 }

@@ -16,7 +16,6 @@
 class QLineEdit;
 class TConnWS;
 class TDMConn;
-class TFPrincipal;
 class TRotaLeitura;
 
 // What the body of a screen's work gets, on the worker's thread: the local database and a server client
@@ -64,27 +63,34 @@ public:
     // What happens to the screen once it has closed: freed, or kept hidden for the next opening.
     enum class Vida { Libera, Mantem };
 
-    TTelaOperacao(TFPrincipal& principal, Vida vida, const QString& nome, FalhaWorker falha);
+    TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& nome, FalhaWorker falha);
     ~TTelaOperacao() override;
 
-    TFPrincipal& Principal() const { return principal_; }
     TContextoTela& Contexto() const { return contexto_; }
     TDMConn& DMConn() const { return contexto_.DMConn(); }
     FormWorker& Worker() { return *worker_; }
     Vida vida() const { return vida_; }
 
-    // The screen's work: the body runs on the screen's worker (TTrabalho: the database and the worker's
-    // own client), then on the main thread `depois` after a normal end and `sempre` after every end; a
-    // failure is shown as the screen's kind says. With `marca` the screen is marked busy (Atualizando)
-    // for the run. False, and nothing runs, while the screen's worker runs (or the program is closing).
+    // The screen's work, the only way a screen starts one: the body runs on the screen's worker
+    // (TTrabalho: the database and the worker's own client), then on the main thread `depois` after a
+    // normal end and `sempre` after every end; a failure is shown as the screen's kind says (`excecao`
+    // is what the "VALIDAÇÃO" box's OK runs). With `marca` the screen is marked busy (Atualizando) for the
+    // run. False, and nothing runs, while the screen's worker runs, while what the screen gave to
+    // OcupadaTambemQuando holds, or while the program is closing. A continuation may start the next
+    // worker: the marks then belong to that worker and stay until its own end.
     bool Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois = {},
                  std::function<void()> sempre = {}, bool marca = false,
-                 const QString& texto = QStringLiteral("Aguarde..."));
+                 const QString& texto = QStringLiteral("Aguarde..."), std::function<void()> excecao = {});
 
-    // The screen's one busy state, asked by every tap, scan and timer: its worker runs, or one of its
-    // steps has marked it (between a scan and the worker it starts, say). A second mark, for work that
-    // goes on in the background, is SegundoPlano. Both are cleared when any worker of the screen ends.
-    bool Ocupada() const { return worker_->running() || atualizando_; }
+    // What else keeps the screen busy besides its worker and its marks (a timer that stands for the
+    // worker between two steps, say): asked by Ocupada() and by Executa.
+    void OcupadaTambemQuando(std::function<bool()> condicao) { ocupadaTambem_ = std::move(condicao); }
+
+    // The screen's one busy state, asked by every tap, scan and timer: its worker runs, the run has
+    // marked it, or what the screen gave to OcupadaTambemQuando holds. A second mark, for work that goes
+    // on in the background, is SegundoPlano. Both belong to the run that set them and are cleared when
+    // the screen's last worker has ended (a worker a continuation started keeps its own until its end).
+    bool Ocupada() const { return worker_->running() || atualizando_ || (ocupadaTambem_ && ocupadaTambem_()); }
     bool Atualizando() const { return atualizando_; }
     void MarcaAtualizando(bool v) { atualizando_ = v; }
     bool SegundoPlano() const { return segundoPlano_; }
@@ -93,8 +99,8 @@ public:
     // A finish the server accepted: a short green toast with the success sound.
     void ConfirmaFinalizacao(const QString& texto);
 
-    // The screen's wait overlay and keyboard stand on the main form, over the whole window, so that they
-    // never scroll away with the content column.
+    // The screen's wait overlay and keyboard stand on the window of the context, over the whole window,
+    // so that they never scroll away with the content column.
     TAguarde FAguarde;
     std::unique_ptr<TTeclado> teclado;
     QWidget* HostTeclado() const;
@@ -135,7 +141,6 @@ protected:
     virtual void FormClose() {}
 
 private:
-    TFPrincipal& principal_;
     TContextoTela& contexto_;
     Vida vida_;
     FormWorker* worker_;
@@ -143,4 +148,5 @@ private:
     bool aberta_ = false;
     std::atomic<bool> atualizando_{false};
     std::atomic<bool> segundoPlano_{false};
+    std::function<bool()> ocupadaTambem_;
 };

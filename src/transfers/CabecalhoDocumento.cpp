@@ -154,27 +154,27 @@ void TCabecalhoDocumento::Valida(QLineEdit* edit, TCabecalho& cab)
     if (edit == EdEmpresaOrig) {
         cab.FEmpresaOrig.reset();
         if (!vazio) {
-            cab.FEmpresaOrig = CarregaEmpresa(db, Inteiro(tag, "CODEMP"), 0);
+            cab.FEmpresaOrig = CarregaEmpresa(db, Inteiro64DaLinha(tag, "CODEMP"), 0);
             escritas_.Preenche(edit, cab.FEmpresaOrig->TAGSTRING, q(cab.FEmpresaOrig->FNOMEFANTASIA));
         }
     } else if (edit == EdEmpresaDest) {
         cab.FEmpresaDest.reset();
         if (!vazio) {
             cab.FEmpresaDest =
-                CarregaEmpresa(db, Inteiro(tag, "CODEMP"), cab.FEmpresaOrig ? cab.FEmpresaOrig->FCODEMP : 0);
+                CarregaEmpresa(db, Inteiro64DaLinha(tag, "CODEMP"), cab.FEmpresaOrig ? cab.FEmpresaOrig->FCODEMP : 0);
             escritas_.Preenche(edit, cab.FEmpresaDest->TAGSTRING, q(cab.FEmpresaDest->FNOMEFANTASIA));
         }
     } else if (edit == EdTipOper) {
         cab.FTIPO.reset();
         if (!vazio) {
-            cab.FTIPO = CarregaTipoOperacao(db, v_, Texto(tag, "CODTIPOPER"));
+            cab.FTIPO = CarregaTipoOperacao(db, v_, TextoDaLinha(tag, "CODTIPOPER"));
             escritas_.Preenche(edit, cab.FTIPO->TAGSTRING, q(cab.FTIPO->FDescricao));
         }
     } else {
         std::optional<TLocal>& local = edit == EdLocalOrigem ? cab.FLocalOrig : cab.FLocalDestino;
         local.reset();
         if (!vazio) {
-            local = CarregaLocal(db, Texto(tag, "CODLOCAL"));
+            local = CarregaLocal(db, TextoDaLinha(tag, "CODLOCAL"));
             escritas_.Preenche(edit, local->TAGSTRING, q(local->DESCRLOCAL));
         }
     }

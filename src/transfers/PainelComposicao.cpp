@@ -198,7 +198,7 @@ void TPainelComposicao::CompoeLote(const TCabecalho& cabecalho)
             ui::Toast(tela_, QStringLiteral("Etiqueta não consta na empresa do operador!"));
             return;
         case FimComposicao::SemLocalAtrelado:
-            tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_.Principal(), QStringLiteral("VALIDAÇÃO"),
+            tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_.Contexto().Janela(), QStringLiteral("VALIDAÇÃO"),
                                                         QStringLiteral("Produto sem Local atrelado"), {mbOk},
                                                         {QStringLiteral("OK")}, {TMsgProc{}});
             return;
@@ -243,7 +243,7 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
             item_.temProduto = false;
             return;
         }
-        MostraProduto(CarregaProdutoBipado(db, item_, Texto(tag, "CODPROD"), {}));
+        MostraProduto(CarregaProdutoBipado(db, item_, TextoDaLinha(tag, "CODPROD"), {}));
         MostraControle(CarregaControle(db, item_, item_.CODPROD, {}));
         MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
         AtualizaQtdTotal();
@@ -252,7 +252,7 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
             item_.FControle.clear();
             return;
         }
-        MostraControle(CarregaControle(db, item_, item_.CODPROD, Texto(tag, "CONTROLE")));
+        MostraControle(CarregaControle(db, item_, item_.CODPROD, TextoDaLinha(tag, "CONTROLE")));
         MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
         AtualizaQtdTotal();
     } else if (edit == EdUnidade) {
@@ -261,7 +261,7 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
             item_.temUnidade = false;
             return;
         }
-        MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, Texto(tag, "CODVOL")));
+        MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, TextoDaLinha(tag, "CODVOL")));
         AtualizaQtdTotal();
     }
 }

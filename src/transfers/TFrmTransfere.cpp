@@ -41,7 +41,7 @@ using ui::s;
 // ---------------------------------------------------------------------------------------------------
 
 TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& variante)
-    : TTelaOperacao(principal, Vida::Libera, QString::fromLatin1(variante.nomeTela + 1), FalhaWorker::MensagemSimples),
+    : TTelaOperacao(principal.Contexto(), Vida::Libera, QString::fromLatin1(variante.nomeTela + 1), FalhaWorker::MensagemSimples),
       v_(variante)
 {
     setWindowTitle(QStringLiteral("Transfere Empresas"));
@@ -126,13 +126,6 @@ const TProdutoContado& TFrmTransfere::ItemAtual() const
 TFrmTransfereEmpresas::TFrmTransfereEmpresas(TFPrincipal& principal) : TFrmTransfere(principal, VarianteEmpresas()) {}
 TFrmTransfereLocais1::TFrmTransfereLocais1(TFPrincipal& principal) : TFrmTransfere(principal, VarianteLocais()) {}
 
-bool TFrmTransfere::Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate,
-                           std::function<void()> finally)
-{
-    // After every end the busy mark the address lookups set is clear again (the runtime clears it).
-    return Executa(std::move(corpo), std::move(terminate), std::move(finally), false, QStringLiteral("Aguarde..."));
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Showing, closing, the document list
 
@@ -175,7 +168,7 @@ void TFrmTransfere::CriaListaCargaNota(const std::string&)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
-    Inicia(
+    Executa(
         [db, v, linhas](TTrabalho& t) {
             // The list is local; the connection test runs first all the same.
             t.Cliente();
@@ -266,7 +259,7 @@ void TFrmTransfere::EnviarCodBarras(const QString& codigo)
     TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     const std::int64_t local = LocalOrigemDoCabecalho(*FCabecalho);
-    Inicia(
+    Executa(
         [db, v, local, operador = GCodOperador, codigo = s(codigo)](TTrabalho& t) {
             // The worker's own client: the main form's shared one is never touched here.
             TConnWS* client = &t.Cliente();
@@ -333,7 +326,7 @@ void TFrmTransfere::CriaListaProdutos(const std::string&)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
-    Inicia([db, v, linhas, id = FCabecalho->FIDKELM](TTrabalho&) { *linhas = ListaItens(*db, *v, id); },
+    Executa([db, v, linhas, id = FCabecalho->FIDKELM](TTrabalho&) { *linhas = ListaItens(*db, *v, id); },
            [this, linhas] { tbProdutos->MostraItens(std::move(*linhas), FCabecalho && !FCabecalho->enviado()); },
            [this] {
                if (tbProdutos->RecCodBarras->isVisible())
@@ -351,7 +344,7 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     if (!icone.contains(ponto))
         return;
     FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Principal());
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         q(lista->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
         [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
@@ -368,7 +361,7 @@ void TFrmTransfere::BtExcluirProdutosClick()
     const Linha row = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
     if (!row.is_object())
         return;
-    Excluir(DMConn(), v_, Texto(row, "IDKELM"), Inteiro(row, "SEQUENCIA"));
+    Excluir(DMConn(), v_, TextoDaLinha(row, "IDKELM"), Inteiro64DaLinha(row, "SEQUENCIA"));
     ui::Toast(*this, QStringLiteral("Produto excluído"));
     CriaListaProdutos();
 }
@@ -380,7 +373,7 @@ void TFrmTransfere::BtFinalizarClick()
     TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     auto resultado = std::make_shared<ResultadoEnvio>();
-    Inicia(
+    Executa(
         [db, v, resultado, id = FCabecalho->FIDKELM](TTrabalho& t) {
             // The send runs the connection test itself.
             *resultado = EnviaTransferencia(t.ClienteSemTeste(), *db, *v, id);

@@ -21,6 +21,7 @@
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
+class TFPrincipal;
 class TNavegadorEnderecos;
 
 namespace transfers {
@@ -51,8 +52,6 @@ protected:
     void FormClose() override;
 
 private:
-    bool Inicia(std::function<void(TTrabalho&)> corpo, std::function<void()> terminate, std::function<void()> finally = {});
-
     // Documents and header.
     void IniciaTela();
     void NovaTransferencia();

@@ -107,7 +107,7 @@ TBuscaAmbiente Ambiente(TTelaOperacao& tela)
 
 void Toast(TTelaOperacao& tela, const QString& texto)
 {
-    TLoading::ToastMessage(&tela.Principal(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF, 3);
+    TLoading::ToastMessage(&tela.Contexto().Janela(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF, 3);
 }
 
 void TEscritas::Preenche(QLineEdit* edit, const std::string& tag, const QString& texto)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "transfers/TransfereDocumento.h"
+#include "toolkit/TextoQt.h"
 
 class QFrame;
 class QLabel;
@@ -25,15 +26,8 @@ namespace transfers::ui {
 // The style sheet of the whole screen (set once, on the screen).
 const char* Estilo();
 
-inline QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-inline std::string s(const QString& text)
-{
-    return text.toStdString();
-}
+using toolkit::q;
+using toolkit::s;
 
 // A text or field inside a panel: no frame of its own, whatever the panel's style.
 QString DentroDoPainel();

@@ -225,15 +225,15 @@ Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string
 {
     const Linha row = ConsultaProdutoColetando(db, ACodprod, AIdPallet);
     item.temProduto = !row.empty();
-    item.CODPROD = Texto(row, "CODPROD");
-    item.FCodbarra = Texto(row, "CODBARRA");
-    item.IDPALLET = Texto(row, "IDPALLET");
+    item.CODPROD = TextoDaLinha(row, "CODPROD");
+    item.FCodbarra = TextoDaLinha(row, "CODBARRA");
+    item.IDPALLET = TextoDaLinha(row, "IDPALLET");
     item.QTDVOA = numero(row, "QTDVOA");
-    item.DESCRPROD = Texto(row, "DESCRPROD");
-    item.USALOCAL = Texto(row, "USALOCAL");
-    item.TIPCONTEST = Texto(row, "TIPCONTEST");
-    item.USALOTEDTVAL = Texto(row, "USALOTEDTVAL");
-    item.DESCRVOLPADRAO = Texto(row, "DESCRVOLPADRAO");
+    item.DESCRPROD = TextoDaLinha(row, "DESCRPROD");
+    item.USALOCAL = TextoDaLinha(row, "USALOCAL");
+    item.TIPCONTEST = TextoDaLinha(row, "TIPCONTEST");
+    item.USALOTEDTVAL = TextoDaLinha(row, "USALOTEDTVAL");
+    item.DESCRVOLPADRAO = TextoDaLinha(row, "DESCRVOLPADRAO");
     item.FQtdContadaTela = 0;
     item.FQtdContada = 0;
     return row;
@@ -242,7 +242,7 @@ Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string
 Linha CarregaControle(TDMConn& db, TProdutoContado& item, const std::string& ACodprod, const std::string& AControle)
 {
     const Linha row = ConsultaControlesVolume(db, ACodprod, AControle, item.TIPCONTEST);
-    item.FControle = Texto(row, "CONTROLE");
+    item.FControle = TextoDaLinha(row, "CONTROLE");
     if (!controlePorLote(item.TIPCONTEST) && std::string(TrimBlanks(item.FControle)).empty())
         item.FControle.clear();
     return row;
@@ -253,8 +253,8 @@ Linha CarregaUnidade(TDMConn& db, TProdutoContado& item, const std::string& ACod
 {
     const Linha row = ConsultaUnidadesProduto(db, ACodprod, AControle, item.TIPCONTEST, ACodVol);
     item.temUnidade = !row.empty();
-    item.CODVOL = Texto(row, "CODVOL");
-    item.DESCRVOL = Texto(row, "DESCRVOL");
+    item.CODVOL = TextoDaLinha(row, "CODVOL");
+    item.DESCRVOL = TextoDaLinha(row, "DESCRVOL");
     item.QUANTIDADE = numero(row, "QUANTIDADE");
     return row;
 }
@@ -264,9 +264,9 @@ void CarregaEnderecoProduto(TDMConn& db, TProdutoContado& item, const std::strin
 {
     const Linha row = ConsultaEnderecoVolume(db, ACodprod, AControle, item.TIPCONTEST);
     item.temEndereco = true;
-    item.CODEMP = WholeNumber(TrimBlanks(Texto(row, "CODEMP"))).value_or(0);
-    item.CODEND = WholeNumber(TrimBlanks(Texto(row, "CODEND"))).value_or(0);
-    item.CODLOCAL = Texto(row, "CODLOCAL");
+    item.CODEMP = WholeNumber(TrimBlanks(TextoDaLinha(row, "CODEMP"))).value_or(0);
+    item.CODEND = WholeNumber(TrimBlanks(TextoDaLinha(row, "CODEND"))).value_or(0);
+    item.CODLOCAL = TextoDaLinha(row, "CODLOCAL");
 }
 
 std::string FormataQtd(double valor)
@@ -276,9 +276,9 @@ std::string FormataQtd(double valor)
 
 std::string TextoUnidadeItem(const Linha& unidade)
 {
-    const std::string descr = Texto(unidade, "DESCRVOL");
-    if (Texto(unidade, "CODVOLPADRAO") != Texto(unidade, "CODVOL"))
-        return descr + " x " + FormataQtd(numero(unidade, "QUANTIDADE")) + " " + Texto(unidade, "DESCRVOLPADRAO");
+    const std::string descr = TextoDaLinha(unidade, "DESCRVOL");
+    if (TextoDaLinha(unidade, "CODVOLPADRAO") != TextoDaLinha(unidade, "CODVOL"))
+        return descr + " x " + FormataQtd(numero(unidade, "QUANTIDADE")) + " " + TextoDaLinha(unidade, "DESCRVOLPADRAO");
     return descr;
 }
 
@@ -330,33 +330,6 @@ ConfiguracaoPainel ConfiguraComposicaoLote(const std::string& ATipContEst, const
 
 // ---------------------------------------------------------------------------------------------------
 
-void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int codOperador, const std::string& AIdPallet,
-                                   std::int64_t ANunota, const std::string& AFlag)
-{
-    BaixaSugestaoEnderecos(db, client, codOperador, AIdPallet, ANunota, AFlag);
-}
-
-std::vector<Linha> AbreConsultaARMAZEM(TDMConn& db, std::int64_t ACODEMP)
-{
-    return ArmazensSugeridos(db, ACODEMP);
-}
-
-std::vector<Linha> AbreConsultaRUA(TDMConn& db, const std::string& ACodArmazem)
-{
-    return RuasSugeridas(db, ACodArmazem);
-}
-
-std::vector<Linha> AbreConsultaEND(TDMConn& db, std::int64_t ACodemp, std::int64_t ANunota, std::int64_t ACodparc,
-                                   const std::string& ACodRUA)
-{
-    FiltroEnderecos f;
-    f.codEmp = ACodemp;
-    f.nunota = ANunota;
-    f.codParc = ACodparc;
-    f.codRua = ACodRUA;
-    return EnderecosSugeridos(db, f);
-}
-
 std::optional<std::string> AplicaEndereco(TDMConn& db, TProdutoContado& item, const std::string& ACodBarras)
 {
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
@@ -365,10 +338,10 @@ std::optional<std::string> AplicaEndereco(TDMConn& db, TProdutoContado& item, co
     if (row.empty())
         return std::nullopt;
     item.temEndereco = true;
-    item.CODEMP = WholeNumber(TrimBlanks(Texto(row, "CODEMP"))).value_or(0);
-    item.CODEND = WholeNumber(TrimBlanks(Texto(row, "CODEND"))).value_or(0);
-    item.CODLOCAL = Texto(row, "CODLOCAL");
-    return Texto(row, "DESCRENDRESUMIDAPAI") + " | " + Texto(row, "DESCRENDRESUMIDA");
+    item.CODEMP = WholeNumber(TrimBlanks(TextoDaLinha(row, "CODEMP"))).value_or(0);
+    item.CODEND = WholeNumber(TrimBlanks(TextoDaLinha(row, "CODEND"))).value_or(0);
+    item.CODLOCAL = TextoDaLinha(row, "CODLOCAL");
+    return TextoDaLinha(row, "DESCRENDRESUMIDAPAI") + " | " + TextoDaLinha(row, "DESCRENDRESUMIDA");
 }
 
 }  // namespace transfers

@@ -97,17 +97,7 @@ ConfiguracaoPainel ConfiguraComposicaoLote(const std::string& ATipContEst, const
 // ---------------------------------------------------------------------------------------------------
 // Storage addresses
 
-// GET "ARMAZENAGEMSUGEREAGRUPADOR" with operator / pallet / order / flag / ; a reply with no data row:
-// "Nenhum dado encontrado."; then the suggestions replace TBENDXPALLET.
-void GetArmazenagemSugereAgrupador(TConnWS& client, TDMConn& db, int codOperador, const std::string& AIdPallet,
-                                   std::int64_t ANunota, const std::string& AFlag);
-
-// The picker's lists from TBENDXPALLET: warehouses of the company (or of company 0; all when 0), streets
-// of a warehouse (all when blank), addresses of a street with their pallet counts.
-std::vector<Linha> AbreConsultaARMAZEM(TDMConn& db, std::int64_t ACODEMP);
-std::vector<Linha> AbreConsultaRUA(TDMConn& db, const std::string& ACodArmazem);
-std::vector<Linha> AbreConsultaEND(TDMConn& db, std::int64_t ACodemp, std::int64_t ANunota, std::int64_t ACodparc,
-                                   const std::string& ACodRUA);
+// The suggestions and the picker's lists are the address service's (core/addressing/Enderecos.h).
 
 // The address found for a code after its download (TBWEND): applied to the item and described as
 // DESCRENDRESUMIDAPAI + " | " + DESCRENDRESUMIDA. Nothing, and the item without address, when none.

@@ -49,11 +49,11 @@ std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v)
 TextosDocumento TextosLinhaDocumento(const Linha& row)
 {
     TextosDocumento t;
-    t.data = Texto(row, "DTINIC") + "  " + Texto(row, "HRINIC") + "   ";
-    t.tipo = Texto(row, "DESCRTIPOPER");
-    const std::string nota = Texto(row, "NUNOTAERP");
+    t.data = TextoDaLinha(row, "DTINIC") + "  " + TextoDaLinha(row, "HRINIC") + "   ";
+    t.tipo = TextoDaLinha(row, "DESCRTIPOPER");
+    const std::string nota = TextoDaLinha(row, "NUNOTAERP");
     t.nota = std::string(TrimBlanks(nota)).empty() ? std::string() : nota;
-    t.enviado = Texto(row, "ENVIADO") == "S";
+    t.enviado = TextoDaLinha(row, "ENVIADO") == "S";
     return t;
 }
 
@@ -88,9 +88,9 @@ TEmp CarregaEmpresa(TDMConn& db, std::int64_t codigo, std::int64_t excluido)
     if (row.empty())
         return e;
     e.TAGSTRING = row.dump();
-    e.FCODEMP = Inteiro(row, "CODEMP");
-    e.FRAZAOSOCIAL = Texto(row, "RAZAOSOCIAL");
-    e.FNOMEFANTASIA = Texto(row, "NOMEFANTASIA");
+    e.FCODEMP = Inteiro64DaLinha(row, "CODEMP");
+    e.FRAZAOSOCIAL = TextoDaLinha(row, "RAZAOSOCIAL");
+    e.FNOMEFANTASIA = TextoDaLinha(row, "NOMEFANTASIA");
     return e;
 }
 
@@ -105,8 +105,8 @@ TLocal CarregaLocal(TDMConn& db, const std::string& codigo)
     if (row.empty())
         return l;
     l.TAGSTRING = row.dump();
-    l.CODLOCAL = Texto(row, "CODLOCAL");
-    l.DESCRLOCAL = Texto(row, "DESCRLOCAL");
+    l.CODLOCAL = TextoDaLinha(row, "CODLOCAL");
+    l.DESCRLOCAL = TextoDaLinha(row, "DESCRLOCAL");
     return l;
 }
 
@@ -121,10 +121,10 @@ TTipoOpe CarregaTipoOperacao(TDMConn& db, const TransfereVariante& v, const std:
     if (row.empty())
         return t;
     t.TAGSTRING = row.dump();
-    t.FCODTIPOPER = Texto(row, "CODTIPOPER");
-    t.FDescricao = Texto(row, "DESCROPER");
+    t.FCODTIPOPER = TextoDaLinha(row, "CODTIPOPER");
+    t.FDescricao = TextoDaLinha(row, "DESCROPER");
     if (v.tipmov)
-        t.FTIPMOV = Texto(row, "TIPMOV");
+        t.FTIPMOV = TextoDaLinha(row, "TIPMOV");
     return t;
 }
 
@@ -174,20 +174,20 @@ void AtualizaCabecalho(TDMConn& db, const TransfereVariante& v, const TCabecalho
 TCabecalho AbreCabecalho(TDMConn& db, const TransfereVariante& v, const Linha& row)
 {
     TCabecalho cab;
-    cab.FIDKELM = Texto(row, "IDKELM");
+    cab.FIDKELM = TextoDaLinha(row, "IDKELM");
     cab.FState = Tstate::ftAlterando;
-    cab.FDHINIC = Texto(row, "DTINIC") + " " + Texto(row, "HRINIC");
-    cab.FEmpresaOrig = CarregaEmpresa(db, Inteiro(row, "CODEMPORIG"), 0);
+    cab.FDHINIC = TextoDaLinha(row, "DTINIC") + " " + TextoDaLinha(row, "HRINIC");
+    cab.FEmpresaOrig = CarregaEmpresa(db, Inteiro64DaLinha(row, "CODEMPORIG"), 0);
     if (v.empresaDestino)
-        cab.FEmpresaDest = CarregaEmpresa(db, Inteiro(row, "CODEMPDEST"), cab.FEmpresaOrig->FCODEMP);
-    cab.FTIPO = CarregaTipoOperacao(db, v, Texto(row, "CODTIPOPER"));
-    cab.Fenviado = Texto(row, "ENVIADO");
+        cab.FEmpresaDest = CarregaEmpresa(db, Inteiro64DaLinha(row, "CODEMPDEST"), cab.FEmpresaOrig->FCODEMP);
+    cab.FTIPO = CarregaTipoOperacao(db, v, TextoDaLinha(row, "CODTIPOPER"));
+    cab.Fenviado = TextoDaLinha(row, "ENVIADO");
     // A stored document without a location keeps it empty: "0" is no location.
     const auto local = [&db](const std::string& codigo) {
         return codigo.empty() || codigo == "0" ? TLocal{} : CarregaLocal(db, codigo);
     };
-    cab.FLocalOrig = local(Texto(row, "CODLOCALORIG"));
-    cab.FLocalDestino = local(Texto(row, "CODLOCALDEST"));
+    cab.FLocalOrig = local(TextoDaLinha(row, "CODLOCALORIG"));
+    cab.FLocalDestino = local(TextoDaLinha(row, "CODLOCALDEST"));
     return cab;
 }
 
@@ -285,13 +285,13 @@ std::vector<Linha> ListaItens(TDMConn& db, const TransfereVariante& v, const std
 TextosItem TextosLinhaItem(const Linha& row)
 {
     TextosItem t;
-    t.produto = Texto(row, "CODPROD") + "-" + Texto(row, "DESCRPROD");
-    const std::string controle = Texto(row, "CONTROLE");
+    t.produto = TextoDaLinha(row, "CODPROD") + "-" + TextoDaLinha(row, "DESCRPROD");
+    const std::string controle = TextoDaLinha(row, "CONTROLE");
     if (!controle.empty())
         t.produto += " (" + controle + ")";
     const double qtd = DecimalDaLinha(row, "QTDVOA");
-    t.qtde = "x " + textoQtd(qtd) + "\n" + Texto(row, "DESCRVOL");
-    const std::string pallet = Texto(row, "IDPALLET");
+    t.qtde = "x " + textoQtd(qtd) + "\n" + TextoDaLinha(row, "DESCRVOL");
+    const std::string pallet = TextoDaLinha(row, "IDPALLET");
     if (EhPallet(pallet))
         t.pallet = "PALETE: " + pallet;
     return t;
@@ -328,7 +328,7 @@ nlohmann::ordered_json MontaEnvio(TDMConn& db, const TransfereVariante& v, const
         SqlQuery q(db, sql({"SELECT IDKELM, IDPALLET, CODPROD, DESCRPROD, CONTROLE, QTDVOA, CODVOL, DESCRVOL, CODPARC, "
                             "NOMEPARC, CODLOCALORIG CODLOCALORIGITE, CODENDORIG CODENDORIGITE FROM ",
                             v.tabelaIte, " WHERE IDKELM = :IDKELM ORDER BY DESCRPROD"}));
-        q.bind("IDKELM", Texto(cab, "IDKELM"));
+        q.bind("IDKELM", TextoDaLinha(cab, "IDKELM"));
         nlohmann::ordered_json itens = nlohmann::ordered_json::array();
         DataSetParaJSONArray(q, itens);
         if (itens.size() <= 1)
@@ -350,12 +350,12 @@ void AtualizaStatusEnvio(TDMConn& db, const TransfereVariante& v, const nlohmann
             if (!r.is_object())
                 continue;
             const std::int64_t codigo = StatusCodeOf(r);
-            const std::string status = Texto(r, "STATUS");
+            const std::string status = TextoDaLinha(r, "STATUS");
             q.reset();
             q.bind("ENVIADO", codigo == 100 || codigo == -1 ? "S" : "N");
             q.bind("MSGERRO", codigo == 100 ? std::string() : status);
-            q.bind("NUNOTAERP", r.contains("NUNOTAERP") ? Texto(r, "NUNOTAERP") : std::string());
-            q.bind("IDKELM", Texto(r, "IDMOBILE"));
+            q.bind("NUNOTAERP", r.contains("NUNOTAERP") ? TextoDaLinha(r, "NUNOTAERP") : std::string());
+            q.bind("IDKELM", TextoDaLinha(r, "IDMOBILE"));
             q.exec();
         }
     });
@@ -371,17 +371,17 @@ ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereV
     if (!resultados.is_array() || resultados.empty() || !resultados[0].is_object())
         throw AppError("Nenhum dado encontrado.");
     if (!resultados[0].contains("NUNOTAERP")) {
-        const std::string status = Texto(resultados[0], "STATUS");
+        const std::string status = TextoDaLinha(resultados[0], "STATUS");
         throw AppError(status.empty() ? std::string("Nenhum dado encontrado.") : status);
     }
     AtualizaStatusEnvio(db, v, resultados);
     ResultadoEnvio r;
     r.aceito = true;
     for (const auto& res : resultados) {
-        if (res.is_object() && Texto(res, "IDMOBILE") == AIDKELM) {
+        if (res.is_object() && TextoDaLinha(res, "IDMOBILE") == AIDKELM) {
             const std::int64_t codigo = StatusCodeOf(res);
             r.aceito = codigo == 100 || codigo == -1;
-            r.status = Texto(res, "STATUS");
+            r.status = TextoDaLinha(res, "STATUS");
         }
     }
     return r;

@@ -25,10 +25,8 @@ namespace transfers {
 
 using Linha = nlohmann::ordered_json;
 
-// The members of a row, by the shared row reader (core/data/LinhaDados.h): a value that is no whole
-// number where one belongs is refused with a text naming the field.
-inline std::string Texto(const Linha& row, const char* key) { return TextoDaLinha(row, key); }
-inline std::int64_t Inteiro(const Linha& row, const char* key) { return Inteiro64DaLinha(row, key); }
+// The members of a row are read by the shared row reader (core/data/LinhaDados.h): a value that is no
+// whole number where one belongs is refused with a text naming the field.
 
 using ::LinhasDaConsulta;
 Linha PrimeiraLinha(SqlQuery& q);

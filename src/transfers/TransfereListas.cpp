@@ -5,15 +5,13 @@
 #include <algorithm>
 
 #include "toolkit/Imagens.h"
+#include "toolkit/TextoQt.h"
 
 namespace transfers {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+using toolkit::q;
 
 QFont fonte(int pixelSize, bool bold)
 {

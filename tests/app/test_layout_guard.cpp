@@ -603,7 +603,7 @@ TEST_P(ListasLongas, EveryLineOfALongDescriptionStaysInsideItsRow)
 {
     Shell shell;
     shell.start();
-    TTelaOperacao tela(*shell.form, TTelaOperacao::Vida::Libera, QStringLiteral("ListasLongas"),
+    TTelaOperacao tela(shell.form->Contexto(), TTelaOperacao::Vida::Libera, QStringLiteral("ListasLongas"),
                        FalhaWorker::MensagemSimples);
     QWidget janela;
     janela.resize(480, 800);

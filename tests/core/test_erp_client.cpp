@@ -32,9 +32,9 @@ struct Erp : ::testing::Test {
         q.bind("TEXTO", c.server.host() + ":" + c.server.portText());
         q.exec();
         c.server.clearRequests();
-        GSessaoERP = "ANTERIOR";
+        DefineSessaoERP("ANTERIOR");
     }
-    void TearDown() override { GSessaoERP.clear(); }
+    void TearDown() override { DefineSessaoERP({}); }
 
     std::vector<RecordedRequest> erpRequests()
     {
@@ -61,7 +61,7 @@ TEST_F(Erp, LoginIsAGetWithTheCredentialsInItsBodyAndNoServerCredentials)
                             R"("INTERNO":{"$":"s3nh@ \"x\""},"KEEPCONNECTED":{"$":"S"}}})");
     EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
     EXPECT_FALSE(sent[0].hasHeader("Authorization"));
-    EXPECT_EQ(GSessaoERP, "SESSAO-1");
+    EXPECT_EQ(SessaoERP(), "SESSAO-1");
 }
 
 TEST_F(Erp, InvoiceIsAPostInTheKeptSession)
@@ -69,14 +69,14 @@ TEST_F(Erp, InvoiceIsAPostInTheKeptSession)
     c.server.onRoute("POST", kInvoicePath,
                      ScriptedReply::json({{"serviceName", "SelecaoDocumentoSP.faturar"}, {"status", "0"},
                                           {"statusMessage", "Nota já faturada"}}));
-    GSessaoERP = "SESSAO-1";
+    DefineSessaoERP("SESSAO-1");
     const std::string before = DataDeHojeBR();
     TFaturarERP::Execute(c.db(), *c.conn, "123456", 1101);  // the ERP's own error status is accepted
     const std::string after = DataDeHojeBR();
 
-    GSessaoERP.clear();
+    DefineSessaoERP({});
     TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
-    GSessaoERP = "a&b=c#d";
+    DefineSessaoERP("a&b=c#d");
     TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
 
     const auto sent = erpRequests();
@@ -113,7 +113,7 @@ TEST_F(Erp, WithoutTheErpAddressNothingIsSent)
                   "IP DO WEBSERVICE ERP NÃO CONFIGURADO");
     }
     EXPECT_TRUE(c.server.requests().empty());
-    EXPECT_EQ(GSessaoERP, "ANTERIOR");
+    EXPECT_EQ(SessaoERP(), "ANTERIOR");
 }
 
 TEST_F(Erp, AFailedLoginKeepsThePreviousSession)
@@ -137,7 +137,7 @@ TEST_F(Erp, AFailedLoginKeepsThePreviousSession)
     for (const auto& k : cases) {
         c.server.onRoute("GET", kLoginPath, k.reply);
         EXPECT_EQ(errorOf([&] { TLoginERP::Execute(c.db(), *c.conn, "ana", "x"); }), k.text);
-        EXPECT_EQ(GSessaoERP, "ANTERIOR") << k.text;
+        EXPECT_EQ(SessaoERP(), "ANTERIOR") << k.text;
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Erp, TheSettingsGiveTheErpCredentials)
     TLoginERP::Execute(c.db(), *c.conn, AppSettings(file));
     ASSERT_EQ(erpRequests().size(), 1u);
     EXPECT_NE(erpRequests()[0].body.find(R"("NOMUSU":{"$":"ana"},"INTERNO":{"$":"pw"})"), std::string::npos);
-    EXPECT_EQ(GSessaoERP, "SESSAO-2");
+    EXPECT_EQ(SessaoERP(), "SESSAO-2");
 }
 
 // An ERP address that begins with the application server's own (the same host and port, under its
@@ -188,7 +188,7 @@ TEST_F(Erp, AnErpAddressUnderTheApplicationServersGetsNoServerCredentials)
     } catch (const AppError&) {
         // The scripted server refuses a request under /Kelm/rest without credentials: that is the point.
     }
-    GSessaoERP = "SESSAO-1";
+    DefineSessaoERP("SESSAO-1");
     try {
         TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
     } catch (const AppError&) {

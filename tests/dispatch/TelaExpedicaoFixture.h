@@ -76,7 +76,7 @@ struct TelaExpedicao : testsupport::Shell {
     {
         auto* l = lista(name);
         for (int r = 0; r < l->model()->rowCount(); ++r)
-            if (dispatch::Inteiro(l->modelo().linha(r), membro) == valor)
+            if (InteiroDaLinha(l->modelo().linha(r), membro) == valor)
                 return r;
         return -1;
     }

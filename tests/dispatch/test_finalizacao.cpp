@@ -98,7 +98,7 @@ TEST(FinalizaExpedicao, TheComparisonCountsEveryRequestedProductAgainstWhatWasCo
         const Linha& linha = c.solicitados.empty() ? c.naoSolicitados[0] : c.solicitados[0];
         EXPECT_EQ(Diverge(linha), caso.diverge);
         EXPECT_EQ(CorDaLinha(linha), caso.cor);
-        EXPECT_EQ(Numero(linha, "QTDCONF"), caso.conferido.value_or(0));
+        EXPECT_EQ(DecimalDaLinha(linha, "QTDCONF"), caso.conferido.value_or(0));
         EXPECT_EQ(PossuiDiferencas(db, kPedido345), caso.diverge);
     }
 }
@@ -237,8 +237,8 @@ TEST(EtiquetasExpedicao, TheLabelDataCountVolumesAndConfirmingMarksEveryItemOfTh
 
     const auto pedido = GetDadosEtiquetaPedido(db, kPedido345);
     ASSERT_EQ(pedido.size(), 1u);
-    EXPECT_EQ(Texto(pedido[0], "QTDVOL"), "5");
-    EXPECT_EQ(Texto(pedido[0], "NOMEPARC"), "MERCADO BOA VISTA");
+    EXPECT_EQ(TextoDaLinha(pedido[0], "QTDVOL"), "5");
+    EXPECT_EQ(TextoDaLinha(pedido[0], "NOMEPARC"), "MERCADO BOA VISTA");
     std::vector<std::string> volumes;
     for (const Linha& l : GetDadosEtiquetaVolume(db, kPedido345))
         volumes.push_back(IdEtiquetaVolume(l));
@@ -274,13 +274,13 @@ TEST(FinalizaExpedicao, TheWorkOfOneCompanyLeavesAnotherCompanysRowsAlone)
     EXPECT_EQ(ItensNaoEnviados(c.db(), kPedido345), 1);
     const Comparativo comp = ComparativoConferencia(c.db(), kPedido345);
     ASSERT_EQ(comp.solicitados.size(), 1u);
-    EXPECT_EQ(Inteiro(comp.solicitados[0], "CODEMP"), 1);
-    EXPECT_EQ(Numero(comp.solicitados[0], "QTDCONF"), Numero(comp.solicitados[0], "QTDNEG"));
+    EXPECT_EQ(InteiroDaLinha(comp.solicitados[0], "CODEMP"), 1);
+    EXPECT_EQ(DecimalDaLinha(comp.solicitados[0], "QTDCONF"), DecimalDaLinha(comp.solicitados[0], "QTDNEG"));
     EXPECT_TRUE(comp.naoSolicitados.empty());
     EXPECT_FALSE(PossuiDiferencas(c.db(), kPedido345));
     const auto produtos = AbreConsultaProdutos(c.db(), kPedido345);
     ASSERT_EQ(produtos.size(), 1u);
-    EXPECT_EQ(Numero(produtos[0], "QTDNEG"), 1);
+    EXPECT_EQ(DecimalDaLinha(produtos[0], "QTDNEG"), 1);
 
     SetServerExpedicao(*c.conn, c.db(), kPedido345, "", kOperador);
     SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador);

@@ -66,11 +66,11 @@ TEST(ListaExpedicao, TheWorkListPutsWorkInConferenceFirstThenTheNewestReleaseByD
     GetExpedeOCxNUNOTA(*c.conn, c.db(), kOperador);
     std::vector<int> ordem;
     for (const Linha& l : AbreConsultaOCExpedicao(c.db(), kOperador, 0))
-        ordem.push_back(Inteiro(l, "NUNOTA"));
+        ordem.push_back(InteiroDaLinha(l, "NUNOTA"));
     EXPECT_EQ(ordem, (std::vector<int>{12, 14, 11, 10}));
     const auto so11 = AbreConsultaOCExpedicao(c.db(), kOperador, 11);
     ASSERT_EQ(so11.size(), 1u);
-    EXPECT_EQ(Texto(so11[0], "DTENVIO"), "05/01/2026");
+    EXPECT_EQ(TextoDaLinha(so11[0], "DTENVIO"), "05/01/2026");
     EXPECT_EQ(TextosDaLinhaOC(so11[0]).badge, "PEDIDO\r11");
     EXPECT_EQ(TextosDaLinhaOC(AbreConsultaOCExpedicao(c.db(), kOperador, 12).at(0)).status, " EM CONFERÊNCIA ");
 }
@@ -86,7 +86,7 @@ TEST(ListaExpedicao, ALoadWithOrdersListsThemAndALoadWithoutIsOpenedWhole)
     EXPECT_EQ(EscolhaDaLinha(0, 345, false), EscolhaLinha::AbrePedido);
     std::vector<int> pedidos;
     for (const Linha& l : AbreConsultaPedidos(c.db(), 77))
-        pedidos.push_back(Inteiro(l, "NUNOTA"));
+        pedidos.push_back(InteiroDaLinha(l, "NUNOTA"));
     EXPECT_EQ(pedidos, (std::vector<int>{400, 401}));
     EXPECT_EQ(TituloPedido(12, 345), "Ordem de Carga: 12 - Pedido: 345");
     EXPECT_EQ(TituloPedido(12, 0), "Ordem de Carga: 12");
@@ -236,7 +236,7 @@ TEST(ListaExpedicao, TheProductListShowsVolumesFirstAndCountsEveryUnlabelledScan
     conferido(c.db(), kPedido345, "v2", 2, "", "20", 1);
     std::vector<std::string> linhas;
     for (const Linha& l : AbreConsultaProdutos(c.db(), kPedido345))
-        linhas.push_back(Texto(l, "DESCRPROD") + "=" + BadgeProduto(l) + Texto(l, "STATUS"));
+        linhas.push_back(TextoDaLinha(l, "DESCRPROD") + "=" + BadgeProduto(l) + TextoDaLinha(l, "STATUS"));
     EXPECT_EQ(linhas, (std::vector<std::string>{" VOLUME 2=2A", " VOLUME 1=0F", "ARROZ 5KG=2 x 480", "ARROZ 5KG=12",
                                                 "ARROZ 5KG=1 x 100 + 3"}));
     EXPECT_EQ(QTDVOL(c.db(), kPedido345), 8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QTimer>
 
 #include "PaginasPdf.h"
 #include "TelaExpedicaoFixture.h"
@@ -251,6 +252,43 @@ TEST(TFrmExpedicaoFinal, EveryVolumeGetsItsOwnLabelPage)
     // Volume labels are not stored.
     EXPECT_EQ(firstColumn(t.db(), "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE ETQVOLUME IS NOT NULL"),
               (std::vector<std::string>{"0"}));
+}
+
+// The volume labels are drawn and their file written on the screen's worker: while the file is being written
+// the main thread goes on, its timers tick and the wait overlay stays up.
+TEST(TFrmExpedicaoFinal, TheMainThreadGoesOnWhileTheVolumeLabelFileIsWritten)
+{
+    TelaExpedicao t;
+    Visualizacoes vistas;
+    constexpr int kVolumes = 20;
+    for (int v = 1; v <= kVolumes; ++v)
+        conferido(t.db(), kPedido345, "v" + std::to_string(v), v);
+    ASSERT_TRUE(t.abrePedido345());
+    const auto pdf = pasta(t) / "pedido.pdf";
+    std::filesystem::remove(pdf);
+    ASSERT_TRUE(t.toca("BtMenuProdutos"));
+
+    // Ticks of a main-thread timer while the worker runs and its file is already there, unfinished.
+    int batidasDuranteAEscrita = 0;
+    bool aguardeVisivel = true;
+    QTimer relogio;
+    relogio.setInterval(0);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        if (!t.tela()->Worker().running() || !std::filesystem::exists(pdf))
+            return;
+        ++batidasDuranteAEscrita;
+        aguardeVisivel = aguardeVisivel && t.tela()->FAguarde.FVisible();
+    });
+    relogio.start();
+    ASSERT_TRUE(t.tocaOpcao("ETIQUETA DE VOLUME"));
+    relogio.stop();
+    EXPECT_GT(batidasDuranteAEscrita, 0);
+    EXPECT_TRUE(aguardeVisivel);
+
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.tela()->FrmEtiquetas()->findChild<QListWidget*>("LvEtiquetas")->count(), kVolumes);
+    EXPECT_EQ(tamanhosDasPaginas(pdf).size(), static_cast<std::size_t>(kVolumes));
+    EXPECT_EQ(vistas.urls, (std::vector<std::string>{pdf.string()}));
 }
 
 // Each kind of label rewrites one file; without a viewer to open it the operator is told where it is.

@@ -8,6 +8,7 @@
 
 #include "LeituraFixture.h"
 #include "core/data/BuscaDefs.h"
+#include "core/data/Carimbos.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
@@ -205,7 +206,7 @@ TEST(PickingScan, TheFirstLinePostsTheStartMarkAndAFailedMarkIsPostedBeforeTheNe
                                            i.IDMOBILE});
 
         // The second line posts nothing.
-        i.IDMOBILE = GeraIdMobile(i.CODPROD, i.CONTROLE, 12);
+        i.IDMOBILE = IdMobileDoItem(i.CODPROD, i.CONTROLE, 12);
         ConfirmaItemSeparado(*def, c.db(), *c.conn, p, i, ModoEnderecamento::NaoUtiliza, "", 12);
         EXPECT_EQ(c.posts(metodo).size(), 1u);
 

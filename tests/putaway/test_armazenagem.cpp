@@ -1,6 +1,7 @@
 // Put-away services against the scripted application server, without a display.
 #include <gtest/gtest.h>
 
+#include "core/addressing/Enderecos.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
@@ -365,17 +366,18 @@ TEST_F(Armazenagem, TheBrowserListsWarehousesStreetsAndTheirAddresses)
             out += (out.empty() ? "" : ",") + TextoDaLinha(r, key);
         return out;
     };
-    EXPECT_EQ(names(ListaArmazem(c.db(), *c.conn, kOperador, 3)), "ARMAZÉM 0,ARMAZÉM 1");
+    BaixaSugestaoEnderecos(c.db(), *c.conn, kOperador, "", 0, "S");
+    EXPECT_EQ(names(ArmazensSugeridos(c.db(), 3)), "ARMAZÉM 0,ARMAZÉM 1");
     EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR").back(), "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12//0/S/");
-    EXPECT_EQ(names(ConsultaArmazens(c.db(), 0)), "ARMAZÉM 0,ARMAZÉM 1,ARMAZÉM 2");
-    EXPECT_EQ(names(ConsultaRuas(c.db(), "1")), "RUA 01");
+    EXPECT_EQ(names(ArmazensSugeridos(c.db(), 0)), "ARMAZÉM 0,ARMAZÉM 1,ARMAZÉM 2");
+    EXPECT_EQ(names(RuasSugeridas(c.db(), "1")), "RUA 01");
     // Children and grandchildren of the street, with the counts of the note and the partner.
-    const auto rua = ConsultaEnderecos(c.db(), 3, 9001, 40, "11");
+    const auto rua = EnderecosSugeridos(c.db(), {3, 9001, 40, "11", "", ""});
     EXPECT_EQ(names(rua, "EDRCODBARRAS"), "EDR-1,EDR-9,P1");
     EXPECT_EQ(LinhaEndereco(rua[0]).QtdPedido, 2);
     EXPECT_EQ(LinhaEndereco(rua[0]).Texto, "NÍVEL 1 | A-01-01");
     EXPECT_EQ(LinhaEndereco(rua[1]).QtdParceiro, 1);
     EXPECT_TRUE(LinhaEndereco(rua[2]).Grupo);
     EXPECT_EQ(LinhaEndereco(rua[2]).Texto, "NÍVEL 1");
-    EXPECT_EQ(ConsultaEnderecos(c.db(), 3, 0, 0, "").size(), 6u);
+    EXPECT_EQ(EnderecosSugeridos(c.db(), {3, 0, 0, "", "", ""}).size(), 6u);
 }

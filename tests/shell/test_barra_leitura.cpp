@@ -34,7 +34,7 @@ namespace {
 class TelaComBarra : public TTelaOperacao {
 public:
     TelaComBarra(TFPrincipal& principal, const TBarraLeitura::Opcoes& opcoes)
-        : TTelaOperacao(principal, Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
+        : TTelaOperacao(principal.Contexto(), Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
     {
         auto* v = new QVBoxLayout(this);
         barra = new TBarraLeitura(*this, this, this, opcoes);

@@ -436,7 +436,7 @@ namespace {
 // An operation screen of the tests: a back button and a worker that records its end.
 class TelaTeste : public TTelaOperacao {
 public:
-    TelaTeste(TFPrincipal& principal, Vida vida) : TTelaOperacao(principal, vida, "TelaTeste", FalhaWorker::MensagemSimples)
+    TelaTeste(TFPrincipal& principal, Vida vida) : TTelaOperacao(principal.Contexto(), vida, "TelaTeste", FalhaWorker::MensagemSimples)
     {
         auto* voltar = new QPushButton("Voltar", this);
         voltar->setObjectName("BtVoltarTeste");

@@ -29,7 +29,7 @@ namespace {
 class TelaTeclas : public TTelaOperacao {
 public:
     explicit TelaTeclas(TFPrincipal& principal)
-        : TTelaOperacao(principal, Vida::Mantem, QStringLiteral("TelaTeclas"), FalhaWorker::MensagemSimples)
+        : TTelaOperacao(principal.Contexto(), Vida::Mantem, QStringLiteral("TelaTeclas"), FalhaWorker::MensagemSimples)
     {
         auto* v = new QVBoxLayout(this);
         abas = new QStackedWidget(this);

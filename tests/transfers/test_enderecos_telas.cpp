@@ -1,4 +1,5 @@
-// The one address rule, through the address services of the put-away, transfer and picking screens.
+// The one address rule, through the address service the put-away and transfer screens call and the
+// picking screen's own lists.
 #include <gtest/gtest.h>
 
 #include "core/addressing/Enderecos.h"
@@ -36,12 +37,10 @@ std::string barras(const std::vector<Linha>& rows, const char* key = "EDRCODBARR
 }
 
 const Tela kTelas[] = {
-    {"Armazenagem", [](TDMConn& db, const std::string& c) { return armazenagem::ConsultaRuas(db, c); },
-     [](TDMConn& db, const std::string& c) { return armazenagem::ConsultaEnderecos(db, 3, 0, 0, c); },
-     [](TDMConn& db, TConnWS& conn) { armazenagem::ListaArmazem(db, conn, 12, 3); }},
-    {"Transferencia", [](TDMConn& db, const std::string& c) { return transfers::AbreConsultaRUA(db, c); },
-     [](TDMConn& db, const std::string& c) { return transfers::AbreConsultaEND(db, 3, 0, 0, c); },
-     [](TDMConn& db, TConnWS& conn) { transfers::GetArmazenagemSugereAgrupador(conn, db, 12, "", 0, "S"); }},
+    // Put-away and transfers call the address service itself.
+    {"ArmazenagemETransferencia", [](TDMConn& db, const std::string& c) { return RuasSugeridas(db, c); },
+     [](TDMConn& db, const std::string& c) { return EnderecosSugeridos(db, {3, 0, 0, c, "", ""}); },
+     [](TDMConn& db, TConnWS& conn) { BaixaSugestaoEnderecos(db, conn, 12, "", 0, "S"); }},
     {"Separacao", nullptr,
      [](TDMConn& db, const std::string& c) { return picking::AbreConsultaEND(db, 3, 0, "", "", c, 0); },
      [](TDMConn& db, TConnWS& conn) { picking::ListaEnderecos(db, conn, 12, 3, 0, 0, "", "", "P1"); }},

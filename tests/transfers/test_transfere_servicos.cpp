@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "TransfereFixture.h"
+#include "core/addressing/Enderecos.h"
 #include "core/db/TDMConn.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
@@ -193,7 +194,7 @@ TEST_P(Servicos, EachResultCodeLeavesTheDocumentAsTheServerSaid)
         c.server.onPost(v.metodoEnvio, ScriptedReply::json({{"result", {{res, {{"IDMOBILE", "outro"}, {"CODSTATUS", "100"}}}}}}));
         const ResultadoEnvio r = EnviaTransferencia(*c.conn, db, v, h.FIDKELM);
         EXPECT_EQ(r.aceito, caso.aceito);
-        EXPECT_EQ(r.status, Texto(res, "STATUS"));
+        EXPECT_EQ(r.status, TextoDaLinha(res, "STATUS"));
         SqlQuery q(db, "SELECT ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO FROM " + cab + " WHERE IDKELM = :K");
         q.bind("K", h.FIDKELM);
         ASSERT_TRUE(q.next());
@@ -226,8 +227,8 @@ TEST_P(Servicos, TheDocumentListIsNewestFirstAndTheHeaderFollowsItsChanges)
                "('A', '2024-01-02 08:00:00', '1', 'VELHO', 'S', '55'), ('B', '2024-03-04 09:10:11', '1', 'NOVO', NULL, '0')");
     const auto lista = ListaDocumentos(db, v);
     ASSERT_EQ(lista.size(), 2u);
-    EXPECT_EQ(Texto(lista[0], "IDKELM"), "B");
-    EXPECT_EQ(Texto(lista[0], "ENVIADO"), "N") << "a null send state lists as not sent";
+    EXPECT_EQ(TextoDaLinha(lista[0], "IDKELM"), "B");
+    EXPECT_EQ(TextoDaLinha(lista[0], "ENVIADO"), "N") << "a null send state lists as not sent";
     const TextosDocumento t = TextosLinhaDocumento(lista[0]);
     EXPECT_EQ(t.data, "04/03/2024  09:10:11   ");
     EXPECT_FALSE(t.enviado);
@@ -315,8 +316,8 @@ TEST_P(Servicos, PalletChecksEndTheCompositionAsTheRulesSay)
         SqlQuery q(db, "INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, IDPALLET, QTDVOA, CODEMP, CODLOCAL, USALOCAL, "
                        "TIPCONTEST, QUANTIDADE, CODVOL, CODVOLPADRAO) VALUES ('10', 'ARROZ', :P, 4, :E, :L, :U, 'N', 1, "
                        "'UN', 'UN')");
-        q.bind("P", Texto(extra, "IDPALLET")).bind("E", Texto(extra, "CODEMP")).bind("L", Texto(extra, "CODLOCAL"));
-        q.bind("U", Texto(extra, "USALOCAL"));
+        q.bind("P", TextoDaLinha(extra, "IDPALLET")).bind("E", TextoDaLinha(extra, "CODEMP")).bind("L", TextoDaLinha(extra, "CODLOCAL"));
+        q.bind("U", TextoDaLinha(extra, "USALOCAL"));
         q.exec();
         TProdutoContado i;
         CarregaProdutoBipado(db, i, {}, {});
@@ -357,29 +358,29 @@ TEST_P(Servicos, TheAddressesComeFromTheSuggestionsAndTheAddressTable)
                                                     end(10, "R", "1", "RUA A", "", 3), end(100, "P", "10", "NÍVEL 1", "", 3),
                                                     end(1001, "E", "100", "A-01-01", "0101", 3),
                                                     end(1002, "E", "10", "A-01-02", "0102", 3)})));
-    GetArmazenagemSugereAgrupador(*c.conn, db, 12, "P 1", 0, "N");
+    BaixaSugestaoEnderecos(db, *c.conn, 12, "P 1", 0, "N");
     EXPECT_EQ(c.server.requests("ARMAZENAGEMSUGEREAGRUPADOR").back().target,
               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/P%201/0/N/");
-    const auto armazens = AbreConsultaARMAZEM(db, 3);
+    const auto armazens = ArmazensSugeridos(db, 3);
     ASSERT_EQ(armazens.size(), 1u) << "company 0 counts for every company";
-    EXPECT_EQ(Texto(armazens[0], "DESCRENDRESUMIDA"), "ARMAZÉM 1");
-    EXPECT_EQ(AbreConsultaARMAZEM(db, 0).size(), 2u);
-    const auto ruas = AbreConsultaRUA(db, "1");
+    EXPECT_EQ(TextoDaLinha(armazens[0], "DESCRENDRESUMIDA"), "ARMAZÉM 1");
+    EXPECT_EQ(ArmazensSugeridos(db, 0).size(), 2u);
+    const auto ruas = RuasSugeridas(db, "1");
     ASSERT_EQ(ruas.size(), 1u);
-    const auto enderecos = AbreConsultaEND(db, 3, 0, 0, Texto(ruas[0], "CODEND"));
+    const auto enderecos = EnderecosSugeridos(db, {3, 0, 0, TextoDaLinha(ruas[0], "CODEND"), "", ""});
     ASSERT_EQ(enderecos.size(), 3u) << "the street's rows and those of its heading rows";
-    EXPECT_EQ(Texto(enderecos[1], "EDRCODBARRAS"), "0101");
-    EXPECT_EQ(Inteiro(enderecos[1], "QTDPALLETPEDIDO"), 0);
+    EXPECT_EQ(TextoDaLinha(enderecos[1], "EDRCODBARRAS"), "0101");
+    EXPECT_EQ(Inteiro64DaLinha(enderecos[1], "QTDPALLETPEDIDO"), 0);
 
     // An empty array is refused and the suggestions stay; the status record alone suggests nothing.
     c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::json(json::array()));
-    EXPECT_EQ(testsupport::errorOf([&] { GetArmazenagemSugereAgrupador(*c.conn, db, 12, "", 0, "S"); }),
+    EXPECT_EQ(testsupport::errorOf([&] { BaixaSugestaoEnderecos(db, *c.conn, 12, "", 0, "S"); }),
               "Nenhum dado encontrado.");
-    EXPECT_EQ(AbreConsultaARMAZEM(db, 0).size(), 2u);
+    EXPECT_EQ(ArmazensSugeridos(db, 0).size(), 2u);
     c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::rows());
-    GetArmazenagemSugereAgrupador(*c.conn, db, 12, "", 0, "S");
-    EXPECT_TRUE(AbreConsultaARMAZEM(db, 0).empty());
-    EXPECT_TRUE(AbreConsultaEND(db, 3, 0, 0, "").empty());
+    BaixaSugestaoEnderecos(db, *c.conn, 12, "", 0, "S");
+    EXPECT_TRUE(ArmazensSugeridos(db, 0).empty());
+    EXPECT_TRUE(EnderecosSugeridos(db, {3, 0, 0, ""}).empty());
 
     db.execute("INSERT INTO TBWEND (CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI, CODBARRAS, CODEMP, CODLOCAL) "
                "VALUES (1001, 'A-01-01', 'RUA A', '0101', 3, 202)");

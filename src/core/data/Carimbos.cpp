@@ -20,3 +20,10 @@ std::string IdMobileDoItem(const std::string& codprod, const std::string& contro
     return "p" + codprod + "c" + controle + "u" + std::to_string(codOperador) + "dh" + Agora("%y%m%d%H%M%S") + "r" +
            std::to_string(sorteio(gerador));
 }
+
+QuantidadesDaLeitura QuantidadesLidas(bool etiqueta, double qtd, double qtdVoa, double fator)
+{
+    if (etiqueta)
+        return {qtd, qtdVoa};
+    return {1, fator};
+}

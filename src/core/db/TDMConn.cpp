@@ -364,8 +364,13 @@ void TDMConn::encryptPlainFile()
     if (sqlite3_prepare_v2(plain, "ATTACH DATABASE ?1 AS cifrado KEY ?2", -1, &attach, nullptr) != SQLITE_OK)
         fail(sqlite3_errmsg(plain));
     const std::string targetName = target.string();
-    sqlite3_bind_text(attach, 1, targetName.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(attach, 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT);
+    if (sqlite3_bind_text(attach, 1, targetName.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_bind_text(attach, 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(plain);
+        // Finalized first: a connection with a statement left open does not close.
+        sqlite3_finalize(attach);
+        fail(why);
+    }
     int rc = sqlite3_step(attach);
     sqlite3_finalize(attach);
     if (rc != SQLITE_DONE)

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ctime>
+#include <mutex>
 
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
@@ -57,6 +58,34 @@ std::string sessionOf(const std::string& text)
 
 }  // namespace
 
+namespace {
+
+std::mutex& sessaoMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::string& sessao()
+{
+    static std::string s;
+    return s;
+}
+
+}  // namespace
+
+std::string SessaoERP()
+{
+    std::lock_guard lock(sessaoMutex());
+    return sessao();
+}
+
+void DefineSessaoERP(std::string valor)
+{
+    std::lock_guard lock(sessaoMutex());
+    sessao() = std::move(valor);
+}
+
 std::string DataDeHojeBR()
 {
     const std::time_t now = std::time(nullptr);
@@ -79,7 +108,7 @@ void TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& AUsuar
     body["requestBody"] = std::move(requestBody);
 
     AConnWS.GetUrl(url, &body);
-    GSessaoERP = sessionOf(AConnWS.response());
+    DefineSessaoERP(sessionOf(AConnWS.response()));
 }
 
 void TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings)
@@ -115,6 +144,6 @@ void TFaturarERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& ANun
     // The session goes percent-encoded, so that no reply of the ERP can change the rest of the address.
     AConnWS.PostServer(base + "/", "mgecom",
                        "service.sbr?serviceName=SelecaoDocumentoSP.faturar&mgeSession=" +
-                           EncodePathSegment(GSessaoERP) + "&outputType=json",
+                           EncodePathSegment(SessaoERP()) + "&outputType=json",
                        &body, nullptr);
 }

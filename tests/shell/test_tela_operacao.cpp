@@ -1,0 +1,154 @@
+// The screen runtime's busy state across a chain of workers: a worker started from the continuation of
+// another keeps its busy mark until its own end, and a read that arrives meanwhile is dropped by the
+// screen's rule, not kept for later.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "shell/BarraLeitura.h"
+#include "shell/MenuScreens.h"
+#include "shell/TelaOperacao.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A screen whose reads follow the operation screens' rule: nothing is taken while the screen is marked
+// busy.
+class TelaEncadeada : public TTelaOperacao {
+public:
+    explicit TelaEncadeada(TFPrincipal& principal)
+        : TTelaOperacao(principal.Contexto(), Vida::Libera, "TelaEncadeada", FalhaWorker::MensagemSimples)
+    {
+        auto* v = new QVBoxLayout(this);
+        TBarraLeitura::Opcoes o;
+        o.nome = "RecBarraEncadeada";
+        o.timer = "TimerEncadeada";
+        o.pausa = TBarraLeitura::Pausa::AoConfirmar;
+        barra = new TBarraLeitura(*this, this, this, o);
+        barra->Lido = [this](const QString& codigo) {
+            if (Atualizando())
+                return;
+            lidos.push_back(codigo);
+        };
+        v->addWidget(barra);
+        v->addStretch(1);
+        connect(&Worker(), &FormWorker::ended, this, [this] { ++fins; });
+    }
+    TBarraLeitura* barra = nullptr;
+    std::vector<QString> lidos;
+    int fins = 0;
+};
+
+struct Encadeada {
+    Shell shell;
+    QPointer<TelaEncadeada> tela;
+
+    Encadeada()
+    {
+        shell.enrol();
+        shell.start();
+        shell.login("MARIA", "0042");
+        TMenuScreens::Register(MenuEntry::Recebimento, [this](TFPrincipal& principal) {
+            tela = new TelaEncadeada(principal);
+            tela->Abrir();
+        });
+        shell.clickAndWaitWorker("BtMenuRecebimento");
+        EXPECT_TRUE(waitUntil([this] { return tela && tela->isVisible(); }));
+    }
+    ~Encadeada() { TMenuScreens::Clear(); }
+
+    bool pausaAcabou() const
+    {
+        const bool ok = waitUntil([this] { return !tela->barra->Aguardando(); }, 15000);
+        QApplication::processEvents();
+        return ok;
+    }
+};
+
+}  // namespace
+
+TEST(TTelaOperacao, AWorkerChainedFromAContinuationKeepsItsBusyMarkUntilItsOwnEndAndAReadMeanwhileIsDropped)
+{
+    struct Caso {
+        const char* nome;
+        bool marcaAoIniciar;  // the chained run is marked as it starts (else its body marks it)
+    };
+    const Caso casos[] = {
+        {"marked as it starts", true},
+        {"marked by its body", false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Encadeada t;
+        ASSERT_TRUE(t.tela);
+        TelaEncadeada* tela = t.tela;
+        auto solta = std::make_shared<std::atomic<bool>>(false);
+        auto marcada = std::make_shared<std::atomic<bool>>(false);
+        bool encadeou = false;
+        ASSERT_TRUE(tela->Executa([](TTrabalho&) {},
+                                  [&, tela, solta, marcada, marca = caso.marcaAoIniciar] {
+                                      encadeou = tela->Executa(
+                                          [solta, marcada, marca](TTrabalho& trabalho) {
+                                              if (!marca)
+                                                  trabalho.MarcaAtualizando();
+                                              marcada->store(true);
+                                              while (!solta->load())
+                                                  QThread::msleep(5);
+                                          },
+                                          {}, {}, marca);
+                                  },
+                                  {}, true));
+        // The first run has ended all through (its `ended` included) while the chained one waits.
+        ASSERT_TRUE(waitUntil([&] { return tela->fins >= 1 && marcada->load(); }, 15000));
+        ASSERT_TRUE(encadeou);
+        EXPECT_TRUE(tela->Worker().running());
+        EXPECT_TRUE(tela->Atualizando());
+        EXPECT_TRUE(tela->Ocupada());
+
+        leNoCampo(tela->barra->Campo(), "789111");
+        ASSERT_TRUE(t.pausaAcabou());
+        EXPECT_TRUE(tela->lidos.empty());
+        EXPECT_TRUE(tela->Atualizando());
+
+        solta->store(true);
+        ASSERT_TRUE(waitUntil([&] { return tela->fins >= 2; }, 15000));
+        EXPECT_FALSE(tela->Worker().running());
+        EXPECT_FALSE(tela->Atualizando());
+        EXPECT_FALSE(tela->Ocupada());
+        // Dropped, not kept: the end of the chain hands nothing on.
+        QApplication::processEvents();
+        EXPECT_TRUE(tela->lidos.empty());
+
+        // The next read, with the screen idle, is taken.
+        leNoCampo(tela->barra->Campo(), "789222");
+        ASSERT_TRUE(waitUntil([&] { return !tela->lidos.empty(); }, 15000));
+        EXPECT_EQ(tela->lidos, std::vector<QString>{"789222"});
+    }
+}
+
+TEST(TTelaOperacao, AConditionTheScreenGivesKeepsItBusyAndNoWorkerStartsWhileItHolds)
+{
+    Encadeada t;
+    ASSERT_TRUE(t.tela);
+    bool ocupada = true;
+    t.tela->OcupadaTambemQuando([&ocupada] { return ocupada; });
+    EXPECT_TRUE(t.tela->Ocupada());
+    bool rodou = false;
+    EXPECT_FALSE(t.tela->Executa([](TTrabalho&) {}, [&rodou] { rodou = true; }));
+    ocupada = false;
+    EXPECT_FALSE(t.tela->Ocupada());
+    ASSERT_TRUE(t.tela->Executa([](TTrabalho&) {}, [&rodou] { rodou = true; }));
+    EXPECT_TRUE(waitUntil([&] { return rodou && t.tela->fins >= 1; }, 15000));
+    EXPECT_FALSE(t.tela->Worker().running());
+}
