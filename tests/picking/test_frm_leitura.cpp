@@ -179,7 +179,7 @@ TEST(TFrmSeparacaoLeitura, ADoubleTapAndTheTimerWithATapRecordOneLine)
         ASSERT_TRUE(t.escaneia("789"));
         t.timer("TimerConfirmarLote")->start();
         confirmar->click();
-        QTest::qWait(t.timer("TimerConfirmarLote")->interval() + 200);
+        // quieta() waits while the timer is still active: a confirmation it still made would be counted.
         ASSERT_TRUE(t.quieta());
         EXPECT_EQ(t.linhasJournal(), 2);
     }

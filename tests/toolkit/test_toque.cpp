@@ -9,10 +9,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include "Screens.h"
+#include "support/Wait.h"
 #include "toolkit/CampoData.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
@@ -69,14 +71,19 @@ TEST(Toque, ADragScrollsAListAndATapStillChoosesARow)
         QTest::mouseMove(vp, inicio - QPoint(0, i * 12), 10);
     }
     QTest::mouseRelease(vp, Qt::LeftButton, {}, inicio - QPoint(0, 240), 10);
-    QTRY_VERIFY_WITH_TIMEOUT(lista->verticalScrollBar()->value() > 100, 3000);
+    ASSERT_TRUE(testsupport::waitFor("the list to follow the finger",
+                                     [&] { return lista->verticalScrollBar()->value() > 100; }));
 
-    // A tap without a drag is a tap on its row.
-    QTest::qWait(1500);
+    // A tap without a drag is a tap on its row, once the flick has come to rest.
+    ASSERT_TRUE(testsupport::waitFor("the flick to end",
+                                     [&] { return QScroller::scroller(vp)->state() == QScroller::Inactive; }));
     QSignalSpy clicado(lista, &QListWidget::itemClicked);
-    const QRect linha = lista->visualItemRect(lista->item(lista->indexAt(QPoint(5, 5)).row() + 1));
+    QListWidgetItem* item = lista->item(lista->indexAt(QPoint(5, 5)).row() + 1);
+    const QRect linha = lista->visualItemRect(item);
     QTest::mouseClick(vp, Qt::LeftButton, {}, linha.center());
-    QTRY_COMPARE_WITH_TIMEOUT(clicado.count(), 1, 2000);
+    ASSERT_TRUE(testsupport::waitFor("the tap to choose its row", [&] { return clicado.count() > 0; }));
+    EXPECT_EQ(clicado.count(), 1);
+    EXPECT_EQ(clicado.at(0).at(0).value<QListWidgetItem*>(), item);
 }
 
 TEST(Toque, ASecondTapOnAPanelThatClosedGoesNowhere)
