@@ -64,15 +64,17 @@ TEST(Toque, ADragScrollsAListAndATapStillChoosesARow)
     ASSERT_GT(lista->verticalScrollBar()->maximum(), 0);
     QWidget* vp = lista->viewport();
 
-    // The finger goes up the list and lets go: the list follows it.
+    // The finger goes up the list: the list follows it (the scroller moves the list on its own ticks, so
+    // the event loop runs while the finger moves and until the list has followed it), then it lets go.
     const QPoint inicio(vp->width() / 2, vp->height() - 20);
     QTest::mousePress(vp, Qt::LeftButton, {}, inicio);
     for (int i = 1; i <= 20; ++i) {
         QTest::mouseMove(vp, inicio - QPoint(0, i * 12), 10);
+        QCoreApplication::processEvents();
     }
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, inicio - QPoint(0, 240), 10);
     ASSERT_TRUE(testsupport::waitFor("the list to follow the finger",
                                      [&] { return lista->verticalScrollBar()->value() > 100; }));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, inicio - QPoint(0, 240), 10);
 
     // A tap without a drag is a tap on its row, once the flick has come to rest.
     ASSERT_TRUE(testsupport::waitFor("the flick to end",
