@@ -340,8 +340,11 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
                                                      {"CODEMP", 3}, {"CODLOCAL", 1}}})));
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
+    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.tela()); }));
     ASSERT_TRUE(t.toca("EdEnderecamento"));
-    ASSERT_TRUE(t.tela()->TecladoVisivel());
+    ASSERT_TRUE(testsupport::waitFor("the keyboard to open", [&] {
+        return t.tela()->TecladoVisivel() && testsupport::teclaNaTela(t.form.get(), "cBtnQ") != nullptr;
+    }));
     ASSERT_NE(testsupport::teclaNaTela(t.form.get(), "cBtnQ"), nullptr) << "the letter keyboard";
     t.leJanela("A01-R05-N01");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
