@@ -10,13 +10,16 @@ constexpr int kTimeoutMs = 1000;
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
 }  // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent, QString folder)
+    : QObject(parent), name_(std::move(name)), folder_(folder.isEmpty() ? QDir::tempPath() : std::move(folder))
+{
+}
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryAcquire()
 {
-    lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(name_ + QStringLiteral(".lock")));
+    lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(name_ + QStringLiteral(".lock")));
     // Held for the whole run; a lock left by a copy that died is still recognised by its process id.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {

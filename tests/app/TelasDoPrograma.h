@@ -30,12 +30,11 @@
 
 namespace testsupport {
 
+// Lets what is queued run (a page shown, a box or keyboard closed, a deferred deletion); it waits for no
+// time: what comes later is waited for by its condition.
 inline void settle()
 {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(10);
-    }
+    runQueued();
 }
 
 inline void RegistraTodasAsTelas()

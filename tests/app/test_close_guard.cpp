@@ -106,7 +106,7 @@ void fechaDuranteAEspera(const Caso& caso)
             return dataRequestSeen(shell.server);
         return shell.server.requests(TConnWS::kConnectionTest).size() >= 3;
     };
-    bool held = waitUntil(retido, 5000);
+    bool held = waitUntil(retido);
     if (!held && caso.espera == Espera::PedidoRetido && tela) {
         // A screen whose opening asks no data (the transfers): a new document and a scan, as the
         // operator types it, make the request the server holds.
@@ -114,11 +114,11 @@ void fechaDuranteAEspera(const Caso& caso)
         auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
         if (novo && codigo) {
             novo->click();
-            waitUntil([&] { return !FormWorker::AlgumRodando() && codigo->isVisible(); }, 5000);
+            waitUntil([&] { return !FormWorker::AlgumRodando() && codigo->isVisible(); });
             codigo->setFocus();
             QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
             QTest::keyClick(codigo, Qt::Key_Return);
-            held = waitUntil(retido, 5000);
+            held = waitUntil(retido);
         }
     }
     if (!held) {

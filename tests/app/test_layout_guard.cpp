@@ -418,10 +418,11 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
         menu.AddItem(QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
         menu.ShowMenu();
         settle();
-        QTest::qWait(400);
         // The sheet's own layer: what it dims is not read while it shows.
         QWidget* cartao = tela->window()->findChild<QWidget*>(QStringLiteral("rectMenu"));
         EXPECT_TRUE(cartao) << qPrintable(where);
+        if (cartao)
+            EXPECT_TRUE(waitFor("the sheet slid in", [&] { return noAnimationRuns(cartao->parentWidget()); }));
         if (cartao)
             verificaPagina(cartao->parentWidget(), where + "/menu de opções");
     }

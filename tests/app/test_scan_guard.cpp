@@ -76,6 +76,9 @@ void confere(TTelaOperacao* tela, QLineEdit* campo, TextoNoEnter& enter, const Q
     const QString codigo = QStringLiteral("7891000100700");
     enter.lidos.clear();
     leNaJanela(tela->window(), codigo);
+    // The read may be passed on later (after a keyboard's closing, say): its Enter is waited for, then
+    // what else is queued runs before the exact check.
+    waitUntil([&] { return !enter.lidos.isEmpty(); });
     settle();
     EXPECT_EQ(enter.lidos, QStringList{codigo})
         << qPrintable(tela->objectName() + "/" + campo->objectName() + ", " + quando);
@@ -121,9 +124,13 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
             AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QString(), 0);
             settle();
             QWidget* fechar = nullptr;
-            for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
-                if (k->isVisible())
-                    fechar = k;
+            waitUntil([&] {
+                fechar = nullptr;
+                for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
+                    if (k->isVisible())
+                        fechar = k;
+                return !fechar || reachable(fechar);
+            });
             // (put-away's idle refresh may have closed it already)
             if (fechar) {
                 EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());

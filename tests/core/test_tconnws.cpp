@@ -13,6 +13,7 @@
 #include "platform/AppError.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
+#include "support/Wait.h"
 
 using namespace testsupport;
 using json = nlohmann::ordered_json;
@@ -35,16 +36,10 @@ AppSettings settingsWith(const TempFolder& folder, const std::string& lines)
     return AppSettings(file);
 }
 
-// Waits until the server has received n requests of the method (a few seconds at most).
+// Waits until the server has received n requests of the method.
 bool waitForRequests(const ScriptedServer& server, const std::string& method, std::size_t n)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (server.requests(method).size() < n) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
+    return waitUntil([&] { return server.requests(method).size() >= n; });
 }
 
 std::int64_t storedHost(TDMConn& db)
@@ -190,7 +185,7 @@ TEST(TConnWS, FailsOverFromASilentPrimaryAndStartsThereNextTime)
                       secondary.portText() + "\t");
     const AppSettings settings = serverSettings(database.folder, testPassword());
 
-    TConnWS first(settings, shortTimeouts());
+    TConnWS first(settings, silentServerTimeouts());
     ASSERT_TRUE(first.Execute(*database.db));
     EXPECT_EQ(first.hostAtual(), 2);
     EXPECT_EQ(first.servidor(), "127.0.0.1");
@@ -446,8 +441,8 @@ TEST(TConnWS, CancelEndsTheRunningRequestFromAnotherThread)
     auto running = std::async(std::launch::async, [&] {
         return errorOf([&] { conn.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {7}); });
     });
+    // Received: the worker is inside the request, waiting for the rest.
     ASSERT_TRUE(waitForRequests(c.server, "ENTRADASCAB", 1));
-    std::this_thread::sleep_for(100ms);  // the worker is inside the request, waiting for the rest
     const auto cancelledAt = std::chrono::steady_clock::now();
     conn.Cancel();
     ASSERT_EQ(running.wait_for(20s), std::future_status::ready) << "the request did not end";

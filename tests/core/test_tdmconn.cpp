@@ -201,6 +201,8 @@ TEST(TDMConn, TransactionsOfTwoThreadsDoNotInterleave)
             db.transaction([&] {
                 SqlQuery(db, "INSERT INTO T VALUES (1, 'primeiro')").exec();
                 firstInside = true;
+                // Fixed pause, kept: the first transaction stays open a while to prove the second does
+                // not get in meanwhile; should the second come later, the check holds all the same.
                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 firstEnded = true;
                 throw AppError("desfaz");

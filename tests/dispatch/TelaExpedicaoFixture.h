@@ -106,7 +106,7 @@ struct TelaExpedicao : testsupport::Shell {
                 if (l->text() == texto && l->isVisible() && testsupport::reachable(l->parentWidget()))
                     found = l->parentWidget();
             return found != nullptr;
-        }, 3000);
+        });
         return found && testsupport::tap(found) && espera();
     }
     // A button of the in-app message box (0 is the first caption).
@@ -118,7 +118,7 @@ struct TelaExpedicao : testsupport::Shell {
                 if (x->isVisible() && testsupport::reachable(x))
                     b = x;
             return b != nullptr;
-        }, 3000);
+        });
         return b && testsupport::tap(b) && espera();
     }
     QString textoMensagem()

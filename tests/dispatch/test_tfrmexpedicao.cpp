@@ -59,7 +59,7 @@ TEST(TFrmExpedicao, ScanConfirmAndRecordThenTheSecondItemPostsNoStartMark)
     EXPECT_EQ(t.w<QLineEdit>("EdCodBarras")->text(), "");
     // The quantity is typed on the on-screen keyboard, which leaves CONFIRMAR in reach.
     ASSERT_TRUE(testsupport::tap(t.w("EdQtde")));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->teclado != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->teclado != nullptr; }));
     EXPECT_TRUE(testsupport::reachable(t.w("BtConfirmarLote")));
 
     ASSERT_TRUE(t.toca("BtConfirmarLote"));

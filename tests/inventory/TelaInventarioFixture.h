@@ -95,12 +95,12 @@ struct Tela {
         form->resize(480, 800);
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
-        ASSERT_TRUE(started.wait(8000));
+        ASSERT_TRUE(started.wait(testsupport::kWaitMs));
         digita(child("EdLogin"), "MARIA");
         digita(child("EdSenha"), "0042");
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>("BtEntrar")->click();
-        ASSERT_TRUE(ended.wait(8000));
+        ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
         RegistraTelasInventario();
         server.clearRequests();
     }
@@ -118,7 +118,7 @@ struct Tela {
     bool abre()
     {
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
-        return tap(child("BtMenuInventario")) && ended.wait(8000) && waitUntil([this] { return tela() != nullptr; }) &&
+        return tap(child("BtMenuInventario")) && ended.wait(testsupport::kWaitMs) && waitUntil([this] { return tela() != nullptr; }) &&
                espera();
     }
 
@@ -146,7 +146,7 @@ struct Tela {
     bool toca(const char* name)
     {
         QWidget* w = child(name);
-        if (w && !waitUntil([w] { return reachable(w); }, 3000)) {
+        if (w && !waitUntil([w] { return reachable(w); })) {
             QWidget* hit = form->childAt(centreInWindow(w));
             ADD_FAILURE() << name << " covered by " << (hit ? hit->objectName().toStdString() + "/" + hit->metaObject()->className() : "nothing")
                           << " visible=" << w->isVisible();

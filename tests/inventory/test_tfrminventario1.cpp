@@ -152,10 +152,13 @@ TEST(TFrmInventario1, AReadAfterThePanelOpenedIsNotTakenAsTheQuantity)
     t.naContagem();
     t.bipa("789");
     ASSERT_EQ(t.camada(), "LayCompoeLote");
+    // The panel gives EdQtde the focus by a queued call: the read is typed once it has it.
+    ASSERT_TRUE(waitFor("the focus in EdQtde", [&] { return QApplication::focusWidget() == t.child("EdQtde"); }));
     const QString antes = t.child<QLineEdit>("EdQtde")->text();
+    ToastLog toasts;
     t.leJanela("5EDR-A0101");
     EXPECT_EQ(t.child<QLineEdit>("EdQtde")->text(), antes);
-    EXPECT_EQ(t.toast(), toolkit::CampoQuantidade::TextoRecusa());
+    EXPECT_EQ(toasts.last(), toolkit::CampoQuantidade::TextoRecusa());
     EXPECT_EQ(t.camada(), "LayCompoeLote");
     EXPECT_EQ(t.db().rowCount("TBINVENTITE"), 0);
 }
@@ -174,7 +177,7 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     t.bipa("789");
     ASSERT_EQ(t.camada(), "LayCompoeLote");
     QWidget* confirma = t.child("BtConfirmarLote");
-    ASSERT_TRUE(waitUntil([&] { return reachable(confirma); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return reachable(confirma); }));
     const QPoint p = centreInWindow(confirma);
     auto envia = [&](QEvent::Type tipo, quint64 instante) {
         QWidget* alvo = t.form->childAt(p);
@@ -193,7 +196,7 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     ASSERT_EQ(t.camada(), "LayProdutosGERAL");
     ASSERT_EQ(t.db().rowCount("TBINVENTITE"), 1);
     auto* lista = t.lista("lvCTEIteSint");
-    ASSERT_TRUE(waitUntil([&] { return lista->viewport()->isAncestorOf(t.form->childAt(p)) || t.form->childAt(p) == lista->viewport(); }, 3000))
+    ASSERT_TRUE(waitUntil([&] { return lista->viewport()->isAncestorOf(t.form->childAt(p)) || t.form->childAt(p) == lista->viewport(); }))
         << "the list is under the panel";
     ASSERT_TRUE(lista->indexAt(lista->viewport()->mapFrom(t.form.get(), p)).isValid()) << "a row is under CONFIRMAR";
     // The second tap of the double tap lands where the closed panel was.
@@ -326,7 +329,7 @@ TEST(TFrmInventario1, TheScannersFocusKeyGivesTheFocusToTheBarcodeField)
         static_cast<QBoxLayout*>(t.child("LayProdutosGERAL")->layout())->insertWidget(1, outro);
         ASSERT_TRUE(waitUntil([&] { return reachable(outro); }));
         ASSERT_TRUE(tap(outro));
-        QTest::qWait(100);
+        waitUntil([&] { return QApplication::focusWidget() == outro; });
         ASSERT_EQ(QApplication::focusWidget(), outro);
         if (c.painelLocalizacao) {
             ASSERT_TRUE(t.toca("BtFiltrarLOCALIZACAO"));
@@ -335,15 +338,17 @@ TEST(TFrmInventario1, TheScannersFocusKeyGivesTheFocusToTheBarcodeField)
             t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
             t.bipa("789");
             ASSERT_EQ(t.camada(), "LayCompoeLote");
-            QTest::qWait(100);
+            waitUntil([&] { return QApplication::focusWidget() == t.child("EdQtde"); });
             ASSERT_EQ(QApplication::focusWidget(), t.child("EdQtde"));
         }
         QWidget* antes = QApplication::focusWidget();
         ASSERT_NE(antes, t.child("EdCodBarras"));
         QTest::sendKeyEvent(QTest::Release, antes ? antes : t.form.get(), c.tecla, QString::fromUtf8(c.texto),
                             Qt::NoModifier);
-        QTest::qWait(100);
+        // A move of the focus may come queued: what is queued runs, then a move still owed is waited for.
+        runQueued();
         QWidget* esperado = c.esperado == Foco::CodBarras ? t.child("EdCodBarras") : antes;
+        waitUntil([&] { return QApplication::focusWidget() == esperado; });
         EXPECT_EQ(QApplication::focusWidget(), esperado)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
     }

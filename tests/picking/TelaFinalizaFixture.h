@@ -14,7 +14,7 @@ inline bool tocaItemDoMenu(TelaSeparacao& t)
 {
     for (QWidget* w : t.form->findChildren<QWidget*>(QStringLiteral("lblItem")))
         if (w->isVisible())
-            return testsupport::waitUntil([w] { return testsupport::reachable(w); }, 3000) && testsupport::tap(w) &&
+            return testsupport::waitUntil([w] { return testsupport::reachable(w); }) && testsupport::tap(w) &&
                    t.espera();
     return false;
 }

@@ -103,13 +103,13 @@ struct TelaSeparacao {
         form->resize(480, 800);
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
-        if (!started.wait(8000))
+        if (!started.wait(testsupport::kWaitMs))
             throw std::runtime_error("the main form did not start");
         testsupport::digita(child("EdLogin"), "MARIA");
         testsupport::digita(child("EdSenha"), "0042");
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>("BtEntrar")->click();
-        if (!ended.wait(8000))
+        if (!ended.wait(testsupport::kWaitMs))
             throw std::runtime_error("no login");
         RegistraTelasSeparacao();
         server.clearRequests();

@@ -179,7 +179,7 @@ TEST(TFrmSeparacaoLeitura, ADoubleTapAndTheTimerWithATapRecordOneLine)
         ASSERT_TRUE(t.escaneia("789"));
         t.timer("TimerConfirmarLote")->start();
         confirmar->click();
-        QTest::qWait(t.timer("TimerConfirmarLote")->interval() + 200);
+        // quieta() waits while the timer is still active: a confirmation it still made would be counted.
         ASSERT_TRUE(t.quieta());
         EXPECT_EQ(t.linhasJournal(), 2);
     }
@@ -340,8 +340,11 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
                                                      {"CODEMP", 3}, {"CODLOCAL", 1}}})));
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
+    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.tela()); }));
     ASSERT_TRUE(t.toca("EdEnderecamento"));
-    ASSERT_TRUE(t.tela()->TecladoVisivel());
+    ASSERT_TRUE(testsupport::waitFor("the keyboard to open", [&] {
+        return t.tela()->TecladoVisivel() && testsupport::teclaNaTela(t.form.get(), "cBtnQ") != nullptr;
+    }));
     ASSERT_NE(testsupport::teclaNaTela(t.form.get(), "cBtnQ"), nullptr) << "the letter keyboard";
     t.leJanela("A01-R05-N01");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));

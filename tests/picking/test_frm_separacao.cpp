@@ -219,6 +219,8 @@ TEST(TFrmSeparacao, ClosingThePickingScreenStopsItsAutomaticConfirmation)
     timer->start();
     ASSERT_TRUE(t.toca("BtVoltarContagensDisponiveis"));
     EXPECT_FALSE(timer->isActive());
+    // Fixed pause, kept: it proves that the automatic confirmation does not come within the timer's
+    // own interval after the screen closed.
     QTest::qWait(timer->interval() + 300);
     EXPECT_EQ(tela->confirmacoes, 1) << "a closed screen never confirms";
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 
 #include "platform/AppVersion.h"
 #include "platform/SingleInstance.h"
+#include "support/TempFolder.h"
+#include "support/Wait.h"
 
 using platform::FileVersion;
 
@@ -35,19 +38,19 @@ TEST(SingleInstance, SecondCopyIsRefusedAndAsksTheFirstToRaise)
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     const QString name = "ColetorTeste-" + QUuid::createUuid().toString(QUuid::Id128);
+    // The lock in the test's own folder: another run beside this one never meets it.
+    testsupport::TempFolder folder;
+    const QString lockFolder = QString::fromStdString(folder.path().string());
 
-    platform::SingleInstance first(name);
+    platform::SingleInstance first(name, nullptr, lockFolder);
     ASSERT_TRUE(first.tryAcquire());
     bool raised = false;
     QObject::connect(&first, &platform::SingleInstance::raiseRequested, [&] { raised = true; });
 
     {
-        platform::SingleInstance second(name);
+        platform::SingleInstance second(name, nullptr, lockFolder);
         EXPECT_FALSE(second.tryAcquire());
     }
-    QElapsedTimer wait;
-    wait.start();
-    while (!raised && wait.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(raised);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return raised; }));
+    EXPECT_TRUE(QFileInfo::exists(QDir(lockFolder).filePath(name + ".lock")));
 }

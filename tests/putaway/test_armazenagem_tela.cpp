@@ -480,7 +480,9 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
         ASSERT_TRUE(tap(w("BtVoltarTarefas"))) << passo;
         ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; })) << passo;
         const auto depois = pedidos();
-        QTest::qWait(400);  // many periods of the quickened timer
+        // Fixed pause, kept: it proves that nothing more is asked within many periods (30 ms) of the
+        // quickened timer once the screen has closed.
+        QTest::qWait(400);
         EXPECT_EQ(pedidos(), depois) << passo;
         EXPECT_EQ(telas(), 0) << passo;
     };

@@ -99,13 +99,13 @@ struct TelaEntrada {
             db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
-        if (!started.wait(8000))
+        if (!started.wait(testsupport::kWaitMs))
             throw std::runtime_error("the main form did not start");
         testsupport::digita(child("EdLogin"), "MARIA");
         testsupport::digita(child("EdSenha"), "0042");
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>("BtEntrar")->click();
-        if (!ended.wait(8000))
+        if (!ended.wait(testsupport::kWaitMs))
             throw std::runtime_error("no login");
         RegistraTelasRecebimento();
         server.clearRequests();
@@ -115,7 +115,7 @@ struct TelaEntrada {
     bool abre()
     {
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
-        if (!testsupport::tap(child("BtMenuRecebimento")) || !ended.wait(8000))
+        if (!testsupport::tap(child("BtMenuRecebimento")) || !ended.wait(testsupport::kWaitMs))
             return false;
         return espera();
     }

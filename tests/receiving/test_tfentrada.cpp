@@ -273,7 +273,7 @@ TEST(TFEntrada, PalletsAreAddedClosedReopenedAndDeletedFromTheirSheets)
     ASSERT_NE(t.opcao("Excluir Pallet"), nullptr);
     t.db().execute("DELETE FROM TBENTRADASPALLET");
     ASSERT_TRUE(t.tocaOpcao("Excluir Pallet"));
-    QTest::qWait(100);
+    waitUntil([&] { return !t.toast().isEmpty(); });
     EXPECT_EQ(t.toast(), "Pallet não encontrado");
     EXPECT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 1) << "nothing deleted";
     EXPECT_TRUE(t.linhas("lvPallets").empty());
@@ -365,7 +365,7 @@ TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
         return out;
     };
     // The sheet slides away before the operator reads.
-    ASSERT_TRUE(waitUntil([&] { return reachable(t.child("EdCodBarras")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return reachable(t.child("EdCodBarras")); }));
     ASSERT_TRUE(t.leJanela("789"));
     ASSERT_EQ(lidos().size(), 1u) << "after + NOVO PALLET";
     EXPECT_NE(lidos()[0].find("/789/"), std::string::npos) << lidos()[0];
@@ -388,7 +388,7 @@ TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
                 sim = b;
         if (!sim)
             break;
-        ASSERT_TRUE(waitUntil([&] { return reachable(sim); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return reachable(sim); }));
         ASSERT_TRUE(tap(sim) && t.espera());
     }
     ASSERT_FALSE(t.child("LayCompoeLote")->isVisible());

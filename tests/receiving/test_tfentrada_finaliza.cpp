@@ -45,7 +45,7 @@ struct Finaliza : TelaEntrada {
         waitUntil([&] {
             sim = form->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN1"));
             return sim && reachable(sim);
-        }, 3000);
+        });
         return sim && tap(sim);
     }
 };

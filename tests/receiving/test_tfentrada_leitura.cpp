@@ -119,7 +119,7 @@ TEST(TFEntradaLeitura, AFailedLookupShowsItsTextKeepsTheRowsAndASecondScanMeanwh
     ASSERT_TRUE(waitUntil([&] { return t.tela()->Worker().running(); }));
     tap(t.child("BtEnviarCodBarras"));  // nothing typed: sends nothing
     leNoCampo(t.edit("EdCodBarras"), "222");
-    QTest::qWait(500);
+    ASSERT_TRUE(waitUntil([&] { return !t.child<QTimer>("TimerCodBarras")->isActive(); }));
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.takeMessage(), "Produto não pertence à nota");
     EXPECT_EQ(t.alvos(), (std::vector<std::string>{"12/3/500/9001/2/789/0/", "12/3/500/9001/2/111/0/"}))

@@ -73,8 +73,10 @@ struct Ocorrencias : TelaEntrada {
     bool escolhe(const char* campo)
     {
         QLineEdit* e = edit(campo);
-        QTest::qWait(toolkit::kToqueFantasmaMs + 100);
-        if (!waitUntil([e] { return reachable(e); }, 8000) || !tap(e)) {
+        // A press where a panel has just closed goes nowhere for a moment, by the events' own clock: the
+        // test's taps are stamped a double-click interval after the last release, later than that moment.
+        static_assert(QTest::mouseDoubleClickInterval > toolkit::kToqueFantasmaMs);
+        if (!waitUntil([e] { return reachable(e); }) || !tap(e)) {
             ADD_FAILURE() << campo << " cannot be tapped";
             return false;
         }
@@ -84,16 +86,14 @@ struct Ocorrencias : TelaEntrada {
             auto* busca = area->findChild<TFBusca*>();
             l = busca ? busca->findChild<QListWidget*>() : nullptr;
             return l && l->count() > 0 && ocioso() && !busca->Worker().running() && reachable(l->viewport());
-        }, 5000);
+        });
         if (!l || l->count() == 0) {
             ADD_FAILURE() << campo << ": no lookup rows " << (l ? l->count() : -1) << " " << takeMessage().toStdString();
             return false;
         }
-        // A press where a panel has just closed goes nowhere for a moment: a finger comes after it.
-        QTest::qWait(toolkit::kToqueFantasmaMs + 100);
         const QPoint p = l->viewport()->mapTo(form.get(), l->visualItemRect(l->item(0)).center());
         tapAt(form.get(), p);
-        return waitUntil([e] { return reachable(e); }, 8000);
+        return waitUntil([e] { return reachable(e); });
     }
 };
 

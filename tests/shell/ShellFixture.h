@@ -15,6 +15,7 @@
 
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
+#include "support/Wait.h"
 #include "core/session/LoginValues.h"
 #include "shell/TFPrincipal.h"
 #include "support/ScreenTexts.h"
@@ -64,7 +65,7 @@ struct Shell {
         form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
-        ASSERT_TRUE(started.wait(8000));
+        ASSERT_TRUE(started.wait(testsupport::kWaitMs));
         server.clearRequests();
     }
 
@@ -82,7 +83,7 @@ struct Shell {
     {
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
         child<QPushButton>(button)->click();
-        ASSERT_TRUE(ended.wait(8000)) << button;
+        ASSERT_TRUE(ended.wait(testsupport::kWaitMs)) << button;
     }
 
     void login(const QString& user, const QString& password)

@@ -138,6 +138,7 @@ TEST(Atualizacao, AnArchiverThatCannotStartPutsTheExecutableBack)
     std::filesystem::remove(f.executable);
     EXPECT_TRUE(startsWith(errorOf([&] { InstalaAtualizacao(f.arquivos(), platform::Archiver()); }),
                            "Erro ao instalar a atualização: Não foi possível mover ColetorKelm"));
+    // Fixed pause, kept: it proves that no archiver was started (one would have extracted by now).
     QThread::msleep(300);
     EXPECT_FALSE(std::filesystem::exists(f.program / "leia.txt"));
 }

@@ -101,6 +101,7 @@ TEST(TFormDownloadDemo, ABadArchiveIsShownAndTheStepRunsOnce)
     qDeleteAll(s.form->findChildren<QMessageBox*>("PlainMessage"));
     s.form->hide();
     s.form->show();
+    // Fixed time, kept: it proves that nothing starts within well over the screen's own 1 s start.
     EXPECT_FALSE(waitUntil([&] { return s.form->Worker().running() || !s.message().isEmpty(); }, 1800));
 }
 
@@ -110,7 +111,7 @@ TEST(TFormDownloadDemo, OfflineItSaysSoAndFetchesNothing)
     s.online = false;
     s.f.publish(10120, s.f.archive);
     s.open();
-    ASSERT_TRUE(waitUntil([&] { return !s.message().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !s.message().isEmpty(); }));
     EXPECT_EQ(s.message(), "Sem conexão com a internet: a atualização não pode ser baixada.");
     EXPECT_FALSE(s.form->Worker().running());
     EXPECT_EQ(readFile(s.f.program / "ColetorKelm.zip"), "ARQUIVO DE UMA TENTATIVA ANTERIOR");

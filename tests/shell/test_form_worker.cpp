@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "shell/FormWorker.h"
+#include "support/Wait.h"
 #include "platform/AppError.h"
 #include "toolkit/Notificacao.h"
 #include <QLabel>
@@ -27,12 +28,7 @@ namespace {
 template <class F>
 bool testsupportWait(F&& ready)
 {
-    for (int i = 0; i < 500; ++i) {
-        if (ready())
-            return true;
-        QTest::qWait(10);
-    }
-    return ready();
+    return testsupport::waitUntil(ready);
 }
 
 struct Fixture {
@@ -51,7 +47,7 @@ struct Fixture {
     {
         QSignalSpy ended(&worker, &FormWorker::ended);
         worker.start("Aguarde...", std::move(body));
-        ASSERT_TRUE(ended.wait(5000));
+        ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     }
 
     QString shownMessage()
@@ -139,8 +135,8 @@ TEST(FormWorker, ASecondStartWhileOneRunsIsRefused)
     }));
     EXPECT_FALSE(f.worker.start("Aguarde...", [&] { ++bodies; }));
     release = true;
-    ASSERT_TRUE(ended.wait(5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
+    testsupport::runQueued();
     EXPECT_EQ(bodies, 1);
     EXPECT_EQ(ended.count(), 1);
 }
@@ -192,9 +188,9 @@ TEST(FormWorker, ContinuationMayStartTheNextWorker)
     };
     QSignalSpy ended(&f.worker, &FormWorker::ended);
     f.worker.start("Aguarde...", [] {});
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     EXPECT_TRUE(f.overlayUp) << "the next worker's overlay stays up";
-    ASSERT_TRUE(ended.count() == 2 || ended.wait(5000));
+    ASSERT_TRUE(ended.count() == 2 || ended.wait(testsupport::kWaitMs));
     EXPECT_TRUE(second);
     EXPECT_FALSE(f.overlayUp);
 }
@@ -213,7 +209,7 @@ TEST(RunOnMainThread, RunsThereAndPassesFailuresBack)
     });
     QSignalSpy done(t, &QThread::finished);
     t->start();
-    ASSERT_TRUE(done.wait(5000));
+    ASSERT_TRUE(done.wait(testsupport::kWaitMs));
     delete t;
     EXPECT_TRUE(onMain);
     EXPECT_TRUE(failed);
@@ -230,7 +226,7 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesAPlainMessage)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0]->text(), "Parametros de Conexão Não Informado(TOKEN)");
     // Its OK is a finger's target, not the platform's small default button.
-    QTest::qWait(50);
+    testsupport::runQueued();
     for (QAbstractButton* ok : boxes[0]->buttons()) {
         EXPECT_GE(ok->height(), 44);
         EXPECT_GE(ok->width(), 44);
@@ -254,13 +250,15 @@ TEST(FormWorker, AFormDestroyedWhileItsBodyWaitsForTheMainThreadDoesNotHang)
             bodyFailed = true;
         }
     }));
-    while (!asking)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asking.load(); }));
+    // Fixed pause, kept: it only makes it likely that the body is already inside RunOnMainThread when the
+    // form goes; should it come later, its call must be dropped all the same, so no order fails the test.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     // A hang is reported as a failure of the whole program rather than left to run for ever.
     std::atomic<bool> destroyed{false};
     std::thread watchdog([&] {
+        // A poll with a deadline (10 s) on its own thread, where no event loop runs.
         for (int i = 0; i < 200 && !destroyed; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!destroyed) {
@@ -297,7 +295,7 @@ TEST(FormWorker, CancelReachesEveryRegistrationOfTheRunAlsoOnesMadeAfterIt)
     ASSERT_TRUE(testsupportWait([&] { return registered.load(); }));
     f.worker.cancel();
     go = true;
-    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     EXPECT_EQ(cancelled, 3);
     EXPECT_TRUE(f.worker.cancelled());
 }

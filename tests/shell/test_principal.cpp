@@ -22,6 +22,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
 #include "support/Touch.h"
+#include "support/AnimationClock.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
 
@@ -46,7 +47,7 @@ TEST(TFPrincipal, ConfigurationLayoutByTouch)
     Shell shell;
     shell.start();
     shell.form->resize(480, 800);
-    QTest::qWait(20);
+    runQueued();
     // The title stays centred while the back button is hidden.
     auto* header = shell.child("HeaderConfig");
     auto* title = header->findChild<QLabel*>();
@@ -66,7 +67,9 @@ TEST(TFPrincipal, ConfigurationLayoutByTouch)
     for (auto [w, h, column] : {std::tuple{1280, 800, 640}, std::tuple{480, 800, 480}, std::tuple{1000, 600, 500},
                                 std::tuple{400, 700, 400}}) {
         shell.form->resize(w, h);
-        QTest::qWait(20);
+        waitUntil([&, w = w, column = column] {
+            return shell.form->width() == w && shell.child("VertScrollBox1")->width() == column;
+        });
         EXPECT_EQ(shell.form->width(), w);
         EXPECT_EQ(shell.child("VertScrollBox1")->width(), column) << w << "x" << h;
         EXPECT_EQ(shell.child("VertScrollBox1")->geometry().center().x(), shell.form->rect().center().x()) << w;
@@ -82,6 +85,7 @@ TEST(TFPrincipal, PastingAConnectionTextEnrolsTheDevice)
     shell.child<QPlainTextEdit>("MemConfigCon")
         ->setPlainText(QString::fromStdString(R"({"IPSERVER1":"127.0.0.1","PORTA1":)" + shell.server.portText() +
                                               R"(,"TOKEN":"TOK-9"})"));
+    ToastLog toasts;
     shell.clickAndWaitWorker("BtSalvaConfigServerToken");
 
     EXPECT_EQ(shell.takeMessage(), "");
@@ -96,12 +100,12 @@ TEST(TFPrincipal, PastingAConnectionTextEnrolsTheDevice)
     EXPECT_EQ(q.asString("VALIDADO"), "S");
     EXPECT_EQ(q.asString("USUARIO"), "COLETOR 07");
     EXPECT_EQ(shell.page(), "TbLogin");
-    EXPECT_EQ(shell.toast(), "Registrado com sucesso");
+    EXPECT_EQ(toasts.last(), "Registrado com sucesso");
     EXPECT_EQ(shell.child<QLabel>("LbNomeColetor")->text(), "COLETOR 07");
     EXPECT_FALSE(shell.child("BtVoltarConfig")->isHidden());
 
     // The keyboard opened on the connection text went with its page: Enter in the user field works.
-    QTest::qWait(50);
+    waitUntil([&] { return shell.form->teclado == nullptr; });
     EXPECT_EQ(shell.form->teclado, nullptr);
     auto* strip = shell.form->findChild<QWidget*>("LayFundoH");
     EXPECT_TRUE(!strip || !strip->isVisible());
@@ -204,12 +208,21 @@ TEST(TFPrincipal, MenuTilesEndTheirEntranceFillingTheirCells)
     Shell shell;
     shell.enrol();
     shell.start();
-    shell.login("MARIA", "0042");
-    ASSERT_EQ(shell.page(), "TbMenu");
-    // Mid-way the sliding tiles are narrower than their neighbours.
-    QTest::qWait(150);
-    EXPECT_LT(shell.child("BtMovInterna")->width(), shell.child("BtMenuArmazenagem")->width());
-    QTest::qWait(900);
+    {
+        // The entrance moves by the test's clock.
+        AnimationClock clock;
+        shell.login("MARIA", "0042");
+        ASSERT_EQ(shell.page(), "TbMenu");
+        // Mid-way the sliding tiles are narrower than their neighbours.
+        clock.advance(150);
+        runQueued();
+        EXPECT_LT(shell.child("BtMovInterna")->width(), shell.child("BtMenuArmazenagem")->width());
+        for (int i = 0; i < 20; ++i)
+            clock.advance(50);
+    }
+    // What started later (the grid's fade) ends in its own time.
+    ASSERT_TRUE(waitFor("the entrance to end", [&] { return noAnimationRuns(shell.child("TbMenu")); }));
+    runQueued();
     const int left = shell.child("BtMenuRecebimento")->width();
     const int right = shell.child("BtMenuArmazenagem")->width();
     EXPECT_EQ(shell.child("BtMenuSeparacao")->width(), left);
@@ -336,8 +349,10 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
         QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
         QTest::keyClick(shell.child<QLineEdit>("EdSenha"), Qt::Key_Return);
         QTest::keyClick(shell.child<QLineEdit>("EdSenha"), Qt::Key_Return);
-        ASSERT_TRUE(ended.wait(8000));
-        QTest::qWait(300);
+        ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
+        // What the second one left queued runs: no second worker starts from it.
+        runQueued();
+        EXPECT_FALSE(shell.form->Worker().running());
         EXPECT_EQ(ended.count(), 1);
     }
     EXPECT_EQ(shell.methods(), (std::vector<std::string>{"TESTECONECTION", "USUARIO", "PARAMETERS", "CFGTEL",
@@ -352,8 +367,10 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
         QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
         shell.child<QPushButton>("BtMenuRecebimento")->click();
         shell.child<QPushButton>("BtMenuRecebimento")->click();
-        ASSERT_TRUE(ended.wait(8000));
-        QTest::qWait(300);
+        ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
+        // What the second one left queued runs: no second worker starts from it.
+        runQueued();
+        EXPECT_FALSE(shell.form->Worker().running());
         EXPECT_EQ(ended.count(), 1);
     }
     EXPECT_EQ(shell.methods(), (std::vector<std::string>{"TESTECONECTION", "VERSAO"}));

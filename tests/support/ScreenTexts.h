@@ -2,9 +2,12 @@
 
 // What a screen test reads back: the toast on screen, the last plain message box of a form, and the
 // server methods the scripted server was asked for.
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -22,6 +25,29 @@ inline QString toastText()
     auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
     return label ? label->text() : QString();
 }
+
+// The texts of the toasts shown while it lives, in order, though each has gone since: a check of a toast
+// does not race its time on screen.
+class ToastLog : public QObject {
+public:
+    ToastLog() { qApp->installEventFilter(this); }
+    ~ToastLog() override { qApp->removeEventFilter(this); }
+    ToastLog(const ToastLog&) = delete;
+    ToastLog& operator=(const ToastLog&) = delete;
+
+    QStringList shown;
+    // The last one shown; empty when none was.
+    QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ToastLayout"))
+            if (auto* label = watched->findChild<QLabel*>("ToastLabel"))
+                shown << label->text();
+        return false;
+    }
+};
 
 // The text of the last plain message box of the form (empty when none); the boxes are closed.
 inline QString takePlainMessage(QWidget* form)

@@ -32,9 +32,16 @@ void writeServerConfig(TDMConn& db, const std::string& server1, const std::strin
 TConnWS::Timeouts shortTimeouts()
 {
     TConnWS::Timeouts t;
-    t.connectionTest = 100;
+    t.connectionTest = 10000;
     t.request = 2000;
     t.postConnect = 2000;
+    return t;
+}
+
+TConnWS::Timeouts silentServerTimeouts()
+{
+    TConnWS::Timeouts t = shortTimeouts();
+    t.connectionTest = 100;
     return t;
 }
 

@@ -21,8 +21,12 @@ void writeServerConfig(TDMConn& db, const std::string& server1, const std::strin
                        const std::string& server2, const std::string& port2, const std::string& device = "DEV-1",
                        const std::string& token = "TOKEN-1");
 
-// Time-outs short enough for tests: 100 ms for a connection test, 2 s for other requests.
+// The time-outs of tests: the program's own 10 s for a connection test (a thread starved on a busy
+// machine still passes it at the first try), 2 s for other requests.
 TConnWS::Timeouts shortTimeouts();
+
+// For the tests of the connection test's own time-out, against a server that keeps silent: 100 ms.
+TConnWS::Timeouts silentServerTimeouts();
 
 // A database with the whole schema, a scripted application server that passes the connection test and
 // is both primary and secondary in CSERVER, and a client whose Execute has chosen it.

@@ -134,9 +134,7 @@ inline bool digitaNaTela(QLineEdit* campo, const QString& texto)
     if (!tap(campo))
         return false;
     QWidget* apaga = nullptr;
-    for (int i = 0; i < 100 && !(apaga = teclaNaTela(janela, QStringLiteral("cBtnDel"))); ++i)
-        QTest::qWait(20);
-    if (!apaga)
+    if (!waitUntil([&] { return (apaga = teclaNaTela(janela, QStringLiteral("cBtnDel"))) != nullptr; }))
         return false;
     campo->end(false);
     for (int i = campo->text().size(); i > 0; --i)
@@ -163,7 +161,7 @@ inline bool fechaTeclado(QWidget* janela)
 // stays covered.
 inline bool tocaQuandoLivre(QWidget* w)
 {
-    return w && waitUntil([w] { return reachable(w); }, 3000) && tap(w);
+    return w && waitUntil([w] { return reachable(w); }) && tap(w);
 }
 
 // Taps a row of a list at a point of the row (its centre by default), scrolled into sight, once nothing
@@ -176,23 +174,37 @@ inline bool tocaLinhaDaLista(QWidget* janela, QAbstractItemView* lista, int row,
     lista->scrollTo(index);
     const QRect r = lista->visualRect(index);
     const QPoint p = lista->viewport()->mapTo(janela, ponto.x() < 0 ? r.center() : r.topLeft() + ponto);
-    if (!waitUntil([&] { return janela->childAt(p) == lista->viewport(); }, 3000))
+    if (!waitUntil([&] { return janela->childAt(p) == lista->viewport(); }))
         return false;
     tapAt(janela, p);
     return true;
 }
 
-// The visible option of the action sheet with that caption, once it has slid in; null when none shows.
+// The visible option of the action sheet with that caption, once the sheet has slid in; null when the
+// sheet has no such option (or no sheet comes).
 inline QWidget* opcaoDaFolha(QWidget* janela, const QString& texto)
 {
-    QWidget* found = nullptr;
-    waitUntil([&] {
+    const auto opcoes = [janela] {
+        QList<QLabel*> out;
         for (auto* l : janela->findChildren<QLabel*>(QStringLiteral("lblItemTexto")))
-            if (l->text() == texto && l->isVisible() && reachable(l->parentWidget()))
-                found = l->parentWidget();
-        return found != nullptr;
-    }, 3000);
-    return found;
+            if (l->isVisible() && reachable(l->parentWidget()))
+                out << l;
+        return out;
+    };
+    // Slid in: an option where a finger reaches it and the sheet's card moving no more.
+    waitUntil([&] {
+        const auto vistas = opcoes();
+        if (vistas.isEmpty())
+            return false;
+        QWidget* folha = vistas.first();
+        while (folha->parentWidget() && folha->objectName() != QLatin1String("lyt"))
+            folha = folha->parentWidget();
+        return noAnimationRuns(folha);
+    });
+    for (QLabel* l : opcoes())
+        if (l->text() == texto)
+            return l->parentWidget();
+    return nullptr;
 }
 
 }  // namespace testsupport

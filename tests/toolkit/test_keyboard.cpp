@@ -11,6 +11,7 @@
 #include <QStyleHints>
 
 #include "Screens.h"
+#include "support/Wait.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/Teclado.h"
 #include "toolkit/Widgets.h"
@@ -159,7 +160,8 @@ TEST(Teclado, LongPressOnDeleteOrSpaceClearsTheField)
         QWidget* key = host.findChild<QWidget*>(keyName);
         ASSERT_NE(key, nullptr);
         QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
-        QTRY_COMPARE_WITH_TIMEOUT(host.edit->text(), QString(), 10000);
+        ASSERT_TRUE(testsupport::waitFor(std::string(keyName) + "'s long press to clear the field",
+                                         [&] { return host.edit->text().isEmpty(); }));
         QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
         EXPECT_EQ(host.edit->text(), "") << keyName << ": the release after a long press types nothing";
     }

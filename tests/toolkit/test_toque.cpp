@@ -9,10 +9,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include "Screens.h"
+#include "support/Wait.h"
 #include "toolkit/CampoData.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
@@ -62,21 +64,28 @@ TEST(Toque, ADragScrollsAListAndATapStillChoosesARow)
     ASSERT_GT(lista->verticalScrollBar()->maximum(), 0);
     QWidget* vp = lista->viewport();
 
-    // The finger goes up the list and lets go: the list follows it.
+    // The finger goes up the list: the list follows it (the scroller moves the list on its own ticks, so
+    // the event loop runs while the finger moves and until the list has followed it), then it lets go.
     const QPoint inicio(vp->width() / 2, vp->height() - 20);
     QTest::mousePress(vp, Qt::LeftButton, {}, inicio);
     for (int i = 1; i <= 20; ++i) {
         QTest::mouseMove(vp, inicio - QPoint(0, i * 12), 10);
+        QCoreApplication::processEvents();
     }
+    ASSERT_TRUE(testsupport::waitFor("the list to follow the finger",
+                                     [&] { return lista->verticalScrollBar()->value() > 100; }));
     QTest::mouseRelease(vp, Qt::LeftButton, {}, inicio - QPoint(0, 240), 10);
-    QTRY_VERIFY_WITH_TIMEOUT(lista->verticalScrollBar()->value() > 100, 3000);
 
-    // A tap without a drag is a tap on its row.
-    QTest::qWait(1500);
+    // A tap without a drag is a tap on its row, once the flick has come to rest.
+    ASSERT_TRUE(testsupport::waitFor("the flick to end",
+                                     [&] { return QScroller::scroller(vp)->state() == QScroller::Inactive; }));
     QSignalSpy clicado(lista, &QListWidget::itemClicked);
-    const QRect linha = lista->visualItemRect(lista->item(lista->indexAt(QPoint(5, 5)).row() + 1));
+    QListWidgetItem* item = lista->item(lista->indexAt(QPoint(5, 5)).row() + 1);
+    const QRect linha = lista->visualItemRect(item);
     QTest::mouseClick(vp, Qt::LeftButton, {}, linha.center());
-    QTRY_COMPARE_WITH_TIMEOUT(clicado.count(), 1, 2000);
+    ASSERT_TRUE(testsupport::waitFor("the tap to choose its row", [&] { return clicado.count() > 0; }));
+    EXPECT_EQ(clicado.count(), 1);
+    EXPECT_EQ(clicado.at(0).at(0).value<QListWidgetItem*>(), item);
 }
 
 TEST(Toque, ASecondTapOnAPanelThatClosedGoesNowhere)

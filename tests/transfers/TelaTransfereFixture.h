@@ -80,7 +80,7 @@ struct Tela : testsupport::Shell {
         if (!testsupport::tap(child("BtMovInterna")))
             return false;
         QWidget* item = child(v.empresaDestino ? "BtTransfereEmpresa" : "BtTransfLocal");
-        if (!testsupport::waitUntil([item] { return testsupport::reachable(item); }, 3000) || !testsupport::tap(item))
+        if (!testsupport::waitUntil([item] { return testsupport::reachable(item); }) || !testsupport::tap(item))
             return false;
         return testsupport::waitUntil([this] { return tela() != nullptr; }) && espera();
     }
@@ -108,14 +108,18 @@ struct Tela : testsupport::Shell {
         return testsupport::tocaLinhaDaLista(form.get(), w<QListView>(lista), row, ponto) && espera();
     }
 
-    // Taps the header block at that height (from its top), in its middle: where no row is.
-    bool tocaCabecalho(int y)
+    // Taps the header block at that height (from its top), in its middle: where no row is. Unless
+    // deixaCorrer, nothing queued runs after the tap: the block is seen as the tap left it.
+    bool tocaCabecalho(int y, bool deixaCorrer = true)
     {
         QWidget* bloco = w("LayCabHeader");
         const QPoint p = bloco->mapTo(form.get(), QPoint(bloco->width() / 2, y));
-        if (!testsupport::waitUntil([&] { return form->childAt(p) == bloco; }, 3000))
+        if (!testsupport::waitUntil([&] { return form->childAt(p) == bloco; }))
             return false;
-        testsupport::tapAt(form.get(), p);
+        if (deixaCorrer)
+            testsupport::tapAt(form.get(), p);
+        else
+            QTest::mouseClick(bloco, Qt::LeftButton, Qt::NoModifier, bloco->mapFrom(form.get(), p));
         return true;
     }
     bool animando()
@@ -130,7 +134,7 @@ struct Tela : testsupport::Shell {
         if (!toca("BtNovoPedido") || pagina() != "tbProdutos")
             return false;
         testsupport::leNoCampo(w("EdCodBarras"), codigo);
-        return testsupport::waitUntil([this] { return !ocioso(); }, 2000) && espera() &&
+        return testsupport::waitUntil([this] { return !ocioso(); }) && espera() &&
                w("LayCompoeLote")->isVisible();
     }
     void digitaQtde(const QString& qtde)

@@ -250,7 +250,7 @@ TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
     ASSERT_TRUE(t.toca("BtNovoPedido"));
     auto* ed = t.w<QLineEdit>("EdCodBarras");
     testsupport::leNoCampo(ed, "7891000100103");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->Worker().running(); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->Worker().running(); }));
     testsupport::digita(ed, "999");
     static_cast<QPushButton*>(t.w("BtEnviarCodBarras"))->click();
     QTest::keyClick(ed, Qt::Key_Return);
@@ -322,7 +322,8 @@ TEST_P(TelaTransfere, ATapOnTheHeaderBlockTogglesIt)
     EXPECT_EQ(bloco->maximumHeight(), 280) << "the block stays as it was";
     ASSERT_TRUE(t.toca("BtFechar"));
 
-    ASSERT_TRUE(t.tocaCabecalho(260));
+    // Looked at before the event loop runs again: the animation has started and not yet moved.
+    ASSERT_TRUE(t.tocaCabecalho(260, false));
     EXPECT_TRUE(t.animando()) << "the height is animated";
     EXPECT_EQ(bloco->maximumHeight(), 280) << "not collapsed at once";
     ASSERT_TRUE(t.espera());
@@ -331,7 +332,7 @@ TEST_P(TelaTransfere, ATapOnTheHeaderBlockTogglesIt)
     EXPECT_TRUE(t.w("LayCodBarras")->isVisible()) << "collapsed with company and operation type chosen";
 
     // Collapsed: below the operation type row.
-    ASSERT_TRUE(t.tocaCabecalho(110));
+    ASSERT_TRUE(t.tocaCabecalho(110, false));
     EXPECT_EQ(t.animando(), !locais);
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(bloco->maximumHeight(), locais ? 130 : 280);

@@ -17,6 +17,7 @@
 #include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
+#include "support/Wait.h"
 #include "shell/lookups/Buscas.h"
 #include "shell/FormWorker.h"
 #include "support/Replies.h"
@@ -108,7 +109,7 @@ struct Tela {
         ASSERT_TRUE(frame());
         QSignalSpy ended(&frame()->Worker(), &FormWorker::ended);
         if (frame()->Worker().running()) {
-            ASSERT_TRUE(ended.wait(8000));
+            ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
         }
     }
 
