@@ -91,7 +91,7 @@ bool FtpServer::start(const std::filesystem::path& root)
             return false;
         if (greets(port_))
             return true;
-        QThread::msleep(50);
+        QThread::msleep(50);  // a poll for the greeting, within the 15 s deadline
     }
     process_.kill();
     process_.waitForFinished();

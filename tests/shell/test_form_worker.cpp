@@ -131,7 +131,7 @@ TEST(FormWorker, ASecondStartWhileOneRunsIsRefused)
     EXPECT_TRUE(f.worker.start("Aguarde...", [&] {
         ++bodies;
         while (!release)
-            QThread::msleep(2);
+            QThread::msleep(2);  // the body holds until the test lets it go: a gate, not a time
     }));
     EXPECT_FALSE(f.worker.start("Aguarde...", [&] { ++bodies; }));
     release = true;
@@ -289,7 +289,7 @@ TEST(FormWorker, CancelReachesEveryRegistrationOfTheRunAlsoOnesMadeAfterIt)
         CancelGuard second(&f.worker, [&] { ++cancelled; });
         registered = true;
         while (!go)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a gate: the test's go
         CancelGuard late(&f.worker, [&] { ++cancelled; });
     });
     ASSERT_TRUE(testsupportWait([&] { return registered.load(); }));
