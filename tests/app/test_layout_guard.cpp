@@ -421,10 +421,10 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
         // The sheet's own layer: what it dims is not read while it shows.
         QWidget* cartao = tela->window()->findChild<QWidget*>(QStringLiteral("rectMenu"));
         EXPECT_TRUE(cartao) << qPrintable(where);
-        if (cartao)
+        if (cartao) {
             EXPECT_TRUE(waitFor("the sheet slid in", [&] { return noAnimationRuns(cartao->parentWidget()); }));
-        if (cartao)
             verificaPagina(cartao->parentWidget(), where + "/menu de opções");
+        }
     }
     settle();
 }
