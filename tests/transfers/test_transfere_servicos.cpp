@@ -380,7 +380,7 @@ TEST_P(Servicos, TheAddressesComeFromTheSuggestionsAndTheAddressTable)
     c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::rows());
     BaixaSugestaoEnderecos(db, *c.conn, 12, "", 0, "S");
     EXPECT_TRUE(ArmazensSugeridos(db, 0).empty());
-    EXPECT_TRUE(EnderecosSugeridos(db, FiltroEnderecos{.codEmp = 3}).empty());
+    EXPECT_TRUE(EnderecosSugeridos(db, {3, 0, 0, "", "", ""}).empty());
 
     db.execute("INSERT INTO TBWEND (CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI, CODBARRAS, CODEMP, CODLOCAL) "
                "VALUES (1001, 'A-01-01', 'RUA A', '0101', 3, 202)");
