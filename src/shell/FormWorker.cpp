@@ -61,12 +61,12 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        // Last resort: a handler that let an exception out. It is shown and logged, and the event counts
-        // as handled.
+        // Last net only: every handler runs guarded (RunGuarded) where it is connected, so an exception
+        // here has already crossed Qt's frames. It is logged, and the event counts as handled; nothing is
+        // shown from here (a box made with no window would outlive the main window).
         const QString text = ExceptionText(std::current_exception());
-        qWarning("Exceção fora de um tratador protegido: %s", qUtf8Printable(text));
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        ShowPlainMessage(widget ? widget->window() : activeWindow(), text);
+        qWarning("Exceção fora de um tratador protegido (%s): %s",
+                 receiver ? receiver->metaObject()->className() : "-", qUtf8Printable(text));
         return true;
     }
 }
@@ -109,12 +109,45 @@ QString ExceptionText(std::exception_ptr failure)
     }
 }
 
-void RunGuarded(QWidget* parent, const std::function<void()>& handler)
+namespace {
+
+// The worker of the screen the widget lies on: the nearest form up its parents that has one.
+FormWorker* workerOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent())
+        if (auto* worker = o->findChild<FormWorker*>(QString(), Qt::FindDirectChildrenOnly))
+            return worker;
+    return nullptr;
+}
+
+}  // namespace
+
+void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept
 {
     try {
         handler();
+        return;
     } catch (...) {
-        ShowPlainMessage(parent, ExceptionText(std::current_exception()));
+        try {
+            QString text = ExceptionText(std::current_exception());
+            qWarning("Falha de um tratador: %s", qUtf8Printable(text));
+            if (FormWorker* worker = workerOf(parent)) {
+                try {
+                    worker->MostraFalha(text);
+                    return;
+                } catch (...) {
+                    // The screen's display failed itself (a sound that cannot be written, say): its
+                    // failure goes to a plain message over the screen.
+                    text = ExceptionText(std::current_exception());
+                    qWarning("Falha ao mostrar a falha de um tratador: %s", qUtf8Printable(text));
+                }
+            }
+            if (parent)
+                ShowPlainMessage(parent, text);
+        } catch (...) {
+            // Nothing can be shown (no memory, say): what is logged above is all that is left.
+            qWarning("Falha ao mostrar a falha de um tratador");
+        }
     }
 }
 
@@ -274,6 +307,13 @@ void FormWorker::MostraValidacao(const QString& text)
                                   }});
 }
 
+void FormWorker::MostraFalha(const QString& text)
+{
+    if (closing || !failureDisplay_)
+        return;
+    failureDisplay_(text);
+}
+
 TKelmShowMessage* FormWorker::caixaValidacao() const
 {
     return FKelmShowMessage && FKelmShowMessage->FVisible() ? FKelmShowMessage.get() : nullptr;
@@ -378,6 +418,6 @@ void FormWorker::TerminateGERAL(std::exception_ptr failure)
 
     // A continuation that started another worker keeps that worker's overlay up.
     if (generation == generation_ && hideOverlay_)
-        hideOverlay_();
+        RunGuarded(form_, hideOverlay_);
     emit ended();
 }
