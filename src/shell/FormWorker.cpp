@@ -35,6 +35,12 @@ std::vector<FormWorker*>& workers()
 
 bool closing = false;
 
+// The "VALIDAÇÃO" display, told from a screen's own displays by its type.
+struct ValidacaoDisplay {
+    std::function<void(const QString&)> show;
+    void operator()(const QString& text) const { show(text); }
+};
+
 }  // namespace
 
 struct FormWorker::Execucao {
@@ -285,7 +291,7 @@ void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
         failureDisplay_ = [this](const QString& text) { ShowPlainMessage(form_, text); };
         break;
     case FalhaWorker::Validacao:
-        failureDisplay_ = [this](const QString& text) { MostraValidacao(text); };
+        failureDisplay_ = ValidacaoDisplay{[this](const QString& text) { MostraValidacao(text); }};
         break;
     case FalhaWorker::ToastVermelho:
         failureDisplay_ = [this, player = QPointer<QSoundEffect>(player)](const QString& text) {
@@ -311,6 +317,14 @@ void FormWorker::MostraFalha(const QString& text)
 {
     if (closing || !failureDisplay_)
         return;
+    if (failureDisplay_.target<ValidacaoDisplay>()) {
+        // The same box, but a handler's failure has no ProcExcept of its own: its OK runs none (one left
+        // by an earlier worker stays for that worker's box).
+        FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+        FKelmShowMessage->KelmShowmsg(form_->window(), QStringLiteral("VALIDAÇÃO"), LimpaMensagemErro(text), {mbOk},
+                                      {QStringLiteral("OK")}, {[] {}});
+        return;
+    }
     failureDisplay_(text);
 }
 
