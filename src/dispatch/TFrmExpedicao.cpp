@@ -178,13 +178,15 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     CampoDeQuantidade(lote_->Qtde());
     lote_->Qtde()->installEventFilter(this);
     LayCompoeLote = lote_->Painel();
-    connect(lote_, &TPainelCompoeLote::voltar, this, [this] { FechaComposicaoLote(); });
+    connect(lote_, &TPainelCompoeLote::voltar, this, [this] { RunGuarded(this, [this] { FechaComposicaoLote(); }); });
     connect(lote_, &TPainelCompoeLote::confirmar, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
     connect(lote_, &TPainelCompoeLote::buscaLote, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
     connect(lote_, &TPainelCompoeLote::loteMudou, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
     connect(lote_, &TPainelCompoeLote::qtdeEditada, this, [this](const QString& texto) {
-        if (!atualizando_)
-            item_.DefineQuantidade(s(texto));
+        RunGuarded(this, [this, texto] {
+            if (!atualizando_)
+                item_.DefineQuantidade(s(texto));
+        });
     });
     for (QWidget* overlay : {LayCompoeLote, BuildCompoeLoteCorte(), static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
@@ -194,7 +196,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
     FrmEtiquetas_ = new TFrmEtiquetas(this);
-    connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
+    connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { RunGuarded(this, [this] { AtualizaBtFinalizar(); }); });
 
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = NovoTimer("TimerListaProdutos", 50, [this] {

@@ -184,8 +184,10 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     QPushButton* confirmar = painel->BtConfirmar;
     connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(false); }); });
     connect(EdQtdeCorte, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        if (!atualizando_)
-            item_.DefineQuantidade(s(texto));
+        RunGuarded(this, [this, texto] {
+            if (!atualizando_)
+                item_.DefineQuantidade(s(texto));
+        });
     });
     return LayCompoeLoteCorte;
 }

@@ -339,11 +339,16 @@ void TFrmInventario1::CriaListaCTEDisponivel()
     Executa(
         [linhas, operador = GCodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
-            TConnWS* client = &t.Cliente();
-            BaixaContagens(*client, db, operador);
-            BaixaRecontagens(*client, db, operador);
-            *linhas = AbreConsultaCTEDisponivel(db);
+            // A failed refresh still lists the counts the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    TConnWS& client = t.Cliente();
+                    BaixaContagens(client, db, operador);
+                    BaixaRecontagens(client, db, operador);
+                },
+                [&] { *linhas = AbreConsultaCTEDisponivel(db); });
         },
+        {},
         [this, linhas] {
             mostraAviso(TbContagensDisponiveis->LbCTEDisponivelNaoLocalizado, linhas->empty());
             TbContagensDisponiveis->lvCTEDisponivel->modelo().Preenche(std::move(*linhas));

@@ -269,10 +269,12 @@ void TFrmSeparacaoComum::ExcluiOcorrenciaBEFORE(const Linha& item)
                 FMenuSheet->HideMenu();
             // The cuts again, once this worker's end is handled.
             QTimer::singleShot(0, this, [this] {
-                if (FITENSSeparados) {
-                    FITENSSeparados->Ocorrencia = "S";
-                    CriaListaItemBipado(*FITENSSeparados);
-                }
+                RunGuarded(this, [this] {
+                    if (FITENSSeparados) {
+                        FITENSSeparados->Ocorrencia = "S";
+                        CriaListaItemBipado(*FITENSSeparados);
+                    }
+                });
             });
         });
 }

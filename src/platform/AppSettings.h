@@ -20,7 +20,8 @@ public:
     static constexpr std::string_view kDatabasePassword = "database/password";
     static constexpr std::string_view kServerUser = "server/user";
     static constexpr std::string_view kServerPassword = "server/password";
-    // Whole seconds without a byte moving after which a server request ends (60 when absent).
+    // Whole seconds without a byte moving after which a server request ends (60 when absent); also the
+    // most the connection test of a server client takes as a whole.
     static constexpr std::string_view kServerStallSeconds = "server/stallseconds";
     static constexpr std::string_view kErpUser = "erp/user";
     static constexpr std::string_view kErpPassword = "erp/password";

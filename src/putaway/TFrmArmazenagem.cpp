@@ -89,13 +89,13 @@ void TFrmArmazenagem::LigaProdutos()
     // The storage address is read into the open panel.
     RegistraLeitura(compoe_, compoe_->EdEnderecamento);
 
-    connect(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { Fechar(); });
-    connect(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] {
+    connect(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
         if (Ocupada())
             return;
         ReiniciaTarefas();
         CriaListaProdutividade();
-    });
+    }); });
     TBarraLeitura* barra = produtos_->RecCodBarras;
     barra->AoValidar = [this] { return EdCodBarrasValidate(); };
     barra->AoEntregar = [this] { return CodBarrasPodeIr(); };
@@ -114,12 +114,12 @@ void TFrmArmazenagem::LigaCompoeLote()
 {
     compoe_->hide();
 
-    connect(compoe_->BtCompoeloteVoltar, &QPushButton::clicked, this, [this] {
+    connect(compoe_->BtCompoeloteVoltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
         if (Worker().running())
             return;
         FechaComposicaoLote();
         CriaListaProdutividade();
-    });
+    }); });
     connect(compoe_->EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
     connect(compoe_->BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtConfirmarLoteClick(); }); });
     connect(compoe_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] {

@@ -88,9 +88,11 @@ void TPainelCompoeLote::Build()
 {
     LbIdPalletCodBarra = Titulo;
     connect(this, &TPainelLote::voltar, this, [this] {
-        hide();
-        if (Voltou)
-            Voltou();
+        RunGuarded(this, [this] {
+            hide();
+            if (Voltou)
+                Voltou();
+        });
     });
     EdDescrProd = EdProduto;
     ListBoxItemControle = LinhaControle;
@@ -143,7 +145,7 @@ void TPainelCompoeLote::Build()
     connect(EdCamadas, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
     connect(EdQtde, &QLineEdit::textChanged, this, [this] {
         if (!atualizando_)
-            AtualizaQtdTotal();
+            RunGuarded(this, [this] { AtualizaQtdTotal(); });
     });
     connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
     connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));

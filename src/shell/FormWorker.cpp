@@ -35,6 +35,12 @@ std::vector<FormWorker*>& workers()
 
 bool closing = false;
 
+// The "VALIDAÇÃO" display, told from a screen's own displays by its type.
+struct ValidacaoDisplay {
+    std::function<void(const QString&)> show;
+    void operator()(const QString& text) const { show(text); }
+};
+
 }  // namespace
 
 struct FormWorker::Execucao {
@@ -61,12 +67,12 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        // Last resort: a handler that let an exception out. It is shown and logged, and the event counts
-        // as handled.
+        // Last net only: every handler runs guarded (RunGuarded) where it is connected, so an exception
+        // here has already crossed Qt's frames. It is logged, and the event counts as handled; nothing is
+        // shown from here (a box made with no window would outlive the main window).
         const QString text = ExceptionText(std::current_exception());
-        qWarning("Exceção fora de um tratador protegido: %s", qUtf8Printable(text));
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        ShowPlainMessage(widget ? widget->window() : activeWindow(), text);
+        qWarning("Exceção fora de um tratador protegido (%s): %s",
+                 receiver ? receiver->metaObject()->className() : "-", qUtf8Printable(text));
         return true;
     }
 }
@@ -109,12 +115,45 @@ QString ExceptionText(std::exception_ptr failure)
     }
 }
 
-void RunGuarded(QWidget* parent, const std::function<void()>& handler)
+namespace {
+
+// The worker of the screen the widget lies on: the nearest form up its parents that has one.
+FormWorker* workerOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent())
+        if (auto* worker = o->findChild<FormWorker*>(QString(), Qt::FindDirectChildrenOnly))
+            return worker;
+    return nullptr;
+}
+
+}  // namespace
+
+void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept
 {
     try {
         handler();
+        return;
     } catch (...) {
-        ShowPlainMessage(parent, ExceptionText(std::current_exception()));
+        try {
+            QString text = ExceptionText(std::current_exception());
+            qWarning("Falha de um tratador: %s", qUtf8Printable(text));
+            if (FormWorker* worker = workerOf(parent)) {
+                try {
+                    worker->MostraFalha(text);
+                    return;
+                } catch (...) {
+                    // The screen's display failed itself (a sound that cannot be written, say): its
+                    // failure goes to a plain message over the screen.
+                    text = ExceptionText(std::current_exception());
+                    qWarning("Falha ao mostrar a falha de um tratador: %s", qUtf8Printable(text));
+                }
+            }
+            if (parent)
+                ShowPlainMessage(parent, text);
+        } catch (...) {
+            // Nothing can be shown (no memory, say): what is logged above is all that is left.
+            qWarning("Falha ao mostrar a falha de um tratador");
+        }
     }
 }
 
@@ -252,7 +291,7 @@ void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
         failureDisplay_ = [this](const QString& text) { ShowPlainMessage(form_, text); };
         break;
     case FalhaWorker::Validacao:
-        failureDisplay_ = [this](const QString& text) { MostraValidacao(text); };
+        failureDisplay_ = ValidacaoDisplay{[this](const QString& text) { MostraValidacao(text); }};
         break;
     case FalhaWorker::ToastVermelho:
         failureDisplay_ = [this, player = QPointer<QSoundEffect>(player)](const QString& text) {
@@ -272,6 +311,21 @@ void FormWorker::MostraValidacao(const QString& text)
                                       if (auto except = std::exchange(ProcExcept, {}))
                                           RunGuarded(form_, except);
                                   }});
+}
+
+void FormWorker::MostraFalha(const QString& text)
+{
+    if (closing || !failureDisplay_)
+        return;
+    if (failureDisplay_.target<ValidacaoDisplay>()) {
+        // The same box, but a handler's failure has no ProcExcept of its own: its OK runs none (one left
+        // by an earlier worker stays for that worker's box).
+        FKelmShowMessage = std::make_unique<TKelmShowMessage>();
+        FKelmShowMessage->KelmShowmsg(form_->window(), QStringLiteral("VALIDAÇÃO"), LimpaMensagemErro(text), {mbOk},
+                                      {QStringLiteral("OK")}, {[] {}});
+        return;
+    }
+    failureDisplay_(text);
 }
 
 TKelmShowMessage* FormWorker::caixaValidacao() const
@@ -378,6 +432,6 @@ void FormWorker::TerminateGERAL(std::exception_ptr failure)
 
     // A continuation that started another worker keeps that worker's overlay up.
     if (generation == generation_ && hideOverlay_)
-        hideOverlay_();
+        RunGuarded(form_, hideOverlay_);
     emit ended();
 }

@@ -20,8 +20,8 @@ class QWidget;
 class TKelmShowMessage;
 
 // The application object. Handlers guard themselves (RunGuarded, the worker's continuations); an
-// exception that still reaches the event loop is stopped here, logged and shown as a plain message, so it
-// never ends the program.
+// exception that still reaches the event loop is stopped here and logged only, so it never ends the
+// program and shows nothing that could outlive the main window.
 class ColetorApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -32,8 +32,12 @@ public:
 // readable text, buttons a finger hits surely), without blocking the caller.
 void ShowPlainMessage(QWidget* parent, const QString& text);
 
-// Runs an event handler; an exception it raises reaches a plain message instead of leaving the slot.
-void RunGuarded(QWidget* parent, const std::function<void()>& handler);
+// Runs an event handler (a slot, timer, event filter or callback) where it is connected: no exception
+// leaves it. A failure is logged and shown as the error of the screen the parent lies on (the failure
+// display of that screen's worker, FormWorker::MostraFalha; when that display fails itself, its failure
+// goes to a plain message); a parent on no screen shows it in a plain message over its window; no
+// parent: logged only.
+void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;
 
 // The text of an exception as the operator sees it: a Portuguese sentence that says what failed. The
 // system's AppError shows its own text; a library's exception (a reply that is no JSON, a file error)
@@ -77,6 +81,8 @@ public:
     void setFailureDisplay(FailureDisplay display);
     // One of the built-in displays; the toast plays its sound on the player (none: silent).
     void setFailureDisplay(FalhaWorker kind, QSoundEffect* player = nullptr);
+    // Shows a failure as this form shows its worker's failures (nothing while the program is closing).
+    void MostraFalha(const QString& text);
 
     // False, and nothing happens, while a worker of this form runs.
     bool start(const QString& waitText, std::function<void()> body);

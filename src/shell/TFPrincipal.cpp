@@ -297,7 +297,7 @@ void TFPrincipal::FormShow()
     anime->setStartValue(0);
     anime->setEndValue(width);
     anime->setEasingCurve(QEasingCurve::OutExpo);
-    connect(anime, &QPropertyAnimation::finished, this, [this] { ImgLogoAnimeFinish(); });
+    connect(anime, &QPropertyAnimation::finished, this, [this] { RunGuarded(this, [this] { ImgLogoAnimeFinish(); }); });
     anime->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -213,7 +213,7 @@ void TTelaOperacao::Fechar()
         return;
     if (worker_->running()) {
         // Closed while its worker runs (the overlay normally prevents it): it goes once the worker has ended.
-        connect(worker_, &FormWorker::ended, this, [this] { Fechar(); }, Qt::SingleShotConnection);
+        connect(worker_, &FormWorker::ended, this, [this] { RunGuarded(this, [this] { Fechar(); }); }, Qt::SingleShotConnection);
         return;
     }
     aberta_ = false;

@@ -86,7 +86,8 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
                 cab->Valida(edit, *FCabecalho);
         });
     });
-    connect(cab, &TCabecalhoDocumento::alternado, this, [this](bool expandido) { CabecalhoAlternado(expandido); });
+    connect(cab, &TCabecalhoDocumento::alternado, this,
+            [this](bool expandido) { RunGuarded(this, [this, expandido] { CabecalhoAlternado(expandido); }); });
     connect(tbProdutos, &TPaginaDocumento::itemTocado, this, [this](int row, QPoint ponto) {
         RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); });
     });

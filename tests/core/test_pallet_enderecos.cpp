@@ -194,8 +194,8 @@ TEST_F(Addressing, PostRepliesThatRefuse)
         {ScriptedReply::json({{"STATUS", "SEM CÓDIGO"}}), "SEM CÓDIGO"},
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "cem"}}), "'cem' não é um valor inteiro válido (CODSTATUS)"},
         {ScriptedReply::json({{"CODSTATUS", 100}}), "Não foi possível realizar o Endereçamento"},
-        {ScriptedReply::withStatus(500, "falhou"), "falhou"},
-        {ScriptedReply::text("<html>"), "Requisição recusada."},
+        {ScriptedReply::withStatus(500, "falhou"), "O servidor respondeu com o erro 500."},
+        {ScriptedReply::text("<html>"), GetReply::kUnreadableReply},
         {ScriptedReply::json(json::object()), "Nenhum dado encontrado."},
     };
     for (const auto& k : cases) {

@@ -2,16 +2,22 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <future>
 #include <thread>
 
 #include "core/data/Conversions.h"
+#include "core/data/MasterData.h"
+#include "core/server/EnvioPendentes.h"
 #include "core/server/GetReply.h"
 #include "core/server/ReplyMemory.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "support/ErrorText.h"
+#include "support/FrozenServer.h"
 #include "support/ServerFixture.h"
 #include "support/Wait.h"
 
@@ -246,8 +252,8 @@ TEST(TConnWS, GetFailureTexts)
     };
     const Case cases[] = {
         {"204", ScriptedReply::withStatus(204), "Não possui dadodos(CFGTEL)"},
-        {"500", ScriptedReply::withStatus(500, "falha interna"), "StatusCode 500 falha interna"},
-        {"404", ScriptedReply::withStatus(404, "não há"), "StatusCode 404 não há"},
+        {"500", ScriptedReply::withStatus(500, "falha interna"), "O servidor respondeu com o erro 500."},
+        {"404", ScriptedReply::withStatus(404, "não há"), "O servidor respondeu com o erro 404."},
         {"not an array", ScriptedReply::json({{"STATUS", "OK"}}), GetReply::kUnreadableReply},
         {"not JSON", ScriptedReply::text("OK"), GetReply::kUnreadableReply},
         {"blank", ScriptedReply::text(" "), "Nenhum dado encontrado."},
@@ -303,9 +309,11 @@ TEST(TConnWS, PostReplies)
         json result;
     };
     const Case cases[] = {
-        {"500", ScriptedReply::withStatus(500, "erro no servidor"), "erro no servidor", {}},
-        {"not JSON", ScriptedReply::text("OK"), "Requisição recusada.", {}},
-        {"not an object", ScriptedReply::json(json::array({1, 2})), "Requisição recusada.", {}},
+        {"500", ScriptedReply::withStatus(500, "erro no servidor"), "O servidor respondeu com o erro 500.", {}},
+        {"not JSON", ScriptedReply::text("OK"), GetReply::kUnreadableReply, {}},
+        {"not an object", ScriptedReply::json(json::array({1, 2})), GetReply::kUnreadableReply, {}},
+        {"not UTF-8", ScriptedReply::text("{\"CODSTATUS\":100,\"STATUS\":\"\xE7\"}"), GetReply::kNotUtf8Reply, {}},
+        {"blank", ScriptedReply::text(" "), "Nenhum dado encontrado.", {}},
         {"empty object", ScriptedReply::json(json::object()), "Nenhum dado encontrado.", {}},
         {"result unwrapped", ScriptedReply::json({{"result", json::array({{{"CODSTATUS", 100}}})}}), "",
          {{"CODSTATUS", 100}}},
@@ -344,12 +352,12 @@ TEST(TConnWS, PostServerMasterAndPostServerArray)
 
     c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json(json::array({1})));
     EXPECT_EQ(errorOf([&] { c.conn->PostServerMaster(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body, result); }),
-              "Nenhum dado encontrado.");
+              GetReply::kUnreadableReply);
     EXPECT_TRUE(result.empty());
 
     c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::text("erro"));
     EXPECT_EQ(errorOf([&] { c.conn->PostServerMaster(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body, result); }),
-              "Requisição recusada.");
+              GetReply::kUnreadableReply);
 }
 
 TEST(TConnWS, TransportFailuresKeepTheTransportTextAndNeverTheAddress)
@@ -464,23 +472,157 @@ TEST(TConnWS, CancelEndsTheRunningRequestFromAnotherThread)
     EXPECT_EQ(conn.reply().rowCount(), 0u);
 }
 
-// An HTTP failure with a large HTML page keeps the status and the start of the page only, cut between
-// characters, never inside one.
-TEST(TConnWS, AnHttpFailureKeepsOnlyTheStartOfALargeBody)
+// An HTTP failure with a large page shows only the status; the whole page goes to the failure's detail
+// (the log) and stays in the client.
+TEST(TConnWS, AnHttpFailureShowsNoneOfALargeBodyAndLogsItWhole)
 {
     ConnectedClient c;
     const std::string page = std::string(298, 'a') + "çãõ" + std::string(200000, 'x');
-    const std::string start = std::string(298, 'a') + "çã" + "…";
+    const auto failure = [](auto&& request) -> AppError {
+        try {
+            request();
+        } catch (const AppError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no AppError thrown";
+        return AppError("");
+    };
     c.server.onGet("CFGTEL", ScriptedReply::withStatus(500, page));
-    EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); }), "StatusCode 500 " + start);
+    AppError get = failure([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); });
+    EXPECT_STREQ(get.what(), "O servidor respondeu com o erro 500.");
+    EXPECT_EQ(get.detail(), "HTTP 500: " + page);
     EXPECT_EQ(c.conn->response(), page) << "the whole reply stays in the client";
     c.server.onPost("INVENTARIO", ScriptedReply::withStatus(502, page));
-    EXPECT_EQ(errorOf([&] { c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", json::array()); }), start);
+    AppError post = failure([&] { c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", json::array()); });
+    EXPECT_STREQ(post.what(), "O servidor respondeu com o erro 502.");
+    EXPECT_EQ(post.detail(), "HTTP 502: " + page);
+}
 
-    // A body of 300 characters is kept whole.
-    const std::string exact = std::string(299, 'b') + "é";
-    c.server.onGet("CFGTEL", ScriptedReply::withStatus(404, exact));
-    EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); }), "StatusCode 404 " + exact);
+// A reply with an HTTP error status reads the same on a lookup, a download and a send: the status in
+// Portuguese with at most the page's plain title, never its markup; a refusal the server states in its
+// own JSON keeps its STATUS text.
+TEST(TConnWS, AnErrorPageReadsTheSameOnALookupADownloadAndASend)
+{
+    const std::string stack =
+        "<html><head><title>500</title></head><body><h1>Internal Server Error</h1><p>java.lang.NullPointerException "
+        "em <b>ServletCOLETOR</b>.doGet(ServletCOLETOR.java:88)</p></body></html>";
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a page titled with its status", ScriptedReply::text(stack, 500), "O servidor respondeu com o erro 500."},
+        {"a page with a title",
+         ScriptedReply::text("<HTML><HEAD><TITLE>\n  Erro &amp; <i>falha</i>\n</TITLE></HEAD><BODY>x</BODY></HTML>", 503),
+         "O servidor respondeu com o erro 503. Erro & falha"},
+        {"a title that is no UTF-8", ScriptedReply::text("<title>Erro \xE7</title>", 500),
+         "O servidor respondeu com o erro 500."},
+        {"a plain text", ScriptedReply::withStatus(500, "falha <interna>"), "O servidor respondeu com o erro 500."},
+        {"an empty body", ScriptedReply::withStatus(502), "O servidor respondeu com o erro 502."},
+        {"the server's own refusal",
+         ScriptedReply::json(json::array({{{"STATUS", "Operador bloqueado"}, {"CODSTATUS", "9"}}}), 500),
+         "Operador bloqueado"},
+        {"the server's own refusal in an object", ScriptedReply::json({{"STATUS", "Operador bloqueado"}}, 500),
+         "Operador bloqueado"},
+    };
+    const std::pair<const char*, std::function<void(ConnectedClient&)>> requests[] = {
+        {"lookup", [](ConnectedClient& c) { c.conn->GetServer(TConnWS::kServerClass, "USUARIO", {"ANA"}); }},
+        {"download", [](ConnectedClient& c) { TCfgTel::Execute(c.db(), *c.conn); }},
+        {"send", [](ConnectedClient& c) {
+             envio::RegraEnvio regra;
+             regra.metodo = "INVENTARIO";
+             bool posted = false;
+             envio::PassosEnvio passos;
+             passos.proximo = [&posted]() -> std::optional<envio::Pendente> {
+                 if (std::exchange(posted, true))
+                     return std::nullopt;
+                 return envio::Pendente{{{"ID", 1}}, json::array({{{"ID", 1}}}), "1"};
+             };
+             passos.marca = [](const envio::Pendente&, bool, const std::string&) { return true; };
+             envio::EnviaPendentes(*c.conn, regra, passos);
+         }},
+    };
+    ConnectedClient c;
+    for (const Case& k : cases) {
+        c.server.onGet("USUARIO", k.reply);
+        c.server.onGet("CFGTEL", k.reply);
+        c.server.onPost("INVENTARIO", k.reply);
+        for (const auto& [request, run] : requests) {
+            SCOPED_TRACE(std::string(k.name) + " on a " + request);
+            const std::string shown = errorOf([&] { run(c); });
+            EXPECT_EQ(shown, k.shown);
+            EXPECT_EQ(shown.find('<'), std::string::npos);
+        }
+    }
+}
+
+// A malformed reply, or one that is no UTF-8, reads the same whether it answers a lookup or a send.
+TEST(TConnWS, AMalformedReplyReadsTheSameOnALookupAndASend)
+{
+    const std::pair<ScriptedReply, std::string> cases[] = {
+        {ScriptedReply::text("<html><body>OK</body></html>"), GetReply::kUnreadableReply},
+        {ScriptedReply::text("{\"CODSTATUS\":"), GetReply::kUnreadableReply},
+        {ScriptedReply::text("[{\"STATUS\":\"\xE7\"}]"), GetReply::kNotUtf8Reply},
+    };
+    ConnectedClient c;
+    for (const auto& [reply, text] : cases) {
+        SCOPED_TRACE(reply.body);
+        c.server.onGet("USUARIO", reply);
+        c.server.onPost("INVENTARIO", reply);
+        EXPECT_EQ(errorOf([&] { c.conn->GetServer(TConnWS::kServerClass, "USUARIO"); }), text);
+        EXPECT_EQ(errorOf([&] { c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", json::array()); }), text);
+    }
+}
+
+// A server that accepts the connection and never answers is given up within the stall time, and not
+// after 15 tries of the connection test's own time-out on each server; the other server is still tried.
+TEST(TConnWS, AServerThatAcceptsAndNeverAnswersIsGivenUpWithinTheStallTime)
+{
+    TestDatabase database;
+    FrozenServer primary;
+    FrozenServer secondary;
+    writeServerConfig(*database.db, primary.host(), primary.portText(), secondary.host(), secondary.portText());
+    TConnWS::Timeouts timeouts;  // the program's: 10 s for each connection test
+    TConnWS conn(settingsWith(database.folder, "stallseconds = 2\n"), timeouts);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf([&] { ConectaServidor(conn, *database.db); }), "Não foi possível realizar conexão");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 2s + 5s);
+    EXPECT_GE(primary.accepted(), 1);
+    EXPECT_LT(primary.accepted(), 15);
+    EXPECT_GE(secondary.accepted(), 1) << "the other server is tried within the same time";
+    EXPECT_EQ(storedHost(*database.db), -1);
+}
+
+// Connections that fail at once still get every try on each server, whatever the stall time.
+TEST(TConnWS, ConnectionsThatFailAtOnceStillGetFifteenTriesOnEachServer)
+{
+    {
+        TestDatabase database;
+        FrozenServer primary(true);  // takes each connection and closes it
+        ScriptedServer secondary("ADMIN", testPassword());
+        std::vector<ScriptedReply> replies(14, ScriptedReply::withStatus(503));
+        replies.push_back(ScriptedReply::rows());
+        secondary.onGet(TConnWS::kConnectionTest, replies);
+        writeServerConfig(*database.db, primary.host(), primary.portText(), "127.0.0.1", secondary.portText());
+        TConnWS conn(settingsWith(database.folder, "stallseconds = 30\n"), shortTimeouts());
+        ASSERT_TRUE(conn.Execute(*database.db));
+        EXPECT_EQ(primary.accepted(), 15);
+        EXPECT_EQ(secondary.requests(TConnWS::kConnectionTest).size(), 15u);
+        EXPECT_EQ(storedHost(*database.db), 2);
+    }
+    {
+        // A port where nothing listens: refused at once, tried and passed over for the other server.
+        TestDatabase database;
+        ScriptedServer secondary("ADMIN", testPassword());
+        secondary.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
+        writeServerConfig(*database.db, "127.0.0.1", FrozenServer::RefusedPort(), "127.0.0.1", secondary.portText());
+        TConnWS conn(settingsWith(database.folder, "stallseconds = 30\n"), shortTimeouts());
+        ASSERT_TRUE(conn.Execute(*database.db));
+        EXPECT_EQ(conn.hostAtual(), 2);
+    }
 }
 
 // A client's reply memory goes back to the program's pool when the client ends: the next client reads

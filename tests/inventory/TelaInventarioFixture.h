@@ -55,6 +55,8 @@ struct Tela {
     TempFolder settingsFolder;
     ScriptedServer server{"ADMIN", testPassword()};
     AppSettings settings = serverSettings(settingsFolder, testPassword());
+    // The time-outs of the screen's clients (read when each client is made).
+    TConnWS::Timeouts timeouts = shortTimeouts();
     std::unique_ptr<TFPrincipal> form;
     TDMConn& db() { return *database.db; }
 
@@ -91,7 +93,7 @@ struct Tela {
         CertificaBanco(db());
         writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
         db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
-        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); });
+        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
         form->resize(480, 800);
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();

@@ -6,7 +6,11 @@
 #include <QMouseEvent>
 #include <QVariantAnimation>
 
+#include <chrono>
+#include <fstream>
+
 #include "TelaInventarioFixture.h"
+#include "support/FrozenServer.h"
 #include "toolkit/CampoQuantidade.h"
 
 using namespace inventariotest;
@@ -23,6 +27,61 @@ TEST(TFrmInventario1, OpensOnTheCountsAndListsTheExpectedProducts)
     ASSERT_TRUE(t.tocaLinha("lvCTEDisponivel", 0));
     EXPECT_EQ(t.child<QLabel>("LbIDECte")->text().toStdString(), "05/03/2024 - EMPRESA: 3\nLOCAL: 101 - SEQUÊNCIA: 2");
     EXPECT_EQ(t.linhas("lvCTEIteSint"), (std::vector<QString>{"PENDENTE\n10-FEIJÃO CARIOCA\n0\n\nRUA A"}));
+}
+
+// A refresh of the counts that fails still lists the counts the device holds, and the operator reads why
+// in Portuguese, without markup: a server that accepts and never answers is told within the stall time
+// (2 s here) plus 5 s although each connection test may wait 10 s, and an HTTP error page by its status.
+TEST(TFrmInventario1, AFailedRefreshStillListsTheCountsTheDeviceHolds)
+{
+    struct Case {
+        const char* name;
+        bool frozen;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a server that accepts and never answers", true, "Não foi possível realizar conexão"},
+        {"an HTTP error page", false, "O servidor respondeu com o erro 500."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Tela t;
+        t.start();
+        ASSERT_TRUE(t.abre());
+        ASSERT_EQ(t.linhas("lvCTEDisponivel").size(), 1u);
+
+        FrozenServer frozen;
+        if (k.frozen) {
+            SqlQuery u(t.db(), "UPDATE CSERVER SET SERVER1 = :S, PORT1 = :P");
+            u.bind("S", frozen.host());
+            u.bind("P", frozen.portText());
+            u.exec();
+            const auto ini = t.settingsFolder / "parado.ini";
+            std::ofstream(ini) << "[server]\nuser = ADMIN\npassword = " << testPassword() << "\nstallseconds = 2\n";
+            t.settings = AppSettings(ini);
+            t.timeouts = TConnWS::Timeouts{};  // the program's: 10 s for each connection test
+        } else {
+            t.server.onGet("INVENTARIO",
+                           ScriptedReply::text("<html><head><title>500</title></head><body><h1>Internal Server Error</h1>"
+                                               "<p>java.lang.NullPointerException em <b>ServletCOLETOR</b></p></body></html>",
+                                               500));
+        }
+        t.server.clearRequests();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(tap(t.child("BtAtualizarInventDisponivel")));
+        QString shown;
+        ASSERT_TRUE(waitUntil([&] { return !(shown = t.takeMessage()).isEmpty(); }, 20000));
+        if (k.frozen) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2 + 5));
+            EXPECT_GE(frozen.accepted(), 1);
+            EXPECT_LT(frozen.accepted(), 15);
+        }
+        EXPECT_EQ(shown.toStdString(), k.shown);
+        EXPECT_FALSE(shown.contains('<'));
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(t.server.requests("INVENTARIO").size(), k.frozen ? 0u : 1u) << "the refresh reached its download";
+        EXPECT_EQ(t.linhas("lvCTEDisponivel"), (std::vector<QString>{"2\n3 - MATRIZ\n101 - DEPÓSITO\n05/03/2024"}));
+    }
 }
 
 TEST(TFrmInventario1, ALabelWithAccentsSendsItsBarcodeAndRecordsTheQuantityItShows)

@@ -352,7 +352,10 @@ TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEve
         // Without a dock nothing is written or sent.
         t.server.clearRequests();
         ASSERT_TRUE(t.toca("BtFinalizarSeparacaoEnd"));
-        EXPECT_EQ(testsupport::takePlainMessage(t.form.get()), "Endereço não informado corretamente");
+        // A handler's failure is the screen's own error: its "VALIDAÇÃO" box.
+        EXPECT_EQ(t.caixa(), "Endereço não informado corretamente");
+        ASSERT_NE(t.tela()->Worker().caixaValidacao(), nullptr);
+        ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
         EXPECT_TRUE(t.server.requests().empty());
 
         // A tapped dock fills the field; Enter looks it up and shows its description.

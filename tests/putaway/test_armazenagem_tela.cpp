@@ -431,7 +431,7 @@ TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
     timer("TimerTarefas")->setInterval(30);
     timer("TimerTarefas")->start();
     ASSERT_TRUE(waitUntil([&] { return !box().isEmpty(); }));
-    EXPECT_TRUE(box().contains("fora do ar")) << qPrintable(box());
+    EXPECT_TRUE(box().contains("O servidor respondeu com o erro 500.")) << qPrintable(box());
     closeBox();
     const auto before = shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size();
     // A scan while a refresh runs waits for it, and the label lookup then ends as its own.

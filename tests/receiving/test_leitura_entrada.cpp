@@ -102,7 +102,7 @@ TEST(LeituraEntrada, AFailedLookupKeepsTheLastRowsAndSaysWhy)
          "'x' não é um valor inteiro válido (LASTRO)"},
         {"matrix no number", ScriptedReply::rows(json::array({volume(10, {{"CODPRODMATRIZ", "A1"}})})),
          "'A1' não é um valor inteiro válido (CODPRODMATRIZ)"},
-        {"server error", ScriptedReply::withStatus(500, "falhou"), "StatusCode 500 falhou"},
+        {"server error", ScriptedReply::withStatus(500, "falhou"), "O servidor respondeu com o erro 500."},
     };
     for (const Caso& caso : casos) {
         ConnectedClient c;

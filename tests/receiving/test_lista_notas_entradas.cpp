@@ -140,7 +140,7 @@ TEST(ListaNotasEntradas, AHeaderDownloadThatFailsLeavesEveryTableAsItWas)
          "Linha de dados inválida na resposta do servidor."},
         {"a refusal", ScriptedReply::json(json::array({{{"STATUS", "Falha no servidor"}, {"CODSTATUS", "9"}}})),
          "Falha no servidor"},
-        {"an HTTP error", ScriptedReply::withStatus(500, "erro interno"), "StatusCode 500 erro interno"},
+        {"an HTTP error", ScriptedReply::withStatus(500, "erro interno"), "O servidor respondeu com o erro 500."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.why);

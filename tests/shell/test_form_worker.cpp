@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "shell/FormWorker.h"
-#include "support/Wait.h"
 #include "platform/AppError.h"
+#include "support/Wait.h"
 #include "toolkit/Notificacao.h"
 #include <QLabel>
 
@@ -215,22 +215,86 @@ TEST(RunOnMainThread, RunsThereAndPassesFailuresBack)
     EXPECT_TRUE(failed);
 }
 
-TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesAPlainMessage)
-{
-    QWidget form;
-    auto* button = new QPushButton("x", &form);
-    QObject::connect(button, &QPushButton::clicked, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
-    form.show();
-    QTest::mouseClick(button, Qt::LeftButton);
-    auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->text(), "Parametros de Conexão Não Informado(TOKEN)");
-    // Its OK is a finger's target, not the platform's small default button.
-    testsupport::runQueued();
-    for (QAbstractButton* ok : boxes[0]->buttons()) {
-        EXPECT_GE(ok->height(), 44);
-        EXPECT_GE(ok->width(), 44);
+namespace {
+
+// The warnings logged while alive.
+struct LogCapture {
+    static inline QStringList* lines = nullptr;
+    QStringList captured;
+    QtMessageHandler previous;
+    LogCapture() : previous(qInstallMessageHandler(&LogCapture::handle)) { lines = &captured; }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        lines = nullptr;
     }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (lines)
+            *lines << text;
+    }
+    bool has(const QString& part) const
+    {
+        for (const QString& l : captured)
+            if (l.contains(part))
+                return true;
+        return false;
+    }
+};
+
+// An object whose event handler lets an exception out, as an unguarded handler would.
+class Throws : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw AppError("Falha sem guarda");
+        return QObject::event(e);
+    }
+};
+
+}  // namespace
+
+// A handler connected through RunGuarded never lets its exception into Qt: the failure reaches the
+// screen's own error display, and no window of its own appears. An exception that still reaches the
+// application's notify is only logged there: no box, no window that could outlive the main window.
+TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QWidget form;
+    FormWorker worker(&form);
+    QStringList shown;
+    worker.setFailureDisplay([&](const QString& text) { shown << text; });
+    auto* panel = new QWidget(&form);  // a control inside a panel of the screen
+    auto* button = new QPushButton("x", panel);
+    QObject::connect(button, &QPushButton::clicked, button, [button] {
+        RunGuarded(button, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
+    });
+    form.show();
+    LogCapture log;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown, QStringList{"Parametros de Conexão Não Informado(TOKEN)"});
+    EXPECT_TRUE(log.has("Parametros de Conexão Não Informado(TOKEN)"));
+    EXPECT_FALSE(log.has("fora de um tratador protegido")) << "the exception never reached notify";
+
+    // A guarded handler off any screen, with no parent: logged only.
+    RunGuarded(nullptr, [] { throw AppError("Sem tela"); });
+    EXPECT_TRUE(log.has("Sem tela"));
+
+    // The last net: logged, the event counts as handled, nothing is shown.
+    Throws unguarded;
+    QEvent event(QEvent::User);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&unguarded, &event));
+    EXPECT_TRUE(log.has("Falha sem guarda"));
+    EXPECT_EQ(shown.size(), 1);
+
+    QApplication::processEvents();
+    QWidgetList appeared;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &form && !before.contains(w))
+            appeared << w;
+    EXPECT_TRUE(appeared.isEmpty()) << qPrintable(appeared.isEmpty() ? QString() : appeared[0]->metaObject()->className());
 }
 
 // The form goes (its worker waits for the thread) while the body waits in RunOnMainThread for the main

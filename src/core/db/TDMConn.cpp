@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 #include "core/data/TextRules.h"
@@ -59,16 +60,23 @@ std::string keyClause(const std::string& column)
 
 // UPPERU(text): the text upper-cased by UpperText (Unicode letters, not only ASCII as SQLite's UPPER);
 // NULL stays NULL.
-void upperUnicode(sqlite3_context* context, int, sqlite3_value** args)
+// Called by SQLite, a C frame that an exception may not cross: a failure is the statement's error.
+void upperUnicode(sqlite3_context* context, int, sqlite3_value** args) noexcept
 {
     const auto* text = sqlite3_value_text(args[0]);
     if (!text) {
         sqlite3_result_null(context);
         return;
     }
-    const std::string upper = UpperText(std::string_view(reinterpret_cast<const char*>(text),
-                                                         static_cast<std::size_t>(sqlite3_value_bytes(args[0]))));
-    sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+    try {
+        const std::string upper = UpperText(std::string_view(reinterpret_cast<const char*>(text),
+                                                             static_cast<std::size_t>(sqlite3_value_bytes(args[0]))));
+        sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    } catch (...) {
+        sqlite3_result_error(context, "upper failed", -1);
+    }
 }
 
 // The failure of a statement the database refused. A trigger's RAISE carries the schema's own text,

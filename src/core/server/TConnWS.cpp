@@ -2,13 +2,17 @@
 #include "core/server/TConnWS.h"
 
 #include <curl/curl.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <new>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "core/server/CurlHandle.h"
 #include "core/data/Conversions.h"
@@ -52,23 +56,157 @@ std::string shortText(const std::string& text)
     return text;
 }
 
-size_t appendReply(char* data, size_t size, size_t count, void* target)
+// libcurl's write callback: a C frame may not be unwound by an exception, so a failure to grow the text is
+// told by taking none of the data (libcurl then ends the transfer) and remembered for the caller.
+struct ReplySink {
+    std::string* text;
+    bool outOfMemory = false;
+};
+
+size_t appendReply(char* data, size_t size, size_t count, void* target) noexcept
 {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* sink = static_cast<ReplySink*>(target);
+    try {
+        sink->text->append(data, size * count);
+    } catch (...) {
+        sink->outOfMemory = true;
+        return 0;
+    }
     return size * count;
 }
 
-// A reply of a POST as a JSON object; rejects anything else with the texts of the raw POST.
-nlohmann::ordered_json replyObject(const std::string& text, const char* notObjectText)
+// The plain text of an HTML page's title: tags and surplus blanks out, the few entities a title uses
+// read, never a "<" or ">"; empty when the page has none, or none worth showing.
+std::string pageTitle(std::string_view page)
 {
+    const auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    const std::string low = lower(page.substr(0, std::min<std::size_t>(page.size(), 64 * 1024)));
+    const auto open = low.find("<title");
+    if (open == std::string::npos)
+        return {};
+    const auto start = low.find('>', open);
+    if (start == std::string::npos)
+        return {};
+    const auto close = low.find("</title", start);
+    if (close == std::string::npos)
+        return {};
+    const std::string_view inner = page.substr(start + 1, close - start - 1);
+    if (!simdjson::validate_utf8(inner))
+        return {};
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
+    std::string title;
+    bool inTag = false;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        const char c = inner[i];
+        if (c == '<') {
+            inTag = true;
+            continue;
+        }
+        if (c == '>') {
+            inTag = false;
+            continue;
+        }
+        if (inTag)
+            continue;
+        if (c == '&') {
+            bool read = false;
+            for (const auto& [entity, character] : entities) {
+                const std::string_view e(entity);
+                if (inner.substr(i, e.size()) == e) {
+                    title += character;
+                    i += e.size() - 1;
+                    read = true;
+                    break;
+                }
+            }
+            if (read)
+                continue;
+        }
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (blank) {
+            if (!title.empty() && title.back() != ' ')
+                title += ' ';
+            continue;
+        }
+        title += c;
+    }
+    title = std::string(TrimBlanks(title));
+    constexpr std::size_t kTitleCharacters = 80;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        if ((static_cast<unsigned char>(title[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == kTitleCharacters) {
+            title = title.substr(0, i) + "…";
+            break;
+        }
+        ++characters;
+    }
+    return title;
+}
+
+// The STATUS text of a reply in the server's own JSON (a GET's array with its status record last, or a
+// POST's object, or its "result" object); empty when the text is not such a reply or says nothing.
+std::string statedStatus(const std::string& text)
+{
+    const auto reply = nlohmann::ordered_json::parse(text, nullptr, false);
+    const nlohmann::ordered_json* record = nullptr;
+    if (reply.is_array() && !reply.empty() && reply.back().is_object())
+        record = &reply.back();
+    else if (reply.is_object()) {
+        record = &reply;
+        if (auto it = reply.find("result"); !reply.contains("STATUS") && it != reply.end() && it->is_array() &&
+                                            !it->empty() && it->front().is_object())
+            record = &it->front();
+    }
+    if (!record)
+        return {};
+    const auto status = record->find("STATUS");
+    if (status == record->end() || !status->is_string())
+        return {};
+    return std::string(TrimBlanks(status->get<std::string>()));
+}
+
+// A reply of the application server with an HTTP error status: the refusal the server states in its own
+// JSON, otherwise the status with at most the page's plain title. The whole reply goes to the detail (the
+// log), never on the screen.
+AppError httpError(long status, const std::string& text)
+{
+    std::string detail = "HTTP " + std::to_string(status) + ": " + text;
+    if (std::string stated = statedStatus(text); !stated.empty())
+        return AppError(stated, std::move(detail));
+    std::string shown = "O servidor respondeu com o erro " + std::to_string(status) + ".";
+    if (const std::string title = pageTitle(text); !title.empty() && title != std::to_string(status))
+        shown += " " + title;
+    return AppError(shown, std::move(detail));
+}
+
+// A reply of a POST as a JSON object; rejects anything else. The application server's replies are read
+// by the rules of its GET replies (GetReply): the same text for the same fault; another address keeps
+// the raw POST's texts.
+nlohmann::ordered_json replyObject(const std::string& text, const char* notObjectText, bool applicationServer)
+{
+    if (applicationServer) {
+        if (!simdjson::validate_utf8(text))
+            throw AppError(GetReply::kNotUtf8Reply);
+        if (TrimBlanks(text).empty())
+            throw AppError(kNoData);
+    }
     // A number too large for a 64-bit integer or a double is kept with every digit, as a string.
     std::string quoted;
     const bool requoted = QuoteUnrepresentableNumbers(text, quoted);
     auto reply = nlohmann::ordered_json::parse(requoted ? quoted : text, nullptr, false);
     if (reply.is_discarded())
-        throw AppError(kRefused);
+        throw AppError(applicationServer ? GetReply::kUnreadableReply : kRefused);
     if (!reply.is_object())
-        throw AppError(notObjectText);
+        throw AppError(applicationServer ? GetReply::kUnreadableReply : notObjectText);
     if (reply.empty())
         throw AppError(kNoData);
     return reply;
@@ -280,7 +418,8 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.list);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &memory_->text);
+    ReplySink sink{&memory_->text};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     if (verb == Verb::Post || body) {
         static const std::string empty;
         const std::string& content = body ? *body : empty;
@@ -337,6 +476,8 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
         }
     }
     curl_multi_remove_handle(multi, c);
+    if (sink.outOfMemory)
+        throw std::bad_alloc();
     if (transfer.end == Transfer::End::Cancelled)
         throw AppError(kCancelled);
     if (transfer.end == Transfer::End::Stalled)
@@ -352,7 +493,9 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
 void TConnWS::rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body,
                      Peer peer)
 {
-    const long ms = colecao == kConnectionTest ? timeouts_.connectionTest : timeouts_.request;
+    long ms = timeouts_.request;
+    if (colecao == kConnectionTest)
+        ms = testLimitMs_ > 0 ? std::min(testLimitMs_, timeouts_.connectionTest) : timeouts_.connectionTest;
     if (body) {
         const std::string content = jsonText(*body);
         perform(Verb::Get, url, &content, ms, ms, peer);
@@ -361,16 +504,22 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
     }
     if (status_ == 204)
         throw AppError("Não possui dadodos(" + colecao + ")");
-    if (status_ != 200)
+    if (status_ != 200) {
+        if (peer == Peer::ApplicationServer)
+            throw httpError(status_, memory_->text);
         throw AppError("StatusCode " + std::to_string(status_) + " " + shortText(memory_->text));
+    }
 }
 
 void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer)
 {
     const std::string content = jsonText(body);
     perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request, peer);
-    if (status_ != 200)
+    if (status_ != 200) {
+        if (peer == Peer::ApplicationServer)
+            throw httpError(status_, memory_->text);
         throw AppError(shortText(memory_->text));
+    }
 }
 
 void TConnWS::GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
@@ -404,7 +553,7 @@ nlohmann::ordered_json TConnWS::postResult(const std::string& url, const nlohman
 {
     static const nlohmann::ordered_json none = nlohmann::ordered_json::object();
     rawPost(url, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none, peer);
-    auto reply = replyObject(memory_->text, kRefused);
+    auto reply = replyObject(memory_->text, kRefused, peer == Peer::ApplicationServer);
     if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() &&
                                         it->front().is_object())
         return it->front();
@@ -423,7 +572,7 @@ void TConnWS::PostServerMaster(const std::string& AServerMethod, const std::stri
 {
     AJOResult = nlohmann::ordered_json::object();
     rawPost(applicationBase() + "/" + AServerMethod + "/" + AColecao, AJsonArray, Peer::ApplicationServer);
-    AJOResult = replyObject(memory_->text, kNoData);
+    AJOResult = replyObject(memory_->text, kNoData, true);
 }
 
 nlohmann::ordered_json TConnWS::PostServerArray(const std::string& AServerMethod, const std::string& AColecao,
@@ -444,13 +593,19 @@ void TConnWS::selectServer(int host)
     FPorta = std::string(TrimBlanks(host == 1 ? port1_ : port2_));
 }
 
-bool TConnWS::testConnection()
+bool TConnWS::testConnection(std::chrono::steady_clock::time_point until)
 {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return false;
+    testLimitMs_ = static_cast<long>(left.count());
     try {
         GetServer(kServerClass, kConnectionTest);
+        testLimitMs_ = 0;
         const auto first = memory_->reader.first();
         return first.is_object() && JsonMemberText(first, "STATUS") == "OK";
     } catch (const std::exception&) {
+        testLimitMs_ = 0;
         return false;
     }
 }
@@ -477,8 +632,16 @@ bool TConnWS::Execute(TDMConn& db)
     selectServer(stored == 1 ? 1 : 2);
     FHostAtual = stored;
 
-    for (int i = 0; i < kTriesPerServer; ++i) {
-        if (testConnection())
+    // The whole test, both servers, takes at most the stall time: a server that accepts the connection
+    // and never answers is given up within it. The stored server has the first half of it, so that the
+    // other is still tried; a refused connection fails at once and leaves room for every try.
+    const auto start = std::chrono::steady_clock::now();
+    const auto whole = std::chrono::milliseconds(std::max(timeouts_.stall, 1L));
+    const auto firstUntil = start + whole / 2;
+    const auto secondUntil = start + whole;
+
+    for (int i = 0; i < kTriesPerServer && std::chrono::steady_clock::now() < firstUntil; ++i) {
+        if (testConnection(firstUntil))
             return true;
         if (cancelled_)
             throw AppError(kCancelled);
@@ -486,8 +649,8 @@ bool TConnWS::Execute(TDMConn& db)
     }
 
     selectServer(stored == 1 ? 2 : 1);
-    for (int i = 0; i < kTriesPerServer; ++i) {
-        if (testConnection()) {
+    for (int i = 0; i < kTriesPerServer && std::chrono::steady_clock::now() < secondUntil; ++i) {
+        if (testConnection(secondUntil)) {
             try {
                 db.transaction([&] {
                     SqlQuery u(db, " UPDATE CSERVER SET HOSTATUAL = :HOSTATUAL ");

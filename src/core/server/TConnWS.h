@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,10 @@ public:
     // 1), then up to 15 on the other, with 50 ms after each failed test; a success on the other server is
     // stored in HOSTATUAL (in a transaction; a failed update counts as a failed test). False when no
     // server answered. No CSERVER row: "Definições de Conexão não Informada!".
+    // The whole choice takes at most the stall time (Timeouts::stall): the stored server's tests stop at
+    // half of it, the other's at its end, and a test never waits past that point. A server that accepts
+    // and never answers is so given up within the stall time; refused connections fail at once and get
+    // all their tries.
     bool Execute(TDMConn& db);
 
     // Ends the request running on another thread promptly, with the failure kCancelled, and makes every
@@ -101,34 +106,38 @@ public:
     void AttachCancel(std::shared_ptr<ClientCancel> source);
 
     // GET of http://host:port/Kelm/rest/AServerMethod/AColecao/AParam with the status-record check
-    // (GetReply). Status 204: "Não possui dadodos(" + AColecao + ")"; another status than 200:
-    // "StatusCode " + status + " " + the start of the reply text (kFailureTextCharacters characters, then
-    // "…"; shown as plain text). A request where nothing moves for the stall time (Timeouts::stall) fails
+    // (GetReply). Status 204: "Não possui dadodos(" + AColecao + ")"; another status than 200: the STATUS
+    // text when the reply is the server's own JSON with one, otherwise "O servidor respondeu com o erro "
+    // + status + "." with at most the plain title of an HTML page after it; the whole reply
+    // is the failure's detail, for the log. A request where nothing moves for the stall time (Timeouts::stall) fails
     // with "Sem resposta do servidor há N s: a comunicação foi interrompida.". The checked reply stays
     // in the client: reply().
     void GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam = {});
     // The raw GET on any base address, AURL/AServerMethod/AColecao/AParam, with an optional JSON body and
-    // no status-record check; the same status rules.
+    // no status-record check. Another status than 200: "StatusCode " + status + " " + the start of the
+    // reply text (kFailureTextCharacters characters, then "…"; shown as plain text).
     void GetServer(const std::string& AURL, const std::string& AServerMethod, const std::string& AColecao,
                    const UrlPath& AParam, const nlohmann::ordered_json* AJOArrayBody);
     // The raw GET of a whole address (query included) that the caller has built; a 204 reads
     // "Não possui dadodos()".
     void GetUrl(const std::string& url, const nlohmann::ordered_json* body);
 
-    // POST of the array to http://host:port/Kelm/rest/AServerMethod/AColecao. Another status than 200
-    // fails with the start of the reply text (as for GET); a reply that is no JSON object: "Requisição recusada."; an object without
-    // members: "Nenhum dado encontrado.". Returns the first element of the reply's "result" array when it
-    // is an object, otherwise the reply object.
+    // POST of the array to http://host:port/Kelm/rest/AServerMethod/AColecao. A reply is read with the
+    // texts of the GET: another status than 200 as there; a reply that is no valid UTF-8:
+    // GetReply::kNotUtf8Reply; no JSON, or JSON that is no object: GetReply::kUnreadableReply; a blank
+    // reply or an object without members: "Nenhum dado encontrado.". Returns the first element of the
+    // reply's "result" array when it is an object, otherwise the reply object.
     nlohmann::ordered_json PostServer(const std::string& AServerMethod, const std::string& AColecao,
                                       const nlohmann::ordered_json& AJOArrayBody);
     // The raw POST on any base address, AURL + AServerMethod + "/" + AColecao, with the object body or the
-    // array body (callers give one); the same rules.
+    // array body (callers give one). Another status than 200 fails with the start of the reply text; a
+    // reply that is no JSON object: "Requisição recusada."; an object without members: "Nenhum dado
+    // encontrado.".
     nlohmann::ordered_json PostServer(const std::string& AURL, const std::string& AServerMethod,
                                       const std::string& AColecao, const nlohmann::ordered_json* AJOBody,
                                       const nlohmann::ordered_json* AJOArrayBody);
-    // POST of the array to the chosen server; the reply object comes back in AJOResult. A reply that is no
-    // JSON: "Requisição recusada."; JSON that is no object (AJOResult left empty) or an object without
-    // members: "Nenhum dado encontrado.".
+    // POST of the array to the chosen server; the reply object comes back in AJOResult (left empty when
+    // the reply fails). The failures of PostServer.
     void PostServerMaster(const std::string& AServerMethod, const std::string& AColecao,
                           const nlohmann::ordered_json& AJsonArray, nlohmann::ordered_json& AJOResult);
     // PostServerMaster, then the first element of the reply's "result" array, itself an array; a reply
@@ -165,7 +174,8 @@ private:
     nlohmann::ordered_json postResult(const std::string& url, const nlohmann::ordered_json* AJOBody,
                                       const nlohmann::ordered_json* AJOArrayBody, Peer peer);
     std::string applicationBase() const;  // "http://host:port/Kelm/rest"
-    bool testConnection();
+    // One connection test, given at most the time until `until`.
+    bool testConnection(std::chrono::steady_clock::time_point until);
     void selectServer(int host);
 
     std::string FServidor;
@@ -183,6 +193,7 @@ private:
     // The reply's text and reader, from the program's pool (ReplyMemory).
     std::unique_ptr<ReplyMemory> memory_;
     long status_ = 0;
+    long testLimitMs_ = 0;  // while a connection test runs: the time it has left, when shorter
     std::atomic<bool> cancelled_{false};
     std::shared_ptr<ClientCancel> cancelSource_;
 };

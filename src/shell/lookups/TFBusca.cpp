@@ -217,7 +217,7 @@ void TFBusca::BuildHeader()
     fechar->setFixedSize(44, 44);
     fechar->setFont(toolkit::pixelFont(25, false, QStringLiteral("Roboto")));
     fechar->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
-    connect(fechar, &QPushButton::clicked, this, [this] { Fechar(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     auto* titulo = new QLabel(qs(def_->titulo), header);
     titulo->setObjectName(QStringLiteral("LbTitulo"));
     titulo->setAlignment(Qt::AlignCenter);
