@@ -18,7 +18,6 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TConnWS;
-class TKelmShowMessage;
 class TNavegadorEnderecos;
 
 namespace armazenagem {
@@ -62,7 +61,8 @@ private:
     bool Inicia(const QString& aguarde, std::function<void(TTrabalho&)> body, std::function<void()> terminate,
                 std::function<void()> finally, std::function<void()> except);
 
-    bool CaixaVisivel() const;
+    // The screen's message box, or a worker's "VALIDAÇÃO" box, is up.
+    bool CaixaVisivel();
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);
     void Foco(QWidget* w);
 
@@ -94,7 +94,6 @@ private:
     Separadores separadores_;
     std::optional<armazenagem::TLeituraArmazenagem> leitura_;
     std::optional<armazenagem::TEnderecoLocalizado> enderecoEncontrado_;
-    std::unique_ptr<TKelmShowMessage> caixa_;
     bool atualizandoCodBarras_ = false;
     bool atualizandoEndereco_ = false;
     // The idle refresh has shown its failure; further failures are kept quiet until one succeeds.

@@ -88,8 +88,14 @@ public:
         if (!box)
             return;
         const int w = qMin(kBoxMaxWidth, width());
-        const int top = qBound(kCircleRise, height() - kBoxHeight - kBottomMargin, kBoxTop);
-        const int room = qMax(0, height() - top - kBottomMargin);
+        int top = qBound(kCircleRise, height() - kBoxHeight - kBottomMargin, kBoxTop);
+        int margin = kBottomMargin;
+        if (top + kBoxHeight + margin > height()) {
+            // A host too short for the least box: the box takes what there is, from its top.
+            top = qMax(0, height() - kBoxHeight);
+            margin = 0;
+        }
+        const int room = qMax(0, height() - top - margin);
         int needed = kBoxHeight;
         if (body) {
             body->ensurePolished();

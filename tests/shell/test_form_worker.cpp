@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -19,6 +19,10 @@
 
 #include "shell/FormWorker.h"
 #include "platform/AppError.h"
+#include "support/ScreenTexts.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
 #include <QLabel>
 
@@ -54,13 +58,7 @@ struct Fixture {
         ASSERT_TRUE(ended.wait(5000));
     }
 
-    QString shownMessage()
-    {
-        auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
-        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
-        qDeleteAll(boxes);
-        return text;
-    }
+    QString shownMessage() { return testsupport::takePlainMessage(&form); }
 };
 
 }  // namespace
@@ -114,7 +112,7 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
     f.worker.setFailureDisplay([&](const QString& text) { toast = text; });
     f.runAndWait([] { throw AppError("sem rede"); });
     EXPECT_EQ(toast, "sem rede");
-    EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+    EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
 
     // A display that fails itself: its text reaches a plain message, and the overlay still goes.
     f.worker.setFailureDisplay([](const QString&) { throw AppError("Não foi possível gravar o arquivo de som"); });
@@ -166,7 +164,7 @@ TEST(FormWorker, BuiltInFailureDisplays)
         EXPECT_EQ(excepts, 1);
         EXPECT_FALSE(f.worker.ProcExcept);
         EXPECT_EQ(f.worker.caixaValidacao(), nullptr);
-        EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+        EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
     }
     // Red toast.
     {
@@ -178,7 +176,7 @@ TEST(FormWorker, BuiltInFailureDisplays)
         QWidget* toast = TLoading::current();
         ASSERT_NE(toast, nullptr);
         EXPECT_EQ(toast->findChild<QLabel*>("ToastLabel")->text(), "Etiqueta já lida");
-        EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+        EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
     }
 }
 
@@ -222,19 +220,75 @@ TEST(RunOnMainThread, RunsThereAndPassesFailuresBack)
 TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesAPlainMessage)
 {
     QWidget form;
+    form.resize(480, 800);
     auto* button = new QPushButton("x", &form);
     QObject::connect(button, &QPushButton::clicked, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
     form.show();
     QTest::mouseClick(button, Qt::LeftButton);
-    auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
+    auto boxes = testsupport::plainMessages(&form);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->text(), "Parametros de Conexão Não Informado(TOKEN)");
+    EXPECT_EQ(testsupport::messageText(boxes[0]), "Parametros de Conexão Não Informado(TOKEN)");
     // Its OK is a finger's target, not the platform's small default button.
-    QTest::qWait(50);
-    for (QAbstractButton* ok : boxes[0]->buttons()) {
-        EXPECT_GE(ok->height(), 44);
-        EXPECT_GE(ok->width(), 44);
-    }
+    QWidget* ok = boxes[0]->layer()->findChild<QWidget*>("KELMSHOWBTN0");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(ok); }, 10000));
+    EXPECT_GE(ok->height(), 48);
+    EXPECT_GE(ok->width(), 48);
+}
+
+namespace {
+
+// Runs the application's event loop, as main() does, until it ends by itself; false when it was still
+// running after the time given (ms).
+bool eventLoopEnds(int ms)
+{
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(ms);
+    QApplication::exec();
+    return !timedOut;
+}
+
+bool someWindowShows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// A failure with no window of its own (from the application's last net, say) stands in the window on
+// screen, or only reaches the log: it never makes a window that keeps the program running after the main
+// window has closed.
+TEST(ShowPlainMessage, AMessageWithoutParentLeavesNoWindowBehindTheMainWindow)
+{
+    ASSERT_FALSE(someWindowShows());
+    ShowPlainMessage(nullptr, QStringLiteral("Falha sem janela"));
+    QApplication::processEvents();
+    EXPECT_FALSE(someWindowShows()) << "no window on screen: nothing is shown";
+
+    QWidget janela;
+    janela.resize(480, 800);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ShowPlainMessage(nullptr, QStringLiteral("Falha sem janela"));
+    QApplication::processEvents();
+    auto boxes = testsupport::plainMessages(&janela);
+    ASSERT_EQ(boxes.size(), 1) << "the message stands in the window on screen";
+    EXPECT_EQ(testsupport::messageText(boxes[0]), "Falha sem janela");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == &janela || !w->isVisible()) << qPrintable(w->objectName());
+
+    // Closing the window with the box up ends the event loop.
+    QTimer::singleShot(0, &janela, [&] { janela.close(); });
+    EXPECT_TRUE(eventLoopEnds(10000));
 }
 
 // The form goes (its worker waits for the thread) while the body waits in RunOnMainThread for the main
@@ -329,8 +383,8 @@ TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
         EXPECT_EQ(f.shownMessage(), c.shown) << c.what;
         QWidget form;
         RunGuarded(&form, c.raise);
-        auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
+        auto boxes = testsupport::plainMessages(&form);
         ASSERT_EQ(boxes.size(), 1) << c.what;
-        EXPECT_EQ(boxes[0]->text(), c.shown) << c.what;
+        EXPECT_EQ(testsupport::messageText(boxes[0]), c.shown) << c.what;
     }
 }

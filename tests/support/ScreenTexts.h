@@ -3,7 +3,6 @@
 // What a screen test reads back: the toast on screen, the last plain message box of a form, and the
 // server methods the scripted server was asked for.
 #include <QLabel>
-#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "support/ScriptedServer.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
 
 namespace testsupport {
@@ -23,12 +23,30 @@ inline QString toastText()
     return label ? label->text() : QString();
 }
 
+// The plain message boxes (ShowPlainMessage) shown in the form's window, oldest first (an answered box is
+// freed once control is back in an event loop: it is no longer counted).
+inline QList<TKelmShowMessage*> plainMessages(QWidget* form)
+{
+    QList<TKelmShowMessage*> shown;
+    for (TKelmShowMessage* box : form->window()->findChildren<TKelmShowMessage*>(QStringLiteral("PlainMessage")))
+        if (box->FVisible())
+            shown << box;
+    return shown;
+}
+
+// The body text a message box shows (empty when it has none).
+inline QString messageText(const TKelmShowMessage* box)
+{
+    const QLabel* body = box && box->layer() ? box->layer()->findChild<QLabel*>(QStringLiteral("KELMSHOWBODY")) : nullptr;
+    return body ? body->text() : QString();
+}
+
 // The text of the last plain message box of the form (empty when none); the boxes are closed.
 inline QString takePlainMessage(QWidget* form)
 {
-    auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
-    QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
-    qDeleteAll(boxes);
+    auto boxes = plainMessages(form);
+    QString text = boxes.isEmpty() ? QString() : messageText(boxes.last());
+    qDeleteAll(form->window()->findChildren<TKelmShowMessage*>(QStringLiteral("PlainMessage")));
     return text;
 }
 
