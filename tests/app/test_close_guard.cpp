@@ -146,9 +146,12 @@ void fechaDuranteAEspera(const Caso& caso)
                                                        QString::fromLatin1(nome(caso.espera)));
     std::printf("fechando %s\n", qPrintable(onde));
 
+    QElapsedTimer relogio;
+    relogio.start();
     shell.form->close();
     EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible() && !FormWorker::AlgumRodando(); }, kPrazoFechamentoMs))
         << qPrintable(onde) << ": the window is still open or a worker still runs 2 s after the close";
+    std::printf("fechada em %lld ms\n", static_cast<long long>(relogio.elapsed()));
     // Whatever is left ends now, or the test's end hangs and shows it.
     ASSERT_TRUE(waitUntil([&] { return !FormWorker::AlgumRodando(); }, 60000)) << qPrintable(onde);
 
@@ -338,6 +341,11 @@ TEST_P(CloseGuardSobreposto, ClosingTheWindowWithABoxSheetOrKeyboardUpEndsTheEve
     std::shared_ptr<void> guarda;
     ASSERT_TRUE(GetParam().mostra(shell, guarda)) << GetParam().nome << " never showed";
     settle();
+    // It stands inside the main window: no window of its own that the close of the main one would not
+    // reach (a dialog window blocks the close of the window under it).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == shell.form.get() || !w->isVisible())
+            << GetParam().nome << ": " << w->metaObject()->className() << " " << qPrintable(w->objectName()) << " is a window";
 
     const qint64 ms = fechaEMedeOFimDoLaco(*shell.form);
     ASSERT_GE(ms, 0) << GetParam().nome << ": the event loop still ran 20 s after the close";

@@ -11,7 +11,9 @@
 #include <QGridLayout>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScroller>
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
@@ -713,6 +715,30 @@ QString listaDe40Linhas()
     return linhas.join(QLatin1Char('\n'));
 }
 
+// A finger dragged up the widget from near its bottom to near its top, as the touch screen gives it: a
+// press, a move every 16 ms of the finger's own clock, a release.
+void arrasta(QWidget* w)
+{
+    static quint64 relogio = 10000000;
+    relogio += 10000;  // well after any earlier tap
+    auto envia = [w](QEvent::Type tipo, QPoint p) {
+        const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(tipo, p, w->mapToGlobal(p), Qt::LeftButton, botoes, Qt::NoModifier);
+        e.setTimestamp(relogio);
+        QApplication::sendEvent(w, &e);
+    };
+    const QPoint inicio(w->width() / 2, w->height() - 10);
+    const int passo = qMax(1, (w->height() - 20) / 20);
+    envia(QEvent::MouseButtonPress, inicio);
+    for (int i = 1; i <= 20; ++i) {
+        QTest::qWait(16);
+        relogio += 16;
+        envia(QEvent::MouseMove, inicio - QPoint(0, i * passo));
+    }
+    relogio += 16;
+    envia(QEvent::MouseButtonRelease, inicio - QPoint(0, 20 * passo));
+}
+
 class CaixasLongas : public ::testing::TestWithParam<Caixa> {};
 
 }  // namespace
@@ -755,13 +781,10 @@ TEST_P(CaixasLongas, ABoxNeverGrowsPastTheWindowItsTextScrollsByADragAndATapAnsw
         ASSERT_GT(barra->maximum(), 0) << qPrintable(onde) << ": the text is cut instead of scrolling";
         EXPECT_EQ(barra->value(), 0);
         QWidget* vp = rolagem->viewport();
-        const QPoint inicio(vp->width() / 2, vp->height() - 10);
-        // (Not at once: a press where a box just went is taken for a second tap of its button.)
-        QTest::mousePress(vp, Qt::LeftButton, {}, inicio, toolkit::kToqueFantasmaMs + 100);
-        for (int i = 1; i <= 20; ++i)
-            QTest::mouseMove(vp, inicio - QPoint(0, i * qMax(1, (vp->height() - 20) / 20)), 10);
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, inicio - QPoint(0, vp->height() - 20), 10);
-        EXPECT_TRUE(waitUntil([&] { return barra->value() > 0; }, 15000)) << qPrintable(onde) << ": a drag does not scroll";
+        arrasta(vp);
+        const bool rolou = waitUntil([&] { return barra->value() > 0; }, 15000);
+        EXPECT_TRUE(rolou) << qPrintable(onde) << ": a drag does not scroll (scroller state "
+                           << QScroller::scroller(vp)->state() << ", max " << barra->maximum() << ")";
         // The box keeps the keys while it scrolls.
         QWidget* foco = QApplication::focusWidget();
         EXPECT_TRUE(foco && foco->objectName() == QStringLiteral("PMSG_Setfocus")) << qPrintable(onde);
