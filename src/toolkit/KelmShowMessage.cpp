@@ -256,6 +256,8 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
     boxLayout->addWidget(rowHolder);
 
     auto* focus = new toolkit::FocusSink(box, "PMSG_Setfocus");
+    // The focus field of a message box (not of a wait overlay): the keys it holds answer the box.
+    focus->setProperty("caixaMensagem", true);
     focus->installEventFilter(this);
     sink_ = focus;
 

@@ -31,7 +31,8 @@ using TMsgProc = std::function<void()>;
 // (a list of lines) scrolls inside it under the finger and the buttons stay in reach.
 //
 // A button hides the box and runs its action. The keys answer it too while its focus field holds them
-// (that read-only toolkit::FocusSink keeps every key from the screen below): Enter taps the default
+// (that read-only toolkit::FocusSink, "PMSG_Setfocus" with the property caixaMensagem set, keeps every key
+// from the screen below): Enter taps the default
 // button, Escape and the hardware Back key the cancel button. An Enter that ends typed characters is a
 // read of the scanner, not an answer: it is swallowed with them.
 //

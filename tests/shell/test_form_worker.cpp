@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "shell/FormWorker.h"
+#include "shell/TelaOperacao.h"
 #include "platform/AppError.h"
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
@@ -386,5 +387,35 @@ TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
         auto boxes = testsupport::plainMessages(&form);
         ASSERT_EQ(boxes.size(), 1) << c.what;
         EXPECT_EQ(testsupport::messageText(boxes[0]), c.shown) << c.what;
+    }
+}
+
+// A refresh whose download the close broke off lists nothing more: nothing would show the list, and the
+// close does not wait for the listing of the local rows. A download that failed otherwise still lists them.
+TEST(BaixaEListaLocal, ADownloadBrokenOffByTheCloseListsNothing)
+{
+    for (bool fechando : {false, true}) {
+        SCOPED_TRACE(fechando ? "closing" : "failed download");
+        Fixture f;
+        std::atomic<bool> pronto{false};
+        std::atomic<bool> listou{false};
+        std::atomic<bool> falhou{false};
+        QSignalSpy ended(&f.worker, &FormWorker::ended);
+        f.worker.start("Aguarde...", [&] {
+            while (fechando && !f.worker.cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            try {
+                BaixaEListaLocal([] { throw AppError("Comunicação com o servidor cancelada."); }, [&] { listou = true; });
+            } catch (const AppError&) {
+                falhou = true;
+            }
+            pronto = true;
+        });
+        if (fechando)
+            f.worker.cancel();
+        ASSERT_TRUE(ended.wait(5000));
+        EXPECT_TRUE(pronto);
+        EXPECT_TRUE(falhou) << "the download's failure goes on";
+        EXPECT_EQ(listou.load(), !fechando);
     }
 }
