@@ -1,6 +1,6 @@
 // Start-up: a single running copy, the local database, the main form and the event loop.
 #include <QApplication>
-#include <QMessageBox>
+#include <QWidget>
 
 #include <memory>
 
@@ -18,6 +18,27 @@
 #include "transfers/TFrmTransfere.h"
 #include "platform/AppSettings.h"
 #include "platform/SingleInstance.h"
+#include "toolkit/KelmShowMessage.h"
+
+namespace {
+
+// A message before the main form exists: the program's message box in a window of the program's size,
+// shown until its OK or the window's close. Returns the exit code given.
+int MensagemSemJanela(const QString& texto, int codigo)
+{
+    QWidget janela;
+    janela.setObjectName(QStringLiteral("JanelaMensagem"));
+    janela.setWindowTitle(QStringLiteral("Coletor Kelm"));
+    janela.resize(480, 800);
+    TKelmShowMessage caixa;
+    caixa.KelmShowmsg(&janela, QStringLiteral("Coletor Kelm"), texto, {mbOk}, {QStringLiteral("OK")},
+                      {[&janela] { janela.close(); }});
+    janela.show();
+    QApplication::exec();
+    return codigo;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,8 +51,7 @@ int main(int argc, char** argv)
     // Before anything touches the database: a second copy never opens the file the first one holds.
     platform::SingleInstance instance;
     if (!instance.tryAcquire()) {
-        QMessageBox::information(nullptr, QStringLiteral("Coletor Kelm"), QStringLiteral(" Coletor Kelm já está em Execução"));
-        return 0;
+        return MensagemSemJanela(QStringLiteral(" Coletor Kelm já está em Execução"), 0);
     }
 
     std::unique_ptr<TDMConn> db;
@@ -41,8 +61,7 @@ int main(int argc, char** argv)
     } catch (...) {
         // The data folder is made when it is missing; what still fails is said in Portuguese (the
         // library's own text goes to the log).
-        QMessageBox::critical(nullptr, QStringLiteral("Coletor Kelm"), ExceptionText(std::current_exception()));
-        return 1;
+        return MensagemSemJanela(ExceptionText(std::current_exception()), 1);
     }
 
     RegistraTelaAtualizacao();

@@ -187,17 +187,16 @@ void TFrmArmazenagem::FormClose()
 
 // --- workers -----------------------------------------------------------------------------------------
 
-bool TFrmArmazenagem::CaixaVisivel() const
+bool TFrmArmazenagem::CaixaVisivel()
 {
-    return (caixa_ && caixa_->FVisible()) || const_cast<TFrmArmazenagem*>(this)->Worker().caixaValidacao();
+    return Contexto().Mensagem() || Worker().caixaValidacao();
 }
 
 void TFrmArmazenagem::MostraCaixa(const QString& header, const QString& body, const QString& caption,
                                   std::function<void()> action)
 {
-    caixa_ = std::make_unique<TKelmShowMessage>();
-    caixa_->KelmShowmsg(window(), header, body, {caption == QStringLiteral("FECHAR") ? mbCancel : mbOk}, {caption},
-                        {std::move(action)});
+    Contexto().NovaMensagem().KelmShowmsg(window(), header, body, {caption == QStringLiteral("FECHAR") ? mbCancel : mbOk},
+                                          {caption}, {std::move(action)});
 }
 
 void TFrmArmazenagem::Foco(QWidget* w)
@@ -407,16 +406,16 @@ void TFrmArmazenagem::BeforeConfirmarLote()
         return;
     }
     if (!EnderecoArmazenadoDoPalete(DMConn()).empty()) {
-        caixa_ = std::make_unique<TKelmShowMessage>();
-        caixa_->KelmShowmsg(window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?"),
-                            {mbCancel, mbYes}, {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
-                            {[this] {
-                                 compoe_->EdEnderecamento->clear();
-                                 compoe_->LbEnderecamentoDescrResumida->clear();
-                                 enderecoEncontrado_.reset();
-                                 Foco(compoe_->EdEnderecamento);
-                             },
-                             [this, qtd, endereco] { ConfirmarLote(qtd, endereco); }});
+        Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("VALIDAÇÃO"),
+                                              QStringLiteral("O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?"),
+                                              {mbCancel, mbYes}, {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+                                              {[this] {
+                                                   compoe_->EdEnderecamento->clear();
+                                                   compoe_->LbEnderecamentoDescrResumida->clear();
+                                                   enderecoEncontrado_.reset();
+                                                   Foco(compoe_->EdEnderecamento);
+                                               },
+                                               [this, qtd, endereco] { ConfirmarLote(qtd, endereco); }});
         return;
     }
     ConfirmarLote(qtd, endereco);

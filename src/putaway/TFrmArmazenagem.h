@@ -19,7 +19,6 @@ class QStackedWidget;
 class QTimer;
 class TConnWS;
 class TFPrincipal;
-class TKelmShowMessage;
 class TNavegadorEnderecos;
 
 namespace armazenagem {
@@ -58,7 +57,8 @@ private:
     // What the device's keys do: Back on each page and panel, the scanner's focus key.
     void LigaTeclas();
 
-    bool CaixaVisivel() const;
+    // The screen's message box, or a worker's "VALIDAÇÃO" box, is up.
+    bool CaixaVisivel();
     void MostraCaixa(const QString& header, const QString& body, const QString& caption, std::function<void()> action);
     void Foco(QWidget* w);
 
@@ -90,7 +90,6 @@ private:
     Separadores separadores_;
     std::optional<armazenagem::TLeituraArmazenagem> leitura_;
     std::optional<armazenagem::TEnderecoLocalizado> enderecoEncontrado_;
-    std::unique_ptr<TKelmShowMessage> caixa_;
     bool atualizandoCodBarras_ = false;
     bool atualizandoEndereco_ = false;
     // The idle refresh has shown its failure; further failures are kept quiet until one succeeds.

@@ -1,9 +1,6 @@
 #include "shell/FormWorker.h"
 
-#include "shell/Estilo.h"
-
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QSoundEffect>
 #include <QWidget>
 
@@ -77,16 +74,37 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
+namespace {
+
+// The window a message with no widget of its own is shown in: the active one, else a window on screen.
+QWidget* janelaDaMensagem()
+{
+    if (QWidget* ativa = QApplication::activeWindow())
+        return ativa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window)
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
 void ShowPlainMessage(QWidget* parent, const QString& text)
 {
-    estilo::Aplica();
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton, parent ? parent->window() : nullptr);
-    box->setObjectName(QStringLiteral("PlainMessage"));
-    // Plain text: a server's HTML error page is shown as it came, never rendered.
-    box->setTextFormat(Qt::PlainText);
-    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // Inside a window, never a window of its own: it goes with the window it stands in and never keeps
+    // the program alive after the main window has closed.
+    QWidget* janela = parent ? parent->window() : janelaDaMensagem();
+    if (!janela) {
+        qWarning("Mensagem sem janela para mostrá-la: %s", qUtf8Printable(text));
+        return;
+    }
+    auto* caixa = new TKelmShowMessage(janela);
+    caixa->setObjectName(QStringLiteral("PlainMessage"));
+    QPointer<TKelmShowMessage> self(caixa);
+    caixa->KelmShowmsg(janela, QStringLiteral("ATENÇÃO"), text, {mbOk}, {QStringLiteral("OK")}, {[self] {
+                           if (self)
+                               self->deleteLater();
+                       }});
 }
 
 QString ExceptionText(std::exception_ptr failure)

@@ -28,8 +28,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows a text in the program's message dialog (its look comes from the program's style sheet: a
-// readable text, buttons a finger hits surely), without blocking the caller.
+// Shows a text in the program's message box (TKelmShowMessage, headed "ATENÇÃO", one OK) over the
+// parent's window, without blocking the caller; the box (object name "PlainMessage", a child of that
+// window) goes with its OK or with the window. With no parent it stands in the active window, else in a
+// window on screen; with no window at all the text goes to the log only.
 void ShowPlainMessage(QWidget* parent, const QString& text);
 
 // Runs an event handler (a slot, timer, event filter or callback) where it is connected: no exception
@@ -51,7 +53,7 @@ void RunOnMainThread(const std::function<void()>& fn);
 
 // How a form shows the text of a worker that failed.
 enum class FalhaWorker {
-    MensagemSimples,  // the platform's plain message
+    MensagemSimples,  // the plain message (ShowPlainMessage)
     Validacao,        // the message box "VALIDAÇÃO" with the cleaned text; its OK runs ProcExcept
     ToastVermelho,    // a red toast at the top with the failure sound
 };

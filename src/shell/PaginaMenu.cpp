@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "shell/PrincipalUi.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
+#include "toolkit/KelmShowMessage.h"
 
 using namespace principalui;
 using telaui::named;
@@ -351,18 +351,10 @@ void TPaginaMenu::RunMenuEntry(MenuEntry entry)
 
 void TPaginaMenu::Sair()
 {
-    auto* box = new QMessageBox(QMessageBox::Question, QString(), QStringLiteral("Deseja sair do Aplicativo?"),
-                                QMessageBox::NoButton, &form_);
-    box->setObjectName(QStringLiteral("ConfirmaSair"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    auto* nao = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    auto* sim = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    nao->setObjectName(QStringLiteral("BtNao"));
-    sim->setObjectName(QStringLiteral("BtSim"));
-    box->setDefaultButton(nao);
-    connect(box, &QMessageBox::buttonClicked, this, [this, sim](QAbstractButton* button) {
-        if (button == sim)
-            form_.close();
-    });
-    box->open();
+    // The program's message box over the window; Enter and Escape say "Não", "Sim" closes the form.
+    delete sair_.data();
+    sair_ = new TKelmShowMessage(this);
+    sair_->setObjectName(QStringLiteral("ConfirmaSair"));
+    sair_->KelmShowmsg(&form_, QStringLiteral("SAIR"), QStringLiteral("Deseja sair do Aplicativo?"), {mbNo, mbYes},
+                       {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { form_.close(); }}, 0);
 }

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
 
 #include "shell/MenuScreens.h"
 
 class QLabel;
 class TFPrincipal;
+class TKelmShowMessage;
 
 // The main menu of the form: the tiles of the operations, the side menu (update, restore, leave) and the
 // internal-movement sub-menu. An entry opens its screen through the form.
@@ -39,4 +42,6 @@ private:
     QWidget* GridPanelLayMenu = nullptr;
     QWidget* LayMenuMovInterna = nullptr;
     QWidget* RecMenuMovInterna = nullptr;
+    // The question "Deseja sair do Aplicativo?" (a child of the page, named "ConfirmaSair").
+    QPointer<TKelmShowMessage> sair_;
 };

@@ -66,6 +66,11 @@ void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<vo
     } catch (...) {
         falha = std::current_exception();
     }
+    // A download broken off by the close (the worker's run was cancelled): no list will show, the close
+    // does not wait for one.
+    if (falha)
+        if (std::shared_ptr<ClientCancel> cancel = CancelamentoDoWorker(); cancel && cancel->cancelled())
+            std::rethrow_exception(falha);
     lista();
     if (falha)
         std::rethrow_exception(falha);

@@ -50,7 +50,8 @@ private:
 
 // A refresh of a list whose rows the device keeps, on a worker: the download, then the listing of the rows
 // the device holds, also when the download failed. The download's failure is raised after the listing,
-// so it is shown once and the list goes on showing the rows.
+// so it is shown once and the list goes on showing the rows. A download broken off by the close of the
+// screen or the program lists nothing.
 void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<void()>& lista);
 
 // An operation screen. It is shown inside the main form's content column in place of the menu, never in

@@ -2,23 +2,43 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Toque.h"
 #include "toolkit/Widgets.h"
 
 namespace {
 
-constexpr int kBoxHeight = 230;
+constexpr int kBoxHeight = 230;  // the least height (a short text); a longer one grows the box
 constexpr int kBoxMaxWidth = 600;
 constexpr int kBoxTop = 100;
 constexpr int kCircle = 80;
 constexpr int kCircleRise = 50;
+constexpr int kBottomMargin = 16;  // left free under the box, at the host's bottom edge
+constexpr int kHeaderHeight = 35;
+constexpr int kButtonHeight = 48;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonRow = kButtonHeight + 2;
+// What the box holds besides the body: the room under the circle, the header, the button row.
+constexpr int kFixedHeight = (kCircle - kCircleRise) + 5 + kHeaderHeight + 5 + kButtonRow + 5;
 const QString kFont = QStringLiteral("CALIBRI");
+
+// A thin scroll bar that tells a body taller than its room; the finger scrolls the body itself.
+const char* const kScrollBarStyle =
+    "QScrollBar:vertical { width: 6px; margin: 0; background: transparent; border: none; }"
+    "QScrollBar::handle:vertical { background: #8A93A6; border-radius: 3px; min-height: 32px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; background: none; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
 // The logo in a circle with a blue rim.
 class LogoCircle : public QWidget {
@@ -52,27 +72,45 @@ private:
     QPixmap logo_;
 };
 
-// The layer over the host: the dimming panel, the box centred 100 from the top, the logo circle rising
-// above the box's top edge.
+// The layer over the host: the dimming panel, the box centred 100 from the top (higher on a short host),
+// the logo circle rising above the box's top edge. The box is as tall as its text needs, at least 230,
+// and ends above the host's bottom edge; a body taller than that scrolls.
 class MessageLayer : public toolkit::Overlay {
 public:
     explicit MessageLayer(QWidget* host) : Overlay(host, 0x00000000) { toolkit::keepOwnBackgrounds(this); }
 
     QWidget* box = nullptr;
     QWidget* circle = nullptr;
+    QWidget* body = nullptr;  // the body's page inside its scroll area
 
-protected:
-    void resizeEvent(QResizeEvent*) override
+    void place()
     {
         if (!box)
             return;
         const int w = qMin(kBoxMaxWidth, width());
-        box->setGeometry((width() - w) / 2, kBoxTop, w, kBoxHeight);
+        int top = qBound(kCircleRise, height() - kBoxHeight - kBottomMargin, kBoxTop);
+        int margin = kBottomMargin;
+        if (top + kBoxHeight + margin > height()) {
+            // A host too short for the least box: the box takes what there is, from its top.
+            top = qMax(0, height() - kBoxHeight);
+            margin = 0;
+        }
+        const int room = qMax(0, height() - top - margin);
+        int needed = kBoxHeight;
+        if (body) {
+            body->ensurePolished();
+            // The body's page is two pixels in from each side of the box.
+            needed = qMax(needed, kFixedHeight + body->heightForWidth(qMax(0, w - 4)));
+        }
+        box->setGeometry((width() - w) / 2, top, w, qMin(needed, room));
         if (circle) {
-            circle->move(box->x() + (w - kCircle) / 2, kBoxTop - kCircleRise);
+            circle->move(box->x() + (w - kCircle) / 2, top - kCircleRise);
             circle->raise();
         }
     }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
 };
 
 QLabel* label(QWidget* parent, const QString& text, int size, bool bold, QRgb colour, Qt::Alignment alignment)
@@ -80,15 +118,21 @@ QLabel* label(QWidget* parent, const QString& text, int size, bool bold, QRgb co
     auto* l = new QLabel(text, parent);
     // Plain text: a server's failure text (an HTML error page, say) is shown as it came, never rendered.
     l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
     l->setFont(toolkit::pixelFont(size, bold, kFont));
     l->setAlignment(alignment);
     toolkit::setTextColour(l, colour);
     return l;
 }
 
+bool negativo(TMsgBtn kind)
+{
+    return kind == mbCancel || kind == mbNo;
+}
+
 }  // namespace
 
-TKelmShowMessage::TKelmShowMessage() = default;
+TKelmShowMessage::TKelmShowMessage(QObject* parent) : QObject(parent) {}
 
 TKelmShowMessage::~TKelmShowMessage()
 {
@@ -102,12 +146,28 @@ QWidget* TKelmShowMessage::layer() const
 }
 
 void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, const QString& AMsgBody,
-                                   const TMsgButtons& AButtons, const TMsgStr& AMsgStr, std::vector<TMsgProc> AProcKelm)
+                                   const TMsgButtons& AButtons, const TMsgStr& AMsgStr, std::vector<TMsgProc> AProcKelm,
+                                   int botaoPadrao)
 {
     if (!aParent)
         return;
     toolkit::disposeWidget(PLayout.data());
     FProced = std::move(AProcKelm);
+    const int count = static_cast<int>(AButtons.size());
+    padrao_ = botaoPadrao >= 0 && botaoPadrao < count ? botaoPadrao : -1;
+    cancela_ = -1;
+    for (int i = 0; i < count; ++i) {
+        const TMsgBtn kind = AButtons[static_cast<std::size_t>(i)];
+        if (padrao_ < 0 && botaoPadrao < 0 && (kind == mbOk || kind == mbYes))
+            padrao_ = i;
+        if (cancela_ < 0 && negativo(kind))
+            cancela_ = i;
+    }
+    if (padrao_ < 0 && count > 0)
+        padrao_ = 0;
+    if (cancela_ < 0 && count == 1)
+        cancela_ = 0;
+    digitado_ = false;
 
     auto* layer = new MessageLayer(aParent);
     PLayout = layer;
@@ -129,18 +189,39 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
     contentLayout->addSpacing(5);
     QLabel* header = label(content, AMsgHeader, 23, true, 0xFFFF4500, Qt::AlignCenter);
     header->setObjectName("KELMSHOWHEADER");
-    header->setFixedHeight(35);
+    header->setFixedHeight(kHeaderHeight);
     contentLayout->addWidget(header);
     contentLayout->addSpacing(5);
-    QLabel* body = label(content, AMsgBody, 18, false, 0xFF000000, Qt::AlignHCenter | Qt::AlignTop);
+
+    // The body scrolls under the finger when it is taller than the room the screen leaves the box; it
+    // never takes the focus from the box's focus field.
+    auto* rolagem = new QScrollArea(content);
+    rolagem->setObjectName("KELMSHOWROLAGEM");
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    rolagem->viewport()->setFocusPolicy(Qt::NoFocus);
+    rolagem->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
+    auto* pagina = new QWidget();
+    pagina->setObjectName("KELMSHOWPAGINA");
+    auto* paginaLayout = new QVBoxLayout(pagina);
+    paginaLayout->setContentsMargins(10, 0, 10, 6);
+    paginaLayout->setSpacing(0);
+    QLabel* body = label(pagina, AMsgBody, 18, false, 0xFF000000, Qt::AlignHCenter | Qt::AlignTop);
     body->setObjectName("KELMSHOWBODY");
     body->setWordWrap(true);
-    contentLayout->addWidget(body, 1);
+    paginaLayout->addWidget(body);
+    paginaLayout->addStretch(1);
+    rolagem->setWidget(pagina);
+    toolkit::RolagemPorToque(rolagem);
+    layer->body = pagina;
+    contentLayout->addWidget(rolagem, 1);
     boxLayout->addWidget(content, 1);
 
     auto* row = new QWidget(box);
     row->setObjectName("KELMSHOWLAYPCRUD");
-    row->setFixedHeight(45);
+    row->setFixedHeight(kButtonRow);
     auto* shadow = new QGraphicsDropShadowEffect(row);
     shadow->setOffset(3.5, 3.5);
     shadow->setBlurRadius(6);
@@ -150,17 +231,17 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
     rowLayout->setContentsMargins(0, 1, 5, 1);
     rowLayout->setSpacing(5);
     rowLayout->addStretch(1);
+    const QFont captionFont = toolkit::pixelFont(16, true, kFont);
     // Right-aligned in creation order: the first button stands rightmost.
-    for (int i = static_cast<int>(AButtons.size()) - 1; i >= 0; --i) {
+    for (int i = count - 1; i >= 0; --i) {
         const TMsgBtn kind = AButtons[static_cast<std::size_t>(i)];
-        const QRgb fill = (kind == mbCancel || kind == mbNo) ? kCorBotaoNegativo : kCorBotaoPositivo;
-        auto* button = new toolkit::RoundRect(row, fill, 7);
+        auto* button = new toolkit::RoundRect(row, negativo(kind) ? kCorBotaoNegativo : kCorBotaoPositivo, 7);
         button->setObjectName(QStringLiteral("KELMSHOWBTN%1").arg(i));
         button->setClickable(true);
-        button->setFixedWidth(100);
         button->setProperty("TagString", QString::number(i));
         const QString caption = i < AMsgStr.size() ? AMsgStr[i] : QString();
-        button->addCaption(caption, toolkit::pixelFont(16, true, kFont), 0xFFFFFFFF);
+        button->setFixedSize(qMax(kButtonWidth, QFontMetrics(captionFont).horizontalAdvance(caption) + 24), kButtonHeight);
+        button->addCaption(caption, captionFont, 0xFFFFFFFF);
         QObject::connect(button, &toolkit::RoundRect::clicked, this, [this, button] {
             bool ok = false;
             const int index = button->property("TagString").toString().toInt(&ok);
@@ -175,13 +256,58 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
     boxLayout->addWidget(rowHolder);
 
     auto* focus = new toolkit::FocusSink(box, "PMSG_Setfocus");
+    // The focus field of a message box (not of a wait overlay): the keys it holds answer the box.
+    focus->setProperty("caixaMensagem", true);
+    focus->installEventFilter(this);
+    sink_ = focus;
 
     layer->circle = new LogoCircle(layer);
     layer->show();
     layer->raise();
     layer->setGeometry(aParent->rect());
+    layer->place();
     visible_ = true;
     CustomSetFocus(focus, false);
+}
+
+bool TKelmShowMessage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != sink_.data() || !visible_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+    int answer = -1;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!press || key->isAutoRepeat())
+            return true;
+        // Characters before it: the Enter of a scanner's read, which answers nothing.
+        if (std::exchange(digitado_, false))
+            return true;
+        answer = padrao_;
+        break;
+    case Qt::Key_Escape:
+        if (!press || key->isAutoRepeat())
+            return true;
+        answer = cancela_;
+        break;
+    case Qt::Key_Back:
+        // Answered on its release, as the screens take the key: the release must not reach the page
+        // that shows again under the box.
+        if (press || key->isAutoRepeat())
+            return true;
+        answer = cancela_;
+        break;
+    default:
+        if (press && !key->text().isEmpty() && key->text().at(0).isPrint())
+            digitado_ = true;
+        return false;  // the focus field swallows it
+    }
+    // The button's tap: its action may free this instance.
+    if (answer >= 0)
+        buttonClicked(answer);
+    return true;
 }
 
 void TKelmShowMessage::buttonClicked(int index)

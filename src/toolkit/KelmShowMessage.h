@@ -25,31 +25,52 @@ using TMsgButtons = std::vector<TMsgBtn>;
 using TMsgStr = QStringList;
 using TMsgProc = std::function<void()>;
 
-// The in-app message box: drawn inside the host form (never modal: the caller goes on at once), it dims
-// the form and shows a white box with the logo circle, a header, a body text and one button per entry.
-// A button hides the box and runs its action. An action may free this instance (and show a new box):
-// the controls go only once control is back in the event loop. Destroying the instance hides the box
-// and frees its controls. Main thread only.
+// The program's one message box: drawn inside the host form (never modal, no loop of its own: the caller
+// goes on at once), it dims the form and shows a white framed box with the logo circle, a header, a body
+// text and one button per entry, each at least 48 px high. The box never grows past the host: a long text
+// (a list of lines) scrolls inside it under the finger and the buttons stay in reach.
+//
+// A button hides the box and runs its action. The keys answer it too while its focus field holds them
+// (that read-only toolkit::FocusSink, "PMSG_Setfocus" with the property caixaMensagem set, keeps every key
+// from the screen below): Enter taps the default
+// button, Escape and the hardware Back key the cancel button. An Enter that ends typed characters is a
+// read of the scanner, not an answer: it is swallowed with them.
+//
+// An action may free this instance (and show a new box): the controls go only once control is back in the
+// event loop. Destroying the instance hides the box and frees its controls. Main thread only.
 class TKelmShowMessage : public QObject {
     Q_OBJECT
 public:
-    TKelmShowMessage();
+    explicit TKelmShowMessage(QObject* parent = nullptr);
     ~TKelmShowMessage() override;
 
     // Buttons, captions and actions run in parallel (entry i of each belongs to button i); a missing
     // caption is empty and a missing or empty action does nothing. A second call replaces the box shown.
+    // Enter taps `botaoPadrao` (by default the first mbOk or mbYes button, else the first button);
+    // Escape and Back tap the first mbCancel or mbNo button, or the only button of a notice.
     void KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, const QString& AMsgBody, const TMsgButtons& AButtons,
-                     const TMsgStr& AMsgStr, std::vector<TMsgProc> AProcKelm);
+                     const TMsgStr& AMsgStr, std::vector<TMsgProc> AProcKelm, int botaoPadrao = -1);
     void Hide();
 
     bool FVisible() const { return visible_; }
     // The layer over the host while a box exists (hidden after a button), or null.
     QWidget* layer() const;
+    // The buttons Enter and Escape tap (-1: none).
+    int BotaoPadrao() const { return padrao_; }
+    int BotaoCancela() const { return cancela_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buttonClicked(int index);
 
     QPointer<toolkit::Overlay> PLayout;
+    QPointer<QWidget> sink_;
     std::vector<TMsgProc> FProced;
+    int padrao_ = -1;
+    int cancela_ = -1;
+    // Characters reached the box since its last Enter: the next Enter ends a read.
+    bool digitado_ = false;
     bool visible_ = false;
 };

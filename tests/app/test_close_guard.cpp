@@ -1,23 +1,38 @@
 // A lasting guard over every registered screen: closing the main window while the screen's worker waits
 // on the server (a request the server holds, or the connection test while it retries) breaks the wait
 // off, and the window goes before a 2 s deadline, every worker ended, the local database consistent.
+// The same from whatever stands over the window: each kind of message box, the options sheet, the
+// on-screen keyboard: the program's event loop ends within 2 s of the close.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "TelasDoPrograma.h"
+#include "platform/AppError.h"
 #include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/ScreenTexts.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/KelmShowMessage.h"
+#include "shell/RotaLeitura.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Teclado.h"
 
 using namespace testsupport;
 
@@ -131,9 +146,12 @@ void fechaDuranteAEspera(const Caso& caso)
                                                        QString::fromLatin1(nome(caso.espera)));
     std::printf("fechando %s\n", qPrintable(onde));
 
+    QElapsedTimer relogio;
+    relogio.start();
     shell.form->close();
     EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible() && !FormWorker::AlgumRodando(); }, kPrazoFechamentoMs))
         << qPrintable(onde) << ": the window is still open or a worker still runs 2 s after the close";
+    std::printf("fechada em %lld ms\n", static_cast<long long>(relogio.elapsed()));
     // Whatever is left ends now, or the test's end hangs and shows it.
     ASSERT_TRUE(waitUntil([&] { return !FormWorker::AlgumRodando(); }, 60000)) << qPrintable(onde);
 
@@ -175,3 +193,171 @@ std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& info)
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(TodasAsTelas, CloseGuard, ::testing::ValuesIn(todosOsCasos()), nomeDoCaso);
+
+namespace {
+
+// What stands over the window when it is closed.
+struct Sobreposicao {
+    const char* nome;
+    // Brings it up over the logged-in menu (or a screen it opens); true once it shows. What it makes is
+    // kept in `guarda` for the test's length.
+    std::function<bool(Shell&, std::shared_ptr<void>& guarda)> mostra;
+};
+
+void PrintTo(const Sobreposicao& s, std::ostream* os) { *os << s.nome; }
+
+bool algumaCaixa(QWidget* janela)
+{
+    for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("KELMSHOWPCXMSG")))
+        if (testsupport::reachable(w))
+            return true;
+    return false;
+}
+
+// Some toolkit sheet is up: its options card stands where a finger reaches it.
+bool algumaFolha(QWidget* janela)
+{
+    for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("rectMenu")))
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+// The form's own worker fails as the menu's entries do when no server answers their connection test.
+void falhaDeConexao(Shell& shell)
+{
+    shell.form->Worker().start(QStringLiteral("Aguarde..."), [] { throw AppError("Não foi possível realizar conexão"); });
+}
+
+const Sobreposicao kSobreposicoes[] = {
+    {"MensagemSimplesDeFalhaDeConexao",
+     [](Shell& shell, std::shared_ptr<void>&) {
+         falhaDeConexao(shell);
+         return waitUntil([&] {
+             return !shell.form->Worker().running() &&
+                    testsupport::messageText(testsupport::plainMessages(shell.form.get()).value(0)) ==
+                        QStringLiteral("Não foi possível realizar conexão") &&
+                    algumaCaixa(shell.form.get());
+         }, 20000);
+     }},
+    {"CaixaValidacaoDoWorker",
+     [](Shell& shell, std::shared_ptr<void>&) {
+         shell.form->Worker().setFailureDisplay(FalhaWorker::Validacao);
+         falhaDeConexao(shell);
+         return waitUntil([&] { return shell.form->Worker().caixaValidacao() && algumaCaixa(shell.form.get()); }, 20000);
+     }},
+    {"PerguntaDaTela",
+     [](Shell& shell, std::shared_ptr<void>&) {
+         TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
+         if (!tela)
+             return false;
+         tela->Contexto().NovaMensagem().KelmShowmsg(tela->window(), QStringLiteral(" FINALIZAÇÃO "),
+                                                     QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
+                                                     {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, nullptr});
+         return waitUntil([&] { return algumaCaixa(shell.form.get()); }, 20000);
+     }},
+    {"PerguntaDeSair",
+     [](Shell& shell, std::shared_ptr<void>&) {
+         QWidget* btMenu = shell.form->findChild<QWidget*>(QStringLiteral("BtMenu"));
+         if (!btMenu || !tap(btMenu))
+             return false;
+         auto* lista = shell.form->findChild<QListWidget*>(QStringLiteral("MvMenuPrincipalLista"));
+         if (!lista || !waitUntil([&] { return reachable(lista); }, 20000))
+             return false;
+         const QRect sair = lista->visualItemRect(lista->item(2));
+         tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
+         return waitUntil([&] {
+             auto* caixa = shell.form->findChild<TKelmShowMessage*>(QStringLiteral("ConfirmaSair"));
+             return caixa && caixa->FVisible() && algumaCaixa(shell.form.get());
+         }, 20000);
+     }},
+    {"FolhaDeOpcoes",
+     [](Shell& shell, std::shared_ptr<void>& guarda) {
+         auto folha = std::make_shared<TActionSheet>(shell.form.get());
+         guarda = folha;
+         folha->AddItem(QString(), QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
+         folha->ShowMenu();
+         return waitUntil([&] { return algumaFolha(shell.form.get()); }, 20000);
+     }},
+    {"TecladoNaTela",
+     [](Shell& shell, std::shared_ptr<void>&) {
+         TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
+         if (!tela || tela->Leitura().Registrados().empty())
+             return false;
+         QLineEdit* campo = tela->Leitura().Registrados().front().campo.data();
+         if (!campo)
+             return false;
+         AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QStringLiteral("Código"), 0);
+         return waitUntil([&] { return tela->TecladoVisivel(); }, 20000);
+     }},
+    {"CaixaSobreOTeclado",
+     [](Shell& shell, std::shared_ptr<void>&) {
+         TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
+         if (!tela || tela->Leitura().Registrados().empty())
+             return false;
+         QLineEdit* campo = tela->Leitura().Registrados().front().campo.data();
+         if (!campo)
+             return false;
+         AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QStringLiteral("Código"), 0);
+         if (!waitUntil([&] { return tela->TecladoVisivel(); }, 20000))
+             return false;
+         ShowPlainMessage(tela, QStringLiteral("Bipagem não localizada!"));
+         return waitUntil([&] { return algumaCaixa(shell.form.get()); }, 20000);
+     }},
+};
+
+// Runs the application's event loop, as main() does, from the close of the window until the loop ends
+// by itself; the time it took, or -1 when it still ran after the watchdog's time.
+qint64 fechaEMedeOFimDoLaco(TFPrincipal& form)
+{
+    bool vencido = false;
+    QElapsedTimer relogio;
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        vencido = true;
+        QCoreApplication::exit(1);
+    });
+    QTimer::singleShot(0, &form, [&] {
+        relogio.start();
+        vigia.start(20000);
+        form.close();
+    });
+    QApplication::exec();
+    return vencido ? -1 : relogio.elapsed();
+}
+
+}  // namespace
+
+class CloseGuardSobreposto : public ::testing::TestWithParam<Sobreposicao> {};
+
+TEST_P(CloseGuardSobreposto, ClosingTheWindowWithABoxSheetOrKeyboardUpEndsTheEventLoopBeforeTheDeadline)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    std::shared_ptr<void> guarda;
+    ASSERT_TRUE(GetParam().mostra(shell, guarda)) << GetParam().nome << " never showed";
+    settle();
+    // It stands inside the main window: no window of its own that the close of the main one would not
+    // reach (a dialog window blocks the close of the window under it).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == shell.form.get() || !w->isVisible())
+            << GetParam().nome << ": " << w->metaObject()->className() << " " << qPrintable(w->objectName()) << " is a window";
+
+    const qint64 ms = fechaEMedeOFimDoLaco(*shell.form);
+    ASSERT_GE(ms, 0) << GetParam().nome << ": the event loop still ran 20 s after the close";
+    EXPECT_LT(ms, kPrazoFechamentoMs) << GetParam().nome << ": the event loop ended " << ms << " ms after the close";
+    EXPECT_FALSE(shell.form->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << GetParam().nome << ": " << qPrintable(w->objectName()) << " still shows";
+    ASSERT_TRUE(waitUntil([&] { return !FormWorker::AlgumRodando(); }, 60000));
+
+    EXPECT_EQ(integrity(shell.db()), "ok");
+    EXPECT_NO_THROW(shell.db().transaction([&] { shell.db().execute("CREATE TABLE FECHAMENTO_OK (A INTEGER)"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sobreposicoes, CloseGuardSobreposto, ::testing::ValuesIn(kSobreposicoes),
+                         [](const auto& info) { return std::string(info.param.nome); });

@@ -9,7 +9,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGridLayout>
-#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScroller>
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "TelasDoPrograma.h"
+#include "platform/AppError.h"
 #include "putaway/PaginaProdutos.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "picking/ListasLeitura.h"
@@ -40,11 +45,15 @@
 
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
+#include "toolkit/Toque.h"
+#include "toolkit/Widgets.h"
 #include "shell/ContextoTela.h"
 #include "shell/Estilo.h"
 #include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/ScreenTexts.h"
+#include "support/Touch.h"
 #include "transfers/TransfereListas.h"
 
 using namespace testsupport;
@@ -406,9 +415,9 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
 
     ShowPlainMessage(tela, longo);
     settle();
-    for (QMessageBox* box : tela->window()->findChildren<QMessageBox*>(QStringLiteral("PlainMessage"))) {
-        verificaPagina(box, where + "/PlainMessage");
-        box->close();
+    for (TKelmShowMessage* box : plainMessages(tela)) {
+        verificaPagina(box->layer(), where + "/PlainMessage");
+        delete box;
     }
     settle();
 
@@ -654,3 +663,142 @@ TEST(LayoutGuard, TheContrastRatioIsTheOneOfTheAccessibilityRules)
         EXPECT_NEAR(estilo::Contraste(c.b, c.a), c.esperado, 0.01) << "in either order";
     }
 }
+
+namespace {
+
+// The boxes of the program, each opened over the window with the text given; the box shown.
+struct Caixa {
+    const char* nome;
+    std::function<TKelmShowMessage*(Shell& shell, const QString& texto)> abre;
+};
+
+void PrintTo(const Caixa& c, std::ostream* os) { *os << c.nome; }
+
+const Caixa kCaixas[] = {
+    {"MensagemSimples",
+     [](Shell& shell, const QString& texto) {
+         ShowPlainMessage(shell.form.get(), texto);
+         return plainMessages(shell.form.get()).value(0);
+     }},
+    {"PerguntaDaTela",
+     [](Shell& shell, const QString& texto) {
+         TKelmShowMessage& caixa = shell.form->Contexto().NovaMensagem();
+         caixa.KelmShowmsg(shell.form.get(), QStringLiteral("ATENÇÃO"), texto, {mbCancel, mbYes},
+                           {QStringLiteral("Cancelar"), QStringLiteral("Sim")}, {nullptr, nullptr});
+         return &caixa;
+     }},
+    {"ValidacaoDoWorker",
+     [](Shell& shell, const QString& texto) -> TKelmShowMessage* {
+         FormWorker& worker = shell.form->Worker();
+         worker.setFailureDisplay(FalhaWorker::Validacao);
+         const std::string falha = texto.toStdString();
+         worker.start(QStringLiteral("Aguarde..."), [falha] { throw AppError(falha); });
+         waitUntil([&] { return !worker.running() && worker.caixaValidacao(); }, 20000);
+         return worker.caixaValidacao();
+     }},
+};
+
+// A long text: sentences that fill some screens.
+QString textoLongo()
+{
+    QStringList frases;
+    for (int i = 1; i <= 30; ++i)
+        frases << QStringLiteral("Frase %1 de um texto longo do servidor que ocupa mais de uma linha da caixa.").arg(i);
+    return frases.join(QLatin1Char(' '));
+}
+
+// A list of 40 lines, as the refused lines of a count come.
+QString listaDe40Linhas()
+{
+    QStringList linhas{QStringLiteral("Itens não enviados (continuam pendentes):")};
+    for (int i = 1; i <= 40; ++i)
+        linhas << QStringLiteral("Produto %1 lote L-%2: contagem bloqueada").arg(7891000 + i).arg(i);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+// A finger dragged up the widget from near its bottom to near its top, as the touch screen gives it: a
+// press, a move every 16 ms of the finger's own clock, a release.
+void arrasta(QWidget* w)
+{
+    static quint64 relogio = 10000000;
+    relogio += 10000;  // well after any earlier tap
+    auto envia = [w](QEvent::Type tipo, QPoint p) {
+        const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(tipo, p, w->mapToGlobal(p), Qt::LeftButton, botoes, Qt::NoModifier);
+        e.setTimestamp(relogio);
+        QApplication::sendEvent(w, &e);
+    };
+    const QPoint inicio(w->width() / 2, w->height() - 10);
+    const int passo = qMax(1, (w->height() - 20) / 20);
+    envia(QEvent::MouseButtonPress, inicio);
+    for (int i = 1; i <= 20; ++i) {
+        QTest::qWait(16);
+        relogio += 16;
+        envia(QEvent::MouseMove, inicio - QPoint(0, i * passo));
+    }
+    relogio += 16;
+    envia(QEvent::MouseButtonRelease, inicio - QPoint(0, 20 * passo));
+}
+
+class CaixasLongas : public ::testing::TestWithParam<Caixa> {};
+
+}  // namespace
+
+TEST_P(CaixasLongas, ABoxNeverGrowsPastTheWindowItsTextScrollsByADragAndATapAnswersIt)
+{
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget* janela = shell.form.get();
+    ASSERT_EQ(janela->size(), QSize(480, 800));
+    for (const QString& texto : {textoLongo(), listaDe40Linhas()}) {
+        const QString onde = QString::fromLatin1(GetParam().nome) + (texto.contains('\n') ? " com 40 linhas" : " com texto longo");
+        TKelmShowMessage* caixa = GetParam().abre(shell, texto);
+        ASSERT_NE(caixa, nullptr) << qPrintable(onde);
+        QPointer<QWidget> camada = caixa->layer();
+        ASSERT_TRUE(camada);
+        settle();
+
+        // The box and each of its buttons stand inside the window, where a finger reaches them.
+        QWidget* quadro = camada->findChild<QWidget*>(QStringLiteral("KELMSHOWPCXMSG"));
+        ASSERT_NE(quadro, nullptr);
+        const QRect noQuadro(quadro->mapTo(janela, QPoint(0, 0)), quadro->size());
+        EXPECT_TRUE(janela->rect().contains(noQuadro)) << qPrintable(onde) << ": the box runs out of the window";
+        const auto botoes = camada->findChildren<toolkit::RoundRect*>(QRegularExpression(QStringLiteral("^KELMSHOWBTN")));
+        ASSERT_FALSE(botoes.isEmpty());
+        for (QWidget* b : botoes) {
+            EXPECT_TRUE(janela->rect().contains(QRect(b->mapTo(janela, QPoint(0, 0)), b->size())))
+                << qPrintable(onde) << ": " << qPrintable(b->objectName()) << " out of the window";
+            EXPECT_TRUE(reachable(b)) << qPrintable(onde) << ": " << qPrintable(b->objectName());
+            EXPECT_GE(b->height(), 48) << qPrintable(onde);
+            EXPECT_GE(b->width(), 48) << qPrintable(onde);
+        }
+
+        // The text does not fit: it scrolls under a finger dragged up the box.
+        auto* rolagem = camada->findChild<QScrollArea*>(QStringLiteral("KELMSHOWROLAGEM"));
+        ASSERT_NE(rolagem, nullptr);
+        QScrollBar* barra = rolagem->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), 0) << qPrintable(onde) << ": the text is cut instead of scrolling";
+        EXPECT_EQ(barra->value(), 0);
+        QWidget* vp = rolagem->viewport();
+        arrasta(vp);
+        const bool rolou = waitUntil([&] { return barra->value() > 0; }, 15000);
+        EXPECT_TRUE(rolou) << qPrintable(onde) << ": a drag does not scroll (scroller state "
+                           << QScroller::scroller(vp)->state() << ", max " << barra->maximum() << ")";
+        // The box keeps the keys while it scrolls.
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && foco->objectName() == QStringLiteral("PMSG_Setfocus")) << qPrintable(onde);
+
+        // A tap on OK (the default button) answers the box.
+        QWidget* ok = camada->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN%1").arg(caixa->BotaoPadrao()));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return reachable(ok); }, 15000)) << qPrintable(onde);
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center(), toolkit::kToqueFantasmaMs + 100);
+        EXPECT_TRUE(waitUntil([&] { return !camada || !camada->isVisible(); }, 15000)) << qPrintable(onde) << ": OK did not answer";
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, CaixasLongas, ::testing::ValuesIn(kCaixas),
+                         [](const auto& info) { return std::string(info.param.nome); });

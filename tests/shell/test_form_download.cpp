@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +13,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
+#include "support/ScreenTexts.h"
 
 using namespace testsupport;
 
@@ -55,8 +55,8 @@ struct Screen {
 
     QString message()
     {
-        auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
-        return boxes.isEmpty() ? QString() : boxes.last()->text();
+        auto boxes = testsupport::plainMessages(form.get());
+        return boxes.isEmpty() ? QString() : testsupport::messageText(boxes.last());
     }
 };
 
@@ -98,7 +98,7 @@ TEST(TFormDownloadDemo, ABadArchiveIsShownAndTheStepRunsOnce)
     s.f.expectUntouched();
 
     // Shown again: nothing is repeated.
-    qDeleteAll(s.form->findChildren<QMessageBox*>("PlainMessage"));
+    qDeleteAll(testsupport::plainMessages(s.form.get()));
     s.form->hide();
     s.form->show();
     // Fixed time, kept: it proves that nothing starts within well over the screen's own 1 s start.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -18,8 +18,12 @@
 #include <thread>
 
 #include "shell/FormWorker.h"
+#include "shell/TelaOperacao.h"
 #include "platform/AppError.h"
+#include "support/ScreenTexts.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
 #include <QLabel>
 
@@ -50,13 +54,7 @@ struct Fixture {
         ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     }
 
-    QString shownMessage()
-    {
-        auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
-        QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
-        qDeleteAll(boxes);
-        return text;
-    }
+    QString shownMessage() { return testsupport::takePlainMessage(&form); }
 };
 
 }  // namespace
@@ -110,7 +108,7 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
     f.worker.setFailureDisplay([&](const QString& text) { toast = text; });
     f.runAndWait([] { throw AppError("sem rede"); });
     EXPECT_EQ(toast, "sem rede");
-    EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+    EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
 
     // A display that fails itself: its text reaches a plain message, and the overlay still goes.
     f.worker.setFailureDisplay([](const QString&) { throw AppError("Não foi possível gravar o arquivo de som"); });
@@ -162,7 +160,7 @@ TEST(FormWorker, BuiltInFailureDisplays)
         EXPECT_EQ(excepts, 1);
         EXPECT_FALSE(f.worker.ProcExcept);
         EXPECT_EQ(f.worker.caixaValidacao(), nullptr);
-        EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+        EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
     }
     // Red toast.
     {
@@ -174,7 +172,7 @@ TEST(FormWorker, BuiltInFailureDisplays)
         QWidget* toast = TLoading::current();
         ASSERT_NE(toast, nullptr);
         EXPECT_EQ(toast->findChild<QLabel*>("ToastLabel")->text(), "Etiqueta já lida");
-        EXPECT_TRUE(f.form.findChildren<QMessageBox*>().isEmpty());
+        EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
     }
 }
 
@@ -297,6 +295,61 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
     EXPECT_TRUE(appeared.isEmpty()) << qPrintable(appeared.isEmpty() ? QString() : appeared[0]->metaObject()->className());
 }
 
+namespace {
+
+// Runs the application's event loop, as main() does, until it ends by itself; false when it was still
+// running after the time given (ms).
+bool eventLoopEnds(int ms)
+{
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(ms);
+    QApplication::exec();
+    return !timedOut;
+}
+
+bool someWindowShows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// A failure with no window of its own (from the application's last net, say) stands in the window on
+// screen, or only reaches the log: it never makes a window that keeps the program running after the main
+// window has closed.
+TEST(ShowPlainMessage, AMessageWithoutParentLeavesNoWindowBehindTheMainWindow)
+{
+    ASSERT_FALSE(someWindowShows());
+    ShowPlainMessage(nullptr, QStringLiteral("Falha sem janela"));
+    QApplication::processEvents();
+    EXPECT_FALSE(someWindowShows()) << "no window on screen: nothing is shown";
+
+    QWidget janela;
+    janela.resize(480, 800);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ShowPlainMessage(nullptr, QStringLiteral("Falha sem janela"));
+    QApplication::processEvents();
+    auto boxes = testsupport::plainMessages(&janela);
+    ASSERT_EQ(boxes.size(), 1) << "the message stands in the window on screen";
+    EXPECT_EQ(testsupport::messageText(boxes[0]), "Falha sem janela");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(w == &janela || !w->isVisible()) << qPrintable(w->objectName());
+
+    // Closing the window with the box up ends the event loop.
+    QTimer::singleShot(0, &janela, [&] { janela.close(); });
+    EXPECT_TRUE(eventLoopEnds(10000));
+}
+
 // The form goes (its worker waits for the thread) while the body waits in RunOnMainThread for the main
 // thread, which processes no event meanwhile: neither may wait for the other for ever.
 TEST(FormWorker, AFormDestroyedWhileItsBodyWaitsForTheMainThreadDoesNotHang)
@@ -391,8 +444,38 @@ TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
         EXPECT_EQ(f.shownMessage(), c.shown) << c.what;
         QWidget form;
         RunGuarded(&form, c.raise);
-        auto boxes = form.findChildren<QMessageBox*>("PlainMessage");
+        auto boxes = testsupport::plainMessages(&form);
         ASSERT_EQ(boxes.size(), 1) << c.what;
-        EXPECT_EQ(boxes[0]->text(), c.shown) << c.what;
+        EXPECT_EQ(testsupport::messageText(boxes[0]), c.shown) << c.what;
+    }
+}
+
+// A refresh whose download the close broke off lists nothing more: nothing would show the list, and the
+// close does not wait for the listing of the local rows. A download that failed otherwise still lists them.
+TEST(BaixaEListaLocal, ADownloadBrokenOffByTheCloseListsNothing)
+{
+    for (bool fechando : {false, true}) {
+        SCOPED_TRACE(fechando ? "closing" : "failed download");
+        Fixture f;
+        std::atomic<bool> pronto{false};
+        std::atomic<bool> listou{false};
+        std::atomic<bool> falhou{false};
+        QSignalSpy ended(&f.worker, &FormWorker::ended);
+        f.worker.start("Aguarde...", [&] {
+            while (fechando && !f.worker.cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            try {
+                BaixaEListaLocal([] { throw AppError("Comunicação com o servidor cancelada."); }, [&] { listou = true; });
+            } catch (const AppError&) {
+                falhou = true;
+            }
+            pronto = true;
+        });
+        if (fechando)
+            f.worker.cancel();
+        ASSERT_TRUE(ended.wait(5000));
+        EXPECT_TRUE(pronto);
+        EXPECT_TRUE(falhou) << "the download's failure goes on";
+        EXPECT_EQ(listou.load(), !fechando);
     }
 }

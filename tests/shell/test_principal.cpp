@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +25,8 @@
 #include "support/AnimationClock.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Toque.h"
+#include "toolkit/Widgets.h"
 
 using namespace testsupport;
 
@@ -54,8 +56,17 @@ TEST(TFPrincipal, ConfigurationLayoutByTouch)
     ASSERT_TRUE(shell.child("BtVoltarConfig")->isHidden());
     EXPECT_NEAR(title->mapTo(header, title->rect().center()).x(), header->rect().center().x(), 2);
 
-    // Both server fields open the letter keyboard.
+    // Both server fields open the letter keyboard. (A new device has no configuration to load: the
+    // operator answers that box first.)
     ASSERT_TRUE(tap(shell.child("BtConfigManual")));
+    for (TKelmShowMessage* box : plainMessages(shell.form.get())) {
+        EXPECT_EQ(messageText(box), "Dados de configuração não encontrado.");
+        QWidget* ok = box->layer()->findChild<QWidget*>("KELMSHOWBTN0");
+        ASSERT_TRUE(waitUntil([&] { return reachable(ok); }));
+        // Not at once: a press where the page just tapped went away is taken for a second tap of it.
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center(), toolkit::kToqueFantasmaMs + 100);
+    }
+    ASSERT_TRUE(waitUntil([&] { return plainMessages(shell.form.get()).isEmpty(); }));
     for (const char* field : {"EdIpServer1Config", "EdIpServer2Config"}) {
         shell.form->teclado.reset();
         ASSERT_TRUE(tap(shell.child(field))) << field;
@@ -436,15 +447,21 @@ TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
     const QRect sair = lista->visualItemRect(lista->item(2));
     tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
     EXPECT_FALSE(menu->isVisible());
-    auto* box = shell.form->findChild<QMessageBox*>("ConfirmaSair");
+    auto* box = shell.form->findChild<TKelmShowMessage*>("ConfirmaSair");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), "Deseja sair do Aplicativo?");
+    ASSERT_TRUE(box->FVisible());
+    EXPECT_EQ(messageText(box), "Deseja sair do Aplicativo?");
     QStringList captions;
-    for (auto* b : box->buttons())
-        captions << b->text();
+    for (auto* b : box->layer()->findChildren<toolkit::RoundRect*>(QRegularExpression("^KELMSHOWBTN")))
+        captions << b->findChild<QLabel*>()->text();
     captions.sort();
     EXPECT_EQ(captions, (QStringList{"Não", "Sim"}));
-    box->findChild<QPushButton*>("BtSim")->click();
+    // "Não" is the default answer of Enter and the answer of Escape.
+    EXPECT_EQ(box->BotaoPadrao(), 0);
+    EXPECT_EQ(box->BotaoCancela(), 0);
+    QWidget* sim = box->layer()->findChild<QWidget*>("KELMSHOWBTN1");
+    ASSERT_TRUE(waitUntil([&] { return reachable(sim); }));
+    ASSERT_TRUE(tap(sim));
     EXPECT_TRUE(waitUntil([&] { return !shell.form->isVisible(); }));
 }
 

@@ -183,10 +183,22 @@ TEST_F(Teclas, ABoxOrTheOnScreenKeyboardOverTheScreenKeepsTheBackKey)
         QWidget* f = QApplication::focusWidget();
         return f && f->objectName() == "PMSG_Setfocus";
     }));
+    // Back is the box's: it answers the notice as its OK does, and the page does not go back.
     voltar();
     EXPECT_EQ(tela->feitos["A"], 0);
+    EXPECT_EQ(tela->Contexto().Mensagem(), nullptr);
+
+    // Shown again, a tap on OK answers it.
+    tela->Contexto().NovaMensagem().KelmShowmsg(tela->window(), QStringLiteral("AVISO"), QStringLiteral("Mensagem"),
+                                                 {mbOk}, {QStringLiteral("OK")}, {});
+    ASSERT_TRUE(waitUntil([&] {
+        ok = tela->window()->findChild<QWidget*>("KELMSHOWBTN0");
+        QWidget* f = QApplication::focusWidget();
+        return ok && reachable(ok) && f && f->objectName() == "PMSG_Setfocus";
+    }));
     ASSERT_TRUE(tap(ok));
     QApplication::processEvents();
+    EXPECT_EQ(tela->feitos["A"], 0);
 
     // Nothing over the screen any more: the key is the page's again.
     voltar();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "support/ScriptedServer.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
 
 namespace testsupport {
@@ -49,12 +49,30 @@ protected:
     }
 };
 
+// The plain message boxes (ShowPlainMessage) shown in the form's window, oldest first (an answered box is
+// freed once control is back in an event loop: it is no longer counted).
+inline QList<TKelmShowMessage*> plainMessages(QWidget* form)
+{
+    QList<TKelmShowMessage*> shown;
+    for (TKelmShowMessage* box : form->window()->findChildren<TKelmShowMessage*>(QStringLiteral("PlainMessage")))
+        if (box->FVisible())
+            shown << box;
+    return shown;
+}
+
+// The body text a message box shows (empty when it has none).
+inline QString messageText(const TKelmShowMessage* box)
+{
+    const QLabel* body = box && box->layer() ? box->layer()->findChild<QLabel*>(QStringLiteral("KELMSHOWBODY")) : nullptr;
+    return body ? body->text() : QString();
+}
+
 // The text of the last plain message box of the form (empty when none); the boxes are closed.
 inline QString takePlainMessage(QWidget* form)
 {
-    auto boxes = form->findChildren<QMessageBox*>("PlainMessage");
-    QString text = boxes.isEmpty() ? QString() : boxes.last()->text();
-    qDeleteAll(boxes);
+    auto boxes = plainMessages(form);
+    QString text = boxes.isEmpty() ? QString() : messageText(boxes.last());
+    qDeleteAll(form->window()->findChildren<TKelmShowMessage*>(QStringLiteral("PlainMessage")));
     return text;
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QVariantAnimation>
@@ -363,6 +365,87 @@ TEST(MessageBox, BoxIsAsWideAsTheHostUpTo600Centred)
         const QWidget* circle = host.findChild<QWidget*>("KELMSHOWCIRCLE");
         EXPECT_EQ(circle->geometry().top(), 100 - 50);
         EXPECT_EQ(circle->geometry().center().x(), cx->geometry().center().x());
+    }
+}
+
+// The keys answer the box as a person presses them: Enter its default button, Escape and the hardware Back
+// key its cancel button (a notice's only button); an Enter that ends typed characters is a scanner's read
+// and answers nothing.
+TEST(MessageBox, TheKeysAnswerTheBoxButAReadEndingInEnterDoesNot)
+{
+    struct Caso {
+        const char* nome;
+        TMsgButtons botoes;
+        int padrao;
+        std::function<void(QWidget*)> teclas;
+        int respondido;  // the index of the button answered, -1 for none
+    };
+    auto tecla = [](Qt::Key codigo) { return [codigo](QWidget* w) { QTest::keyClick(w, codigo); }; };
+    const Caso casos[] = {
+        {"Enter on a question", {mbNo, mbYes}, -1, tecla(Qt::Key_Return), 1},
+        {"Enter on a question whose default is No", {mbNo, mbYes}, 0, tecla(Qt::Key_Enter), 0},
+        {"Escape on a question", {mbCancel, mbYes}, -1, tecla(Qt::Key_Escape), 0},
+        {"Back on a question", {mbCancel, mbYes}, -1, tecla(Qt::Key_Back), 0},
+        {"Escape on a notice", {mbOk}, -1, tecla(Qt::Key_Escape), 0},
+        {"Enter on a FECHAR notice", {mbCancel}, -1, tecla(Qt::Key_Return), 0},
+        {"a read ending in Enter", {mbOk}, -1,
+         [](QWidget* w) {
+             QTest::keyClicks(w, QStringLiteral("7891000100103"));
+             QTest::keyClick(w, Qt::Key_Return);
+         },
+         -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        HostForm host;
+        TKelmShowMessage box;
+        std::vector<int> respostas;
+        std::vector<TMsgProc> acoes;
+        for (std::size_t i = 0; i < c.botoes.size(); ++i)
+            acoes.push_back([&respostas, i] { respostas.push_back(static_cast<int>(i)); });
+        box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", c.botoes, {"A", "B"}, acoes, c.padrao);
+        settle();
+        QWidget* foco = host.findChild<QWidget*>("PMSG_Setfocus");
+        ASSERT_TRUE(foco && foco->hasFocus());
+        c.teclas(foco);
+        settle();
+        if (c.respondido < 0) {
+            EXPECT_TRUE(respostas.empty());
+            EXPECT_TRUE(box.FVisible());
+            // After a read, a person's Enter still answers.
+            QTest::keyClick(foco, Qt::Key_Return);
+            EXPECT_EQ(respostas, std::vector<int>{box.BotaoPadrao()});
+        } else {
+            EXPECT_EQ(respostas, std::vector<int>{c.respondido});
+            EXPECT_FALSE(box.FVisible());
+            EXPECT_FALSE(box.layer()->isVisible());
+        }
+    }
+}
+
+// On a host of any height the box ends inside it: a long text makes it grow up to the host's bottom
+// edge and scroll there, its buttons inside the host.
+TEST(MessageBox, ALongTextGrowsTheBoxUpToTheHostAndScrollsInside)
+{
+    QStringList linhas;
+    for (int i = 1; i <= 40; ++i)
+        linhas << QStringLiteral("Linha %1 recusada pelo servidor").arg(i);
+    for (int altura : {800, 480, 320}) {
+        SCOPED_TRACE(altura);
+        HostForm host(480, altura);
+        TKelmShowMessage box;
+        box.KelmShowmsg(&host, "VALIDAÇÃO", linhas.join('\n'), {mbOk}, {"OK"}, {nullptr});
+        settle();
+        const QWidget* cx = host.findChild<QWidget*>("KELMSHOWPCXMSG");
+        ASSERT_NE(cx, nullptr);
+        EXPECT_TRUE(host.rect().contains(cx->geometry())) << cx->geometry().y() << "+" << cx->height();
+        EXPECT_GE(cx->geometry().top(), 50) << "the logo circle stays inside";
+        const QWidget* ok = host.findChild<QWidget*>("KELMSHOWBTN0");
+        EXPECT_TRUE(host.rect().contains(QRect(ok->mapTo(&host, QPoint(0, 0)), ok->size())));
+        EXPECT_GE(ok->height(), 48);
+        auto* area = host.findChild<QScrollArea*>("KELMSHOWROLAGEM");
+        ASSERT_NE(area, nullptr);
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
     }
 }
 

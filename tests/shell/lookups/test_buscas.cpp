@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,6 +20,7 @@
 #include "shell/lookups/Buscas.h"
 #include "shell/FormWorker.h"
 #include "support/Replies.h"
+#include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
 #include "toolkit/Aguarde.h"
@@ -120,19 +120,9 @@ struct Tela {
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
-    std::vector<QMessageBox*> messageBoxes()
-    {
-        auto found = screen.findChildren<QMessageBox*>("PlainMessage");
-        return {found.begin(), found.end()};
-    }
+    QList<TKelmShowMessage*> messageBoxes() { return testsupport::plainMessages(&screen); }
 
-    QString takeMessage()
-    {
-        auto boxes = messageBoxes();
-        QString text = boxes.empty() ? QString() : boxes.back()->text();
-        qDeleteAll(boxes);
-        return text;
-    }
+    QString takeMessage() { return testsupport::takePlainMessage(&screen); }
 
     static QString toast()
     {
