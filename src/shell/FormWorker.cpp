@@ -21,6 +21,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Rajada.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ void ShowPlainMessage(QWidget* parent, const QString& text)
     estilo::Aplica();
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setObjectName(QStringLiteral("PlainMessage"));
+    // The scan routing refuses the reads typed while the box shows.
+    toolkit::MarcaCaixa(box);
     // Plain text: a server's HTML error page is shown as it came, never rendered.
     box->setTextFormat(Qt::PlainText);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

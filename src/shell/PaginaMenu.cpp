@@ -20,6 +20,7 @@
 #include "shell/PrincipalUi.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
+#include "toolkit/Rajada.h"
 
 using namespace principalui;
 using telaui::named;
@@ -354,6 +355,8 @@ void TPaginaMenu::Sair()
     auto* box = new QMessageBox(QMessageBox::Question, QString(), QStringLiteral("Deseja sair do Aplicativo?"),
                                 QMessageBox::NoButton, &form_);
     box->setObjectName(QStringLiteral("ConfirmaSair"));
+    // A read typed while the question shows never answers it.
+    toolkit::MarcaCaixa(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     auto* nao = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
     auto* sim = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
