@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,6 +23,7 @@
 #include "support/Wait.h"
 #include "transfers/TFrmTransfere.h"
 #include "transfers/TransfereListas.h"
+#include "toolkit/Rajada.h"
 
 using namespace transfertest;
 using testsupport::ScriptedReply;
@@ -354,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpre
 TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReachesTheServer)
 {
     Tela t(transfers::VarianteLocais(), 0);
-    t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura({{"IDPALLET", "55"}})})));
+    t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
     ASSERT_TRUE(t.abre());
     ASSERT_TRUE(t.novoComLeitura(QStringLiteral("PLT 000055/001")));
     if (t.w("EdQtde")->isEnabled())
@@ -383,15 +385,20 @@ TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReach
 
     quint64 relogio = 90000;
     relogio = testsupport::leComoLeitor(t.form.get(), QStringLiteral("PLT 000055/001"), relogio) + 2000;
-    QWidget* ok = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        for (QWidget* b : t.form->findChildren<QWidget*>(QStringLiteral("KELMSHOWBTN0")))
-            if (testsupport::reachable(b))
-                ok = b;
-        return ok != nullptr;
-    }));
+    // The refusal's box, answered by a tap on its button.
+    QWidget* caixa = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (caixa = toolkit::CaixaAberta(t.form.get())) != nullptr; }))
+        << testsupport::toastText().toStdString();
     ASSERT_TRUE(t.espera());
-    ASSERT_TRUE(testsupport::tap(ok));
+    QWidget* ok = nullptr;
+    for (QWidget* b : caixa->findChildren<QWidget*>())
+        if (b->isVisible() && (qobject_cast<QAbstractButton*>(b) || b->objectName() == QLatin1String("KELMSHOWBTN0")))
+            ok = b;
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(testsupport::tocaQuandoLivre(ok));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return toolkit::CaixaAberta(t.form.get()) == nullptr; }));
+    if (QApplication::activeWindow() != t.form.get())
+        QApplication::setActiveWindow(t.form.get());
     ASSERT_TRUE(t.espera());
     ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == t.w("EdCodBarras"); }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
