@@ -294,6 +294,9 @@ void TBarraLeitura::Limpa()
     limpando_ = true;
     campo_->clear();
     limpando_ = false;
+    // What was typed of a read went with the text.
+    lido_.clear();
+    rastreia_ = true;
 }
 
 void TBarraLeitura::Aguarda()
@@ -331,9 +334,13 @@ void TBarraLeitura::Entrega()
         codigo = pendente_;
         temPendente_ = false;
     } else {
+        // Handed on without its Enter (the send button): the read ends here.
         codigo = campo_->text().trimmed();
         if (opcoes_.limpaAoEntregar)
             Limpa();
+        lido_.clear();
+        rastreia_ = true;
+        fimDeLeitura_ = true;
     }
     if (!codigo.isEmpty() && Lido)
         Lido(codigo);
