@@ -102,6 +102,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
                      QStringLiteral("Busca de cargas ou pedidos"), 0);
     });
+    TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 90, &DesenhoEmbarque);
     v->addWidget(telaui::listaComAviso(page, lvOCPedidoDisponivel, LbOCSeparaDisponivelNaoLocalizado,

@@ -74,6 +74,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     setStyleSheet(QString::fromLatin1(kStyle));
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
     disponiveis_ = new TPaginaDisponiveis(TbcExpedicao, this, this);
+    TecladoAoTocar(disponiveis_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
     TbContagensDisponiveis = disponiveis_->Pagina();
     connect(disponiveis_, &TPaginaDisponiveis::fechar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(disponiveis_, &TPaginaDisponiveis::atualizar, this,

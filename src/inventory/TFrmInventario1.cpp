@@ -16,6 +16,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
+#include "shell/RotaLeitura.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
@@ -60,6 +61,8 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     camadas_->addWidget(LayBipagens);
     LayCompoeLote = new TPaginaCompoeLote(*this);
     camadas_->addWidget(LayCompoeLote);
+    // The panel takes the place of the product list and its scan field: a read meanwhile is refused.
+    Leitura().Cobre(LayCompoeLote);
     LayProdFiltrarLocalizacao = new TPainelFiltroLocalizacao(tbProdutos);
     LigaContagens();
     LigaProdutos();
@@ -131,6 +134,7 @@ void TFrmInventario1::LigaProdutos()
     Liga(p->BtPesquisarVoltar, &TFrmInventario1::BtPesquisarVoltarClick);
     Liga(p->BtOrdenar, &TFrmInventario1::BtOrdenarClick);
     Liga(p->ClearEdPesquisaProdutos, &TFrmInventario1::ClearEdPesquisaProdutosClick);
+    TecladoAoTocar(p->EdPesquisaProdutos, ttTexto, QStringLiteral("Pesquisar"));
     connect(p->EdPesquisaProdutos, &QLineEdit::returnPressed, this, [this] {
         RunGuarded(this, [this] {
             FecharTeclado(teclado);

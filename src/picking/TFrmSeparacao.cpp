@@ -82,6 +82,7 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
     TbcSeparacao->addWidget(page);
     lbCtgDispHeader1 = page->lbCtgDispHeader1;
     EdBuscaOCPedidoDisponivel = page->EdBuscaOCPedidoDisponivel;
+    TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de Pedidos e Ordem de Carga"));
     lvOCPedidoDisponivel = page->lvOCPedidoDisponivel;
     modeloSepara_ = page->modeloSepara;
     LbOCSeparaDisponivelNaoLocalizado = page->LbOCSeparaDisponivelNaoLocalizado;

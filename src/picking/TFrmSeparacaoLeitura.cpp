@@ -111,9 +111,12 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     connect(EdQtde, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdQtdeValidate(); }); });
     connect(EdEnderecamento, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
-    for (QLineEdit* e : {EdQtde, EdUnidade, EdEnderecamento})
+    for (QLineEdit* e : {EdQtde, EdUnidade})
         e->installEventFilter(this);
     CampoDeQuantidade(EdQtde);
+    TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    // Addresses hold letters ("A01-R05-N01"); the keyboard's OK is the field's Enter.
+    TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     // In the grouped mode the dock's code is read into the panel.
     RegistraLeitura(LayCompoeLote, EdEnderecamento);
     return LayCompoeLote;
@@ -121,24 +124,8 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
 
 bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && edit->isEnabled()) {
-            RunGuarded(this, [this, edit] {
-                if (edit == EdUnidade)
-                    EdUnidadeClick();
-                else if (edit == EdQtde)
-                    AbrirTeclado(teclado, HostTeclado(), EdQtde, ttInteger, QStringLiteral("Quantidade"), 0);
-                else if (edit == EdEnderecamento)
-                    // Addresses hold letters ("A01-R05-N01"); the keyboard's OK is the field's Enter.
-                    AbrirTeclado(teclado, HostTeclado(), EdEnderecamento, ttTexto,
-                                 QStringLiteral("Endereço de armazenagem"), 0);
-                else if (edit == EdPesquisaConvenio)
-                    // The keyboard's OK is the search key of the field.
-                    AbrirTeclado(teclado, HostTeclado(), EdPesquisaConvenio, ttTexto,
-                                 QStringLiteral("Pesquisa de Produtos"), 0);
-            });
-        }
+    if (event->type() == QEvent::MouseButtonRelease && watched == EdUnidade && EdUnidade->isEnabled()) {
+        RunGuarded(this, [this] { EdUnidadeClick(); });
     } else if (event->type() == QEvent::FocusOut && watched == EdQtde) {
         FecharTeclado(teclado);
     }

@@ -29,7 +29,6 @@ QWidget* TFrmSeparacaoComum::BuildPesquisaProdutos()
     opcoes.mostraCodigo = true;
     LayPesquisaProdutos = new TPesquisaProdutos(*this, nullptr, opcoes);
     EdPesquisaConvenio = LayPesquisaProdutos->Campo();
-    EdPesquisaConvenio->installEventFilter(this);
     LayPesquisaProdutos->Voltar = [this] { BtPesquisaProdutosVoltarClick(); };
     LayPesquisaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
     LayPesquisaProdutos->Escolhido = [this](const Linha& produto) {

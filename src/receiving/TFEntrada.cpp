@@ -74,6 +74,7 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
     tbcEntradas = named(new QStackedWidget(this), "tbcEntradas");
     v->addWidget(tbcEntradas);
     cargaNota_ = new TPaginaCargaNota(tbcEntradas, this, this);
+    TecladoAoTocar(cargaNota_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou notas"));
     pallets_ = new TPaginaPallets(tbcEntradas, this);
     produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
     comparativo_ = new TPaginaComparativo(tbcEntradas, this);

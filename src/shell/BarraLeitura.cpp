@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,11 +15,13 @@
 #include <exception>
 
 #include "core/data/Parametros.h"
+#include "shell/RotaLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "shell/Temporizador.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Rajada.h"
 
 namespace {
 
@@ -128,6 +131,8 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     campo_->setPlaceholderText(opcoes_.dica);
     campo_->setMinimumHeight(telaui::kAlvoDeToque);
     campo_->installEventFilter(this);
+    // The bar keeps its reads apart itself (the scan routing leaves the field's keys to it).
+    campo_->setProperty("leituraPropria", true);
     row->addWidget(campo_, 1);
     QPushButton* limpar = nullptr;
     if (opcoes_.limpar) {
@@ -156,18 +161,25 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     }
 
     timer_ = telaui::timerUnico(this, opcoes_.timer, opcoes_.atraso, [this] {
-        if (campo_->text().trimmed().isEmpty())
+        const QString codigo = temPendente_ ? pendente_ : campo_->text().trimmed();
+        if (codigo.isEmpty())
             return;
-        if (AoEntregar && !AoEntregar())
+        if (AoEntregar && !AoEntregar()) {
+            // Not held for later (the screen did not start the pause again): the read is not taken.
+            if (temPendente_ && !timer_->isActive()) {
+                temPendente_ = false;
+                recusa();
+            }
             return;
+        }
         Entrega();
     });
     if (opcoes_.pausa == Pausa::AoMudar)
         connect(campo_, &QLineEdit::textChanged, this, [this] { validado(); });
-    connect(campo_, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { validado(); }); });
+    connect(campo_, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { aoEnter(); }); });
     if (teclado)
         connect(teclado, &QPushButton::clicked, this, [this] {
-            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), campo_, ttInteger, opcoes_.tituloTeclado, 0);
+            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), campo_, ttCodigo, opcoes_.tituloTeclado, 0);
         });
     if (enviar)
         connect(enviar, &QPushButton::clicked, this, [this] {
@@ -179,7 +191,7 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     if (limpar)
         connect(limpar, &QPushButton::clicked, this, [this] {
             RunGuarded(&tela_, [this] {
-                timer_->stop();
+                Para();
                 Limpa();
                 if (Limpou)
                     Limpou();
@@ -224,11 +236,57 @@ QPushButton* TBarraLeitura::Botao(const char* nome) const
 
 void TBarraLeitura::validado()
 {
+    // A change of the text (the pause starts again with each one): a read taken at its Enter keeps its pause.
     if (limpando_ || tela_.TecladoVisivel() || campo_->text().trimmed().isEmpty())
+        return;
+    if (temPendente_ && timer_->isActive())
         return;
     if (AoValidar && !AoValidar())
         return;
-    Aguarda();
+    temPendente_ = false;
+    timer_->stop();
+    timer_->start();
+}
+
+void TBarraLeitura::aoEnter()
+{
+    if (limpando_ || tela_.TecladoVisivel())
+        return;
+    const QString texto = campo_->text();
+    const bool cortada = rastreia_ && !lido_.isEmpty() && !texto.endsWith(lido_, Qt::CaseInsensitive);
+    lido_.clear();
+    rastreia_ = true;
+    fimDeLeitura_ = true;
+    if (texto.trimmed().isEmpty())
+        return;
+    // Emptied under the read (its start went with the screen's last code), or typed while another read
+    // waits for its pause: not taken, and never joined to another.
+    if (cortada || (temPendente_ && timer_->isActive())) {
+        Limpa();
+        recusa();
+        return;
+    }
+    if (AoValidar && !AoValidar()) {
+        // The screen does not take a read now (busy, another read under way): the operator is told.
+        recusa();
+        return;
+    }
+    captura();
+}
+
+void TBarraLeitura::captura()
+{
+    pendente_ = campo_->text().trimmed();
+    temPendente_ = !pendente_.isEmpty();
+    if (temPendente_ && opcoes_.limpaAoEntregar)
+        Limpa();
+    timer_->stop();
+    timer_->start();
+}
+
+void TBarraLeitura::recusa()
+{
+    tela_.Contexto().ToastFalha(TRotaLeitura::TextoLeituraEmAndamento());
 }
 
 void TBarraLeitura::Limpa()
@@ -236,12 +294,25 @@ void TBarraLeitura::Limpa()
     limpando_ = true;
     campo_->clear();
     limpando_ = false;
+    // What was typed of a read went with the text.
+    lido_.clear();
+    rastreia_ = true;
 }
 
 void TBarraLeitura::Aguarda()
 {
-    timer_->stop();
-    timer_->start();
+    // A read already taken waits again; otherwise the field's code is taken now.
+    if (temPendente_ && !pendente_.isEmpty()) {
+        timer_->stop();
+        timer_->start();
+        return;
+    }
+    if (campo_->text().trimmed().isEmpty()) {
+        timer_->stop();
+        timer_->start();
+        return;
+    }
+    captura();
 }
 
 bool TBarraLeitura::Aguardando() const
@@ -252,14 +323,25 @@ bool TBarraLeitura::Aguardando() const
 void TBarraLeitura::Para()
 {
     timer_->stop();
+    temPendente_ = false;
 }
 
 void TBarraLeitura::Entrega()
 {
     timer_->stop();
-    const QString codigo = campo_->text().trimmed();
-    if (opcoes_.limpaAoEntregar)
-        Limpa();
+    QString codigo;
+    if (temPendente_) {
+        codigo = pendente_;
+        temPendente_ = false;
+    } else {
+        // Handed on without its Enter (the send button): the read ends here.
+        codigo = campo_->text().trimmed();
+        if (opcoes_.limpaAoEntregar)
+            Limpa();
+        lido_.clear();
+        rastreia_ = true;
+        fimDeLeitura_ = true;
+    }
     if (!codigo.isEmpty() && Lido)
         Lido(codigo);
 }
@@ -283,6 +365,29 @@ void TBarraLeitura::MostraCamera(TDMConn& db)
 
 bool TBarraLeitura::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == campo_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (toolkit::TeclaDeLeitura(key) && !toolkit::TeclaEnter(key)) {
+            if (fimDeLeitura_) {
+                // A new read: what the field still shows of the last one goes first, so that none is joined.
+                fimDeLeitura_ = false;
+                lido_.clear();
+                rastreia_ = true;
+                if (!campo_->text().isEmpty() && !tela_.TecladoVisivel())
+                    Limpa();
+            }
+            lido_ += key->text();
+        } else if (!toolkit::TeclaEnter(key) && !lido_.isEmpty() && key->key() != 0 &&
+                   key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control && key->key() != Qt::Key_Alt) {
+            // A hand edits what it typed: the keys no longer tell the read.
+            rastreia_ = false;
+        }
+    } else if (watched == campo_ && event->type() == QEvent::EnabledChange && !campo_->isEnabled() && !lido_.isEmpty()) {
+        // Disabled in the middle of a read: its start goes, the rest of it is refused by the routing.
+        Limpa();
+        lido_.clear();
+        fimDeLeitura_ = true;
+    }
     if (opcoes_.fechaTecladoAoSair && watched == campo_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -5,6 +5,10 @@
 // send). The bar registers its field with the screen's scan routing and hands each code on once, a pause
 // (telaui::kAtrasoDaLeitura) after the field was validated, and never while the screen's on-screen
 // keyboard is open; the send button hands the code on at once. What is done with a code is the screen's.
+// A read is taken at its Enter: its text is kept for the pause and the field is free for the next read
+// (it shows the code until the next read starts when the screen empties it itself). A read that cannot
+// be taken whole (a second one during the pause or while the screen is busy, one cut by the screen
+// emptying the field under it) is refused with a red toast; two reads are never joined.
 
 #include <QFrame>
 #include <QString>
@@ -81,8 +85,11 @@ public:
     void Aguarda();
     bool Aguardando() const;
     void Para();
-    // Hands the field's code on now (the field emptied first unless the screen empties it itself).
+    // Hands the code on now: the read taken at its Enter, else the field's code (the field emptied first
+    // unless the screen empties it itself).
     void Entrega();
+    // The read taken at its Enter and waiting for the pause, or empty.
+    QString Pendente() const { return temPendente_ ? pendente_ : QString(); }
 
     // Shows the camera button as its parameter reads (a parameter that cannot be read counts as false).
     void MostraCamera(TDMConn& db);
@@ -103,6 +110,9 @@ protected:
 private:
     QPushButton* novoBotao(const char* nome, const QString& texto, const QString& descricao);
     void validado();
+    void aoEnter();
+    void captura();
+    void recusa();
 
     TTelaOperacao& tela_;
     Opcoes opcoes_;
@@ -110,4 +120,12 @@ private:
     QTimer* timer_ = nullptr;
     QPushButton* camera_ = nullptr;
     bool limpando_ = false;
+    // The read taken at its Enter.
+    QString pendente_;
+    bool temPendente_ = false;
+    // The keys of the read being typed, since the last Enter; whether its keys are all known (an edit key
+    // a hand types makes them unknown); whether the next key starts a new read.
+    QString lido_;
+    bool rastreia_ = true;
+    bool fimDeLeitura_ = true;
 };

@@ -122,6 +122,8 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     EdPesquisaConvenio->setValidator(new telaui::Maiusculas(EdPesquisaConvenio));
     EdPesquisaConvenio->setInputMethodHints(Qt::ImhUppercaseOnly);
     row->addWidget(EdPesquisaConvenio, 1);
+    // The keyboard's OK is the search key of the field.
+    tela_.TecladoAoTocar(EdPesquisaConvenio, ttTexto, QStringLiteral("Pesquisa de Produtos"));
     const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao) {
         auto* b = telaui::botao(barra, nome, {}, telaui::Cursor::Padrao);
         b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);

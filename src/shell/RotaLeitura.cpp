@@ -1,5 +1,7 @@
 #include "shell/RotaLeitura.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Rajada.h"
 #include "toolkit/Widgets.h"
 
 namespace {
@@ -51,16 +54,6 @@ bool descoberto(const QWidget* campo)
     return hit == campo || (hit && campo->isAncestorOf(hit));
 }
 
-bool teclaDeLeitura(const QKeyEvent* key)
-{
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        return true;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint();
-}
-
 }  // namespace
 
 TRotaLeitura::TRotaLeitura(TTelaOperacao& tela) : QObject(&tela), tela_(tela)
@@ -86,6 +79,13 @@ const QString& TRotaLeitura::TextoLeituraCoberta()
     return texto;
 }
 
+const QString& TRotaLeitura::TextoLeituraEmAndamento()
+{
+    static const QString texto =
+        QStringLiteral("Leitura não recebida: aguarde o fim da leitura anterior e leia o código novamente.");
+    return texto;
+}
+
 const QString& TRotaLeitura::TextoLeituraNaMensagem()
 {
     static const QString texto = QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente.");
@@ -99,6 +99,12 @@ void TRotaLeitura::Registra(QWidget* pagina, QLineEdit* campo)
     entradas_.push_back({pagina, campo});
     if (ativa_)
         Refoca();
+}
+
+void TRotaLeitura::Cobre(QWidget* painel)
+{
+    if (painel)
+        paineis_.emplace_back(painel);
 }
 
 void TRotaLeitura::Ativa(bool ativa)
@@ -238,6 +244,11 @@ void TRotaLeitura::refoca()
 bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A finger on the screen: whatever was left of a refused read without its Enter is over.
+        if (naJanela(watched))
+            recusada_.Reinicia();
+        return false;
     case QEvent::Hide:
     case QEvent::Show:
     case QEvent::MouseButtonRelease:
@@ -258,16 +269,47 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // The key given to the field goes up to its parents when the field leaves it (Enter does): it is routed once.
-    if (reenviando_ || !naJanela(watched) || !tela_.aberta() || !tela_.isVisible())
+    if (reenviando_ || !tela_.aberta() || !tela_.isVisible())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (!teclaDeLeitura(key))
+    if (!toolkit::TeclaDeLeitura(key))
         return false;
+    QWidget* janela = tela_.window();
+    QWidget* caixa = toolkit::CaixaAberta(janela);
+    auto* alvo = qobject_cast<QWidget*>(watched);
+    const bool naCaixa = caixa && alvo && (alvo == caixa || caixa->isAncestorOf(alvo));
+    if (!naJanela(watched) && !naCaixa)
+        return false;
+    const bool enter = toolkit::TeclaEnter(key);
+    const quint64 instante = key->timestamp();
     // Keys given to a field, or to the field that has the focus, are that field's. Only a key as the
     // application delivers it (to the focused control, or to the window when none has the focus) is
     // routed: one that a control left and that goes on up to its parents is not.
     QWidget* foco = QApplication::focusWidget();
-    if (campoDeTexto(qobject_cast<QWidget*>(watched))) {
+    const bool entregue = foco ? watched == foco : (watched == janela || watched == caixa);
+    if (entregue && recusada_.EmLeitura()) {
+        // The rest of a read already refused goes nowhere, up to its Enter, wherever the focus went meanwhile.
+        if (recusada_.Pausa(instante)) {
+            recusada_.Reinicia();
+        } else if (enter) {
+            recusada_.Reinicia();
+            tela_.Contexto().ToastFalha(recusa_);
+            return true;
+        } else {
+            recusada_.Tecla(instante);
+            return true;
+        }
+    }
+    if (entregue && caixa && !(naCaixa && campoDeTexto(foco))) {
+        // A message box holds the keys: a read typed meanwhile is refused whole, and its Enter does not
+        // answer the box; a person's Enter alone does.
+        if (!enter)
+            recusa(instante, TextoLeituraNaMensagem());
+        return !enter;
+    }
+    if (campoDeTexto(alvo)) {
+        if (entregue)
+            novaLeitura(qobject_cast<QLineEdit*>(alvo), key);
         // The field may leave the key (a line edit leaves its Enter): it then goes on to the field's
         // parents, up to the window, within this same delivery.
         deCampo_ = event;
@@ -275,25 +317,41 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         fimDaEntrega_.start();
         return false;
     }
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (sumidouro(foco)) {
-        // A box or sheet holds the keys: the read goes nowhere, and the operator hears and reads so.
-        if (enter && watched == foco)
-            tela_.Contexto().ToastFalha(TextoLeituraNaMensagem());
+        // The wait holds the keys: the read goes nowhere, and the operator hears and reads so.
+        if (watched == foco) {
+            if (enter)
+                tela_.Contexto().ToastFalha(TextoLeituraNaMensagem());
+            else
+                recusa(instante, TextoLeituraNaMensagem());
+        }
         return false;
     }
     if (campoDeTexto(foco) || (event == deCampo_ && key->key() == teclaDeCampo_))
         return false;
-    if (foco ? watched != foco : watched != tela_.window())
+    if (!entregue)
         return false;
     QLineEdit* campo = CampoDaPagina();
-    if (!campo || watched == campo || campo->isReadOnly())
+    if (!campo) {
+        const bool coberta = std::any_of(paineis_.begin(), paineis_.end(),
+                                         [](const QPointer<QWidget>& p) { return p && p->isVisible(); });
+        if (!coberta)
+            return false;
+        // A panel holds the page: the read is refused, never lost.
+        if (enter)
+            tela_.Contexto().ToastFalha(TextoLeituraCoberta());
+        else
+            recusa(instante, TextoLeituraCoberta());
+        return true;
+    }
+    if (watched == campo || campo->isReadOnly())
         return false;
     if (podeReceber(campo)) {
         campo->setFocus(Qt::OtherFocusReason);
         QKeyEvent copia(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                         static_cast<quint16>(key->count()));
         copia.setTimestamp(key->timestamp());
+        novaLeitura(campo, key);
         reenviando_ = true;
         QCoreApplication::sendEvent(campo, &copia);
         reenviando_ = false;
@@ -301,5 +359,33 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
     }
     if (enter)
         tela_.Contexto().ToastFalha(TextoLeituraCoberta());
+    else
+        recusa(instante, TextoLeituraCoberta());
     return true;
+}
+
+void TRotaLeitura::novaLeitura(QLineEdit* campo, const QKeyEvent* key)
+{
+    // The scan bar keeps its reads apart itself.
+    if (!campo || campo->property("leituraPropria").toBool())
+        return;
+    const bool registrado = std::any_of(entradas_.begin(), entradas_.end(),
+                                        [campo](const Entrada& e) { return e.campo == campo; });
+    if (!registrado)
+        return;
+    if (toolkit::TeclaEnter(key)) {
+        aposEnter_ = campo;
+        return;
+    }
+    // The first key of the read after a scan field's Enter: what the field still holds of the last read
+    // goes, so that two reads are never joined (typing on the on-screen keyboard edits as it shows).
+    if (aposEnter_ == campo && !tecladoNaTela(tela_.window()) && !campo->text().isEmpty())
+        campo->clear();
+    aposEnter_ = nullptr;
+}
+
+void TRotaLeitura::recusa(quint64 instante, const QString& texto)
+{
+    recusada_.Tecla(instante);
+    recusa_ = texto;
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "toolkit/Rajada.h"
+
 #include <functional>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
         QPointer<QLineEdit> campo;
     };
     const std::vector<Entrada>& Registrados() const { return entradas_; }
+    // A panel shown in place of the page (a layer of its own, not over it) whose work a read must not
+    // interrupt: while it shows, a read is refused as over a covered field.
+    void Cobre(QWidget* painel);
 
     // On while the screen is open.
     void Ativa(bool ativa);
@@ -57,6 +62,8 @@ public:
 
     static const QString& TextoLeituraCoberta();
     static const QString& TextoLeituraNaMensagem();
+    // A read that comes while the last one waits for its pause or its lookup, or that was cut by it.
+    static const QString& TextoLeituraEmAndamento();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,9 +77,14 @@ private:
     // The key was delivered as the application delivers it (to the focused control, or to the window when
     // none has the focus), to this screen, while nothing over it holds the keys.
     bool teclaDaTela(QObject* watched) const;
+    // A read that cannot be taken: its keys go nowhere up to its Enter, which tells the operator why.
+    void recusa(quint64 instante, const QString& texto);
+    // A key of a read given to a registered scan field (not a scan bar's, which keeps its reads apart).
+    void novaLeitura(QLineEdit* campo, const QKeyEvent* key);
 
     TTelaOperacao& tela_;
     std::vector<Entrada> entradas_;
+    std::vector<QPointer<QWidget>> paineis_;
     struct FocoDoLeitor {
         QPointer<QLineEdit> campo;
         std::function<bool()> quando;
@@ -90,4 +102,7 @@ private:
     bool reenviando_ = false;
     const QEvent* deCampo_ = nullptr;
     int teclaDeCampo_ = 0;
+    toolkit::RajadaDeTeclas recusada_;
+    QString recusa_;
+    QPointer<QLineEdit> aposEnter_;
 };

@@ -11,13 +11,6 @@ namespace toolkit {
 
 namespace {
 
-// A scanner types a whole code faster than this between two keys; a hand never does.
-constexpr quint64 kIntervaloRajadaMs = 35;
-// Keys of one burst that make a read: quantities typed by hand are shorter, codes are longer.
-constexpr int kTeclasDaLeitura = 6;
-// Keys this far apart belong to two reads.
-constexpr quint64 kPausaMs = 500;
-
 QRegularExpression padrao(int casas)
 {
     if (casas <= 0)
@@ -66,10 +59,8 @@ const QString& CampoQuantidade::TextoRecusa()
 
 void CampoQuantidade::reinicia()
 {
-    emLeitura_ = false;
     recusou_ = false;
-    rajada_ = 0;
-    ultimaTecla_ = 0;
+    rajada_.Reinicia();
 }
 
 bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
@@ -84,7 +75,7 @@ bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        const bool leitura = emLeitura_ && (recusou_ || rajada_ >= kTeclasDaLeitura);
+        const bool leitura = rajada_.EmLeitura() && (recusou_ || rajada_.Rajada());
         const QString antes = antes_;
         reinicia();
         if (!leitura)
@@ -104,23 +95,15 @@ bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(campo_, &virgula);
         return true;
     }
-    const quint64 instante = key->timestamp();
     // A read is the keys since the last Enter, or since a pause no scanner makes.
-    const bool pausa = instante != 0 && ultimaTecla_ != 0 && instante > ultimaTecla_ + kPausaMs;
-    if (!emLeitura_ || pausa) {
-        reinicia();
-        emLeitura_ = true;
+    if (rajada_.Pausa(key->timestamp()))
+        recusou_ = false;
+    if (rajada_.Tecla(key->timestamp()))
         antes_ = campo_->text();
-    }
-    if (instante != 0 && ultimaTecla_ != 0 && instante >= ultimaTecla_ && instante - ultimaTecla_ < kIntervaloRajadaMs)
-        ++rajada_;
-    else
-        rajada_ = 1;
-    ultimaTecla_ = instante;
     for (QChar c : typed)
         if (!c.isDigit() && !(casas_ > 0 && c == u','))
             recusou_ = true;
-    if (rajada_ >= kTeclasDaLeitura) {
+    if (rajada_.Rajada()) {
         // A scanner's burst, known before its end: the field is given back now and takes no more of it.
         devolve(antes_);
         return true;

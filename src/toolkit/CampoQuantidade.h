@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "toolkit/Rajada.h"
+
 class QLineEdit;
 
 namespace toolkit {
@@ -39,10 +41,8 @@ private:
     std::function<void(const QString&)> recusa_;
     // The read in progress: the text before its first key, whether a key was refused, its burst.
     QString antes_;
-    bool emLeitura_ = false;
     bool recusou_ = false;
-    int rajada_ = 0;
-    quint64 ultimaTecla_ = 0;
+    RajadaDeTeclas rajada_;
 };
 
 }  // namespace toolkit

@@ -15,6 +15,7 @@
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Toque.h"
+#include "toolkit/Rajada.h"
 #include "toolkit/Widgets.h"
 
 namespace {
@@ -171,6 +172,8 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
 
     auto* layer = new MessageLayer(aParent);
     PLayout = layer;
+    // The scan routing refuses the reads typed while the box shows.
+    toolkit::MarcaCaixa(layer);
     auto* fundo = new toolkit::Overlay(layer, 0xFF000000, 0.5);
     fundo->setObjectName("PFundo");
 

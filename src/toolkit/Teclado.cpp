@@ -309,7 +309,7 @@ void TTecLayout::CriaEstrutura()
 {
     if (LayFundoH || !owner_->Owner())
         return;
-    if (FFormat == ttTexto)
+    if (FFormat == ttTexto || FFormat == ttCodigo)
         CriaTecladoTexto();
     else
         CriaTecladoNumerico();
@@ -396,6 +396,8 @@ RoundRect* TTecLayout::criaTeclaTexto(QWidget* row, const QString& caption)
         suffix = "Ponto";
     else if (caption == "-")
         suffix = "Hifen";
+    else if (caption == "/")
+        suffix = "Barra";
     auto* key = criaTecla(row, "cBtn" + suffix, QString());
     QLabel* label =
         key->addCaption(caption, toolkit::pixelFont(toolkit::kKeyFontSize, true), toolkit::kKeyText, "clb" + suffix);
@@ -501,8 +503,10 @@ void TTecLayout::CriaTecladoTexto()
     second->add(del);
     toolkit::LetterRow* third = row("cLay3", 30, {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
     criaTeclaOk(third);
-    // Addresses and codes hold hyphens ("A01-R05-N01").
-    toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", ",", ".", "-"});
+    // Addresses and codes hold hyphens ("A01-R05-N01"); the codes' layout has their "/" ("PLT 000060/601")
+    // where the other has its comma.
+    const QString quarta = FFormat == ttCodigo ? QStringLiteral("/") : QStringLiteral(",");
+    toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", quarta, ".", "-"});
     RoundRect* space = criaTeclaApagar(fourth, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
     fourth->add(space);
     rows->addStretch(1);

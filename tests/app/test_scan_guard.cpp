@@ -2,14 +2,25 @@
 // field, a read typed at the window (delivered as the platform delivers keys: to the control that has
 // the focus, or to the window) reaches that page's scan field whole, with its Enter: after the page
 // opens, after a message box's OK, after the on-screen keyboard was opened and closed, and after a tap
-// on a row of the page's list.
+// on a row of the page's list. A read that comes while a message box is up is refused whole, and never
+// answers the box; two reads close together reach the server as two whole codes, or the second is
+// refused, never joined to the first.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
+#include <functional>
+#include <memory>
+#include <set>
+
 #include "TelasDoPrograma.h"
+#include "shell/BarraLeitura.h"
+#include "shell/FormWorker.h"
 #include "shell/RotaLeitura.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
@@ -18,6 +29,7 @@
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
+#include "toolkit/Rajada.h"
 
 using namespace testsupport;
 
@@ -51,9 +63,12 @@ bool mostra(QWidget* pagina)
     return pagina->isVisible();
 }
 
-// Leaves the screen as the operator found it: no box, no keyboard, no worker, an empty scan field.
+// Leaves the screen as the operator found it: no box, no keyboard, no worker, an empty scan field. The read
+// the field took last is not handed on (the guard checks where reads go, not what the screens do with them).
 void arruma(TTelaOperacao* tela, QLineEdit* campo)
 {
+    if (auto* barra = qobject_cast<TBarraLeitura*>(campo->parentWidget()))
+        barra->Para();
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(waitUntil([&] { return !tela->Worker().running(); }));
         settle();
@@ -80,8 +95,11 @@ void confere(TTelaOperacao* tela, QLineEdit* campo, TextoNoEnter& enter, const Q
     // what else is queued runs before the exact check.
     waitUntil([&] { return !enter.lidos.isEmpty(); });
     settle();
+    QWidget* foco = QApplication::focusWidget();
     EXPECT_EQ(enter.lidos, QStringList{codigo})
-        << qPrintable(tela->objectName() + "/" + campo->objectName() + ", " + quando);
+        << qPrintable(tela->objectName() + "/" + campo->objectName() + ", " + quando) << " (focus on "
+        << (foco ? qPrintable(foco->objectName() + "/" + foco->metaObject()->className()) : "nothing") << ", toast "
+        << qPrintable(toastText()) << ")";
     arruma(tela, campo);
 }
 
@@ -153,4 +171,290 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
         settle();
     }
     EXPECT_GT(campos, 5) << "the screens register their scan fields";
+}
+
+namespace {
+
+// The clock of the scanner's key events, running on across the tests' reads.
+quint64 relogio = 1000000;
+
+quint64 proximaLeitura()
+{
+    relogio += 2000;  // well past the pause that parts two reads
+    return relogio;
+}
+
+// The box over the window, as the scan routing knows it, or null.
+QWidget* caixaAberta(QWidget* janela)
+{
+    return toolkit::CaixaAberta(janela);
+}
+
+// Answers the box as a finger does: a tap on its first button.
+bool respondeCaixa(QWidget* caixa)
+{
+    for (QWidget* w : caixa->findChildren<QWidget*>()) {
+        const bool botao = qobject_cast<QAbstractButton*>(w) || w->objectName() == QLatin1String("KELMSHOWBTN0");
+        if (botao && w->isVisible())
+            return tocaQuandoLivre(w);
+    }
+    return false;
+}
+
+// A box the operator meets over a screen, shown over the window; `respostas` counts the answers given.
+struct TipoDeCaixa {
+    const char* nome;
+    std::function<void(QWidget* janela, TKelmShowMessage& caixa, int& respostas)> mostra;
+};
+
+const QString kRecusadas = [] {
+    QStringList linhas{QStringLiteral("Itens não enviados (continuam pendentes):")};
+    for (int i = 0; i < 21; ++i)
+        linhas << QStringLiteral("Produto %1: PRODUTO BLOQUEADO").arg(10 + i);
+    return linhas.join(QLatin1Char('\n'));
+}();
+
+const TipoDeCaixa kCaixas[] = {
+    {"a mensagem de um botão",
+     [](QWidget* janela, TKelmShowMessage& caixa, int& respostas) {
+         caixa.KelmShowmsg(janela, QStringLiteral("VALIDAÇÃO"), QStringLiteral("Produto bloqueado para inventário"),
+                           {mbOk}, {"OK"}, {[&respostas] { ++respostas; }});
+     }},
+    {"a pergunta de dois botões",
+     [](QWidget* janela, TKelmShowMessage& caixa, int& respostas) {
+         caixa.KelmShowmsg(janela, QStringLiteral("ATENÇÃO"), QStringLiteral("Deseja finalizar a contagem?"),
+                           {mbNo, mbYes}, {"Não", "Sim"}, {[&respostas] { ++respostas; }, [&respostas] { ++respostas; }});
+     }},
+    {"a mensagem simples",
+     [](QWidget* janela, TKelmShowMessage&, int&) { ShowPlainMessage(janela, QStringLiteral("Bipagem não localizada!")); }},
+    {"a lista de linhas recusadas", [](QWidget* janela, TKelmShowMessage&, int&) { ShowPlainMessage(janela, kRecusadas); }},
+};
+
+// The pages of the screen with a scan field that shows, each shown in turn.
+void CadaCampo(TTelaOperacao* tela, const std::function<void(QWidget* pagina, QLineEdit* campo)>& faz)
+{
+    for (const TRotaLeitura::Entrada& e : tela->Leitura().Registrados()) {
+        QLineEdit* campo = e.campo.data();
+        if (!e.pagina || !campo || !mostra(e.pagina) || !campo->isVisible())
+            continue;
+        faz(e.pagina, campo);
+    }
+}
+
+// The scan bar of the field, when the field is one.
+TBarraLeitura* barraDe(QLineEdit* campo)
+{
+    return qobject_cast<TBarraLeitura*>(campo->parentWidget());
+}
+
+// Nothing of the last read is pending: the pause over, the worker ended, no box left.
+bool quieta(TTelaOperacao* tela, QLineEdit* campo)
+{
+    TBarraLeitura* barra = barraDe(campo);
+    return !tela->Worker().running() && !(barra && barra->Aguardando());
+}
+
+// The codes that reached the server in the requests' paths (every segment that starts as the test's codes do).
+std::vector<std::string> codigosNoServidor(const ScriptedServer& server)
+{
+    std::vector<std::string> codigos;
+    for (const RecordedRequest& r : server.requests()) {
+        const QString alvo = QString::fromStdString(r.target);
+        for (const QString& parte : alvo.split(QRegularExpression(QStringLiteral("[/?&=]")), Qt::SkipEmptyParts))
+            if (parte.startsWith(QLatin1String("7891")))
+                codigos.push_back(parte.toStdString());
+    }
+    return codigos;
+}
+
+}  // namespace
+
+TEST(ScanGuard, AReadWhileABoxIsUpIsRefusedWholeAndTheBoxStaysUnanswered)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    int casos = 0;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        QWidget* janela = tela->window();
+        CadaCampo(tela, [&](QWidget*, QLineEdit* campo) {
+            TextoNoEnter enter(campo);
+            arruma(tela, campo);
+            for (const TipoDeCaixa& tipo : kCaixas) {
+                const std::string onde = (tela->objectName() + "/" + campo->objectName()).toStdString() + ", " + tipo.nome;
+                SCOPED_TRACE(onde);
+                ++casos;
+                TKelmShowMessage mensagem;
+                int respostas = 0;
+                tipo.mostra(janela, mensagem, respostas);
+                ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
+                QWidget* caixa = caixaAberta(janela);
+                enter.lidos.clear();
+                leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
+                EXPECT_TRUE(waitUntil([] { return toastText() == TRotaLeitura::TextoLeituraNaMensagem(); }));
+                EXPECT_TRUE(enter.lidos.isEmpty()) << "the read reached the scan field";
+                EXPECT_EQ(caixaAberta(janela), caixa) << "the read's Enter answered the box";
+                EXPECT_TRUE(caixa->isVisible());
+                EXPECT_EQ(respostas, 0);
+                ASSERT_TRUE(respondeCaixa(caixa));
+                ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
+                // (a box in a window of its own gives the activation back to the main window)
+                if (QApplication::activeWindow() != janela)
+                    QApplication::setActiveWindow(janela);
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == campo; }))
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+                // The next read, once the box is answered, reaches the field whole.
+                enter.lidos.clear();
+                leComoLeitor(janela, QStringLiteral("7891000100202"), proximaLeitura());
+                EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
+                EXPECT_EQ(enter.lidos, QStringList{QStringLiteral("7891000100202")});
+                arruma(tela, campo);
+            }
+        });
+        tela->Fechar();
+        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    }
+    EXPECT_GT(casos, 20);
+}
+
+// A person's Enter alone answers the box as before.
+TEST(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
+    ASSERT_TRUE(tela);
+    QWidget* janela = tela->window();
+    ShowPlainMessage(janela, QStringLiteral("Bipagem não localizada!"));
+    ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
+    QWidget* caixa = caixaAberta(janela);
+    // The Enter key where the box has its focus.
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco && caixa->isAncestorOf(foco) ? foco : caixa, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
+    EXPECT_NE(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
+    Q_UNUSED(caixa);
+}
+
+// Two reads close together, on every scan field: what reaches the server is each code whole, or the second
+// is refused with its toast; never one code made of both, never a part of one.
+TEST(ScanGuard, TwoReadsCloseTogetherAreNeverJoinedNorCut)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::set<std::string> lidos{"7891000100103", "7891000100202"};
+    int campos = 0;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        QWidget* janela = tela->window();
+        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) {
+            const std::string onde = (tela->objectName() + "/" + campo->objectName()).toStdString();
+            SCOPED_TRACE(onde);
+            TextoNoEnter enter(campo);
+            arruma(tela, campo);
+            ++campos;
+            shell.server.clearRequests();
+            // The second read starts 100 ms after the first one's Enter, by the scanner's clock; both are
+            // typed before the pause of the first has ended.
+            const quint64 fim = leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
+            leComoLeitor(janela, QStringLiteral("7891000100202"), fim + 100);
+            EXPECT_TRUE(waitUntil([&] { return quieta(tela, campo); }, 15000));
+            for (const QString& l : enter.lidos)
+                EXPECT_TRUE(lidos.count(l.toStdString()) || l.isEmpty()) << "the field held " << l.toStdString();
+            for (const std::string& c : codigosNoServidor(shell.server))
+                EXPECT_TRUE(lidos.count(c)) << "the server was asked for " << c;
+            arruma(tela, campo);
+            mostra(pagina);
+        });
+        tela->Fechar();
+        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    }
+    EXPECT_GT(campos, 5);
+}
+
+// The scan fields' keyboard types the codes that hold letters, "/", "-" and blanks: tapped on its keys, the
+// code reaches the field whole with the keyboard's OK.
+TEST(ScanGuard, ACodeWithLettersTypedOnTheScanFieldsKeyboardIsRead)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString codigo = QStringLiteral("PLT 000060/601-A");
+    int barras = 0;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        QWidget* janela = tela->window();
+        CadaCampo(tela, [&](QWidget*, QLineEdit* campo) {
+            TBarraLeitura* barra = barraDe(campo);
+            QWidget* botao = nullptr;
+            for (auto* b : barra ? barra->findChildren<QPushButton*>() : QList<QPushButton*>())
+                if (b->accessibleName() == QLatin1String("Teclado") && b->isVisible())
+                    botao = b;
+            if (!botao)
+                return;
+            SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
+            ++barras;
+            TextoNoEnter enter(campo);
+            arruma(tela, campo);
+            ASSERT_TRUE(tocaQuandoLivre(botao));
+            ASSERT_TRUE(waitUntil([&] { return teclaNaTela(janela, QStringLiteral("cBtnBarra")) != nullptr; }))
+                << "the letter keyboard with its \"/\"";
+            ASSERT_TRUE(tocaTeclas(janela, codigo));
+            EXPECT_EQ(campo->text(), codigo);
+            ASSERT_TRUE(tocaOk(janela));
+            EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
+            EXPECT_EQ(enter.lidos, QStringList{codigo});
+            EXPECT_TRUE(waitUntil([&] { return quieta(tela, campo); }, 15000));
+            arruma(tela, campo);
+        });
+        tela->Fechar();
+        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    }
+    EXPECT_GT(barras, 5);
+}
+
+// Receiving's product search opens the keyboard when its field is tapped.
+TEST(ScanGuard, TheProductSearchOpensItsKeyboardOnATap)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TTelaOperacao* tela = AbreTela(shell, MenuEntry::Recebimento);
+    ASSERT_TRUE(tela);
+    bool tocou = false;
+    CadaCampo(tela, [&](QWidget* pagina, QLineEdit*) {
+        auto* pesquisa = pagina->findChild<QWidget*>(QStringLiteral("BtPesquisaProdCodBarras"));
+        if (tocou || !pesquisa || !pesquisa->isVisible())
+            return;
+        tocou = true;
+        ASSERT_TRUE(tocaQuandoLivre(pesquisa));
+        auto* campo = tela->findChild<QLineEdit*>(QStringLiteral("EdPesquisaConvenio"));
+        ASSERT_TRUE(campo);
+        ASSERT_TRUE(waitUntil([&] { return reachable(campo); }));
+        ASSERT_FALSE(tela->TecladoVisivel());
+        ASSERT_TRUE(tap(campo));
+        EXPECT_TRUE(waitUntil([&] { return tela->TecladoVisivel(); }));
+        EXPECT_TRUE(waitUntil([&] { return teclaNaTela(tela->window(), QStringLiteral("cBtnQ")) != nullptr; }))
+            << "the letter keyboard";
+    });
+    EXPECT_TRUE(tocou);
 }

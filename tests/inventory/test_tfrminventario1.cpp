@@ -2,14 +2,20 @@
 // what reached the local tables and the scripted server.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QVariantAnimation>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
+#include <set>
 
 #include "TelaInventarioFixture.h"
+#include "shell/RotaLeitura.h"
 #include "support/FrozenServer.h"
 #include "toolkit/CampoQuantidade.h"
 
@@ -448,4 +454,130 @@ TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
     ASSERT_TRUE(t.espera());
     EXPECT_FALSE(fundo->isVisible());
     EXPECT_TRUE(t.child("BtMenu")->isVisible());
+}
+
+namespace {
+
+// The codes asked of the server by the barcode lookups, in order (the path's segment after the count's keys).
+std::vector<std::string> codigosPedidos(const ScriptedServer& server)
+{
+    std::vector<std::string> codigos;
+    const std::string prefixo = "/Kelm/rest/TSMCOLETORKELM/INVENTARIOCODBARRAS/12/20240305/3/101/2/";
+    for (const RecordedRequest& r : server.requests("INVENTARIOCODBARRAS")) {
+        std::string resto = r.target.rfind(prefixo, 0) == 0 ? r.target.substr(prefixo.size()) : r.target;
+        if (!resto.empty() && resto.back() == '/')
+            resto.pop_back();
+        codigos.push_back(QUrl::fromPercentEncoding(QByteArray::fromStdString(resto)).toStdString());
+    }
+    return codigos;
+}
+
+// A point of the widget where a tap lands on no control of its own (no field, no button).
+std::optional<QPoint> pontoVazio(QWidget* janela, QWidget* painel)
+{
+    for (int y = painel->height() - 5; y > 0; y -= 7)
+        for (int x = 5; x < painel->width(); x += 20) {
+            const QPoint p = painel->mapTo(janela, QPoint(x, y));
+            QWidget* hit = janela->childAt(p);
+            if (hit && (hit == painel || painel->isAncestorOf(hit)) && !qobject_cast<QLineEdit*>(hit) &&
+                !qobject_cast<QAbstractButton*>(hit) && !qobject_cast<QAbstractSpinBox*>(hit) &&
+                hit->focusPolicy() == Qt::NoFocus && !hit->inherits("QAbstractScrollArea"))
+                return p;
+        }
+    return std::nullopt;
+}
+
+quint64 relogio = 5000000;
+
+}  // namespace
+
+// A read while the compose panel is open (its fields locked for a pallet's label, or after a tap on an empty
+// part of the lot panel) is refused with its toast and asks nothing; once the panel has closed, the next
+// read reaches the server whole.
+TEST(TFrmInventario1, AReadWhileTheComposePanelIsOpenIsRefusedWithItsToast)
+{
+    for (const bool palete : {true, false}) {
+        SCOPED_TRACE(palete ? "o painel de um pallet" : "o painel de um lote, tocado onde não há campo");
+        Tela t;
+        t.naContagem();
+        if (!palete)
+            t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
+        t.bipa(palete ? QString::fromUtf8(kEtiqueta) : QStringLiteral("789"));
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        if (palete) {
+            EXPECT_FALSE(t.child("EdQtde")->isEnabled()) << "the label's fields are locked";
+        } else {
+            const std::optional<QPoint> p = pontoVazio(t.form.get(), t.child("LayCompoeLote"));
+            ASSERT_TRUE(p.has_value());
+            tapAt(t.form.get(), *p);
+            ASSERT_TRUE(t.espera());
+        }
+        t.server.clearRequests();
+        relogio += 5000;
+        relogio = leComoLeitor(t.form.get(), QStringLiteral("7891000100103"), relogio);
+        EXPECT_TRUE(waitUntil([&] {
+            return t.toast() == TRotaLeitura::TextoLeituraCoberta() || t.toast() == toolkit::CampoQuantidade::TextoRecusa();
+        })) << t.toast().toStdString();
+        ASSERT_TRUE(t.espera());
+        EXPECT_TRUE(t.server.requests("INVENTARIOCODBARRAS").empty());
+        EXPECT_EQ(t.camada(), "LayCompoeLote");
+
+        ASSERT_TRUE(t.toca("BtCompoeLoteVoltar"));
+        ASSERT_EQ(t.camada(), "LayProdutosGERAL");
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == t.child("EdCodBarras"); }));
+        relogio += 5000;
+        leComoLeitor(t.form.get(), QStringLiteral("7891000100202"), relogio);
+        ASSERT_TRUE(waitUntil([&] { return !t.server.requests("INVENTARIOCODBARRAS").empty(); }));
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(codigosPedidos(t.server), std::vector<std::string>{"7891000100202"});
+    }
+}
+
+// Reads that come close together while a lookup is held: every code the server is asked for is one that was
+// read, whole; none joined to another, none cut by the lookup's end.
+TEST(TFrmInventario1, ReadsInQuickSuccessionAreNeverJoinedNorCut)
+{
+    struct Caso {
+        const char* nome;
+        int leituras;
+        quint64 entre;  // from one read's Enter to the next read's first key, by the scanner's clock
+        int demora;     // ms the server holds each lookup
+    };
+    for (const Caso& c : {Caso{"duas leituras a 100 ms", 2, 100, 0}, Caso{"vinte leituras a 30 ms", 20, 30, 1500}}) {
+        SCOPED_TRACE(c.nome);
+        Tela t;
+        t.naContagem();
+        t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)}))
+                                                  .after(std::chrono::milliseconds(c.demora)));
+        std::set<std::string> lidos;
+        relogio += 5000;
+        for (int i = 0; i < c.leituras; ++i) {
+            const QString codigo = QStringLiteral("78910001%1").arg(10100 + i * 101);
+            lidos.insert(codigo.toStdString());
+            relogio = leComoLeitor(t.form.get(), codigo, relogio) + c.entre;
+            if (i == 0 && c.demora > 0) {
+                ASSERT_TRUE(waitUntil([&] { return t.tela()->Worker().running(); }));
+            }
+        }
+        ASSERT_TRUE(t.espera());
+        const std::vector<std::string> pedidos = codigosPedidos(t.server);
+        ASSERT_FALSE(pedidos.empty());
+        EXPECT_EQ(pedidos.front(), "7891000110100");
+        for (const std::string& codigo : pedidos)
+            EXPECT_TRUE(lidos.count(codigo)) << "the server was asked for " << codigo;
+    }
+}
+
+// A code with letters, typed on the keys of the scan field's keyboard, reaches the server as typed.
+TEST(TFrmInventario1, ACodeWithLettersTypedOnTheKeyboardReachesTheServer)
+{
+    Tela t;
+    t.naContagem();
+    ASSERT_TRUE(tap(t.child("BtTecladoCodBarras")));
+    ASSERT_TRUE(waitUntil([&] { return teclaNaTela(t.form.get(), QStringLiteral("cBtnBarra")) != nullptr; }));
+    ASSERT_TRUE(tocaTeclas(t.form.get(), QStringLiteral("DUN 17891000/456")));
+    ASSERT_TRUE(tocaOk(t.form.get()));
+    ASSERT_TRUE(waitUntil([&] { return !t.server.requests("INVENTARIOCODBARRAS").empty(); }));
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(codigosPedidos(t.server), std::vector<std::string>{"DUN 17891000/456"});
 }

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -89,6 +90,28 @@ inline void leNaJanela(QWidget* janela, const QString& codigo)
     QApplication::processEvents();
 }
 
+// A read as the scanner types it at the window: its keys a few ms apart on the clock the key events carry
+// (as the hardware stamps them, from `instante` on), then Enter, each key to whatever has the focus at
+// that moment (the window when nothing has). The test chooses no field. Gives the time after the Enter.
+inline quint64 leComoLeitor(QWidget* janela, const QString& codigo, quint64 instante, quint64 entreTeclas = 8)
+{
+    auto tecla = [janela](int codigoDaTecla, const QString& texto, quint64 quando) {
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QWidget* foco = QApplication::focusWidget();
+            QKeyEvent e(tipo, codigoDaTecla, Qt::NoModifier, texto);
+            e.setTimestamp(quando);
+            QApplication::sendEvent(foco ? foco : janela, &e);
+        }
+    };
+    for (QChar c : codigo) {
+        tecla(c.isLetter() ? c.toUpper().unicode() : c.unicode(), QString(c), instante);
+        instante += entreTeclas;
+    }
+    tecla(Qt::Key_Return, QStringLiteral("\r"), instante);
+    QApplication::processEvents();
+    return instante + entreTeclas;
+}
+
 // The key of the on-screen keyboard open on the window ("cBtn3", "cBtnVir", "bOk", "cBtnFechar"), null when
 // no keyboard shows it where a finger reaches it.
 inline QWidget* teclaNaTela(QWidget* janela, const QString& nome)
@@ -108,6 +131,8 @@ inline QString nomeDaTecla(QChar c)
         return QStringLiteral("cBtnPonto");
     if (c == u'-')
         return QStringLiteral("cBtnHifen");
+    if (c == u'/')
+        return QStringLiteral("cBtnBarra");
     if (c == u' ')
         return QStringLiteral("cBtnEspaco");
     return QStringLiteral("cBtn") + c.toUpper();

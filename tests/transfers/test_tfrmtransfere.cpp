@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -21,6 +23,7 @@
 #include "support/Wait.h"
 #include "transfers/TFrmTransfere.h"
 #include "transfers/TransfereListas.h"
+#include "toolkit/Rajada.h"
 
 using namespace transfertest;
 using testsupport::ScriptedReply;
@@ -349,3 +352,63 @@ TEST_P(TelaTransfere, ATapOnTheHeaderBlockTogglesIt)
 
 INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
                          [](const auto& info) { return nomeCaso(info.param); });
+
+// A double tap on CONFIRMAR, then a read of the label just added ("Etiqueta já está separada!") and the
+// box's OK: the next read reaches the server whole.
+TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReachesTheServer)
+{
+    Tela t(transfers::VarianteLocais(), 0);
+    t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.novoComLeitura(QStringLiteral("PLT 000055/001")));
+    if (t.w("EdQtde")->isEnabled())
+        t.digitaQtde("1");
+    QWidget* confirma = t.w("BtConfirmarLote");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(confirma); }, 3000));
+    const QPoint p = testsupport::centreInWindow(confirma);
+    auto envia = [&](QEvent::Type tipo, quint64 instante) {
+        QWidget* alvo = t.form->childAt(p);
+        if (!alvo)
+            alvo = t.form.get();
+        const QPoint local = alvo->mapFrom(t.form.get(), p);
+        const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(tipo, local, alvo->mapToGlobal(local), Qt::LeftButton, botoes, Qt::NoModifier);
+        e.setTimestamp(instante);
+        QApplication::sendEvent(alvo, &e);
+        QApplication::processEvents();
+    };
+    envia(QEvent::MouseButtonPress, 70000);
+    envia(QEvent::MouseButtonRelease, 70080);
+    envia(QEvent::MouseButtonPress, 70230);
+    envia(QEvent::MouseButtonRelease, 70300);
+    ASSERT_TRUE(t.espera());
+    ASSERT_FALSE(t.w("LayCompoeLote")->isVisible()) << t.takeMessage().toStdString() << " " << testsupport::toastText().toStdString();
+    ASSERT_EQ(t.linhas("lvProdutosAnalitico").size(), 1u);
+
+    quint64 relogio = 90000;
+    relogio = testsupport::leComoLeitor(t.form.get(), QStringLiteral("PLT 000055/001"), relogio) + 2000;
+    // The refusal's box, answered by a tap on its button.
+    QWidget* caixa = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (caixa = toolkit::CaixaAberta(t.form.get())) != nullptr; }))
+        << testsupport::toastText().toStdString();
+    ASSERT_TRUE(t.espera());
+    QWidget* ok = nullptr;
+    for (QWidget* b : caixa->findChildren<QWidget*>())
+        if (b->isVisible() && (qobject_cast<QAbstractButton*>(b) || b->objectName() == QLatin1String("KELMSHOWBTN0")))
+            ok = b;
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(testsupport::tocaQuandoLivre(ok));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return toolkit::CaixaAberta(t.form.get()) == nullptr; }));
+    if (QApplication::activeWindow() != t.form.get())
+        QApplication::setActiveWindow(t.form.get());
+    ASSERT_TRUE(t.espera());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == t.w("EdCodBarras"); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+    t.server.clearRequests();
+    testsupport::leComoLeitor(t.form.get(), QStringLiteral("7891000100202"), relogio);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.server.requests("TRANSFERELOCALCODBARRAS").empty(); }));
+    ASSERT_TRUE(t.espera());
+    const auto pedidos = t.server.requests("TRANSFERELOCALCODBARRAS");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].target.find("/7891000100202/"), std::string::npos) << pedidos[0].target;
+}

@@ -1,0 +1,100 @@
+#include "toolkit/Rajada.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace toolkit {
+
+namespace {
+
+const char* const kMarcaCaixa = "caixaDeMensagem";
+
+std::vector<QPointer<QWidget>>& caixas()
+{
+    static std::vector<QPointer<QWidget>> todas;
+    return todas;
+}
+
+}  // namespace
+
+bool RajadaDeTeclas::Pausa(unsigned long long instante) const
+{
+    return instante != 0 && ultima_ != 0 && instante > ultima_ + kPausaMs;
+}
+
+bool RajadaDeTeclas::Tecla(unsigned long long instante)
+{
+    bool inicio = false;
+    if (!emLeitura_ || Pausa(instante)) {
+        Reinicia();
+        emLeitura_ = true;
+        inicio = true;
+    }
+    if (instante != 0 && ultima_ != 0 && instante >= ultima_ && instante - ultima_ < kIntervaloMs)
+        ++rajada_;
+    else
+        rajada_ = 1;
+    ultima_ = instante;
+    return inicio;
+}
+
+void RajadaDeTeclas::Reinicia()
+{
+    emLeitura_ = false;
+    rajada_ = 0;
+    ultima_ = 0;
+}
+
+bool TeclaEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool TeclaDeLeitura(const QKeyEvent* key)
+{
+    if (TeclaEnter(key))
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+void MarcaCaixa(QWidget* caixa)
+{
+    if (!caixa || EhCaixa(caixa))
+        return;
+    caixa->setProperty(kMarcaCaixa, true);
+    auto& todas = caixas();
+    todas.erase(std::remove_if(todas.begin(), todas.end(), [](const QPointer<QWidget>& c) { return c.isNull(); }),
+                todas.end());
+    todas.emplace_back(caixa);
+}
+
+bool EhCaixa(const QWidget* w)
+{
+    return w && w->property(kMarcaCaixa).toBool();
+}
+
+QWidget* CaixaAberta(const QWidget* janela)
+{
+    if (!janela)
+        return nullptr;
+    for (const QPointer<QWidget>& c : caixas()) {
+        QWidget* caixa = c.data();
+        if (!caixa || !caixa->isVisible())
+            continue;
+        if (caixa->window() == janela)
+            return caixa;
+        // A box in a window of its own, over this one.
+        if (caixa->isWindow() && caixa->parentWidget() && caixa->parentWidget()->window() == janela)
+            return caixa;
+    }
+    return nullptr;
+}
+
+}  // namespace toolkit
