@@ -336,12 +336,14 @@ TEST(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
     ShowPlainMessage(janela, QStringLiteral("Bipagem não localizada!"));
     ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
     QWidget* caixa = caixaAberta(janela);
-    // The Enter key where the box has its focus.
-    QWidget* foco = QApplication::focusWidget();
-    QTest::keyClick(foco && caixa->isAncestorOf(foco) ? foco : caixa, Qt::Key_Return);
+    // The Enter key where the box has its focus, once the box holds it.
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && caixa->isAncestorOf(foco);
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
     EXPECT_NE(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
-    Q_UNUSED(caixa);
 }
 
 // Two reads close together, on every scan field: what reaches the server is each code whole, or the second
