@@ -244,17 +244,7 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     QWidget* confirma = t.child("BtConfirmarLote");
     ASSERT_TRUE(waitUntil([&] { return reachable(confirma); }));
     const QPoint p = centreInWindow(confirma);
-    auto envia = [&](QEvent::Type tipo, quint64 instante) {
-        QWidget* alvo = t.form->childAt(p);
-        if (!alvo)
-            alvo = t.form.get();
-        const QPoint local = alvo->mapFrom(t.form.get(), p);
-        const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(tipo, local, alvo->mapToGlobal(local), Qt::LeftButton, botoes, Qt::NoModifier);
-        e.setTimestamp(instante);
-        QApplication::sendEvent(alvo, &e);
-        QApplication::processEvents();
-    };
+    auto envia = [&](QEvent::Type tipo, quint64 instante) { toqueNoInstante(t.form.get(), p, tipo, instante); };
     envia(QEvent::MouseButtonPress, 50000);
     envia(QEvent::MouseButtonRelease, 50080);
     ASSERT_TRUE(t.espera());

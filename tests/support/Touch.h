@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -53,6 +54,21 @@ inline void tapAt(QWidget* window, QPoint p)
     if (!hit)
         hit = window;
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(window, p));
+    QApplication::processEvents();
+}
+
+// A press or release at a point of the window with the time the hardware stamps on it (ms): what is drawn
+// there gets it, as a finger's would. Two taps close together on one control are a double tap.
+inline void toqueNoInstante(QWidget* window, QPoint p, QEvent::Type tipo, quint64 instante)
+{
+    QWidget* alvo = window->childAt(p);
+    if (!alvo)
+        alvo = window;
+    const QPoint local = alvo->mapFrom(window, p);
+    const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(tipo, local, alvo->mapToGlobal(local), Qt::LeftButton, botoes, Qt::NoModifier);
+    e.setTimestamp(instante);
+    QApplication::sendEvent(alvo, &e);
     QApplication::processEvents();
 }
 

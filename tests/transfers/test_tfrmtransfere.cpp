@@ -364,19 +364,9 @@ TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReach
     if (t.w("EdQtde")->isEnabled())
         t.digitaQtde("1");
     QWidget* confirma = t.w("BtConfirmarLote");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(confirma); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(confirma); }));
     const QPoint p = testsupport::centreInWindow(confirma);
-    auto envia = [&](QEvent::Type tipo, quint64 instante) {
-        QWidget* alvo = t.form->childAt(p);
-        if (!alvo)
-            alvo = t.form.get();
-        const QPoint local = alvo->mapFrom(t.form.get(), p);
-        const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(tipo, local, alvo->mapToGlobal(local), Qt::LeftButton, botoes, Qt::NoModifier);
-        e.setTimestamp(instante);
-        QApplication::sendEvent(alvo, &e);
-        QApplication::processEvents();
-    };
+    auto envia = [&](QEvent::Type tipo, quint64 instante) { testsupport::toqueNoInstante(t.form.get(), p, tipo, instante); };
     envia(QEvent::MouseButtonPress, 70000);
     envia(QEvent::MouseButtonRelease, 70080);
     envia(QEvent::MouseButtonPress, 70230);
