@@ -5,6 +5,7 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
+#include "toolkit/Rajada.h"
 #include "toolkit/Widgets.h"
 
 namespace toolkit {
@@ -73,6 +74,8 @@ TActionSheet::TActionSheet(QWidget* Frm, QWidget* AObjPai)
     lyt = new toolkit::SheetLayer(parent);
     lyt->setObjectName("lyt");
     lyt->hide();
+    // The scan routing refuses the reads typed while the sheet shows.
+    toolkit::MarcaCaixa(lyt);
     QObject::connect(lyt, &toolkit::Overlay::pressed, lyt, [this] { ClickBackground(); });
 
     rectMenu = new RoundRect(lyt, MenuColor, 10);

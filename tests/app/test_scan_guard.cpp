@@ -28,6 +28,7 @@
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Rajada.h"
 
@@ -344,6 +345,46 @@ TEST(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
     EXPECT_NE(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
+}
+
+// The options sheet holds the keys like a box: a read while it shows is refused whole with its toast, the
+// sheet stays up and no option is run; once it is gone the next read reaches the field whole.
+TEST(ScanGuard, AReadWhileTheOptionsSheetIsUpIsRefusedWhole)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TTelaOperacao* tela = AbreTela(shell, MenuEntry::Separacao);
+    ASSERT_TRUE(tela);
+    QWidget* janela = tela->window();
+    QLineEdit* campo = nullptr;
+    CadaCampo(tela, [&](QWidget*, QLineEdit* c) {
+        if (!campo)
+            campo = c;
+    });
+    ASSERT_TRUE(campo);
+    ASSERT_TRUE(waitUntil([&] { return campo->isVisible(); }));
+    TextoNoEnter enter(campo);
+    arruma(tela, campo);
+    int escolhas = 0;
+    TActionSheet menu(janela);
+    menu.AddItem(QStringLiteral("{}"), QStringLiteral("Excluir item"), [&](QObject*) { ++escolhas; }, 0xFFD00000, 17);
+    menu.ShowMenu();
+    ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
+    leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
+    EXPECT_TRUE(waitUntil([] { return toastText() == TRotaLeitura::TextoLeituraNaMensagem(); }));
+    EXPECT_TRUE(enter.lidos.isEmpty()) << "the read reached the scan field";
+    EXPECT_TRUE(menu.visible());
+    EXPECT_EQ(escolhas, 0);
+    menu.HideMenu();
+    ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == campo; }));
+    leComoLeitor(janela, QStringLiteral("7891000100202"), proximaLeitura());
+    EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
+    EXPECT_EQ(enter.lidos, QStringList{QStringLiteral("7891000100202")});
+    arruma(tela, campo);
 }
 
 // Two reads close together, on every scan field: what reaches the server is each code whole, or the second
