@@ -262,12 +262,12 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
     }
     if (row.contains("NAOSOLICITADOS")) {
         d.secao = QStringLiteral("NÃO SOLICITADOS");
-        d.corSecao = 0xFFFF0000;
+        d.corSecao = 0xFFD00000;
         return d;
     }
     switch (CorDaLinha(row)) {
     case CorComparativo::NaoSolicitado:
-        d.fundo = 0xFFFF0000;
+        d.fundo = 0xFFD00000;
         break;
     case CorComparativo::Diferente:
         d.fundo = 0xFFFFFF00;
@@ -277,9 +277,9 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
         break;
     }
     d.badge = q(Quantidade(Numero(row, "QTDCONF")));
-    d.corBadge = Texto(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFFF4500;
+    d.corBadge = Texto(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFDB3B00;
     d.badge2 = q(Quantidade(Numero(row, "QTDNEG")));
-    d.corBadge2 = 0xFFFFA500;
+    d.corBadge2 = 0xFFA36900;
     d.linhas = q(TextoComparativo(row)).split(QLatin1Char('\n'));
     return d;
 }

@@ -33,19 +33,6 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const char* const kStyle = R"(
-#FrmEmbarque { background: #F2F2F8; }
-#FrmEmbarque QFrame[header="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #15858B, stop:1 #1AA9B1);
-              border-radius: 7px; }
-#FrmEmbarque QFrame[header="true"] QLabel { color: white; background: transparent; }
-#FrmEmbarque QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
-              font-weight: bold; padding: 0; }
-#FrmEmbarque QFrame[barra="true"] QPushButton { background: #127A80; color: white; border-radius: 8px; font-size: 13px;
-              padding: 0 6px; }
-#FrmEmbarque QLabel#LbIdeProduto { color: #15858B; }
-#FrmEmbarque QPushButton#BtVoltarProduto { background: transparent; border: none; color: #15858B; font-size: 30px;
-              font-weight: bold; padding: 0; }
-)";
 
 using telaui::botao;
 using telaui::named;
@@ -62,7 +49,6 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
     : TTelaOperacao(principal, Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
-    setStyleSheet(QString::fromLatin1(kStyle));
     telaui::abasDaTela(this, "TbcEmbarque", TbcEmbarque);
     TbEmbarqueDisponivel = BuildDisponiveis();
     TbProduto = BuildProdutos();

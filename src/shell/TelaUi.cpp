@@ -2,6 +2,7 @@
 
 #include "shell/Estilo.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,6 +55,13 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
     esquerda->setParent(band);
     esquerda->setFixedSize(48, 48);
     row->addWidget(esquerda);
+    // A band with one title shows it in the band's one title font.
+    if (auto* titulo = qobject_cast<QLabel*>(textos)) {
+        QFont f = titulo->font();
+        f.setPixelSize(20);
+        f.setBold(true);
+        titulo->setFont(f);
+    }
     textos->setParent(band);
     row->addWidget(textos, 1);
     QWidget* d = direita ? direita : new QWidget(band);
@@ -156,6 +164,29 @@ void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QCo
     p->setFont(f);
     p->setPen(c);
     p->drawText(r, flags | Qt::TextWordWrap, t);
+}
+
+void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
+                        const QColor& c, bool bold)
+{
+    p->save();
+    p->fillRect(faixa, fundo);
+    p->translate(QRectF(faixa).center());
+    p->rotate(-90);
+    const int comprimento = faixa.height() - 4;
+    QFont f = p->font();
+    f.setBold(bold);
+    int tamanho = px;
+    for (;; --tamanho) {
+        f.setPixelSize(tamanho);
+        if (tamanho <= 8 || QFontMetrics(f).horizontalAdvance(t) <= comprimento)
+            break;
+    }
+    p->setFont(f);
+    p->setPen(c);
+    const QRect r(-faixa.height() / 2, -faixa.width() / 2, faixa.height(), faixa.width());
+    p->drawText(r, Qt::AlignCenter, QFontMetrics(f).elidedText(t, Qt::ElideRight, comprimento));
+    p->restore();
 }
 
 }  // namespace telaui

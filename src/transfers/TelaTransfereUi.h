@@ -22,8 +22,6 @@ struct TBuscaAmbiente;
 
 namespace transfers::ui {
 
-// The style sheet of the whole screen (set once, on the screen).
-const char* Estilo();
 
 inline QString q(const std::string& text)
 {
@@ -35,9 +33,6 @@ inline std::string s(const QString& text)
     return text.toStdString();
 }
 
-// A text or field inside a panel: no frame of its own, whatever the panel's style.
-QString DentroDoPainel();
-QString RotuloDoPainel();
 
 // A header band: back button, title, optional right button (or a blank of its width).
 QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita);
