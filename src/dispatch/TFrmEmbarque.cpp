@@ -81,14 +81,14 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     });
 
     EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas ou pedidos"));
+    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
     TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
     v->addWidget(barra(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
-                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+                     QStringLiteral("Busca de cargas/pedidos"), 0);
     });
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 90, &DesenhoEmbarque);

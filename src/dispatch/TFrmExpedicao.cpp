@@ -73,7 +73,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
             [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
     connect(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), disponiveis_->Busca(), ttInteger,
-                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+                     QStringLiteral("Busca de cargas/pedidos"), 0);
     });
     connect(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
         RunGuarded(this, [this] {

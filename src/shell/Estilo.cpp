@@ -47,6 +47,10 @@ QFrame[barra="true"] QPushButton { background: #3C3C3C; color: white; border: no
 QFrame[barra="true"] QPushButton:pressed { background: #1E1E1E; }
 QFrame[barra="true"] QPushButton[envio="true"] { background: @V; }
 QFrame[barra="true"] QPushButton[envio="true"]:pressed { background: @P; }
+QAbstractItemView QScrollBar:vertical { width: 6px; background: transparent; border: none; margin: 0; }
+QAbstractItemView QScrollBar::handle:vertical { background: #9AA3AE; border-radius: 3px; min-height: 40px; }
+QAbstractItemView QScrollBar::add-line:vertical, QAbstractItemView QScrollBar::sub-line:vertical { height: 0; border: none; }
+QAbstractItemView QScrollBar::add-page:vertical, QAbstractItemView QScrollBar::sub-page:vertical { background: transparent; }
 QMessageBox { background: white; }
 QMessageBox QLabel { font-size: 16px; color: @T; background: transparent; }
 QMessageBox QPushButton { min-width: 112px; min-height: 48px; font-size: 16px; font-weight: bold; background: @V;
@@ -268,6 +272,7 @@ QCalendarWidget QToolButton { color: white; font-size: 18px; font-weight: bold; 
               background: transparent; border: none; padding: 0 8px; }
 QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 QCalendarWidget QAbstractItemView { font-size: 18px; selection-background-color: #14483B; selection-color: white; }
+QCalendarWidget QAbstractItemView:disabled { color: #6E6E6E; }
 QCalendarWidget QMenu { font-size: 18px; }
 QCalendarWidget QMenu::item { min-height: 44px; padding: 0 28px; }
 )";

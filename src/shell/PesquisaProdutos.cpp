@@ -112,18 +112,22 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     EdPesquisaConvenio->setValidator(new telaui::Maiusculas(EdPesquisaConvenio));
     EdPesquisaConvenio->setInputMethodHints(Qt::ImhUppercaseOnly);
     row->addWidget(EdPesquisaConvenio, 1);
-    const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao) {
+    const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao, bool primeiro = false) {
         auto* b = telaui::botao(barra, nome, {}, telaui::Cursor::Padrao);
         b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
         b->setIcon(TBarraLeitura::Icone(desenho));
         b->setIconSize(QSize(TBarraLeitura::kIcone, TBarraLeitura::kIcone));
         b->setToolTip(descricao);
         b->setAccessibleName(descricao);
-        row->addWidget(b);
+        if (primeiro)
+            row->insertWidget(0, b);
+        else
+            row->addWidget(b);
         return b;
     };
     if (opcoes.teclado) {
-        QPushButton* b = botao(opcoes.teclado, TBarraLeitura::Desenho::Teclado, QStringLiteral("Teclado"));
+        // The keyboard button on the left of the field, as on every scan bar.
+        QPushButton* b = botao(opcoes.teclado, TBarraLeitura::Desenho::Teclado, QStringLiteral("Teclado"), true);
         connect(b, &QPushButton::clicked, this, [this] {
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdPesquisaConvenio, ttTexto,
                          QStringLiteral("Pesquisa de Produtos"), 0);

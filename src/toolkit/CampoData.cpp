@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QStyleFactory>
@@ -62,10 +61,6 @@ TCalendario::TCalendario(QWidget* parent) : QCalendarWidget(parent)
     fimDeSemana.setForeground(QColor(0xD0, 0x00, 0x00));
     setWeekdayTextFormat(Qt::Saturday, fimDeSemana);
     setWeekdayTextFormat(Qt::Sunday, fimDeSemana);
-    // The days of the months around the one shown, in a grey that still reads on white.
-    QPalette paleta = palette();
-    paleta.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6E, 0x6E, 0x6E));
-    setPalette(paleta);
     // Seven columns wide enough for the day names ("dom.") and the row of names plus six weeks, each a
     // finger high, under the navigation bar.
     setMinimumSize(7 * kLargura + 4, 7 * kCelula + 52);

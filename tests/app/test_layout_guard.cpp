@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QTest>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -826,9 +827,15 @@ void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<
                     acusa(onde, nome(b), "fica meio coberto pelo teclado", "(\"" + b->text() + "\")");
             }
         }
-        for (QScrollBar* barra : page->window()->findChildren<QScrollBar*>())
-            if (barra->isVisible() && !visivelNaJanela(barra).isEmpty())
-                acusa(onde, nome(barra), "mostra uma barra de rolagem", QString());
+        // A page shows no scroll bar; a long list shows only the program's thin one.
+        for (QScrollBar* barra : page->window()->findChildren<QScrollBar*>()) {
+            if (!barra->isVisible() || visivelNaJanela(barra).isEmpty())
+                continue;
+            QWidget* area = barra->parentWidget() ? barra->parentWidget()->parentWidget() : nullptr;
+            if (qobject_cast<QAbstractItemView*>(area) && barra->width() <= 8)
+                continue;
+            acusa(onde, nome(barra), "mostra uma barra de rolagem", QStringLiteral("(%1 px)").arg(barra->width()));
+        }
         FecharTeclado(teclado);
         settle();
     }
@@ -900,4 +907,40 @@ TEST(LayoutGuard, TheCalendarReadsAndItsArrowsAreAFingerWide)
     if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela)
         popup->close();
     settle();
+}
+
+// One scan bar everywhere: its keyboard button stands left of its field; one prompt for the search of the
+// work lists.
+TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        for (QLineEdit* e : tela->findChildren<QLineEdit*>(QStringLiteral("EdBuscaOCPedidoDisponivel")))
+            EXPECT_EQ(e->placeholderText(), QStringLiteral("Busca de cargas/pedidos")) << qPrintable(tela->objectName());
+        for (QFrame* barra : tela->findChildren<QFrame*>()) {
+            if (!barra->property("barra").toBool() && !barra->property("busca").toBool())
+                continue;
+            QLineEdit* campo = barra->findChild<QLineEdit*>();
+            if (!campo)
+                continue;
+            QLayout* linha = barra->layout();
+            if (!linha || linha->indexOf(campo) < 0)
+                continue;
+            for (QAbstractButton* b : barra->findChildren<QAbstractButton*>()) {
+                if (b->accessibleName() == QStringLiteral("Teclado") && linha->indexOf(b) >= 0) {
+                    EXPECT_LT(linha->indexOf(b), linha->indexOf(campo))
+                        << qPrintable(tela->objectName() + "/" + barra->objectName()) << ": o teclado fica à direita do campo";
+                }
+            }
+        }
+        tela->Fechar();
+        settle();
+    }
 }
