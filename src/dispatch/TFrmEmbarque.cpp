@@ -1,7 +1,6 @@
 #include "dispatch/TFrmEmbarque.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,17 +109,15 @@ QWidget* TFrmEmbarque::BuildProdutos()
     QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbProduto", page);
     // A way back to the list without finishing, for a load or order opened by mistake: nothing scanned
     // is lost, the rows stay recorded for the next visit.
-    auto* topo = new QHBoxLayout;
-    auto* voltar = botao(page, "BtVoltarProduto", QStringLiteral("‹"));
-    voltar->setFixedSize(44, 44);
-    topo->addWidget(voltar);
-    LbIdeProduto = telaui::rotuloComTexto(page, "LbIdeProduto", QString(), 16, true);
-    topo->addWidget(LbIdeProduto, 1);
-    v->addLayout(topo);
+    auto* voltar = botao(nullptr, "BtVoltarProduto", QStringLiteral("‹"));
+    LbIdeProduto = telaui::rotuloComTexto(nullptr, "LbIdeProduto", QString(), 16, true);
+    LbIdeProduto->setAlignment(Qt::AlignCenter);
+    v->addWidget(telaui::cabecalho(page, "RecCabecalhoProduto", voltar, LbIdeProduto, nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
-    // The scanner's Enter, a short pause after it; this screen opens no on-screen keyboard of its own.
+    // The scanner's Enter, a short pause after it; the keyboard button for a code typed by hand.
     TBarraLeitura::Opcoes opcoes;
     opcoes.nome = "LayCodBarras";
+    opcoes.teclado = "BtTecladoCodBarras";
     opcoes.enviar = "BtEnviarCodBarras";
     opcoes.atraso = 50;
     // The field keeps the code until the lookup has ended.

@@ -97,17 +97,15 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
     auto* caixa = named(new QFrame(painel), "LayEndProdCaixa");
     fora->addWidget(caixa);
     auto* v = new QVBoxLayout(caixa);
-    v->setContentsMargins(12, 8, 12, 12);
+    v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(8);
 
-    auto* topo = new QHBoxLayout;
-    auto* titulo = rotulo(caixa, "LbEndFinalizaTitulo", 16, true);
+    // The band of every screen and lookup: the back arrow closes the panel.
+    auto* titulo = rotulo(nullptr, "LbEndFinalizaTitulo", 16, true);
     titulo->setText(QStringLiteral("INFORME O ENDEREÇO DE SEPARAÇÃO"));
-    topo->addWidget(titulo, 1);
-    auto* fechar = botao(caixa, "BtFechar", QStringLiteral("X"));
-    fechar->setFixedSize(48, 48);
-    topo->addWidget(fechar);
-    v->addLayout(topo);
+    titulo->setAlignment(Qt::AlignCenter);
+    auto* fechar = botao(nullptr, "BtFechar", QStringLiteral("‹"));
+    v->addWidget(telaui::cabecalho(caixa, "RecCabecalhoDocas", fechar, titulo, nullptr));
     connect(fechar, &QPushButton::clicked, this, [this] { LayEndProd->hide(); });
 
     auto* pesquisa = new QHBoxLayout;

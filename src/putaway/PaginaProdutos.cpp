@@ -137,7 +137,7 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
 
     BtVoltarTarefas = botao(main, QStringLiteral("‹"), "BtVoltarTarefas");
     BtCargaParcial = botao(main, QStringLiteral("↻"), "BtCargaParcial");
-    v->addWidget(cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial));
+    v->addWidget(telaui::bandaRecuada(main, cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial)));
 
     TBarraLeitura::Opcoes barra;
     barra.teclado = "BtTecladoCodBarras";

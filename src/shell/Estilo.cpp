@@ -66,6 +66,9 @@ QWidget#FPrincipal { background: #E9EDF5; }
 QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
 QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
 QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
+QWidget[principal="true"] QWidget[header="true"] QPushButton { background: transparent; border: none; color: white;
+              font-size: 28px; font-weight: bold; padding: 0; }
+QWidget[principal="true"] QWidget[header="true"] QPushButton:pressed { background: rgba(0, 0, 0, 60); }
 QWidget[principal="true"] QLabel, #rect_update QLabel { color: #1C2233; }
 QWidget[principal="true"] QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
               font-weight: bold; padding: 8px 16px; background: #00008B; color: white; }
@@ -97,9 +100,6 @@ QWidget#rect_update { background: #F7F8FB; }
               border-radius: 7px; }
 #FrmEmbarque QFrame[header="true"] QLabel { color: white; background: transparent; }
 #FrmEmbarque QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
-              font-weight: bold; padding: 0; }
-#FrmEmbarque QLabel#LbIdeProduto { color: #148389; }
-#FrmEmbarque QPushButton#BtVoltarProduto { background: transparent; border: none; color: #148389; font-size: 30px;
               font-weight: bold; padding: 0; }
 
 /* Dispatch */
@@ -165,11 +165,9 @@ QWidget#Rectarefas { background: #14483B; border-radius: 8px; }
 #LayEndProd #LayEndProdCaixa { background: white; border-radius: 12px; }
 #LayEndProd #LayEndProdCaixa QLineEdit { border: 1px solid #14483B; border-radius: 17px; padding: 0 10px; font-size: 16px;
               min-height: 34px; }
-#LayEndProd QPushButton#BtFechar { background: transparent; border: none; color: #14483B; font-size: 24px; font-weight: bold; }
 #LayEndProd QPushButton#BtFinalizarSeparacaoEnd { background: #14483B; color: white; border-radius: 8px; font-size: 16px;
               font-weight: bold; min-height: 48px; }
 #LayEndProd QPushButton#BtFinalizarSeparacaoEnd:pressed { background: #0E3029; }
-#LayEndProd QLabel#LbEndFinalizaTitulo { color: #14483B; }
 #LayEndProd QLabel#LbDesrendFinalizar { color: #696969; }
 
 /* Inventory: the location filter */

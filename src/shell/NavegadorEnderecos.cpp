@@ -144,7 +144,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     auto* titulo = telaui::rotulo(nullptr, "LbTituloEnderecos", 20, true);
     titulo->setText(QStringLiteral("ENDEREÇOS"));
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr));
+    v->addWidget(telaui::bandaRecuada(this, telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr)));
     connect(BtVoltarProdxEnd, &QPushButton::clicked, this, &TNavegadorEnderecos::voltar);
 
     auto* legenda = named(new QWidget(this), "RecLegendaAgrupador");

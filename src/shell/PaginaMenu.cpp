@@ -32,16 +32,10 @@ TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = headerBar(page, "MenuPrincipalHeader", QStringLiteral("MENU PRINCIPAL"), &LbOperador1);
-    LbOperador1->setObjectName(QStringLiteral("LbOperador1"));
-    auto* btMenu = named(new QPushButton(QStringLiteral("☰"), header), "BtMenu");
-    btMenu->setFixedSize(48, 44);
+    auto* btMenu = named(new QPushButton(QStringLiteral("☰")), "BtMenu");
     btMenu->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, btMenu);
-    auto* spacer = new QWidget(header);
-    spacer->setFixedSize(48, 44);
-    header->layout()->addWidget(spacer);
-    v->addWidget(header);
+    v->addWidget(headerBar(page, "MenuPrincipalHeader", QStringLiteral("MENU PRINCIPAL"), btMenu, &LbOperador1));
+    LbOperador1->setObjectName(QStringLiteral("LbOperador1"));
 
     auto* fundo = named(new QWidget(page), "RecFundoMenuPrincipal");
     v->addWidget(fundo, 1);
@@ -320,7 +314,7 @@ void TPaginaMenu::placeOverlays()
     if (MvMenuPrincipal) {
         // Under the header, so that BtMenu stays within reach.
         const QWidget* header = findChild<QWidget*>(QStringLiteral("MenuPrincipalHeader"));
-        const int top = header ? header->geometry().bottom() + 1 : 0;
+        const int top = header ? header->mapTo(this, QPoint(0, header->height())).y() : 0;
         MvMenuPrincipal->setGeometry(0, top, std::min(300, width() * 3 / 4), height() - top);
         MvMenuPrincipalFundo->setGeometry(0, top, width(), height() - top);
     }

@@ -71,6 +71,16 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
     return band;
 }
 
+QWidget* bandaRecuada(QWidget* parent, QWidget* banda)
+{
+    auto* margem = new QWidget(parent);
+    auto* v = new QVBoxLayout(margem);
+    v->setContentsMargins(kRecuoDaBanda, kRecuoDaBanda, kRecuoDaBanda, 0);
+    banda->setParent(margem);
+    v->addWidget(banda);
+    return margem;
+}
+
 QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const char* nomeAviso,
                        const QString& textoAviso)
 {
