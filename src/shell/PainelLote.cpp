@@ -253,7 +253,7 @@ void TPainelLote::Build()
     Cabecalho->setProperty("bandaLote", true);
     Cabecalho->setProperty("header", true);  // a header band, not a panel to dress
     Cabecalho->setAttribute(Qt::WA_StyledBackground);
-    Cabecalho->setMinimumHeight(56);
+    Cabecalho->setMinimumHeight(telaui::kAlturaDaBanda);
     auto* hh = new QHBoxLayout(Cabecalho);
     hh->setContentsMargins(4, 4, 4, 4);
     BtVoltar = telaui::botao(Cabecalho, opcoes_.nomeVoltar, QStringLiteral("‹"));

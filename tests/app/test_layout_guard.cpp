@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QTest>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPaintDevice>
@@ -47,7 +48,9 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/Teclado.h"
 #include "toolkit/KelmShowMessage.h"
+#include "shell/BarraLeitura.h"
 #include "shell/ContextoTela.h"
+#include "shell/TelaUi.h"
 #include "shell/Estilo.h"
 #include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
@@ -321,10 +324,62 @@ void verificaAcoes(QWidget* page, const QString& where)
         acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
 }
 
+// One header band on every screen: inset from the window's edges as on the operation screens, of the
+// band's height at least, its left button a finger wide, and each of its texts given the height its lines
+// take (a title squeezed below it loses the accents above its capitals: "CAFÉ" reads "CAFĖ").
+void verificaBandas(QWidget* page, const QString& where)
+{
+    QWidget* janela = page->window();
+    for (QWidget* banda : page->findChildren<QWidget*>()) {
+        if (!banda->isVisible() || !banda->property("header").toBool())
+            continue;
+        const QRect r(banda->mapTo(janela, QPoint(0, 0)), banda->size());
+        if (r.left() < telaui::kRecuoDaBanda || janela->width() - 1 - r.right() < telaui::kRecuoDaBanda)
+            acusa(where, nome(banda), "não tem o recuo das faixas",
+                  QStringLiteral("(x %1, largura %2 em %3)").arg(r.left()).arg(r.width()).arg(janela->width()));
+        if (r.height() < telaui::kAlturaDaBanda)
+            acusa(where, nome(banda), "mais baixa que as faixas", QStringLiteral("(%1 px)").arg(r.height()));
+        if (QLayout* linha = banda->layout(); linha && linha->count() > 0) {
+            if (auto* b = qobject_cast<QAbstractButton*>(linha->itemAt(0)->widget());
+                b && b->isVisible() && (b->width() != telaui::kAlvoDeToque || b->height() != telaui::kAlvoDeToque))
+                acusa(where, nome(b), "não é o botão das faixas",
+                      QStringLiteral("(\"%1\", %2 x %3)").arg(b->text()).arg(b->width()).arg(b->height()));
+        }
+        // A text the screen fills later (a product's name) stands in for it, with accents over capitals.
+        std::vector<QLabel*> vazios;
+        std::vector<QLabel*> titulos;
+        if (QLayout* linha = banda->layout(); linha && linha->count() > 1 && linha->itemAt(1)->widget()) {
+            QWidget* meio = linha->itemAt(1)->widget();
+            if (auto* l = qobject_cast<QLabel*>(meio))
+                titulos.push_back(l);
+            for (QLabel* l : meio->findChildren<QLabel*>())
+                titulos.push_back(l);
+        }
+        for (QLabel* l : titulos)
+            if (l->isVisible() && l->text().isEmpty() && l->pixmap().isNull()) {
+                l->setText(QStringLiteral("[10]CAFÉ TORRADO E MOÍDO EXTRA FORTE 500G"));
+                vazios.push_back(l);
+            }
+        settle();
+        for (QLabel* l : titulos) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            const int precisa = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+            if (l->height() < precisa)
+                acusa(where, nome(l), "mais baixo que suas linhas",
+                      QStringLiteral("(\"%1\", %2 de %3 px)").arg(l->text()).arg(l->height()).arg(precisa));
+        }
+        for (QLabel* l : vazios)
+            l->clear();
+        settle();
+    }
+}
+
 void verificaPagina(QWidget* page, const QString& where)
 {
     settle();
     verificaAcoes(page, where);
+    verificaBandas(page, where);
     const Tela tela(page);
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() < 4 || w->height() < 4 || qobject_cast<QScrollBar*>(w))
@@ -924,6 +979,14 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
             continue;
         for (QLineEdit* e : tela->findChildren<QLineEdit*>(QStringLiteral("EdBuscaOCPedidoDisponivel")))
             EXPECT_EQ(e->placeholderText(), QStringLiteral("Busca de cargas/pedidos")) << qPrintable(tela->objectName());
+        // Every scan bar opens the keyboard for a code typed by hand.
+        for (TBarraLeitura* leitura : tela->findChildren<TBarraLeitura*>()) {
+            bool temTeclado = false;
+            for (QAbstractButton* b : leitura->findChildren<QAbstractButton*>())
+                temTeclado = temTeclado || b->accessibleName() == QStringLiteral("Teclado");
+            EXPECT_TRUE(temTeclado) << qPrintable(tela->objectName() + "/" + leitura->objectName())
+                                    << ": a barra de leitura não tem o botão do teclado";
+        }
         for (QFrame* barra : tela->findChildren<QFrame*>()) {
             if (!barra->property("barra").toBool() && !barra->property("busca").toBool())
                 continue;
