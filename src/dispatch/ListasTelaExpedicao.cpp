@@ -1,5 +1,8 @@
 #include "dispatch/ListasTelaExpedicao.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -20,12 +23,25 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The width of a row's badges: a quarter of the row (at most 90 px), wider where a line of a badge needs
+// it (a quantity with its unit and multiplier), up to a third of the row.
+int LarguraDoSelo(const DesenhoLinha& d, int largura)
+{
+    const QFontMetrics fm(toolkit::pixelFont(15, true));
+    int texto = 0;
+    for (const QString& badge : {d.badge, d.badge2})
+        for (const QString& linha : QString(badge).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            texto = std::max(texto, fm.horizontalAdvance(linha) + 12);
+    const int padrao = std::min(largura / 4, 90);
+    return std::clamp(texto, padrao, std::max(padrao, largura / 3));
+}
+
 // Where the lines of a row stand: from the left margin to the badges (or the right margin).
 int LarguraDasLinhas(const DesenhoLinha& d, int largura)
 {
     int x0 = largura - 10;
     if (!d.badge.isEmpty()) {
-        const int b = std::min(largura / 4, 90);
+        const int b = LarguraDoSelo(d, largura);
         x0 = largura - b - 10;
         if (!d.badge2.isEmpty())
             x0 -= b + 8;
@@ -88,7 +104,7 @@ public:
 
         const int largura = r.width();
         if (!d.badge.isEmpty()) {
-            const int b = std::min(largura / 4, 90);
+            const int b = LarguraDoSelo(d, largura);
             int x0 = largura - b - 10;
             const QRectF caixa(r.left() + x0, r.top() + (r.height() - 60) / 2.0, b, 60);
             p->setPen(Qt::NoPen);

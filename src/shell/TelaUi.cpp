@@ -48,6 +48,8 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
     auto* band = named(new QFrame(parent), name);
     band->setProperty("header", true);
     band->setMinimumHeight(banda.alturaMinima);
+    // Never lower than its texts need: a squeezed title loses the accents over its capitals.
+    band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(6, 4, 6, 4);
     if (banda.espaco >= 0)
