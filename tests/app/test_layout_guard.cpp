@@ -1007,3 +1007,29 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
         settle();
     }
 }
+
+// A row's quantity badge widens for the quantity with its multiplier where the row has room, rather than
+// breaking it over lines or dropping its end.
+TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
+{
+    Shell shell;
+    shell.start();
+    QWidget janela;
+    janela.resize(480, 800);
+    auto* v = new QVBoxLayout(&janela);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* lista = new dispatch::TListaExpedicao(&janela, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
+    lista->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
+                                    {"QTDNEGPALLETQUE", "60"}}});
+    v->addWidget(lista);
+    janela.show();
+    settle();
+    ASSERT_GT(lista->model()->rowCount(), 0);
+    RegistroDeTextos registro(lista->viewport()->size());
+    lista->viewport()->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
+    std::vector<QString> textos;
+    for (const TextoPintado& t : registro.textos())
+        textos.push_back(t.texto);
+    EXPECT_NE(std::find(textos.begin(), textos.end(), QStringLiteral("12 x 420 + 60")), textos.end())
+        << qPrintable(QStringList(textos.begin(), textos.end()).join(QStringLiteral(" | ")));
+}
