@@ -1,5 +1,8 @@
 #include "dispatch/ListasTelaExpedicao.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -18,12 +21,25 @@ namespace {
 
 using toolkit::q;
 
+// The width of a row's badges: a quarter of the row (at most 90 px), wider where a line of a badge needs
+// it (a quantity with its unit and multiplier), up to a third of the row.
+int LarguraDoSelo(const DesenhoLinha& d, int largura)
+{
+    const QFontMetrics fm(toolkit::pixelFont(15, true));
+    int texto = 0;
+    for (const QString& badge : {d.badge, d.badge2})
+        for (const QString& linha : QString(badge).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            texto = std::max(texto, fm.horizontalAdvance(linha) + 12);
+    const int padrao = std::min(largura / 4, 90);
+    return std::clamp(texto, padrao, std::max(padrao, largura / 3));
+}
+
 // Where the lines of a row stand: from the left margin to the badges (or the right margin).
 int LarguraDasLinhas(const DesenhoLinha& d, int largura)
 {
     int x0 = largura - 10;
     if (!d.badge.isEmpty()) {
-        const int b = std::min(largura / 4, 90);
+        const int b = LarguraDoSelo(d, largura);
         x0 = largura - b - 10;
         if (!d.badge2.isEmpty())
             x0 -= b + 8;
@@ -86,7 +102,7 @@ public:
 
         const int largura = r.width();
         if (!d.badge.isEmpty()) {
-            const int b = std::min(largura / 4, 90);
+            const int b = LarguraDoSelo(d, largura);
             int x0 = largura - b - 10;
             const QRectF caixa(r.left() + x0, r.top() + (r.height() - 60) / 2.0, b, 60);
             p->setPen(Qt::NoPen);
@@ -259,12 +275,12 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
     }
     if (row.contains("NAOSOLICITADOS")) {
         d.secao = QStringLiteral("NÃO SOLICITADOS");
-        d.corSecao = 0xFFFF0000;
+        d.corSecao = 0xFFD00000;
         return d;
     }
     switch (CorDaLinha(row)) {
     case CorComparativo::NaoSolicitado:
-        d.fundo = 0xFFFF0000;
+        d.fundo = 0xFFD00000;
         break;
     case CorComparativo::Diferente:
         d.fundo = 0xFFFFFF00;
@@ -274,9 +290,9 @@ DesenhoLinha DesenhoComparativo(const Linha& row)
         break;
     }
     d.badge = q(Quantidade(DecimalDaLinha(row, "QTDCONF")));
-    d.corBadge = TextoDaLinha(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFFF4500;
+    d.corBadge = TextoDaLinha(row, "STATUS") == "SOLICITADO" ? 0xFF177E79 : 0xFFDB3B00;
     d.badge2 = q(Quantidade(DecimalDaLinha(row, "QTDNEG")));
-    d.corBadge2 = 0xFFFFA500;
+    d.corBadge2 = 0xFFA36900;
     d.linhas = q(TextoComparativo(row)).split(QLatin1Char('\n'));
     return d;
 }

@@ -22,7 +22,7 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     connect(voltarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::fechar);
     connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::atualizar);
 
-    EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas ou pedidos"));
+    EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
     auto* tecla = botao(nullptr, "BtTecladoBuscaOC", QString());

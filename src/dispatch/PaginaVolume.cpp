@@ -1,5 +1,7 @@
 #include "dispatch/PaginaVolume.h"
 
+#include <QStyle>
+
 #include <QHBoxLayout>
 #include <QStackedWidget>
 
@@ -91,8 +93,9 @@ void TPaginaVolume::MostraVolume(const QString& titulo, const QString& parceiro,
     LbVOLUMEIdePEDIDOouOC->setText(titulo);
     if (status == "A" || status == "F") {
         const bool aberto = status == "A";
-        RecVolumeStatus->setStyleSheet(QStringLiteral("#RecVolumeStatus { background: %1; border-radius: 6px; }")
-                                           .arg(aberto ? QStringLiteral("#8A2BE2") : QStringLiteral("#008000")));
+        RecVolumeStatus->setProperty("aberto", aberto);
+        RecVolumeStatus->style()->unpolish(RecVolumeStatus);
+        RecVolumeStatus->style()->polish(RecVolumeStatus);
         LbVolumeStatus->setText(aberto ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
         BtAbrirVolume->setVisible(!aberto);
         BtFecharVolume->setVisible(aberto);

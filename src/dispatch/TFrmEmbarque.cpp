@@ -1,7 +1,6 @@
 #include "dispatch/TFrmEmbarque.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,19 +30,6 @@ QPointer<TFrmEmbarque> gFrmEmbarque;
 
 using toolkit::q;
 
-const char* const kStyle = R"(
-#FrmEmbarque { background: #F2F2F8; }
-#FrmEmbarque QFrame[header="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #15858B, stop:1 #1AA9B1);
-              border-radius: 7px; }
-#FrmEmbarque QFrame[header="true"] QLabel { color: white; background: transparent; }
-#FrmEmbarque QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
-              font-weight: bold; padding: 0; }
-#FrmEmbarque QFrame[barra="true"] QPushButton { background: #127A80; color: white; border-radius: 8px; font-size: 13px;
-              padding: 0 6px; }
-#FrmEmbarque QLabel#LbIdeProduto { color: #15858B; }
-#FrmEmbarque QPushButton#BtVoltarProduto { background: transparent; border: none; color: #15858B; font-size: 30px;
-              font-weight: bold; padding: 0; }
-)";
 
 using telaui::botao;
 using telaui::named;
@@ -60,7 +46,6 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
     : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
-    setStyleSheet(QString::fromLatin1(kStyle));
     telaui::abasDaTela(this, "TbcEmbarque", TbcEmbarque);
     TbEmbarqueDisponivel = BuildDisponiveis();
     TbProduto = BuildProdutos();
@@ -93,14 +78,14 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     });
 
     EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas ou pedidos"));
+    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
     TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
     v->addWidget(barra(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
-                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+                     QStringLiteral("Busca de cargas/pedidos"), 0);
     });
     TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
 
@@ -123,17 +108,15 @@ QWidget* TFrmEmbarque::BuildProdutos()
     QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbProduto", page);
     // A way back to the list without finishing, for a load or order opened by mistake: nothing scanned
     // is lost, the rows stay recorded for the next visit.
-    auto* topo = new QHBoxLayout;
-    auto* voltar = botao(page, "BtVoltarProduto", QStringLiteral("‹"));
-    voltar->setFixedSize(44, 44);
-    topo->addWidget(voltar);
-    LbIdeProduto = telaui::rotuloComTexto(page, "LbIdeProduto", QString(), 16, true);
-    topo->addWidget(LbIdeProduto, 1);
-    v->addLayout(topo);
+    auto* voltar = botao(nullptr, "BtVoltarProduto", QStringLiteral("‹"));
+    LbIdeProduto = telaui::rotuloComTexto(nullptr, "LbIdeProduto", QString(), 16, true);
+    LbIdeProduto->setAlignment(Qt::AlignCenter);
+    v->addWidget(telaui::cabecalho(page, "RecCabecalhoProduto", voltar, LbIdeProduto, nullptr));
     connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
-    // The scanner's Enter, a short pause after it; this screen opens no on-screen keyboard of its own.
+    // The scanner's Enter, a short pause after it; the keyboard button for a code typed by hand.
     TBarraLeitura::Opcoes opcoes;
     opcoes.nome = "LayCodBarras";
+    opcoes.teclado = "BtTecladoCodBarras";
     opcoes.enviar = "BtEnviarCodBarras";
     opcoes.atraso = 50;
     // The field keeps the code until the lookup has ended.

@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kLarguraImagem = 619;
 
-const char* const kStyle = R"(
-#FrmEtiquetas { background: #F2F2F8; }
-#FrmEtiquetas QFrame[header="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #15858B, stop:1 #1AA9B1);
-              border-radius: 7px; }
-#FrmEtiquetas QFrame[header="true"] QLabel { color: white; background: transparent; }
-#FrmEtiquetas QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
-              font-weight: bold; }
-#FrmEtiquetas QListWidget { background: #F2F2F8; border: none; }
-#FrmEtiquetas QPushButton#Rectangle10 { color: white; font-size: 20px; border: none;
-              background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #15858B, stop:0.5 #1AA9B1, stop:1 #15858B); }
-)";
 
 }  // namespace
 
@@ -35,7 +24,6 @@ TFrmEtiquetas::TFrmEtiquetas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmEtiquetas"));
     setWindowTitle(QStringLiteral("Etiquetas"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(kStyle));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);

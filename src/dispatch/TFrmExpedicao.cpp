@@ -58,12 +58,6 @@ namespace {
 
 QPointer<TFrmExpedicao> gFrmExpedicao;
 
-const char* const kStyle = R"(
-#FrmExpedicao { background: #3C3C3C; }
-#FrmExpedicao QFrame[header="true"] QPushButton#BtVolumeProdutos { font-size: 14px; background: #177E79; border-radius: 8px; }
-#FrmExpedicao QFrame[barra="true"] QPushButton { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
-              padding: 0 6px; }
-)";
 
 }  // namespace
 
@@ -71,7 +65,6 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
-    setStyleSheet(QString::fromLatin1(kStyle));
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
     disponiveis_ = new TPaginaDisponiveis(TbcExpedicao, this, this);
     TecladoAoTocar(disponiveis_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
@@ -81,7 +74,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
             [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
     connect(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), disponiveis_->Busca(), ttInteger,
-                     QStringLiteral("Busca de cargas ou pedidos"), 0);
+                     QStringLiteral("Busca de cargas/pedidos"), 0);
     });
     connect(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
         RunGuarded(this, [this] {
@@ -422,11 +415,11 @@ void TFrmExpedicao::BtMenuProdutosClick()
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
                         [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaPedido(); }); }, 0xFF8B008B, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, 0xFFFF00FF, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, 0xFFD100D1, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
                         [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, 0xFF0000FF, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
-                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, 0xFFFF0000, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, 0xFFD00000, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
         RunGuarded(this, [this] {
             FMenuSheet->HideMenu();

@@ -191,7 +191,7 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, 0xFFFF0000, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, 0xFFD00000, 17);
     FMenuSheet->ShowMenu();
 }
 

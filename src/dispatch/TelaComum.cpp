@@ -50,14 +50,22 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 5, 5, 5);
     row->setSpacing(5);
-    edit->setParent(bar);
-    row->addWidget(edit, 1);
-    for (QPushButton* b : botoes) {
+    // The keyboard button stands on the left of the field, as on every scan bar; the others on its right.
+    const auto poe = [&](QPushButton* b) {
         b->setParent(bar);
         b->setFixedHeight(telaui::kAlvoDeToque);
         b->setMinimumWidth(telaui::kAlvoDeToque);
         row->addWidget(b);
-    }
+    };
+    const auto teclado = [](QPushButton* b) { return b->accessibleName() == QStringLiteral("Teclado"); };
+    for (QPushButton* b : botoes)
+        if (teclado(b))
+            poe(b);
+    edit->setParent(bar);
+    row->addWidget(edit, 1);
+    for (QPushButton* b : botoes)
+        if (!teclado(b))
+            poe(b);
     return bar;
 }
 

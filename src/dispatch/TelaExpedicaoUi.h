@@ -31,10 +31,9 @@ using telaui::named;
 using telaui::novaPagina;
 using telaui::rotuloComTexto;
 
-// The screen's header bands are a little lower than the default.
 inline QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita)
 {
-    return telaui::cabecalho(parent, name, esquerda, textos, direita, telaui::Banda{60, 4});
+    return telaui::cabecalho(parent, name, esquerda, textos, direita);
 }
 
 inline QWidget* coluna(std::initializer_list<QWidget*> widgets)

@@ -80,7 +80,7 @@ public:
             if (t.ultimoBipado)
                 p->fillRect(r, QColor(0xFF, 0xE4, 0xC4, 77));
             const QRect faixa(x, y + 1, 20, r.height() - 2);
-            p->fillRect(faixa, cor(t.enviado ? 0xFF008000 : 0xFFFF0000));
+            p->fillRect(faixa, cor(t.enviado ? 0xFF008000 : 0xFFD00000));
             p->save();
             p->translate(faixa.center() + QPointF(0.5, 0.5));
             p->rotate(-90);
@@ -189,7 +189,7 @@ TListaInventario::TListaInventario(QWidget* parent, const QString& nome, TipoLin
     setModel(modelo_);
     setDesenho(new Desenho(this, tipo));
     verticalScrollBar()->setSingleStep(Altura(tipo) / 3);
-    setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+    setProperty("fundoLista", QStringLiteral("branco"));
 }
 
 }  // namespace inventario

@@ -26,7 +26,8 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela)
     TabControlHeaderProdutos = named(new QStackedWidget(this), "TabControlHeaderProdutos");
     BuildCodBarras(tela);
     BuildPesquisa();
-    TabControlHeaderProdutos->setFixedHeight(118);
+    // As high as the page it shows needs: the band with its titles whole and the bar under it.
+    TabControlHeaderProdutos->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     v->addWidget(TabControlHeaderProdutos);
 
     auto* filtros = new QWidget(this);

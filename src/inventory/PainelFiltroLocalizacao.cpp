@@ -18,12 +18,9 @@ TPainelFiltroLocalizacao::TPainelFiltroLocalizacao(QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("LayProdFiltrarLocalizacao"));
     setAttribute(Qt::WA_StyledBackground);
     RecProdFiltrarLocalizacao = named(new QFrame(this), "RecProdFiltrarLocalizacao");
-    RecProdFiltrarLocalizacao->setStyleSheet(
-        QStringLiteral("#RecProdFiltrarLocalizacao { background: white; border-radius: 12px; }"));
     auto* rv = new QVBoxLayout(RecProdFiltrarLocalizacao);
     auto* titulo = rotuloComTexto(RecProdFiltrarLocalizacao, "LbFiltrarLocalizacao",
                                   QStringLiteral("Filtrar por localização"), 16, true);
-    titulo->setStyleSheet(QStringLiteral("color: #14483B;"));
     rv->addWidget(titulo);
     LvProdFiltrarLocalizacao = new TListaInventario(RecProdFiltrarLocalizacao, QStringLiteral("LvProdFiltrarLocalizacao"),
                                                     TipoLinha::Localizacao);

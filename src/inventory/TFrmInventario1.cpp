@@ -42,7 +42,6 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("INVENTÁRIO"));
-    setStyleSheet(QString::fromLatin1(kEstilo));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     tbcInventario = named(new QStackedWidget(this), "tbcInventario");
@@ -187,7 +186,7 @@ void TFrmInventario1::BtOrdenarClick()
                                                          {"Localização", "LOCALIZACAO"}};
     for (const auto& [texto, ordem] : itens)
         FMenuSheet->AddItem(QString(), QString::fromUtf8(texto),
-                            [this, o = ordem](QObject*) { RunGuarded(this, [this, o] { OrdenaLista(o); }); }, 0xFF4682B4,
+                            [this, o = ordem](QObject*) { RunGuarded(this, [this, o] { OrdenaLista(o); }); }, 0xFF427BAB,
                             17);
     FMenuSheet->ShowMenu();
 }
@@ -207,7 +206,7 @@ void TFrmInventario1::BtFiltrarRECONTARClick()
 {
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Todos"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("TODOS"); }); }, 0xFF4682B4, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("TODOS"); }); }, 0xFF427BAB, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Picking"),
                         [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("PICKING"); }); }, 0xFF008080, 17);
     FMenuSheet->ShowMenu();
@@ -453,7 +452,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     NovoMenuSheet();
     // The option's code is the row it deletes: the sheet keeps it as its tag.
     FMenuSheet->AddItem(q(l.dump()), QStringLiteral("Excluir Item"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, 0xFFFF4646, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, 0xFFD83B3B, 17);
     FMenuSheet->ShowMenu();
 }
 

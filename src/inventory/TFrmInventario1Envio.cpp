@@ -26,7 +26,7 @@ void TFrmInventario1::BtMenuClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, 0xFF4682B4, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, 0xFF427BAB, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
                         [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, 0xFF008080, 17);
     FMenuSheet->ShowMenu();

@@ -21,8 +21,6 @@ using telaui::mostraAviso;
 using telaui::named;
 using telaui::rotuloComTexto;
 
-// The style sheet of the screen (object name FrmInventario1) and of every page on it.
-extern const char* const kEstilo;
 
 using toolkit::q;
 using toolkit::s;

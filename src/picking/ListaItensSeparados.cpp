@@ -62,7 +62,7 @@ void TDesenhoItemSeparado::paint(QPainter* p, const QStyleOptionViewItem& option
 
     // The send state: a band down the left edge with its word written upwards.
     const QRect banda(0, 1, 20, H - 2);
-    p->fillRect(banda, QColor::fromRgba(t.enviado ? 0xFF008000 : 0xFFFF0000));
+    p->fillRect(banda, QColor::fromRgba(t.enviado ? 0xFF008000 : 0xFFD00000));
     p->save();
     p->translate(banda.center().x() + 1, banda.center().y() + 1);
     p->rotate(270);
@@ -75,7 +75,7 @@ void TDesenhoItemSeparado::paint(QPainter* p, const QStyleOptionViewItem& option
     if (t.ocorrencia) {
         const QRect selo(40, 75, 80, 20);
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor::fromRgba(0xFFFF4500));
+        p->setBrush(QColor::fromRgba(0xFFDB3B00));
         p->drawRoundedRect(selo, 5, 5);
         escreve(p, selo, "Ocorrência", 14, 0xFFFFFFFF, Qt::AlignCenter);
     }

@@ -40,7 +40,7 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
     : TTelaOperacao(principal.Contexto(), vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
-    setStyleSheet(estilo(objectName()));
+    setProperty("separacao", true);
     auto* grid = telaui::abasDaTela(this, "TbcSeparacao", TbcSeparacao);
     TbContagensDisponiveis = BuildContagensDisponiveis();
     if (def_.comCarga())
@@ -443,7 +443,7 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
                     SetOcorrencia(escolhido);
                 });
             },
-            0xFFFF0000, 17);
+            0xFFD00000, 17);
         FMenuSheet->ShowMenu();
         break;
     }

@@ -91,33 +91,21 @@ QWidget* TFrmSeparacaoComum::BuildItensSeparados()
 QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
 {
     auto* painel = named(new QFrame(sobre), "LayEndProd");
-    painel->setStyleSheet(QStringLiteral(
-        "#LayEndProd { background: rgba(0,0,0,110); }"
-        "#LayEndProdCaixa { background: white; border-radius: 12px; }"
-        "#LayEndProdCaixa QLineEdit { border: 1px solid #14483B; border-radius: 17px; padding: 0 10px; font-size: 16px;"
-        " min-height: 34px; }"
-        "#BtFechar { background: transparent; border: none; color: #14483B; font-size: 24px; font-weight: bold; }"
-        "#BtFinalizarSeparacaoEnd { background: #14483B; color: white; border-radius: 8px; font-size: 16px;"
-        " font-weight: bold; min-height: 48px; }"
-        "#BtFinalizarSeparacaoEnd:pressed { background: #0E3029; }"));
     new Cobre(painel, sobre);
     auto* fora = new QVBoxLayout(painel);
     fora->setContentsMargins(12, 70, 12, 12);
     auto* caixa = named(new QFrame(painel), "LayEndProdCaixa");
     fora->addWidget(caixa);
     auto* v = new QVBoxLayout(caixa);
-    v->setContentsMargins(12, 8, 12, 12);
+    v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(8);
 
-    auto* topo = new QHBoxLayout;
-    auto* titulo = rotulo(caixa, "LbEndFinalizaTitulo", 16, true);
+    // The band of every screen and lookup: the back arrow closes the panel.
+    auto* titulo = rotulo(nullptr, "LbEndFinalizaTitulo", 16, true);
     titulo->setText(QStringLiteral("INFORME O ENDEREÇO DE SEPARAÇÃO"));
-    titulo->setStyleSheet(QStringLiteral("color: #14483B;"));
-    topo->addWidget(titulo, 1);
-    auto* fechar = botao(caixa, "BtFechar", QStringLiteral("X"));
-    fechar->setFixedSize(48, 48);
-    topo->addWidget(fechar);
-    v->addLayout(topo);
+    titulo->setAlignment(Qt::AlignCenter);
+    auto* fechar = botao(nullptr, "BtFechar", QStringLiteral("‹"));
+    v->addWidget(telaui::cabecalho(caixa, "RecCabecalhoDocas", fechar, titulo, nullptr));
     connect(fechar, &QPushButton::clicked, this, [this] { LayEndProd->hide(); });
 
     auto* pesquisa = new QHBoxLayout;
@@ -137,7 +125,6 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
     });
     RegistraLeitura(painel, EdEndFinaliza);
     LbDesrendFinalizar = rotulo(caixa, "LbDesrendFinalizar", 15, false);
-    LbDesrendFinalizar->setStyleSheet(QStringLiteral("color: #696969;"));
     v->addWidget(LbDesrendFinalizar);
 
     modeloDocas_ = new TModeloDocas;
@@ -229,7 +216,7 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
                     ExcluiBipagem(escolhido);
             });
         },
-        0xFFFF0000, 17);
+        0xFFD00000, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -29,17 +29,6 @@ inline const QString kAguarde = QStringLiteral("Aguarde...");
 
 using toolkit::q;
 
-inline QString estilo(const QString& nome)
-{
-    QString s = QStringLiteral(R"(
-#@ { background: #3C3C3C; }
-#@ QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
-#@ QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-#@ QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px; font-size: 13px;
-              padding: 0 10px; }
-)");
-    return s.replace(QLatin1Char('@'), nome);
-}
 
 using telaui::mostraAviso;
 using telaui::named;

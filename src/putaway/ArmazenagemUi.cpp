@@ -33,7 +33,7 @@ QPushButton* botao(QWidget* parent, const QString& text, const char* name, int w
         b->setFixedHeight(h);
     b->setFocusPolicy(Qt::NoFocus);
     // The caption takes the whole button: a glyph of a bar button is never cut by the style's margins.
-    b->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
+    b->setProperty("semMargem", true);
     return b;
 }
 

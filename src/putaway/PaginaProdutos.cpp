@@ -137,7 +137,7 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
 
     BtVoltarTarefas = botao(main, QStringLiteral("‹"), "BtVoltarTarefas");
     BtCargaParcial = botao(main, QStringLiteral("↻"), "BtCargaParcial");
-    v->addWidget(cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial));
+    v->addWidget(telaui::bandaRecuada(main, cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial)));
 
     TBarraLeitura::Opcoes barra;
     barra.teclado = "BtTecladoCodBarras";
@@ -152,7 +152,6 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     v->addLayout(margem);
 
     Rectarefas = painel(main, "Rectarefas");
-    Rectarefas->setStyleSheet(QStringLiteral("#Rectarefas { background: #14483B; border-radius: 8px; }"));
     auto* t = new QVBoxLayout(Rectarefas);
     t->setContentsMargins(10, 6, 10, 8);
     auto* tituloTarefas = rotulo(Rectarefas, QStringLiteral("TAREFAS PENDENTES"), 14, true, 0xFFFFD966);

@@ -54,7 +54,6 @@ TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
     : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmArmazenagem"), FalhaWorker::Validacao)
 {
     separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
-    setStyleSheet(QStringLiteral("#FrmArmazenagem { background: white; }"));
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

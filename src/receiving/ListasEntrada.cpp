@@ -1,6 +1,9 @@
 #include "receiving/ListasEntrada.h"
+#include "shell/TelaUi.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -132,13 +135,7 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
     // Status strip, its text turned upwards.
     const QRgb corStatus = StatusColetaCor(t.status);
     const QRect faixa(x0, y0 + 5, 21, r.height() - 10);
-    p->fillRect(faixa, cor(corStatus));
-    p->save();
-    p->translate(faixa.center() + QPointF(0.5, 0.5));
-    p->rotate(-90);
-    texto(p, QRect(-faixa.height() / 2, -faixa.width() / 2, faixa.height(), faixa.width()), StatusColetaTexto(t.status),
-          11, 0xFFFBFBFB, false, false, Qt::AlignCenter);
-    p->restore();
+    telaui::pintaFaixaVertical(p, faixa, cor(corStatus), StatusColetaTexto(t.status), 11, cor(0xFFFBFBFB), false);
 
     // Load/note box.
     const QRectF caixa(x0 + 23, y0 + 5, 80, 45);
@@ -160,7 +157,7 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
     texto(p, QRect(x0 + 23, y0 + 64, largura, 20), q(t.empresa), 13, 0xFF3C3C3C);
     texto(p, QRect(x0 + 23, y0 + 85, largura, 12), QStringLiteral("Veículo"), 10, 0xFF696969);
     texto(p, QRect(x0 + 23, y0 + 96, largura, 20), q(t.veiculo), 13, 0xFF3C3C3C);
-    texto(p, QRect(x0 + 23, y0 + 118, largura, 28), q(t.endereco), 13, 0xFF008080, false, true);
+    texto(p, QRect(x0 + 23, y0 + 118, largura, 28), q(t.endereco), 13, 0xFF007C7C, false, true);
     texto(p, QRect(x0 + 23, y0 + 148, largura, 16), q(t.envio), 11, 0xFF3C3C3C);
     p->restore();
 }
@@ -230,7 +227,7 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     } else if (t.marca == MarcaRecontagem::Recontar) {
         const QRectF circulo(r.left() + 105, r.top() + 50, 20, 20);
         sombra(p, circulo, 10);
-        p->setBrush(cor(0xFFFF4500));
+        p->setBrush(cor(0xFFDB3B00));
         p->drawEllipse(circulo);
         p->setFont(toolkit::pixelFont(12, true));
         p->setPen(Qt::white);
@@ -320,12 +317,17 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     if (!validade.isEmpty())
         texto(p, QRect(o.x() + 95, o.y() + 72, 110, 22), validade, 15, 0xFF696969);
 
-    // Quantity badge.
-    const QRectF badge(o.x() + W - 150, o.y() + 65, 100, 30);
+    // Quantity badge: its right edge fixed, it grows to the left over the room the row leaves (up to the
+    // validity, when shown) so that the unit and its multiplier show whole.
+    p->setFont(toolkit::pixelFont(14, true));
+    const int direita = W - 50;
+    const int esquerdaMinima = (validade.isEmpty() ? 95 : 95 + 110) + 4;
+    const int largura = std::clamp(p->fontMetrics().horizontalAdvance(quantidadeItem(row)) + 14, 100,
+                                   std::max(100, direita - esquerdaMinima));
+    const QRectF badge(o.x() + direita - largura, o.y() + 65, largura, 30);
     p->setPen(Qt::NoPen);
     p->setBrush(cor(0xFF177E79));
     p->drawRoundedRect(badge, 5, 5);
-    p->setFont(toolkit::pixelFont(14, true));
     p->setPen(Qt::white);
     p->drawText(badge.adjusted(3, 0, -3, 0), Qt::AlignCenter,
                 p->fontMetrics().elidedText(quantidadeItem(row), Qt::ElideRight, static_cast<int>(badge.width()) - 6));

@@ -1,5 +1,6 @@
 #include "receiving/PaginaComparativo.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -119,7 +120,23 @@ QRect TDesenhoComparativo::RetanguloOpcoes(int largura)
 QSize TDesenhoComparativo::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto& modelo = static_cast<const TModeloLinhas&>(*index.model());
-    return {option.rect.width(), Cabecalho(modelo.linha(index.row())) ? kAlturaCabecalho : kAltura};
+    const Linha& row = modelo.linha(index.row());
+    if (Cabecalho(row))
+        return {option.rect.width(), kAlturaCabecalho};
+    // The row grows with its description, so that every line of it shows.
+    const QRect caixa = CaixaDaDescricao(QRect(0, 0, option.rect.width(), kAltura));
+    QFont f = option.font;
+    f.setPixelSize(13);
+    f.setBold(true);
+    const int altura = QFontMetrics(f).boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap, descricao(row)).height();
+    return {option.rect.width(), std::max(kAltura, altura + 8)};
+}
+
+QRect TDesenhoComparativo::CaixaDaDescricao(const QRect& r)
+{
+    const Geometria g = geometria(r.width());
+    const int esperado = r.left() + static_cast<int>(g.X1 - g.G - g.L);
+    return {r.left() + 4, r.top(), esperado - r.left() - g.G - 4, r.height()};
 }
 
 void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -134,7 +151,7 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (Cabecalho(row)) {
         const bool solicitados = row.contains("SOLICITADOS");
         const QRect faixa = r.adjusted(0, 5, 0, 0);
-        p->fillRect(faixa, cor(solicitados ? 0xFF177E79 : 0xFFFF0000));
+        p->fillRect(faixa, cor(solicitados ? 0xFF177E79 : 0xFFD00000));
         texto(p, faixa, solicitados ? QStringLiteral("SOLICITADOS") : QStringLiteral("NÃO SOLICITADOS"), 20, Qt::white);
         p->restore();
         return;
@@ -144,7 +161,7 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     const double semOco = numeroDaLinha(row, "QTDCONSEMOCO");
     unsigned fundo = 0xFF90EE90;
     switch (CorDaLinha(qtdneg, conf)) {
-    case CorComparativo::Vermelho: fundo = 0xFFFF0000; break;
+    case CorComparativo::Vermelho: fundo = 0xFFD00000; break;
     case CorComparativo::Amarelo: fundo = 0xFFFFFF00; break;
     case CorComparativo::Verde: break;
     }
@@ -163,18 +180,18 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int y = r.top() + (kAltura - 35) / 2;
     const bool solicitado = aparado(TextoDaLinha(row, "STATUS")) == "SOLICITADO";
     const QRect contado(r.left() + g.X1, y, g.L, 35);
-    badge(p, contado, solicitado ? 0xFF177E79 : 0xFFFF4500);
+    badge(p, contado, solicitado ? 0xFF177E79 : 0xFFDB3B00);
     texto(p, contado, Quantidade(conf), 15, Qt::white);
     if (semOco != conf) {
-        texto(p, QRect(contado.left() - 5, contado.top() - 7, 40, 15), Quantidade(semOco), 13, Qt::black,
+        // Above the chip, apart from it: the count without occurrences on the left, the warning sign on the right.
+        texto(p, QRect(contado.left(), contado.top() - 16, contado.width() - 18, 15), Quantidade(semOco), 13, Qt::black,
               Qt::AlignLeft | Qt::AlignVCenter);
-        p->drawPixmap(QRect(contado.right() - 15, contado.bottom() - 15, 19, 19), alerta_);
+        p->drawPixmap(QRect(contado.right() - 15, contado.top() - 17, 16, 16), alerta_);
     }
     const QRect esperado(r.left() + static_cast<int>(g.X1 - g.G - g.L), y, g.L, 35);
-    badge(p, esperado, 0xFFFFA500);
+    badge(p, esperado, 0xFFA36900);
     texto(p, esperado, Quantidade(qtdneg), 15, Qt::white);
-    texto(p, QRect(r.left() + 4, r.top(), esperado.left() - r.left() - g.G - 4, kAltura), descricao(row), 13,
-          Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, CaixaDaDescricao(r), descricao(row), 13, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
     const QRect op = RetanguloOpcoes(W).translated(r.topLeft());
     p->drawPixmap(QRect(op.center().x() - 6, op.top() + 10, 12, 30), opcoes_);
     p->restore();

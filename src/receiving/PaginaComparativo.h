@@ -32,6 +32,8 @@ public:
     static QString Textos(const Linha& row);
     // Where a data row of that width shows its options icon.
     static QRect RetanguloOpcoes(int largura);
+    // Where a row's description stands: left of the chips, the row's height.
+    static QRect CaixaDaDescricao(const QRect& linha);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

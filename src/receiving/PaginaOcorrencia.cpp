@@ -194,7 +194,6 @@ TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QO
     LbOcorrenciaDivergencia = rotulo(TbOcoGrid, "LbOcorrenciaDivergencia", 15, true);
     LbOcorrenciaOco = rotulo(TbOcoGrid, "LbOcorrenciaOco", 15, true);
     for (QLabel* l : {LbOcorrenciaDivergencia, LbOcorrenciaOco}) {
-        l->setStyleSheet(QStringLiteral("color: white;"));
         l->setAlignment(Qt::AlignCenter);
         totais->addWidget(l, 1);
     }
@@ -391,7 +390,7 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
     FMenuSheet->AddItem(
         q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
         [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
-        0xFFFF4646, 17);
+        0xFFD83B3B, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -403,7 +402,7 @@ void TFEntrada::ExcluirOcorrencia(const Linha& linha)
         return;
     receiving::ExcluirOcorrencia(DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
                                  InteiroDaLinha(linha, "NUNOTA"), TextoDaLinha(linha, "NUOCO"));
-    Contexto().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF22AF70);
+    Contexto().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF1A8656);
     MostraTotaisOcorrencia();
     TimerListaOcorrencia->start();
 }

@@ -103,8 +103,6 @@ void TPainelCompoeLote::Build()
     EdDtVcto = EdDtVctoData;
     tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
-    CbDtVcto->setMinimumHeight(44);
-    CbDtVcto->setStyleSheet(QStringLiteral("QCheckBox { font-size: 16px; } QCheckBox::indicator { width: 30px; height: 30px; }"));
     CbDtVcto->setMinimumHeight(48);  // the box and its caption a finger high
     AdicionaNaLinha(LayCompoeLoteValidade, CbDtVcto);
     EdLastro = named(new QLineEdit, "EdLastro");
@@ -147,6 +145,9 @@ void TPainelCompoeLote::Build()
         if (!atualizando_)
             RunGuarded(this, [this] { AtualizaQtdTotal(); });
     });
+    TecladoDoCampo(EdLastro, ttInteger, QStringLiteral("Lastro"));
+    TecladoDoCampo(EdCamadas, ttInteger, QStringLiteral("Camadas"));
+    TecladoDoCampo(EdQtde, ttInteger, QStringLiteral("Quantidade"));
     connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
     connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));
     connect(EdQtde, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterQtde));

@@ -49,16 +49,6 @@ QPointer<TFEntrada> gFEntrada;
 
 using toolkit::q;
 
-// The screen's own look, over the program's: dark background, a rounded search bar.
-const char* const kStyle = R"(
-#FEntrada { background: #3C3C3C; }
-#FEntrada QFrame#RecBuscaOC { background: white; border: 1px solid #14483B; border-radius: 17px; }
-#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 17px; font-size: 18px; padding: 0; }
-#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 17px; font-size: 13px; padding: 0 10px; }
-#FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
-#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; color: #1C2233; }
-)";
 
 
 }  // namespace
@@ -68,7 +58,6 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
       estado_(EstadoEntrada())
 {
     setWindowTitle(QStringLiteral("Entrada"));
-    setStyleSheet(QString::fromLatin1(kStyle));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     tbcEntradas = named(new QStackedWidget(this), "tbcEntradas");

@@ -65,7 +65,7 @@ void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
                 const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
                 BtExcluirPalletClick(numero);
             },
-            0xFFFF4646, 17);
+            0xFFD83B3B, 17);
         FMenuSheet->ShowMenu();
         return;
     }
@@ -88,7 +88,7 @@ void TFEntrada::BtExcluirPalletClick(int ANupallet)
     }
     CriaListaPallets();
     if (excluido)
-        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF22AF70);
+        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF1A8656);
 }
 
 void TFEntrada::BtMenuPALLETClick()
@@ -97,7 +97,7 @@ void TFEntrada::BtMenuPALLETClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { RunGuarded(this, [this] { AddPallet(); }); },
-                        0xFF4682B4, 17);
+                        0xFF427BAB, 17);
     FMenuSheet->ShowMenu();
 }
 

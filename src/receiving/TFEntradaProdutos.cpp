@@ -119,7 +119,7 @@ void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFD83B3B, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -137,7 +137,7 @@ void TFEntrada::BtExcluirProdutosClick()
     }
     ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
     CriaListaProdutos();
-    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF22AF70);
+    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF1A8656);
 }
 
 void TFEntrada::InterageInterface()
@@ -168,10 +168,10 @@ void TFEntrada::BtMenuPRODUTOSClick()
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF4682B4, 17);
+                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF427BAB, 17);
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF4682B4, 17);
+                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF427BAB, 17);
     if (comparativo)
         FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
             RunGuarded(this, [this] {

@@ -96,26 +96,13 @@ QIcon TBarraLeitura::Icone(Desenho d)
     return QIcon(pm);
 }
 
-QString TBarraLeitura::Estilo(const QString& nome)
-{
-    const QString s = QStringLiteral(R"(
-QFrame#%1 { background: white; border-radius: 8px; }
-QFrame#%1 QLineEdit { background: white; border: none; font-size: 16px; color: #1E1E1E; padding: 0 6px; }
-QFrame#%1 QPushButton { background: #3C3C3C; border: none; border-radius: 8px; padding: 0; }
-QFrame#%1 QPushButton:pressed { background: #1E1E1E; }
-QFrame#%1 QPushButton[envio="true"] { background: #14483B; }
-QFrame#%1 QPushButton[envio="true"]:pressed { background: #0B2A22; }
-)");
-    return s.arg(nome);
-}
-
 TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagina, const Opcoes& opcoes)
     : QFrame(parent), tela_(tela), opcoes_(opcoes)
 {
     const QString nome = QString::fromUtf8(opcoes_.nome);
     setObjectName(nome);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(Estilo(nome));
+    setProperty("barra", true);
     setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(5, 5, 5, 5);

@@ -95,10 +95,10 @@ public:
     void MostraCamera(TDMConn& db);
     static bool CameraLigada(TDMConn& db, const char* parametro);
 
-    // The look of a bar named `nome` (white, its buttons dark, the send button green) and the drawings
-    // of its buttons, for the other bars of the screens (a search bar).
+    // The drawings of a bar's buttons, for the other bars of the screens (a search bar) as well. Every
+    // bar (the property "barra") has one look in the program's style sheet: white, its buttons dark, the
+    // send button green.
     enum class Desenho { Teclado, Camera, Pesquisa, Limpar, Enviar };
-    static QString Estilo(const QString& nome);
     static QIcon Icone(Desenho desenho);
     // Gives a button of another bar the drawing in place of its glyph (the glyphs read too small).
     static void Desenha(QPushButton* botao, Desenho desenho);

@@ -1,4 +1,5 @@
 #include "shell/ContextoTela.h"
+#include "shell/Estilo.h"
 
 #include <QLabel>
 #include <QSoundEffect>
@@ -72,6 +73,6 @@ void TContextoTela::ToastSucesso(const QString& text, unsigned color) const
 
 void TContextoTela::ToastFalha(const QString& text) const
 {
-    TLoading::ToastMessage(&janela_, text, Qt::AlignTop, som_.data(), TTipoSireneKelm::qUnsuccess, 0xFFFF0000, 0xFFFFFFFF,
+    TLoading::ToastMessage(&janela_, text, Qt::AlignTop, som_.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF,
                            4);
 }

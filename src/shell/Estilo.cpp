@@ -18,7 +18,7 @@ QPushButton:pressed { background: @P; }
 QPushButton:disabled { background: #6E6E6E; color: white; }
 QLineEdit, QPlainTextEdit { background: white; border: 2px solid #C5CBD8; border-radius: 10px; padding: 4px 8px;
               font-size: 18px; color: @T; }
-QLineEdit:focus, QPlainTextEdit:focus { border-color: @V; }
+QLineEdit:focus, QPlainTextEdit:focus { border-color: @V; background: #EAF4F0; }
 QWidget[header="true"] { background: @V; border-radius: 10px; }
 QWidget[header="true"] QLabel { color: white; background: transparent; border: none; }
 QWidget[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
@@ -35,13 +35,244 @@ QPushButton[papel="primario"]:pressed, QPushButton[papel="destrutivo"]:pressed {
 QPushButton[papel="secundario"]:pressed { background: #DDE7E4; }
 QPushButton[papel]:disabled { background: #6E6E6E; color: white; border: none; }
 QLabel[naolocalizado="true"] { color: @S; font-size: 13px; background: white; border-radius: 6px; padding: 4px 8px; }
+QPushButton[voltarBanda="true"] { background: transparent; border: none; color: white; font-size: 28px;
+              font-weight: bold; padding: 0; }
+QPushButton[voltarBanda="true"]:pressed { background: rgba(0, 0, 0, 60); }
+QLineEdit[campoEmbutido="true"] { background: transparent; color: black; }
+QCheckBox { font-size: 16px; }
+QCheckBox::indicator { width: 44px; height: 44px; }
 QFrame[barra="true"] { background: white; border-radius: 10px; }
-QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: @T; }
+QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: @T; padding: 0 6px; }
+QFrame[barra="true"] QPushButton { background: #3C3C3C; color: white; border: none; border-radius: 8px; padding: 0; }
+QFrame[barra="true"] QPushButton:pressed { background: #1E1E1E; }
+QFrame[barra="true"] QPushButton[envio="true"] { background: @V; }
+QFrame[barra="true"] QPushButton[envio="true"]:pressed { background: @P; }
+QAbstractItemView QScrollBar:vertical { width: 6px; background: transparent; border: none; margin: 0; }
+QAbstractItemView QScrollBar::handle:vertical { background: #9AA3AE; border-radius: 3px; min-height: 40px; }
+QAbstractItemView QScrollBar::add-line:vertical, QAbstractItemView QScrollBar::sub-line:vertical { height: 0; border: none; }
+QAbstractItemView QScrollBar::add-page:vertical, QAbstractItemView QScrollBar::sub-page:vertical { background: transparent; }
 QMessageBox { background: white; }
 QMessageBox QLabel { font-size: 16px; color: @T; background: transparent; }
 QMessageBox QPushButton { min-width: 112px; min-height: 48px; font-size: 16px; font-weight: bold; background: @V;
               color: white; border: none; border-radius: 10px; padding: 0 12px; }
 QMessageBox QPushButton:pressed { background: @P; }
+)";
+
+// The screens' and panels' own looks, each under the object name of its screen or panel.
+const char* const kFolhaDasTelas = R"(
+/* The main form, scoped to its own pages and the update offer: the operation screens it hosts in the same
+   column and the toolkit's overlays, which stand on the form itself, keep the program's look. */
+QWidget#FPrincipal { background: #E9EDF5; }
+QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
+QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
+QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
+QWidget[principal="true"] QWidget[header="true"] QPushButton { background: transparent; border: none; color: white;
+              font-size: 28px; font-weight: bold; padding: 0; }
+QWidget[principal="true"] QWidget[header="true"] QPushButton:pressed { background: rgba(0, 0, 0, 60); }
+QWidget[principal="true"] QLabel, #rect_update QLabel { color: #1C2233; }
+QWidget[principal="true"] QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
+              font-weight: bold; padding: 8px 16px; background: #00008B; color: white; }
+QWidget[principal="true"] QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
+QWidget[principal="true"] QPushButton:pressed, #rect_update QPushButton:pressed { background: #2D2D2D; color: white; }
+QWidget[principal="true"] QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
+QWidget[principal="true"] QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
+              font-weight: normal; }
+QWidget[principal="true"] QLineEdit, QWidget[principal="true"] QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
+              border-radius: 10px; padding: 6px 10px; font-size: 18px; color: #1C2233; }
+QWidget[principal="true"] QLineEdit:focus, QWidget[principal="true"] QPlainTextEdit:focus { border-color: #00008B; }
+QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
+QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
+QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
+QWidget#rect_update { background: #F7F8FB; }
+
+/* Receiving: a dark background, the rounded search bar */
+#FEntrada { background: #3C3C3C; }
+#FEntrada QFrame#RecBuscaOC { background: white; border: 1px solid #14483B; border-radius: 17px; }
+#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
+#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 17px; font-size: 18px; padding: 0; }
+#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 17px; font-size: 13px; padding: 0 10px; }
+#FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
+#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; color: #1C2233; }
+
+/* Loading */
+#FrmEmbarque { background: #F2F2F8; }
+#FrmEmbarque QFrame[header="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #148389, stop:1 #14838A);
+              border-radius: 7px; }
+#FrmEmbarque QFrame[header="true"] QLabel { color: white; background: transparent; }
+#FrmEmbarque QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
+              font-weight: bold; padding: 0; }
+
+/* Dispatch */
+#FrmExpedicao { background: #3C3C3C; }
+#FrmExpedicao QFrame[header="true"] QPushButton#BtVolumeProdutos { font-size: 14px; background: #177E79; border-radius: 8px; }
+
+/* Labels */
+#FrmEtiquetas { background: #F2F2F8; }
+#FrmEtiquetas QFrame[header="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #148389, stop:1 #14838A);
+              border-radius: 7px; }
+#FrmEtiquetas QFrame[header="true"] QLabel { color: white; background: transparent; }
+#FrmEtiquetas QFrame[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
+              font-weight: bold; }
+#FrmEtiquetas QListWidget { background: #F2F2F8; border: none; }
+#FrmEtiquetas QPushButton#Rectangle10 { color: white; font-size: 20px; border: none;
+              background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #148389, stop:0.5 #14838A, stop:1 #148389); }
+
+/* Inventory */
+#FrmInventario1 { background: #3C3C3C; }
+#FrmInventario1 QPushButton#SpeedButton2, #FrmInventario1 QPushButton#BtOrdenar { font-size: 11px; }
+#FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
+#FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
+              background: transparent; font-size: 16px; }
+#FrmInventario1 QPushButton[acao="true"] { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
+              font-weight: bold; padding: 0 8px; }
+#FrmInventario1 QPushButton[filtro="true"] { background: white; border-radius: 8px; }
+#FrmInventario1 QPushButton[filtro="true"][ativo="true"] { background: #66CDAA; }
+#FrmInventario1 QPushButton[filtro="true"] QLabel { color: #14483B; font-size: 14px; font-weight: bold; background: transparent; }
+#FrmInventario1 QPushButton#BtMenu { background: #3C6E91; color: white; border-radius: 28px; font-size: 14px;
+              font-weight: bold; }
+#FrmInventario1 QPushButton#BtConfirmarLote { background: #14483B; color: white; border-radius: 10px; font-size: 18px;
+              font-weight: bold; }
+#FrmInventario1 QWidget#PainelCompoeLote QDateEdit { border: 1px solid #B0B8C4; border-radius: 6px; padding: 4px; }
+#FrmInventario1 QWidget#PainelCompoeLote QDateEdit:disabled { background: #EEF0F3; color: #555; }
+#FrmInventario1 QLabel#QtdTotal { font-size: 16px; font-weight: bold; }
+#FrmInventario1 QWidget#LayProdFiltrarLocalizacao { background: rgba(0,0,0,110); }
+#FrmInventario1 QWidget#LayBusca { background: #3C3C3C; }
+
+/* Picking and requisitions (one screen of two names) */
+QWidget[separacao="true"] { background: #3C3C3C; }
+QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
+QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
+QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px;
+              font-size: 13px; padding: 0 10px; }
+QWidget[separacao="true"] QFrame[busca="true"] QPushButton#BtTecladoPedidosOC { background: #3C3C3C; }
+
+/* Put-away */
+#FrmArmazenagem { background: white; }
+
+/* Demo download */
+#FormDownloadDemo { background: white; }
+
+/* Product search */
+#LayPesquisaProdutos { background: #F2F2F8; }
+#LayPesquisaProdutos QListView { background: white; border: none; }
+#LayPesquisaProdutos QLabel[aviso="true"] { color: #505A64; font-size: 14px; }
+
+/* Put-away: the tasks box */
+QWidget#Rectarefas { background: #14483B; border-radius: 8px; }
+
+/* Picking: the dock panel */
+#LayEndProd { background: rgba(0,0,0,110); }
+#LayEndProd #LayEndProdCaixa { background: white; border-radius: 12px; }
+#LayEndProd #LayEndProdCaixa QLineEdit { border: 1px solid #14483B; border-radius: 17px; padding: 0 10px; font-size: 16px;
+              min-height: 34px; }
+#LayEndProd QPushButton#BtFinalizarSeparacaoEnd { background: #14483B; color: white; border-radius: 8px; font-size: 16px;
+              font-weight: bold; min-height: 48px; }
+#LayEndProd QPushButton#BtFinalizarSeparacaoEnd:pressed { background: #0E3029; }
+#LayEndProd QLabel#LbDesrendFinalizar { color: #696969; }
+
+/* Inventory: the location filter */
+QFrame#RecProdFiltrarLocalizacao { background: white; border-radius: 12px; }
+QFrame#RecProdFiltrarLocalizacao QLabel#LbFiltrarLocalizacao { color: #14483B; }
+
+/* Receiving: the occurrence totals */
+QLabel#LbOcorrenciaDivergencia, QLabel#LbOcorrenciaOco { color: white; }
+
+/* A button whose caption takes the whole button */
+QPushButton[semMargem="true"] { padding: 0; }
+
+/* The tap lists: white or light grey, without a frame */
+QListView[fundoLista="branco"] { background: white; border: none; }
+QListView[fundoLista="cinza"] { background: #F2F2F2; border: none; }
+
+/* The address browser */
+#TbEnderecamentoXProduto { background: white; }
+#TbEnderecamentoXProduto #RecLegendaAgrupador QLabel { color: #3C3C3C; font-size: 14px; background: transparent; border: none; }
+#TbEnderecamentoXProduto #RecLegendaAgrupador QLabel[marca="pedido"] { background: #1E64C8; border-radius: 8px; }
+#TbEnderecamentoXProduto #RecLegendaAgrupador QLabel[marca="cliente"] { background: #008000; border-radius: 8px; }
+#TbEnderecamentoXProduto QPushButton[endereco="true"], #TbEnderecamentoXProduto QLabel[endereco="true"] { background: white;
+              color: #008000; border: 2px solid #008000; border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 4px; }
+#TbEnderecamentoXProduto QPushButton[endereco="true"][escolhido="true"],
+#TbEnderecamentoXProduto QLabel[endereco="true"][escolhido="true"] { background: #AFEEEE; }
+#TbEnderecamentoXProduto QPushButton[rua="true"] { background: transparent; border: none; padding: 0; }
+#TbEnderecamentoXProduto #ListBoxARMAZEMItens, #TbEnderecamentoXProduto #ListBoxRUAItens { background: transparent; }
+#TbEnderecamentoXProduto QPushButton[seta="true"] { background: white; color: #008000; border: none; font-size: 30px;
+              font-weight: bold; }
+#TbEnderecamentoXProduto QScrollArea { background: transparent; }
+#TbEnderecamentoXProduto QLabel#LbEndxProdDescrProd { color: #14483B; background: transparent; }
+
+/* The lookups' lists */
+QListWidget[listaBusca="true"] { background: transparent; border: none; }
+QListWidget[listaBusca="true"]::item { border-bottom: 1px solid #DCDCE4; }
+QListWidget[listaBusca="true"]::item:selected, QListWidget[listaBusca="true"]::item:hover { background: transparent; }
+
+/* The menu: the side menu's and the sub-menu's dimmed backdrops, a tile flashing as it is tapped */
+QPushButton#MvMenuPrincipalFundo { background: rgba(0,0,0,110); border: none; border-radius: 0; }
+#LayMenuMovInterna QPushButton#x { background: rgba(0,0,0,153); border-radius: 0; }
+QWidget[principal="true"] QPushButton[tile="true"][piscando="true"] { background: #2D2D2D; }
+
+/* Dispatch: the volume's state, open or closed */
+QWidget#RecVolumeStatus[aberto="true"] { background: #8A2BE2; border-radius: 6px; }
+QWidget#RecVolumeStatus[aberto="false"] { background: #008000; border-radius: 6px; }
+
+/* The compose-lot panels */
+QFrame[painelLote="true"][camada="true"] { background: rgba(0, 0, 0, 120); }
+QFrame[painelLote="true"][camada="false"] { background: #F2F2F8; }
+QFrame[painelLote="true"] QWidget[caixaLote="true"] { background: white; border-radius: 12px; }
+QFrame[painelLote="true"] QWidget[caixaLote="true"] QScrollArea, QFrame[painelLote="true"] QWidget[corpoLote="true"] { background: transparent; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"][corte="true"] { background: #DB3B00; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"][corte="true"] QLabel { font-size: 20px; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
+              font-weight: bold; padding: 0; }
+QFrame[painelLote="true"] QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
+QFrame[painelLote="true"] QLineEdit { border: 1px solid #8A949E; border-radius: 6px; padding: 4px; font-size: 16px; background: white;
+              color: black; min-height: 30px; }
+QFrame[painelLote="true"] QLineEdit:read-only { background: #F1F3F7; }
+QFrame[painelLote="true"] QLineEdit:focus { border: 2px solid #14483B; background: #EAF4F0; }
+QFrame[painelLote="true"] QLineEdit:disabled { background: #E4E7EC; color: #4A5560; }
+QFrame[painelLote="true"] QDateEdit { min-height: 36px; font-size: 16px; }
+QFrame[painelLote="true"] QPushButton[acaoLote="true"] { background: #14483B; color: white; border: none; border-radius: 8px;
+              font-size: 15px; font-weight: bold; padding: 0 10px; }
+QFrame[painelLote="true"] QPushButton[acaoLote="true"]:disabled { background: #5E6E6A; color: #F0F0F0; }
+QFrame[painelLote="true"] QWidget#RecPedidoxItem { background: #14483B; border-radius: 6px; }
+QFrame[painelLote="true"] QWidget#RecPedidoxItem QLabel { color: white; font-weight: bold; font-size: 13px; }
+QFrame[painelLote="true"] QLabel[totalLote="true"] { color: #14483B; font-size: 15px; font-weight: bold; }
+
+/* Transfers (one screen of two names) */
+QWidget[transfere="true"] { background: #3C3C3C; }
+QWidget[transfere="true"] QFrame#LayCabHeader { background: white; border-radius: 10px; }
+QWidget[transfere="true"] QFrame[linha="true"] { background: white; border-bottom: 1px solid #DDDDDD; }
+QWidget[transfere="true"] QFrame[linha="true"] QLabel { color: #56606B; font-size: 12px; background: transparent; border: none; }
+QWidget[transfere="true"] QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: #14483B; }
+QWidget[transfere="true"] QFrame[linha="true"]:disabled QLineEdit { color: #A0A0A0; }
+QWidget[transfere="true"] QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
+QWidget[transfere="true"] QFrame#RecCodBarras { background: white; border-radius: 10px; }
+QWidget[transfere="true"] QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
+QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 20px; font-size: 18px; padding: 0; }
+QWidget[transfere="true"] QPushButton#BtNovoPedido, QWidget[transfere="true"] QPushButton#BtConfirmarLote, QWidget[transfere="true"] QPushButton#Button3 {
+              background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
+QWidget[transfere="true"] QPushButton:disabled { background: #8A8A8A; }
+QWidget[transfere="true"] QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
+QWidget[transfere="true"] QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
+QWidget[transfere="true"] QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
+QWidget[transfere="true"] QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
+QWidget[transfere="true"] QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
+QWidget[transfere="true"] QPushButton[armazem="true"], QWidget[transfere="true"] QLabel[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000;
+              border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }
+QWidget[transfere="true"] QPushButton[armazem="true"][escolhido="true"], QWidget[transfere="true"] QLabel[armazem="true"][escolhido="true"] { background: #AFEEEE; }
+QWidget[transfere="true"] QFrame[linha="true"] QLabel[rotuloLinha="true"] { border: none; background: transparent; color: #56606B; font-size: 12px; }
+QWidget[transfere="true"] QFrame[linha="true"] QLineEdit[campoLinha="true"] { border: none; background: transparent; color: #14483B; font-size: 16px; }
+
+/* The date field's calendar: a green navigation bar, cells and menus a finger high */
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: #14483B; min-height: 48px; }
+QCalendarWidget QToolButton { color: white; font-size: 18px; font-weight: bold; min-height: 44px; min-width: 44px;
+              background: transparent; border: none; padding: 0 8px; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QAbstractItemView { font-size: 18px; selection-background-color: #14483B; selection-color: white; }
+QCalendarWidget QAbstractItemView:disabled { color: #6E6E6E; }
+QCalendarWidget QMenu { font-size: 18px; }
+QCalendarWidget QMenu::item { min-height: 44px; padding: 0 28px; }
 )";
 
 double Canal(int c)
@@ -59,7 +290,7 @@ double Luminancia(const QColor& c)
 
 QString Folha()
 {
-    QString s = QString::fromLatin1(kFolha);
+    QString s = QString::fromLatin1(kFolha) + QString::fromUtf8(kFolhaDasTelas);
     s.replace(QLatin1String("@V"), QLatin1String(kVerde));
     s.replace(QLatin1String("@P"), QLatin1String(kVerdePressionado));
     s.replace(QLatin1String("@A"), QLatin1String(kAzul));

@@ -23,6 +23,8 @@ inline constexpr const char* kTexto = "#1C2233";
 // A text of second rank (a field's caption, "nothing found"): slate grey, dark enough on white and on the
 // light panels.
 inline constexpr const char* kTextoSecundario = "#56606B";
+// The fill of the red toast a failure shows (white text reads on it at 5.7:1).
+inline constexpr unsigned kFundoAvisoFalha = 0xFFD00000;
 
 // The whole style sheet.
 QString Folha();

@@ -102,7 +102,7 @@ TListaLinhas::TListaLinhas(QWidget* parent, const QString& nome, int alturaLinha
     setUniformItemSizes(true);
     setAlternatingRowColors(true);
     verticalScrollBar()->setSingleStep(alturaLinha / 3);
-    setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+    setProperty("fundoLista", QStringLiteral("branco"));
 }
 
 void TListaToque::setDesenho(TDesenhoLinha* desenho)

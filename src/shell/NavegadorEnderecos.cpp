@@ -105,26 +105,20 @@ private:
     }
 };
 
-constexpr const char* kEstilo =
-    "#TbEnderecamentoXProduto { background: white; }"
-    "#RecLegendaAgrupador QLabel { color: #3C3C3C; font-size: 14px; background: transparent; border: none; }"
-    "QPushButton[endereco=\"true\"], QLabel[endereco=\"true\"] { background: white; color: #008000; "
-    "border: 2px solid #008000; border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 4px; }"
-    "QPushButton[endereco=\"true\"][escolhido=\"true\"], QLabel[endereco=\"true\"][escolhido=\"true\"] "
-    "{ background: #AFEEEE; }"
-    "QPushButton[rua=\"true\"] { background: transparent; border: none; padding: 0; }"
-    "#ListBoxARMAZEMItens, #ListBoxRUAItens { background: transparent; }"
-    "QPushButton[seta=\"true\"] { background: white; color: #008000; border: none; font-size: 30px; "
-    "font-weight: bold; }";
-
 constexpr int kLarguraDoBotao = 150;
+// A button of a row grows with its description up to this width (the row scrolls sideways); only a
+// longer description is elided.
+constexpr int kLarguraMaximaDoBotao = 300;
 
-// The description on a rectangle of a button row, elided when it is longer than the rectangle.
-QString Resumo(QWidget* rect, const QString& texto)
+// The description on a rectangle of a button row; `botao` (the rectangle or the item holding it) grows
+// to show it whole, up to the widest button, and the text is elided past that.
+QString Resumo(QWidget* rect, const QString& texto, QWidget* botao)
 {
     rect->ensurePolished();
     rect->setToolTip(texto);
-    return rect->fontMetrics().elidedText(texto, Qt::ElideRight, kLarguraDoBotao - 16);
+    const int largura = std::clamp(rect->fontMetrics().horizontalAdvance(texto) + 20, kLarguraDoBotao, kLarguraMaximaDoBotao);
+    botao->setFixedWidth(largura);
+    return rect->fontMetrics().elidedText(texto, Qt::ElideRight, largura - 16);
 }
 
 }  // namespace
@@ -141,7 +135,6 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
 {
     setObjectName(QStringLiteral("TbEnderecamentoXProduto"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(kEstilo));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 6);
     v->setSpacing(6);
@@ -149,16 +142,17 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     auto* titulo = telaui::rotulo(nullptr, "LbTituloEnderecos", 20, true);
     titulo->setText(QStringLiteral("ENDEREÇOS"));
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr));
+    v->addWidget(telaui::bandaRecuada(this, telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr)));
     connect(BtVoltarProdxEnd, &QPushButton::clicked, this, &TNavegadorEnderecos::voltar);
 
     auto* legenda = named(new QWidget(this), "RecLegendaAgrupador");
     auto* lg = new QHBoxLayout(legenda);
     lg->setContentsMargins(10, 0, 6, 0);
-    for (auto [texto, cor] : {std::pair{"Mesmo Pedido", kAzulPedido}, std::pair{"Mesmo Cliente", kVerdeCliente}}) {
+    // The legend's dots in the colours of the rows' marks (kAzulPedido, kVerdeCliente).
+    for (auto [texto, marca] : {std::pair{"Mesmo Pedido", "pedido"}, std::pair{"Mesmo Cliente", "cliente"}}) {
         auto* ponto = new QLabel(legenda);
         ponto->setFixedSize(16, 16);
-        ponto->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(QColor::fromRgb(cor).name()));
+        ponto->setProperty("marca", QString::fromLatin1(marca));
         lg->addWidget(ponto);
         lg->addWidget(new QLabel(QString::fromUtf8(texto), legenda));
         lg->addSpacing(10);
@@ -171,7 +165,6 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
 
     LbEndxProdDescrProd = telaui::rotuloComTexto(this, "LbEndxProdDescrProd", QStringLiteral("NOME DO PRODUTO"), 17, true);
-    LbEndxProdDescrProd->setStyleSheet(QStringLiteral("color: #14483B; background: transparent;"));
     LbEndxProdDescrProd->setContentsMargins(10, 0, 10, 0);
     v->addWidget(LbEndxProdDescrProd);
 
@@ -195,7 +188,6 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setWidgetResizable(true);
         area->setFixedHeight(52);
-        area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         auto* content = new QWidget;
         content->setObjectName(QString::fromLatin1(listName) + QStringLiteral("Itens"));
         auto* row = new QHBoxLayout(content);
@@ -292,7 +284,7 @@ void TNavegadorEnderecos::ListaArmazem()
                 b->setProperty("escolhido", false);
                 b->setProperty("TagString", q(a.dump()));
                 b->setFixedSize(kLarguraDoBotao, telaui::kAlvoDeToque);
-                b->setText(Resumo(b, q(TextoDaLinha(a, "DESCRENDRESUMIDA"))));
+                b->setText(Resumo(b, q(TextoDaLinha(a, "DESCRENDRESUMIDA")), b));
                 faixa->insertWidget(n - 1, b);
                 connect(b, &QPushButton::clicked, this,
                         [this, n] { RunGuarded(this, [this, n] { SelecionaArmazem(n); }); });
@@ -342,7 +334,7 @@ void TNavegadorEnderecos::ListaRuas(const std::string& codArmazem)
                           rect->setProperty("escolhido", false);
                           rect->setProperty("TagString", q(r.dump()));
                           lay->addWidget(rect);
-                          rect->setText(Resumo(rect, q(TextoDaLinha(r, "DESCRENDRESUMIDA"))));
+                          rect->setText(Resumo(rect, q(TextoDaLinha(r, "DESCRENDRESUMIDA")), item));
                           faixa->insertWidget(n - 1, item);
                           connect(item, &QPushButton::clicked, this,
                                   [this, n] { RunGuarded(this, [this, n] { SelecionaRuas(n); }); });

@@ -31,19 +31,13 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = headerBar(page, "HeaderConfig", QStringLiteral("CONFIGURAÇÕES"));
-    BtVoltarConfig = named(new QPushButton(QStringLiteral("‹"), header), "BtVoltarConfig");
-    BtVoltarConfig->setFixedSize(48, 44);
+    BtVoltarConfig = named(new QPushButton(QStringLiteral("‹")), "BtVoltarConfig");
     BtVoltarConfig->setFocusPolicy(Qt::NoFocus);
     // Hidden, it keeps its place, so that the title stays centred.
     QSizePolicy keep = BtVoltarConfig->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     BtVoltarConfig->setSizePolicy(keep);
-    static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, BtVoltarConfig);
-    auto* spacer = new QWidget(header);
-    spacer->setFixedSize(48, 44);
-    header->layout()->addWidget(spacer);
-    v->addWidget(header);
+    v->addWidget(headerBar(page, "HeaderConfig", QStringLiteral("CONFIGURAÇÕES"), BtVoltarConfig));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 16, 20, 20);

@@ -117,6 +117,8 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
         form_.EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))), q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));
     };
     connect(entrar, &QPushButton::clicked, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
+    TecladoDoCampo(EdLogin, ttTexto, QStringLiteral("Usuário"));
+    TecladoDoCampo(EdSenha, ttInteger, QStringLiteral("Senha"));
     connect(EdLogin, &QLineEdit::returnPressed, this, [this] { EdSenha->setFocus(); });
     connect(EdSenha, &QLineEdit::returnPressed, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
     connect(config, &QPushButton::clicked, this, &TPaginaLogin::configurar);

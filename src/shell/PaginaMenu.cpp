@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -31,16 +32,10 @@ TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* header = headerBar(page, "MenuPrincipalHeader", QStringLiteral("MENU PRINCIPAL"), &LbOperador1);
-    LbOperador1->setObjectName(QStringLiteral("LbOperador1"));
-    auto* btMenu = named(new QPushButton(QStringLiteral("☰"), header), "BtMenu");
-    btMenu->setFixedSize(48, 44);
+    auto* btMenu = named(new QPushButton(QStringLiteral("☰")), "BtMenu");
     btMenu->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(header->layout())->insertWidget(0, btMenu);
-    auto* spacer = new QWidget(header);
-    spacer->setFixedSize(48, 44);
-    header->layout()->addWidget(spacer);
-    v->addWidget(header);
+    v->addWidget(headerBar(page, "MenuPrincipalHeader", QStringLiteral("MENU PRINCIPAL"), btMenu, &LbOperador1));
+    LbOperador1->setObjectName(QStringLiteral("LbOperador1"));
 
     auto* fundo = named(new QWidget(page), "RecFundoMenuPrincipal");
     v->addWidget(fundo, 1);
@@ -98,7 +93,6 @@ TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
     // an entry closes it.
     MvMenuPrincipalFundo = named(new QPushButton(page), "MvMenuPrincipalFundo");
     MvMenuPrincipalFundo->setFocusPolicy(Qt::NoFocus);
-    MvMenuPrincipalFundo->setStyleSheet(QStringLiteral("background: rgba(0,0,0,110); border: none; border-radius: 0;"));
     connect(static_cast<QPushButton*>(MvMenuPrincipalFundo), &QPushButton::clicked, this,
             [this] { MostrarMenuLateral(false); });
     MvMenuPrincipal = named(new QWidget(page), "MvMenuPrincipal");
@@ -130,7 +124,6 @@ TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
     {
         auto* x = named(new QPushButton(LayMenuMovInterna), "x");
         x->setFocusPolicy(Qt::NoFocus);
-        x->setStyleSheet(QStringLiteral("background: rgba(0,0,0,153); border-radius: 0;"));
         auto* over = new QVBoxLayout(LayMenuMovInterna);
         over->setContentsMargins(0, 0, 0, 0);
         over->setSpacing(0);
@@ -276,20 +269,25 @@ void TPaginaMenu::AnimateTile(QWidget* tile, std::function<void()> action)
     anime->setStartValue(QColor::fromRgba(0xFFE0E0E0));
     anime->setEndValue(QColor::fromRgba(0xFF2D2D2D));
     anime->setLoopCount(1);
-    connect(anime, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) {
-        tile->setStyleSheet(QStringLiteral("background: %1;").arg(v.value<QColor>().name()));
+    // The dark fill while it flashes is the style sheet's (the property "piscando").
+    const auto pisca = [tile](bool escuro) {
+        tile->setProperty("piscando", escuro);
+        tile->style()->unpolish(tile);
+        tile->style()->polish(tile);
+        tile->update();
+    };
+    connect(anime, &QAbstractAnimation::stateChanged, tile, [pisca](QAbstractAnimation::State novo) {
+        if (novo == QAbstractAnimation::Running)
+            pisca(true);
     });
     auto* back = new QVariantAnimation(tile);
     back->setDuration(100);
     back->setStartValue(QColor::fromRgba(0xFF2D2D2D));
     back->setEndValue(QColor::fromRgba(0xFFE0E0E0));
-    connect(back, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) {
-        tile->setStyleSheet(QStringLiteral("background: %1;").arg(v.value<QColor>().name()));
-    });
     connect(anime, &QVariantAnimation::finished, back, [back] { back->start(QAbstractAnimation::DeleteWhenStopped); });
-    connect(back, &QVariantAnimation::finished, this, [this, tile, action = std::move(action)] {
+    connect(back, &QVariantAnimation::finished, this, [this, pisca, action = std::move(action)] {
         tileFlashing_ = false;
-        tile->setStyleSheet(QString());
+        pisca(false);
         RunGuarded(this, action);
     });
     anime->start(QAbstractAnimation::DeleteWhenStopped);
@@ -316,7 +314,7 @@ void TPaginaMenu::placeOverlays()
     if (MvMenuPrincipal) {
         // Under the header, so that BtMenu stays within reach.
         const QWidget* header = findChild<QWidget*>(QStringLiteral("MenuPrincipalHeader"));
-        const int top = header ? header->geometry().bottom() + 1 : 0;
+        const int top = header ? header->mapTo(this, QPoint(0, header->height())).y() : 0;
         MvMenuPrincipal->setGeometry(0, top, std::min(300, width() * 3 / 4), height() - top);
         MvMenuPrincipalFundo->setGeometry(0, top, width(), height() - top);
     }

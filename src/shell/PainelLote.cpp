@@ -1,4 +1,5 @@
 #include "shell/PainelLote.h"
+#include "shell/Estilo.h"
 
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -94,38 +95,6 @@ TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, cons
 }  // namespace painellote
 
 namespace {
-
-// The panel's own look, scoped to it; the screen's sheet does not reach inside.
-QString estilo(const QString& nome, bool camada)
-{
-    QString s = QStringLiteral(R"(
-#@ { background: %1; }
-#@ QWidget[caixaLote="true"] { background: white; border-radius: 12px; }
-#@ QWidget[caixaLote="true"] QScrollArea, #@ QWidget[corpoLote="true"] { background: transparent; }
-#@ QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
-#@ QFrame[bandaLote="true"][corte="true"] { background: #FF4500; }
-#@ QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-#@ QFrame[bandaLote="true"][corte="true"] QLabel { font-size: 20px; }
-#@ QFrame[bandaLote="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
-              font-weight: bold; padding: 0; }
-#@ QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
-#@ QLineEdit { border: 1px solid #8A949E; border-radius: 6px; padding: 4px; font-size: 16px; background: white;
-              color: black; min-height: 30px; }
-#@ QLineEdit:read-only { background: #F1F3F7; }
-#@ QLineEdit:disabled { background: #E4E7EC; color: #4A5560; }
-#@ QDateEdit { min-height: 36px; font-size: 16px; }
-#@ QPushButton[acaoLote="true"] { background: #14483B; color: white; border: none; border-radius: 8px;
-              font-size: 15px; font-weight: bold; padding: 0 10px; }
-#@ QPushButton[acaoLote="true"]:disabled { background: #5E6E6A; color: #F0F0F0; }
-#@ QPushButton[confirmaLote="true"] { background: #22AF70; color: #0B1F16; border: none; border-radius: 8px;
-              font-size: 18px; font-weight: bold; }
-#@ QWidget#RecPedidoxItem { background: #14483B; border-radius: 6px; }
-#@ QWidget#RecPedidoxItem QLabel { color: white; font-weight: bold; font-size: 13px; }
-#@ QLabel[totalLote="true"] { color: #14483B; font-size: 15px; font-weight: bold; }
-)")
-                    .arg(camada ? QStringLiteral("rgba(0, 0, 0, 120)") : QStringLiteral("#F2F2F8"));
-    return s.replace(QLatin1Char('@'), nome);
-}
 
 QLineEdit* campo(const char* nome, const QString& prompt, bool somenteLeitura)
 {
@@ -251,7 +220,9 @@ TPainelLote::TPainelLote(QWidget* parent, const Opcoes& opcoes) : QFrame(parent)
 {
     setObjectName(QString::fromUtf8(opcoes_.nome));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(estilo(objectName(), opcoes_.camada));
+    // Its look is the program's style sheet's, for every panel of this kind.
+    setProperty("painelLote", true);
+    setProperty("camada", opcoes_.camada);
     Build();
 }
 
@@ -282,7 +253,7 @@ void TPainelLote::Build()
     Cabecalho->setProperty("bandaLote", true);
     Cabecalho->setProperty("header", true);  // a header band, not a panel to dress
     Cabecalho->setAttribute(Qt::WA_StyledBackground);
-    Cabecalho->setMinimumHeight(56);
+    Cabecalho->setMinimumHeight(telaui::kAlturaDaBanda);
     auto* hh = new QHBoxLayout(Cabecalho);
     hh->setContentsMargins(4, 4, 4, 4);
     BtVoltar = telaui::botao(Cabecalho, opcoes_.nomeVoltar, QStringLiteral("‹"));
@@ -410,7 +381,7 @@ void TPainelLote::Build()
     }
     // CONFIRMAR right under the rows, where the eye ends; the stretch keeps them all at the top.
     BtConfirmar = telaui::botao(corpo, opcoes_.nomeConfirmar, opcoes_.textoConfirmar);
-    BtConfirmar->setProperty("confirmaLote", true);
+    telaui::papel(BtConfirmar, telaui::Papel::Primario);
     BtConfirmar->setMinimumHeight(52);
     linhas_->addWidget(BtConfirmar);
     linhas_->addStretch(1);

@@ -81,15 +81,6 @@ private:
     bool codigo_;
 };
 
-const char* const kEstilo = R"(
-#LayPesquisaProdutos { background: #F2F2F8; }
-#LayPesquisaProdutos QFrame#RecTituloPesquisaProdutos { background: #14483B; border-radius: 10px; }
-#LayPesquisaProdutos QFrame#RecTituloPesquisaProdutos QLabel { color: white; font-size: 16px; font-weight: bold; }
-#LayPesquisaProdutos QFrame#RecTituloPesquisaProdutos QPushButton { background: transparent; border: none; color: white;
-              font-size: 30px; font-weight: bold; }
-#LayPesquisaProdutos QListView { background: white; border: none; }
-#LayPesquisaProdutos QLabel[aviso="true"] { color: #505A64; font-size: 14px; }
-)";
 
 }  // namespace
 
@@ -97,7 +88,6 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     : QFrame(sobre), tela_(tela), sobre_(sobre)
 {
     setObjectName(QStringLiteral("LayPesquisaProdutos"));
-    setStyleSheet(QString::fromLatin1(kEstilo));
     setAttribute(Qt::WA_StyledBackground);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);
@@ -107,11 +97,11 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     voltar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloPesquisaProdutos", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(this, "RecTituloPesquisaProdutos", voltar, titulo, nullptr, {56, 4}));
+    v->addWidget(telaui::cabecalho(this, "RecTituloPesquisaProdutos", voltar, titulo, nullptr));
 
     auto* barra = named(new QFrame(this), "RecPesquisaProdutos");
     barra->setAttribute(Qt::WA_StyledBackground);
-    barra->setStyleSheet(TBarraLeitura::Estilo(barra->objectName()));
+    barra->setProperty("barra", true);
     barra->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(barra);
     row->setContentsMargins(5, 5, 5, 5);
@@ -124,18 +114,22 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     row->addWidget(EdPesquisaConvenio, 1);
     // The keyboard's OK is the search key of the field.
     tela_.TecladoAoTocar(EdPesquisaConvenio, ttTexto, QStringLiteral("Pesquisa de Produtos"));
-    const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao) {
+    const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao, bool primeiro = false) {
         auto* b = telaui::botao(barra, nome, {}, telaui::Cursor::Padrao);
         b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
         b->setIcon(TBarraLeitura::Icone(desenho));
         b->setIconSize(QSize(TBarraLeitura::kIcone, TBarraLeitura::kIcone));
         b->setToolTip(descricao);
         b->setAccessibleName(descricao);
-        row->addWidget(b);
+        if (primeiro)
+            row->insertWidget(0, b);
+        else
+            row->addWidget(b);
         return b;
     };
     if (opcoes.teclado) {
-        QPushButton* b = botao(opcoes.teclado, TBarraLeitura::Desenho::Teclado, QStringLiteral("Teclado"));
+        // The keyboard button on the left of the field, as on every scan bar.
+        QPushButton* b = botao(opcoes.teclado, TBarraLeitura::Desenho::Teclado, QStringLiteral("Teclado"), true);
         connect(b, &QPushButton::clicked, this, [this] {
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdPesquisaConvenio, ttTexto,
                          QStringLiteral("Pesquisa de Produtos"), 0);

@@ -1,5 +1,6 @@
 #include "shell/PrincipalUi.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,19 +44,14 @@ QLabel* label(QWidget* parent, const QString& text, const char* name, int pixelS
     return l;
 }
 
-QWidget* headerBar(QWidget* parent, const char* name, const QString& title, QLabel** titleLabel)
+QWidget* headerBar(QWidget* parent, const char* name, const QString& title, QPushButton* left, QLabel** titleLabel)
 {
-    auto* bar = named(new QWidget(parent), name);
-    bar->setProperty("header", true);
-    bar->setMinimumHeight(60);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 8, 12, 8);
-    auto* t = label(bar, title, nullptr, 18, true);
+    auto* t = label(nullptr, title, nullptr, 20, true);
     t->setAlignment(Qt::AlignCenter);
-    row->addWidget(t, 1);
     if (titleLabel)
         *titleLabel = t;
-    return bar;
+    QFrame* band = telaui::cabecalho(nullptr, name, left, t, nullptr);
+    return telaui::bandaRecuada(parent, band);
 }
 
 QPixmap libraryImage(const QString& name)

@@ -28,8 +28,9 @@ QPushButton* bigButton(QWidget* parent, const char* name, const QString& text, b
 QLineEdit* field(QWidget* parent, const char* name, const QString& prompt);
 // A wrapping label of the given pixel size.
 QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr, int pixelSize = 16, bool bold = false);
-// A header bar of a page: a title and, optionally, a button on its left.
-QWidget* headerBar(QWidget* parent, const char* name, const QString& title, QLabel** titleLabel = nullptr);
+// The header band of a page, inset from the page's edges: the button on its left and the title.
+QWidget* headerBar(QWidget* parent, const char* name, const QString& title, QPushButton* left,
+                   QLabel** titleLabel = nullptr);
 // The pictures of the image library (drawn, 48 x 48).
 QPixmap libraryImage(const QString& name);
 

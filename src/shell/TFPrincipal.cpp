@@ -72,29 +72,6 @@ using telaui::named;
 using principalui::q;
 using principalui::s;
 
-// The form's look, scoped to its own pages and the update offer: the operation screens it hosts in the
-// same column and the toolkit's overlays, which stand on the form itself, keep the program's look.
-const char* const kStyle = R"(
-QWidget#FPrincipal { background: #E9EDF5; }
-QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
-QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
-QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
-QWidget[principal="true"] QLabel, #rect_update QLabel { color: #1C2233; }
-QWidget[principal="true"] QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
-              font-weight: bold; padding: 8px 16px; background: #00008B; color: white; }
-QWidget[principal="true"] QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
-QWidget[principal="true"] QPushButton:pressed, #rect_update QPushButton:pressed { background: #2D2D2D; color: white; }
-QWidget[principal="true"] QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
-QWidget[principal="true"] QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
-              font-weight: normal; }
-QWidget[principal="true"] QLineEdit, QWidget[principal="true"] QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
-              border-radius: 10px; padding: 6px 10px; font-size: 18px; color: #1C2233; }
-QWidget[principal="true"] QLineEdit:focus, QWidget[principal="true"] QPlainTextEdit:focus { border-color: #00008B; }
-QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
-QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
-QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
-QWidget#rect_update { background: #F7F8FB; }
-)";
 
 }  // namespace
 
@@ -110,7 +87,6 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     setWindowTitle(QStringLiteral("Coletor Kelm"));
     // The program's look is the application's (set here as well, for a form built without main()).
     estilo::Aplica();
-    setStyleSheet(QString::fromLatin1(kStyle));
     resize(480, 800);
 
     // Lists scroll under the finger and taps never fall through a closing panel, on every page.
@@ -127,6 +103,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     VertScrollBox1->setFrameShape(QFrame::NoFrame);
     VertScrollBox1->setWidgetResizable(true);
     VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It scrolls under the finger and to the field typed into; a bar would narrow the page.
+    VertScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* conteudo = named(new QWidget, "VertScrollBox1Conteudo");
     auto* column = new QVBoxLayout(conteudo);
     column->setContentsMargins(0, 0, 0, 0);
@@ -196,12 +174,14 @@ void TFPrincipal::SetActivePage(QWidget* page)
     if (TbCPrincipal->currentWidget() != page)
         FecharTeclado(teclado);
     TbCPrincipal->setCurrentWidget(page);
-    // Only the page shown gives the column its minimum width: a hidden page (the menu's tile grid, say)
-    // must not make an operation screen wider than the column.
+    // Only the page shown gives the column its minimum size: a hidden page (the menu's tile grid, the
+    // configuration's fields) must not make an operation screen wider than the column, nor taller than
+    // what the on-screen keyboard leaves of it.
     for (int i = 0; i < TbCPrincipal->count(); ++i) {
         QWidget* w = TbCPrincipal->widget(i);
         QSizePolicy policy = w->sizePolicy();
         policy.setHorizontalPolicy(w == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        policy.setVerticalPolicy(w == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         w->setSizePolicy(policy);
     }
 }
@@ -304,7 +284,7 @@ void TFPrincipal::FormShow()
 void TFPrincipal::ImgLogoAnimeFinish()
 {
     worker_->ProcTerminate = [this] {
-        ToastSucesso(QStringLiteral("Tabelas atualizadas"), 0xFF22AF70);
+        ToastSucesso(QStringLiteral("Tabelas atualizadas"), 0xFF1A8656);
         if (TRegistraDevice::VerificaDeviceValidadoLocal(db_)) {
             SetActivePage(TbLogin);
             TbConfig->MostraVoltar(true);

@@ -53,7 +53,6 @@ TFormDownloadDemo::TFormDownloadDemo(Ambiente ambiente, QWidget* parent)
     setObjectName(QStringLiteral("FormDownloadDemo"));
     setWindowTitle(QStringLiteral("Status do download"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#FormDownloadDemo { background: white; }"));
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 24);

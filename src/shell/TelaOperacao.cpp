@@ -149,6 +149,7 @@ private:
 void TTelaOperacao::TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const QString& descricao)
 {
     QPointer<QWidget> alvo(campo);
+    TecladoDoCampo(campo, formato, descricao);
     // A date field is tapped on its text; its arrow opens the calendar.
     QWidget* tocado = campo;
     if (auto* caixa = qobject_cast<QAbstractSpinBox*>(campo))

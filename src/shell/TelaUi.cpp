@@ -2,6 +2,7 @@
 
 #include "shell/Estilo.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +48,8 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
     auto* band = named(new QFrame(parent), name);
     band->setProperty("header", true);
     band->setMinimumHeight(banda.alturaMinima);
+    // Never lower than its texts need: a squeezed title loses the accents over its capitals.
+    band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(6, 4, 6, 4);
     if (banda.espaco >= 0)
@@ -54,6 +57,13 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
     esquerda->setParent(band);
     esquerda->setFixedSize(48, 48);
     row->addWidget(esquerda);
+    // A band with one title shows it in the band's one title font.
+    if (auto* titulo = qobject_cast<QLabel*>(textos)) {
+        QFont f = titulo->font();
+        f.setPixelSize(20);
+        f.setBold(true);
+        titulo->setFont(f);
+    }
     textos->setParent(band);
     row->addWidget(textos, 1);
     QWidget* d = direita ? direita : new QWidget(band);
@@ -61,6 +71,16 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
     d->setFixedSize(48, 48);
     row->addWidget(d);
     return band;
+}
+
+QWidget* bandaRecuada(QWidget* parent, QWidget* banda)
+{
+    auto* margem = new QWidget(parent);
+    auto* v = new QVBoxLayout(margem);
+    v->setContentsMargins(kRecuoDaBanda, kRecuoDaBanda, kRecuoDaBanda, 0);
+    banda->setParent(margem);
+    v->addWidget(banda);
+    return margem;
 }
 
 QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const char* nomeAviso,
@@ -156,6 +176,29 @@ void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QCo
     p->setFont(f);
     p->setPen(c);
     p->drawText(r, flags | Qt::TextWordWrap, t);
+}
+
+void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
+                        const QColor& c, bool bold)
+{
+    p->save();
+    p->fillRect(faixa, fundo);
+    p->translate(QRectF(faixa).center());
+    p->rotate(-90);
+    const int comprimento = faixa.height() - 4;
+    QFont f = p->font();
+    f.setBold(bold);
+    int tamanho = px;
+    for (;; --tamanho) {
+        f.setPixelSize(tamanho);
+        if (tamanho <= 8 || QFontMetrics(f).horizontalAdvance(t) <= comprimento)
+            break;
+    }
+    p->setFont(f);
+    p->setPen(c);
+    const QRect r(-faixa.height() / 2, -faixa.width() / 2, faixa.height(), faixa.width());
+    p->drawText(r, Qt::AlignCenter, QFontMetrics(f).elidedText(t, Qt::ElideRight, comprimento));
+    p->restore();
 }
 
 }  // namespace telaui

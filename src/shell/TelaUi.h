@@ -45,9 +45,13 @@ inline constexpr int kAlvoDeToque = 48;
 // The height of a bar of such buttons (a scan bar, a search bar): the button and 5 px above and below.
 inline constexpr int kAlturaDaBarra = kAlvoDeToque + 10;
 
+// Every header band's height and its inset from the edges of the screen it heads.
+inline constexpr int kAlturaDaBanda = 64;
+inline constexpr int kRecuoDaBanda = 6;
+
 // The measures of a header band: its minimum height and the spacing of its row (negative: the style's).
 struct Banda {
-    int alturaMinima = 64;
+    int alturaMinima = kAlturaDaBanda;
     int espaco = 4;
 };
 
@@ -55,6 +59,10 @@ struct Banda {
 // blank of the same width, so that the texts stay centred).
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita,
                   Banda banda = {});
+
+// A band heading a page laid out without margins, inset from the page's edges as on the pages that have
+// them (telaui::novaPagina).
+QWidget* bandaRecuada(QWidget* parent, QWidget* banda);
 
 // A list with its "nothing found" label centred over it.
 QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const char* nomeAviso,
@@ -77,6 +85,11 @@ QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& pag
 // A labelled row of a compose panel: the title above (none when empty), the fields side by side, the
 // edits taking the room left.
 QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos);
+
+// A status strip of a row: the strip filled with its colour and its text turned upwards along it, the font
+// made smaller (down to 8 px) until the whole text fits the strip's length, elided with "…" below that.
+void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
+                        const QColor& c, bool bold);
 
 // A text drawn by a row painter, word-wrapped in its rectangle.
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags);

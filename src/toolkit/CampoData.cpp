@@ -5,9 +5,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QStyleFactory>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -19,15 +25,26 @@ const QLocale& ptBR()
     return locale;
 }
 
-const char* const kEstiloCalendario = R"(
-QCalendarWidget QWidget#qt_calendar_navigationbar { background: #14483B; min-height: 48px; }
-QCalendarWidget QToolButton { color: white; font-size: 18px; font-weight: bold; min-height: 44px; min-width: 44px;
-              background: transparent; border: none; padding: 0 8px; }
-QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
-QCalendarWidget QAbstractItemView { font-size: 18px; selection-background-color: #14483B; selection-color: white; }
-QMenu { font-size: 18px; }
-QMenu::item { min-height: 44px; padding: 0 28px; }
-)";
+// The date field's arrow, which opens the calendar, a finger wide: the style's narrow arrow widened to
+// the field's right end, the text field giving up the room.
+class SetaLarga : public QProxyStyle {
+public:
+    // On the program's own style (the proxy owns it), whatever style sheet stands over it.
+    SetaLarga() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc, const QWidget* w) const override
+    {
+        QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+        if (cc != CC_ComboBox || !opt)
+            return r;
+        const QRect campo = opt->rect;
+        if (sc == SC_ComboBoxArrow)
+            return {campo.right() - TCampoData::kSeta + 1, campo.top(), TCampoData::kSeta, campo.height()};
+        if (sc == SC_ComboBoxEditField)
+            r.setRight(std::min(r.right(), campo.right() - TCampoData::kSeta));
+        return r;
+    }
+};
 
 }  // namespace
 
@@ -39,7 +56,11 @@ TCalendario::TCalendario(QWidget* parent) : QCalendarWidget(parent)
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setGridVisible(false);
-    setStyleSheet(QString::fromLatin1(kEstiloCalendario));
+    // Weekend days in a red that reads on the white cells (the style's pure red does not).
+    QTextCharFormat fimDeSemana = weekdayTextFormat(Qt::Saturday);
+    fimDeSemana.setForeground(QColor(0xD0, 0x00, 0x00));
+    setWeekdayTextFormat(Qt::Saturday, fimDeSemana);
+    setWeekdayTextFormat(Qt::Sunday, fimDeSemana);
     // Seven columns wide enough for the day names ("dom.") and the row of names plus six weeks, each a
     // finger high, under the navigation bar.
     setMinimumSize(7 * kLargura + 4, 7 * kCelula + 52);
@@ -57,11 +78,15 @@ void TCalendario::preparaNavegacao()
     // The year is chosen from a list, not stepped one by one.
     QObject::disconnect(ano, nullptr, this, nullptr);
     connect(ano, &QToolButton::clicked, this, &TCalendario::EscolheAno);
+    // The month arrows a finger wide, their arrows large enough to see.
     for (const char* nome : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
-        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(nome)))
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(nome))) {
             b->setMinimumSize(kCelula, kCelula);
+            b->setIconSize(QSize(28, 28));
+        }
+    ano->setMinimumHeight(kCelula - 4);
     if (auto* mes = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
-        mes->setMinimumHeight(44);
+        mes->setMinimumHeight(kCelula - 4);
         if (QMenu* menu = mes->menu())
             menu->setLocale(ptBR());
     }
@@ -101,6 +126,9 @@ TCampoData::TCampoData(QWidget* parent) : QDateEdit(parent), calendario_(new TCa
     setCalendarPopup(true);
     setCalendarWidget(calendario_);
     setMinimumHeight(44);
+    auto* seta = new SetaLarga;
+    seta->setParent(this);
+    setStyle(seta);
 }
 
 void TCampoData::keyPressEvent(QKeyEvent* event)

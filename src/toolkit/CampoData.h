@@ -35,6 +35,9 @@ class TCampoData : public QDateEdit {
 public:
     explicit TCampoData(QWidget* parent = nullptr);
 
+    // The width of the arrow that opens the calendar: a finger's.
+    static constexpr int kSeta = 44;
+
     TCalendario* Calendario() const { return calendario_; }
 
 protected:

@@ -11,6 +11,18 @@
 #include "toolkit/VirtualKeyboard.h"
 #include "toolkit/Widgets.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QVariant>
+
+namespace {
+
+// The keyboard a field is typed with (TecladoDoCampo).
+const char* const kFormatoDoTeclado = "formatoTeclado";
+const char* const kDescricaoDoTeclado = "descricaoTeclado";
+
+}  // namespace
+
 void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* control, TTecTypeFormat format,
                   const QString& descricao, int casasDecimais, TProc depois, TProc antes)
 {
@@ -24,8 +36,27 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
         format = ttFloat;
         casasDecimais = casasDoCampo;
     }
+    if (control && !control->property(kFormatoDoTeclado).isValid())
+        TecladoDoCampo(control, format, descricao);
     teclado = std::make_unique<TTeclado>(host, format);
     teclado->SetCasasDecimais(casasDecimais);
+    // OK on a field whose Enter moves the focus to a field with a keyboard of its own goes on typing there.
+    teclado->LayoutKeyBoard()->AoOk = [&teclado, hostGuard = QPointer<QWidget>(host)](QWidget* campo) {
+        if (!campo)
+            return;
+        QTimer::singleShot(0, campo, [&teclado, hostGuard, de = QPointer<QWidget>(campo)] {
+            QWidget* foco = QApplication::focusWidget();
+            if (!hostGuard || !de || !foco || foco == de || (teclado && teclado->Visivel()))
+                return;
+            const QVariant formato = foco->property(kFormatoDoTeclado);
+            auto* edit = qobject_cast<QLineEdit*>(foco);
+            if (!formato.isValid() || !foco->isVisible() || !foco->isEnabled() || (edit && edit->isReadOnly()) ||
+                !hostGuard->isAncestorOf(foco))
+                return;
+            AbrirTeclado(teclado, hostGuard.data(), foco, static_cast<TTecTypeFormat>(formato.toInt()),
+                         foco->property(kDescricaoDoTeclado).toString(), 0);
+        });
+    };
     teclado->Open(control, format, descricao, std::move(depois), std::move(antes));
     CustomSetFocus(control, false);
     if (auto* edit = qobject_cast<QLineEdit*>(control); edit && format == ttFloat) {
@@ -33,6 +64,14 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
         QMetaObject::invokeMethod(
             edit, [alvo] { if (alvo) alvo->selectAll(); }, Qt::QueuedConnection);
     }
+}
+
+void TecladoDoCampo(QWidget* campo, TTecTypeFormat format, const QString& descricao)
+{
+    if (!campo)
+        return;
+    campo->setProperty(kFormatoDoTeclado, static_cast<int>(format));
+    campo->setProperty(kDescricaoDoTeclado, descricao);
 }
 
 void FecharTeclado(std::unique_ptr<TTeclado>& teclado)

@@ -14,6 +14,9 @@ class QWidget;
 // on the control and the control gets the focus with the platform keyboard hidden.
 void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* control, TTecTypeFormat format,
                   const QString& descricao, int casasDecimais, TProc depois = {}, TProc antes = {});
+// Gives a field the keyboard it is typed with: OK on the field before it, once that field's Enter has
+// moved the focus here, opens this keyboard on it.
+void TecladoDoCampo(QWidget* campo, TTecTypeFormat format, const QString& descricao);
 // Frees the keyboard held in `teclado` (closing it first); nothing when it holds none.
 void FecharTeclado(std::unique_ptr<TTeclado>& teclado);
 // Asks the platform to show its own virtual keyboard for the edit (automatic showing goes to always);

@@ -194,11 +194,11 @@ QRgb StatusColetaCor(int codigo)
         return 0xFFFFFFFF;
     switch ((codigo - 1) % 4) {
     case 0:
-        return 0xFF6495ED;
+        return 0xFF4D72B6;
     case 1:
         return 0xFF800080;
     default:
-        return 0xFFFF6347;
+        return 0xFFC44C36;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "toolkit/Imagens.h"
@@ -23,14 +25,19 @@ namespace toolkit {
 
 namespace {
 
-constexpr int kStripHeight = 220;
-constexpr int kStripBottomMargin = 5;
+constexpr int kRowHeight = kAlturaDaTecla;
+constexpr int kEspacoDasLinhas = 2;
+constexpr int kStripBottomMargin = kAlturaDoTeclado - kAlturaDasTeclas;
 constexpr int kNumericMaxWidth = 450;
 // The band of the close key under the keys: as tall as a finger's target (the key takes all of it).
 constexpr int kFaixaFechar = 44;
 constexpr int kMargemDeCima = 2;
+constexpr int kStripHeight = kAlturaDasTeclas;
 constexpr int kClientHeight = kStripHeight - kMargemDeCima - kFaixaFechar;  // the key area within its margins
-constexpr int kRowHeight = kClientHeight / 4 - 2;
+static_assert(kClientHeight == 4 * kRowHeight + 3 * kEspacoDasLinhas + 2, "four rows of keys fill the key area");
+// A letter row has room for eleven keys across; the keys stand this far apart.
+constexpr int kTeclasPorLinha = 11;
+constexpr int kEspacoDasTeclas = 1;
 constexpr QRgb kKeyStroke = 0xFF14483B;
 constexpr QRgb kKeyHover = 0xFFFFD700;
 constexpr QRgb kKeyText = 0xFF383838;
@@ -105,29 +112,28 @@ QString textOf(QWidget* target)
     return {};
 }
 
-// A letter row: its keys stand at absolute positions, one twelfth of the row wide and one eleventh
-// apart, from the row's start. A row whose last key would stand past the row's end is spaced closer so
-// that every key stays whole on the screen.
+// A letter row: eleven slots of equal width across the row, each key filling its slot but for the
+// gap between keys; a row of fewer keys stands centred.
 class LetterRow : public QWidget {
 public:
-    LetterRow(QWidget* parent, int start) : QWidget(parent), start_(start) {}
+    explicit LetterRow(QWidget* parent) : QWidget(parent) {}
     void add(RoundRect* key) { keys_.push_back(key); }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        const int w = width();
-        const int keyWidth = w / 12;
-        int step = w / 11;
+        const double slot = width() / double(kTeclasPorLinha);
         const int n = static_cast<int>(keys_.size());
-        if (n > 1 && start_ + (n - 1) * step + keyWidth > w)
-            step = (w - start_ - keyWidth) / (n - 1);
+        const double start = (kTeclasPorLinha - std::min(n, kTeclasPorLinha)) * slot / 2;
+        const int keyWidth = static_cast<int>(slot) - kEspacoDasTeclas;
         // Captions and icons shrink to stay inside keys narrower than the numeric pad's.
         const int fontSize = qMin(kKeyFontSize, keyWidth * 7 / 10);
         const int iconSide = qMin(38, qMax(8, keyWidth - 6));
         for (int i = 0; i < n; ++i) {
             RoundRect* key = keys_[static_cast<std::size_t>(i)];
-            key->setGeometry(start_ + i * step, 0, keyWidth, height());
+            const int left = static_cast<int>(std::lround(start + i * slot));
+            const int right = static_cast<int>(std::lround(start + (i + 1) * slot)) - kEspacoDasTeclas;
+            key->setGeometry(left, 0, right - left, height());
             for (QLabel* part : key->findChildren<QLabel*>()) {
                 if (part->pixmap().isNull())
                     part->setFont(pixelFont(fontSize, true));
@@ -138,7 +144,6 @@ protected:
     }
 
 private:
-    int start_;
     std::vector<RoundRect*> keys_;
 };
 
@@ -350,7 +355,7 @@ Frame buildFrame(toolkit::KeyboardStrip* strip, const QMargins& clientMargins)
     fundoBox->addWidget(band);
     auto* rows = new QVBoxLayout(client);
     rows->setContentsMargins(1, 1, 1, 1);
-    rows->setSpacing(2);
+    rows->setSpacing(toolkit::kEspacoDasLinhas);
     return {client, closeRow};
 }
 
@@ -488,8 +493,8 @@ void TTecLayout::CriaTecladoTexto()
     criaTeclaFechar(closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
-    auto row = [&](const QString& name, int start, const QStringList& keys) {
-        auto* r = new toolkit::LetterRow(client, start);
+    auto row = [&](const QString& name, const QStringList& keys) {
+        auto* r = new toolkit::LetterRow(client);
         r->setObjectName(name);
         r->setFixedHeight(toolkit::kRowHeight);
         for (const QString& k : keys)
@@ -497,16 +502,16 @@ void TTecLayout::CriaTecladoTexto()
         rows->addWidget(r);
         return r;
     };
-    row("cLay1", 2, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
-    toolkit::LetterRow* second = row("cLay2", 17, {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
+    row("cLay1", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
+    toolkit::LetterRow* second = row("cLay2", {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
     RoundRect* del = criaTeclaApagar(second, "cBtnDel", "-", IconeApagar(), "clbIco");
     second->add(del);
-    toolkit::LetterRow* third = row("cLay3", 30, {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
+    toolkit::LetterRow* third = row("cLay3", {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
     criaTeclaOk(third);
     // Addresses and codes hold hyphens ("A01-R05-N01"); the codes' layout has their "/" ("PLT 000060/601")
     // where the other has its comma.
     const QString quarta = FFormat == ttCodigo ? QStringLiteral("/") : QStringLiteral(",");
-    toolkit::LetterRow* fourth = row("cLay4", 45, {"Z", "X", "C", "V", "B", "N", "M", quarta, ".", "-"});
+    toolkit::LetterRow* fourth = row("cLay4", {"Z", "X", "C", "V", "B", "N", "M", quarta, ".", "-"});
     RoundRect* space = criaTeclaApagar(fourth, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
     fourth->add(space);
     rows->addStretch(1);
@@ -538,9 +543,12 @@ void TTecLayout::BtnOkClick()
 {
     // OK is the field's Enter: the keyboard closes (its procedure may free it) and the field gets the key.
     QPointer<QWidget> alvo = ObjectFocus;
+    const auto aoOk = AoOk;
     Close();
     if (alvo)
         toolkit::enviaTecla(alvo.data(), Qt::Key_Return, QStringLiteral("\r"));
+    if (aoOk)
+        aoOk(alvo.data());
 }
 
 void TTecLayout::ExibeTeclado()

@@ -12,6 +12,13 @@
 #include "toolkit/KeyboardRules.h"
 
 namespace toolkit {
+// Every key of both layouts is as tall as a gloved finger's target.
+inline constexpr int kAlturaDaTecla = 46;
+// The keys' frame: four rows of keys 2 px apart within 1 px margins, 2 px above them and the 44 px band
+// of the close key under them.
+inline constexpr int kAlturaDasTeclas = 2 + (4 * kAlturaDaTecla + 3 * 2 + 2) + 44;
+// The strip the keyboard takes at the bottom of its host: the keys and 5 px under them.
+inline constexpr int kAlturaDoTeclado = kAlturaDasTeclas + 5;
 class RoundRect;
 class KeyboardStrip;
 }  // namespace toolkit
@@ -73,6 +80,9 @@ public:
 
     TTecFormParent* Owner() const { return owner_.get(); }
     QWidget* strip() const;
+    // Runs after OK has closed the keys and the field has had its Enter, with the field typed into (it
+    // may be gone by then); the keyboard itself may be gone too.
+    std::function<void(QWidget* campo)> AoOk;
     const QString& ComponentValue() const { return componentValue_; }
     // Whether the keys are on screen (open and not closed since).
     bool Visivel() const;

@@ -50,6 +50,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     auto* lay = new QHBoxLayout(LayCodBarras);
     lay->setContentsMargins(0, 0, 0, 0);
     TBarraLeitura::Opcoes barra;
+    barra.teclado = "BtTecladoCodBarras";
     barra.enviar = "BtEnviarCodBarras";
     // The field keeps the code until the lookup has ended: the screen empties it then.
     barra.limpaAoEntregar = false;

@@ -45,7 +45,7 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
       v_(variante)
 {
     setWindowTitle(QStringLiteral("Transfere Empresas"));
-    setStyleSheet(QString::fromLatin1(ui::Estilo()));
+    setProperty("transfere", true);
     auto* grid = telaui::abasDaTela(this, "tbcEntradas", tbcEntradas);
     // The lookup frames open here, over the whole screen.
     LayBusca = telaui::named(new QWidget(this), "LayBusca");
@@ -348,7 +348,7 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         q(lista->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFFF4646, 17);
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFD83B3B, 17);
     FMenuSheet->ShowMenu();
 }
 

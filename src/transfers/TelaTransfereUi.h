@@ -23,15 +23,10 @@ struct TBuscaAmbiente;
 
 namespace transfers::ui {
 
-// The style sheet of the whole screen (set once, on the screen).
-const char* Estilo();
 
 using toolkit::q;
 using toolkit::s;
 
-// A text or field inside a panel: no frame of its own, whatever the panel's style.
-QString DentroDoPainel();
-QString RotuloDoPainel();
 
 // A header band: back button, title, optional right button (or a blank of its width).
 QWidget* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QLabel* titulo, QPushButton* direita);

@@ -1,4 +1,5 @@
 #include "transfers/TransfereListas.h"
+#include "shell/TelaUi.h"
 
 #include <QPainter>
 
@@ -54,13 +55,8 @@ public:
         p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
         const QColor cor = t.enviado ? QColor::fromRgb(0xFF006FDC) : QColor::fromRgb(0xFFC2410C);
         const QRect fita(r.left(), r.top(), 18, r.height());
-        p->fillRect(fita, cor);
-        p->translate(fita.center());
-        p->rotate(-90);
-        p->setPen(Qt::white);
-        p->setFont(fonte(11, true));
-        p->drawText(QRect(-r.height() / 2, -9, r.height(), 18), Qt::AlignCenter,
-                    t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"));
+        telaui::pintaFaixaVertical(p, fita, cor, t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"), 11,
+                                   Qt::white, true);
         p->restore();
         p->save();
         p->setPen(QColor(0x14, 0x48, 0x3B));
@@ -136,7 +132,7 @@ TListaTransfere::TListaTransfere(QWidget* parent, const QString& nome, Tipo tipo
     else
         setDesenho(new TDesenhoItem(this));
     setAlternatingRowColors(false);
-    setStyleSheet(QStringLiteral("QListView { background: #F2F2F2; border: none; }"));
+    setProperty("fundoLista", QStringLiteral("cinza"));
 }
 
 void TListaTransfere::setOpcoes(bool visivel)

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGridLayout>
 #include <QPointer>
@@ -15,7 +16,11 @@
 #include <QScrollArea>
 #include <QScroller>
 #include <QColor>
+#include <QDate>
+#include <QTest>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -44,10 +49,15 @@
 #include <map>
 
 #include "toolkit/ActionSheet.h"
+#include "toolkit/CampoData.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Teclado.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Toque.h"
 #include "toolkit/Widgets.h"
+#include "shell/BarraLeitura.h"
 #include "shell/ContextoTela.h"
+#include "shell/TelaUi.h"
 #include "shell/Estilo.h"
 #include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
@@ -55,6 +65,9 @@
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "transfers/TransfereListas.h"
+#include "picking/ListaItensSeparados.h"
+#include "receiving/ListasEntrada.h"
+#include "receiving/PaginaComparativo.h"
 
 using namespace testsupport;
 
@@ -320,10 +333,62 @@ void verificaAcoes(QWidget* page, const QString& where)
         acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
 }
 
+// One header band on every screen: inset from the window's edges as on the operation screens, of the
+// band's height at least, its left button a finger wide, and each of its texts given the height its lines
+// take (a title squeezed below it loses the accents above its capitals: "CAFÉ" reads "CAFĖ").
+void verificaBandas(QWidget* page, const QString& where)
+{
+    QWidget* janela = page->window();
+    for (QWidget* banda : page->findChildren<QWidget*>()) {
+        if (!banda->isVisible() || !banda->property("header").toBool())
+            continue;
+        const QRect r(banda->mapTo(janela, QPoint(0, 0)), banda->size());
+        if (r.left() < telaui::kRecuoDaBanda || janela->width() - 1 - r.right() < telaui::kRecuoDaBanda)
+            acusa(where, nome(banda), "não tem o recuo das faixas",
+                  QStringLiteral("(x %1, largura %2 em %3)").arg(r.left()).arg(r.width()).arg(janela->width()));
+        if (r.height() < telaui::kAlturaDaBanda)
+            acusa(where, nome(banda), "mais baixa que as faixas", QStringLiteral("(%1 px)").arg(r.height()));
+        if (QLayout* linha = banda->layout(); linha && linha->count() > 0) {
+            if (auto* b = qobject_cast<QAbstractButton*>(linha->itemAt(0)->widget());
+                b && b->isVisible() && (b->width() != telaui::kAlvoDeToque || b->height() != telaui::kAlvoDeToque))
+                acusa(where, nome(b), "não é o botão das faixas",
+                      QStringLiteral("(\"%1\", %2 x %3)").arg(b->text()).arg(b->width()).arg(b->height()));
+        }
+        // A text the screen fills later (a product's name) stands in for it, with accents over capitals.
+        std::vector<QLabel*> vazios;
+        std::vector<QLabel*> titulos;
+        if (QLayout* linha = banda->layout(); linha && linha->count() > 1 && linha->itemAt(1)->widget()) {
+            QWidget* meio = linha->itemAt(1)->widget();
+            if (auto* l = qobject_cast<QLabel*>(meio))
+                titulos.push_back(l);
+            for (QLabel* l : meio->findChildren<QLabel*>())
+                titulos.push_back(l);
+        }
+        for (QLabel* l : titulos)
+            if (l->isVisible() && l->text().isEmpty() && l->pixmap().isNull()) {
+                l->setText(QStringLiteral("[10]CAFÉ TORRADO E MOÍDO EXTRA FORTE 500G"));
+                vazios.push_back(l);
+            }
+        settle();
+        for (QLabel* l : titulos) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            const int precisa = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+            if (l->height() < precisa)
+                acusa(where, nome(l), "mais baixo que suas linhas",
+                      QStringLiteral("(\"%1\", %2 de %3 px)").arg(l->text()).arg(l->height()).arg(precisa));
+        }
+        for (QLabel* l : vazios)
+            l->clear();
+        settle();
+    }
+}
+
 void verificaPagina(QWidget* page, const QString& where)
 {
     settle();
     verificaAcoes(page, where);
+    verificaBandas(page, where);
     const Tela tela(page);
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() < 4 || w->height() < 4 || qobject_cast<QScrollBar*>(w))
@@ -373,7 +438,16 @@ std::vector<QWidget*> paineisSobrepostos(QWidget* tela)
 }
 
 // Every panel of the screen shown over the page it belongs to, one at a time, and checked as a page.
+void VisitaPaineisCom(QWidget* tela, const QString& where,
+                      const std::function<void(QWidget* page, const QString& where)>& check);
+
 void VisitaPaineis(QWidget* tela, const QString& where)
+{
+    VisitaPaineisCom(tela, where, verificaPagina);
+}
+
+void VisitaPaineisCom(QWidget* tela, const QString& where,
+                      const std::function<void(QWidget* page, const QString& where)>& check)
 {
     for (QWidget* painel : paineisSobrepostos(tela)) {
         // A panel of a page the stack does not show is shown with its page.
@@ -389,7 +463,7 @@ void VisitaPaineis(QWidget* tela, const QString& where)
         }
         painel->show();
         painel->raise();
-        VisitaPaginas(painel, where + "/" + painel->objectName(), verificaPagina);
+        VisitaPaginas(painel, where + "/" + painel->objectName(), check);
         painel->hide();
         if (pilha)
             pilha->setCurrentIndex(antes);
@@ -802,3 +876,309 @@ TEST_P(CaixasLongas, ABoxNeverGrowsPastTheWindowItsTextScrollsByADragAndATapAnsw
 
 INSTANTIATE_TEST_SUITE_P(Programa, CaixasLongas, ::testing::ValuesIn(kCaixas),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------------------------------
+// Texts painted on colour: the chips, strips and section bars of the row painters, in every state they
+// show, each read on the fill under it.
+
+namespace {
+
+Linha comparado(const char* status, const char* esperado, const char* contado, const char* semOcorrencia)
+{
+    return Linha{{"CODPROD", "1234"},          {"DESCRPROD", "ARROZ TIPO 1 5 KG"}, {"CONTROLE", ""},
+                 {"CODBARRASPRO", "789123"},   {"STATUS", status},                 {"QTDNEG", esperado},
+                 {"QTDCONF", contado},         {"QTDCONSEMOCO", semOcorrencia},   {"CODVOL", "CX"}};
+}
+
+const ListaLonga kListasColoridas[] = {
+    {"Entrada_Comparativo",
+     [](QWidget* j, TTelaOperacao&) {
+         auto* l = new listas::TListaLinhas(j, QStringLiteral("LvComparativo"), receiving::TDesenhoComparativo::kAltura);
+         l->setUniformItemSizes(false);
+         l->setItemDelegate(new receiving::TDesenhoComparativo(l));
+         l->modelo().Preenche({Linha{{"SOLICITADOS", "1"}}, comparado("SOLICITADO", "240", "120", "100"),
+                               comparado("SOLICITADO", "12", "12", "12"), Linha{{"NAOSOLICITADOS", "1"}},
+                               comparado("NAO SOLICITADO", "0", "10", "10")});
+         return l;
+     }},
+    {"Expedicao_Comparativo",
+     [](QWidget* j, TTelaOperacao&) {
+         auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("lvComparativo"), 75, &dispatch::DesenhoComparativo);
+         l->AlturasVariaveis();
+         l->modelo().Preenche({Linha{{"SOLICITADOS", "1"}}, comparado("SOLICITADO", "240", "120", "120"),
+                               Linha{{"NAOSOLICITADOS", "1"}}, comparado("NAO SOLICITADO", "0", "10", "10")});
+         return l;
+     }},
+    {"Entrada_Notas",
+     [](QWidget* j, TTelaOperacao&) {
+         auto* l = new listas::TListaLinhas(j, QStringLiteral("lvCargaNota"), 170);
+         l->setDesenho(new receiving::TDesenhoCargaNota(nullptr));
+         std::vector<Linha> linhas;
+         for (const char* status : {"1", "2", "3", "5", "6", "8"})
+             linhas.push_back(Linha{{"CODEMP", "1"}, {"ORDEMCARGA", "0"}, {"NUNOTA", "5501"}, {"FORNECEDOR", "FORNECEDOR"},
+                                    {"CODSTATUSCOL", status}, {"DESCRENDRESUMIDA", "DOCA 01"}, {"PLACA", "ABC1234"}});
+         l->modelo().Preenche(std::move(linhas));
+         return l;
+     }},
+    {"Separacao_ItensSeparados",
+     [](QWidget* j, TTelaOperacao&) {
+         using picking::TModeloItensSeparados;
+         return listaDe<TModeloItensSeparados>(j, 100,
+                                               {{{}, {"998877", "10\rCX", "A-01-02", false, true}},
+                                                {{}, {"998878", "4\rCX", "A-01-03", true, false}}},
+                                               new picking::TDesenhoItemSeparado(nullptr));
+     }},
+    {"Transfere_Enviados",
+     [](QWidget* j, TTelaOperacao&) {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"), transfers::TListaTransfere::Tipo::Documentos);
+         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "10:00"}, {"DESCRTIPOPER", "TRANSFERENCIA"},
+                                     {"NUNOTAERP", "1"}, {"ENVIADO", "N"}},
+                               Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "11:00"}, {"DESCRTIPOPER", "TRANSFERENCIA"},
+                                     {"NUNOTAERP", "2"}, {"ENVIADO", "S"}}});
+         return l;
+     }},
+};
+
+class ListasColoridas : public ::testing::TestWithParam<ListaLonga> {};
+
+}  // namespace
+
+TEST_P(ListasColoridas, EveryPaintedTextReadsOnItsChipStripOrBar)
+{
+    Shell shell;
+    shell.start();
+    TTelaOperacao tela(shell.form->Contexto(), TTelaOperacao::Vida::Libera, QStringLiteral("ListasColoridas"),
+                       FalhaWorker::MensagemSimples);
+    QWidget janela;
+    janela.resize(480, 800);
+    auto* v = new QVBoxLayout(&janela);
+    v->setContentsMargins(0, 0, 0, 0);
+    QAbstractItemView* lista = GetParam().monta(&janela, tela);
+    v->addWidget(lista);
+    janela.show();
+    settle();
+    ASSERT_GT(lista->model()->rowCount(), 0);
+    verificaLinhas(Tela(&janela), lista, QString::fromLatin1(GetParam().nome));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, ListasColoridas, ::testing::ValuesIn(kListasColoridas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------------------------------
+// With the on-screen keyboard open on a field, the page lays out above it: the field and the page's
+// footer whole above the keys, no control half under them, no scroll bar.
+
+namespace {
+
+// The part of the widget its ancestors let show, in the window's coordinates.
+QRect visivelNaJanela(const QWidget* w)
+{
+    const QWidget* janela = w->window();
+    QRect r(w->mapTo(janela, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
+    return r;
+}
+
+QRect naJanela(const QWidget* w)
+{
+    return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
+}
+
+void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<TTeclado>& teclado, QWidget* host)
+{
+    std::vector<QLineEdit*> campos;
+    for (QLineEdit* e : page->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            campos.push_back(e);
+    for (QLineEdit* campo : campos) {
+        const QString onde = where + "/" + nome(campo);
+        // The operator taps the field; a field whose keys come from a bar's keyboard button gets them
+        // the way that button gives them.
+        QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+        settle();
+        if (!(teclado && teclado->Visivel())) {
+            const QVariant formato = campo->property("formatoTeclado");
+            AbrirTeclado(teclado, host, campo, formato.isValid() ? static_cast<TTecTypeFormat>(formato.toInt()) : ttTexto,
+                         QString(), 0);
+            settle();
+        }
+        QWidget* teclas = teclado ? teclado->LayoutKeyBoard()->strip() : nullptr;
+        if (!teclas || !waitUntil([&] { return teclas->isVisible(); }, 15000)) {
+            acusa(onde, nome(campo), "não abre o teclado", QString());
+            FecharTeclado(teclado);
+            continue;
+        }
+        // The page re-flows and the field is brought into sight once the keys show.
+        settle();
+        const int topo = naJanela(teclas).top();
+        const auto inteiroAcima = [&](QWidget* w) {
+            const QRect r = naJanela(w);
+            return visivelNaJanela(w) == r && r.bottom() < topo;
+        };
+        if (!inteiroAcima(campo))
+            acusa(onde, nome(campo), "não fica inteiro acima do teclado",
+                  QStringLiteral("(%1 a %2, teclado em %3)").arg(naJanela(campo).top()).arg(naJanela(campo).bottom()).arg(topo));
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            if (w->property("footer").toBool() && !inteiroAcima(w))
+                acusa(onde, nome(w), "(rodapé) não fica inteiro acima do teclado",
+                      QStringLiteral("(%1 a %2, teclado em %3)").arg(naJanela(w).top()).arg(naJanela(w).bottom()).arg(topo));
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                const QRect r = visivelNaJanela(b);
+                if (!r.isEmpty() && r.top() < topo && r.bottom() >= topo)
+                    acusa(onde, nome(b), "fica meio coberto pelo teclado", "(\"" + b->text() + "\")");
+            }
+        }
+        // A page shows no scroll bar; a long list shows only the program's thin one.
+        for (QScrollBar* barra : page->window()->findChildren<QScrollBar*>()) {
+            if (!barra->isVisible() || visivelNaJanela(barra).isEmpty())
+                continue;
+            QWidget* area = barra->parentWidget() ? barra->parentWidget()->parentWidget() : nullptr;
+            if (qobject_cast<QAbstractItemView*>(area) && barra->width() <= 8)
+                continue;
+            acusa(onde, nome(barra), "mostra uma barra de rolagem", QStringLiteral("(%1 px)").arg(barra->width()));
+        }
+        FecharTeclado(teclado);
+        settle();
+    }
+}
+
+}  // namespace
+
+TEST(LayoutGuard, TheMainFormsPagesLayOutAboveTheKeyboard)
+{
+    Shell shell;
+    shell.start();
+    shell.form->resize(480, 800);
+    settle();
+    auto* pages = shell.child<QStackedWidget>("TbCPrincipal");
+    for (const char* name : {"TbConfig", "TbLogin"}) {
+        pages->setCurrentWidget(shell.child(name));
+        VisitaPaginas(pages->currentWidget(), name, [&](QWidget* page, const QString& where) {
+            verificaSobreOTeclado(page, where, shell.form->teclado, shell.form.get());
+        });
+    }
+}
+
+TEST(LayoutGuard, EveryRegisteredScreenLaysOutAboveTheKeyboard)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        const auto check = [&](QWidget* page, const QString& where) {
+            verificaSobreOTeclado(page, where, tela->teclado, tela->HostTeclado());
+        };
+        VisitaPaginas(tela, tela->objectName(), check);
+        VisitaPaineisCom(tela, tela->objectName(), check);
+        tela->Fechar();
+        settle();
+    }
+}
+
+// The date field's calendar: its day cells (the weekend's red ones too) read on their fill, its month
+// arrows and buttons a finger wide; the field's arrow, a finger wide, opens it.
+TEST(LayoutGuard, TheCalendarReadsAndItsArrowsAreAFingerWide)
+{
+    Shell shell;
+    shell.start();
+    QWidget janela;
+    janela.setObjectName(QStringLiteral("JanelaCalendario"));
+    janela.resize(480, 800);
+    auto* v = new QVBoxLayout(&janela);
+    auto* campo = new toolkit::TCampoData(&janela);
+    campo->setObjectName(QStringLiteral("EdValidade"));
+    campo->setDate(QDate(2026, 12, 16));
+    v->addWidget(campo);
+    auto* calendario = new toolkit::TCalendario(&janela);
+    calendario->setSelectedDate(QDate(2026, 12, 16));
+    v->addWidget(calendario);
+    v->addStretch(1);
+    janela.show();
+    settle();
+    verificaPagina(&janela, QStringLiteral("Calendario"));
+
+    // A tap on the field's arrow, well inside its 44 px, opens the calendar.
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 38, campo->height() / 2));
+    EXPECT_TRUE(waitUntil([&] { return campo->calendarWidget()->isVisible(); }, 15000));
+    if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela)
+        popup->close();
+    settle();
+}
+
+// One scan bar everywhere: its keyboard button stands left of its field; one prompt for the search of the
+// work lists.
+TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        for (QLineEdit* e : tela->findChildren<QLineEdit*>(QStringLiteral("EdBuscaOCPedidoDisponivel")))
+            EXPECT_EQ(e->placeholderText(), QStringLiteral("Busca de cargas/pedidos")) << qPrintable(tela->objectName());
+        // Every scan bar opens the keyboard for a code typed by hand.
+        for (TBarraLeitura* leitura : tela->findChildren<TBarraLeitura*>()) {
+            bool temTeclado = false;
+            for (QAbstractButton* b : leitura->findChildren<QAbstractButton*>())
+                temTeclado = temTeclado || b->accessibleName() == QStringLiteral("Teclado");
+            EXPECT_TRUE(temTeclado) << qPrintable(tela->objectName() + "/" + leitura->objectName())
+                                    << ": a barra de leitura não tem o botão do teclado";
+        }
+        for (QFrame* barra : tela->findChildren<QFrame*>()) {
+            if (!barra->property("barra").toBool() && !barra->property("busca").toBool())
+                continue;
+            QLineEdit* campo = barra->findChild<QLineEdit*>();
+            if (!campo)
+                continue;
+            QLayout* linha = barra->layout();
+            if (!linha || linha->indexOf(campo) < 0)
+                continue;
+            for (QAbstractButton* b : barra->findChildren<QAbstractButton*>()) {
+                if (b->accessibleName() == QStringLiteral("Teclado") && linha->indexOf(b) >= 0) {
+                    EXPECT_LT(linha->indexOf(b), linha->indexOf(campo))
+                        << qPrintable(tela->objectName() + "/" + barra->objectName()) << ": o teclado fica à direita do campo";
+                }
+            }
+        }
+        tela->Fechar();
+        settle();
+    }
+}
+
+// A row's quantity badge widens for the quantity with its multiplier where the row has room, rather than
+// breaking it over lines or dropping its end.
+TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
+{
+    Shell shell;
+    shell.start();
+    QWidget janela;
+    janela.resize(480, 800);
+    auto* v = new QVBoxLayout(&janela);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* lista = new dispatch::TListaExpedicao(&janela, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
+    lista->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
+                                    {"QTDNEGPALLETQUE", "60"}}});
+    v->addWidget(lista);
+    janela.show();
+    settle();
+    ASSERT_GT(lista->model()->rowCount(), 0);
+    RegistroDeTextos registro(lista->viewport()->size());
+    lista->viewport()->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
+    std::vector<QString> textos;
+    for (const TextoPintado& t : registro.textos())
+        textos.push_back(t.texto);
+    EXPECT_NE(std::find(textos.begin(), textos.end(), QStringLiteral("12 x 420 + 60")), textos.end())
+        << qPrintable(QStringList(textos.begin(), textos.end()).join(QStringLiteral(" | ")));
+}

@@ -3,6 +3,7 @@
 // The main form logged in against a scripted application server that serves shipments for loading, with
 // the loading screen registered on the EMBARQUE tile.
 #include <QLabel>
+#include "shell/Estilo.h"
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTimer>
@@ -85,7 +86,7 @@ struct TelaEmbarque : testsupport::Shell {
     {
         QWidget* t = TLoading::current();
         auto* band = t ? t->findChild<toolkit::RoundRect*>("ToastBand") : nullptr;
-        return band && band->fill() == 0xFFFF0000;
+        return band && band->fill() == estilo::kFundoAvisoFalha;
     }
 };
 

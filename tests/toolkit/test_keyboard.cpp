@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 
+#include "../support/Wait.h"
 #include "Screens.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
@@ -361,7 +362,7 @@ TEST(Teclado, NumericPadWidthFollowsTheHostUpTo450Centred)
         const int left = pad->mapTo(&host, QPoint(0, 0)).x();
         EXPECT_EQ(left, (hostWidth - padWidth) / 2) << hostWidth;
         const QWidget* strip = host.findChild<QWidget*>("LayFundoH");
-        EXPECT_EQ(strip->geometry(), QRect(0, 700 - 225, hostWidth, 225));
+        EXPECT_EQ(strip->geometry(), QRect(0, 700 - toolkit::kAlturaDoTeclado, hostWidth, toolkit::kAlturaDoTeclado));
     }
 }
 
@@ -375,10 +376,10 @@ TEST(Teclado, HostWithoutLayoutGetsTheStripAtItsBottomEdge)
     teclado.Open(edit, ttTexto, "");
     settle();
     const QWidget* strip = host.findChild<QWidget*>("LayFundoH");
-    EXPECT_EQ(strip->geometry(), QRect(0, 700 - 225, 400, 225));
+    EXPECT_EQ(strip->geometry(), QRect(0, 700 - toolkit::kAlturaDoTeclado, 400, toolkit::kAlturaDoTeclado));
     host.resize(420, 760);
     settle();
-    EXPECT_EQ(strip->geometry(), QRect(0, 760 - 225, 420, 225));
+    EXPECT_EQ(strip->geometry(), QRect(0, 760 - toolkit::kAlturaDoTeclado, 420, toolkit::kAlturaDoTeclado));
     EXPECT_EQ(host.findChild<QWidget*>("LayFundoV")->width(), 420);  // the letters take the full width
 }
 
@@ -434,14 +435,14 @@ TEST(Teclado, TheHostsContentReflowsAboveTheStripWhateverItsLayout)
             settle();
             const QWidget* strip = s.form.findChild<QWidget*>("LayFundoH");
             ASSERT_TRUE(strip && strip->isVisible());
-            EXPECT_EQ(strip->geometry(), QRect(0, 800 - 225, 480, 225));
+            EXPECT_EQ(strip->geometry(), QRect(0, 800 - toolkit::kAlturaDoTeclado, 480, toolkit::kAlturaDoTeclado));
             EXPECT_LE(s.onForm(s.button).bottom(), strip->y() - 1);
             EXPECT_EQ(s.form.childAt(s.onForm(s.button).center()), s.button);
-            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, 225));
+            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, toolkit::kAlturaDoTeclado));
 
             teclado->Open(s.edit, ttTexto, "Nome");  // opening again does not take the space twice
             settle();
-            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, 225));
+            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, toolkit::kAlturaDoTeclado));
 
             ASSERT_TRUE(tap(&s.form, "cBtnFechar"));
             settle();
@@ -454,7 +455,7 @@ TEST(Teclado, TheHostsContentReflowsAboveTheStripWhateverItsLayout)
             AbrirTeclado(teclado, &s.form, s.edit, ttInteger, "", 0);
             AbrirTeclado(teclado, &s.form, s.edit, ttInteger, "", 0);
             settle();
-            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, 225));
+            EXPECT_EQ(s.form.contentsMargins(), own + QMargins(0, 0, 0, toolkit::kAlturaDoTeclado));
             EXPECT_EQ(s.form.childAt(s.onForm(s.button).center()), s.button);
             FecharTeclado(teclado);
             settle();
@@ -485,7 +486,7 @@ TEST(Teclado, TheFieldInAScrollAreaIsScrolledIntoSightAboveTheKeys)
     settle();
     QLineEdit* target = fields[11];
     const auto onForm = [&] { return QRect(target->mapTo(&form, QPoint(0, 0)), target->size()); };
-    ASSERT_GT(onForm().top(), 800 - 225);  // in sight now, under the keys once they show
+    ASSERT_GT(onForm().top(), 800 - toolkit::kAlturaDoTeclado);  // in sight now, under the keys once they show
     ASSERT_LT(onForm().bottom(), 800);
 
     TTeclado teclado(&form, ttInteger);
@@ -561,3 +562,130 @@ TEST(Teclado, AHostFreedBeforeItsOpenKeyboardLeavesTheKeyboardHarmless)
     EXPECT_EQ(after, 1);
     EXPECT_EQ(teclado.Parent(), nullptr);
 }
+
+namespace {
+
+// The keys of the keyboard on the host: every clickable rectangle of its strip.
+std::vector<toolkit::RoundRect*> teclasDe(QWidget* host)
+{
+    std::vector<toolkit::RoundRect*> teclas;
+    QWidget* strip = host->findChild<QWidget*>("LayFundoH");
+    if (!strip)
+        return teclas;
+    for (auto* r : strip->findChildren<toolkit::RoundRect*>())
+        if (r->objectName().startsWith("cBtn") || r->objectName() == "bOk")
+            teclas.push_back(r);
+    return teclas;
+}
+
+struct MedidaDasTeclas {
+    const char* nome;
+    TTecTypeFormat formato;
+    int larguraDoHost;
+    int larguraMinima;  // of every key but the close key
+};
+
+void PrintTo(const MedidaDasTeclas& m, std::ostream* os) { *os << m.nome; }
+
+class TeclasDoTeclado : public ::testing::TestWithParam<MedidaDasTeclas> {};
+
+}  // namespace
+
+// Every key a gloved finger hits surely: at least 44 px high, the pad's keys at least 44 px wide, the
+// letter keys as wide as eleven keys across the row allow; no key covers another or stands off the strip.
+TEST_P(TeclasDoTeclado, EveryKeyIsAFingerHighAndAsWideAsTheRowAllows)
+{
+    const MedidaDasTeclas m = GetParam();
+    HostForm host(m.larguraDoHost, 800);
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, m.formato, "Campo", 2);
+    settle();
+    QWidget* strip = host.findChild<QWidget*>("LayFundoH");
+    ASSERT_NE(strip, nullptr);
+    const std::vector<toolkit::RoundRect*> teclas = teclasDe(&host);
+    ASSERT_GE(teclas.size(), m.formato == ttTexto ? 42u : 12u);
+    std::vector<QRect> areas;
+    for (toolkit::RoundRect* t : teclas) {
+        const QRect area(t->mapTo(strip, QPoint(0, 0)), t->size());
+        EXPECT_GE(t->height(), 44) << qPrintable(t->objectName());
+        const int larguraMinima = t->objectName() == "cBtnFechar" ? 44 : m.larguraMinima;
+        EXPECT_GE(t->width(), larguraMinima) << qPrintable(t->objectName());
+        EXPECT_TRUE(strip->rect().contains(area)) << qPrintable(t->objectName());
+        for (const QRect& outra : areas)
+            EXPECT_FALSE(outra.intersects(area)) << qPrintable(t->objectName()) << " covers another key";
+        areas.push_back(area);
+    }
+    EXPECT_EQ(strip->height(), toolkit::kAlturaDoTeclado);
+    FecharTeclado(teclado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TeclasDoTeclado,
+    ::testing::Values(MedidaDasTeclas{"Numerico", ttInteger, 480, 44}, MedidaDasTeclas{"Decimal", ttFloat, 480, 44},
+                      MedidaDasTeclas{"Letras", ttTexto, 480, 42}, MedidaDasTeclas{"NumericoEstreito", ttInteger, 320, 44}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+namespace {
+
+// A form of two fields: Enter on the first moves the focus to the second, which may have a keyboard of its
+// own (TecladoDoCampo), or moves nowhere.
+struct CampoSeguinte {
+    const char* nome;
+    TTecTypeFormat formatoDoPrimeiro;
+    bool enterAvanca;
+    bool seguinteTemTeclado;
+    TTecTypeFormat formatoDoSeguinte;
+};
+
+void PrintTo(const CampoSeguinte& c, std::ostream* os) { *os << c.nome; }
+
+class OkNoCampo : public ::testing::TestWithParam<CampoSeguinte> {};
+
+}  // namespace
+
+TEST_P(OkNoCampo, MovesToTheNextFieldWithThatFieldsKeyboard)
+{
+    const CampoSeguinte c = GetParam();
+    HostForm host;
+    auto* seguinte = new QLineEdit(&host);
+    seguinte->setObjectName("EdSeguinte");
+    host.layout()->addWidget(seguinte);
+    seguinte->show();
+    if (c.seguinteTemTeclado)
+        TecladoDoCampo(seguinte, c.formatoDoSeguinte, "Seguinte");
+    if (c.enterAvanca)
+        QObject::connect(host.edit, &QLineEdit::returnPressed, seguinte, [seguinte] { seguinte->setFocus(); });
+    QSignalSpy enter(host.edit, &QLineEdit::returnPressed);
+    std::unique_ptr<TTeclado> teclado;
+    AbrirTeclado(teclado, &host, host.edit, c.formatoDoPrimeiro, "Primeiro", 0);
+    settle();
+    typeKeys(&host, {"1"});
+    ASSERT_TRUE(tap(&host, "bOk"));
+    EXPECT_EQ(enter.count(), 1);  // OK is still the first field's Enter
+    const bool abre = c.enterAvanca && c.seguinteTemTeclado;
+    if (abre) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return teclado && teclado->Visivel(); }, 15000));
+        EXPECT_EQ(teclado->LayoutKeyBoard()->Owner()->Alvo, seguinte);
+        EXPECT_TRUE(seguinte->hasFocus());
+        // The keys are those of the next field.
+        EXPECT_EQ(host.findChild<QWidget*>("cBtnQ") != nullptr, c.formatoDoSeguinte == ttTexto);
+        typeKeys(&host, {"2"});
+        EXPECT_EQ(seguinte->text(), "2");
+        EXPECT_EQ(host.edit->text(), "1");
+    } else {
+        // Nothing to move to: the keyboard stays closed (the hop is queued; the queue is run out here).
+        settle();
+        EXPECT_FALSE(teclado && teclado->Visivel());
+    }
+    FecharTeclado(teclado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OkNoCampo,
+    ::testing::Values(CampoSeguinte{"NumericoParaNumerico", ttInteger, true, true, ttInteger},
+                      CampoSeguinte{"LetrasParaNumerico", ttTexto, true, true, ttInteger},
+                      CampoSeguinte{"NumericoParaLetras", ttInteger, true, true, ttTexto},
+                      CampoSeguinte{"LetrasParaLetras", ttTexto, true, true, ttTexto},
+                      CampoSeguinte{"SemCampoSeguinte", ttInteger, false, true, ttInteger},
+                      CampoSeguinte{"SeguinteSemTeclado", ttTexto, true, false, ttTexto}),
+    [](const auto& info) { return std::string(info.param.nome); });

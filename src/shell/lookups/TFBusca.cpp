@@ -1,4 +1,5 @@
 #include "shell/lookups/TFBusca.h"
+#include "shell/Estilo.h"
 
 #include <QGraphicsColorizeEffect>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "shell/FormWorker.h"
 #include "shell/Maiusculas.h"
 #include "shell/TFPrincipal.h"
+#include "shell/TelaUi.h"
 #include "platform/AppError.h"
 #include "toolkit/Aguarde.h"
 #include "toolkit/Funcoes.h"
@@ -173,9 +175,7 @@ TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
     lista_->setFocusPolicy(Qt::NoFocus);
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lista_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"
-                                         "QListWidget::item { border-bottom: 1px solid #DCDCE4; }"
-                                         "QListWidget::item:selected, QListWidget::item:hover { background: transparent; }"));
+    lista_->setProperty("listaBusca", true);
     connect(lista_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { RunGuarded(this, [&] { ItemClick(item); }); });
     naoLocalizado_ = new QLabel(qs(def_->naoLocalizado), corpo);
     naoLocalizado_->setObjectName(QStringLiteral("LbNaoLocalizado"));
@@ -206,26 +206,26 @@ void TFBusca::BuildHeader()
     auto* header = new Banda(this);
     header->setObjectName(QStringLiteral("LayCabecalho"));
     auto* linhas = new QVBoxLayout(header);
-    linhas->setContentsMargins(4, 2, 8, def_->temPesquisa() ? 8 : 2);
+    linhas->setContentsMargins(6, 4, 6, def_->temPesquisa() ? 8 : 4);
     linhas->setSpacing(2);
 
     auto* topo = new QHBoxLayout;
-    auto* fechar = new QPushButton(QStringLiteral("X"), header);
+    // The band of every screen: the back arrow on the left, a finger wide, the title bold in the middle.
+    auto* fechar = new QPushButton(QStringLiteral("‹"), header);
     fechar->setObjectName(QStringLiteral("BtFechar"));
     fechar->setFlat(true);
     fechar->setFocusPolicy(Qt::NoFocus);
-    fechar->setFixedSize(44, 44);
-    fechar->setFont(toolkit::pixelFont(25, false, QStringLiteral("Roboto")));
-    fechar->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
+    fechar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+    fechar->setProperty("voltarBanda", true);
     connect(fechar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     auto* titulo = new QLabel(qs(def_->titulo), header);
     titulo->setObjectName(QStringLiteral("LbTitulo"));
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setFont(toolkit::pixelFont(20, false, QStringLiteral("Roboto")));
+    titulo->setFont(toolkit::pixelFont(20, true));
     toolkit::setTextColour(titulo, 0xFFFFFFFF);
     topo->addWidget(fechar);
     topo->addWidget(titulo, 1);
-    topo->addSpacing(44);
+    topo->addSpacing(telaui::kAlvoDeToque);
     linhas->addLayout(topo);
     if (def_->temPesquisa())
         BuildSearchRow(header);
@@ -240,9 +240,9 @@ void TFBusca::BuildSearchRow(QWidget* header)
     auto* campo = new toolkit::RoundRect(header, 0xFFFFFFFF, 10);
     campo->setObjectName(QStringLiteral("RecPesquisa"));
     campo->setStroke(kBordaPesquisa);
-    campo->setFixedHeight(40);
+    campo->setFixedHeight(telaui::kAlvoDeToque);
     auto* dentro = new QHBoxLayout(campo);
-    dentro->setContentsMargins(8, 2, 6, 2);
+    dentro->setContentsMargins(8, 2, 2, 2);
 
     pesquisa_ = new QLineEdit(campo);
     pesquisa_->setObjectName(qs(def_->edPesquisa));
@@ -250,10 +250,10 @@ void TFBusca::BuildSearchRow(QWidget* header)
     pesquisa_->setValidator(new telaui::Maiusculas(pesquisa_));
     pesquisa_->setFont(toolkit::pixelFont(14, false, QStringLiteral("Roboto")));
     pesquisa_->setFrame(false);
-    pesquisa_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
+    pesquisa_->setProperty("campoEmbutido", true);
     pesquisa_->installEventFilter(this);
 
-    auto* limpa = botaoIcone(campo, qs(def_->limpaPesquisa), limpar(), 28);
+    auto* limpa = botaoIcone(campo, qs(def_->limpaPesquisa), limpar(), telaui::kAlvoDeToque - 4);
     connect(limpa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ClearEdPesquisaClick(); }); });
     const bool buscar = !def_->btBuscar.empty();
     if (buscar)
@@ -417,7 +417,7 @@ void TFBusca::Pesquisar()
         return;
     case DecisaoPesquisa::NomeCurto:
         TLoading::ToastMessage(this, QStringLiteral("Informe nome maior para pesquisa"), Qt::AlignTop, player_,
-                               qUnsuccess, 0xFFFF0000, 0xFFFFFFFF, 4);
+                               qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF, 4);
         return;
     case DecisaoPesquisa::Carregar:
         CarregaDados(texto);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "core/db/TDMConn.h"
+#include "shell/Estilo.h"
 #include "shell/lookups/Buscas.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's look, as the main form sets it.
+    estilo::Aplica();
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     testsupport::TestDatabase database;
