@@ -74,8 +74,6 @@ TActionSheet::TActionSheet(QWidget* Frm, QWidget* AObjPai)
     lyt = new toolkit::SheetLayer(parent);
     lyt->setObjectName("lyt");
     lyt->hide();
-    // The scan routing refuses the reads typed while the sheet shows.
-    toolkit::MarcaCaixa(lyt);
     QObject::connect(lyt, &toolkit::Overlay::pressed, lyt, [this] { ClickBackground(); });
 
     rectMenu = new RoundRect(lyt, MenuColor, 10);
@@ -159,6 +157,8 @@ void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExe
 void TActionSheet::ShowMenu()
 {
     shown_ = true;
+    // The scan routing refuses the reads typed while the sheet shows.
+    toolkit::MarcaCaixa(lyt);
     rectFundo->setDimOpacity(0.0);
     rectFundo->show();
     rectFundo->raise();
@@ -197,6 +197,7 @@ void TActionSheet::HideMenu()
     // While the card slides away the screen below is the operator's again: its controls take taps and its
     // scan field takes reads.
     lyt->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    toolkit::DesmarcaCaixa(lyt);
     slide_->stop();
     slide_->setStartValue(lyt->cardBottom());
     slide_->setEndValue(-(menuHeight_ + 100));

@@ -72,7 +72,14 @@ void MarcaCaixa(QWidget* caixa)
     auto& todas = caixas();
     todas.erase(std::remove_if(todas.begin(), todas.end(), [](const QPointer<QWidget>& c) { return c.isNull(); }),
                 todas.end());
-    todas.emplace_back(caixa);
+    if (std::find(todas.begin(), todas.end(), QPointer<QWidget>(caixa)) == todas.end())
+        todas.emplace_back(caixa);
+}
+
+void DesmarcaCaixa(QWidget* caixa)
+{
+    if (caixa)
+        caixa->setProperty(kMarcaCaixa, false);
 }
 
 bool EhCaixa(const QWidget* w)
@@ -86,7 +93,7 @@ QWidget* CaixaAberta(const QWidget* janela)
         return nullptr;
     for (const QPointer<QWidget>& c : caixas()) {
         QWidget* caixa = c.data();
-        if (!caixa || !caixa->isVisible())
+        if (!caixa || !caixa->isVisible() || !EhCaixa(caixa))
             continue;
         if (caixa->window() == janela)
             return caixa;

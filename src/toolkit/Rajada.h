@@ -41,6 +41,8 @@ bool TeclaEnter(const QKeyEvent* key);
 // a question) is marked when it is built; while one shows, a read typed at the window is refused whole
 // (TRotaLeitura) and a person's Enter still answers the box.
 void MarcaCaixa(QWidget* caixa);
+// A box that stays on screen a moment after it was answered (a sheet sliding away) is unmarked then.
+void DesmarcaCaixa(QWidget* caixa);
 bool EhCaixa(const QWidget* w);
 // The marked box shown over the window (inside it, or a window of its own over it), or null.
 QWidget* CaixaAberta(const QWidget* janela);
