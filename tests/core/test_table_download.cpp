@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TableDownload.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "platform/AppError.h"
@@ -236,7 +236,7 @@ int login(ConnectedClient& c, const json& users)
 {
     c.server.onGet("USUARIO", ScriptedReply::rows(users));
     CountHashes count;
-    TLogin::Execute(c.db(), *c.conn, "ANA", "x");
+    TLogin::Execute(c.db(), *c.conn, "ANA", "x", PreparaSenhas);
     return hashesMade;
 }
 
@@ -343,8 +343,8 @@ TEST(LoginPasswords, AMarkCountsOnlyWithItsOwnHashAndKey)
     // The rows copied into a file with another database password, and into one with this one.
     static constexpr DownloadColumn columns[] = {{"CODOPERADOR", ColumnConversion::WholeStrict},
                                                  {"NOMEUSU", ColumnConversion::Text},
-                                                 {"SENHA", ColumnConversion::PasswordHash}};
-    const DownloadTable table{"TBLOGIN", columns, {}, false, "CODOPERADOR", "SENHAMARCA"};
+                                                 {"SENHA", ColumnConversion::Prepared}};
+    const DownloadTable table{"TBLOGIN", columns, {}, false, "CODOPERADOR", "SENHAMARCA", PreparaSenhas};
     GetReply reply;
     reply.read(R"([{"CODOPERADOR":1,"NOMEUSU":"ANA","SENHA":"0101"},{"CODOPERADOR":2,"NOMEUSU":"RUI","SENHA":"0101"},)"
                R"({"STATUS":"OK"}])");

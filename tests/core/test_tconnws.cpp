@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/data/Conversions.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/ReplyMemory.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "platform/AppError.h"
 
 namespace {
