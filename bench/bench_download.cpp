@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "BenchTiming.h"
 #include "core/db/LocalSchema.h"
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 #include "core/server/TConnWS.h"
 #include "core/session/PasswordHash.h"
 #include "core/db/TDMConn.h"
@@ -184,15 +184,15 @@ int main()
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    const double firstLogin = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); });
+    const double firstLogin = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001", PreparaSenhas); });
     loggingIn = false;
     other.join();
     double sameLogin = 1e9;
     for (int i = 0; i < kRounds; ++i)
-        sameLogin = std::min(sameLogin, millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); }));
+        sameLogin = std::min(sameLogin, millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001", PreparaSenhas); }));
     users[7]["SENHA"] = "4321";
     server.onGet("USUARIO", ScriptedReply::rows(users));
-    const double oneChanged = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001"); });
+    const double oneChanged = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001", PreparaSenhas); });
     const double serialHashing = millis([&] { HashPasswords(passwords, 1); });
     std::printf("hashing of %d passwords on one core:  %8.1f ms  (what every login spent before)\n", kUsers,
                 serialHashing);

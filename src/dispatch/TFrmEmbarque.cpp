@@ -26,7 +26,6 @@ using namespace dispatch;
 
 namespace {
 
-QPointer<TFrmEmbarque> gFrmEmbarque;
 
 using toolkit::q;
 
@@ -56,11 +55,7 @@ TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
     TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
 }
 
-TFrmEmbarque::~TFrmEmbarque()
-{
-    if (gFrmEmbarque == this)
-        gFrmEmbarque = nullptr;
-}
+TFrmEmbarque::~TFrmEmbarque() = default;
 
 QWidget* TFrmEmbarque::BuildDisponiveis()
 {
@@ -146,8 +141,6 @@ void TFrmEmbarque::FormClose()
 {
     for (QTimer* t : {TimerListaEmbarque, TimerListaProdutos, TimerCodBarras})
         t->stop();
-    if (gFrmEmbarque == this)
-        gFrmEmbarque = nullptr;
 }
 
 void TFrmEmbarque::BtVoltarProdutoClick()
@@ -249,9 +242,9 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
 void RegistraTelasEmbarque()
 {
     TMenuScreens::Register(MenuEntry::Embarque, [](TFPrincipal& principal) {
-        if (!gFrmEmbarque)
-            gFrmEmbarque = new TFrmEmbarque(principal);
-        gFrmEmbarque->Abrir();
-        gFrmEmbarque->CriaListaEMBARQUEDisponivel(0);
+        auto& tela = principal.Contexto().TelaDaEntrada<TFrmEmbarque>(
+            MenuEntry::Embarque, [&] { return new TFrmEmbarque(principal); });
+        tela.Abrir();
+        tela.CriaListaEMBARQUEDisponivel(0);
     });
 }

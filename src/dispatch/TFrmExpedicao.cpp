@@ -56,7 +56,6 @@ using namespace expedicaoui;
 
 namespace {
 
-QPointer<TFrmExpedicao> gFrmExpedicao;
 
 
 }  // namespace
@@ -204,16 +203,7 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
 }
 
-TFrmExpedicao::~TFrmExpedicao()
-{
-    if (gFrmExpedicao == this)
-        gFrmExpedicao = nullptr;
-}
-
-TFrmExpedicao* TFrmExpedicao::Atual()
-{
-    return gFrmExpedicao;
-}
+TFrmExpedicao::~TFrmExpedicao() = default;
 
 QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<void()> acao)
 {
@@ -236,8 +226,6 @@ void TFrmExpedicao::FormClose()
         t->stop();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
-    if (gFrmExpedicao == this)
-        gFrmExpedicao = nullptr;
 }
 
 bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
@@ -435,10 +423,10 @@ void TFrmExpedicao::BtMenuProdutosClick()
 void RegistraTelasExpedicao()
 {
     TMenuScreens::Register(MenuEntry::Expedicao, [](TFPrincipal& principal) {
-        if (!gFrmExpedicao)
-            gFrmExpedicao = new TFrmExpedicao(principal);
-        gFrmExpedicao->LimpaCampos();
-        gFrmExpedicao->Abrir();
-        gFrmExpedicao->CriaListaEXPEDEDisponivel(0);
+        auto& tela = principal.Contexto().TelaDaEntrada<TFrmExpedicao>(
+            MenuEntry::Expedicao, [&] { return new TFrmExpedicao(principal); });
+        tela.LimpaCampos();
+        tela.Abrir();
+        tela.CriaListaEXPEDEDisponivel(0);
     });
 }

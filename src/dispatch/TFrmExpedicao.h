@@ -49,9 +49,6 @@ public:
     explicit TFrmExpedicao(TFPrincipal& principal);
     ~TFrmExpedicao() override;
 
-    // The screen in use, or null once it has closed.
-    static TFrmExpedicao* Atual();
-
     // The chosen line of the work list.
     struct TOcNunotaLocalizacao {
         int Codemp = 0, OrdemCarga = 0, Nunota = 0, SequenciaCol = 0;

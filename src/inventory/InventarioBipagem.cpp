@@ -3,11 +3,11 @@
 #include "core/data/VolumesColetando.h"
 #include "core/data/Carimbos.h"
 #include "core/data/LinhaDados.h"
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/data/Conversions.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 

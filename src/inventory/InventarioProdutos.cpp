@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "core/session/Preferencias.h"

@@ -34,7 +34,6 @@ using namespace inventario::ui;
 
 namespace {
 
-QPointer<TFrmInventario1> gFrmInventario1;
 
 }  // namespace
 
@@ -80,16 +79,7 @@ TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
     tbcInventario->setCurrentWidget(TbContagensDisponiveis);
 }
 
-TFrmInventario1::~TFrmInventario1()
-{
-    if (gFrmInventario1 == this)
-        gFrmInventario1 = nullptr;
-}
-
-TFrmInventario1* TFrmInventario1::Atual()
-{
-    return gFrmInventario1;
-}
+TFrmInventario1::~TFrmInventario1() = default;
 
 // ---------------------------------------------------------------------------------------------------
 // Pages and their wiring
@@ -233,8 +223,6 @@ void TFrmInventario1::FormClose()
     TimerEnviaCTG->stop();
     LayProdFiltrarLocalizacao->FechaJa();
     FMenuSheet.reset();
-    if (gFrmInventario1 == this)
-        gFrmInventario1 = nullptr;
 }
 
 void TFrmInventario1::resizeEvent(QResizeEvent* event)
@@ -527,8 +515,8 @@ void TFrmInventario1::EscolheLocalizacao(int row)
 void RegistraTelasInventario()
 {
     TMenuScreens::Register(MenuEntry::Inventario, [](TFPrincipal& principal) {
-        if (!gFrmInventario1)
-            gFrmInventario1 = new TFrmInventario1(principal);
-        gFrmInventario1->Abrir();
+        principal.Contexto()
+            .TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(principal); })
+            .Abrir();
     });
 }

@@ -39,9 +39,6 @@ public:
     explicit TFrmInventario1(TFPrincipal& principal);
     ~TFrmInventario1() override;
 
-    // The screen in use, or null once it has closed.
-    static TFrmInventario1* Atual();
-
     void CriaListaCTEDisponivel();
     void SelecionaContagem(const inventario::TCTE& cte);
     void CriaListaCteIteSint(const std::string& busca);

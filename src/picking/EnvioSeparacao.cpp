@@ -4,14 +4,14 @@
 
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
 #include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "platform/AppError.h"
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 
 namespace picking {
 

@@ -1,14 +1,14 @@
 #include "picking/LeituraSeparacao.h"
 
 #include "core/data/LinhaDados.h"
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "core/data/Carimbos.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/data/TableDownload.h"
 #include "core/data/VolumesColetando.h"
 #include "core/db/TDMConn.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 

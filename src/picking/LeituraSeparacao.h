@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/server/UrlPath.h"
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"

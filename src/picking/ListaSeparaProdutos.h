@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
 

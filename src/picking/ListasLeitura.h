@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "picking/ListasSeparacao.h"
 
 namespace picking {

@@ -17,7 +17,7 @@
 #include "picking/PaginaProduto.h"
 #include "picking/TabelasSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "shell/Temporizador.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
@@ -539,11 +539,10 @@ TFrmAtendeRequisicao::TFrmAtendeRequisicao(TFPrincipal& principal)
 void RegistraTelasSeparacao()
 {
     TMenuScreens::Register(MenuEntry::Separacao, [](TFPrincipal& principal) {
-        // One picking screen for the life of the program (of its main form).
-        static QPointer<TFrmSeparacao> FrmSeparacao;
-        if (!FrmSeparacao || &FrmSeparacao->Contexto() != &principal.Contexto())
-            FrmSeparacao = new TFrmSeparacao(principal);
-        FrmSeparacao->Abrir();
+        // One picking screen for the life of the main form: it stays when it closes.
+        principal.Contexto()
+            .TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(principal); })
+            .Abrir();
     });
     TMenuScreens::Register(MenuEntry::AtendeRequisicao,
                            [](TFPrincipal& principal) { (new TFrmAtendeRequisicao(principal))->Abrir(); });

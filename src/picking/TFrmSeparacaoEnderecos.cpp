@@ -9,7 +9,7 @@
 
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/PaginaEnderecos.h"

@@ -4,7 +4,7 @@
 
 #include "core/db/TDMConn.h"
 #include "core/session/LoginValues.h"
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "picking/LeituraSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/server/TConnWS.h"
 #include "shell/ListaLinhas.h"
 #include "shell/FormWorker.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/data/LinhaDados.h"
 
 class GetReply;

@@ -39,7 +39,6 @@ TQrCodeBipado GQrCodeBipado;
 
 // The put-away screen now open, if any: the menu opens one at a time, so that there is never a second
 // screen, hidden behind the first, refreshing the tasks with timers of its own.
-QPointer<TFrmArmazenagem> gFrmArmazenagem;
 
 using telaui::named;
 
@@ -176,8 +175,6 @@ void TFrmArmazenagem::FormShow()
 
 void TFrmArmazenagem::FormClose()
 {
-    if (gFrmArmazenagem == this)
-        gFrmArmazenagem = nullptr;
     TimerCodBarras->stop();
     TimerTarefas->stop();
     TimerEndereco->stop();
@@ -556,12 +553,12 @@ void RegistraTelasArmazenagem()
     TMenuScreens::Register(MenuEntry::Armazenagem, [](TFPrincipal& principal) {
         // An opening while the screen is open (a tap delivered twice, an opening from elsewhere) shows
         // that screen again instead of building a second one.
-        if (gFrmArmazenagem && gFrmArmazenagem->aberta()) {
-            gFrmArmazenagem->Abrir();
+        auto& contexto = principal.Contexto();
+        if (auto* aberta = contexto.TelaDaEntrada<TFrmArmazenagem>(MenuEntry::Armazenagem)) {
+            aberta->Abrir();
             return;
         }
-        auto* tela = new TFrmArmazenagem(principal);
-        gFrmArmazenagem = tela;
-        tela->AbrirArmazenagem();
+        contexto.TelaDaEntrada<TFrmArmazenagem>(MenuEntry::Armazenagem, [&] { return new TFrmArmazenagem(principal); })
+            .AbrirArmazenagem();
     });
 }

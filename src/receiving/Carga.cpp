@@ -5,7 +5,7 @@
 #include "core/data/Parametros.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "receiving/EstadoEntrada.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "receiving/EntradaComum.h"
 
 class TDMConn;

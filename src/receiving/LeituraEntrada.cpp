@@ -9,7 +9,7 @@
 #include "core/data/TableDownload.h"
 #include "core/data/VolumesColetando.h"
 #include "core/db/TDMConn.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 

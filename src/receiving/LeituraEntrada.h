@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "core/server/UrlPath.h"
 #include "receiving/EntradaComum.h"
 
@@ -44,7 +44,7 @@ void EnviarCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveE
 // CODPRODMATRIZ that is no whole number and QUANTIDADE that is no number fail the whole reply.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
 
-// The product search by name (the shared rules of core/data/BuscaProdutos.h).
+// The product search by name (the shared rules of core/server/BuscaProdutos.h).
 using ::kMinimoNomeProduto;
 using ::kNomeProdutoCurto;
 using ::NomeProdutoSuficiente;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "receiving/EntradaComum.h"
 
 class GetReply;
@@ -75,7 +75,7 @@ TextosCargaNota TextosLinhaCargaNota(const Linha& row);
 ChaveEntrada ChaveDaLinha(const Linha& row);
 std::string TipmovDaLinha(const Linha& row);
 
-// The number typed in the search field (core/data/BuscaProdutos.h): 0 lists every header.
+// The number typed in the search field (core/server/BuscaProdutos.h): 0 lists every header.
 using ::NumeroDaBusca;
 
 }  // namespace receiving

@@ -45,8 +45,6 @@ using namespace entradaui;
 
 namespace {
 
-QPointer<TFEntrada> gFEntrada;
-
 using toolkit::q;
 
 
@@ -84,16 +82,7 @@ TFEntrada::TFEntrada(TFPrincipal& principal)
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
 }
 
-TFEntrada::~TFEntrada()
-{
-    if (gFEntrada == this)
-        gFEntrada = nullptr;
-}
-
-TFEntrada* TFEntrada::Atual()
-{
-    return gFEntrada;
-}
+TFEntrada::~TFEntrada() = default;
 
 // ---------------------------------------------------------------------------------------------------
 // Pages
@@ -189,8 +178,6 @@ void TFEntrada::FormClose()
     TimerListaOcorrencia->stop();
     FMenuSheet.reset();
     FListaNotasEntradas.reset();
-    if (gFEntrada == this)
-        gFEntrada = nullptr;
 }
 
 bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
@@ -317,8 +304,8 @@ void TFEntrada::NovoMenuSheet()
 void RegistraTelasRecebimento()
 {
     TMenuScreens::Register(MenuEntry::Recebimento, [](TFPrincipal& principal) {
-        if (!gFEntrada)
-            gFEntrada = new TFEntrada(principal);
-        gFEntrada->Abrir();
+        principal.Contexto()
+            .TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(principal); })
+            .Abrir();
     });
 }

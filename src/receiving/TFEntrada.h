@@ -45,9 +45,6 @@ public:
     explicit TFEntrada(TFPrincipal& principal);
     ~TFEntrada() override;
 
-    // The screen in use, or null once it has closed.
-    static TFEntrada* Atual();
-
     // Downloads the work list and lists its headers (0: all; another number: that load, or that note
     // without a load).
     void CriaListaCargaNota(int AOrdemcargaNunota, const std::string& AFiltroIncrem = {});

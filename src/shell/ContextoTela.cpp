@@ -36,6 +36,22 @@ void TContextoTela::FechaTela(QWidget* tela) const
         fechaTela_(tela);
 }
 
+QWidget* TContextoTela::TelaDaEntrada(MenuEntry entrada) const
+{
+    auto it = telas_.find(entrada);
+    return it == telas_.end() ? nullptr : it->second.data();
+}
+
+void TContextoTela::GuardaTela(MenuEntry entrada, QWidget* tela)
+{
+    telas_[entrada] = tela;
+}
+
+void TContextoTela::EsqueceTela(const QWidget* tela)
+{
+    std::erase_if(telas_, [tela](const auto& kv) { return kv.second.data() == tela; });
+}
+
 std::unique_ptr<TConnWS> TContextoTela::NovoCliente() const
 {
     std::unique_ptr<TConnWS> client = newClient_();

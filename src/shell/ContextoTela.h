@@ -4,9 +4,13 @@
 #include <QPointer>
 #include <QSoundEffect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+
+#include "shell/MenuScreens.h"
 
 class QWidget;
 class TConnWS;
@@ -41,6 +45,28 @@ public:
     void MostraTela(QWidget* tela) const;
     void FechaTela(QWidget* tela) const;
 
+    // The screen a menu entry opened, kept here while it lives so that the entry shows it again instead of
+    // building another. A screen freed when it closes gives its place up on closing (EsqueceTela).
+    QWidget* TelaDaEntrada(MenuEntry entrada) const;
+    template <class Tela>
+    Tela* TelaDaEntrada(MenuEntry entrada) const
+    {
+        return qobject_cast<Tela*>(TelaDaEntrada(entrada));
+    }
+    // The entry's kept screen, or the one `nova` builds, kept from then on.
+    template <class Tela, class Nova>
+    Tela& TelaDaEntrada(MenuEntry entrada, Nova&& nova)
+    {
+        Tela* tela = TelaDaEntrada<Tela>(entrada);
+        if (!tela) {
+            tela = nova();
+            GuardaTela(entrada, tela);
+        }
+        return *tela;
+    }
+    void GuardaTela(MenuEntry entrada, QWidget* tela);
+    void EsqueceTela(const QWidget* tela);
+
     // The message box shared by the screens: a new one takes the place of the one shown before, which
     // goes. Mensagem() is the box shown, while there is one.
     TKelmShowMessage& NovaMensagem();
@@ -61,4 +87,5 @@ private:
     std::unique_ptr<TKelmShowMessage> mensagem_;
     PaginaDaTela mostraTela_;
     PaginaDaTela fechaTela_;
+    std::map<MenuEntry, QPointer<QWidget>> telas_;
 };

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/Conversions.h"
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "core/db/TDMConn.h"
 #include "core/session/ConfigServer.h"
 #include "platform/AppError.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/Conversions.h"
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "shell/FormWorker.h"
 #include "shell/PrincipalUi.h"
 #include "shell/TFPrincipal.h"

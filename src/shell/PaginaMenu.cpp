@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "shell/FormWorker.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "core/data/LinhaDados.h"
 #include "shell/BarraLeitura.h"
 #include "shell/ListaLinhas.h"

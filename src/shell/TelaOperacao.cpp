@@ -227,6 +227,8 @@ void TTelaOperacao::Fechar()
     FormClose();
     FecharTeclado(teclado);
     FAguarde.Hide();
+    if (vida_ == Vida::Libera)
+        contexto_.EsqueceTela(this);
     contexto_.FechaTela(this);
     emit fechada();
 }

@@ -31,7 +31,6 @@ using namespace transfers;
 
 namespace {
 
-QPointer<TFrmTransfere> gTela;
 
 using ui::q;
 using ui::s;
@@ -108,16 +107,7 @@ TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& va
     tbcEntradas->setCurrentWidget(TbCargaNota);
 }
 
-TFrmTransfere::~TFrmTransfere()
-{
-    if (gTela == this)
-        gTela = nullptr;
-}
-
-TFrmTransfere* TFrmTransfere::Atual()
-{
-    return gTela;
-}
+TFrmTransfere::~TFrmTransfere() = default;
 
 const TProdutoContado& TFrmTransfere::ItemAtual() const
 {
@@ -147,8 +137,6 @@ void TFrmTransfere::FormClose()
     tbProdutos->LayCompoeLote->StopTimers();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
-    if (gTela == this)
-        gTela = nullptr;
 }
 
 void TFrmTransfere::IniciaTela()
@@ -394,16 +382,17 @@ void TFrmTransfere::BtFinalizarClick()
 
 void RegistraTelasTransferencia()
 {
-    TMenuScreens::Register(MenuEntry::TransfereEmpresas, [](TFPrincipal& principal) {
-        if (!gTela) {
-            gTela = new TFrmTransfereEmpresas(principal);
-            gTela->Abrir();
-        }
+    // One transfer screen at a time, of either kind: while one is open, neither entry opens another.
+    const auto abre = [](TFPrincipal& principal, MenuEntry entrada, auto nova) {
+        auto& contexto = principal.Contexto();
+        if (contexto.TelaDaEntrada(MenuEntry::TransfereEmpresas) || contexto.TelaDaEntrada(MenuEntry::TransfereLocal))
+            return;
+        contexto.TelaDaEntrada<TFrmTransfere>(entrada, nova).Abrir();
+    };
+    TMenuScreens::Register(MenuEntry::TransfereEmpresas, [abre](TFPrincipal& principal) {
+        abre(principal, MenuEntry::TransfereEmpresas, [&] { return new TFrmTransfereEmpresas(principal); });
     });
-    TMenuScreens::Register(MenuEntry::TransfereLocal, [](TFPrincipal& principal) {
-        if (!gTela) {
-            gTela = new TFrmTransfereLocais1(principal);
-            gTela->Abrir();
-        }
+    TMenuScreens::Register(MenuEntry::TransfereLocal, [abre](TFPrincipal& principal) {
+        abre(principal, MenuEntry::TransfereLocal, [&] { return new TFrmTransfereLocais1(principal); });
     });
 }

@@ -35,9 +35,6 @@ public:
     TFrmTransfere(TFPrincipal& principal, const transfers::TransfereVariante& variante);
     ~TFrmTransfere() override;
 
-    // The transfer screen in use, or null once it has closed.
-    static TFrmTransfere* Atual();
-
     const transfers::TransfereVariante& Variante() const { return v_; }
     // The open document's header, or null on the list page.
     const transfers::TCabecalho* Cabecalho() const { return FCabecalho ? &*FCabecalho : nullptr; }

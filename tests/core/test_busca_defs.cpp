@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "support/ErrorText.h"

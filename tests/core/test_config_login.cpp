@@ -6,7 +6,7 @@
 #include "core/session/RegistraDevice.h"
 #include "support/ServerFixture.h"
 #include "core/db/TDMConn.h"
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "platform/AppError.h"
 #include "support/TempFolder.h"
 

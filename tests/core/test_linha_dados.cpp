@@ -6,11 +6,11 @@
 #include <string>
 #include <variant>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "core/data/Conversions.h"
-#include "core/server/GetReply.h"
-#include "core/data/MasterData.h"
+#include "core/data/GetReply.h"
+#include "core/server/MasterData.h"
 #include "core/session/PasswordHash.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
@@ -58,7 +58,8 @@ struct Download {
 
 const Download kParametros{"PARAMETERS", [](ConnectedClient& c) { TParametros::Execute(c.db(), *c.conn); },
                            "TBPARAMETROS", "CHAVE,DESCRICAO,TIPO,LOGICO,INTEIRO,DATA,TEXTO,PARAMTEXTO,ORIGEM,ORDEMAPRESENTA"};
-const Download kLogin{"USUARIO", [](ConnectedClient& c) { TLogin::Execute(c.db(), *c.conn, "JOSE", "0123"); },
+const Download kLogin{"USUARIO",
+                      [](ConnectedClient& c) { TLogin::Execute(c.db(), *c.conn, "JOSE", "0123", PreparaSenhas); },
                       "TBLOGIN", "CODOPERADOR,CODUSU,NOMEUSU,CODGRUPO,ATIVO,CODLOCALPADRAO,CODEMPPREFERENCIAL"};
 const Download kCfgTel{"CFGTEL", [](ConnectedClient& c) { TCfgTel::Execute(c.db(), *c.conn); }, "TBCFTEL",
                        "NUCONFIG,DESCRICAO,NOMETELA,OBJETO,OBJETIVO,ATIVO"};
@@ -250,7 +251,7 @@ TEST(MasterData, PasswordsAreKeptAsTheirTextInASaltedHash)
                                   {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "ANA"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
                                    {{"CODOPERADOR", 2}, {"CODUSU", 2}, {"NOMEUSU", "RUI"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
                                    {{"CODOPERADOR", 3}, {"CODUSU", 3}, {"NOMEUSU", "LIA"}, {"CODGRUPO", 1}, {"SENHA", 987}}})));
-    TLogin::Execute(c.db(), *c.conn, "ANA", "0123");
+    TLogin::Execute(c.db(), *c.conn, "ANA", "0123", PreparaSenhas);
 
     std::vector<std::string> stored;
     {
@@ -375,7 +376,7 @@ TEST(MasterData, PasswordsAreHashedBeforeTheLoginTransactionOpens)
     hashesWhileHeld = 0;
     rowsSeenByOtherThread = -1;
     SetPasswordHashObserver(observeHashing);
-    TLogin::Execute(c.db(), *c.conn, "U1", "001");
+    TLogin::Execute(c.db(), *c.conn, "U1", "001", PreparaSenhas);
     SetPasswordHashObserver(nullptr);
 
     EXPECT_EQ(hashesSeen, 5);
@@ -395,7 +396,7 @@ TEST(MasterData, ABadRowOfUsersLeavesTheOldUsers)
     c.db().execute("INSERT INTO TBLOGIN (CODOPERADOR, NOMEUSU) VALUES (9, 'ANTIGO')");
     c.server.onGet("USUARIO", ScriptedReply::rows(json::array(
                                   {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "A"}, {"CODGRUPO", 1}, {"SENHA", "1"}}, 7})));
-    EXPECT_EQ(errorOf([&] { TLogin::Execute(c.db(), *c.conn, "A", "1"); }),
+    EXPECT_EQ(errorOf([&] { TLogin::Execute(c.db(), *c.conn, "A", "1", PreparaSenhas); }),
               "Linha de dados inválida na resposta do servidor.");
     EXPECT_EQ(testsupport::firstColumn(c.db(), "SELECT NOMEUSU FROM TBLOGIN"), std::vector<std::string>{"ANTIGO"});
 }

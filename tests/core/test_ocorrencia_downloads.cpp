@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/OcorrenciaDownloads.h"
+#include "core/server/OcorrenciaDownloads.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "support/ErrorText.h"

@@ -2,7 +2,7 @@
 
 #include <locale>
 
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/session/LoginValues.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/server/TConnWS.h"

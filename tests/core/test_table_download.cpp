@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TableDownload.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "platform/AppError.h"
@@ -144,6 +144,38 @@ TEST(TableDownload, ALargeReplaceKeepsTheTablesTriggers)
 
 // The indexes go and come back inside the download's transaction: a row that fails, or new rows that a
 // unique index refuses when it is built again, leave the old rows and every index.
+// A Prepared column holds what the table's preparer makes of the texts the reply brings; a table that
+// has one and no preparer refuses the download and keeps its rows.
+constexpr DownloadColumn kPreparedColumns[] = {
+    {"CODEND", ColumnConversion::WholeStrict},
+    {"CODBARRAS", ColumnConversion::Prepared},
+    {"DESCRENDRESUMIDA", ColumnConversion::Text},
+};
+
+PreparedColumns reversed(TDMConn&, const DownloadTable&, std::vector<std::string> texts, std::vector<std::string>)
+{
+    for (auto& t : texts)
+        std::reverse(t.begin(), t.end());
+    return {std::move(texts), {}};
+}
+
+TEST(TableDownload, APreparedColumnHoldsWhatItsPreparerMakes)
+{
+    TestDatabase database;
+    TDMConn& db = *database.db;
+    GetReply reply;
+    reply.read(addressReply(12, 2, "13"));
+    const DownloadTable prepared{"TBWEND", kPreparedColumns, {}, false, {}, {}, reversed};
+    EXPECT_EQ(ReplaceTableRows(db, reply, prepared), 2u);
+    EXPECT_EQ(addressRows(db), (std::vector<std::string>{"12|21B|RUA 5", "13|31B|RUA 6"}));
+
+    const DownloadTable withoutPreparer{"TBWEND", kPreparedColumns};
+    GetReply other;
+    other.read(addressReply(40, 1, "40"));
+    EXPECT_THROW(ReplaceTableRows(db, other, withoutPreparer), AppError);
+    EXPECT_EQ(addressRows(db), (std::vector<std::string>{"12|21B|RUA 5", "13|31B|RUA 6"}));
+}
+
 TEST(TableDownload, AFailedLargeReplaceKeepsTheOldRowsAndTheIndexes)
 {
     struct Case {
@@ -236,7 +268,7 @@ int login(ConnectedClient& c, const json& users)
 {
     c.server.onGet("USUARIO", ScriptedReply::rows(users));
     CountHashes count;
-    TLogin::Execute(c.db(), *c.conn, "ANA", "x");
+    TLogin::Execute(c.db(), *c.conn, "ANA", "x", PreparaSenhas);
     return hashesMade;
 }
 
@@ -343,8 +375,8 @@ TEST(LoginPasswords, AMarkCountsOnlyWithItsOwnHashAndKey)
     // The rows copied into a file with another database password, and into one with this one.
     static constexpr DownloadColumn columns[] = {{"CODOPERADOR", ColumnConversion::WholeStrict},
                                                  {"NOMEUSU", ColumnConversion::Text},
-                                                 {"SENHA", ColumnConversion::PasswordHash}};
-    const DownloadTable table{"TBLOGIN", columns, {}, false, "CODOPERADOR", "SENHAMARCA"};
+                                                 {"SENHA", ColumnConversion::Prepared}};
+    const DownloadTable table{"TBLOGIN", columns, {}, false, "CODOPERADOR", "SENHAMARCA", PreparaSenhas};
     GetReply reply;
     reply.read(R"([{"CODOPERADOR":1,"NOMEUSU":"ANA","SENHA":"0101"},{"CODOPERADOR":2,"NOMEUSU":"RUI","SENHA":"0101"},)"
                R"({"STATUS":"OK"}])");

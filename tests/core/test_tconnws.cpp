@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "core/data/Conversions.h"
-#include "core/data/MasterData.h"
+#include "core/data/GetReply.h"
 #include "core/server/EnvioPendentes.h"
-#include "core/server/GetReply.h"
+#include "core/server/MasterData.h"
 #include "core/server/ReplyMemory.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"

@@ -52,7 +52,7 @@ struct TelaExpedicao : testsupport::Shell {
         q.exec();
     }
 
-    TFrmExpedicao* tela() { return TFrmExpedicao::Atual(); }
+    TFrmExpedicao* tela() { return form ? form->Contexto().TelaDaEntrada<TFrmExpedicao>(MenuEntry::Expedicao) : nullptr; }
     bool ocioso() { return telaOciosa(tela()); }
     bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
 

@@ -279,7 +279,7 @@ TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
     ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
     QPointer<TFrmExpedicao> antes = t.tela();
     t.tela()->Fechar();
-    EXPECT_EQ(TFrmExpedicao::Atual(), nullptr);
+    EXPECT_EQ(t.tela(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(antes.isNull());
     ASSERT_TRUE(t.abre());

@@ -107,7 +107,7 @@ struct Tela {
         server.clearRequests();
     }
 
-    TFrmInventario1* tela() { return TFrmInventario1::Atual(); }
+    TFrmInventario1* tela() { return form ? form->Contexto().TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario) : nullptr; }
     bool ocioso()
     {
         TFrmInventario1* t = tela();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/db/TDMConn.h"
 #include "picking/ListaSeparaProdutos.h"
 #include "support/TempFolder.h"

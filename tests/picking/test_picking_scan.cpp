@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "LeituraFixture.h"
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "core/data/Carimbos.h"
 #include "core/server/TConnWS.h"
 #include "core/session/LoginValues.h"

@@ -7,7 +7,7 @@
 #include "core/session/LoginValues.h"
 #include "putaway/ArmazenagemDados.h"
 #include "putaway/Armazenagem.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "support/ErrorText.h"
 #include "support/ServerFixture.h"
 

@@ -120,7 +120,7 @@ struct TelaEntrada {
         return espera();
     }
 
-    TFEntrada* tela() { return TFEntrada::Atual(); }
+    TFEntrada* tela() { return form ? form->Contexto().TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento) : nullptr; }
 
     // Nothing of the screen is running or about to run.
     bool ocioso()

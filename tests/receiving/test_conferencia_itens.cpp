@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ReceivingFixture.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "receiving/ConferenciaItens.h"
 #include "receiving/LeituraEntrada.h"
 #include "receiving/RegraUnidade.h"

@@ -59,7 +59,14 @@ struct Tela : testsupport::Shell {
         TMenuScreens::Clear();
     }
 
-    TFrmTransfere* tela() { return TFrmTransfere::Atual(); }
+    TFrmTransfere* tela()
+    {
+        if (!form)
+            return nullptr;
+        auto& contexto = form->Contexto();
+        auto* empresas = contexto.TelaDaEntrada<TFrmTransfere>(MenuEntry::TransfereEmpresas);
+        return empresas ? empresas : contexto.TelaDaEntrada<TFrmTransfere>(MenuEntry::TransfereLocal);
+    }
     bool ocioso()
     {
         TFrmTransfere* t = tela();

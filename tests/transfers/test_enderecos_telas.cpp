@@ -4,7 +4,7 @@
 
 #include "core/addressing/Enderecos.h"
 #include "core/db/TDMConn.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/session/LoginValues.h"
 #include "picking/EnvioSeparacao.h"
 #include "putaway/Armazenagem.h"

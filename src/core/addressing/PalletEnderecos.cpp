@@ -1,7 +1,7 @@
 #include "core/addressing/PalletEnderecos.h"
 
 #include "core/data/Conversions.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"

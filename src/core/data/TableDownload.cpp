@@ -9,8 +9,7 @@
 
 #include "core/data/Conversions.h"
 #include "core/data/LinhaDados.h"
-#include "core/server/GetReply.h"
-#include "core/session/PasswordHash.h"
+#include "core/data/GetReply.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 
@@ -33,7 +32,7 @@ std::string insertText(const DownloadTable& t)
         values += "?";
     }
     if (keepsMarks(t)) {
-        columns += ", " + std::string(t.passwordMark);
+        columns += ", " + std::string(t.preparedMark);
         values += ", ?";
     }
     return "INSERT INTO " + std::string(t.table) + " (" + columns + ") VALUES (" + values + ")";
@@ -80,18 +79,18 @@ public:
         }
     }
 
-    // The salted hashes of the password columns of every row, in row order, made beforehand.
-    void useHashes(const std::vector<std::string>* hashes)
+    // The stored texts of the Prepared columns of every row, in row order, made beforehand.
+    void usePrepared(const std::vector<std::string>* prepared)
     {
-        hashes_ = hashes;
-        nextHash_ = 0;
+        prepared_ = prepared;
+        nextPrepared_ = 0;
     }
 
-    // The texts of the password columns of the row last read, appended to out.
-    void passwordTexts(std::vector<std::string>& out)
+    // The texts of the Prepared columns of the row last read, appended to out.
+    void preparedTexts(std::vector<std::string>& out)
     {
         for (std::size_t i = 0; i < members_.size(); ++i)
-            if (table_.columns[i].conversion == ColumnConversion::PasswordHash)
+            if (table_.columns[i].conversion == ColumnConversion::Prepared)
                 out.emplace_back(text(i));
     }
 
@@ -165,11 +164,11 @@ private:
             q.bindBlob(index, bytes.data(), bytes.size());
             break;
         }
-        case ColumnConversion::PasswordHash:
-            // Hashed before the transaction began (preparePasswords): the transaction holds only the inserts.
-            if (!hashes_ || nextHash_ >= hashes_->size())
+        case ColumnConversion::Prepared:
+            // Made before the transaction began (prepareColumns): the transaction holds only the inserts.
+            if (!prepared_ || nextPrepared_ >= prepared_->size())
                 throw AppError("Senha sem proteção calculada para a linha da resposta.");
-            q.bind(index, (*hashes_)[nextHash_++]);
+            q.bind(index, (*prepared_)[nextPrepared_++]);
             break;
         case ColumnConversion::Constant:
             q.bindLasting(index, c.constant);  // fixed text of the program
@@ -182,8 +181,8 @@ private:
     std::vector<element> values_;
     std::vector<bool> present_;
     std::string buffer_;
-    const std::vector<std::string>* hashes_ = nullptr;
-    std::size_t nextHash_ = 0;
+    const std::vector<std::string>* prepared_ = nullptr;
+    std::size_t nextPrepared_ = 0;
 };
 
 // For the span of a large download two settings of the connection change, and both come back after the
@@ -194,7 +193,7 @@ private:
 // - for a full replace made in a new table (SwappedTable), the old table's pages are not overwritten with
 //   zeros when they are freed. Zeroing made every one of them a write to the journal and to the file
 //   again. Those pages stay encrypted like the rest of the file, on the free list, and the next replace
-//   fills them. A table that keeps passwords is never replaced this way.
+//   fills them. A table with Prepared columns is never replaced this way.
 class LargeWrite {
 public:
     LargeWrite(TDMConn& db, bool zeroFreedPages) : db_(db)
@@ -276,16 +275,16 @@ private:
     std::string aside_;
 };
 
-std::size_t passwordColumns(const DownloadTable& t)
+std::size_t preparedColumns(const DownloadTable& t)
 {
     return static_cast<std::size_t>(std::count_if(t.columns.begin(), t.columns.end(), [](const DownloadColumn& c) {
-        return c.conversion == ColumnConversion::PasswordHash;
+        return c.conversion == ColumnConversion::Prepared;
     }));
 }
 
 bool keepsMarks(const DownloadTable& t)
 {
-    return !t.passwordMark.empty() && !t.passwordOwner.empty() && passwordColumns(t) == 1;
+    return !t.preparedMark.empty() && !t.preparedOwner.empty() && preparedColumns(t) == 1;
 }
 
 std::size_t columnIndex(const DownloadTable& t, std::string_view column)
@@ -296,80 +295,28 @@ std::size_t columnIndex(const DownloadTable& t, std::string_view column)
     throw AppError("Coluna " + std::string(column) + " ausente da definição de " + std::string(t.table) + ".");
 }
 
-std::size_t columnOfPassword(const DownloadTable& t)
+// Reads every row once (a row that is no object fails here, before anything changes) and has the table's
+// preparer make the stored texts of its Prepared columns.
+PreparedColumns prepareColumns(TDMConn& db, const GetReply& reply, const DownloadTable& table)
 {
-    for (std::size_t i = 0; i < t.columns.size(); ++i)
-        if (t.columns[i].conversion == ColumnConversion::PasswordHash)
-            return i;
-    return 0;
-}
-
-// The stored texts of the password columns of every row (row by row) and, where the table keeps them,
-// each row's mark.
-struct PreparedPasswords {
-    std::vector<std::string> hashes;
-    std::vector<std::string> marks;
-};
-
-// Reads every row once (a row that is no object fails here, before anything changes) and makes the
-// stored texts of its passwords. Where the table keeps marks, a row keeps the text stored for its owner
-// when the mark shows the password is the one that text was made of; each stored text serves one row at
-// most. The rest are hashed on every core.
-PreparedPasswords preparePasswords(TDMConn& db, const GetReply& reply, const DownloadTable& table)
-{
-    PreparedPasswords out;
+    if (!table.prepare)
+        throw AppError("Coluna preparada sem preparo na definição de " + std::string(table.table) + ".");
     const bool marked = keepsMarks(table);
-    const std::size_t owner = marked ? columnIndex(table, table.passwordOwner) : 0;
-    std::vector<std::string> passwords;
+    const std::size_t owner = marked ? columnIndex(table, table.preparedOwner) : 0;
+    std::vector<std::string> texts;
     std::vector<std::string> owners;
     RowValues values(table);
     auto it = reply.elements().begin();
     for (std::size_t left = reply.rowCount(); left > 0; --left, ++it) {
         values.read(*it);
-        values.passwordTexts(passwords);
+        values.preparedTexts(texts);
         if (marked)
             owners.push_back(values.memberText(owner));
     }
-    if (!marked) {
-        out.hashes = HashPasswords(passwords);
-        return out;
-    }
-
-    const std::string key = db.derivedKey(kPasswordMarkPurpose);
-    struct Stored {
-        std::string hash, mark;
-    };
-    std::unordered_multimap<std::string, Stored> stored;
-    {
-        SqlQuery q(db, "SELECT " + std::string(table.passwordOwner) + ", " +
-                           std::string(table.columns[columnOfPassword(table)].column) + ", " +
-                           std::string(table.passwordMark) + " FROM " + std::string(table.table));
-        while (q.next())
-            stored.emplace(q.asString(0), Stored{q.asString(1), q.asString(2)});
-    }
-    out.hashes.resize(passwords.size());
-    out.marks.resize(passwords.size());
-    std::vector<std::string> changed;
-    std::vector<std::size_t> changedRows;
-    for (std::size_t i = 0; i < passwords.size(); ++i) {
-        auto [first, last] = stored.equal_range(owners[i]);
-        auto same = std::find_if(first, last, [&](const auto& row) {
-            return PasswordMarkMatches(key, row.second.hash, passwords[i], row.second.mark);
-        });
-        if (same != last) {
-            out.hashes[i] = std::move(same->second.hash);
-            out.marks[i] = std::move(same->second.mark);
-            stored.erase(same);
-        } else {
-            changedRows.push_back(i);
-            changed.push_back(passwords[i]);
-        }
-    }
-    std::vector<std::string> made = HashPasswords(changed);
-    for (std::size_t k = 0; k < made.size(); ++k) {
-        out.marks[changedRows[k]] = PasswordMark(key, made[k], changed[k]);
-        out.hashes[changedRows[k]] = std::move(made[k]);
-    }
+    const std::size_t rows = texts.size();
+    PreparedColumns out = table.prepare(db, table, std::move(texts), std::move(owners));
+    if (out.values.size() != rows || (marked && out.marks.size() != reply.rowCount()))
+        throw AppError("Preparo incompleto das colunas de " + std::string(table.table) + ".");
     return out;
 }
 
@@ -377,18 +324,18 @@ PreparedPasswords preparePasswords(TDMConn& db, const GetReply& reply, const Dow
 
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table)
 {
-    // Password hashing is slow by design (PBKDF2): it runs first, outside the transaction, so the
-    // database is not held from the other threads while it runs. A row that is no object fails here
+    // A preparer may be slow (a hash made slow by design): it runs first, outside the transaction,
+    // so the database is not held from the other threads while it runs. A row that is no object fails here
     // already, before anything is changed.
-    PreparedPasswords passwords;
-    if (passwordColumns(table) > 0 && reply.rowCount() > 0)
-        passwords = preparePasswords(db, reply, table);
+    PreparedColumns prepared;
+    if (preparedColumns(table) > 0 && reply.rowCount() > 0)
+        prepared = prepareColumns(db, reply, table);
     const bool marked = keepsMarks(table);
 
     std::size_t inserted = 0;
     const auto insertRows = [&] {
         RowValues values(table);
-        values.useHashes(&passwords.hashes);
+        values.usePrepared(&prepared.values);
         auto it = reply.elements().begin();
         std::size_t left = reply.rowCount();
         const int markIndex = static_cast<int>(table.columns.size()) + 1;
@@ -399,7 +346,7 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
             values.read(*it);
             values.bind(q);
             if (marked)
-                q.bind(markIndex, passwords.marks[row++]);
+                q.bind(markIndex, prepared.marks[row++]);
             ++it;
             --left;
             return true;
@@ -415,7 +362,7 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
     bool swap = false;
     if (large) {
         taken.lock();
-        swap = table.deleteWhere.empty() && passwordColumns(table) == 0 && SwappedTable::possible(db, name);
+        swap = table.deleteWhere.empty() && preparedColumns(table) == 0 && SwappedTable::possible(db, name);
         settings.emplace(db, !swap);
     }
     db.transaction([&] {

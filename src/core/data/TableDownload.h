@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class GetReply;
 class TDMConn;
@@ -22,8 +24,8 @@ enum class ColumnConversion {
                    // member is missing, null or blank
     Date,          // display date to the database order (FormataDataSQL); empty when it is no date
     Base64,        // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
-    PasswordHash,  // a password: stored as its salted hash (HashPassword), made before the transaction (on
-                   // every core; see also DownloadTable::passwordMark)
+    Prepared,      // stored as the table's preparer makes it (DownloadTable::prepare) from the member read,
+                   // before the transaction (see also DownloadTable::preparedMark)
     Constant,      // the column's constant, not read from the reply
 };
 
@@ -37,6 +39,19 @@ struct DownloadColumn {
     bool optional = false;
 };
 
+struct DownloadTable;
+
+// The stored texts of a table's Prepared columns, row by row (the columns of a row in their order), and,
+// where the table keeps marks, each row's mark.
+struct PreparedColumns {
+    std::vector<std::string> values;
+    std::vector<std::string> marks;
+};
+// Makes them from the texts the reply brings for those columns, in the same order, and (where the table
+// keeps marks) the owner of each row. It runs before the transaction opens, so it may be slow.
+using ColumnPreparer = PreparedColumns (*)(TDMConn& db, const DownloadTable& table, std::vector<std::string> texts,
+                                           std::vector<std::string> owners);
+
 // A local table that a download replaces. The names and the condition are fixed text of the program's
 // schema, never values from outside.
 struct DownloadTable {
@@ -44,17 +59,19 @@ struct DownloadTable {
     std::span<const DownloadColumn> columns;
     std::string_view deleteWhere = {};  // rows a download removes; every row when empty
     bool everyMember = false;           // a data row that lacks a member of the map fails the download
-    // A table with one password column may keep, beside each stored hash, the keyed mark of the password
-    // it was made of (PasswordMark) in passwordMark, and name in passwordOwner the column that tells whose
-    // row it is. Then a row whose owner comes again with the password it had keeps its stored hash, and
-    // only a new or changed password is hashed again.
-    std::string_view passwordOwner = {};
-    std::string_view passwordMark = {};
+    // A table with one Prepared column may keep, beside each stored text, the mark its preparer gives it
+    // in preparedMark, and name in preparedOwner the column that tells whose row it is; the preparer
+    // then gets each row's owner and gives each row's mark.
+    std::string_view preparedOwner = {};
+    std::string_view preparedMark = {};
+    // Makes the stored texts of the Prepared columns; a table with such a column and no preparer fails
+    // its download.
+    ColumnPreparer prepare = nullptr;
 };
 
 // From this many data rows on, a download into a table that the delete leaves with no more rows than
 // the reply brings drops the table's secondary indexes and builds each once after the inserts. A full
-// replace of such a table (no delete filter, no password column) is made in a new table of the same
+// replace of such a table (no delete filter, no Prepared column) is made in a new table of the same
 // definition, and the old one is dropped at the end of the transaction; the file then keeps about the
 // old table's size in free pages, which the next replace fills.
 inline constexpr std::size_t kIndexRebuildRows = 500;
@@ -64,6 +81,6 @@ inline constexpr std::size_t kIndexRebuildRows = 500;
 // the indexes built after the inserts, kIndexRebuildRows). Any failure (a strict column that gets no whole
 // number, a row that is no object, a missing member where the table wants every one, a database error)
 // rolls everything back, so the table keeps the rows it had and its indexes. Returns the number of rows
-// inserted. Password columns are hashed before the transaction begins, so the transaction (which holds
+// inserted. Prepared columns are made before the transaction begins, so the transaction (which holds
 // the shared connection) holds only the delete and the inserts.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);

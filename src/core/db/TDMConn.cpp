@@ -12,7 +12,7 @@
 #include <new>
 #include <system_error>
 
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "platform/AppError.h"
 
 namespace {

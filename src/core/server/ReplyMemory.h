@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 
 // The memory a client reads its replies into: the text of the reply and its reader. Every operation makes
 // its own client, on a thread of its own; reading a reply of some megabytes into memory never used before

@@ -16,7 +16,7 @@
 
 #include "core/server/CurlHandle.h"
 #include "core/data/Conversions.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/ReplyMemory.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"

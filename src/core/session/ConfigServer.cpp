@@ -7,7 +7,7 @@
 
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "platform/AppError.h"
 
 namespace {

@@ -10,9 +10,11 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/Conversions.h"
+#include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 
 namespace {
@@ -226,4 +228,55 @@ bool PasswordMarkMatches(std::string_view key, std::string_view stored, std::str
 void SetPasswordHashObserver(PasswordHashObserver o)
 {
     observer.store(o);
+}
+
+PreparedColumns PreparaSenhas(TDMConn& db, const DownloadTable& table, std::vector<std::string> senhas,
+                              std::vector<std::string> donos)
+{
+    PreparedColumns out;
+    if (donos.empty()) {
+        out.values = HashPasswords(senhas);
+        return out;
+    }
+    const auto coluna = std::find_if(table.columns.begin(), table.columns.end(), [](const DownloadColumn& c) {
+        return c.conversion == ColumnConversion::Prepared;
+    });
+    if (coluna == table.columns.end() || donos.size() != senhas.size())
+        throw AppError("Coluna de senha ausente da definição de " + std::string(table.table) + ".");
+
+    const std::string key = db.derivedKey(kPasswordMarkPurpose);
+    struct Stored {
+        std::string hash, mark;
+    };
+    std::unordered_multimap<std::string, Stored> stored;
+    {
+        SqlQuery q(db, "SELECT " + std::string(table.preparedOwner) + ", " + std::string(coluna->column) + ", " +
+                           std::string(table.preparedMark) + " FROM " + std::string(table.table));
+        while (q.next())
+            stored.emplace(q.asString(0), Stored{q.asString(1), q.asString(2)});
+    }
+    out.values.resize(senhas.size());
+    out.marks.resize(senhas.size());
+    std::vector<std::string> changed;
+    std::vector<std::size_t> changedRows;
+    for (std::size_t i = 0; i < senhas.size(); ++i) {
+        auto [first, last] = stored.equal_range(donos[i]);
+        auto same = std::find_if(first, last, [&](const auto& row) {
+            return PasswordMarkMatches(key, row.second.hash, senhas[i], row.second.mark);
+        });
+        if (same != last) {
+            out.values[i] = std::move(same->second.hash);
+            out.marks[i] = std::move(same->second.mark);
+            stored.erase(same);
+        } else {
+            changedRows.push_back(i);
+            changed.push_back(senhas[i]);
+        }
+    }
+    std::vector<std::string> made = HashPasswords(changed);
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        out.marks[changedRows[k]] = PasswordMark(key, made[k], changed[k]);
+        out.values[changedRows[k]] = std::move(made[k]);
+    }
+    return out;
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/TableDownload.h"
+
 // Passwords kept on the device (TBLOGIN.SENHA) are stored as a salted hash, never as they were typed,
 // as one text "pbkdf2-sha256n$<iterations>$<salt>$<exact>$<short>" (the last three in base64):
 // - a slow key: PBKDF2-HMAC-SHA256 (10000 iterations, a random 16-byte salt per value) of the password,
@@ -50,3 +52,11 @@ bool PasswordMarkMatches(std::string_view key, std::string_view stored, std::str
 // default). Tests use it to see where the hashing runs.
 using PasswordHashObserver = void (*)();
 void SetPasswordHashObserver(PasswordHashObserver observer);
+
+// The preparer of a downloaded password column (DownloadTable::prepare with ColumnConversion::Prepared):
+// every password is stored as its hash, made on every core. Where the table keeps marks (preparedMark,
+// preparedOwner), a row keeps the hash stored for its owner when the mark shows the password is the one
+// that hash was made of; each stored hash serves one row at most, and only new and changed passwords are
+// hashed again.
+PreparedColumns PreparaSenhas(TDMConn& db, const DownloadTable& table, std::vector<std::string> senhas,
+                              std::vector<std::string> donos);

@@ -2,7 +2,7 @@
 
 #include "core/session/LoginValues.h"
 #include "core/db/TDMConn.h"
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "platform/AppError.h"
 
 namespace {

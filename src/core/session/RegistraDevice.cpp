@@ -1,6 +1,6 @@
 #include "core/session/RegistraDevice.h"
 
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"

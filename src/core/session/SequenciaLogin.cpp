@@ -2,8 +2,9 @@
 
 #include <exception>
 
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 #include "core/server/TConnWS.h"
+#include "core/session/PasswordHash.h"
 #include "core/session/RegistraDevice.h"
 #include "platform/AppError.h"
 
@@ -29,7 +30,7 @@ ResultadoLogin ExecutaSequenciaLogin(TDMConn& db, TConnWS& ws, const std::string
     ResultadoLogin r;
     if (!ws.Execute(db))
         throw AppError("Não foi possível realizar conexão");
-    TLogin::Execute(db, ws, usuario, senha);
+    TLogin::Execute(db, ws, usuario, senha, PreparaSenhas);
     Opcional(r.avisos, "os parâmetros", [&] { TParametros::Execute(db, ws); });
     Opcional(r.avisos, "as configurações de tela", [&] { TCfgTel::Execute(db, ws); });
     if (!TRegistraDevice::VerificaDeviceValidadoLocal(db))

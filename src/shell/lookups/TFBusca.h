@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 #include "toolkit/Widgets.h"
 
 class FormWorker;

@@ -1,7 +1,7 @@
-#include "core/data/MasterData.h"
+#include "core/server/MasterData.h"
 
 #include "core/data/Conversions.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TableDownload.h"
@@ -20,7 +20,7 @@ constexpr DownloadColumn kParametros[] = {
 
 constexpr DownloadColumn kLogin[] = {
     {"CODOPERADOR", C::WholeStrict}, {"CODUSU", C::WholeStrict},       {"NOMEUSU", C::Text},
-    {"CODGRUPO", C::WholeStrict},    {"SENHA", C::PasswordHash},        {"ATIVO", C::Text},
+    {"CODGRUPO", C::WholeStrict},    {"SENHA", C::Prepared},            {"ATIVO", C::Text},
     {"CODLOCALPADRAO", C::WholeOrZero}, {"CODEMPPREFERENCIAL", C::WholeOrZero},
 };
 
@@ -79,14 +79,18 @@ void TParametros::Gravar(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, kTBPARAMETROS);
 }
 
-void TLogin::Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha)
+void TLogin::Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha,
+                     ColumnPreparer senhas)
 {
-    download(db, conn, "USUARIO", {AUsuario, ASenha, conn.device(), conn.token()}, Gravar);
+    download(db, conn, "USUARIO", {AUsuario, ASenha, conn.device(), conn.token()},
+             [senhas](TDMConn& d, const GetReply& reply) { Gravar(d, reply, senhas); });
 }
 
-void TLogin::Gravar(TDMConn& db, const GetReply& reply)
+void TLogin::Gravar(TDMConn& db, const GetReply& reply, ColumnPreparer senhas)
 {
-    ReplaceTableRows(db, reply, kTBLOGIN);
+    DownloadTable table = kTBLOGIN;
+    table.prepare = senhas;
+    ReplaceTableRows(db, reply, table);
 }
 
 void TCfgTel::Execute(TDMConn& db, TConnWS& conn)

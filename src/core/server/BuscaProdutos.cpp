@@ -1,4 +1,4 @@
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 
 #include <limits>
 

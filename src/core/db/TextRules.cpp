@@ -1,4 +1,4 @@
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 
 #include <algorithm>
 #include <cstdint>

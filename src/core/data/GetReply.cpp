@@ -1,4 +1,4 @@
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "core/data/OcorrenciaDownloads.h"
+#include "core/server/OcorrenciaDownloads.h"
 
 #include <string_view>
 
 #include "core/data/Conversions.h"
-#include "core/server/GetReply.h"
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TableDownload.h"

@@ -1,17 +1,17 @@
-#include "core/data/BuscaDefs.h"
+#include "core/server/BuscaDefs.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "core/data/Conversions.h"
-#include "core/data/BuscaProdutos.h"
+#include "core/server/BuscaProdutos.h"
 #include "core/data/LinhaDados.h"
-#include "core/data/MasterData.h"
-#include "core/data/OcorrenciaDownloads.h"
+#include "core/server/MasterData.h"
+#include "core/server/OcorrenciaDownloads.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
-#include "core/data/TextRules.h"
+#include "core/db/TextRules.h"
 #include "platform/AppError.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/data/TableDownload.h"
+
 class GetReply;
 class TConnWS;
 class TDMConn;
@@ -23,12 +25,14 @@ struct TParametros {
 // the text it came in (VerifyPassword checks a typed password against it; a SENHA of digits also takes
 // the number without its leading zeros). The hashing runs before the download's transaction opens, on
 // every core; a user (CODOPERADOR) who comes with the password it had at the last login keeps its stored
-// hash, told by the keyed mark SENHAMARCA (PasswordMark), so only new and changed passwords are hashed.
+// hash, told by the keyed mark SENHAMARCA. The login's own layer makes the hashes and marks: it passes its
+// preparer of the password column (PreparaSenhas).
 struct TLogin {
-    static void Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha);
+    static void Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha,
+                        ColumnPreparer senhas);
 
 private:
-    static void Gravar(TDMConn& db, const GetReply& reply);
+    static void Gravar(TDMConn& db, const GetReply& reply, ColumnPreparer senhas);
 };
 
 // "CFGTEL" into TBCFTEL (screen switches).
