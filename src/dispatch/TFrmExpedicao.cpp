@@ -170,6 +170,8 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
     lote_ = new TPainelCompoeLote(this);
     CampoDeQuantidade(lote_->Qtde());
     lote_->Qtde()->installEventFilter(this);
+    // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
+    TecladoAoTocar(lote_->Qtde(), ttInteger, QStringLiteral("Quantidade"));
     LayCompoeLote = lote_->Painel();
     connect(lote_, &TPainelCompoeLote::voltar, this, [this] { RunGuarded(this, [this] { FechaComposicaoLote(); }); });
     connect(lote_, &TPainelCompoeLote::confirmar, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
@@ -230,12 +232,6 @@ void TFrmExpedicao::FormClose()
 
 bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
 {
-    // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
-    if (event->type() == QEvent::MouseButtonRelease && (watched == lote_->Qtde() || watched == EdQtdeCorte)) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        if (edit->isEnabled() && !TecladoVisivel())
-            AbrirTeclado(teclado, HostTeclado(), edit, ttInteger, QStringLiteral("Quantidade"), 0);
-    }
     if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -181,6 +181,7 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     LayCompoeLoteValidadeCorte = painel->LinhaValidade;
     CampoDeQuantidade(EdQtdeCorte);
     EdQtdeCorte->installEventFilter(this);
+    TecladoAoTocar(EdQtdeCorte, ttInteger, QStringLiteral("Quantidade"));
     QPushButton* confirmar = painel->BtConfirmar;
     connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(false); }); });
     connect(EdQtdeCorte, &QLineEdit::textEdited, this, [this](const QString& texto) {

@@ -145,9 +145,9 @@ void TPainelCompoeLote::Build()
         if (!atualizando_)
             RunGuarded(this, [this] { AtualizaQtdTotal(); });
     });
-    TecladoDoCampo(EdLastro, ttInteger, QStringLiteral("Lastro"));
-    TecladoDoCampo(EdCamadas, ttInteger, QStringLiteral("Camadas"));
-    TecladoDoCampo(EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    tela_.TecladoAoTocar(EdLastro, ttInteger, QStringLiteral("Lastro"));
+    tela_.TecladoAoTocar(EdCamadas, ttInteger, QStringLiteral("Camadas"));
+    tela_.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
     connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
     connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));
     connect(EdQtde, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterQtde));
@@ -180,12 +180,6 @@ bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
             RunGuarded(this, [this] { AbreBusca(AbreControle); });
         else if (watched == EdUnidade && EdUnidade->isEnabled())
             RunGuarded(this, [this] { AbreBusca(AbreUnidade); });
-        else if (watched == EdLastro || watched == EdCamadas || watched == EdQtde)
-            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), static_cast<QWidget*>(watched), ttInteger,
-                         watched == EdQtde ? QStringLiteral("Quantidade") : watched == EdLastro
-                                                                              ? QStringLiteral("Lastro")
-                                                                              : QStringLiteral("Camadas"),
-                         0);
     } else if (watched == EdQtde && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

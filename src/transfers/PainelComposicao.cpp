@@ -63,6 +63,7 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tela_.CampoDeQuantidade(EdQtde);
     EdQtde->installEventFilter(this);
+    tela_.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Qtde."));
     connect(EdQtde, &QLineEdit::textChanged, this, [this] {
         if (!escritas_.Em(EdQtde))
             RunGuarded(&tela_, [this] { AtualizaQtdTotal(); });
@@ -76,6 +77,8 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     ListBoxItemEnderecamento = LinhaEndereco;
     EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
     EdEnderecamento->installEventFilter(this);
+    // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them.
+    tela_.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
     connect(EdEnderecamento, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(&tela_, [this] { EdEnderecamentoValidate(); }); });
@@ -106,12 +109,6 @@ bool TPainelComposicao::eventFilter(QObject* watched, QEvent* event)
                 RunGuarded(&tela_, [this, w] { LinhaPainelClick(w); });
                 return true;
             }
-            // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them, the pad for the quantity.
-            if (w == EdQtde)
-                AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
-            else if (w == EdEnderecamento)
-                AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdEnderecamento, ttTexto,
-                             QStringLiteral("Endereço de armazenagem"), 0);
         }
     }
     return TPainelLote::eventFilter(watched, event);
