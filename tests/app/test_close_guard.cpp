@@ -215,6 +215,19 @@ bool algumaCaixa(QWidget* janela)
 }
 
 // Some toolkit sheet is up: its options card stands where a finger reaches it.
+// Inventory open with the on-screen keyboard up on its first scan field; the screen, or null.
+TTelaOperacao* tecladoNoInventario(Shell& shell)
+{
+    TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
+    if (!tela || tela->Leitura().Registrados().empty())
+        return nullptr;
+    QLineEdit* campo = tela->Leitura().Registrados().front().campo.data();
+    if (!campo)
+        return nullptr;
+    AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QStringLiteral("Código"), 0);
+    return waitUntil([&] { return tela->TecladoVisivel(); }, 20000) ? tela : nullptr;
+}
+
 bool algumaFolha(QWidget* janela)
 {
     for (QWidget* w : janela->findChildren<QWidget*>(QStringLiteral("rectMenu")))
@@ -279,27 +292,11 @@ const Sobreposicao kSobreposicoes[] = {
          folha->ShowMenu();
          return waitUntil([&] { return algumaFolha(shell.form.get()); }, 20000);
      }},
-    {"TecladoNaTela",
-     [](Shell& shell, std::shared_ptr<void>&) {
-         TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
-         if (!tela || tela->Leitura().Registrados().empty())
-             return false;
-         QLineEdit* campo = tela->Leitura().Registrados().front().campo.data();
-         if (!campo)
-             return false;
-         AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QStringLiteral("Código"), 0);
-         return waitUntil([&] { return tela->TecladoVisivel(); }, 20000);
-     }},
+    {"TecladoNaTela", [](Shell& shell, std::shared_ptr<void>&) { return tecladoNoInventario(shell) != nullptr; }},
     {"CaixaSobreOTeclado",
      [](Shell& shell, std::shared_ptr<void>&) {
-         TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
-         if (!tela || tela->Leitura().Registrados().empty())
-             return false;
-         QLineEdit* campo = tela->Leitura().Registrados().front().campo.data();
-         if (!campo)
-             return false;
-         AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QStringLiteral("Código"), 0);
-         if (!waitUntil([&] { return tela->TecladoVisivel(); }, 20000))
+         TTelaOperacao* tela = tecladoNoInventario(shell);
+         if (!tela)
              return false;
          ShowPlainMessage(tela, QStringLiteral("Bipagem não localizada!"));
          return waitUntil([&] { return algumaCaixa(shell.form.get()); }, 20000);
