@@ -10,6 +10,7 @@
 #include "toolkit/KelmShowMessage.h"
 
 using namespace dispatchtest;
+using testsupport::ReplyGate;
 using testsupport::ScriptedReply;
 using testsupport::firstColumn;
 
@@ -210,7 +211,8 @@ TEST(TFrmExpedicao, AVolumeScanIsDroppedWhileAWorkerRuns)
     ASSERT_TRUE(t.abrePedido345());
     ASSERT_TRUE(t.toca("BtMenuProdutos"));
     ASSERT_TRUE(t.tocaOpcao("+ NOVO VOLUME"));
-    t.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})).after(std::chrono::milliseconds(600)));
+    ReplyGate lookup;
+    t.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})).heldBy(lookup));
     auto* edit = t.w<QLineEdit>("EdCodBarrasVOLUME");
     testsupport::digita(edit, "7891000");
     QMetaObject::invokeMethod(t.w<QPushButton>("BtEnviarCodBarrasVOLUMECX"), "click");
@@ -218,6 +220,7 @@ TEST(TFrmExpedicao, AVolumeScanIsDroppedWhileAWorkerRuns)
     testsupport::leNoCampo(edit, "7891000");
     EXPECT_EQ(edit->text(), "");
     EXPECT_FALSE(t.w<QTimer>("TimerCodBarrasVOLUME")->isActive());
+    lookup.open();
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.server.requests("EXPEDICAOCODBARRAS").size(), 1u);
 }

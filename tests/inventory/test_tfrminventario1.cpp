@@ -531,24 +531,26 @@ TEST(TFrmInventario1, ReadsInQuickSuccessionAreNeverJoinedNorCut)
         const char* nome;
         int leituras;
         quint64 entre;  // from one read's Enter to the next read's first key, by the scanner's clock
-        int demora;     // ms the server holds each lookup
+        bool segura;    // the server holds the first lookup until every read is in
     };
-    for (const Caso& c : {Caso{"duas leituras a 100 ms", 2, 100, 0}, Caso{"vinte leituras a 30 ms", 20, 30, 1500}}) {
+    for (const Caso& c : {Caso{"duas leituras a 100 ms", 2, 100, false}, Caso{"vinte leituras a 30 ms", 20, 30, true}}) {
         SCOPED_TRACE(c.nome);
         Tela t;
         t.naContagem();
-        t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)}))
-                                                  .after(std::chrono::milliseconds(c.demora)));
+        ReplyGate lookup;
+        ScriptedReply reply = ScriptedReply::rows(json::array({volume("", 1)}));
+        t.server.onGet("INVENTARIOCODBARRAS", c.segura ? reply.heldBy(lookup) : reply);
         std::set<std::string> lidos;
         relogio += 5000;
         for (int i = 0; i < c.leituras; ++i) {
             const QString codigo = QStringLiteral("78910001%1").arg(10100 + i * 101);
             lidos.insert(codigo.toStdString());
             relogio = leComoLeitor(t.form.get(), codigo, relogio) + c.entre;
-            if (i == 0 && c.demora > 0) {
-                ASSERT_TRUE(waitUntil([&] { return t.tela()->Worker().running(); }));
+            if (i == 0 && c.segura) {
+                ASSERT_TRUE(waitUntil([&] { return lookup.holding(); }));
             }
         }
+        lookup.open();
         ASSERT_TRUE(t.espera());
         const std::vector<std::string> pedidos = codigosPedidos(t.server);
         ASSERT_FALSE(pedidos.empty());

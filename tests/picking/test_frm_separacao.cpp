@@ -16,6 +16,7 @@
 
 using namespace pickingtest;
 using namespace picking;
+using testsupport::ReplyGate;
 using testsupport::ScriptedReply;
 using Methods = std::vector<std::string>;
 
@@ -236,9 +237,9 @@ TEST(TFrmSeparacao, ClosingThePickingScreenStopsItsAutomaticConfirmation)
 TEST(TFrmSeparacao, ASecondTapWhileADownloadRunsIsDropped)
 {
     TelaSeparacao t;
+    ReplyGate download;
     t.server.onGet("SEPARACAOITE",
-                   ScriptedReply::rows(json::array({item(kSeparacao, 0, 7002, 10, "ARROZ", 2)}))
-                       .after(std::chrono::milliseconds(600)));
+                   ScriptedReply::rows(json::array({item(kSeparacao, 0, 7002, 10, "ARROZ", 2)})).heldBy(download));
     t.start();
     ASSERT_TRUE(t.abre(MenuEntry::Separacao));
     t.server.clearRequests();
@@ -248,6 +249,7 @@ TEST(TFrmSeparacao, ASecondTapWhileADownloadRunsIsDropped)
     ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", pedido));
     ASSERT_TRUE(t.tela()->Worker().running());
     emit lista->tocado(carga, QPoint(10, 10));
+    download.open();
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.server.requests("SEPARACAOITE").size(), 1u);
     EXPECT_EQ(t.pagina(), "TbProduto");

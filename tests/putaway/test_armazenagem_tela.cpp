@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "putaway/ArmazenagemDados.h"
 #include "putaway/Armazenagem.h"
 #include "putaway/TFrmArmazenagem.h"
@@ -433,10 +435,16 @@ TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
     ASSERT_TRUE(waitUntil([&] { return !box().isEmpty(); }));
     EXPECT_TRUE(box().contains("O servidor respondeu com o erro 500.")) << qPrintable(box());
     closeBox();
-    const auto before = shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size();
     // A scan while a refresh runs waits for it, and the label lookup then ends as its own.
-    ASSERT_TRUE(waitUntil([&] { return tela->Worker().running(); }));
+    ReplyGate refresh;
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", ScriptedReply::withStatus(500, "fora do ar").heldBy(refresh));
+    ASSERT_TRUE(waitUntil([&] { return refresh.holding(); }));
+    const auto before = shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size();
     leNoCampo(w("EdCodBarras"), "ETQ123");
+    runQueued();
+    EXPECT_FALSE(w("LayCompoeLote")->isVisible()) << "the scan waits for the refresh";
+    EXPECT_TRUE(shell.server.requests("ARMAZENAGEMCODETQ").empty());
+    refresh.open();
     ASSERT_TRUE(waitUntil([&] { return w("LayCompoeLote")->isVisible(); }));
     w<QPushButton>("BtCompoeloteVoltar")->click();
     ASSERT_TRUE(waitUntil([&] { return shell.server.requests("ARMAZENAGEMTAREFADISPONIVEL").size() >= before + 3; }));
@@ -476,8 +484,10 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
         EXPECT_GE(feitos, 1u) << passo;
         EXPECT_LE(feitos, static_cast<std::size_t>(ticks.count())) << passo;
     };
-    const auto fecha = [&](const char* passo) {
+    const auto fecha = [&](const char* passo, const std::function<void()>& depoisDoToque = {}) {
         ASSERT_TRUE(tap(w("BtVoltarTarefas"))) << passo;
+        if (depoisDoToque)
+            depoisDoToque();
         ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbMenu"; })) << passo;
         const auto depois = pedidos();
         // Fixed pause, kept: it proves that nothing more is asked within many periods (30 ms) of the
@@ -501,12 +511,12 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
     abre();
     confere("reaberta");
     // Closed while a refresh runs: the screen goes once the refresh has ended, and asks nothing more.
-    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
-                       dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}).after(std::chrono::milliseconds(300)));
+    ReplyGate refresh;
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}).heldBy(refresh));
     timer("TimerTarefas")->setInterval(30);
     timer("TimerTarefas")->start();
-    ASSERT_TRUE(waitUntil([&] { return tela->Worker().running(); }));
-    fecha("fechada durante a atualização");
+    ASSERT_TRUE(waitUntil([&] { return refresh.holding(); }));
+    fecha("fechada durante a atualização", [&] { refresh.open(); });
 
     shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}));
     abre();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "TelaEntradaFixture.h"
 #include "receiving/ListaNotasEntradas.h"
@@ -283,7 +284,8 @@ TEST(TFEntrada, PalletsAreAddedClosedReopenedAndDeletedFromTheirSheets)
 TEST(TFEntrada, ATapOrSearchWhileTheWorkerRunsStartsNothingAndLosesNothing)
 {
     Detalhe t;
-    t.server.onGet("ENTRADASITE", ScriptedReply::rows().after(std::chrono::milliseconds(500)));
+    ReplyGate download;
+    t.server.onGet("ENTRADASITE", ScriptedReply::rows().heldBy(download));
     auto* lv = t.lista("lvCargaNota");
     const int row = t.linhaDe(kCarga500);
     // The taps reach the list directly: the wait overlay would keep a finger off it.
@@ -294,6 +296,9 @@ TEST(TFEntrada, ATapOrSearchWhileTheWorkerRunsStartsNothingAndLosesNothing)
     t.child<QPushButton>("BtAtualizarInventDisponivel")->click();
     digita(t.child("EdBuscaOCPedidoDisponivel"), "500");
     t.child<QPushButton>("BtBuscarPedidosOC")->click();
+    // The search waits out its short pause, and finds the worker still running.
+    ASSERT_TRUE(waitUntil([&] { return !t.child<QTimer>("TimerOCPedidoDisponivel")->isActive(); }));
+    download.open();
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "ENTRADASITE", "ENTRADASXTRANSFERIDOS"}));
     EXPECT_EQ(t.pagina(), "TbPallets");

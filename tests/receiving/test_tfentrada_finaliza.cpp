@@ -55,13 +55,16 @@ struct Finaliza : TelaEntrada {
 TEST(TFEntradaFinaliza, TheFinishSendsOnceOnItsOwnWorkerThenReloadsTheWorkList)
 {
     Finaliza t;
+    ReplyGate status;
     t.server.onGet("ENTRADASSTATUSCARGANOTA",
-                   ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})).after(std::chrono::milliseconds(400)));
+                   ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})).heldBy(status));
     t.server.onPost("ENTRADASFINALIZA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}));
     const TConnWS* compartilhado = &t.form->FConnWS();
     ASSERT_TRUE(t.finaliza());
     // A second tap while the finish runs is dropped.
+    ASSERT_TRUE(waitUntil([&] { return status.holding(); }));
     t.child<QPushButton>("BtFinalizar1")->click();
+    status.open();
     ASSERT_TRUE(t.espera());
     ASSERT_TRUE(waitUntil([&] { return !t.server.requests("ENTRADASCAB").empty() && t.ocioso(); }));
     EXPECT_EQ(t.takeMessage(), "");

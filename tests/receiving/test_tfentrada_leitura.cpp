@@ -112,14 +112,16 @@ TEST(TFEntradaLeitura, AFailedLookupShowsItsTextKeepsTheRowsAndASecondScanMeanwh
     ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
     EXPECT_FALSE(t.painel());
 
+    ReplyGate lookup;
     t.server.onGet("ENTRADASCODBARRAS",
                    ScriptedReply::json(json::array({{{"STATUS", "Produto não pertence à nota"}, {"CODSTATUS", 4}}}))
-                       .after(std::chrono::milliseconds(600)));
+                       .heldBy(lookup));
     leNoCampo(t.edit("EdCodBarras"), "111");
-    ASSERT_TRUE(waitUntil([&] { return t.tela()->Worker().running(); }));
+    ASSERT_TRUE(waitUntil([&] { return lookup.holding(); }));
     tap(t.child("BtEnviarCodBarras"));  // nothing typed: sends nothing
     leNoCampo(t.edit("EdCodBarras"), "222");
     ASSERT_TRUE(waitUntil([&] { return !t.child<QTimer>("TimerCodBarras")->isActive(); }));
+    lookup.open();
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.takeMessage(), "Produto não pertence à nota");
     EXPECT_EQ(t.alvos(), (std::vector<std::string>{"12/3/500/9001/2/789/0/", "12/3/500/9001/2/111/0/"}))

@@ -312,6 +312,37 @@ ScriptedReply ScriptedReply::after(std::chrono::milliseconds wait) const
     return r;
 }
 
+ScriptedReply ScriptedReply::heldBy(const ReplyGate& g) const
+{
+    ScriptedReply r = *this;
+    r.gate = g.state();
+    return r;
+}
+
+struct ReplyGate::State {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    int waiting = 0;
+};
+
+ReplyGate::ReplyGate() : state_(std::make_shared<State>()) {}
+
+void ReplyGate::open()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->open = true;
+    }
+    state_->opened.notify_all();
+}
+
+bool ReplyGate::holding() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->waiting > 0;
+}
+
 class ScriptedServer::Impl {
 public:
     Impl(std::string user, std::string password) : user_(std::move(user)), password_(std::move(password)) {}
@@ -373,6 +404,8 @@ public:
             std::unique_lock lock(mutex);
             wake.wait_for(lock, reply->delay, [this] { return stopping; });
         }
+        if (reply->gate)
+            waitForGate(*reply->gate);
         res.status = reply->status;
         const std::size_t size = reply->body.size();
         if (reply->stall) {
@@ -415,6 +448,23 @@ public:
     }
 
 private:
+    // The gate has its own lock; the server's stop is looked at between short waits, as a stopping server
+    // does not know the gates its replies wait on.
+    void waitForGate(ReplyGate::State& gate)
+    {
+        std::unique_lock lock(gate.mutex);
+        ++gate.waiting;
+        while (!gate.open && !isStopping())
+            gate.opened.wait_for(lock, std::chrono::milliseconds(10));
+        --gate.waiting;
+    }
+
+    bool isStopping() const
+    {
+        std::lock_guard lock(mutex);
+        return stopping;
+    }
+
     bool authorisedBy(const std::string& header) const
     {
         const std::string prefix = "Basic ";

@@ -27,6 +27,23 @@ struct RecordedRequest {
     bool hasHeader(const std::string& name) const;
 };
 
+// A latch a test opens to let the replies it holds go out. A reply `heldBy(gate)` waits until the test calls
+// `open()` (or the server stops), so a request stays in flight for exactly as long as the test needs it to,
+// however slow the machine.
+class ReplyGate {
+public:
+    ReplyGate();
+    void open();
+    // Whether a held reply has reached the gate and waits there now.
+    bool holding() const;
+
+    struct State;
+    std::shared_ptr<State> state() const { return state_; }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
 // What the server answers to one request.
 struct ScriptedReply {
     int status = 200;
@@ -36,6 +53,7 @@ struct ScriptedReply {
     bool drop = false;                   // sends the headers and half the body, then closes the connection
     bool stall = false;                  // sends the headers and half the body, then nothing until the server stops
     std::chrono::milliseconds trickle{0};  // sends the body in kTricklePieces pieces with this pause before each
+    std::shared_ptr<ReplyGate::State> gate;  // waits for the gate to open before answering
 
     // A JSON reply.
     static ScriptedReply json(const nlohmann::ordered_json& value, int status = 200);
@@ -56,6 +74,8 @@ struct ScriptedReply {
     ScriptedReply trickled(std::chrono::milliseconds pause) const;
     // The same reply, sent after a delay (longer than a client's time-out makes a silent server).
     ScriptedReply after(std::chrono::milliseconds wait) const;
+    // The same reply, sent once the gate opens.
+    ScriptedReply heldBy(const ReplyGate& gate) const;
 };
 
 // An HTTP server on 127.0.0.1 (an ephemeral port unless one is given), on its own thread, that plays the

@@ -26,6 +26,7 @@
 #include "toolkit/Rajada.h"
 
 using namespace transfertest;
+using testsupport::ReplyGate;
 using testsupport::ScriptedReply;
 
 namespace {
@@ -247,16 +248,18 @@ TEST_P(TelaTransfere, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
 TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
 {
     Tela t(transfers::VarianteEmpresas(), 0);
-    t.server.onGet("TRANSFERELOCALCODBARRAS",
-                   ScriptedReply::rows(json::array({linhaLeitura()})).after(std::chrono::milliseconds(800)));
+    ReplyGate lookup;
+    t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura()})).heldBy(lookup));
     ASSERT_TRUE(t.abre());
     ASSERT_TRUE(t.toca("BtNovoPedido"));
     auto* ed = t.w<QLineEdit>("EdCodBarras");
     testsupport::leNoCampo(ed, "7891000100103");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return t.tela()->Worker().running(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lookup.holding(); }));
     testsupport::digita(ed, "999");
     static_cast<QPushButton*>(t.w("BtEnviarCodBarras"))->click();
     QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.w<QTimer>("TimerCodBarras")->isActive(); }));
+    lookup.open();
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.server.requests("TRANSFERELOCALCODBARRAS").size(), 1u);
     EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());

@@ -319,16 +319,20 @@ TEST(Buscas, AnUnknownLotOriginIsReported)
 TEST(Buscas, ARefreshedFrameDownloadsOnAWorkerBeforeListing)
 {
     Tela t;
+    ReplyGate download;
     t.server.onGet("MOTIVOOCORRENCIA",
                    ScriptedReply::rows({{{"CODOCO", 1}, {"DESCOCO", "AVARIA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
                                          {"USADOQUANDO", "F"}},
                                         {{"CODOCO", 2}, {"DESCOCO", "FALTA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
                                          {"USADOQUANDO", "F"}}})
-                       .after(std::chrono::milliseconds(150)));
+                       .heldBy(download));
     t.server.clearRequests();
     TFBuscaMotivoOcorrencia::ShowListaMaster(t.LayBusca, t.EdAlvo, "E", "F", t.ambiente());
     EXPECT_TRUE(t.aguarde.FVisible()) << "the screen waits behind its overlay";
     EXPECT_TRUE(t.frame()->Worker().running());
+    ASSERT_TRUE(waitUntil([&] { return download.holding(); }));
+    EXPECT_TRUE(t.aguarde.FVisible()) << "the overlay stays while the download runs";
+    download.open();
     t.waitLoad();
     EXPECT_FALSE(t.aguarde.FVisible());
     EXPECT_EQ(t.targets(), (std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/",
