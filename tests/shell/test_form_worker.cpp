@@ -473,7 +473,7 @@ TEST(BaixaEListaLocal, ADownloadBrokenOffByTheCloseListsNothing)
         });
         if (fechando)
             f.worker.cancel();
-        ASSERT_TRUE(ended.wait(5000));
+        ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
         EXPECT_TRUE(pronto);
         EXPECT_TRUE(falhou) << "the download's failure goes on";
         EXPECT_EQ(listou.load(), !fechando);
