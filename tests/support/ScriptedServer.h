@@ -53,7 +53,7 @@ struct ScriptedReply {
     bool drop = false;                   // sends the headers and half the body, then closes the connection
     bool stall = false;                  // sends the headers and half the body, then nothing until the server stops
     std::chrono::milliseconds trickle{0};  // sends the body in kTricklePieces pieces with this pause before each
-    std::shared_ptr<ReplyGate::State> gate;  // waits for the gate to open before answering
+    std::shared_ptr<ReplyGate::State> gate{};  // waits for the gate to open before answering
 
     // A JSON reply.
     static ScriptedReply json(const nlohmann::ordered_json& value, int status = 200);
