@@ -25,6 +25,7 @@
 #include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/FrozenServer.h"
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
@@ -45,11 +46,29 @@ constexpr int kPrazoFechamentoMs = 2000;
 enum class Espera {
     PedidoRetido,        // the connection test answers; every data request is held mid-reply
     TesteDeConexao,      // the connection test fails twice, then is held: the worker is inside its retries
+    PedidoSemResposta,   // the connection test answers; every data request is taken and never answered
+    ServidorParado,      // a server that accepts every connection and never answers: the connection test waits
 };
 
 const char* nome(Espera e)
 {
-    return e == Espera::PedidoRetido ? "pedido retido" : "testes de conexão";
+    switch (e) {
+    case Espera::PedidoRetido:
+        return "pedido retido";
+    case Espera::TesteDeConexao:
+        return "testes de conexão";
+    case Espera::PedidoSemResposta:
+        return "pedido sem resposta";
+    case Espera::ServidorParado:
+        return "servidor parado";
+    }
+    return "?";
+}
+
+// Whether the wait is on a data request (not on the connection test).
+bool esperaUmPedido(Espera e)
+{
+    return e == Espera::PedidoRetido || e == Espera::PedidoSemResposta;
 }
 
 struct Caso {
@@ -88,6 +107,8 @@ std::string integrity(TDMConn& db)
 // Opens the screen with the server holding its work, then closes the window.
 void fechaDuranteAEspera(const Caso& caso)
 {
+    // Outlives the shell: its connections stay open until every worker has ended.
+    FrozenServer parado;
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
@@ -101,10 +122,18 @@ void fechaDuranteAEspera(const Caso& caso)
     shell.timeouts.stall = 600000;
     shell.timeouts.connectionTest = 10000;
     shell.server.clearRequests();
-    if (caso.espera == Espera::PedidoRetido) {
+    if (esperaUmPedido(caso.espera)) {
+        // Far longer than the test: only the server's end would answer it.
+        const ScriptedReply semResposta = ScriptedReply::rows().after(std::chrono::minutes(10));
         for (const std::string& method : MetodosDemo())
             if (method != TConnWS::kConnectionTest)
-                shell.server.onGet(method, ScriptedReply::stalled());
+                shell.server.onGet(method, caso.espera == Espera::PedidoRetido ? ScriptedReply::stalled() : semResposta);
+    } else if (caso.espera == Espera::ServidorParado) {
+        // Both servers of the device are the one that never answers.
+        SqlQuery u(shell.db(), "UPDATE CSERVER SET SERVER1 = :S, PORT1 = :P, SERVER2 = :S, PORT2 = :P");
+        u.bind("S", parado.host());
+        u.bind("P", parado.portText());
+        u.exec();
     } else {
         shell.server.onGet(TConnWS::kConnectionTest, std::vector<ScriptedReply>{ScriptedReply::withStatus(500),
                                                                                 ScriptedReply::withStatus(500),
@@ -117,29 +146,36 @@ void fechaDuranteAEspera(const Caso& caso)
     auto retido = [&] {
         if (!FormWorker::AlgumRodando())
             return false;
-        if (caso.espera == Espera::PedidoRetido)
+        if (esperaUmPedido(caso.espera))
             return dataRequestSeen(shell.server);
+        if (caso.espera == Espera::ServidorParado)
+            return parado.accepted() >= 1;
         return shell.server.requests(TConnWS::kConnectionTest).size() >= 3;
     };
     bool held = waitUntil(retido);
-    if (!held && caso.espera == Espera::PedidoRetido && tela) {
+    if (!held && caso.espera != Espera::TesteDeConexao && tela) {
         // A screen whose opening asks no data (the transfers): a new document and a scan, as the
         // operator types it, make the request the server holds.
         auto* novo = tela->findChild<QPushButton*>(QStringLiteral("BtNovoPedido"));
         auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
         if (novo && codigo) {
             novo->click();
-            waitUntil([&] { return !FormWorker::AlgumRodando() && codigo->isVisible(); });
-            codigo->setFocus();
-            QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
-            QTest::keyClick(codigo, Qt::Key_Return);
-            held = waitUntil(retido);
+            // The new document may itself wait on the server that never answers.
+            waitUntil([&] { return retido() || (!FormWorker::AlgumRodando() && codigo->isVisible()); });
+            if (retido()) {
+                held = true;
+            } else {
+                codigo->setFocus();
+                QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
+                QTest::keyClick(codigo, Qt::Key_Return);
+                held = waitUntil(retido);
+            }
         }
     }
     if (!held) {
         // A screen whose opening asks the server for nothing but the connection test (transfers): that
         // wait is the other case's.
-        ASSERT_EQ(caso.espera, Espera::PedidoRetido) << "the connection test was never retried";
+        ASSERT_TRUE(esperaUmPedido(caso.espera)) << "the connection test was never retried or never reached the server";
         GTEST_SKIP() << (tela ? qPrintable(tela->objectName()) : "?") << " asks no data when it opens";
     }
     const QString onde = QStringLiteral("%1 (%2)").arg(tela ? tela->objectName() : QStringLiteral("menu"),
@@ -179,15 +215,16 @@ std::vector<Caso> todosOsCasos()
 {
     std::vector<Caso> casos;
     for (MenuEntry e : EntradasDasTelas())
-        for (Espera espera : {Espera::PedidoRetido, Espera::TesteDeConexao})
+        for (Espera espera :
+             {Espera::PedidoRetido, Espera::TesteDeConexao, Espera::PedidoSemResposta, Espera::ServidorParado})
             casos.push_back({e, espera});
     return casos;
 }
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& info)
 {
-    return nomeDaEntrada(info.param.entrada) +
-           (info.param.espera == Espera::PedidoRetido ? "_PedidoRetido" : "_TesteDeConexao");
+    static const char* const sufixos[] = {"_PedidoRetido", "_TesteDeConexao", "_PedidoSemResposta", "_ServidorParado"};
+    return nomeDaEntrada(info.param.entrada) + sufixos[static_cast<int>(info.param.espera)];
 }
 
 }  // namespace
