@@ -395,3 +395,81 @@ TEST_P(CloseGuardSobreposto, ClosingTheWindowWithABoxSheetOrKeyboardUpEndsTheEve
 
 INSTANTIATE_TEST_SUITE_P(Sobreposicoes, CloseGuardSobreposto, ::testing::ValuesIn(kSobreposicoes),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+namespace {
+
+// Opens the screen with a server that takes its data request and never answers, then does what the
+// program does from the close of its window to its end: the event loop ends, the main form goes (every
+// screen and worker with it) and the local database is closed. The time all that took, or -1 when the
+// event loop still ran after the watchdog's time; `aberta` names the screen that waited.
+qint64 fechaAteOFim(Shell& shell, MenuEntry entrada, QString& aberta)
+{
+    shell.timeouts.request = 600000;
+    shell.timeouts.postConnect = 600000;
+    shell.timeouts.stall = 600000;
+    shell.server.clearRequests();
+    const ScriptedReply semResposta = ScriptedReply::rows().after(std::chrono::minutes(10));
+    for (const std::string& method : MetodosDemo())
+        if (method != TConnWS::kConnectionTest)
+            shell.server.onGet(method, semResposta);
+    shell.form->AbrirEntrada(entrada);
+    auto retido = [&] { return FormWorker::AlgumRodando() && dataRequestSeen(shell.server); };
+    // Held, or opened without asking anything.
+    waitUntil([&] { return retido() || (shell.form->TelaAtiva() && !FormWorker::AlgumRodando()); });
+    if (!retido())
+        return -2;
+    aberta = shell.form->TelaAtiva() ? shell.form->TelaAtiva()->objectName() : QStringLiteral("menu");
+
+    bool vencido = false;
+    QElapsedTimer relogio;
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        vencido = true;
+        QCoreApplication::exit(1);
+    });
+    QTimer::singleShot(0, shell.form.get(), [&] {
+        relogio.start();
+        vigia.start(20000);
+        shell.form->close();
+    });
+    QApplication::exec();
+    vigia.stop();
+    if (vencido)
+        return -1;
+    shell.form.reset();
+    shell.database.db.reset();
+    return relogio.elapsed();
+}
+
+}  // namespace
+
+class CloseGuardAteOFim : public ::testing::TestWithParam<MenuEntry> {};
+
+// The whole end of the program, not just its window: the screens, their workers and the database close
+// well within the deadline while a request is held.
+TEST_P(CloseGuardAteOFim, FromTheCloseToTheDatabaseClosedWithARequestHeldTakesLessThanTheDeadline)
+{
+    RegistraTodasAsTelas();
+    if (!TMenuScreens::Find(GetParam()))
+        GTEST_SKIP() << "screen not registered";
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QString aberta;
+    const qint64 ms = fechaAteOFim(shell, GetParam(), aberta);
+    if (ms == -2)
+        GTEST_SKIP() << nomeDaEntrada(GetParam()) << " asks no data when it opens";
+    ASSERT_GE(ms, 0) << qPrintable(aberta) << ": the event loop still ran 20 s after the close";
+    std::printf("%s: do fechamento ao banco fechado em %lld ms\n", qPrintable(aberta), static_cast<long long>(ms));
+    EXPECT_LT(ms, kPrazoFechamentoMs) << qPrintable(aberta);
+    EXPECT_FALSE(FormWorker::AlgumRodando());
+
+    // The file the program closed opens again, whole.
+    TDMConn reaberto(shell.database.folder.path(), testPassword());
+    EXPECT_EQ(integrity(reaberto), "ok") << qPrintable(aberta);
+}
+
+INSTANTIATE_TEST_SUITE_P(TodasAsTelas, CloseGuardAteOFim, ::testing::ValuesIn(EntradasDasTelas()),
+                         [](const auto& info) { return nomeDaEntrada(info.param); });
