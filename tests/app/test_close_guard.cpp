@@ -1,6 +1,8 @@
 // A lasting guard over every registered screen: closing the main window while the screen's worker waits
-// on the server (a request the server holds, or the connection test while it retries) breaks the wait
-// off, and the window goes before a 2 s deadline, every worker ended, the local database consistent.
+// on the server (a request the server holds or never answers, the connection test while it retries or
+// while a server that accepts and never answers keeps it) breaks the wait off, and the window goes before a
+// 2 s deadline, every worker ended, the local database consistent; the whole end of the program, screens,
+// workers and database closed, also keeps to it.
 // The same from whatever stands over the window: each kind of message box, the options sheet, the
 // on-screen keyboard: the program's event loop ends within 2 s of the close.
 #include <gtest/gtest.h>
