@@ -106,6 +106,25 @@ std::string integrity(TDMConn& db)
     return q.next() ? q.asString(0) : std::string();
 }
 
+// A screen whose opening asks no data (the transfers): a new document and a scan, as the operator types
+// it, make the request the server holds. Whether `retido` then holds; false on a screen without them.
+bool pedeNoNovoDocumento(TTelaOperacao* tela, const std::function<bool()>& retido)
+{
+    auto* novo = tela->findChild<QPushButton*>(QStringLiteral("BtNovoPedido"));
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
+    if (!novo || !codigo)
+        return false;
+    novo->click();
+    // The new document may itself wait on the server that never answers.
+    waitUntil([&] { return retido() || (!FormWorker::AlgumRodando() && codigo->isVisible()); });
+    if (retido())
+        return true;
+    codigo->setFocus();
+    QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    return waitUntil(retido);
+}
+
 // Opens the screen with the server holding its work, then closes the window.
 void fechaDuranteAEspera(const Caso& caso)
 {
@@ -154,26 +173,14 @@ void fechaDuranteAEspera(const Caso& caso)
             return parado.accepted() >= 1;
         return shell.server.requests(TConnWS::kConnectionTest).size() >= 3;
     };
-    bool held = waitUntil(retido);
-    if (!held && caso.espera != Espera::TesteDeConexao && tela) {
-        // A screen whose opening asks no data (the transfers): a new document and a scan, as the
-        // operator types it, make the request the server holds.
-        auto* novo = tela->findChild<QPushButton*>(QStringLiteral("BtNovoPedido"));
-        auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
-        if (novo && codigo) {
-            novo->click();
-            // The new document may itself wait on the server that never answers.
-            waitUntil([&] { return retido() || (!FormWorker::AlgumRodando() && codigo->isVisible()); });
-            if (retido()) {
-                held = true;
-            } else {
-                codigo->setFocus();
-                QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
-                QTest::keyClick(codigo, Qt::Key_Return);
-                held = waitUntil(retido);
-            }
-        }
-    }
+    // Held, or (a data request's wait) the screen opened without asking anything.
+    waitUntil([&] {
+        return retido() || (esperaUmPedido(caso.espera) && shell.form->TelaAtiva() && !FormWorker::AlgumRodando());
+    });
+    tela = shell.form->TelaAtiva() ? shell.form->TelaAtiva() : tela;
+    bool held = retido();
+    if (!held && caso.espera != Espera::TesteDeConexao && tela)
+        held = pedeNoNovoDocumento(tela, retido);
     if (!held) {
         // A screen whose opening asks the server for nothing but the connection test (transfers): that
         // wait is the other case's.
@@ -418,7 +425,7 @@ qint64 fechaAteOFim(Shell& shell, MenuEntry entrada, QString& aberta)
     auto retido = [&] { return FormWorker::AlgumRodando() && dataRequestSeen(shell.server); };
     // Held, or opened without asking anything.
     waitUntil([&] { return retido() || (shell.form->TelaAtiva() && !FormWorker::AlgumRodando()); });
-    if (!retido())
+    if (!retido() && !(shell.form->TelaAtiva() && pedeNoNovoDocumento(shell.form->TelaAtiva(), retido)))
         return -2;
     aberta = shell.form->TelaAtiva() ? shell.form->TelaAtiva()->objectName() : QStringLiteral("menu");
 
@@ -462,7 +469,7 @@ TEST_P(CloseGuardAteOFim, FromTheCloseToTheDatabaseClosedWithARequestHeldTakesLe
     QString aberta;
     const qint64 ms = fechaAteOFim(shell, GetParam(), aberta);
     if (ms == -2)
-        GTEST_SKIP() << nomeDaEntrada(GetParam()) << " asks no data when it opens";
+        GTEST_SKIP() << nomeDaEntrada(GetParam()) << " asks no data when it opens nor at a new document";
     ASSERT_GE(ms, 0) << qPrintable(aberta) << ": the event loop still ran 20 s after the close";
     std::printf("%s: do fechamento ao banco fechado em %lld ms\n", qPrintable(aberta), static_cast<long long>(ms));
     EXPECT_LT(ms, kPrazoFechamentoMs) << qPrintable(aberta);
