@@ -1,6 +1,8 @@
 // A lasting guard over every registered screen: closing the main window while the screen's worker waits
-// on the server (a request the server holds, or the connection test while it retries) breaks the wait
-// off, and the window goes before a 2 s deadline, every worker ended, the local database consistent.
+// on the server (a request the server holds or never answers, the connection test while it retries or
+// while a server that accepts and never answers keeps it) breaks the wait off, and the window goes before a
+// 2 s deadline, every worker ended, the local database consistent; the whole end of the program, screens,
+// workers and database closed, also keeps to it.
 // The same from whatever stands over the window: each kind of message box, the options sheet, the
 // on-screen keyboard: the program's event loop ends within 2 s of the close.
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include "shell/FormWorker.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/FrozenServer.h"
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
@@ -45,11 +48,29 @@ constexpr int kPrazoFechamentoMs = 2000;
 enum class Espera {
     PedidoRetido,        // the connection test answers; every data request is held mid-reply
     TesteDeConexao,      // the connection test fails twice, then is held: the worker is inside its retries
+    PedidoSemResposta,   // the connection test answers; every data request is taken and never answered
+    ServidorParado,      // a server that accepts every connection and never answers: the connection test waits
 };
 
 const char* nome(Espera e)
 {
-    return e == Espera::PedidoRetido ? "pedido retido" : "testes de conexão";
+    switch (e) {
+    case Espera::PedidoRetido:
+        return "pedido retido";
+    case Espera::TesteDeConexao:
+        return "testes de conexão";
+    case Espera::PedidoSemResposta:
+        return "pedido sem resposta";
+    case Espera::ServidorParado:
+        return "servidor parado";
+    }
+    return "?";
+}
+
+// Whether the wait is on a data request (not on the connection test).
+bool esperaUmPedido(Espera e)
+{
+    return e == Espera::PedidoRetido || e == Espera::PedidoSemResposta;
 }
 
 struct Caso {
@@ -85,9 +106,30 @@ std::string integrity(TDMConn& db)
     return q.next() ? q.asString(0) : std::string();
 }
 
+// A screen whose opening asks no data (the transfers): a new document and a scan, as the operator types
+// it, make the request the server holds. Whether `retido` then holds; false on a screen without them.
+bool pedeNoNovoDocumento(TTelaOperacao* tela, const std::function<bool()>& retido)
+{
+    auto* novo = tela->findChild<QPushButton*>(QStringLiteral("BtNovoPedido"));
+    auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
+    if (!novo || !codigo)
+        return false;
+    novo->click();
+    // The new document may itself wait on the server that never answers.
+    waitUntil([&] { return retido() || (!FormWorker::AlgumRodando() && codigo->isVisible()); });
+    if (retido())
+        return true;
+    codigo->setFocus();
+    QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    return waitUntil(retido);
+}
+
 // Opens the screen with the server holding its work, then closes the window.
 void fechaDuranteAEspera(const Caso& caso)
 {
+    // Outlives the shell: its connections stay open until every worker has ended.
+    FrozenServer parado;
     Shell shell;
     serveDemoData(shell.server);
     shell.enrol();
@@ -101,10 +143,18 @@ void fechaDuranteAEspera(const Caso& caso)
     shell.timeouts.stall = 600000;
     shell.timeouts.connectionTest = 10000;
     shell.server.clearRequests();
-    if (caso.espera == Espera::PedidoRetido) {
+    if (esperaUmPedido(caso.espera)) {
+        // Far longer than the test: only the server's end would answer it.
+        const ScriptedReply semResposta = ScriptedReply::rows().after(std::chrono::minutes(10));
         for (const std::string& method : MetodosDemo())
             if (method != TConnWS::kConnectionTest)
-                shell.server.onGet(method, ScriptedReply::stalled());
+                shell.server.onGet(method, caso.espera == Espera::PedidoRetido ? ScriptedReply::stalled() : semResposta);
+    } else if (caso.espera == Espera::ServidorParado) {
+        // Both servers of the device are the one that never answers.
+        SqlQuery u(shell.db(), "UPDATE CSERVER SET SERVER1 = :S, PORT1 = :P, SERVER2 = :S, PORT2 = :P");
+        u.bind("S", parado.host());
+        u.bind("P", parado.portText());
+        u.exec();
     } else {
         shell.server.onGet(TConnWS::kConnectionTest, std::vector<ScriptedReply>{ScriptedReply::withStatus(500),
                                                                                 ScriptedReply::withStatus(500),
@@ -117,29 +167,24 @@ void fechaDuranteAEspera(const Caso& caso)
     auto retido = [&] {
         if (!FormWorker::AlgumRodando())
             return false;
-        if (caso.espera == Espera::PedidoRetido)
+        if (esperaUmPedido(caso.espera))
             return dataRequestSeen(shell.server);
+        if (caso.espera == Espera::ServidorParado)
+            return parado.accepted() >= 1;
         return shell.server.requests(TConnWS::kConnectionTest).size() >= 3;
     };
-    bool held = waitUntil(retido);
-    if (!held && caso.espera == Espera::PedidoRetido && tela) {
-        // A screen whose opening asks no data (the transfers): a new document and a scan, as the
-        // operator types it, make the request the server holds.
-        auto* novo = tela->findChild<QPushButton*>(QStringLiteral("BtNovoPedido"));
-        auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("EdCodBarras"));
-        if (novo && codigo) {
-            novo->click();
-            waitUntil([&] { return !FormWorker::AlgumRodando() && codigo->isVisible(); });
-            codigo->setFocus();
-            QTest::keyClicks(codigo, QStringLiteral("7891000100103"));
-            QTest::keyClick(codigo, Qt::Key_Return);
-            held = waitUntil(retido);
-        }
-    }
+    // Held, or (a data request's wait) the screen opened without asking anything.
+    waitUntil([&] {
+        return retido() || (esperaUmPedido(caso.espera) && shell.form->TelaAtiva() && !FormWorker::AlgumRodando());
+    });
+    tela = shell.form->TelaAtiva() ? shell.form->TelaAtiva() : tela;
+    bool held = retido();
+    if (!held && caso.espera != Espera::TesteDeConexao && tela)
+        held = pedeNoNovoDocumento(tela, retido);
     if (!held) {
         // A screen whose opening asks the server for nothing but the connection test (transfers): that
         // wait is the other case's.
-        ASSERT_EQ(caso.espera, Espera::PedidoRetido) << "the connection test was never retried";
+        ASSERT_TRUE(esperaUmPedido(caso.espera)) << "the connection test was never retried or never reached the server";
         GTEST_SKIP() << (tela ? qPrintable(tela->objectName()) : "?") << " asks no data when it opens";
     }
     const QString onde = QStringLiteral("%1 (%2)").arg(tela ? tela->objectName() : QStringLiteral("menu"),
@@ -179,15 +224,16 @@ std::vector<Caso> todosOsCasos()
 {
     std::vector<Caso> casos;
     for (MenuEntry e : EntradasDasTelas())
-        for (Espera espera : {Espera::PedidoRetido, Espera::TesteDeConexao})
+        for (Espera espera :
+             {Espera::PedidoRetido, Espera::TesteDeConexao, Espera::PedidoSemResposta, Espera::ServidorParado})
             casos.push_back({e, espera});
     return casos;
 }
 
 std::string nomeDoCaso(const ::testing::TestParamInfo<Caso>& info)
 {
-    return nomeDaEntrada(info.param.entrada) +
-           (info.param.espera == Espera::PedidoRetido ? "_PedidoRetido" : "_TesteDeConexao");
+    static const char* const sufixos[] = {"_PedidoRetido", "_TesteDeConexao", "_PedidoSemResposta", "_ServidorParado"};
+    return nomeDaEntrada(info.param.entrada) + sufixos[static_cast<int>(info.param.espera)];
 }
 
 }  // namespace
@@ -358,3 +404,81 @@ TEST_P(CloseGuardSobreposto, ClosingTheWindowWithABoxSheetOrKeyboardUpEndsTheEve
 
 INSTANTIATE_TEST_SUITE_P(Sobreposicoes, CloseGuardSobreposto, ::testing::ValuesIn(kSobreposicoes),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+namespace {
+
+// Opens the screen with a server that takes its data request and never answers, then does what the
+// program does from the close of its window to its end: the event loop ends, the main form goes (every
+// screen and worker with it) and the local database is closed. The time all that took, or -1 when the
+// event loop still ran after the watchdog's time; `aberta` names the screen that waited.
+qint64 fechaAteOFim(Shell& shell, MenuEntry entrada, QString& aberta)
+{
+    shell.timeouts.request = 600000;
+    shell.timeouts.postConnect = 600000;
+    shell.timeouts.stall = 600000;
+    shell.server.clearRequests();
+    const ScriptedReply semResposta = ScriptedReply::rows().after(std::chrono::minutes(10));
+    for (const std::string& method : MetodosDemo())
+        if (method != TConnWS::kConnectionTest)
+            shell.server.onGet(method, semResposta);
+    shell.form->AbrirEntrada(entrada);
+    auto retido = [&] { return FormWorker::AlgumRodando() && dataRequestSeen(shell.server); };
+    // Held, or opened without asking anything.
+    waitUntil([&] { return retido() || (shell.form->TelaAtiva() && !FormWorker::AlgumRodando()); });
+    if (!retido() && !(shell.form->TelaAtiva() && pedeNoNovoDocumento(shell.form->TelaAtiva(), retido)))
+        return -2;
+    aberta = shell.form->TelaAtiva() ? shell.form->TelaAtiva()->objectName() : QStringLiteral("menu");
+
+    bool vencido = false;
+    QElapsedTimer relogio;
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        vencido = true;
+        QCoreApplication::exit(1);
+    });
+    QTimer::singleShot(0, shell.form.get(), [&] {
+        relogio.start();
+        vigia.start(20000);
+        shell.form->close();
+    });
+    QApplication::exec();
+    vigia.stop();
+    if (vencido)
+        return -1;
+    shell.form.reset();
+    shell.database.db.reset();
+    return relogio.elapsed();
+}
+
+}  // namespace
+
+class CloseGuardAteOFim : public ::testing::TestWithParam<MenuEntry> {};
+
+// The whole end of the program, not just its window: the screens, their workers and the database close
+// well within the deadline while a request is held.
+TEST_P(CloseGuardAteOFim, FromTheCloseToTheDatabaseClosedWithARequestHeldTakesLessThanTheDeadline)
+{
+    RegistraTodasAsTelas();
+    if (!TMenuScreens::Find(GetParam()))
+        GTEST_SKIP() << "screen not registered";
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QString aberta;
+    const qint64 ms = fechaAteOFim(shell, GetParam(), aberta);
+    if (ms == -2)
+        GTEST_SKIP() << nomeDaEntrada(GetParam()) << " asks no data when it opens nor at a new document";
+    ASSERT_GE(ms, 0) << qPrintable(aberta) << ": the event loop still ran 20 s after the close";
+    std::printf("%s: do fechamento ao banco fechado em %lld ms\n", qPrintable(aberta), static_cast<long long>(ms));
+    EXPECT_LT(ms, kPrazoFechamentoMs) << qPrintable(aberta);
+    EXPECT_FALSE(FormWorker::AlgumRodando());
+
+    // The file the program closed opens again, whole.
+    TDMConn reaberto(shell.database.folder.path(), testPassword());
+    EXPECT_EQ(integrity(reaberto), "ok") << qPrintable(aberta);
+}
+
+INSTANTIATE_TEST_SUITE_P(TodasAsTelas, CloseGuardAteOFim, ::testing::ValuesIn(EntradasDasTelas()),
+                         [](const auto& info) { return nomeDaEntrada(info.param); });
