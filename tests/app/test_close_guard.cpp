@@ -350,8 +350,9 @@ const Sobreposicao kSobreposicoes[] = {
 };
 
 // Runs the application's event loop, as main() does, from the close of the window until the loop ends
-// by itself; the time it took, or -1 when it still ran after the watchdog's time.
-qint64 fechaEMedeOFimDoLaco(TFPrincipal& form)
+// by itself, then what the program does after it (`depoisDoLaco`); the time all that took, or -1 when the
+// loop still ran after the watchdog's time.
+qint64 fechaEMedeOFimDoLaco(TFPrincipal& form, const std::function<void()>& depoisDoLaco = {})
 {
     bool vencido = false;
     QElapsedTimer relogio;
@@ -367,7 +368,12 @@ qint64 fechaEMedeOFimDoLaco(TFPrincipal& form)
         form.close();
     });
     QApplication::exec();
-    return vencido ? -1 : relogio.elapsed();
+    vigia.stop();
+    if (vencido)
+        return -1;
+    if (depoisDoLaco)
+        depoisDoLaco();
+    return relogio.elapsed();
 }
 
 }  // namespace
@@ -428,27 +434,10 @@ qint64 fechaAteOFim(Shell& shell, MenuEntry entrada, QString& aberta)
     if (!retido() && !(shell.form->TelaAtiva() && pedeNoNovoDocumento(shell.form->TelaAtiva(), retido)))
         return -2;
     aberta = shell.form->TelaAtiva() ? shell.form->TelaAtiva()->objectName() : QStringLiteral("menu");
-
-    bool vencido = false;
-    QElapsedTimer relogio;
-    QTimer vigia;
-    vigia.setSingleShot(true);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        vencido = true;
-        QCoreApplication::exit(1);
+    return fechaEMedeOFimDoLaco(*shell.form, [&] {
+        shell.form.reset();
+        shell.database.db.reset();
     });
-    QTimer::singleShot(0, shell.form.get(), [&] {
-        relogio.start();
-        vigia.start(20000);
-        shell.form->close();
-    });
-    QApplication::exec();
-    vigia.stop();
-    if (vencido)
-        return -1;
-    shell.form.reset();
-    shell.database.db.reset();
-    return relogio.elapsed();
 }
 
 }  // namespace
