@@ -45,6 +45,7 @@
 #include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/ListaLinhas.h"
+#include "shell/lookups/Buscas.h"
 #include <cstdlib>
 #include <map>
 
@@ -1182,3 +1183,73 @@ TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
     EXPECT_NE(std::find(textos.begin(), textos.end(), QStringLiteral("12 x 420 + 60")), textos.end())
         << qPrintable(QStringList(textos.begin(), textos.end()).join(QStringLiteral(" | ")));
 }
+
+namespace {
+
+// Every kind of lookup frame, opened in a screen's lookup area on a target edit.
+struct Busca {
+    const char* nome;
+    std::function<TFBusca*(QWidget* area, QWidget* alvo)> abre;
+};
+
+void PrintTo(const Busca& b, std::ostream* os) { *os << b.nome; }
+
+const Busca kBuscas[] = {
+    {"Produto", [](QWidget* a, QWidget* alvo) { return TFBuscaProd::ShowListaProd(a, alvo); }},
+    {"Controle", [](QWidget* a, QWidget* alvo) { return TFBuscaControle::ShowListaControle(a, alvo, "10"); }},
+    {"Unidade", [](QWidget* a, QWidget* alvo) { return TFBuscaUnid::ShowListaUnid(a, alvo, "10", ""); }},
+    {"LoteDefVenda",
+     [](QWidget* a, QWidget* alvo) { return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(a, alvo, 1, 1, "10", "SEPARACAO"); }},
+    {"Empresa", [](QWidget* a, QWidget* alvo) { return TFBuscaEmpresa1::ShowListaEmpresa(a, alvo, 0, 0); }},
+    {"Local", [](QWidget* a, QWidget* alvo) { return TFBuscaLocal::ShowListaMaster(a, alvo); }},
+    {"MotivoOcorrencia",
+     [](QWidget* a, QWidget* alvo) { return TFBuscaMotivoOcorrencia::ShowListaMaster(a, alvo, "C", "F"); }},
+    {"AcaoOcorrencia", [](QWidget* a, QWidget* alvo) { return TFBuscaAcaoOcorrencia::ShowListaMaster(a, alvo, "C", "F"); }},
+    {"Parceiros", [](QWidget* a, QWidget* alvo) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", false); }},
+    {"ParceirosNoServidor",
+     [](QWidget* a, QWidget* alvo) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", true); }},
+    {"TopTransfLocal", [](QWidget* a, QWidget* alvo) { return TFBuscaTopTransfLocal::ShowListaMaster(a, alvo); }},
+    {"TopTransfEmpresas", [](QWidget* a, QWidget* alvo) { return TFBuscaTopTransfEmpresas::ShowListaMaster(a, alvo); }},
+};
+
+class BandasDasBuscas : public ::testing::TestWithParam<Busca> {};
+
+}  // namespace
+
+// A lookup heads its list with the screens' one band (inset, 64 px, its back arrow a finger wide, its
+// title in the band's font) and shows its texts whole and readable, as a page does.
+TEST_P(BandasDasBuscas, ALookupHasTheScreensBandAndReadsAsAPage)
+{
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget janela;
+    janela.setObjectName(QStringLiteral("JanelaBusca"));
+    janela.resize(480, 800);
+    auto* alvo = new QLineEdit(&janela);
+    auto* area = new QWidget(&janela);
+    area->setObjectName(QStringLiteral("LayBusca"));
+    area->setGeometry(janela.rect());
+    area->hide();
+    janela.show();
+    settle();
+    QPointer<TFBusca> frame = GetParam().abre(area, alvo);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(waitUntil([&] { return !frame || !frame->Worker().running(); }, 20000));
+    ASSERT_TRUE(frame);
+    settle();
+    const QString onde = QStringLiteral("Busca/") + QString::fromLatin1(GetParam().nome);
+    bool temBanda = false;
+    for (QWidget* w : frame->findChildren<QWidget*>())
+        temBanda = temBanda || (w->isVisible() && w->property("header").toBool());
+    EXPECT_TRUE(temBanda) << qPrintable(onde) << ": no header band";
+    verificaPagina(frame, onde);
+    auto* titulo = frame->findChild<QLabel*>(QStringLiteral("LbTitulo"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_TRUE(titulo->font().bold()) << qPrintable(onde);
+    EXPECT_EQ(titulo->font().pixelSize(), 20) << qPrintable(onde);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, BandasDasBuscas, ::testing::ValuesIn(kBuscas),
+                         [](const auto& info) { return std::string(info.param.nome); });
