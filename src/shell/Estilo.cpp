@@ -203,6 +203,7 @@ QListView[fundoLista="cinza"] { background: #F2F2F2; border: none; }
               font-weight: bold; }
 #TbEnderecamentoXProduto QScrollArea { background: transparent; }
 #TbEnderecamentoXProduto QLabel#LbEndxProdDescrProd { color: #14483B; background: transparent; }
+#TbEnderecamentoXProduto QWidget[header="true"] QLabel#LbEndxProdDescrProd { color: white; }
 
 /* The lookups' lists */
 QListWidget[listaBusca="true"] { background: transparent; border: none; }

@@ -2,6 +2,7 @@
 
 #include "shell/Estilo.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +15,49 @@
 #include <QVBoxLayout>
 
 namespace telaui {
+
+namespace {
+
+// Keeps a band's column of texts in the band's middle: the column gets room above and below its texts, and
+// a text left empty takes no room (its height held at nothing until it has a text again: a text set asks
+// the column for a new layout, which this sees first).
+class TextosNoMeio : public QObject {
+public:
+    explicit TextosNoMeio(QWidget* coluna) : QObject(coluna)
+    {
+        if (auto* caixa = qobject_cast<QBoxLayout*>(coluna->layout())) {
+            caixa->insertStretch(0, 1);
+            caixa->addStretch(1);
+        }
+        coluna->installEventFilter(this);
+        ajusta(coluna);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            ajusta(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void ajusta(QWidget* coluna)
+    {
+        for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const bool vazio = l->text().isEmpty() && l->pixmap().isNull();
+            if (vazio && l->maximumHeight() == QWIDGETSIZE_MAX) {
+                l->setMaximumHeight(0);
+                l->setProperty("vazioNaBanda", true);
+            } else if (!vazio && l->property("vazioNaBanda").toBool()) {
+                l->setMaximumHeight(QWIDGETSIZE_MAX);
+                l->setProperty("vazioNaBanda", false);
+            }
+        }
+    }
+};
+
+}  // namespace
 
 QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
 {
@@ -63,6 +107,8 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
         f.setPixelSize(20);
         f.setBold(true);
         titulo->setFont(f);
+    } else {
+        new TextosNoMeio(textos);
     }
     textos->setParent(band);
     row->addWidget(textos, 1);

@@ -56,7 +56,8 @@ struct Banda {
 };
 
 // A header band: a button on the left, the texts in the middle, an optional widget on the right (or a
-// blank of the same width, so that the texts stay centred).
+// blank of the same width, so that the texts stay centred). A column of texts (a widget with a box layout
+// of labels) stands in the band's middle, top to bottom, a text left empty taking no room.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita,
                   Banda banda = {});
 

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QDate>
 #include <QTest>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -223,13 +224,18 @@ struct Tela {
     QColor fundo(const QRect& area, const QColor& caneta) const
     {
         std::map<QRgb, int> contagem;
+        std::map<QRgb, int> todas;
         const QRect r = area & imagem.rect();
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QColor c = QColor::fromRgb(imagem.pixel(x, y));
+                ++todas[c.rgb()];
                 if (std::abs(c.red() - caneta.red()) + std::abs(c.green() - caneta.green()) + std::abs(c.blue() - caneta.blue()) > 24)
                     ++contagem[c.rgb()];
             }
+        // A box showing nothing but the glyphs' colour: the text is drawn in its fill's colour.
+        if (contagem.empty())
+            contagem = todas;
         if (contagem.empty())
             return {};
         return QColor(std::max_element(contagem.begin(), contagem.end(),
@@ -334,6 +340,35 @@ void verificaAcoes(QWidget* page, const QString& where)
         acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
 }
 
+// The texts of a band stand in its middle, top to bottom, as the operator sees them: a title alone as much
+// as a title over a line (a text a button holds aside).
+void verificaMeioDaBanda(QWidget* banda, const QString& where)
+{
+    int topo = INT_MAX;
+    int base = INT_MIN;
+    for (QLabel* l : banda->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        bool doBotao = false;
+        for (QWidget* p = l->parentWidget(); p && p != banda; p = p->parentWidget())
+            doBotao = doBotao || qobject_cast<QAbstractButton*>(p) || qobject_cast<toolkit::RoundRect*>(p);
+        if (doBotao)
+            continue;
+        const QRect texto = QFontMetrics(l->font()).boundingRect(
+            l->contentsRect(), static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        const QRect r = (texto & l->contentsRect()).translated(l->mapTo(banda, QPoint(0, 0)));
+        topo = std::min(topo, r.top());
+        base = std::max(base, r.bottom() + 1);
+    }
+    if (topo > base)
+        return;
+    const double meio = (topo + base) / 2.0;
+    const double centro = banda->height() / 2.0;
+    if (std::abs(meio - centro) > 2.0)
+        acusa(where, nome(banda), "tem seus textos fora do meio",
+              QStringLiteral("(textos de %1 a %2 numa faixa de %3 px)").arg(topo).arg(base).arg(banda->height()));
+}
+
 // One header band on every screen: inset from the window's edges as on the operation screens, of the
 // band's height at least, its left button a finger wide, and each of its texts given the height its lines
 // take (a title squeezed below it loses the accents above its capitals: "CAFÉ" reads "CAFĖ").
@@ -355,6 +390,7 @@ void verificaBandas(QWidget* page, const QString& where)
                 acusa(where, nome(b), "não é o botão das faixas",
                       QStringLiteral("(\"%1\", %2 x %3)").arg(b->text()).arg(b->width()).arg(b->height()));
         }
+        verificaMeioDaBanda(banda, where);
         // A text the screen fills later (a product's name) stands in for it, with accents over capitals.
         std::vector<QLabel*> vazios;
         std::vector<QLabel*> titulos;
@@ -378,6 +414,13 @@ void verificaBandas(QWidget* page, const QString& where)
             if (l->height() < precisa)
                 acusa(where, nome(l), "mais baixo que suas linhas",
                       QStringLiteral("(\"%1\", %2 de %3 px)").arg(l->text()).arg(l->height()).arg(precisa));
+        }
+        // What the screen fills in later reads on the band as its title does.
+        if (!vazios.empty()) {
+            const Tela tela(banda);
+            for (QLabel* l : vazios)
+                if (l->isVisible())
+                    verificaTextos(tela, l, where);
         }
         for (QLabel* l : vazios)
             l->clear();
