@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace telaui {
 
 namespace {
@@ -212,6 +214,16 @@ QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, s
     }
     v->addLayout(h);
     return row;
+}
+
+int larguraDoSelo(const QFont& fonte, std::initializer_list<QString> textos, int margem, int minima, int maxima)
+{
+    const QFontMetrics fm(fonte);
+    int largura = 0;
+    for (const QString& texto : textos)
+        for (const QString& linha : QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            largura = std::max(largura, fm.horizontalAdvance(linha.trimmed()) + margem);
+    return std::clamp(largura, minima, std::max(minima, maxima));
 }
 
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags)

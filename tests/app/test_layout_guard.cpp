@@ -26,6 +26,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -67,6 +69,7 @@
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "transfers/TransfereListas.h"
+#include "inventory/InventarioListas.h"
 #include "picking/ListaItensSeparados.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/PaginaComparativo.h"
@@ -105,8 +108,24 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    // The shapes drawn (fills, badges), in the device's coordinates.
+    std::vector<QRectF> formas;
+
+    void drawPath(const QPainterPath& path) override { formas.push_back(painter()->deviceTransform().mapRect(path.boundingRect())); }
+    void drawPolygon(const QPointF* pontos, int n, PolygonDrawMode) override
+    {
+        formas.push_back(painter()->deviceTransform().mapRect(QPolygonF(QList<QPointF>(pontos, pontos + n)).boundingRect()));
+    }
+    void drawRects(const QRectF* rects, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            formas.push_back(painter()->deviceTransform().mapRect(rects[i]));
+    }
+    void drawRects(const QRect* rects, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            formas.push_back(painter()->deviceTransform().mapRect(QRectF(rects[i])));
+    }
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     Type type() const override { return QPaintEngine::User; }
 
@@ -134,6 +153,7 @@ public:
 
     QPaintEngine* paintEngine() const override { return &motor_; }
     const std::vector<TextoPintado>& textos() const { return motor_.textos; }
+    const std::vector<QRectF>& formas() const { return motor_.formas; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -1201,9 +1221,93 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
     }
 }
 
-// A row's quantity badge widens for the quantity with its multiplier where the row has room, rather than
-// breaking it over lines or dropping its end.
-TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
+namespace {
+
+// A list whose row shows a quantity with its unit (and multiplier) longer than the row's usual badge or
+// column, and the line the operator must read whole.
+struct Selo {
+    const char* nome;
+    std::function<QAbstractItemView*(QWidget* janela)> monta;
+    const char* linha;
+};
+
+void PrintTo(const Selo& s, std::ostream* os) { *os << s.nome; }
+
+const Selo kSelos[] = {
+    {"Expedicao_Produtos",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
+         l->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
+                                     {"QTDNEGPALLETQUE", "60"}}});
+         return l;
+     },
+     "12 x 420 + 60"},
+    {"Entrada_Itens",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new listas::TListaLinhas(j, QStringLiteral("lvProdutosAnalitico"), receiving::TDesenhoProduto::kAltura);
+         l->setDesenho(new receiving::TDesenhoProduto(nullptr));
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ TIPO 1 5 KG"}, {"CONTROLE", ""},
+                                     {"QTDCOLTEL", "4"}, {"CODVOL", "UN"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOL", "CAIXA"},
+                                     {"QTDMULTIPLICAVOA", "12"}, {"DTVAL", "16/12/2027"}, {"SEQUENCIACOLTEL", "1"}}});
+         return l;
+     },
+     "4 CAIXA x 12 UN"},
+    {"Requisicao_Enderecos",
+     [](QWidget* j) -> QAbstractItemView* {
+         using picking::TModeloEnderecos;
+         return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
+                                          {{{}, {"RUA 01\rA-01-02", "123.456.789,125\rKG"}}},
+                                          new picking::TDesenhoEndereco(nullptr, false));
+     },
+     "123.456.789,125"},
+    {"Separacao_Armazenados",
+     [](QWidget* j) -> QAbstractItemView* {
+         using picking::TModeloArmazenados;
+         return listaDe<TModeloArmazenados>(j, picking::TDesenhoArmazenado::kAltura,
+                                            {{{}, {"RUA 01\rA-01-02", "P000123", "12.345.678,5\r Unidades ", "12\rPallets"}}},
+                                            new picking::TDesenhoArmazenado(nullptr));
+     },
+     "12.345.678,5"},
+    {"Separacao_ItensSeparados",
+     [](QWidget* j) -> QAbstractItemView* {
+         using picking::TModeloItensSeparados;
+         return listaDe<TModeloItensSeparados>(j, 100, {{{}, {"7891234567895", "12.345.678,125\rKG", "A-01-02", false, false}}},
+                                               new picking::TDesenhoItemSeparado(nullptr));
+     },
+     "12.345.678,125"},
+    {"Inventario_Produtos",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvProdutos"), inventario::TipoLinha::Produto);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ PARBOILIZADO TIPO 1 5 KG"}, {"QTD", "1250.5"},
+                                     {"DESCRVOLPADRAO", "QUILOGRAMA"}, {"ENVIADO", "N"}}});
+         return l;
+     },
+     "QUILOGRAMA"},
+    {"Inventario_Bipagens",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvBipagens"), inventario::TipoLinha::Bipagem);
+         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "1"}, {"CODBARRAS", "7891234567895"}, {"QTDVOA", "4"},
+                                     {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADES"}}});
+         return l;
+     },
+     "12 UNIDADES"},
+    {"Transfere_Itens",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kLonga}, {"CONTROLE", ""}, {"QTDVOA", "4"},
+                                     {"DESCRVOL", "QUILOGRAMA"}, {"IDPALLET", ""}}});
+         return l;
+     },
+     "QUILOGRAMA"},
+};
+
+class SelosDeQuantidade : public ::testing::TestWithParam<Selo> {};
+
+}  // namespace
+
+// A row's quantity badge (or quantity column) widens for the quantity with its unit and multiplier where the
+// row has room, rather than breaking a line of it, running out of its badge or over the row's other texts.
+TEST_P(SelosDeQuantidade, AQuantityShowsItsLinesWholeInItsBadgeWhereTheRowHasRoom)
 {
     Shell shell;
     shell.start();
@@ -1211,21 +1315,44 @@ TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
     janela.resize(480, 800);
     auto* v = new QVBoxLayout(&janela);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* lista = new dispatch::TListaExpedicao(&janela, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
-    lista->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
-                                    {"QTDNEGPALLETQUE", "60"}}});
+    QAbstractItemView* lista = GetParam().monta(&janela);
     v->addWidget(lista);
     janela.show();
     settle();
     ASSERT_GT(lista->model()->rowCount(), 0);
     RegistroDeTextos registro(lista->viewport()->size());
     lista->viewport()->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
-    std::vector<QString> textos;
-    for (const TextoPintado& t : registro.textos())
-        textos.push_back(t.texto);
-    EXPECT_NE(std::find(textos.begin(), textos.end(), QStringLiteral("12 x 420 + 60")), textos.end())
-        << qPrintable(QStringList(textos.begin(), textos.end()).join(QStringLiteral(" | ")));
+    const QString linha = QString::fromUtf8(GetParam().linha);
+    QStringList textos;
+    const TextoPintado* achado = nullptr;
+    for (const TextoPintado& t : registro.textos()) {
+        textos << t.texto;
+        if (t.texto.trimmed() == linha)
+            achado = &t;
+    }
+    ASSERT_NE(achado, nullptr) << "\"" << qPrintable(linha) << "\" is not one line: " << qPrintable(textos.join(" | "));
+    // The smallest shape under the line (its badge, or the row) holds it.
+    QRectF forma;
+    for (const QRectF& f : registro.formas())
+        if (f.contains(achado->area.center()) && (forma.isNull() || f.width() * f.height() < forma.width() * forma.height()))
+            forma = f;
+    ASSERT_FALSE(forma.isNull());
+    EXPECT_TRUE(forma.adjusted(-kFolga, -kFolga, kFolga, kFolga).contains(achado->area))
+        << qPrintable(linha) << " runs out of its badge: " << achado->area.left() << ".." << achado->area.right()
+        << " in " << forma.left() << ".." << forma.right();
+    // No other text of the row stands under it.
+    for (const TextoPintado& t : registro.textos()) {
+        if (&t == achado)
+            continue;
+        const QRectF comum = t.area & achado->area;
+        EXPECT_FALSE(comum.width() > 2 && comum.height() > 2)
+            << qPrintable(linha) << " stands over \"" << qPrintable(t.texto) << "\"";
+    }
+    verificaLinhas(Tela(&janela), lista, QString::fromLatin1(GetParam().nome));
 }
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, SelosDeQuantidade, ::testing::ValuesIn(kSelos),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 namespace {
 
