@@ -22,7 +22,9 @@ namespace {
 
 // Keeps a band's column of texts in the band's middle: the column gets room above and below its texts, and
 // a text left empty takes no room (its height held at nothing until it has a text again: a text set asks
-// the column for a new layout, which this sees first).
+// the column for a new layout, which this sees first). Each text has the room of its font's accented
+// capitals: a font's line height may end below the accent over an "É" or above the cedilla under a "Ç",
+// which a label as high as its lines would cut ("CAFÉ" read "CAFĖ").
 class TextosNoMeio : public QObject {
 public:
     explicit TextosNoMeio(QWidget* coluna) : QObject(coluna)
@@ -38,7 +40,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+            event->type() == QEvent::StyleChange)
             ajusta(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
@@ -47,6 +50,12 @@ private:
     static void ajusta(QWidget* coluna)
     {
         for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QFontMetrics fm(l->font());
+            const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
+            QMargins margens = l->contentsMargins();
+            margens.setTop(std::max(0, -acentos.top() - fm.ascent()));
+            margens.setBottom(std::max(0, acentos.bottom() - fm.descent()));
+            l->setContentsMargins(margens);
             const bool vazio = l->text().isEmpty() && l->pixmap().isNull();
             if (vazio && l->maximumHeight() == QWIDGETSIZE_MAX) {
                 l->setMaximumHeight(0);

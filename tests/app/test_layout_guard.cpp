@@ -360,6 +360,33 @@ void verificaAcoes(QWidget* page, const QString& where)
         acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
 }
 
+// Each text of a band has the room of its font's accented capitals: from the accent over an "É" to the
+// cedilla under a "Ç", every line of it inside the label's rectangle (a label squeezed to its font's line height shows
+// "CAFÉ" as "CAFĖ").
+void verificaAcentos(QWidget* banda, const QString& where)
+{
+    for (QLabel* l : banda->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->height() <= 1)
+            continue;
+        bool doBotao = false;
+        for (QWidget* p = l->parentWidget(); p && p != banda; p = p->parentWidget())
+            doBotao = doBotao || qobject_cast<QAbstractButton*>(p) || qobject_cast<toolkit::RoundRect*>(p);
+        if (doBotao)
+            continue;
+        const QFontMetrics fm(l->font());
+        const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
+        const QRect c = l->contentsRect();
+        const QRect bloco = fm.boundingRect(c, static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        const int topo = bloco.top() + fm.ascent() + acentos.top();
+        const int base = bloco.bottom() + 1 - fm.descent() + acentos.bottom();
+        // The lines stand in the contents, their accents may stand in the margins: a label paints in the
+        // whole of its rectangle, and nothing past it.
+        if (topo < 0 || base > l->height())
+            acusa(where, nome(l), "corta os acentos",
+                  QStringLiteral("(\"%1\": de %2 a %3 em 0 a %4)").arg(l->text()).arg(topo).arg(base).arg(l->height()));
+    }
+}
+
 // The texts of a band stand in its middle, top to bottom, as the operator sees them: a title alone as much
 // as a title over a line (a text a button holds aside).
 void verificaMeioDaBanda(QWidget* banda, const QString& where)
@@ -427,6 +454,7 @@ void verificaBandas(QWidget* page, const QString& where)
                 vazios.push_back(l);
             }
         settle();
+        verificaAcentos(banda, where);
         for (QLabel* l : titulos) {
             if (!l->isVisible() || l->text().isEmpty())
                 continue;
