@@ -1451,3 +1451,54 @@ TEST_P(BandasDasBuscas, ALookupHasTheScreensBandAndReadsAsAPage)
 
 INSTANTIATE_TEST_SUITE_P(Programa, BandasDasBuscas, ::testing::ValuesIn(kBuscas),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The message box's title (large and bold, so 3:1 is its least contrast) and its buttons' captions read
+// on what is under them, each of them painted and measured.
+TEST(LayoutGuard, TheMessageBoxTitleAndButtonsReadOnTheirFill)
+{
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TKelmShowMessage& caixa = shell.form->Contexto().NovaMensagem();
+    caixa.KelmShowmsg(shell.form.get(), QStringLiteral("ATENÇÃO"), QStringLiteral("Confirma o envio?"), {mbNo, mbYes},
+                      {QStringLiteral("NÃO"), QStringLiteral("SIM")}, {});
+    settle();
+    QWidget* camada = caixa.layer();
+    ASSERT_NE(camada, nullptr);
+    const Tela tela(camada);
+    struct Esperado {
+        QWidget* w;
+        QString texto;
+        bool grande;
+    };
+    std::vector<Esperado> esperados{{camada->findChild<QWidget*>(QStringLiteral("KELMSHOWHEADER")), QStringLiteral("ATENÇÃO"), true}};
+    for (const char* botao : {"KELMSHOWBTN0", "KELMSHOWBTN1"}) {
+        auto* b = camada->findChild<QWidget*>(QString::fromLatin1(botao));
+        ASSERT_NE(b, nullptr) << botao;
+        QLabel* legenda = b->findChild<QLabel*>();
+        ASSERT_NE(legenda, nullptr) << botao;
+        esperados.push_back({legenda, legenda->text(), false});
+    }
+    for (const Esperado& e : esperados) {
+        ASSERT_NE(e.w, nullptr) << qPrintable(e.texto);
+        RegistroDeTextos registro(e.w->size());
+        e.w->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
+        bool pintado = false;
+        for (const TextoPintado& t : registro.textos()) {
+            if (t.texto != e.texto)
+                continue;
+            pintado = true;
+            EXPECT_EQ(t.grande, e.grande) << qPrintable(e.texto);
+            const QRect area = t.area.toAlignedRect().translated(e.w->mapTo(tela.janela, QPoint(0, 0)));
+            const QColor fundo = tela.fundo(area, t.cor);
+            ASSERT_TRUE(fundo.isValid()) << qPrintable(e.texto);
+            EXPECT_GE(estilo::Contraste(t.cor, fundo), t.grande ? kContrasteMinimoGrande : kContrasteMinimo)
+                << qPrintable(e.texto) << ": " << qPrintable(t.cor.name()) << " sobre " << qPrintable(fundo.name());
+        }
+        EXPECT_TRUE(pintado) << "\"" << qPrintable(e.texto) << "\" is not painted by " << qPrintable(e.w->objectName());
+    }
+    verificaPagina(camada, QStringLiteral("mensagem"));
+    shell.form->Contexto().FechaMensagem();
+    settle();
+}
