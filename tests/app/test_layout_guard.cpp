@@ -624,6 +624,44 @@ TEST(LayoutGuard, EveryPageOfTheMainFormShowsItsTextsWholeAndItsButtonsAFingerWi
     VisitaPaginas(shell.child("TbMenu"), "TbMenu", verificaPagina);
 }
 
+namespace {
+
+// Every page of every stack under the root, as VisitaPaginas shows them, and within each page the pages of
+// the stacks it holds (a layer of a page the screen shows later), each shown in turn.
+void VisitaPaginasAninhadas(QWidget* root, const QString& where,
+                            const std::function<void(QWidget* page, const QString& where)>& check)
+{
+    std::vector<QStackedWidget*> pilhas;
+    for (QStackedWidget* s : root->findChildren<QStackedWidget*>()) {
+        bool dentroDeOutra = false;
+        for (QWidget* p = s->parentWidget(); p && p != root; p = p->parentWidget())
+            dentroDeOutra = dentroDeOutra || qobject_cast<QStackedWidget*>(p);
+        if (!dentroDeOutra)
+            pilhas.push_back(s);
+    }
+    if (pilhas.empty()) {
+        check(root, where);
+        return;
+    }
+    for (QStackedWidget* pilha : pilhas) {
+        if (!pilha->isVisible())
+            continue;
+        const int antes = pilha->currentIndex();
+        for (int i = 0; i < pilha->count(); ++i) {
+            QWidget* page = pilha->widget(i);
+            if (qobject_cast<TTelaOperacao*>(page))
+                continue;
+            pilha->setCurrentIndex(i);
+            settle();
+            VisitaPaginasAninhadas(page, where + "/" + page->objectName(), check);
+        }
+        pilha->setCurrentIndex(antes);
+        settle();
+    }
+}
+
+}  // namespace
+
 TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWide)
 {
     RegistraTodasAsTelas();
@@ -635,7 +673,7 @@ TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWid
         TTelaOperacao* tela = AbreTela(shell, entry);
         if (!tela)
             continue;
-        VisitaPaginas(tela, tela->objectName(), verificaPagina);
+        VisitaPaginasAninhadas(tela, tela->objectName(), verificaPagina);
         VisitaPaineis(tela, tela->objectName());
         VisitaDialogos(tela, tela->objectName());
         tela->Fechar();
