@@ -1206,7 +1206,7 @@ TEST(LayoutGuard, EveryRegisteredScreenLaysOutAboveTheKeyboard)
         const auto check = [&](QWidget* page, const QString& where) {
             verificaSobreOTeclado(page, where, tela->teclado, tela->HostTeclado());
         };
-        VisitaPaginas(tela, tela->objectName(), check);
+        VisitaPaginasAninhadas(tela, tela->objectName(), check);
         VisitaPaineisCom(tela, tela->objectName(), check);
         tela->Fechar();
         settle();
