@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -12,6 +11,7 @@
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
+#include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 
@@ -25,13 +25,8 @@ using toolkit::q;
 // it (a quantity with its unit and multiplier), up to a third of the row.
 int LarguraDoSelo(const DesenhoLinha& d, int largura)
 {
-    const QFontMetrics fm(toolkit::pixelFont(15, true));
-    int texto = 0;
-    for (const QString& badge : {d.badge, d.badge2})
-        for (const QString& linha : QString(badge).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
-            texto = std::max(texto, fm.horizontalAdvance(linha) + 12);
     const int padrao = std::min(largura / 4, 90);
-    return std::clamp(texto, padrao, std::max(padrao, largura / 3));
+    return telaui::larguraDoSelo(toolkit::pixelFont(15, true), {d.badge, d.badge2}, 12, padrao, largura / 3);
 }
 
 // Where the lines of a row stand: from the left margin to the badges (or the right margin).

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
 #include "inventory/InventarioProdutos.h"
@@ -88,9 +89,11 @@ public:
                   0xFFFFFFFF, false, Qt::AlignCenter, false);
             p->restore();
             const int alto = t.localizacao.empty() ? 100 : 70;
-            texto(p, QRect(x + 25, y + 5, w - 130, alto), q(t.produto), 18, 0xFF696969, true,
+            // The quantity: 95 px, wider for a longer line (its unit), up to a third of the row.
+            const int qw = telaui::larguraDoSelo(toolkit::pixelFont(15, true), {q(t.quantidade)}, 2, 95, w / 3);
+            texto(p, QRect(x + 25, y + 5, w - 35 - qw, alto), q(t.produto), 18, 0xFF696969, true,
                   Qt::AlignLeft | Qt::AlignTop);
-            texto(p, QRect(x + w - 100, y + 5, 95, alto), q(t.quantidade), 15, 0xFF000000, true,
+            texto(p, QRect(x + w - 5 - qw, y + 5, qw, alto), q(t.quantidade), 15, 0xFF000000, true,
                   Qt::AlignRight | Qt::AlignTop);
             if (!t.localizacao.empty())
                 texto(p, QRect(x + 25, y + 75, w - 115 - (t.ultimoBipado ? 90 : 0) - (t.picking ? 80 : 0), 30),
@@ -107,8 +110,10 @@ public:
             circulo(p, QRect(x + 8, y + 40, 35, 35), 0xFF14483B, q(t.sequencia), 18, 0xFFFFFFFF);
             texto(p, QRect(x + 55, y + 5, w - 60, 25), q(t.validade), 15, 0xFF333333, false,
                   Qt::AlignLeft | Qt::AlignVCenter, false);
-            texto(p, QRect(x + 55, y + 30, w - 180, 60), q(t.codBarras), 16, 0xFF14483B, true);
-            texto(p, QRect(x + w - 120, y + 30, 115, 80), q(t.quantidade), 16, 0xFF14483B, true,
+            // The quantity: 115 px, wider for a longer line (the unit and its multiplier), up to half the row.
+            const int qw = telaui::larguraDoSelo(toolkit::pixelFont(16, true), {q(t.quantidade)}, 2, 115, w / 2 - 60);
+            texto(p, QRect(x + 55, y + 30, w - 65 - qw, 60), q(t.codBarras), 16, 0xFF14483B, true);
+            texto(p, QRect(x + w - 5 - qw, y + 30, qw, 80), q(t.quantidade), 16, 0xFF14483B, true,
                   Qt::AlignRight | Qt::AlignTop);
             if (TextoDaLinha(row, "ENVIADO") == "S")
                 selo(p, QRect(x + 55, y + 92, 80, 22), 0xFF008000, QStringLiteral("ENVIADO"));

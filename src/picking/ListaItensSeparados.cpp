@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "shell/TelaUi.h"
 #include "toolkit/Widgets.h"
 
 namespace picking {
@@ -69,9 +70,11 @@ void TDesenhoItemSeparado::paint(QPainter* p, const QStyleOptionViewItem& option
     escreve(p, QRect(-H / 2, -10, H, 20), t.enviado ? "ENVIADO" : "PENDENTE", 14, 0xFFFFFFFF, Qt::AlignCenter);
     p->restore();
 
-    escreve(p, QRect(30, 6, W - 150, 34), t.codigo, 20, 0xFF000000, Qt::AlignLeft | Qt::AlignVCenter);
-    escreve(p, QRect(W - 120, 6, 110, 50), t.quantidade, 16, 0xFF14483B, Qt::AlignRight | Qt::AlignVCenter);
-    escreve(p, QRect(30, 42, W - 150, 30), t.endereco, 15, 0xFF696969, Qt::AlignLeft | Qt::AlignVCenter);
+    // The quantity: 110 px, wider for a longer line, up to a third of the row.
+    const int qw = telaui::larguraDoSelo(toolkit::pixelFont(16, false), {linhas(t.quantidade)}, 2, 110, W / 3);
+    escreve(p, QRect(30, 6, W - 40 - qw, 34), t.codigo, 20, 0xFF000000, Qt::AlignLeft | Qt::AlignVCenter);
+    escreve(p, QRect(W - 10 - qw, 6, qw, 50), t.quantidade, 16, 0xFF14483B, Qt::AlignRight | Qt::AlignVCenter);
+    escreve(p, QRect(30, 42, W - 40 - qw, 30), t.endereco, 15, 0xFF696969, Qt::AlignLeft | Qt::AlignVCenter);
     if (t.ocorrencia) {
         const QRect selo(40, 75, 80, 20);
         p->setPen(Qt::NoPen);

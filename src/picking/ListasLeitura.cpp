@@ -6,6 +6,7 @@
 
 #include "core/data/Conversions.h"
 #include "shell/TelaUi.h"
+#include "toolkit/Widgets.h"
 
 namespace picking {
 
@@ -56,9 +57,15 @@ QString Acessivel(const TextosEndereco& t)
 
 namespace {
 
+// The quantity badge: 110 px, wider for a longer line, up to half the row.
+int LarguraDoSelo(int W, const TextosEndereco& t)
+{
+    return telaui::larguraDoSelo(toolkit::pixelFont(14, false), {q(t.quantidade)}, 12, 110, W / 2 - 30);
+}
+
 int LarguraDoEndereco(int W, const TextosEndereco& t)
 {
-    return t.quantidade.empty() ? W - 12 : W - 150;
+    return t.quantidade.empty() ? W - 12 : W - 40 - LarguraDoSelo(W, t);
 }
 
 }  // namespace
@@ -80,7 +87,8 @@ void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, co
     telaui::pintaTexto(p, QRect(6, 0, largura, option.rect.height()), q(t.endereco), 18, QColor::fromRgba(kVerdeAgua), true,
                        (centrado_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     if (!t.quantidade.empty()) {
-        const QRect selo(W - 140, 15, 110, 43);
+        const int b = LarguraDoSelo(W, t);
+        const QRect selo(W - 30 - b, 15, b, 43);
         p->setPen(QColor::fromRgba(kVerdeAgua));
         p->setBrush(QColor::fromRgba(kVerdeAgua));
         p->drawRoundedRect(QRectF(selo).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "toolkit/Imagens.h"
+#include "shell/TelaUi.h"
 #include "toolkit/Widgets.h"
 
 namespace picking {
@@ -297,8 +298,12 @@ void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, 
     fundo(p, option);
     p->translate(option.rect.topLeft());
     const int W = option.rect.width();
-    texto(p, QRect(6, 0, W - 270, 100), q(t.endereco), 16, kVerdeAgua, Qt::AlignLeft | Qt::AlignVCenter);
-    const QRect pallet(W - 260, 5, 230, 35);
+    // The two badges: 110 px each, both wider for a longer line, leaving the address 120 px.
+    const int b = telaui::larguraDoSelo(toolkit::pixelFont(15, true), {q(t.quantidade), q(t.pallets)}, 8, 110,
+                                        (W - 40 - 6 - 10 - 120) / 2);
+    const int esquerda = W - 40 - 2 * b;
+    texto(p, QRect(6, 0, esquerda - 16, 100), q(t.endereco), 16, kVerdeAgua, Qt::AlignLeft | Qt::AlignVCenter);
+    const QRect pallet(esquerda, 5, 2 * b + 10, 35);
     p->setPen(Qt::NoPen);
     p->setBrush(QColor(0, 0, 0, 60));
     p->drawRoundedRect(pallet.translated(3, 3), 5, 5);
@@ -306,8 +311,8 @@ void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setPen(QPen(cor(kVerdeAgua), 1));
     p->drawRoundedRect(QRectF(pallet).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     texto(p, pallet, q(t.pallet), 18, kVerdeAgua, Qt::AlignCenter);
-    selo(p, QRect(W - 140, 45, 110, 43), kVerdeAgua, t.quantidade);
-    selo(p, QRect(W - 260, 45, 110, 43), kVerdeAgua, t.pallets);
+    selo(p, QRect(W - 30 - b, 45, b, 43), kVerdeAgua, t.quantidade);
+    selo(p, QRect(esquerda, 45, b, 43), kVerdeAgua, t.pallets);
     p->restore();
 }
 

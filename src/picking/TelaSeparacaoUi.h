@@ -62,26 +62,15 @@ inline QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bol
 // A page's header band: back button, centred texts, an optional button on the right.
 inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
 {
-    auto* band = new QFrame(page);
-    band->setProperty("header", true);
-    band->setMinimumHeight(64);
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(6, 4, 6, 4);
-    voltar->setParent(band);
-    voltar->setFixedSize(48, 48);
-    row->addWidget(voltar);
-    auto* col = new QVBoxLayout;
+    auto* coluna = new QWidget;
+    auto* col = new QVBoxLayout(coluna);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
     for (QLabel* l : textos) {
-        l->setParent(band);
+        l->setParent(coluna);
         col->addWidget(l);
     }
-    row->addLayout(col, 1);
-    auto* lado = direita ? static_cast<QWidget*>(direita) : new QWidget(band);
-    lado->setParent(band);
-    lado->setFixedSize(48, 48);
-    row->addWidget(lado);
-    return band;
+    return telaui::cabecalho(page, "", voltar, coluna, direita, {telaui::kAlturaDaBanda, -1});
 }
 
 // A list with its "nothing found" label over it (or none).

@@ -322,8 +322,7 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->setFont(toolkit::pixelFont(14, true));
     const int direita = W - 50;
     const int esquerdaMinima = (validade.isEmpty() ? 95 : 95 + 110) + 4;
-    const int largura = std::clamp(p->fontMetrics().horizontalAdvance(quantidadeItem(row)) + 14, 100,
-                                   std::max(100, direita - esquerdaMinima));
+    const int largura = telaui::larguraDoSelo(p->font(), {quantidadeItem(row)}, 14, 100, direita - esquerdaMinima);
     const QRectF badge(o.x() + direita - largura, o.y() + 65, largura, 30);
     p->setPen(Qt::NoPen);
     p->setBrush(cor(0xFF177E79));

@@ -20,6 +20,8 @@ QLineEdit, QPlainTextEdit { background: white; border: 2px solid #C5CBD8; border
               font-size: 18px; color: @T; }
 QLineEdit:focus, QPlainTextEdit:focus { border-color: @V; background: #EAF4F0; }
 QWidget[header="true"] { background: @V; border-radius: 10px; }
+QWidget[header="true"][fundoProprio="true"],
+QWidget[principal="true"] QWidget[header="true"][fundoProprio="true"] { background: transparent; }
 QWidget[header="true"] QLabel { color: white; background: transparent; border: none; }
 QWidget[header="true"] QPushButton { background: transparent; border: none; color: white; font-size: 28px;
               font-weight: bold; padding: 0; }
@@ -38,7 +40,9 @@ QLabel[naolocalizado="true"] { color: @S; font-size: 13px; background: white; bo
 QPushButton[voltarBanda="true"] { background: transparent; border: none; color: white; font-size: 28px;
               font-weight: bold; padding: 0; }
 QPushButton[voltarBanda="true"]:pressed { background: rgba(0, 0, 0, 60); }
-QLineEdit[campoEmbutido="true"] { background: transparent; color: black; }
+QLineEdit[campoEmbutido="true"] { background: transparent; color: black; border: none; }
+QPushButton[botaoIcone="true"] { background: transparent; border: none; padding: 0; }
+QPushButton[botaoIcone="true"]:pressed { background: rgba(0, 0, 0, 30); }
 QCheckBox { font-size: 16px; }
 QCheckBox::indicator { width: 44px; height: 44px; }
 QFrame[barra="true"] { background: white; border-radius: 10px; }
@@ -199,6 +203,7 @@ QListView[fundoLista="cinza"] { background: #F2F2F2; border: none; }
               font-weight: bold; }
 #TbEnderecamentoXProduto QScrollArea { background: transparent; }
 #TbEnderecamentoXProduto QLabel#LbEndxProdDescrProd { color: #14483B; background: transparent; }
+#TbEnderecamentoXProduto QWidget[header="true"] QLabel#LbEndxProdDescrProd { color: white; }
 
 /* The lookups' lists */
 QListWidget[listaBusca="true"] { background: transparent; border: none; }

@@ -280,6 +280,8 @@ void TPainelLote::Build()
     rolagem_->setWidgetResizable(true);
     rolagem_->setFrameShape(QFrame::NoFrame);
     rolagem_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows scroll under the finger, and the field being typed in is brought into sight: no bar.
+    rolagem_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     toolkit::RolagemPorToque(rolagem_);
     auto* corpo = new QWidget;
     corpo->setProperty("corpoLote", true);

@@ -2,6 +2,7 @@
 
 #include "shell/Estilo.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -13,7 +14,61 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace telaui {
+
+namespace {
+
+// Keeps a band's column of texts in the band's middle: the column gets room above and below its texts, and
+// a text left empty takes no room (its height held at nothing until it has a text again: a text set asks
+// the column for a new layout, which this sees first). Each text has the room of its font's accented
+// capitals: a font's line height may end below the accent over an "É" or above the cedilla under a "Ç",
+// which a label as high as its lines would cut ("CAFÉ" read "CAFĖ").
+class TextosNoMeio : public QObject {
+public:
+    explicit TextosNoMeio(QWidget* coluna) : QObject(coluna)
+    {
+        if (auto* caixa = qobject_cast<QBoxLayout*>(coluna->layout())) {
+            caixa->insertStretch(0, 1);
+            caixa->addStretch(1);
+        }
+        coluna->installEventFilter(this);
+        ajusta(coluna);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show ||
+            event->type() == QEvent::StyleChange)
+            ajusta(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void ajusta(QWidget* coluna)
+    {
+        for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QFontMetrics fm(l->font());
+            const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
+            QMargins margens = l->contentsMargins();
+            margens.setTop(std::max(0, -acentos.top() - fm.ascent()));
+            margens.setBottom(std::max(0, acentos.bottom() - fm.descent()));
+            l->setContentsMargins(margens);
+            const bool vazio = l->text().isEmpty() && l->pixmap().isNull();
+            if (vazio && l->maximumHeight() == QWIDGETSIZE_MAX) {
+                l->setMaximumHeight(0);
+                l->setProperty("vazioNaBanda", true);
+            } else if (!vazio && l->property("vazioNaBanda").toBool()) {
+                l->setMaximumHeight(QWIDGETSIZE_MAX);
+                l->setProperty("vazioNaBanda", false);
+            }
+        }
+    }
+};
+
+}  // namespace
 
 QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
 {
@@ -63,6 +118,8 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
         f.setPixelSize(20);
         f.setBold(true);
         titulo->setFont(f);
+    } else {
+        new TextosNoMeio(textos);
     }
     textos->setParent(band);
     row->addWidget(textos, 1);
@@ -166,6 +223,16 @@ QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, s
     }
     v->addLayout(h);
     return row;
+}
+
+int larguraDoSelo(const QFont& fonte, std::initializer_list<QString> textos, int margem, int minima, int maxima)
+{
+    const QFontMetrics fm(fonte);
+    int largura = 0;
+    for (const QString& texto : textos)
+        for (const QString& linha : QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            largura = std::max(largura, fm.horizontalAdvance(linha.trimmed()) + margem);
+    return std::clamp(largura, minima, std::max(minima, maxima));
 }
 
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags)

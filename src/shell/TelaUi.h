@@ -14,6 +14,7 @@ class QPainter;
 class QPushButton;
 class QRect;
 class QColor;
+class QFont;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
@@ -56,7 +57,8 @@ struct Banda {
 };
 
 // A header band: a button on the left, the texts in the middle, an optional widget on the right (or a
-// blank of the same width, so that the texts stay centred).
+// blank of the same width, so that the texts stay centred). A column of texts (a widget with a box layout
+// of labels) stands in the band's middle, top to bottom, a text left empty taking no room.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita,
                   Banda banda = {});
 
@@ -90,6 +92,12 @@ QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, s
 // made smaller (down to 8 px) until the whole text fits the strip's length, elided with "…" below that.
 void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
                         const QColor& c, bool bold);
+
+// The width of a row's badge (or quantity column) for its texts: the widest of their lines (broken at "\n"
+// or "\r") in the font, with `margem` added, never narrower than `minima` nor wider than `maxima` (the room
+// the row leaves it; `minima` where that is less). A quantity with its unit and multiplier ("4 CAIXA x 12")
+// so stays on one line where the row has room, and a short one keeps the row's usual look.
+int larguraDoSelo(const QFont& fonte, std::initializer_list<QString> textos, int margem, int minima, int maxima);
 
 // A text drawn by a row painter, word-wrapped in its rectangle.
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags);

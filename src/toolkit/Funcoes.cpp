@@ -118,8 +118,9 @@ QString RemovePontos(const QString& text)
 
 namespace {
 
+// The panel itself (".QFrame": a QFrame, none of the labels and other frames it holds).
 const QString kPanelBlueSheet = QStringLiteral(
-    "QFrame { background-color: #F4F6FC; border: 1px solid #00008B; border-radius: 8px; }");
+    ".QFrame { background-color: #F4F6FC; border: 1px solid #00008B; border-radius: 8px; }");
 
 }  // namespace
 

@@ -77,6 +77,12 @@ public:
     }
 };
 
+// The quantity column of an item row: 90 px, wider for a longer line (the unit), up to half the row.
+int larguraDaQtde(const TextosItem& t, int largura)
+{
+    return telaui::larguraDoSelo(fonte(16, true), {q(t.qtde)}, 2, 90, largura / 2 - 50);
+}
+
 // Item rows: product (and control), quantity and unit, pallet, and the options icon. The product takes
 // the lines it needs; the row grows with it.
 class TDesenhoItem : public listas::TDesenhoDeAltura<100> {
@@ -85,7 +91,8 @@ public:
     bool AlturaVariavel() const override { return true; }
     int Altura(const QModelIndex& index, int largura) const override
     {
-        const int produto = AlturaDoTexto(q(TextosLinhaItem(linhaDe(index)).produto), largura - 140, 15, true);
+        const TextosItem t = TextosLinhaItem(linhaDe(index));
+        const int produto = AlturaDoTexto(q(t.produto), largura - 50 - larguraDaQtde(t, largura), 15, true);
         return std::max(kAltura, 2 + 6 + produto + 4 + 28 + 2);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -96,14 +103,15 @@ public:
         p->save();
         p->fillRect(r, Qt::white);
         p->setPen(QColor(0x14, 0x48, 0x3B));
+        const int qw = larguraDaQtde(t, option.rect.width());
         p->setFont(fonte(15, true));
-        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 140, r.height() - 6 - 32), Qt::AlignLeft | Qt::TextWordWrap,
-                    q(t.produto));
+        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 50 - qw, r.height() - 6 - 32),
+                    Qt::AlignLeft | Qt::TextWordWrap, q(t.produto));
         p->setFont(fonte(13, false));
-        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 140, 24), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 50 - qw, 24), Qt::AlignLeft | Qt::AlignVCenter,
                     q(t.pallet));
         p->setFont(fonte(16, true));
-        p->drawText(QRect(r.right() - 130, r.top() + 10, 90, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
+        p->drawText(QRect(r.right() - 40 - qw, r.top() + 10, qw, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
                     q(t.qtde));
         if (lista_->opcoes()) {
             const QRect icone = TListaTransfere::RetanguloOpcoes(option.rect.width(), option.rect.height())

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QDate>
 #include <QTest>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -25,6 +26,8 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -45,6 +48,7 @@
 #include "picking/ListasLeitura.h"
 #include "picking/ListasSeparacao.h"
 #include "shell/ListaLinhas.h"
+#include "shell/lookups/Buscas.h"
 #include <cstdlib>
 #include <map>
 
@@ -65,6 +69,7 @@
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "transfers/TransfereListas.h"
+#include "inventory/InventarioListas.h"
 #include "picking/ListaItensSeparados.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/PaginaComparativo.h"
@@ -103,8 +108,24 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    // The shapes drawn (fills, badges), in the device's coordinates.
+    std::vector<QRectF> formas;
+
+    void drawPath(const QPainterPath& path) override { formas.push_back(painter()->deviceTransform().mapRect(path.boundingRect())); }
+    void drawPolygon(const QPointF* pontos, int n, PolygonDrawMode) override
+    {
+        formas.push_back(painter()->deviceTransform().mapRect(QPolygonF(QList<QPointF>(pontos, pontos + n)).boundingRect()));
+    }
+    void drawRects(const QRectF* rects, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            formas.push_back(painter()->deviceTransform().mapRect(rects[i]));
+    }
+    void drawRects(const QRect* rects, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            formas.push_back(painter()->deviceTransform().mapRect(QRectF(rects[i])));
+    }
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     Type type() const override { return QPaintEngine::User; }
 
@@ -132,6 +153,7 @@ public:
 
     QPaintEngine* paintEngine() const override { return &motor_; }
     const std::vector<TextoPintado>& textos() const { return motor_.textos; }
+    const std::vector<QRectF>& formas() const { return motor_.formas; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -222,13 +244,18 @@ struct Tela {
     QColor fundo(const QRect& area, const QColor& caneta) const
     {
         std::map<QRgb, int> contagem;
+        std::map<QRgb, int> todas;
         const QRect r = area & imagem.rect();
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QColor c = QColor::fromRgb(imagem.pixel(x, y));
+                ++todas[c.rgb()];
                 if (std::abs(c.red() - caneta.red()) + std::abs(c.green() - caneta.green()) + std::abs(c.blue() - caneta.blue()) > 24)
                     ++contagem[c.rgb()];
             }
+        // A box showing nothing but the glyphs' colour: the text is drawn in its fill's colour.
+        if (contagem.empty())
+            contagem = todas;
         if (contagem.empty())
             return {};
         return QColor(std::max_element(contagem.begin(), contagem.end(),
@@ -333,6 +360,62 @@ void verificaAcoes(QWidget* page, const QString& where)
         acusa(where, nome(finalizar), "está à esquerda de OPÇÕES", QString());
 }
 
+// Each text of a band has the room of its font's accented capitals: from the accent over an "É" to the
+// cedilla under a "Ç", every line of it inside the label's rectangle (a label squeezed to its font's line height shows
+// "CAFÉ" as "CAFĖ").
+void verificaAcentos(QWidget* banda, const QString& where)
+{
+    for (QLabel* l : banda->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->height() <= 1)
+            continue;
+        bool doBotao = false;
+        for (QWidget* p = l->parentWidget(); p && p != banda; p = p->parentWidget())
+            doBotao = doBotao || qobject_cast<QAbstractButton*>(p) || qobject_cast<toolkit::RoundRect*>(p);
+        if (doBotao)
+            continue;
+        const QFontMetrics fm(l->font());
+        const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
+        const QRect c = l->contentsRect();
+        const QRect bloco = fm.boundingRect(c, static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        const int topo = bloco.top() + fm.ascent() + acentos.top();
+        const int base = bloco.bottom() + 1 - fm.descent() + acentos.bottom();
+        // The lines stand in the contents, their accents may stand in the margins: a label paints in the
+        // whole of its rectangle, and nothing past it.
+        if (topo < 0 || base > l->height())
+            acusa(where, nome(l), "corta os acentos",
+                  QStringLiteral("(\"%1\": de %2 a %3 em 0 a %4)").arg(l->text()).arg(topo).arg(base).arg(l->height()));
+    }
+}
+
+// The texts of a band stand in its middle, top to bottom, as the operator sees them: a title alone as much
+// as a title over a line (a text a button holds aside).
+void verificaMeioDaBanda(QWidget* banda, const QString& where)
+{
+    int topo = INT_MAX;
+    int base = INT_MIN;
+    for (QLabel* l : banda->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        bool doBotao = false;
+        for (QWidget* p = l->parentWidget(); p && p != banda; p = p->parentWidget())
+            doBotao = doBotao || qobject_cast<QAbstractButton*>(p) || qobject_cast<toolkit::RoundRect*>(p);
+        if (doBotao)
+            continue;
+        const QRect texto = QFontMetrics(l->font()).boundingRect(
+            l->contentsRect(), static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        const QRect r = (texto & l->contentsRect()).translated(l->mapTo(banda, QPoint(0, 0)));
+        topo = std::min(topo, r.top());
+        base = std::max(base, r.bottom() + 1);
+    }
+    if (topo > base)
+        return;
+    const double meio = (topo + base) / 2.0;
+    const double centro = banda->height() / 2.0;
+    if (std::abs(meio - centro) > 2.0)
+        acusa(where, nome(banda), "tem seus textos fora do meio",
+              QStringLiteral("(textos de %1 a %2 numa faixa de %3 px)").arg(topo).arg(base).arg(banda->height()));
+}
+
 // One header band on every screen: inset from the window's edges as on the operation screens, of the
 // band's height at least, its left button a finger wide, and each of its texts given the height its lines
 // take (a title squeezed below it loses the accents above its capitals: "CAFÉ" reads "CAFĖ").
@@ -354,6 +437,7 @@ void verificaBandas(QWidget* page, const QString& where)
                 acusa(where, nome(b), "não é o botão das faixas",
                       QStringLiteral("(\"%1\", %2 x %3)").arg(b->text()).arg(b->width()).arg(b->height()));
         }
+        verificaMeioDaBanda(banda, where);
         // A text the screen fills later (a product's name) stands in for it, with accents over capitals.
         std::vector<QLabel*> vazios;
         std::vector<QLabel*> titulos;
@@ -370,6 +454,7 @@ void verificaBandas(QWidget* page, const QString& where)
                 vazios.push_back(l);
             }
         settle();
+        verificaAcentos(banda, where);
         for (QLabel* l : titulos) {
             if (!l->isVisible() || l->text().isEmpty())
                 continue;
@@ -377,6 +462,13 @@ void verificaBandas(QWidget* page, const QString& where)
             if (l->height() < precisa)
                 acusa(where, nome(l), "mais baixo que suas linhas",
                       QStringLiteral("(\"%1\", %2 de %3 px)").arg(l->text()).arg(l->height()).arg(precisa));
+        }
+        // What the screen fills in later reads on the band as its title does.
+        if (!vazios.empty()) {
+            const Tela tela(banda);
+            for (QLabel* l : vazios)
+                if (l->isVisible())
+                    verificaTextos(tela, l, where);
         }
         for (QLabel* l : vazios)
             l->clear();
@@ -532,6 +624,44 @@ TEST(LayoutGuard, EveryPageOfTheMainFormShowsItsTextsWholeAndItsButtonsAFingerWi
     VisitaPaginas(shell.child("TbMenu"), "TbMenu", verificaPagina);
 }
 
+namespace {
+
+// Every page of every stack under the root, as VisitaPaginas shows them, and within each page the pages of
+// the stacks it holds (a layer of a page the screen shows later), each shown in turn.
+void VisitaPaginasAninhadas(QWidget* root, const QString& where,
+                            const std::function<void(QWidget* page, const QString& where)>& check)
+{
+    std::vector<QStackedWidget*> pilhas;
+    for (QStackedWidget* s : root->findChildren<QStackedWidget*>()) {
+        bool dentroDeOutra = false;
+        for (QWidget* p = s->parentWidget(); p && p != root; p = p->parentWidget())
+            dentroDeOutra = dentroDeOutra || qobject_cast<QStackedWidget*>(p);
+        if (!dentroDeOutra)
+            pilhas.push_back(s);
+    }
+    if (pilhas.empty()) {
+        check(root, where);
+        return;
+    }
+    for (QStackedWidget* pilha : pilhas) {
+        if (!pilha->isVisible())
+            continue;
+        const int antes = pilha->currentIndex();
+        for (int i = 0; i < pilha->count(); ++i) {
+            QWidget* page = pilha->widget(i);
+            if (qobject_cast<TTelaOperacao*>(page))
+                continue;
+            pilha->setCurrentIndex(i);
+            settle();
+            VisitaPaginasAninhadas(page, where + "/" + page->objectName(), check);
+        }
+        pilha->setCurrentIndex(antes);
+        settle();
+    }
+}
+
+}  // namespace
+
 TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWide)
 {
     RegistraTodasAsTelas();
@@ -543,7 +673,7 @@ TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWid
         TTelaOperacao* tela = AbreTela(shell, entry);
         if (!tela)
             continue;
-        VisitaPaginas(tela, tela->objectName(), verificaPagina);
+        VisitaPaginasAninhadas(tela, tela->objectName(), verificaPagina);
         VisitaPaineis(tela, tela->objectName());
         VisitaDialogos(tela, tela->objectName());
         tela->Fechar();
@@ -1076,7 +1206,7 @@ TEST(LayoutGuard, EveryRegisteredScreenLaysOutAboveTheKeyboard)
         const auto check = [&](QWidget* page, const QString& where) {
             verificaSobreOTeclado(page, where, tela->teclado, tela->HostTeclado());
         };
-        VisitaPaginas(tela, tela->objectName(), check);
+        VisitaPaginasAninhadas(tela, tela->objectName(), check);
         VisitaPaineisCom(tela, tela->objectName(), check);
         tela->Fechar();
         settle();
@@ -1157,9 +1287,93 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
     }
 }
 
-// A row's quantity badge widens for the quantity with its multiplier where the row has room, rather than
-// breaking it over lines or dropping its end.
-TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
+namespace {
+
+// A list whose row shows a quantity with its unit (and multiplier) longer than the row's usual badge or
+// column, and the line the operator must read whole.
+struct Selo {
+    const char* nome;
+    std::function<QAbstractItemView*(QWidget* janela)> monta;
+    const char* linha;
+};
+
+void PrintTo(const Selo& s, std::ostream* os) { *os << s.nome; }
+
+const Selo kSelos[] = {
+    {"Expedicao_Produtos",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
+         l->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
+                                     {"QTDNEGPALLETQUE", "60"}}});
+         return l;
+     },
+     "12 x 420 + 60"},
+    {"Entrada_Itens",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new listas::TListaLinhas(j, QStringLiteral("lvProdutosAnalitico"), receiving::TDesenhoProduto::kAltura);
+         l->setDesenho(new receiving::TDesenhoProduto(nullptr));
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ TIPO 1 5 KG"}, {"CONTROLE", ""},
+                                     {"QTDCOLTEL", "4"}, {"CODVOL", "UN"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOL", "CAIXA"},
+                                     {"QTDMULTIPLICAVOA", "12"}, {"DTVAL", "16/12/2027"}, {"SEQUENCIACOLTEL", "1"}}});
+         return l;
+     },
+     "4 CAIXA x 12 UN"},
+    {"Requisicao_Enderecos",
+     [](QWidget* j) -> QAbstractItemView* {
+         using picking::TModeloEnderecos;
+         return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
+                                          {{{}, {"RUA 01\rA-01-02", "123.456.789,125\rKG"}}},
+                                          new picking::TDesenhoEndereco(nullptr, false));
+     },
+     "123.456.789,125"},
+    {"Separacao_Armazenados",
+     [](QWidget* j) -> QAbstractItemView* {
+         using picking::TModeloArmazenados;
+         return listaDe<TModeloArmazenados>(j, picking::TDesenhoArmazenado::kAltura,
+                                            {{{}, {"RUA 01\rA-01-02", "P000123", "12.345.678,5\r Unidades ", "12\rPallets"}}},
+                                            new picking::TDesenhoArmazenado(nullptr));
+     },
+     "12.345.678,5"},
+    {"Separacao_ItensSeparados",
+     [](QWidget* j) -> QAbstractItemView* {
+         using picking::TModeloItensSeparados;
+         return listaDe<TModeloItensSeparados>(j, 100, {{{}, {"7891234567895", "12.345.678,125\rKG", "A-01-02", false, false}}},
+                                               new picking::TDesenhoItemSeparado(nullptr));
+     },
+     "12.345.678,125"},
+    {"Inventario_Produtos",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvProdutos"), inventario::TipoLinha::Produto);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ PARBOILIZADO TIPO 1 5 KG"}, {"QTD", "1250.5"},
+                                     {"DESCRVOLPADRAO", "QUILOGRAMA"}, {"ENVIADO", "N"}}});
+         return l;
+     },
+     "QUILOGRAMA"},
+    {"Inventario_Bipagens",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvBipagens"), inventario::TipoLinha::Bipagem);
+         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "1"}, {"CODBARRAS", "7891234567895"}, {"QTDVOA", "4"},
+                                     {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADES"}}});
+         return l;
+     },
+     "12 UNIDADES"},
+    {"Transfere_Itens",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kLonga}, {"CONTROLE", ""}, {"QTDVOA", "4"},
+                                     {"DESCRVOL", "QUILOGRAMA"}, {"IDPALLET", ""}}});
+         return l;
+     },
+     "QUILOGRAMA"},
+};
+
+class SelosDeQuantidade : public ::testing::TestWithParam<Selo> {};
+
+}  // namespace
+
+// A row's quantity badge (or quantity column) widens for the quantity with its unit and multiplier where the
+// row has room, rather than breaking a line of it, running out of its badge or over the row's other texts.
+TEST_P(SelosDeQuantidade, AQuantityShowsItsLinesWholeInItsBadgeWhereTheRowHasRoom)
 {
     Shell shell;
     shell.start();
@@ -1167,18 +1381,162 @@ TEST(LayoutGuard, AQuantityBadgeShowsItsMultiplierWholeWhereTheRowHasRoom)
     janela.resize(480, 800);
     auto* v = new QVBoxLayout(&janela);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* lista = new dispatch::TListaExpedicao(&janela, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
-    lista->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
-                                    {"QTDNEGPALLETQUE", "60"}}});
+    QAbstractItemView* lista = GetParam().monta(&janela);
     v->addWidget(lista);
     janela.show();
     settle();
     ASSERT_GT(lista->model()->rowCount(), 0);
     RegistroDeTextos registro(lista->viewport()->size());
     lista->viewport()->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
-    std::vector<QString> textos;
-    for (const TextoPintado& t : registro.textos())
-        textos.push_back(t.texto);
-    EXPECT_NE(std::find(textos.begin(), textos.end(), QStringLiteral("12 x 420 + 60")), textos.end())
-        << qPrintable(QStringList(textos.begin(), textos.end()).join(QStringLiteral(" | ")));
+    const QString linha = QString::fromUtf8(GetParam().linha);
+    QStringList textos;
+    const TextoPintado* achado = nullptr;
+    for (const TextoPintado& t : registro.textos()) {
+        textos << t.texto;
+        if (t.texto.trimmed() == linha)
+            achado = &t;
+    }
+    ASSERT_NE(achado, nullptr) << "\"" << qPrintable(linha) << "\" is not one line: " << qPrintable(textos.join(" | "));
+    // The smallest shape under the line (its badge, or the row) holds it.
+    QRectF forma;
+    for (const QRectF& f : registro.formas())
+        if (f.contains(achado->area.center()) && (forma.isNull() || f.width() * f.height() < forma.width() * forma.height()))
+            forma = f;
+    ASSERT_FALSE(forma.isNull());
+    EXPECT_TRUE(forma.adjusted(-kFolga, -kFolga, kFolga, kFolga).contains(achado->area))
+        << qPrintable(linha) << " runs out of its badge: " << achado->area.left() << ".." << achado->area.right()
+        << " in " << forma.left() << ".." << forma.right();
+    // No other text of the row stands under it.
+    for (const TextoPintado& t : registro.textos()) {
+        if (&t == achado)
+            continue;
+        const QRectF comum = t.area & achado->area;
+        EXPECT_FALSE(comum.width() > 2 && comum.height() > 2)
+            << qPrintable(linha) << " stands over \"" << qPrintable(t.texto) << "\"";
+    }
+    verificaLinhas(Tela(&janela), lista, QString::fromLatin1(GetParam().nome));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, SelosDeQuantidade, ::testing::ValuesIn(kSelos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+namespace {
+
+// Every kind of lookup frame, opened in a screen's lookup area on a target edit.
+struct Busca {
+    const char* nome;
+    std::function<TFBusca*(QWidget* area, QWidget* alvo)> abre;
+};
+
+void PrintTo(const Busca& b, std::ostream* os) { *os << b.nome; }
+
+const Busca kBuscas[] = {
+    {"Produto", [](QWidget* a, QWidget* alvo) { return TFBuscaProd::ShowListaProd(a, alvo); }},
+    {"Controle", [](QWidget* a, QWidget* alvo) { return TFBuscaControle::ShowListaControle(a, alvo, "10"); }},
+    {"Unidade", [](QWidget* a, QWidget* alvo) { return TFBuscaUnid::ShowListaUnid(a, alvo, "10", ""); }},
+    {"LoteDefVenda",
+     [](QWidget* a, QWidget* alvo) { return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(a, alvo, 1, 1, "10", "SEPARACAO"); }},
+    {"Empresa", [](QWidget* a, QWidget* alvo) { return TFBuscaEmpresa1::ShowListaEmpresa(a, alvo, 0, 0); }},
+    {"Local", [](QWidget* a, QWidget* alvo) { return TFBuscaLocal::ShowListaMaster(a, alvo); }},
+    {"MotivoOcorrencia",
+     [](QWidget* a, QWidget* alvo) { return TFBuscaMotivoOcorrencia::ShowListaMaster(a, alvo, "C", "F"); }},
+    {"AcaoOcorrencia", [](QWidget* a, QWidget* alvo) { return TFBuscaAcaoOcorrencia::ShowListaMaster(a, alvo, "C", "F"); }},
+    {"Parceiros", [](QWidget* a, QWidget* alvo) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", false); }},
+    {"ParceirosNoServidor",
+     [](QWidget* a, QWidget* alvo) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", true); }},
+    {"TopTransfLocal", [](QWidget* a, QWidget* alvo) { return TFBuscaTopTransfLocal::ShowListaMaster(a, alvo); }},
+    {"TopTransfEmpresas", [](QWidget* a, QWidget* alvo) { return TFBuscaTopTransfEmpresas::ShowListaMaster(a, alvo); }},
+};
+
+class BandasDasBuscas : public ::testing::TestWithParam<Busca> {};
+
+}  // namespace
+
+// A lookup heads its list with the screens' one band (inset, 64 px, its back arrow a finger wide, its
+// title in the band's font) and shows its texts whole and readable, as a page does.
+TEST_P(BandasDasBuscas, ALookupHasTheScreensBandAndReadsAsAPage)
+{
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget janela;
+    janela.setObjectName(QStringLiteral("JanelaBusca"));
+    janela.resize(480, 800);
+    auto* alvo = new QLineEdit(&janela);
+    auto* area = new QWidget(&janela);
+    area->setObjectName(QStringLiteral("LayBusca"));
+    area->setGeometry(janela.rect());
+    area->hide();
+    janela.show();
+    settle();
+    QPointer<TFBusca> frame = GetParam().abre(area, alvo);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(waitUntil([&] { return !frame || !frame->Worker().running(); }, 20000));
+    ASSERT_TRUE(frame);
+    settle();
+    const QString onde = QStringLiteral("Busca/") + QString::fromLatin1(GetParam().nome);
+    bool temBanda = false;
+    for (QWidget* w : frame->findChildren<QWidget*>())
+        temBanda = temBanda || (w->isVisible() && w->property("header").toBool());
+    EXPECT_TRUE(temBanda) << qPrintable(onde) << ": no header band";
+    verificaPagina(frame, onde);
+    auto* titulo = frame->findChild<QLabel*>(QStringLiteral("LbTitulo"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_TRUE(titulo->font().bold()) << qPrintable(onde);
+    EXPECT_EQ(titulo->font().pixelSize(), 20) << qPrintable(onde);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programa, BandasDasBuscas, ::testing::ValuesIn(kBuscas),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The message box's title (large and bold, so 3:1 is its least contrast) and its buttons' captions read
+// on what is under them, each of them painted and measured.
+TEST(LayoutGuard, TheMessageBoxTitleAndButtonsReadOnTheirFill)
+{
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TKelmShowMessage& caixa = shell.form->Contexto().NovaMensagem();
+    caixa.KelmShowmsg(shell.form.get(), QStringLiteral("ATENÇÃO"), QStringLiteral("Confirma o envio?"), {mbNo, mbYes},
+                      {QStringLiteral("NÃO"), QStringLiteral("SIM")}, {});
+    settle();
+    QWidget* camada = caixa.layer();
+    ASSERT_NE(camada, nullptr);
+    const Tela tela(camada);
+    struct Esperado {
+        QWidget* w;
+        QString texto;
+        bool grande;
+    };
+    std::vector<Esperado> esperados{{camada->findChild<QWidget*>(QStringLiteral("KELMSHOWHEADER")), QStringLiteral("ATENÇÃO"), true}};
+    for (const char* botao : {"KELMSHOWBTN0", "KELMSHOWBTN1"}) {
+        auto* b = camada->findChild<QWidget*>(QString::fromLatin1(botao));
+        ASSERT_NE(b, nullptr) << botao;
+        QLabel* legenda = b->findChild<QLabel*>();
+        ASSERT_NE(legenda, nullptr) << botao;
+        esperados.push_back({legenda, legenda->text(), false});
+    }
+    for (const Esperado& e : esperados) {
+        ASSERT_NE(e.w, nullptr) << qPrintable(e.texto);
+        RegistroDeTextos registro(e.w->size());
+        e.w->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
+        bool pintado = false;
+        for (const TextoPintado& t : registro.textos()) {
+            if (t.texto != e.texto)
+                continue;
+            pintado = true;
+            EXPECT_EQ(t.grande, e.grande) << qPrintable(e.texto);
+            const QRect area = t.area.toAlignedRect().translated(e.w->mapTo(tela.janela, QPoint(0, 0)));
+            const QColor fundo = tela.fundo(area, t.cor);
+            ASSERT_TRUE(fundo.isValid()) << qPrintable(e.texto);
+            EXPECT_GE(estilo::Contraste(t.cor, fundo), t.grande ? kContrasteMinimoGrande : kContrasteMinimo)
+                << qPrintable(e.texto) << ": " << qPrintable(t.cor.name()) << " sobre " << qPrintable(fundo.name());
+        }
+        EXPECT_TRUE(pintado) << "\"" << qPrintable(e.texto) << "\" is not painted by " << qPrintable(e.w->objectName());
+    }
+    verificaPagina(camada, QStringLiteral("mensagem"));
+    shell.form->Contexto().FechaMensagem();
+    settle();
 }

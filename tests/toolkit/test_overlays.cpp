@@ -631,6 +631,33 @@ double share(QWidget* host, const QImage& image, const QString& name, QRgb colou
 
 }  // namespace
 
+// The blue style frames a panel, not each label inside it: a field's title shows no border of its own.
+TEST(AplicaEstiloForm, ThePanelsBorderIsTheirOwnNotTheirLabels)
+{
+    QWidget form;
+    form.resize(300, 120);
+    auto* v = new QVBoxLayout(&form);
+    auto* panel = new QFrame(&form);
+    v->addWidget(panel);
+    auto* dentro = new QVBoxLayout(panel);
+    dentro->setContentsMargins(12, 12, 12, 12);
+    auto* label = new QLabel(QStringLiteral("Empresa Origem"), panel);
+    label->setObjectName(QStringLiteral("LbTituloDoCampo"));
+    label->setMinimumHeight(30);
+    dentro->addWidget(label);
+    AplicaEstiloForm(&form, "PanelBlue");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QImage image = form.grab().toImage();
+    EXPECT_LT(share(&form, image, QStringLiteral("LbTituloDoCampo"), 0xFF00008B), 0.01)
+        << "the label has a blue border";
+    EXPECT_FALSE(panel->styleSheet().isEmpty());
+}
+
+namespace {
+
+}  // namespace
+
 TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
 {
     struct Look {

@@ -56,6 +56,11 @@ bool telas(const transfers::TransfereVariante& v, const QString& folder, const c
                                                     enderecoSugerido(100, "P", "10", "NÍVEL 1", "", 3),
                                                     enderecoSugerido(1001, "E", "100", "A-01-01", "0101", 3),
                                                     enderecoSugerido(1002, "E", "100", "A-01-02", "0102", 3)})));
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 1001}, {"DESCRENDRESUMIDA", "A-01-01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 100},
+                                                     {"DESCRENDRESUMIDAPAI", "NÍVEL 1"}, {"CODBARRAS", "0101"},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 202}}})));
     documentos(t.db(), v);
     if (!t.abre())
         return false;

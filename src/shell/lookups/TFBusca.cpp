@@ -38,27 +38,29 @@ constexpr QRgb kBotaoBuscar = 0xFF3C3C3C;
 constexpr QRgb kNaoLocalizado = 0xFF696969;  // dim grey
 constexpr int kAlturaLinha = 75;
 
-// The header band: its rectangle fills it behind the title, the close label and the search row. The
-// rectangle is black under a colour effect, which paints it in the effect's colour (the frame styling
-// recolours the effect).
-class Banda : public QWidget {
+// The colour of the header band: a rectangle filling the band behind its controls, black under a colour
+// effect, which paints it in the effect's colour (the frame styling recolours the effect).
+class FundoDaBanda : public toolkit::RoundRect {
 public:
-    explicit Banda(QWidget* parent) : QWidget(parent)
+    explicit FundoDaBanda(QWidget* banda) : RoundRect(banda, 0xFF000000, 10)
     {
-        fundo = new toolkit::RoundRect(this, 0xFF000000);
-        fundo->setObjectName(QStringLiteral("RecCabecalho"));
-        auto* efeito = new QGraphicsColorizeEffect(fundo);
+        setObjectName(QStringLiteral("RecCabecalho"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* efeito = new QGraphicsColorizeEffect(this);
         efeito->setColor(argb(kCabecalho));
         efeito->setStrength(1.0);
-        fundo->setGraphicsEffect(efeito);
-        fundo->lower();
+        setGraphicsEffect(efeito);
+        lower();
+        banda->installEventFilter(this);
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { fundo->setGeometry(rect()); }
-
-private:
-    toolkit::RoundRect* fundo;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return RoundRect::eventFilter(watched, event);
+    }
 };
 
 QPixmap desenho(int tamanho, const std::function<void(QPainter&)>& desenha)
@@ -113,6 +115,7 @@ QPushButton* botaoIcone(QWidget* parent, const QString& nome, const QPixmap& ico
     b->setIconSize(icone.deviceIndependentSize().toSize());
     b->setFixedSize(tamanho, tamanho);
     b->setFlat(true);
+    b->setProperty("botaoIcone", true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -162,7 +165,7 @@ TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
 
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->setSpacing(0);
+    coluna->setSpacing(telaui::kRecuoDaBanda);
     BuildHeader();
 
     auto* corpo = new QWidget(this);
@@ -203,41 +206,35 @@ TFBusca::~TFBusca()
 
 void TFBusca::BuildHeader()
 {
-    auto* header = new Banda(this);
-    header->setObjectName(QStringLiteral("LayCabecalho"));
-    auto* linhas = new QVBoxLayout(header);
-    linhas->setContentsMargins(6, 4, 6, def_->temPesquisa() ? 8 : 4);
-    linhas->setSpacing(2);
-
-    auto* topo = new QHBoxLayout;
-    // The band of every screen: the back arrow on the left, a finger wide, the title bold in the middle.
-    auto* fechar = new QPushButton(QStringLiteral("‹"), header);
+    // The band of every screen: the back arrow on the left, a finger wide, the title bold in the middle,
+    // in the frame's own colour.
+    auto* fechar = new QPushButton(QStringLiteral("‹"));
     fechar->setObjectName(QStringLiteral("BtFechar"));
     fechar->setFlat(true);
     fechar->setFocusPolicy(Qt::NoFocus);
-    fechar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
     fechar->setProperty("voltarBanda", true);
     connect(fechar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
-    auto* titulo = new QLabel(qs(def_->titulo), header);
+    auto* titulo = new QLabel(qs(def_->titulo));
     titulo->setObjectName(QStringLiteral("LbTitulo"));
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setFont(toolkit::pixelFont(20, true));
+    titulo->setWordWrap(true);
     toolkit::setTextColour(titulo, 0xFFFFFFFF);
-    topo->addWidget(fechar);
-    topo->addWidget(titulo, 1);
-    topo->addSpacing(telaui::kAlvoDeToque);
-    linhas->addLayout(topo);
+    QFrame* banda = telaui::cabecalho(nullptr, "LayCabecalho", fechar, titulo, nullptr);
+    banda->setProperty("fundoProprio", true);
+    new FundoDaBanda(banda);
+    auto* coluna = static_cast<QVBoxLayout*>(layout());
+    coluna->addWidget(telaui::bandaRecuada(this, banda));
     if (def_->temPesquisa())
-        BuildSearchRow(header);
-    static_cast<QVBoxLayout*>(layout())->addWidget(header);
+        BuildSearchRow(this);
 }
 
-void TFBusca::BuildSearchRow(QWidget* header)
+void TFBusca::BuildSearchRow(QWidget* pai)
 {
+    // Under the band, inset as it is.
     auto* linha = new QHBoxLayout;
-    linha->setContentsMargins(6, 0, 0, 0);
+    linha->setContentsMargins(telaui::kRecuoDaBanda, 0, telaui::kRecuoDaBanda, 0);
     linha->setSpacing(8);
-    auto* campo = new toolkit::RoundRect(header, 0xFFFFFFFF, 10);
+    auto* campo = new toolkit::RoundRect(pai, 0xFFFFFFFF, 10);
     campo->setObjectName(QStringLiteral("RecPesquisa"));
     campo->setStroke(kBordaPesquisa);
     campo->setFixedHeight(telaui::kAlvoDeToque);
@@ -264,7 +261,7 @@ void TFBusca::BuildSearchRow(QWidget* header)
     linha->addWidget(campo, 1);
 
     if (buscar) {
-        auto* botao = new toolkit::RoundRect(header, kBotaoBuscar, 20);
+        auto* botao = new toolkit::RoundRect(pai, kBotaoBuscar, 20);
         botao->setObjectName(qs(def_->btBuscar));
         botao->setFixedSize(48, 48);
         botao->setClickable(true);
@@ -272,7 +269,7 @@ void TFBusca::BuildSearchRow(QWidget* header)
         connect(botao, &toolkit::RoundRect::clicked, this, [this] { RunGuarded(this, [this] { Pesquisar(); }); });
         linha->addWidget(botao);
     }
-    static_cast<QVBoxLayout*>(header->layout())->addLayout(linha);
+    static_cast<QVBoxLayout*>(pai->layout())->addLayout(linha);
 }
 
 void TFBusca::placeInParent()

@@ -29,14 +29,14 @@ struct TBuscaAmbiente {
     QSoundEffect* player = nullptr;
 };
 
-// One lookup frame, shown in a screen's lookup area (LayBusca) and filling it: a header with the title
-// and the close label "X", on frames with a search a search row, and the list of rows with the
-// not-found text over it. A load that asks the server runs on a worker behind the screen's wait
+// One lookup frame, shown in a screen's lookup area (LayBusca) and filling it: the screens' header band
+// with the back arrow and the title (in the frame's own colour), on frames with a search a search row
+// under it, and the list of rows with the not-found text over it. A load that asks the server runs on a worker behind the screen's wait
 // overlay; a failure shows its text and leaves the list as it was.
 //
 // Choosing a row writes the row's JSON text into the target's "TagString" property, then the chosen
-// text into the target's text (for an edit, its validation), hides the area and frees the frame. "X"
-// does the same without touching the target. Main thread only.
+// text into the target's text (for an edit, its validation), hides the area and frees the frame. The
+// back arrow does the same without touching the target. Main thread only.
 class TFBusca : public toolkit::ParentFollower {
     Q_OBJECT
 public:
@@ -61,7 +61,7 @@ protected:
 
 private:
     void BuildHeader();
-    void BuildSearchRow(QWidget* header);
+    void BuildSearchRow(QWidget* pai);
     void CarregaDados(const QString& pesquisa);
     void PreencheLista(const std::vector<std::string>& linhas);
     void ItemClick(QListWidgetItem* item);
