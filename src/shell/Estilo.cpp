@@ -68,6 +68,7 @@ const char* const kFolhaDasTelas = R"(
    column and the toolkit's overlays, which stand on the form itself, keep the program's look. */
 QWidget#FPrincipal { background: #E9EDF5; }
 QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
+QScrollArea#RolagemConfigManual, QWidget#CamposConfigManual { background: transparent; border: none; }
 QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
 QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
 QWidget[principal="true"] QWidget[header="true"] QPushButton { background: transparent; border: none; color: white;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Toque.h"
 
 using namespace principalui;
 using telaui::named;
@@ -119,17 +121,29 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
     // "Configurar Manual"
     TabItemConfigManual = named(new QWidget, "TabItemConfigManual");
     {
+        // The fields scroll under the finger when a keyboard leaves them too little room; the save button
+        // stays under them, in sight.
         auto* t = new QVBoxLayout(TabItemConfigManual);
-        t->setSpacing(6);
+        auto* rolagem = named(new QScrollArea(TabItemConfigManual), "RolagemConfigManual");
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        toolkit::RolagemPorToque(rolagem);
+        toolkit::MantemFocoVisivel(rolagem);
+        auto* campos = named(new QWidget, "CamposConfigManual");
+        auto* c = new QVBoxLayout(campos);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(6);
         auto add = [&](const QString& caption, QLineEdit* edit) {
-            t->addWidget(label(TabItemConfigManual, caption, nullptr, 14, true));
-            t->addWidget(edit);
+            c->addWidget(label(campos, caption, nullptr, 14, true));
+            c->addWidget(edit);
         };
-        EdIpServer1Config = field(TabItemConfigManual, "EdIpServer1Config", QString());
-        EdPortaServer1Config = field(TabItemConfigManual, "EdPortaServer1Config", QString());
-        EdIpServer2Config = field(TabItemConfigManual, "EdIpServer2Config", QString());
-        EdPortaServer2Config = field(TabItemConfigManual, "EdPortaServer2Config", QString());
-        EdTokenServerConfig = field(TabItemConfigManual, "EdTokenServerConfig", QString());
+        EdIpServer1Config = field(campos, "EdIpServer1Config", QString());
+        EdPortaServer1Config = field(campos, "EdPortaServer1Config", QString());
+        EdIpServer2Config = field(campos, "EdIpServer2Config", QString());
+        EdPortaServer2Config = field(campos, "EdPortaServer2Config", QString());
+        EdTokenServerConfig = field(campos, "EdTokenServerConfig", QString());
         EdPortaServer1Config->setInputMethodHints(Qt::ImhDigitsOnly);
         EdPortaServer2Config->setInputMethodHints(Qt::ImhDigitsOnly);
         // The token is a credential: it is never shown.
@@ -139,7 +153,9 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
         add(QStringLiteral("Servidor Secundário"), EdIpServer2Config);
         add(QStringLiteral("Porta Secundária"), EdPortaServer2Config);
         add(QStringLiteral("Token"), EdTokenServerConfig);
-        t->addStretch(1);
+        c->addStretch(1);
+        rolagem->setWidget(campos);
+        t->addWidget(rolagem, 1);
         auto* salvar = bigButton(TabItemConfigManual, "BtSalvaConfigServerManual", QStringLiteral("Salvar Configurações"));
         t->addWidget(salvar);
         EdIpServer1Config->installEventFilter(this);

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScroller>
 #include <QScrollerProperties>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -101,6 +104,22 @@ private:
 
 QPointer<GuardaToque> guarda;
 
+// Runs its action once a watched widget has been resized and laid out anew.
+class AoRedimensionar : public QObject {
+public:
+    AoRedimensionar(QObject* dono, std::function<void()> acao) : QObject(dono), acao_(std::move(acao)) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, acao_, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> acao_;
+};
+
 }  // namespace
 
 void RolagemPorToque(QAbstractScrollArea* area)
@@ -123,6 +142,23 @@ void RolagemPorToque(QAbstractScrollArea* area)
     // The press reaches the row at once (a tap is answered without delay); a drag then takes over.
     props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.0);
     scroller->setScrollerProperties(props);
+}
+
+void MantemFocoVisivel(QScrollArea* area)
+{
+    if (!area)
+        return;
+    auto mostra = [area] {
+        // The window's own focus child: it is kept while the window is not the active one.
+        QWidget* foco = area->window()->focusWidget();
+        if (!foco || !area->widget() || !area->widget()->isAncestorOf(foco))
+            return;
+        // The whole field, not only its cursor, with a little room around it.
+        const QRect r(foco->mapTo(area->widget(), QPoint(0, 0)), foco->size());
+        area->ensureVisible(r.center().x(), r.center().y(), 0, r.height() / 2 + 8);
+    };
+    area->viewport()->installEventFilter(new AoRedimensionar(area, mostra));
+    QObject::connect(qApp, &QApplication::focusChanged, area, mostra);
 }
 
 void InstalaToque()

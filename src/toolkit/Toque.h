@@ -7,6 +7,7 @@
 //   it landed on, the presses that reach that place in the next moment go nowhere, so a double tap on a
 //   panel's confirm button does not also tap the list under the panel.
 class QAbstractScrollArea;
+class QScrollArea;
 class QWidget;
 
 namespace toolkit {
@@ -16,6 +17,10 @@ void InstalaToque();
 
 // Makes one scroll area follow the finger (InstalaToque does it for every area when it is first shown).
 void RolagemPorToque(QAbstractScrollArea* area);
+
+// Keeps the field being typed in of a scroll area in sight: when the area shrinks (a keyboard opens under
+// it) and when the focus moves to another of its fields.
+void MantemFocoVisivel(QScrollArea* area);
 
 // The time during which the place of a closed panel takes no press, in milliseconds.
 constexpr int kToqueFantasmaMs = 400;

@@ -1115,6 +1115,15 @@ QRect naJanela(const QWidget* w)
     return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
 }
 
+// Whether the widget lies in what a scroll area or a list of the page scrolls.
+bool dentroDeRolagem(const QWidget* w, const QWidget* page)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
 void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<TTeclado>& teclado, QWidget* host)
 {
     std::vector<QLineEdit*> campos;
@@ -1159,6 +1168,10 @@ void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<
                 const QRect r = visivelNaJanela(b);
                 if (!r.isEmpty() && r.top() < topo && r.bottom() >= topo)
                     acusa(onde, nome(b), "fica meio coberto pelo teclado", "(\"" + b->text() + "\")");
+                // Cut by a page squeezed above the keys reads as covered all the same; only what scrolls
+                // may stand partly out of sight.
+                else if (!r.isEmpty() && r != naJanela(b) && !dentroDeRolagem(b, page))
+                    acusa(onde, nome(b), "fica cortado acima do teclado", "(\"" + b->text() + "\")");
             }
         }
         // A page shows no scroll bar; a long list shows only the program's thin one.
