@@ -64,6 +64,18 @@ bool mostra(QWidget* pagina)
     return pagina->isVisible();
 }
 
+// The scan fields of the screen that show, each with its page shown in turn (a panel, shown only over its
+// own work, is left to its screen's tests).
+void CadaCampo(TTelaOperacao* tela, const std::function<void(QWidget* pagina, QLineEdit* campo)>& faz)
+{
+    for (const TRotaLeitura::Entrada& e : tela->Leitura().Registrados()) {
+        QLineEdit* campo = e.campo.data();
+        if (!e.pagina || !campo || !mostra(e.pagina) || !campo->isVisible())
+            continue;
+        faz(e.pagina, campo);
+    }
+}
+
 // Leaves the screen as the operator found it: no box, no keyboard, no worker, an empty scan field. The read
 // the field took last is not handed on (the guard checks where reads go, not what the screens do with them).
 void arruma(TTelaOperacao* tela, QLineEdit* campo)
@@ -118,10 +130,7 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
         TTelaOperacao* tela = AbreTela(shell, entry);
         if (!tela)
             continue;
-        for (const TRotaLeitura::Entrada& e : tela->Leitura().Registrados()) {
-            QLineEdit* campo = e.campo.data();
-            if (!e.pagina || !campo || !mostra(e.pagina) || !campo->isVisible())
-                continue;  // a panel, shown only over its own work (its screen's tests read into it)
+        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) {
             ++campos;
             TextoNoEnter enter(campo);
             arruma(tela, campo);
@@ -157,17 +166,17 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
             settle();
             confere(tela, campo, enter, "depois de fechar o teclado");
 
-            for (auto* lista : e.pagina->findChildren<QAbstractItemView*>()) {
+            for (auto* lista : pagina->findChildren<QAbstractItemView*>()) {
                 if (!lista->isVisible() || !lista->model() || lista->model()->rowCount() == 0)
                     continue;
                 tap(lista->viewport());
                 settle();
                 arruma(tela, campo);
-                if (mostra(e.pagina) && reachable(campo))
+                if (mostra(pagina) && reachable(campo))
                     confere(tela, campo, enter, "depois de tocar numa linha da lista " + lista->objectName());
                 break;
             }
-        }
+        });
         tela->Fechar();
         settle();
     }
@@ -230,17 +239,6 @@ const TipoDeCaixa kCaixas[] = {
      [](QWidget* janela, TKelmShowMessage&, int&) { ShowPlainMessage(janela, QStringLiteral("Bipagem não localizada!")); }},
     {"a lista de linhas recusadas", [](QWidget* janela, TKelmShowMessage&, int&) { ShowPlainMessage(janela, kRecusadas); }},
 };
-
-// The pages of the screen with a scan field that shows, each shown in turn.
-void CadaCampo(TTelaOperacao* tela, const std::function<void(QWidget* pagina, QLineEdit* campo)>& faz)
-{
-    for (const TRotaLeitura::Entrada& e : tela->Leitura().Registrados()) {
-        QLineEdit* campo = e.campo.data();
-        if (!e.pagina || !campo || !mostra(e.pagina) || !campo->isVisible())
-            continue;
-        faz(e.pagina, campo);
-    }
-}
 
 // The scan bar of the field, when the field is one.
 TBarraLeitura* barraDe(QLineEdit* campo)
