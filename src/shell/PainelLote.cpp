@@ -82,7 +82,6 @@ TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, cons
         h->addWidget(antes);
     }
     qtde_ = named(new QLineEdit(this), nomeQtde);
-    qtde_->setPlaceholderText(QStringLiteral("1"));
     qtde_->setInputMethodHints(Qt::ImhDigitsOnly);
     qtde_->setMinimumWidth(90);
     unidade_ = named(new TCampoTextoLongo(this), nomeUnidade);

@@ -267,10 +267,8 @@ struct Tela {
 // under it.
 void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, const QString& where)
 {
-    if (!w->isEnabled() || t.area.width() < 2 || t.area.height() < 2)
-        return;
-    // An empty field's prompt is the style's own dimmed text colour.
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text().isEmpty())
+    // A locked field, and the placeholder of an empty one, are read as every other text is.
+    if (t.area.width() < 2 || t.area.height() < 2)
         return;
     const QRect area = t.area.toAlignedRect().translated(w->mapTo(tela.janela, QPoint(0, 0)));
     const QColor fundo = tela.fundo(area, t.cor);
@@ -290,13 +288,13 @@ void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, cons
 
 // The texts the widget draws itself (its children aside), each inside the widget and its clip, and each
 // readable on its fill.
-void verificaTextos(const Tela& tela, QWidget* w, const QString& where)
+void verificaTextos(const Tela& tela, QWidget* w, const QString& where, bool soContraste = false)
 {
     RegistroDeTextos registro(w->size());
     w->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
     for (const TextoPintado& t : registro.textos()) {
         verificaContraste(tela, w, t, where);
-        if (!cabe(t.corte, t.area))
+        if (!soContraste && !cabe(t.corte, t.area))
             acusa(where, nome(w), "corta \"" + t.texto + "\"",
                   QStringLiteral("(texto %1 x %2 em %3 x %4)")
                       .arg(t.area.width()).arg(t.area.height()).arg(t.corte.width()).arg(t.corte.height()));
@@ -499,9 +497,10 @@ void verificaPagina(QWidget* page, const QString& where)
             continue;
         }
         // A list's viewport is checked row by row above.
-        if (campoDeDigitar(w) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+        if (qobject_cast<QAbstractItemView*>(w->parentWidget()))
             continue;
-        verificaTextos(tela, w, where);
+        // What a field being typed in holds scrolls in it; it reads on its fill, its placeholder as well.
+        verificaTextos(tela, w, where, campoDeDigitar(w));
     }
 }
 

@@ -169,7 +169,10 @@ TEST_F(Tela, OpensWithTodaysProductivityAndTheLabelLookupSendsOneSegment)
         ASSERT_TRUE(w("LayCompoeLote")->isVisible()) << c.segment;
         EXPECT_EQ(w<QLabel>("LbIDPallet")->text(), "5501");
         EXPECT_EQ(w<QLabel>("LBEnderecoAtual")->text(), "RECEBIMENTO DOCA 02");
-        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "RUA 01|A-01-02");
+        // The suggestion is a text above the field; the field's placeholder stays a hint.
+        EXPECT_EQ(w<QLabel>("LbEnderecoSugerido")->text(), "Sugestão: RUA 01|A-01-02");
+        EXPECT_TRUE(w<QLabel>("LbEnderecoSugerido")->isVisible());
+        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO");
         EXPECT_EQ(w<QLineEdit>("EdProduto")->text(), "ARROZ TIPO 1 5KG");
         EXPECT_EQ(w<QLineEdit>("EdCodBarras")->text(), "");
         w<QPushButton>("BtCompoeloteVoltar")->click();
@@ -372,7 +375,8 @@ TEST_P(TelaSemSugestao, AScanWithoutSuggestedAddressIsPutAway)
         EXPECT_EQ(box(), "");
         ASSERT_TRUE(w("LayCompoeLote")->isVisible());
         EXPECT_EQ(w<QLineEdit>("EdProduto")->text(), "ARROZ TIPO 1 5KG");
-        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO") << "no suggestion to offer";
+        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO");
+        EXPECT_FALSE(w<QLabel>("LbEnderecoSugerido")->isVisible()) << "no suggestion to offer";
         shell.server.clearRequests();
         std::string endereco;
         if (modoEnderecamento == 2) {
