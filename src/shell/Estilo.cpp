@@ -23,6 +23,7 @@ QPushButton:disabled { background: #6E6E6E; color: white; }
 QLineEdit, QPlainTextEdit { background: white; border: 2px solid #C5CBD8; border-radius: 10px; padding: 4px 8px;
               font-size: 18px; }
 QLineEdit:focus, QPlainTextEdit:focus { border-color: @V; background: #EAF4F0; }
+QLineEdit, QPlainTextEdit, QAbstractSpinBox { selection-background-color: @V; selection-color: white; }
 QWidget[header="true"] { background: @V; border-radius: 10px; }
 QWidget[header="true"][fundoProprio="true"],
 QWidget[principal="true"] QWidget[header="true"][fundoProprio="true"] { background: transparent; }

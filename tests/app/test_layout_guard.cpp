@@ -57,6 +57,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/Teclado.h"
 #include "toolkit/KelmShowMessage.h"
+#include "toolkit/Notificacao.h"
 #include "toolkit/Toque.h"
 #include "toolkit/Widgets.h"
 #include "shell/BarraLeitura.h"
@@ -1551,4 +1552,77 @@ TEST(LayoutGuard, TheMessageBoxTitleAndButtonsReadOnTheirFill)
     verificaPagina(camada, QStringLiteral("mensagem"));
     shell.form->Contexto().FechaMensagem();
     settle();
+}
+
+namespace {
+
+// What a toast must leave in sight and in reach on the page now shown: the bands, the scan and search
+// bars, the footers and the action buttons, a box and its logo.
+std::vector<std::pair<QString, QRect>> oQueOAvisoNaoCobre(QWidget* janela)
+{
+    std::vector<std::pair<QString, QRect>> areas;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() < 2 || w->height() < 2)
+            continue;
+        const bool marcado = w->property("header").toBool() || w->property("barra").toBool() ||
+                             w->property("busca").toBool() || w->property("footer").toBool() ||
+                             (qobject_cast<QAbstractButton*>(w) && w->property("papel").isValid()) ||
+                             w->objectName() == QStringLiteral("KELMSHOWPCXMSG") ||
+                             w->objectName() == QStringLiteral("KELMSHOWCIRCLE");
+        if (marcado)
+            areas.emplace_back(nome(w), QRect(w->mapTo(janela, QPoint(0, 0)), w->size()));
+    }
+    return areas;
+}
+
+void verificaAviso(QWidget* janela, const QString& where)
+{
+    QWidget* camada = TLoading::current();
+    ASSERT_NE(camada, nullptr) << qPrintable(where);
+    settle();
+    QWidget* faixa = camada->findChild<QWidget*>(QStringLiteral("ToastBand"));
+    ASSERT_NE(faixa, nullptr) << qPrintable(where);
+    const QRect aviso(faixa->mapTo(janela, QPoint(0, 0)), faixa->size());
+    EXPECT_TRUE(janela->rect().contains(aviso)) << qPrintable(where);
+    for (const auto& [quem, area] : oQueOAvisoNaoCobre(janela))
+        if (area.intersects(aviso))
+            acusa(where, quem, "fica sob o aviso",
+                  QStringLiteral("(aviso em y %1..%2, controle em y %3..%4)")
+                      .arg(aviso.top()).arg(aviso.bottom()).arg(area.top()).arg(area.bottom()));
+}
+
+}  // namespace
+
+// A toast, green or red, short or long, never lies over the scan bar, the band's title, the footer's
+// buttons or a box that shows with it, on any page of any screen.
+TEST(LayoutGuard, AToastCoversNoBarBandFooterOrBox)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget* janela = shell.form.get();
+    const QString longo = QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
+                                         "pertence ao depósito da ordem de carga em conferência.");
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
+            tela->Contexto().ToastSucesso(QStringLiteral("Registrado com sucesso"));
+            verificaAviso(janela, where + "/aviso verde");
+            tela->Contexto().ToastFalha(longo);
+            verificaAviso(janela, where + "/aviso vermelho longo");
+        });
+        // A box that opens with the toast (a finish confirmed, a refusal explained).
+        TKelmShowMessage& caixa = tela->Contexto().NovaMensagem();
+        caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbOk}, {QStringLiteral("OK")}, {});
+        tela->Contexto().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
+        verificaAviso(janela, tela->objectName() + "/aviso com caixa");
+        tela->Contexto().FechaMensagem();
+        settle();
+        tela->Fechar();
+        settle();
+    }
 }
