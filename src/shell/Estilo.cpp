@@ -97,10 +97,10 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Receiving: a dark background, the rounded search bar */
 #FEntrada { background: #3C3C3C; }
-#FEntrada QFrame#RecBuscaOC { background: white; border: 1px solid #14483B; border-radius: 17px; }
-#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 17px; font-size: 18px; padding: 0; }
-#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 17px; font-size: 13px; padding: 0 10px; }
+#FEntrada QFrame#RecBuscaOC { background: white; border: none; border-radius: 10px; }
+#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
+#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 8px; font-size: 18px; padding: 0; }
+#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 8px; font-size: 16px; padding: 0 12px; }
 #FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
 #FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 
@@ -129,7 +129,6 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Inventory */
 #FrmInventario1 { background: #3C3C3C; }
-#FrmInventario1 QPushButton#SpeedButton2, #FrmInventario1 QPushButton#BtOrdenar { font-size: 11px; }
 #FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
 #FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
               background: transparent; font-size: 16px; }
@@ -150,10 +149,11 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Picking and requisitions (one screen of two names) */
 QWidget[separacao="true"] { background: #3C3C3C; }
-QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
-QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px;
-              font-size: 13px; padding: 0 10px; }
+QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: none; border-radius: 10px; }
+QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
+QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 8px;
+              font-size: 16px; padding: 0 12px; }
+QWidget[separacao="true"] QFrame[busca="true"] QPushButton#ClearEditButton1 { background: #3C3C3C; padding: 0; }
 QWidget[separacao="true"] QFrame[busca="true"] QPushButton#BtTecladoPedidosOC { background: #3C3C3C; }
 
 /* Put-away */
@@ -174,7 +174,7 @@ QWidget#Rectarefas { background: #14483B; border-radius: 8px; }
 #LayEndProd { background: rgba(0,0,0,110); }
 #LayEndProd #LayEndProdCaixa { background: white; border-radius: 12px; }
 #LayEndProd #LayEndProdCaixa QLineEdit { border: 1px solid #14483B; border-radius: 17px; padding: 0 10px; font-size: 16px;
-              min-height: 34px; }
+              min-height: 44px; }
 #LayEndProd QPushButton#BtFinalizarSeparacaoEnd { background: #14483B; color: white; border-radius: 8px; font-size: 16px;
               font-weight: bold; min-height: 48px; }
 #LayEndProd QPushButton#BtFinalizarSeparacaoEnd:pressed { background: #0E3029; }
@@ -238,11 +238,11 @@ QFrame[painelLote="true"] QFrame[bandaLote="true"] QPushButton { background: tra
               font-weight: bold; padding: 0; }
 QFrame[painelLote="true"] QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
 QFrame[painelLote="true"] QLineEdit { border: 1px solid #8A949E; border-radius: 6px; padding: 4px; font-size: 16px; background: white;
-              min-height: 30px; }
+              min-height: 34px; }
 QFrame[painelLote="true"] QLineEdit:read-only { background: #F1F3F7; }
 QFrame[painelLote="true"] QLineEdit:focus { border: 2px solid #14483B; background: #EAF4F0; }
 QFrame[painelLote="true"] QLineEdit:disabled { background: #E4E7EC; }
-QFrame[painelLote="true"] QDateEdit { min-height: 36px; font-size: 16px; }
+QFrame[painelLote="true"] QDateEdit { min-height: 44px; font-size: 16px; }
 QFrame[painelLote="true"] QPushButton[acaoLote="true"] { background: #14483B; color: white; border: none; border-radius: 8px;
               font-size: 15px; font-weight: bold; padding: 0 10px; }
 QFrame[painelLote="true"] QPushButton[acaoLote="true"]:disabled { background: #5E6E6A; color: #F0F0F0; }
@@ -259,7 +259,7 @@ QWidget[transfere="true"] QFrame[linha="true"] QLineEdit { border: none; backgro
 QWidget[transfere="true"] QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
 QWidget[transfere="true"] QFrame#RecCodBarras { background: white; border-radius: 10px; }
 QWidget[transfere="true"] QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
-QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 20px; font-size: 18px; padding: 0; }
+QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 8px; font-size: 18px; padding: 0; }
 QWidget[transfere="true"] QPushButton#BtNovoPedido, QWidget[transfere="true"] QPushButton#BtConfirmarLote, QWidget[transfere="true"] QPushButton#Button3 {
               background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
 QWidget[transfere="true"] QPushButton:disabled { background: #8A8A8A; }

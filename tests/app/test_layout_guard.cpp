@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -95,7 +96,11 @@ struct TextoPintado {
     bool grande;   // large text: at least 24 px, or bold and at least 19 px
     QRectF area;   // where the text stands, in the device's coordinates
     QRectF corte;  // what the painter let through, in the same coordinates
+    qreal px;      // the font's size in pixels
 };
+
+// The smallest type an operator reads at arm's length.
+constexpr qreal kLetraMinima = 12;
 
 // A paint engine that draws nothing and writes down every text item with the clip it was drawn in.
 class MotorDeTextos : public QPaintEngine {
@@ -143,7 +148,7 @@ public:
         const QFont f = item.font();
         const qreal px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96 / 72;
         const bool grande = px >= 24 || (f.bold() && px >= 18.66);
-        textos.push_back({text, painter()->pen().color(), grande, area, corte});
+        textos.push_back({text, painter()->pen().color(), grande, area, corte, px * std::hypot(t.m21(), t.m22())});
     }
 };
 
@@ -279,6 +284,8 @@ void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, cons
     const double a = t.cor.alphaF();
     const QColor visto = QColor::fromRgbF(t.cor.redF() * a + fundo.redF() * (1 - a), t.cor.greenF() * a + fundo.greenF() * (1 - a),
                                           t.cor.blueF() * a + fundo.blueF() * (1 - a));
+    if (t.px + 0.01 < kLetraMinima)
+        acusa(where, nome(w), "tem letra pequena em \"" + t.texto + "\"", QStringLiteral("(%1 px)").arg(t.px, 0, 'f', 1));
     const double contraste = estilo::Contraste(visto, fundo);
     // A legend's coloured dot is a sign, not a text: it stands out at 3:1 as well.
     const bool sinal = t.texto == QStringLiteral("●");
@@ -493,6 +500,11 @@ void verificaPagina(QWidget* page, const QString& where)
                 acusa(where, nome(b), "cortado por " + nome(pai),
                       QStringLiteral("(%1 x %2 em %3 x %4)").arg(b->width()).arg(b->height()).arg(pai->width()).arg(pai->height()));
         }
+        // A field is tapped too (to type, to open its keyboard or calendar): a finger high.
+        const bool campo = (campoDeDigitar(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())) ||
+                           qobject_cast<QAbstractSpinBox*>(w);
+        if (campo && w->isEnabled() && w->height() < kAlvoMinimo)
+            acusa(where, nome(w), "campo mais baixo que 44 px", QStringLiteral("(%1 x %2)").arg(w->width()).arg(w->height()));
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             verificaLinhas(tela, view, where);
             continue;
