@@ -95,6 +95,9 @@ TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, cons
 
 namespace {
 
+// The room of one line of a row's text.
+constexpr int kLinhaDaDescricao = 20;
+
 QLineEdit* campo(const char* nome, const QString& prompt, bool somenteLeitura)
 {
     auto* e = named(new QLineEdit, nome);
@@ -375,6 +378,9 @@ void TPainelLote::Build()
         ev->addLayout(eh);
         LbEnderecamentoDescrResumida = named(new QLabel(endereco), "LbEnderecamentoDescrResumida");
         LbEnderecamentoDescrResumida->setWordWrap(true);
+        // The address's description comes once the address resolves: a line of it is kept, so that
+        // CONFIRMAR under it does not move then.
+        LbEnderecamentoDescrResumida->setMinimumHeight(kLinhaDaDescricao);
         ev->addWidget(LbEnderecamentoDescrResumida);
         endereco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         LinhaEndereco = NovaLinha("ListBoxItemEnderecamento", QStringLiteral("Endereço"), {endereco});

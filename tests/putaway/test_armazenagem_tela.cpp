@@ -582,3 +582,20 @@ TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddr
     EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "EDR-A0102");
     EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
 }
+
+// Nothing the operator taps moves once the screen shows: the tasks summary that the idle refresh brings
+// appears in room kept for it, and the list, the scan bar and the band stay where they were.
+TEST_F(Tela, TheTasksSummaryAppearsWithoutMovingTheListOrTheScanBar)
+{
+    ASSERT_FALSE(w("Rectarefas")->isVisible());
+    QWidget* janela = shell.form.get();
+    const auto onde = [&](const char* nome) { return w(nome)->mapTo(janela, QPoint(0, 0)); };
+    const char* const controles[] = {"LvProdutDia", "EdCodBarras", "BtVoltarTarefas"};
+    std::vector<QPoint> antes;
+    for (const char* c : controles)
+        antes.push_back(onde(c));
+    ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
+    QApplication::processEvents();
+    for (size_t i = 0; i < std::size(controles); ++i)
+        EXPECT_EQ(onde(controles[i]), antes[i]) << controles[i] << " moved when the summary appeared";
+}
