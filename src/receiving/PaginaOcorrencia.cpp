@@ -390,7 +390,7 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
     FMenuSheet->AddItem(
         q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
         [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
-        0xFFD83B3B, 17);
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

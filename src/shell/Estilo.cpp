@@ -328,6 +328,12 @@ void Aplica()
     for (const char* classe : {"QLineEdit", "QPlainTextEdit", "QTextEdit"})
         if (QApplication::palette(classe) != campos)
             QApplication::setPalette(campos, classe);
+    // One caption case: every button shows its caption in capitals ("Adicionar" reads as "FINALIZAR" does).
+    QFont legendas = QApplication::font("QPushButton");
+    if (legendas.capitalization() != QFont::AllUppercase) {
+        legendas.setCapitalization(QFont::AllUppercase);
+        QApplication::setFont(legendas, "QPushButton");
+    }
     const QString folha = Folha();
     if (app->styleSheet() != folha)
         app->setStyleSheet(folha);
