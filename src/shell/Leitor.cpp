@@ -140,7 +140,11 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
         envia(campo, {alvo, key->key(), key->modifiers(), key->text(), instante, false}, false);
         return true;
     }
-    if (!retidas_.empty() && !rajada::Seguida(retidas_.back().instante, instante))
+    // A scanner's run of keys ends with its Enter, which may come a little later than the keys did.
+    const bool fimDaRajada = toolkit::TeclaEnter(key) && caracteres() >= rajada::kTeclasDaLeitura &&
+                             instante >= retidas_.back().instante &&
+                             instante - retidas_.back().instante < rajada::kPausaMs;
+    if (!retidas_.empty() && !fimDaRajada && !rajada::Seguida(retidas_.back().instante, instante))
         devolve();
     retem(alvo, key);
     if (toolkit::TeclaEnter(key)) {

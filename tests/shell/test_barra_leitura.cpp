@@ -363,3 +363,23 @@ TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProduc
     EXPECT_EQ(lista->model()->rowCount(), 0);
     EXPECT_FALSE(aviso->isVisible());
 }
+
+// The scanner's Enter may come a little after its last key (a scanner that sends its suffix later, the
+// window system holding it up): the read is still one, handed on whole, not typed key by key.
+TEST(TBarraLeitura, AReadWhoseEnterComesLateIsStillOneRead)
+{
+    Barra t(completa(TBarraLeitura::Pausa::AoMudar));
+    ASSERT_TRUE(t.tela);
+    QWidget* janela = t.tela->window();
+    for (quint64 atraso : {5ull, 60ull, 300ull}) {
+        SCOPED_TRACE(atraso);
+        t.tela->lidos.clear();
+        const QString codigo = QStringLiteral("78910001%1").arg(atraso, 5, 10, QLatin1Char('0'));
+        const quint64 fim = teclasComoLeitor(janela, codigo, proximaLeitura());
+        // No key typed so far has reached the field: the reader holds the read.
+        EXPECT_EQ(t.campo()->text(), "");
+        teclaDeHardware(janela, Qt::Key_Return, QStringLiteral("\r"), fim - 5 + atraso);
+        ASSERT_TRUE(t.pausaAcabou());
+        EXPECT_EQ(t.tela->lidos, std::vector<QString>{codigo});
+    }
+}
