@@ -365,20 +365,27 @@ TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProduc
 }
 
 // The scanner's Enter may come a little after its last key (a scanner that sends its suffix later, the
-// window system holding it up): the read is still one, handed on whole, not typed key by key.
-TEST(TBarraLeitura, AReadWhoseEnterComesLateIsStillOneRead)
+// window system holding it up), or be a line feed: the read is still one, handed on whole with its Enter.
+TEST(TBarraLeitura, AReadWhoseEnterComesLateOrAsALineFeedIsStillOneRead)
 {
-    Barra t(completa(TBarraLeitura::Pausa::AoMudar));
+    Barra t(completa(TBarraLeitura::Pausa::AoConfirmar));
     ASSERT_TRUE(t.tela);
     QWidget* janela = t.tela->window();
-    for (quint64 atraso : {5ull, 60ull, 300ull}) {
-        SCOPED_TRACE(atraso);
+    struct Caso {
+        quint64 atraso;
+        int tecla;
+        const char* texto;
+    };
+    for (const Caso c : {Caso{5, Qt::Key_Return, "\r"}, Caso{60, Qt::Key_Return, "\r"}, Caso{300, Qt::Key_Enter, "\r"},
+                         Caso{5, 0x0a, "\n"}}) {
+        SCOPED_TRACE(std::to_string(c.atraso) + " ms, " + c.texto);
         t.tela->lidos.clear();
-        const QString codigo = QStringLiteral("78910001%1").arg(atraso, 5, 10, QLatin1Char('0'));
+        const QString codigo = QStringLiteral("78910001%1").arg(c.atraso + static_cast<quint64>(c.tecla % 7), 5, 10,
+                                                                QLatin1Char('0'));
         const quint64 fim = teclasComoLeitor(janela, codigo, proximaLeitura());
         // No key typed so far has reached the field: the reader holds the read.
         EXPECT_EQ(t.campo()->text(), "");
-        teclaDeHardware(janela, Qt::Key_Return, QStringLiteral("\r"), fim - 5 + atraso);
+        teclaDeHardware(janela, c.tecla, QString::fromLatin1(c.texto), fim - 5 + c.atraso);
         ASSERT_TRUE(t.pausaAcabou());
         EXPECT_EQ(t.tela->lidos, std::vector<QString>{codigo});
     }
