@@ -26,9 +26,9 @@ void TFrmInventario1::BtMenuClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, 0xFF427BAB, 17);
+                        [this](QObject*) { EnviaInventario(); }, 0xFF427BAB, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, 0xFF008080, 17);
+                        [this](QObject*) { Finalizar(); }, 0xFF008080, 17);
     FMenuSheet->ShowMenu();
 }
 
