@@ -121,7 +121,6 @@ QWidget* TFrmSeparacaoComum::BuildProduto()
     modeloProdutos_ = page->modeloProdutos;
     LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
     toolkit::LigaGuardado(page->BtVoltarProdutos, &QPushButton::clicked, this, [this] { VoltarDeProdutos(); });
-    LayCodBarras->AoValidar = [this] { return EdCodBarrasValidate(); };
     LayCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
     LayCodBarras->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,

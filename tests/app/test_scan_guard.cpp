@@ -185,15 +185,6 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
 
 namespace {
 
-// The clock of the scanner's key events, running on across the tests' reads.
-quint64 relogio = 1000000;
-
-quint64 proximaLeitura()
-{
-    relogio += 2000;  // well past the pause that parts two reads
-    return relogio;
-}
-
 // The box over the window, as the scan routing knows it, or null.
 QWidget* caixaAberta(QWidget* janela)
 {
