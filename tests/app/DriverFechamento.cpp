@@ -135,8 +135,11 @@ private:
             }
             break;
         case 5:
+            // A tap while the screen's worker ran was dropped: it is tapped again a moment later.
             if (visivel(estado() == QLatin1String("folha") ? "lblItem" : "LayFundoH"))
                 pronto();
+            else if (++espera_ % 50 == 0)
+                etapa_ = 4;
             break;
         case 6:
             if (QFile::exists(pasta() + QStringLiteral("/fecha"))) {
@@ -162,6 +165,7 @@ private:
     int etapa_ = 0;
     int logada_ = -1;
     bool falhou_ = false;
+    int espera_ = 0;
 };
 
 void inicia()
