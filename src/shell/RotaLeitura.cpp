@@ -198,15 +198,20 @@ TDestinoLeitura TRotaLeitura::Destino() const
     if (!campo->isEnabled() || campo->isReadOnly())
         return recusa(tela_.Ocupada() ? TextoLeituraEmAndamento() : TextoLeituraSemCampo());
     // A read still waiting for its pause or its lookup, on any of the screen's fields.
-    for (const Entrada& e : entradas_)
-        if (e.campo && e.pendente && e.pendente())
-            return recusa(TextoLeituraEmAndamento());
+    if (LeituraPendente())
+        return recusa(TextoLeituraEmAndamento());
     // Work in the background (not the operator's) lets a scan bar take the read: it waits for the work's end.
     const bool aoFundo = tela_.SegundoPlano() && !tela_.Atualizando();
     const bool barra = qobject_cast<const TBarraLeitura*>(campo->parentWidget()) != nullptr;
     if (tela_.Ocupada() && !(aoFundo && barra))
         return recusa(TextoLeituraEmAndamento());
     return {campo, {}};
+}
+
+bool TRotaLeitura::LeituraPendente() const
+{
+    return std::any_of(entradas_.begin(), entradas_.end(),
+                       [](const Entrada& e) { return e.campo && e.pendente && e.pendente(); });
 }
 
 QLineEdit* TRotaLeitura::CampoParaTeclas(const QWidget* alvo) const

@@ -57,6 +57,8 @@ public:
     // Where a whole read goes now, judged from what the screen shows (the reader has already refused it
     // while a box or the wait holds the keys).
     TDestinoLeitura Destino() const;
+    // A read on one of the screen's fields still waits for its pause or its lookup.
+    bool LeituraPendente() const;
     // The page's scan field for a hand's key that arrives at `alvo` (no text field), or null.
     QLineEdit* CampoParaTeclas(const QWidget* alvo) const;
 

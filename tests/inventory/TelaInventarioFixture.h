@@ -19,6 +19,7 @@
 #include "core/session/LoginValues.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
@@ -87,6 +88,7 @@ struct Tela {
         writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
         db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
         form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
+        testsupport::LigaAoRelogioDasTeclas(form->Leitor());
         form->resize(480, 800);
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();

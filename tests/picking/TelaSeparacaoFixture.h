@@ -22,6 +22,7 @@
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
@@ -100,6 +101,7 @@ struct TelaSeparacao {
         db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
         form = std::make_unique<TFPrincipal>(
             db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
+        testsupport::LigaAoRelogioDasTeclas(form->Leitor());
         form->resize(480, 800);
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();

@@ -24,6 +24,7 @@
 #include "receiving/TFEntrada.h"
 #include "shell/MenuScreens.h"
 #include "shell/TFPrincipal.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
@@ -97,6 +98,7 @@ struct TelaEntrada {
         db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
         form = std::make_unique<TFPrincipal>(
             db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
+        testsupport::LigaAoRelogioDasTeclas(form->Leitor());
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
         if (!started.wait(testsupport::kWaitMs))

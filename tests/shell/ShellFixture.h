@@ -17,8 +17,8 @@
 #include "core/db/TDMConn.h"
 #include "support/Wait.h"
 #include "core/session/LoginValues.h"
-#include "shell/Leitor.h"
 #include "shell/TFPrincipal.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
@@ -36,7 +36,6 @@ struct Shell {
 
     TDMConn& db() { return *database.db; }
 
-    ~Shell() { leitorRetendo() = {}; }
 
     Shell()
     {
@@ -66,9 +65,7 @@ struct Shell {
     void start()
     {
         form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
-        // The reader tells a hand's key by the clock the tests' keys are stamped with.
-        form->Leitor().DefineRelogio([] { return static_cast<qint64>(relogioDasTeclas()); });
-        leitorRetendo() = [f = form.get()] { return f->Leitor().Retendo(); };
+        LigaAoRelogioDasTeclas(form->Leitor());
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
         ASSERT_TRUE(started.wait(testsupport::kWaitMs));
