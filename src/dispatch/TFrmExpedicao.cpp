@@ -389,18 +389,18 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
-                        [this](QObject*) { GerarAbrirEtiquetaPedido(); }, 0xFF8B008B, 17);
+                        [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
-                        [this](QObject*) { GerarAbrirEtiquetaVolume(); }, 0xFFD100D1, 17);
+                        [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
-                        [this](QObject*) { NovoVolume(); }, 0xFF0000FF, 17);
+                        [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
-                        [this](QObject*) { AbreCorte(); }, 0xFFD00000, 17);
+                        [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
         FMenuSheet->HideMenu();
         const ChaveConferencia& k = FPedido_->chave;
         ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
-    }, 0xFF008080, 17);
+    }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

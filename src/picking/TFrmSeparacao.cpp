@@ -437,7 +437,7 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
                 FMenuSheet->HideMenu();
                 SetOcorrencia(escolhido);
             },
-            0xFFD00000, 17);
+            kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
         break;
     }

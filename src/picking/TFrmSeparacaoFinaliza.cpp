@@ -214,7 +214,7 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
             else
                 ExcluiBipagem(escolhido);
         },
-        0xFFD00000, 17);
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -294,7 +294,7 @@ void TFrmSeparacaoComum::BtMenuClick()
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
-        [this](QObject*) { CrudEnviarFinalizarBEFORE(); }, 0xFF008080, 17);
+        [this](QObject*) { CrudEnviarFinalizarBEFORE(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

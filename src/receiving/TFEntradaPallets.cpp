@@ -65,7 +65,7 @@ void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
                 const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
                 BtExcluirPalletClick(numero);
             },
-            0xFFD83B3B, 17);
+            kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
         return;
     }
@@ -97,7 +97,7 @@ void TFEntrada::BtMenuPALLETClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); },
-                        0xFF427BAB, 17);
+                        kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -119,7 +119,7 @@ void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { BtExcluirProdutosClick(); }, 0xFFD83B3B, 17);
+        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -168,17 +168,17 @@ void TFEntrada::BtMenuPRODUTOSClick()
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { AbrirPallet(); }, 0xFF427BAB, 17);
+                            [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { FecharPallet(); }, 0xFF427BAB, 17);
+                            [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
     if (comparativo)
         FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
             FMenuSheet->HideMenu();
             if (estado_.GCarga)
                 ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
                                        estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-        }, 0xFF008080, 17);
+        }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

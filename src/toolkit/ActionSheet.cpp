@@ -159,7 +159,7 @@ void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExe
 void TActionSheet::ShowMenu()
 {
     shown_ = true;
-    // The scan routing refuses the reads typed while the sheet shows.
+    // The scanner's reader refuses the reads that come while the sheet shows.
     toolkit::MarcaCaixa(lyt);
     rectFundo->setDimOpacity(0.0);
     rectFundo->show();
@@ -171,6 +171,11 @@ void TActionSheet::ShowMenu()
 
     lblCanc->setText(CancelMenuText);
     styleLabel(lblCanc, CancelFontSize, CancelFontColor);
+    // The card closes the sheet as a button does: its caption in the buttons' capitals, bold.
+    QFont cancela = lblCanc->font();
+    cancela.setCapitalization(QFont::AllUppercase);
+    cancela.setBold(true);
+    lblCanc->setFont(cancela);
     rectCancelar->setFill(MenuColor);
 
     const int titleHeight = TitleMenuText.trimmed().isEmpty() ? 0 : 40;
