@@ -89,10 +89,8 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
                                        "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")),
                  1);
     connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
-            SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
-        });
+        const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
+        SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
     });
     return page;
 }

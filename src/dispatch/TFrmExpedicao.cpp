@@ -86,12 +86,10 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         });
     });
     connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = disponiveis_->Lista()->modelo().linha(row);
-            SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
-                                 InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"), InteiroDaLinha(l, "CODPARC"),
-                                 TextoDaLinha(l, "NOMEPARC"));
-        });
+        const Linha& l = disponiveis_->Lista()->modelo().linha(row);
+        SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
+                             InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"), InteiroDaLinha(l, "CODPARC"),
+                             TextoDaLinha(l, "NOMEPARC"));
     });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
     TbPedido = pedidos_->Pagina();
@@ -104,18 +102,16 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         });
     });
     connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = pedidos_->Pedido(row);
-            AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
-                       InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
-        });
+        const Linha& l = pedidos_->Pedido(row);
+        AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
+                   InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
     });
     TbProduto = BuildProdutos();
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
     TbItensSeparados = itens_->Pagina();
     connect(itens_, &TPaginaItensSeparados::voltar, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
     connect(itens_, &TPaginaItensSeparados::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
+            [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
     volume_ = new TPaginaVolume(TbcExpedicao, *this);
     tbVolumeCaixa = volume_->Pagina();
     TBarraLeitura* leituraVolume = volume_->Barra();
@@ -134,14 +130,12 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         });
     });
     connect(volume_, &TPaginaVolume::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
-                return;
-            const Linha& l = volume_->Item(row);
-            const ChaveConferencia& k = *FListaSeparaProdutos_;
-            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
-                               InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
-        });
+        if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
+            return;
+        const Linha& l = volume_->Item(row);
+        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
+                           InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
     connect(volume_, &TPaginaVolume::menu, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
     connect(volume_, &TPaginaVolume::abrir, this, [this] { RunGuarded(this, [this] { BtAbrirVolumeClick(); }); });
@@ -352,18 +346,18 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     const ChaveConferencia chave = *FListaSeparaProdutos_;
     Executa(
         [db, linhas, chave, operador = GCodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            GetExpedeITE(*client, *db, operador, chave);
-            t.LiberaCliente();
-            *linhas = AbreConsultaProdutos(*db, chave);
+            // A failed download still lists the items the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    GetExpedeITE(t.Cliente(), *db, operador, chave);
+                    t.LiberaCliente();
+                },
+                [&] { *linhas = AbreConsultaProdutos(*db, chave); });
         },
+        {},
         [this, linhas] {
             mostraAviso(LbProdutoNaoLocalizado, linhas->empty());
             lvSeparaProdutos->modelo().Preenche(std::move(*linhas));
-        },
-        [this] {
-            if (lvSeparaProdutos->modelo().rowCount() == 0)
-                mostraAviso(LbProdutoNaoLocalizado, true);
             // With the label switch on, the scan row goes once the order's label covers every item; an item
             // conferred after the label (a new volume) brings it back, and FINALIZAR goes until the label
             // is confirmed again.
@@ -395,19 +389,17 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaPedido(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
-                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, kCorOpcaoDestrutiva, 17);
+                        [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-        RunGuarded(this, [this] {
-            FMenuSheet->HideMenu();
-            const ChaveConferencia& k = FPedido_->chave;
-            ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
-        });
+        FMenuSheet->HideMenu();
+        const ChaveConferencia& k = FPedido_->chave;
+        ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
     }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }

@@ -86,7 +86,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
         throw AppError("Nenhuma conferencia realizada");
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")},
-             {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }}, true);
+             {nullptr, [this] { FinalizarConferencia(true); }}, true);
 }
 
 void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
@@ -116,7 +116,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
         }
         Pergunta(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
                  {QStringLiteral("CANCELAR"), QStringLiteral("OK")},
-                 {nullptr, [this] { RunGuarded(this, [this] { EnviaConferencia(true, false, {}); }); }}, false);
+                 {nullptr, [this] { EnviaConferencia(true, false, {}); }}, false);
         return;
     }
     EnviaConferencia(true, false, {});
@@ -158,7 +158,7 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
     }
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")},
-             {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }}, true);
+             {nullptr, [this] { FinalizarConferencia(false); }}, true);
 }
 
 void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet)

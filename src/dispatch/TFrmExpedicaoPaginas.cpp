@@ -130,17 +130,15 @@ QWidget* TFrmExpedicao::BuildProdutos()
                                QStringLiteral("Nenhuma Produto Conferido")),
                  1);
     connect(lvSeparaProdutos, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (Ocupada() || !FListaSeparaProdutos_)
-                return;
-            const Linha& l = lvSeparaProdutos->modelo().linha(row);
-            const ChaveConferencia& k = *FListaSeparaProdutos_;
-            if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
-                AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
-            else
-                AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
-                                   InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
-        });
+        if (Ocupada() || !FListaSeparaProdutos_)
+            return;
+        const Linha& l = lvSeparaProdutos->modelo().linha(row);
+        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
+            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+        else
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
+                               InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
     });
     auto* menu = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));

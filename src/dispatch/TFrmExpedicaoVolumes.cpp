@@ -126,7 +126,7 @@ void TFrmExpedicao::BtMenuVolumeClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("EXCLUIR VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { DeletePalletPrepare(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -191,7 +191,7 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, kCorOpcaoDestrutiva, 17);
+                        [this](QObject*) { BtExcluiBipagemPREPARE(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -199,10 +199,10 @@ void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int c
     simdjson::dom::object status;
     simdjson::dom::element codStatus;
     if (last.get(status) || status["CODSTATUS"].get(codStatus))
-        throw AppError("Servidor não respondeu!");
+        throw AppError(GetReply::kIncompleteReply);
     std::string buffer;
     if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
-        throw AppError(JsonMemberText(last, "STATUS"));
+        throw AppError(StatusShown(JsonMemberText(last, "STATUS")));
     GravaVolumesColetando(db, reply, kVolumes, MembroAusente::Recusa);
 }
 

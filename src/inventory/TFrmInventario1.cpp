@@ -95,10 +95,8 @@ void TFrmInventario1::LigaContagens()
     Liga(p->BtContagensDisponiveisVoltar, &TFrmInventario1::Fechar);
     Liga(p->BtAtualizarInventDisponivel, &TFrmInventario1::CriaListaCTEDisponivel);
     connect(p->lvCTEDisponivel, &TListaInventario::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (!Worker().running())
-                SelecionaContagem(ContagemDaLinha(TbContagensDisponiveis->lvCTEDisponivel->modelo().linha(row)));
-        });
+        if (!Worker().running())
+            SelecionaContagem(ContagemDaLinha(TbContagensDisponiveis->lvCTEDisponivel->modelo().linha(row)));
     });
 }
 
@@ -136,12 +134,10 @@ void TFrmInventario1::LigaProdutos()
     Liga(p->BtFiltrarLOCALIZACAO, &TFrmInventario1::AbreFiltroLocalizacao);
     Liga(p->BtFiltrarRECONTAR, &TFrmInventario1::BtFiltrarRECONTARClick);
     connect(p->lvCTEIteSint, &TListaInventario::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (Worker().running())
-                return;
-            const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
-            AbreBipagensProduto(InteiroDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD"), TextoDaLinha(l, "CONTROLE"));
-        });
+        if (Worker().running())
+            return;
+        const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
+        AbreBipagensProduto(InteiroDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD"), TextoDaLinha(l, "CONTROLE"));
     });
     Liga(p->BtMenu, &TFrmInventario1::BtMenuClick);
 
@@ -155,7 +151,7 @@ void TFrmInventario1::LigaBipagens()
 {
     Liga(LayBipagens->BtVoltarBipagens, &TFrmInventario1::BtVoltarBipagensClick);
     connect(LayBipagens->lvCteIteAnalitic, &TListaInventario::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvCteIteAnaliticItemClick(row); }); });
+            [this](int row) { lvCteIteAnaliticItemClick(row); });
 }
 
 void TFrmInventario1::BtPesquisarVoltarClick()
@@ -176,7 +172,7 @@ void TFrmInventario1::BtOrdenarClick()
                                                          {"Localização", "LOCALIZACAO"}};
     for (const auto& [texto, ordem] : itens)
         FMenuSheet->AddItem(QString(), QString::fromUtf8(texto),
-                            [this, o = ordem](QObject*) { RunGuarded(this, [this, o] { OrdenaLista(o); }); }, kCorOpcao,
+                            [this, o = ordem](QObject*) { OrdenaLista(o); }, kCorOpcao,
                             17);
     FMenuSheet->ShowMenu();
 }
@@ -196,9 +192,9 @@ void TFrmInventario1::BtFiltrarRECONTARClick()
 {
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Todos"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("TODOS"); }); }, kCorOpcao, 17);
+                        [this](QObject*) { FiltraRecontar("TODOS"); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Picking"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("PICKING"); }); }, kCorOpcao, 17);
+                        [this](QObject*) { FiltraRecontar("PICKING"); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -440,7 +436,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     NovoMenuSheet();
     // The option's code is the row it deletes: the sheet keeps it as its tag.
     FMenuSheet->AddItem(q(l.dump()), QStringLiteral("Excluir Item"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, kCorOpcaoDestrutiva, 17);
+                        [this](QObject*) { BtExcluiBipagemClick(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

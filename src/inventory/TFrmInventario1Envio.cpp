@@ -26,9 +26,9 @@ void TFrmInventario1::BtMenuClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

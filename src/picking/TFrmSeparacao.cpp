@@ -28,6 +28,7 @@
 #include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using ::InteiroDaLinha;
@@ -62,11 +63,6 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
 
-void TFrmSeparacaoComum::aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)())
-{
-    connect(botao, &QPushButton::clicked, this, [this, passo] { RunGuarded(this, [this, passo] { (this->*passo)(); }); });
-}
-
 QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
 {
     return telaui::timerUnico(this, nome, ms, [this, handler] { (this->*handler)(); });
@@ -86,15 +82,15 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
     lvOCPedidoDisponivel = page->lvOCPedidoDisponivel;
     modeloSepara_ = page->modeloSepara;
     LbOCSeparaDisponivelNaoLocalizado = page->LbOCSeparaDisponivelNaoLocalizado;
-    aoClicar(page->BtVoltarContagensDisponiveis, &TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick);
-    aoClicar(page->BtAtualizar, &TFrmSeparacaoComum::BtAtualizarClick);
-    aoClicar(page->BtTecladoPedidosOC, &TFrmSeparacaoComum::BtTecladoPedidosOCClick);
-    aoClicar(page->ClearEditButton1, &TFrmSeparacaoComum::ClearEditButton1Click);
-    aoClicar(page->BtEnviarPedidosOC, &TFrmSeparacaoComum::BtEnviarPedidosOCClick);
+    toolkit::LigaGuardado(page->BtVoltarContagensDisponiveis, &QPushButton::clicked, this, [this] { BtVoltarContagensDisponiveisClick(); });
+    toolkit::LigaGuardado(page->BtAtualizar, &QPushButton::clicked, this, [this] { BtAtualizarClick(); });
+    toolkit::LigaGuardado(page->BtTecladoPedidosOC, &QPushButton::clicked, this, [this] { BtTecladoPedidosOCClick(); });
+    toolkit::LigaGuardado(page->ClearEditButton1, &QPushButton::clicked, this, [this] { ClearEditButton1Click(); });
+    toolkit::LigaGuardado(page->BtEnviarPedidosOC, &QPushButton::clicked, this, [this] { BtEnviarPedidosOCClick(); });
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdBuscaOCPedidoDisponivelValidate(); }); });
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvOCPedidoDisponivelItemClickEx(r); }); });
+            [this](int r, QPoint) { lvOCPedidoDisponivelItemClickEx(r); });
     return page;
 }
 
@@ -106,9 +102,9 @@ QWidget* TFrmSeparacaoComum::BuildPedido()
     lvSeparaPed = page->lvSeparaPed;
     modeloPedidos_ = page->modeloPedidos;
     LbPedidosDisponivelNaoLocalizado = page->LbPedidosDisponivelNaoLocalizado;
-    aoClicar(page->BtVoltarPedidos, &TFrmSeparacaoComum::BtVoltarPedidosClick);
+    toolkit::LigaGuardado(page->BtVoltarPedidos, &QPushButton::clicked, this, [this] { BtVoltarPedidosClick(); });
     connect(lvSeparaPed, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaPedItemClickEx(r); }); });
+            [this](int r, QPoint) { lvSeparaPedItemClickEx(r); });
     return page;
 }
 
@@ -124,11 +120,11 @@ QWidget* TFrmSeparacaoComum::BuildProduto()
     lvSeparaProdutos = page->lvSeparaProdutos;
     modeloProdutos_ = page->modeloProdutos;
     LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
-    aoClicar(page->BtVoltarProdutos, &TFrmSeparacaoComum::VoltarDeProdutos);
+    toolkit::LigaGuardado(page->BtVoltarProdutos, &QPushButton::clicked, this, [this] { VoltarDeProdutos(); });
     LayCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
     LayCodBarras->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
-            [this](int r, QPoint p) { RunGuarded(this, [this, r, p] { lvSeparaProdutosItemClickEx(r, p); }); });
+            [this](int r, QPoint p) { lvSeparaProdutosItemClickEx(r, p); });
     return page;
 }
 
@@ -138,7 +134,7 @@ QWidget* TFrmSeparacaoComum::BuildArmazenados()
     TbcSeparacao->addWidget(page);
     LvInfoProdArmazenados = page->LvInfoProdArmazenados;
     modeloArmazenados_ = page->modeloArmazenados;
-    aoClicar(page->BtVoltarItensArmazenados, &TFrmSeparacaoComum::BtVoltarItensArmazenadosClick);
+    toolkit::LigaGuardado(page->BtVoltarItensArmazenados, &QPushButton::clicked, this, [this] { BtVoltarItensArmazenadosClick(); });
     return page;
 }
 
@@ -400,18 +396,19 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     Executa(
         [def = &def_, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
-            {
-                ClienteDoWorker c(t);
-                const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
-                BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
-            }
-            *itens = MontaListaProdutos(*def, db, pick, sep);
+            // A failed download still lists the products the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    ClienteDoWorker c(t);
+                    const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
+                    BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
+                },
+                [&] { *itens = MontaListaProdutos(*def, db, pick, sep); });
         },
+        {},
         [this, itens] {
             mostraAviso(LbCteIteSintNaoLocalizado, itens->empty());
             modeloProdutos_->Preenche(std::move(*itens));
-        },
-        [this] {
             if (EdCodBarras->isVisible())
                 CustomSetFocus(EdCodBarras, false);
         },
@@ -436,11 +433,9 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
         FMenuSheet->AddItem(
             q(dados.dump()), QStringLiteral("Informar Corte"),
             [this](QObject*) {
-                RunGuarded(this, [this] {
-                    const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
-                    FMenuSheet->HideMenu();
-                    SetOcorrencia(escolhido);
-                });
+                const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+                FMenuSheet->HideMenu();
+                SetOcorrencia(escolhido);
             },
             kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();

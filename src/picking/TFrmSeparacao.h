@@ -88,8 +88,6 @@ private:
     QWidget* BuildPesquisaProdutos();
     QWidget* BuildEnderecamento();
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
-    // The button runs the step of the screen.
-    void aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)());
 
     void IniciaTela();
     // The keys of the device: what the hardware back key does on each page (or the compose panel over

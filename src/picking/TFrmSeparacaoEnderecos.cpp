@@ -19,6 +19,7 @@
 #include "platform/AppError.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -43,9 +44,9 @@ QWidget* TFrmSeparacaoComum::BuildEnderecamento()
     modeloEnderecos_ = page->modeloEnderecos;
     LbENDNaoLocalizado = page->LbENDNaoLocalizado;
     // Back to the product page, where the panel still holds the item.
-    aoClicar(page->BtVoltarProdxEnd, &TFrmSeparacaoComum::BtVoltarProdxEndClick);
+    toolkit::LigaGuardado(page->BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
     connect(lvEnderecos, &listas::TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvEnderecosItemClickEx(r); }); });
+            [this](int r, QPoint) { lvEnderecosItemClickEx(r); });
     return page;
 }
 

@@ -84,7 +84,7 @@ QWidget* TFrmSeparacaoComum::BuildItensSeparados()
                                    &LbProdutosSeparadosNaoLocalizado, "LbProdutosSeparadosNaoLocalizado",
                                    QStringLiteral("Não Possui Contagem desse Produto"));
     connect(lvSeparaItensSeparados, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaItensSeparadosItemClickEx(r); }); });
+            [this](int r, QPoint) { lvSeparaItensSeparadosItemClickEx(r); });
     return page;
 }
 
@@ -132,7 +132,7 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
                          &LbPesquisaDocaNaoLocalizado, "LbPesquisaDocaNaoLocalizado",
                          QStringLiteral("Nenhum Endereço Localizado"));
     connect(LvBuscaDocas, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { LvBuscaDocasItemClick(r); }); });
+            [this](int r, QPoint) { LvBuscaDocasItemClick(r); });
 
     auto* finalizar = botao(caixa, "BtFinalizarSeparacaoEnd", QStringLiteral("FINALIZAR SEPARAÇÃO"));
     v->addWidget(finalizar);
@@ -208,13 +208,11 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
     FMenuSheet->AddItem(
         q(item.dump()), corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
         [this, corte](QObject*) {
-            RunGuarded(this, [this, corte] {
-                const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
-                if (corte)
-                    ExcluiOcorrenciaBEFORE(escolhido);
-                else
-                    ExcluiBipagem(escolhido);
-            });
+            const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+            if (corte)
+                ExcluiOcorrenciaBEFORE(escolhido);
+            else
+                ExcluiBipagem(escolhido);
         },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
@@ -296,7 +294,7 @@ void TFrmSeparacaoComum::BtMenuClick()
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
-        [this](QObject*) { RunGuarded(this, [this] { CrudEnviarFinalizarBEFORE(); }); }, kCorOpcao, 17);
+        [this](QObject*) { CrudEnviarFinalizarBEFORE(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -315,7 +313,7 @@ void TFrmSeparacaoComum::CrudEnviarFinalizarBEFORE()
     Contexto().NovaMensagem().KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
                                             q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
                                             {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                            {{}, [this] { RunGuarded(this, [this] { CrudEnviarFinalizar(); }); }});
+                                            {{}, [this] { CrudEnviarFinalizar(); }});
 }
 
 void TFrmSeparacaoComum::CrudEnviarFinalizar()

@@ -28,6 +28,7 @@
 #include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -102,10 +103,10 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
     EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
 
-    aoClicar(painel->BtVoltar, &TFrmSeparacaoComum::BtVoltarCompoeLoteClick);
-    aoClicar(BtConfirmarLote, &TFrmSeparacaoComum::ConfirmarLote);
-    aoClicar(BtBuscaLoteSerie, &TFrmSeparacaoComum::BtBuscaLoteSerieClick);
-    aoClicar(painel->BtBuscarEnderecos, &TFrmSeparacaoComum::BtBuscarEnderecosClick);
+    toolkit::LigaGuardado(painel->BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarCompoeLoteClick(); });
+    toolkit::LigaGuardado(BtConfirmarLote, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
+    toolkit::LigaGuardado(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
+    toolkit::LigaGuardado(painel->BtBuscarEnderecos, &QPushButton::clicked, this, [this] { BtBuscarEnderecosClick(); });
     connect(EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
     connect(EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
     connect(EdQtde, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdQtdeValidate(); }); });

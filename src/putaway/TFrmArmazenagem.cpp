@@ -497,11 +497,13 @@ void TFrmArmazenagem::CriaListaProdutividade()
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Executa(
         [&db, rows, hoje](TTrabalho& t) {
-            BaixaProdutividade(db, t.Cliente(), GCodOperador, hoje, "");
-            *rows = ConsultaProdutividade(db);
+            // A failed refresh still lists what the device holds.
+            BaixaEListaLocal([&] { BaixaProdutividade(db, t.Cliente(), GCodOperador, hoje, ""); },
+                             [&] { *rows = ConsultaProdutividade(db); });
         },
-        [this, rows] { produtos_->ListaPRODUT(*rows, separadores_); },
-        [this] {
+        {},
+        [this, rows] {
+            produtos_->ListaPRODUT(*rows, separadores_);
             if (produtos_->EdCodBarras->isVisible() && !compoe_->isVisible())
                 Foco(produtos_->EdCodBarras);
         },

@@ -389,7 +389,7 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
-        [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
+        [this](QObject*) { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }

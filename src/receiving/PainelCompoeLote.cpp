@@ -33,6 +33,7 @@
 #include "toolkit/TextoQt.h"
 #include "shell/TelaUi.h"
 #include "receiving/TelaEntradaUi.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving;
 
@@ -130,16 +131,15 @@ void TPainelCompoeLote::Build()
     for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade, EdLastro, EdCamadas, EdQtde})
         e->installEventFilter(this);
 
-    auto guarded = [this](auto fn) { return [this, fn] { RunGuarded(this, [this, fn] { (this->*fn)(); }); }; };
-    connect(EdDescrProd, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdDescrProdValidate));
-    connect(EdControle, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdControleValidate));
-    connect(EdUnidade, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdUnidadeValidate));
+    toolkit::LigaGuardado(EdDescrProd, &QLineEdit::textChanged, this, [this] { EdDescrProdValidate(); });
+    toolkit::LigaGuardado(EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
+    toolkit::LigaGuardado(EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
     connect(EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!atualizando_ && item_.Produto)
             item_.Produto->FControle = s(text);
     });
-    connect(EdLastro, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
-    connect(EdCamadas, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
+    toolkit::LigaGuardado(EdLastro, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
+    toolkit::LigaGuardado(EdCamadas, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
     connect(EdQtde, &QLineEdit::textChanged, this, [this] {
         if (!atualizando_)
             RunGuarded(this, [this] { AtualizaQtdTotal(); });
@@ -147,9 +147,9 @@ void TPainelCompoeLote::Build()
     tela_.TecladoAoTocar(EdLastro, ttInteger, QStringLiteral("Lastro"));
     tela_.TecladoAoTocar(EdCamadas, ttInteger, QStringLiteral("Camadas"));
     tela_.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
-    connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));
-    connect(EdQtde, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterQtde));
+    toolkit::LigaGuardado(EdLastro, &QLineEdit::returnPressed, this, [this] { EnterLastro(); });
+    toolkit::LigaGuardado(EdCamadas, &QLineEdit::returnPressed, this, [this] { EnterCamadas(); });
+    toolkit::LigaGuardado(EdQtde, &QLineEdit::returnPressed, this, [this] { EnterQtde(); });
     for (QLineEdit* e : {EdLastro, EdCamadas, EdQtde})
         tela_.CampoDeQuantidade(e);
     tela_.RegistraLeitura(this, EdEnderecamento);
@@ -174,7 +174,7 @@ void TPainelCompoeLote::Build()
         item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
     connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AbreBusca(AbreLote); }); });
-    connect(this, &TPainelLote::confirmar, this, guarded(&TPainelCompoeLote::ConfirmarLote));
+    toolkit::LigaGuardado(this, &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
 }
 
 bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
@@ -489,7 +489,7 @@ void TPainelCompoeLote::ConfirmarLote()
     }
     tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_, QStringLiteral("ATENÇÃO"), q(v.pergunta), {mbCancel, mbYes},
                                             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
-                                            {{}, [this] { RunGuarded(this, [this] { Grava(); }); }});
+                                            {{}, [this] { Grava(); }});
 }
 
 void TPainelCompoeLote::Grava()

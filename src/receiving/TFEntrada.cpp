@@ -94,14 +94,14 @@ void TFEntrada::LigaCargaNota()
     connect(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
     connect(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { RunGuarded(this, [this] { BtBuscarPedidosOCClick(); }); });
     connect(cargaNota_, &TPaginaCargaNota::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvCargaNotaItemClickEx(row); }); });
+            [this](int row) { lvCargaNotaItemClickEx(row); });
 }
 
 void TFEntrada::LigaPallets()
 {
     connect(pallets_, &TPaginaPallets::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaListaCargaNota(); }); });
     connect(pallets_, &TPaginaPallets::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvPalletsItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
     connect(pallets_, &TPaginaPallets::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(pallets_, &TPaginaPallets::menu, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
 }
@@ -113,7 +113,7 @@ void TFEntrada::LigaProdutos()
     connect(produtos_, &TPaginaProdutos::voltar, this, [this] { RunGuarded(this, [this] { VoltarDosProdutos(); }); });
     barra.Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); };
     connect(produtos_, &TPaginaProdutos::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
     connect(produtos_, &TPaginaProdutos::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(produtos_, &TPaginaProdutos::menu, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
 
@@ -135,7 +135,7 @@ void TFEntrada::LigaComparativo()
         });
     });
     connect(comparativo_, &TPaginaComparativo::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvComparativoItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
     connect(comparativo_, &TPaginaComparativo::finalizar, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
 }
@@ -151,7 +151,7 @@ void TFEntrada::LigaOcorrencia()
     });
     connect(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
     connect(ocorrencias_, &TPaginaOcorrencia::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { LvOcorrenciaItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { LvOcorrenciaItemClickEx(row, ponto); });
     TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
         if (GOcorrencia)
             listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
@@ -206,10 +206,12 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
     const int empresa = GCodEmpPreferencial;
     Executa(
         [lista = FListaNotasEntradas, linhas, operador, empresa, AOrdemcargaNunota](TTrabalho& t) {
-            // The worker's own client; the list runs the connection test itself.
-            lista->Atualizar(t.ClienteSemTeste(), operador);
-            *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota);
+            // The worker's own client; the list runs the connection test itself. A failed refresh still
+            // lists the notes the device holds.
+            BaixaEListaLocal([&] { lista->Atualizar(t.ClienteSemTeste(), operador); },
+                             [&] { *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota); });
         },
+        {},
         [this, linhas] {
             cargaNota_->Mostra(std::move(*linhas));
         });

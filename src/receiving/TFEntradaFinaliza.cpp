@@ -28,7 +28,7 @@ void TFEntrada::FinalizarConferenciaPrepare()
     VerificaContagem(DMConn(), estado_.GCarga->chave());
     Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
                                   {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }});
+                                  {nullptr, [this] { FinalizarConferencia(true); }});
 }
 
 void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
@@ -119,7 +119,7 @@ void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
     FMenuSheet->AddItem(
         QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
         [this](QObject*) {
-            RunGuarded(this, [this] { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); });
+            InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString()));
         },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
@@ -138,5 +138,5 @@ void TFEntrada::BtFinalizarComparativoClick()
     }
     Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
                                   {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }});
+                                  {nullptr, [this] { FinalizarConferencia(false); }});
 }

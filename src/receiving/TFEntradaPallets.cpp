@@ -96,7 +96,7 @@ void TFEntrada::BtMenuPALLETClick()
     if (Ocupada())
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { RunGuarded(this, [this] { AddPallet(); }); },
+    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); },
                         kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }

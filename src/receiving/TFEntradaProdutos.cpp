@@ -119,7 +119,7 @@ void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, kCorOpcaoDestrutiva, 17);
+        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -168,18 +168,16 @@ void TFEntrada::BtMenuPRODUTOSClick()
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, kCorOpcao, 17);
+                            [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, kCorOpcao, 17);
+                            [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
     if (comparativo)
         FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-            RunGuarded(this, [this] {
-                FMenuSheet->HideMenu();
-                if (estado_.GCarga)
-                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
-                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-            });
+            FMenuSheet->HideMenu();
+            if (estado_.GCarga)
+                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
+                                       estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
         }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }

@@ -222,7 +222,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
                                        QStringLiteral("Nenhum Endereço Disponível")),
                  1);
     connect(lvEnderecos, &listas::TListaLinhas::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { EnderecoTocado(row); }); });
+            [this](int row, QPoint) { EnderecoTocado(row); });
 }
 
 void TNavegadorEnderecos::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,

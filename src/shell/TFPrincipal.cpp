@@ -83,6 +83,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     : QWidget(parent), db_(db), newClient_(std::move(newClient))
 {
     FPrincipal = this;
+    InstalaGuardaDosTratadores();
     FormWorker::RetomaTodos();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Coletor Kelm"));

@@ -81,6 +81,7 @@ TTelaOperacao::TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& 
 {
     setObjectName(nome);
     setAttribute(Qt::WA_StyledBackground);
+    InstalaGuardaDosTratadores();
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
     worker_->setFailureDisplay(falha, contexto_.Som());

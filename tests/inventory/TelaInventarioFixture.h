@@ -63,14 +63,7 @@ struct Tela {
 
     Tela()
     {
-        server.onGet("TESTECONECTION", ScriptedReply::rows());
-        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
-                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
-                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
-        server.onGet("PARAMETERS", ScriptedReply::rows());
-        server.onGet("CFGTEL", ScriptedReply::rows());
-        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
-        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
+        scriptLogin(server);
         server.onGet("INVENTARIO", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
                                                          {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 101},
                                                          {"DESCRLOCAL", "DEPÓSITO"}, {"DISPONIVEL", "S"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "core/data/Conversions.h"
 #include "core/server/BuscaProdutos.h"
@@ -347,18 +348,25 @@ bool BuscaConsultaServidor(const BuscaDef& def, const std::string& pesquisa)
     return def.atualiza && def.recusa.empty() && !(def.semTextoNadaCarrega && pesquisa.empty());
 }
 
-std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
-                                      const ClientFactory& novoCliente, std::int64_t codOperador)
+void CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa, const ClientFactory& novoCliente,
+                  std::int64_t codOperador, std::vector<std::string>& linhas)
 {
+    linhas.clear();
     if (!def.recusa.empty())
         throw AppError(def.recusa);
     if (def.semTextoNadaCarrega && pesquisa.empty())
-        return {};
+        return;
+    std::exception_ptr falha;
     if (def.atualiza) {
-        std::unique_ptr<TConnWS> conn = novoCliente();
-        if (!conn->Execute(db))
-            throw AppError("Não foi possível realizar conexão");
-        def.atualiza(db, *conn, codOperador, pesquisa);
+        try {
+            std::unique_ptr<TConnWS> conn = novoCliente();
+            if (!conn->Execute(db))
+                throw AppError("Não foi possível realizar conexão");
+            def.atualiza(db, *conn, codOperador, pesquisa);
+        } catch (...) {
+            // The rows the device holds are still listed; the failure is raised after them.
+            falha = std::current_exception();
+        }
     }
 
     SqlQuery q(db, def.sql);
@@ -369,12 +377,20 @@ std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const st
         q.bind(def.filtroCodigo, filtro.codigo);
         q.bind("FILTRO", filtro.filtro);
     }
-    std::vector<std::string> linhas;
     while (q.next()) {
         LinhaBusca linha = LinhaBusca::object();
         RegistroParaJSON(q, linha);
         linhas.push_back(linha.dump());
     }
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
+                                      const ClientFactory& novoCliente, std::int64_t codOperador)
+{
+    std::vector<std::string> linhas;
+    CarregaBusca(db, def, pesquisa, novoCliente, codOperador, linhas);
     return linhas;
 }
 

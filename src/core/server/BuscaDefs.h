@@ -120,7 +120,11 @@ bool BuscaConsultaServidor(const BuscaDef& def, const std::string& pesquisa);
 
 // The load step: the refresh when the frame has one (a new client, its connection test, the download;
 // "Não foi possível realizar conexão" when no server answers), then the local statement with the
-// filters of the text. Returns each row's JSON text, in order. Runs on any thread.
+// filters of the text. Gives each row's JSON text, in order, in `linhas`; a failed refresh still lists
+// the rows the device holds, and its failure is raised after them. Runs on any thread.
+void CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa, const ClientFactory& novoCliente,
+                  std::int64_t codOperador, std::vector<std::string>& linhas);
+// The same, returning the rows; a failed refresh raises its failure.
 std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
                                       const ClientFactory& novoCliente, std::int64_t codOperador);
 

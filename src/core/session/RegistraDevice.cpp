@@ -17,7 +17,7 @@ void TRegistraDevice::Execute(TConnWS& ws, TDMConn& db)
     const std::string status = JsonMemberText(first, "STATUS");
     if (status != "OK") {
         db.transaction([&] { db.execute(" UPDATE CSERVER SET VALIDADO = 'N' "); });
-        throw AppError(status);
+        throw AppError(StatusShown(status));
     }
     GNomeColetor = JsonMemberText(first, "DESCCOL");
     db.transaction([&] {

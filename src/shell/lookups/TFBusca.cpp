@@ -330,10 +330,11 @@ void TFBusca::CarregaDados(const QString& pesquisa)
         return;
     }
     auto linhas = std::make_shared<std::vector<std::string>>();
-    worker_->ProcTerminate = [this, linhas] { PreencheLista(*linhas); };
+    // Also after a failed refresh: the list shows the rows the device holds, and the failure is told.
+    worker_->ProcFinally = [this, linhas] { PreencheLista(*linhas); };
     worker_->start(QStringLiteral("Aguarde..."),
                    [db = db_, def = def_, texto, novoCliente = novoCliente_, codOperador, linhas] {
-                       *linhas = CarregaBusca(*db, *def, texto, novoCliente, codOperador);
+                       CarregaBusca(*db, *def, texto, novoCliente, codOperador, *linhas);
                    });
 }
 
