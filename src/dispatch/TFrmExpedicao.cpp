@@ -118,8 +118,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     tbVolumeCaixa = volume_->Pagina();
     TBarraLeitura* leituraVolume = volume_->Barra();
     TimerCodBarrasVOLUME = leituraVolume->Timer();
-    leituraVolume->AoValidar = [this] { return EdCodBarrasVOLUMEValidate(); };
-    leituraVolume->AoEntregar = [this] { return !Ocupada(); };
     leituraVolume->AoEnviar = [this] {
         ProcessaCodigoBarras(volume_->Campo()->text().trimmed(), kOrigemVolume);
         return false;

@@ -131,7 +131,6 @@ private:
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
     void BtMenuVolumeClick();
-    bool EdCodBarrasVOLUMEValidate();
     void CompoeLote(bool corte, const std::string& origem);
     void CompoeLoteCorte();
     void MostraItemNoPainel();

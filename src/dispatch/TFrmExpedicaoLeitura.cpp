@@ -50,19 +50,6 @@ using namespace expedicaoui;
 // ---------------------------------------------------------------------------------------------------
 // Scanning
 
-bool TFrmExpedicao::EdCodBarrasVOLUMEValidate()
-{
-    const bool descarta = atualizando_ || TimerCodBarrasVOLUME->isActive() || !volume_->Campo()->isEnabled() ||
-                          TbcExpedicao->currentWidget() != tbVolumeCaixa || Atualizando() || Ocupada();
-    if (descarta) {
-        atualizando_ = true;
-        volume_->Barra()->Limpa();
-        atualizando_ = false;
-        return false;
-    }
-    return true;
-}
-
 void TFrmExpedicao::ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem)
 {
     if (ACodBarras.trimmed().isEmpty())

@@ -88,10 +88,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     EdCodBarras->installEventFilter(this);
     TimerCodBarras = leitura->Timer();
     pv->addWidget(LayCodBarras);
-    // A code filled in by the program starts no pause; one that comes while the worker runs waits in the
-    // field. The send button looks the field's code up at once and leaves the field to the lookup's end.
-    leitura->AoValidar = [this] { return !atualizando_; };
-    leitura->AoEntregar = [this] { return !Ocupada(); };
+    // The send button looks the field's code up at once and leaves the field to the lookup's end.
     leitura->AoEnviar = [this] {
         ProcessaCodigoBarras(EdCodBarras->text().trimmed(), kOrigemProduto);
         return false;
@@ -123,8 +120,6 @@ QWidget* TFrmExpedicao::BuildProdutos()
     EdCodBarrasCorte->installEventFilter(this);
     TimerCodBarrasCorte = leituraCorte->Timer();
     cv->addWidget(leituraCorte);
-    leituraCorte->AoValidar = [this] { return !atualizando_; };
-    leituraCorte->AoEntregar = [this] { return !Ocupada(); };
     leituraCorte->Lido = [this](const QString& codigo) { LeCodigoBarrasCorte(codigo); };
     TabControlExpDisponivel->setFixedHeight(TbiProduto->sizeHint().height());
 

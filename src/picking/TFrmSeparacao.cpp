@@ -123,7 +123,6 @@ QWidget* TFrmSeparacaoComum::BuildProduto()
     modeloProdutos_ = page->modeloProdutos;
     LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
     aoClicar(page->BtVoltarProdutos, &TFrmSeparacaoComum::VoltarDeProdutos);
-    LayCodBarras->AoValidar = [this] { return EdCodBarrasValidate(); };
     LayCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
     LayCodBarras->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,

@@ -119,7 +119,6 @@ private:
     void TimerVoltarProdutoTimer();
 
     // Scan and compose-lot panel.
-    bool EdCodBarrasValidate();
     void CompoeLote(bool AOcorrencia);
     void LimpaComposicaoLote();
     void ConfiguraComposicaoLote();

@@ -148,20 +148,6 @@ bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------------
 // The scan
 
-bool TFrmSeparacaoComum::EdCodBarrasValidate()
-{
-    // The bar holds the read while the on-screen keyboard is open; a read that comes while one waits, on
-    // another page, or while the screen is busy is dropped.
-    const bool descarta = LayCodBarras->Aguardando() || !EdCodBarras->isEnabled() ||
-                          TbcSeparacao->currentWidget() != TbProduto || Ocupada();
-    if (descarta) {
-        LayCodBarras->Limpa();
-        return false;
-    }
-    EdCodBarras->clearFocus();
-    return true;
-}
-
 void TFrmSeparacaoComum::SetOcorrencia(const Linha& ADados)
 {
     EnviarCodBarras({}, InteiroDaLinha(ADados, "CODPROD"), true);

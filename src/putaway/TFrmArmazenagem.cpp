@@ -76,8 +76,8 @@ TFrmArmazenagem::~TFrmArmazenagem() = default;
 
 void TFrmArmazenagem::LigaProdutos()
 {
-    // The storage address is read into the open panel.
-    RegistraLeitura(compoe_, compoe_->EdEnderecamento);
+    // The storage address is read into the open panel; a read waits for its address's lookup.
+    RegistraLeitura(compoe_, compoe_->EdEnderecamento, [this] { return ativo(TimerEndereco); });
 
     connect(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
@@ -87,16 +87,6 @@ void TFrmArmazenagem::LigaProdutos()
         CriaListaProdutividade();
     }); });
     TBarraLeitura* barra = produtos_->RecCodBarras;
-    barra->AoValidar = [this] { return EdCodBarrasValidate(); };
-    barra->AoEntregar = [this] { return CodBarrasPodeIr(); };
-    barra->AoEnviar = [this, barra] {
-        // A refresh of the tasks running: the text waits in the barcode timer until it has ended.
-        if (Worker().running() && SegundoPlano()) {
-            barra->Aguarda();
-            return false;
-        }
-        return true;
-    };
     barra->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
 }
 
@@ -194,30 +184,6 @@ void TFrmArmazenagem::Foco(QWidget* w)
 }
 
 // --- scan ---------------------------------------------------------------------------------------------
-
-bool TFrmArmazenagem::EdCodBarrasValidate()
-{
-    if (ativo(TimerCodBarras) || ativo(TimerEndereco) || atualizandoCodBarras_ || !produtos_->EdCodBarras->isEnabled() ||
-        tbcArmazenagem->currentWidget() != produtos_)
-        return false;
-    if (Atualizando()) {
-        const QSignalBlocker block(produtos_->EdCodBarras);
-        produtos_->EdCodBarras->clear();
-        return false;
-    }
-    produtos_->EdCodBarras->clearFocus();
-    return true;
-}
-
-bool TFrmArmazenagem::CodBarrasPodeIr()
-{
-    // The idle task refresh holds the worker: the scan waits for it.
-    if (SegundoPlano() || (Worker().running() && !Atualizando())) {
-        TimerCodBarras->start();
-        return false;
-    }
-    return true;
-}
 
 void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
 {
@@ -491,11 +457,10 @@ void TFrmArmazenagem::DelegaTarefas()
     auto falhou = std::make_shared<bool>(false);
     // No overlay: the operator goes on scanning while the tasks are asked for.
     Worker().setOverlay({}, [this] { FAguarde.Hide(); });
-    Executa(
+    const bool iniciou = Executa(
         [this, &db, falhou, mostrada = falhaTarefasMostrada_, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             if (Atualizando())
                 return;
-            MarcaSegundoPlano(true);
             try {
                 BuscaTarefas(db, t.Cliente(), operador);
                 mostrada->store(false);
@@ -514,6 +479,9 @@ void TFrmArmazenagem::DelegaTarefas()
             produtos_->MostraResumoTarefas(ResumoTarefas(DMConn()));
         },
         false, QString());
+    // The refresh is not the operator's work: a read taken meanwhile waits for its end.
+    if (iniciou)
+        MarcaSegundoPlano(true);
     Worker().setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
 }
 

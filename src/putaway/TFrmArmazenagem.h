@@ -63,8 +63,6 @@ private:
     void Foco(QWidget* w);
 
     // The scan bar's rules: a read that may wait out its pause; a code that may go now.
-    bool EdCodBarrasValidate();
-    bool CodBarrasPodeIr();
     void EnviarCodBarras(const std::string& code);
     void PassoFoco();
     void CompoeLote();

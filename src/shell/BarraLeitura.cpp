@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 #include "core/data/Parametros.h"
 #include "shell/RotaLeitura.h"
@@ -21,7 +21,6 @@
 #include "shell/Temporizador.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
-#include "toolkit/Rajada.h"
 
 namespace {
 
@@ -118,8 +117,6 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     campo_->setPlaceholderText(opcoes_.dica);
     campo_->setMinimumHeight(telaui::kAlvoDeToque);
     campo_->installEventFilter(this);
-    // The bar keeps its reads apart itself (the scan routing leaves the field's keys to it).
-    campo_->setProperty("leituraPropria", true);
     row->addWidget(campo_, 1);
     QPushButton* limpar = nullptr;
     if (opcoes_.limpar) {
@@ -151,12 +148,15 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         const QString codigo = temPendente_ ? pendente_ : campo_->text().trimmed();
         if (codigo.isEmpty())
             return;
-        if (AoEntregar && !AoEntregar()) {
-            // Not held for later (the screen did not start the pause again): the read is not taken.
-            if (temPendente_ && !timer_->isActive()) {
-                temPendente_ = false;
-                recusa();
+        if (tela_.Ocupada()) {
+            // Work in the background (not the operator's): the read waits for it.
+            if (tela_.SegundoPlano() && !tela_.Atualizando()) {
+                timer_->start();
+                return;
             }
+            // The operator's own work took the screen meanwhile: the read is not taken.
+            if (std::exchange(temPendente_, false))
+                recusa(TRotaLeitura::TextoLeituraEmAndamento());
             return;
         }
         Entrega();
@@ -171,8 +171,14 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     if (enviar)
         connect(enviar, &QPushButton::clicked, this, [this] {
             RunGuarded(&tela_, [this] {
-                if (!AoEnviar || AoEnviar())
-                    Entrega();
+                if (AoEnviar && !AoEnviar())
+                    return;
+                // Work in the background: the code waits for its end.
+                if (tela_.Ocupada() && tela_.SegundoPlano() && !tela_.Atualizando()) {
+                    Aguarda();
+                    return;
+                }
+                Entrega();
             });
         });
     if (limpar)
@@ -192,7 +198,7 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
             });
         });
     if (pagina)
-        tela_.RegistraLeitura(pagina, campo_);
+        tela_.RegistraLeitura(pagina, campo_, [this] { return LeituraPendente(); });
 }
 
 QPushButton* TBarraLeitura::novoBotao(const char* nome, const QString& texto, const QString& descricao)
@@ -226,36 +232,22 @@ void TBarraLeitura::validado()
     // A change of the text (the pause starts again with each one): a read taken at its Enter keeps its pause.
     if (limpando_ || tela_.TecladoVisivel() || campo_->text().trimmed().isEmpty())
         return;
-    if (temPendente_ && timer_->isActive())
+    if (LeituraPendente())
         return;
-    if (AoValidar && !AoValidar())
-        return;
-    temPendente_ = false;
     timer_->stop();
     timer_->start();
 }
 
 void TBarraLeitura::aoEnter()
 {
-    if (limpando_ || tela_.TecladoVisivel())
+    if (limpando_ || tela_.TecladoVisivel() || campo_->text().trimmed().isEmpty())
         return;
-    const QString texto = campo_->text();
-    const bool cortada = rastreia_ && !lido_.isEmpty() && !texto.endsWith(lido_, Qt::CaseInsensitive);
-    lido_.clear();
-    rastreia_ = true;
-    fimDeLeitura_ = true;
-    if (texto.trimmed().isEmpty())
-        return;
-    // Emptied under the read (its start went with the screen's last code), or typed while another read
-    // waits for its pause: not taken, and never joined to another.
-    if (cortada || (temPendente_ && timer_->isActive())) {
+    // The screen's one question: a hand's Enter is judged as the reader judges a read.
+    const TDestinoLeitura destino = tela_.DestinoDaLeitura();
+    if (destino.campo != campo_) {
+        // Dropped, not queued: the screen is busy or another read waits.
         Limpa();
-        recusa();
-        return;
-    }
-    if (AoValidar && !AoValidar()) {
-        // The screen does not take a read now (busy, another read under way): the operator is told.
-        recusa();
+        recusa(destino.recusa.isEmpty() ? TRotaLeitura::TextoLeituraEmAndamento() : destino.recusa);
         return;
     }
     captura();
@@ -271,9 +263,9 @@ void TBarraLeitura::captura()
     timer_->start();
 }
 
-void TBarraLeitura::recusa()
+void TBarraLeitura::recusa(const QString& texto)
 {
-    tela_.Contexto().ToastFalha(TRotaLeitura::TextoLeituraEmAndamento());
+    tela_.Contexto().ToastFalha(texto);
 }
 
 void TBarraLeitura::Limpa()
@@ -281,9 +273,6 @@ void TBarraLeitura::Limpa()
     limpando_ = true;
     campo_->clear();
     limpando_ = false;
-    // What was typed of a read went with the text.
-    lido_.clear();
-    rastreia_ = true;
 }
 
 void TBarraLeitura::Aguarda()
@@ -307,6 +296,11 @@ bool TBarraLeitura::Aguardando() const
     return timer_->isActive();
 }
 
+bool TBarraLeitura::LeituraPendente() const
+{
+    return temPendente_ && timer_->isActive();
+}
+
 void TBarraLeitura::Para()
 {
     timer_->stop();
@@ -321,13 +315,10 @@ void TBarraLeitura::Entrega()
         codigo = pendente_;
         temPendente_ = false;
     } else {
-        // Handed on without its Enter (the send button): the read ends here.
+        // Handed on without its Enter (the send button or the pause after a hand's typing).
         codigo = campo_->text().trimmed();
         if (opcoes_.limpaAoEntregar)
             Limpa();
-        lido_.clear();
-        rastreia_ = true;
-        fimDeLeitura_ = true;
     }
     if (!codigo.isEmpty() && Lido)
         Lido(codigo);
@@ -352,29 +343,6 @@ void TBarraLeitura::MostraCamera(TDMConn& db)
 
 bool TBarraLeitura::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == campo_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (toolkit::TeclaDeLeitura(key) && !toolkit::TeclaEnter(key)) {
-            if (fimDeLeitura_) {
-                // A new read: what the field still shows of the last one goes first, so that none is joined.
-                fimDeLeitura_ = false;
-                lido_.clear();
-                rastreia_ = true;
-                if (!campo_->text().isEmpty() && !tela_.TecladoVisivel())
-                    Limpa();
-            }
-            lido_ += key->text();
-        } else if (!toolkit::TeclaEnter(key) && !lido_.isEmpty() && key->key() != 0 &&
-                   key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control && key->key() != Qt::Key_Alt) {
-            // A hand edits what it typed: the keys no longer tell the read.
-            rastreia_ = false;
-        }
-    } else if (watched == campo_ && event->type() == QEvent::EnabledChange && !campo_->isEnabled() && !lido_.isEmpty()) {
-        // Disabled in the middle of a read: its start goes, the rest of it is refused by the routing.
-        Limpa();
-        lido_.clear();
-        fimDeLeitura_ = true;
-    }
     if (opcoes_.fechaTecladoAoSair && watched == campo_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

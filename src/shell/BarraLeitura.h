@@ -2,13 +2,13 @@
 
 // The scan bar of an operation screen: a white bar of one button's height with the scan field taking the
 // room and the buttons the screen asks for (on-screen keyboard, camera, product search by name, clear,
-// send). The bar registers its field with the screen's scan routing and hands each code on once, a pause
-// (telaui::kAtrasoDaLeitura) after the field was validated, and never while the screen's on-screen
-// keyboard is open; the send button hands the code on at once. What is done with a code is the screen's.
-// A read is taken at its Enter: its text is kept for the pause and the field is free for the next read
-// (it shows the code until the next read starts when the screen empties it itself). A read that cannot
-// be taken whole (a second one during the pause or while the screen is busy, one cut by the screen
-// emptying the field under it) is refused with a red toast; two reads are never joined.
+// send). The bar registers its field with the screen's scan routing; the scanner's reader hands it each
+// read whole (its keys and Enter at once), and a hand types into it as into any field. A code is taken at
+// its Enter and handed on once, a pause (telaui::kAtrasoDaLeitura) later, never while the screen's
+// on-screen keyboard is open; the send button hands the code on at once. While the pause runs the read is
+// pending: the screen refuses the next one. At the pause's end a screen busy with work in the background
+// keeps the read waiting for it; one busy with the operator's work refuses it with a red toast. What is
+// done with a code is the screen's.
 
 #include <QFrame>
 #include <QString>
@@ -60,14 +60,7 @@ public:
 
     // Each code, once.
     std::function<void(const QString& codigo)> Lido;
-    // The screen's own rules, each optional:
-    // - AoValidar: the field was validated with a code and the keyboard closed; false: no pause (the
-    //   screen may empty the field).
-    // - AoEntregar: the pause ended with a code in the field; false: it is not handed on now (the screen
-    //   may start the pause again).
-    // - AoEnviar: the send button was tapped; false: it is not handed on now.
-    std::function<bool()> AoValidar;
-    std::function<bool()> AoEntregar;
+    // The send button was tapped (optional); false: the code is not handed on now.
     std::function<bool()> AoEnviar;
     // The product search button.
     std::function<void()> Pesquisa;
@@ -84,12 +77,12 @@ public:
     // (Re)starts the pause; Aguardando while it runs.
     void Aguarda();
     bool Aguardando() const;
+    // A read taken at its Enter waits for its pause (or for the screen's work in the background).
+    bool LeituraPendente() const;
     void Para();
     // Hands the code on now: the read taken at its Enter, else the field's code (the field emptied first
     // unless the screen empties it itself).
     void Entrega();
-    // The read taken at its Enter and waiting for the pause, or empty.
-    QString Pendente() const { return temPendente_ ? pendente_ : QString(); }
 
     // Shows the camera button as its parameter reads (a parameter that cannot be read counts as false).
     void MostraCamera(TDMConn& db);
@@ -112,7 +105,7 @@ private:
     void validado();
     void aoEnter();
     void captura();
-    void recusa();
+    void recusa(const QString& texto);
 
     TTelaOperacao& tela_;
     Opcoes opcoes_;
@@ -123,9 +116,4 @@ private:
     // The read taken at its Enter.
     QString pendente_;
     bool temPendente_ = false;
-    // The keys of the read being typed, since the last Enter; whether its keys are all known (an edit key
-    // a hand types makes them unknown); whether the next key starts a new read.
-    QString lido_;
-    bool rastreia_ = true;
-    bool fimDeLeitura_ = true;
 };

@@ -9,34 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "shell/BarraLeitura.h"
 #include "shell/FormWorker.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
+#include "toolkit/CampoQuantidade.h"
 #include "toolkit/KelmUtils.h"
-#include "toolkit/Rajada.h"
 #include "toolkit/Widgets.h"
 
 namespace {
-
-// A control the operator types into: an editable field, memo or spin box.
-bool campoDeTexto(const QWidget* w)
-{
-    if (!w || !w->isEnabled())
-        return false;
-    if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        return !edit->isReadOnly();
-    if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
-        return !memo->isReadOnly();
-    if (auto* memo = qobject_cast<const QTextEdit*>(w))
-        return !memo->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
-}
-
-// The field that holds the keys while an overlay (message box, sheet, wait) is up.
-bool sumidouro(const QWidget* w)
-{
-    return w && qobject_cast<const toolkit::FocusSink*>(w) && w->isVisible();
-}
 
 bool tecladoNaTela(const QWidget* janela)
 {
@@ -54,17 +34,36 @@ bool descoberto(const QWidget* campo)
     return hit == campo || (hit && campo->isAncestorOf(hit));
 }
 
+TDestinoLeitura recusa(const QString& texto)
+{
+    return {nullptr, texto};
+}
+
 }  // namespace
+
+bool TRotaLeitura::CampoDeTexto(const QWidget* w)
+{
+    if (!w || !w->isEnabled())
+        return false;
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return !memo->isReadOnly();
+    if (auto* memo = qobject_cast<const QTextEdit*>(w))
+        return !memo->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+bool TRotaLeitura::Sumidouro(const QWidget* w)
+{
+    return w && qobject_cast<const toolkit::FocusSink*>(w) && w->isVisible();
+}
 
 TRotaLeitura::TRotaLeitura(TTelaOperacao& tela) : QObject(&tela), tela_(tela)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &TRotaLeitura::refoca);
-    // The delivery of a key to a field is over once control is back in the event loop.
-    fimDaEntrega_.setSingleShot(true);
-    fimDaEntrega_.setInterval(0);
-    connect(&fimDaEntrega_, &QTimer::timeout, this, [this] { deCampo_ = nullptr; });
 }
 
 TRotaLeitura::~TRotaLeitura()
@@ -92,11 +91,19 @@ const QString& TRotaLeitura::TextoLeituraNaMensagem()
     return texto;
 }
 
-void TRotaLeitura::Registra(QWidget* pagina, QLineEdit* campo)
+const QString& TRotaLeitura::TextoLeituraSemCampo()
+{
+    static const QString texto =
+        QStringLiteral("Leitura não recebida: esta página não tem campo de leitura. Abra a página de leitura e leia "
+                       "o código novamente.");
+    return texto;
+}
+
+void TRotaLeitura::Registra(QWidget* pagina, QLineEdit* campo, std::function<bool()> pendente)
 {
     if (!pagina || !campo)
         return;
-    entradas_.push_back({pagina, campo});
+    entradas_.push_back({pagina, campo, std::move(pendente)});
     if (ativa_)
         Refoca();
 }
@@ -140,6 +147,86 @@ QLineEdit* TRotaLeitura::CampoDaPagina() const
     return escolhido;
 }
 
+const TRotaLeitura::Entrada* TRotaLeitura::registrado(const QWidget* w) const
+{
+    if (!w)
+        return nullptr;
+    for (const Entrada& e : entradas_)
+        if (e.campo == w && e.pagina && e.pagina->isVisible() && w->isVisible())
+            return &e;
+    return nullptr;
+}
+
+bool TRotaLeitura::coberto(const QLineEdit* campo) const
+{
+    if (!descoberto(campo))
+        return true;
+    // A panel in place of the page, the field not on it.
+    return std::any_of(paineis_.begin(), paineis_.end(), [campo](const QPointer<QWidget>& p) {
+        return p && p->isVisible() && !p->isAncestorOf(campo);
+    });
+}
+
+TDestinoLeitura TRotaLeitura::Destino() const
+{
+    if (tela_.FAguarde.FVisible())
+        return recusa(TextoLeituraEmAndamento());
+    // A pop-up over the page (the calendar) is a panel the operator has to close.
+    if (QApplication::activePopupWidget())
+        return recusa(TextoLeituraCoberta());
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && foco->isVisible() && toolkit::CampoQuantidade::Eh(foco))
+        return recusa(toolkit::CampoQuantidade::TextoRecusa());
+    // The registered field the operator is in, else the one of the page shown.
+    const Entrada* entrada = registrado(foco);
+    QLineEdit* campo = entrada ? entrada->campo.data() : CampoDaPagina();
+    if (campo && !entrada)
+        entrada = registrado(campo);
+    if (!campo) {
+        const bool coberta = std::any_of(paineis_.begin(), paineis_.end(),
+                                         [](const QPointer<QWidget>& p) { return p && p->isVisible(); });
+        if (coberta)
+            return recusa(TextoLeituraCoberta());
+        // A page without a scan field: the field the operator is in, when there is one.
+        auto* edit = qobject_cast<QLineEdit*>(foco);
+        if (edit && CampoDeTexto(edit) && edit->isVisible() && tela_.isAncestorOf(edit))
+            return {edit, {}};
+        return recusa(TextoLeituraSemCampo());
+    }
+    if (coberto(campo))
+        return recusa(TextoLeituraCoberta());
+    if (!campo->isEnabled() || campo->isReadOnly())
+        return recusa(tela_.Ocupada() ? TextoLeituraEmAndamento() : TextoLeituraSemCampo());
+    // A read still waiting for its pause or its lookup, on any of the screen's fields.
+    if (LeituraPendente())
+        return recusa(TextoLeituraEmAndamento());
+    // Work in the background (not the operator's) lets a scan bar take the read: it waits for the work's end.
+    const bool aoFundo = tela_.SegundoPlano() && !tela_.Atualizando();
+    const bool barra = qobject_cast<const TBarraLeitura*>(campo->parentWidget()) != nullptr;
+    if (tela_.Ocupada() && !(aoFundo && barra))
+        return recusa(TextoLeituraEmAndamento());
+    return {campo, {}};
+}
+
+bool TRotaLeitura::LeituraPendente() const
+{
+    return std::any_of(entradas_.begin(), entradas_.end(),
+                       [](const Entrada& e) { return e.campo && e.pendente && e.pendente(); });
+}
+
+QLineEdit* TRotaLeitura::CampoParaTeclas(const QWidget* alvo) const
+{
+    if (!ativa_ || !tela_.aberta() || !tela_.isVisible() || !naJanela(const_cast<QWidget*>(alvo)))
+        return nullptr;
+    if (CampoDeTexto(alvo) || Sumidouro(alvo) || tecladoNaTela(tela_.window()) || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget())
+        return nullptr;
+    QLineEdit* campo = CampoDaPagina();
+    if (!campo || campo == alvo || !campo->isEnabled() || campo->isReadOnly() || coberto(campo))
+        return nullptr;
+    return campo;
+}
+
 void TRotaLeitura::FocaNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando)
 {
     if (campo)
@@ -170,7 +257,7 @@ bool TRotaLeitura::teclaDaTela(QObject* watched) const
     // on the window or the content column that holds the screen.
     if (foco && foco != &tela_ && !tela_.isAncestorOf(foco) && !foco->isAncestorOf(&tela_))
         return false;
-    return !sumidouro(foco) && !tecladoNaTela(tela_.window()) && !QApplication::activePopupWidget() &&
+    return !Sumidouro(foco) && !tecladoNaTela(tela_.window()) && !QApplication::activePopupWidget() &&
            !QApplication::activeModalWidget();
 }
 
@@ -216,14 +303,6 @@ bool TRotaLeitura::naJanela(QObject* watched) const
     return w && w->window() == tela_.window();
 }
 
-bool TRotaLeitura::podeReceber(QLineEdit* campo) const
-{
-    if (!campo->isEnabled())
-        return false;
-    // While the screen's worker runs the field's own rule drops what arrives.
-    return tela_.Worker().running() || descoberto(campo);
-}
-
 void TRotaLeitura::refoca()
 {
     if (!ativa_ || !tela_.aberta() || !tela_.isVisible())
@@ -234,7 +313,7 @@ void TRotaLeitura::refoca()
     QWidget* foco = QApplication::focusWidget();
     if (foco == campo)
         return;
-    if ((foco && foco->isVisible() && campoDeTexto(foco)) || sumidouro(foco) || tecladoNaTela(tela_.window()))
+    if ((foco && foco->isVisible() && CampoDeTexto(foco)) || Sumidouro(foco) || tecladoNaTela(tela_.window()))
         return;
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return;
@@ -244,11 +323,6 @@ void TRotaLeitura::refoca()
 bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        // A finger on the screen: whatever was left of a refused read without its Enter is over.
-        if (naJanela(watched))
-            recusada_.Reinicia();
-        return false;
     case QEvent::Hide:
     case QEvent::Show:
     case QEvent::MouseButtonRelease:
@@ -258,8 +332,6 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
         if (naJanela(watched))
             Refoca();
         return false;
-    case QEvent::KeyPress:
-        break;
     case QEvent::KeyRelease:
         if (teclaVoltar(watched, static_cast<QKeyEvent*>(event)))
             return true;
@@ -268,124 +340,4 @@ bool TRotaLeitura::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
-    // The key given to the field goes up to its parents when the field leaves it (Enter does): it is routed once.
-    if (reenviando_ || !tela_.aberta() || !tela_.isVisible())
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!toolkit::TeclaDeLeitura(key))
-        return false;
-    QWidget* janela = tela_.window();
-    QWidget* caixa = toolkit::CaixaAberta(janela);
-    auto* alvo = qobject_cast<QWidget*>(watched);
-    const bool naCaixa = caixa && alvo && (alvo == caixa || caixa->isAncestorOf(alvo));
-    if (!naJanela(watched) && !naCaixa)
-        return false;
-    const bool enter = toolkit::TeclaEnter(key);
-    const quint64 instante = key->timestamp();
-    // Keys given to a field, or to the field that has the focus, are that field's. Only a key as the
-    // application delivers it (to the focused control, or to the window when none has the focus) is
-    // routed: one that a control left and that goes on up to its parents is not.
-    QWidget* foco = QApplication::focusWidget();
-    const bool entregue = foco ? watched == foco : (watched == janela || watched == caixa);
-    if (entregue && recusada_.EmLeitura()) {
-        // The rest of a read already refused goes nowhere, up to its Enter, wherever the focus went meanwhile.
-        if (recusada_.Pausa(instante)) {
-            recusada_.Reinicia();
-        } else if (enter) {
-            recusada_.Reinicia();
-            tela_.Contexto().ToastFalha(recusa_);
-            return true;
-        } else {
-            recusada_.Tecla(instante);
-            return true;
-        }
-    }
-    if (entregue && caixa && !(naCaixa && campoDeTexto(foco))) {
-        // A message box holds the keys: a read typed meanwhile is refused whole, and its Enter does not
-        // answer the box; a person's Enter alone does.
-        if (!enter)
-            recusa(instante, TextoLeituraNaMensagem());
-        return !enter;
-    }
-    if (campoDeTexto(alvo)) {
-        if (entregue)
-            novaLeitura(qobject_cast<QLineEdit*>(alvo), key);
-        // The field may leave the key (a line edit leaves its Enter): it then goes on to the field's
-        // parents, up to the window, within this same delivery.
-        deCampo_ = event;
-        teclaDeCampo_ = key->key();
-        fimDaEntrega_.start();
-        return false;
-    }
-    if (sumidouro(foco)) {
-        // The wait holds the keys: the read goes nowhere, and the operator hears and reads so.
-        if (watched == foco) {
-            if (enter)
-                tela_.Contexto().ToastFalha(TextoLeituraNaMensagem());
-            else
-                recusa(instante, TextoLeituraNaMensagem());
-        }
-        return false;
-    }
-    if (campoDeTexto(foco) || (event == deCampo_ && key->key() == teclaDeCampo_))
-        return false;
-    if (!entregue)
-        return false;
-    QLineEdit* campo = CampoDaPagina();
-    if (!campo) {
-        const bool coberta = std::any_of(paineis_.begin(), paineis_.end(),
-                                         [](const QPointer<QWidget>& p) { return p && p->isVisible(); });
-        if (!coberta)
-            return false;
-        // A panel holds the page: the read is refused, never lost.
-        if (enter)
-            tela_.Contexto().ToastFalha(TextoLeituraCoberta());
-        else
-            recusa(instante, TextoLeituraCoberta());
-        return true;
-    }
-    if (watched == campo || campo->isReadOnly())
-        return false;
-    if (podeReceber(campo)) {
-        campo->setFocus(Qt::OtherFocusReason);
-        QKeyEvent copia(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                        static_cast<quint16>(key->count()));
-        copia.setTimestamp(key->timestamp());
-        novaLeitura(campo, key);
-        reenviando_ = true;
-        QCoreApplication::sendEvent(campo, &copia);
-        reenviando_ = false;
-        return true;
-    }
-    if (enter)
-        tela_.Contexto().ToastFalha(TextoLeituraCoberta());
-    else
-        recusa(instante, TextoLeituraCoberta());
-    return true;
-}
-
-void TRotaLeitura::novaLeitura(QLineEdit* campo, const QKeyEvent* key)
-{
-    // The scan bar keeps its reads apart itself.
-    if (!campo || campo->property("leituraPropria").toBool())
-        return;
-    const bool registrado = std::any_of(entradas_.begin(), entradas_.end(),
-                                        [campo](const Entrada& e) { return e.campo == campo; });
-    if (!registrado)
-        return;
-    if (toolkit::TeclaEnter(key)) {
-        aposEnter_ = campo;
-        return;
-    }
-    // The first key of the read after a scan field's Enter: what the field still holds of the last read
-    // goes, so that two reads are never joined (typing on the on-screen keyboard edits as it shows).
-    if (aposEnter_ == campo && !tecladoNaTela(tela_.window()) && !campo->text().isEmpty())
-        campo->clear();
-    aposEnter_ = nullptr;
-}
-
-void TRotaLeitura::recusa(quint64 instante, const QString& texto)
-{
-    recusada_.Tecla(instante);
-    recusa_ = texto;
 }

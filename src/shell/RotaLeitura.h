@@ -2,9 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
-
-#include "toolkit/Rajada.h"
 
 #include <functional>
 #include <vector>
@@ -14,15 +13,20 @@ class QLineEdit;
 class QWidget;
 class TTelaOperacao;
 
-// Where the scanner's reads go on an operation screen. Each page with a scan field registers it; while
-// the screen is open:
+// Where a whole read goes on a screen: the field that takes it, or why none does (the text of the red
+// toast the reader shows).
+struct TDestinoLeitura {
+    QLineEdit* campo = nullptr;
+    QString recusa;
+};
+
+// The scan fields of an operation screen and what the screen does with the device's keys. Each page with
+// a scan field registers it; while the screen is open:
 // - the field of the page shown holds the focus whenever the page shows and again after every panel,
 //   box, sheet, lookup or list tap, unless the operator is typing into another field, an overlay holds
 //   the keys or the on-screen keyboard is open;
-// - printable keys and Enter that arrive with no text field focused go to that field;
-// - a read that cannot reach it (a panel covers the field, or a message box holds the keys) is refused
-//   with a sound and a text when its Enter comes, never dropped in silence. Keys that arrive while the screen's worker runs are left to
-//   the field's own rule (they are dropped);
+// - the scanner's reader (TLeitor) asks Destino() where a whole read goes, and CampoParaTeclas() where a
+//   hand's key goes that arrives with no text field focused;
 // - the device's own keys, the hardware Back key and the scanner's focus key, do what the screen gave them.
 class TRotaLeitura : public QObject {
     Q_OBJECT
@@ -30,11 +34,13 @@ public:
     explicit TRotaLeitura(TTelaOperacao& tela);
     ~TRotaLeitura() override;
 
-    void Registra(QWidget* pagina, QLineEdit* campo);
+    // `pendente` (when given) says the field's last read still waits for its pause or its lookup.
+    void Registra(QWidget* pagina, QLineEdit* campo, std::function<bool()> pendente = {});
     // The registered pages and fields, in order of registration.
     struct Entrada {
         QPointer<QWidget> pagina;
         QPointer<QLineEdit> campo;
+        std::function<bool()> pendente;
     };
     const std::vector<Entrada>& Registrados() const { return entradas_; }
     // A panel shown in place of the page (a layer of its own, not over it) whose work a read must not
@@ -48,6 +54,14 @@ public:
     // Gives the focus back to the page's scan field once the events now queued have run.
     void Refoca();
 
+    // Where a whole read goes now, judged from what the screen shows (the reader has already refused it
+    // while a box or the wait holds the keys).
+    TDestinoLeitura Destino() const;
+    // A read on one of the screen's fields still waits for its pause or its lookup.
+    bool LeituraPendente() const;
+    // The page's scan field for a hand's key that arrives at `alvo` (no text field), or null.
+    QLineEdit* CampoParaTeclas(const QWidget* alvo) const;
+
     // The scanner's focus key (a key-up with key code 0 and no character): it gives the focus to the field,
     // without the on-screen keyboard, wherever the focus was, while the field shows, is enabled and nothing
     // covers it, and `quando` (when given) allows. A box, sheet or keyboard that holds the keys keeps them.
@@ -60,27 +74,32 @@ public:
     // included; a box, sheet, popup or the on-screen keyboard that holds the keys keeps the key.
     void Voltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
 
+    // A control the operator types into: an editable field, memo or spin box.
+    static bool CampoDeTexto(const QWidget* w);
+    // The field of an overlay (the wait, a box) that holds the keys while it shows.
+    static bool Sumidouro(const QWidget* w);
+
+    // The reasons a read is refused, each told by its own text.
     static const QString& TextoLeituraCoberta();
     static const QString& TextoLeituraNaMensagem();
-    // A read that comes while the last one waits for its pause or its lookup, or that was cut by it.
+    // A read that comes while the wait shows, or while the last one waits for its pause or its lookup.
     static const QString& TextoLeituraEmAndamento();
+    // A page with no field that takes a read.
+    static const QString& TextoLeituraSemCampo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refoca();
-    bool podeReceber(QLineEdit* campo) const;
     bool naJanela(QObject* watched) const;
     void teclaDoLeitor(QObject* watched, const QKeyEvent* key);
     bool teclaVoltar(QObject* watched, const QKeyEvent* key);
     // The key was delivered as the application delivers it (to the focused control, or to the window when
     // none has the focus), to this screen, while nothing over it holds the keys.
     bool teclaDaTela(QObject* watched) const;
-    // A read that cannot be taken: its keys go nowhere up to its Enter, which tells the operator why.
-    void recusa(quint64 instante, const QString& texto);
-    // A key of a read given to a registered scan field (not a scan bar's, which keeps its reads apart).
-    void novaLeitura(QLineEdit* campo, const QKeyEvent* key);
+    const Entrada* registrado(const QWidget* w) const;
+    bool coberto(const QLineEdit* campo) const;
 
     TTelaOperacao& tela_;
     std::vector<Entrada> entradas_;
@@ -97,12 +116,5 @@ private:
     };
     std::vector<Volta> voltar_;
     QTimer timer_;
-    QTimer fimDaEntrega_;
     bool ativa_ = false;
-    bool reenviando_ = false;
-    const QEvent* deCampo_ = nullptr;
-    int teclaDeCampo_ = 0;
-    toolkit::RajadaDeTeclas recusada_;
-    QString recusa_;
-    QPointer<QLineEdit> aposEnter_;
 };

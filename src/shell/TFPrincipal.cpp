@@ -1,6 +1,7 @@
 #include "shell/TFPrincipal.h"
 
 #include "shell/Estilo.h"
+#include "shell/Leitor.h"
 #include "shell/OfertaAtualizacao.h"
 #include "shell/PaginaConfiguracao.h"
 #include "shell/PaginaLogin.h"
@@ -122,6 +123,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     rect_update = new TOfertaAtualizacao(*this);
     BuildImageLibrary();
     contexto_ = std::make_unique<TContextoTela>(*this, db_, newClient_, MediaPlayer1, LayBibliotecaImages);
+    leitor_ = new TLeitor(*contexto_, [this] { return TelaAtiva(); }, this);
     contexto_->DefineTelas([this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
                            [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);
@@ -134,6 +136,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
 
 TFPrincipal::~TFPrincipal()
 {
+    delete leitor_;
+    leitor_ = nullptr;
     // A worker still running uses the shared client and the overlay: it ends before they go.
     delete worker_;
     worker_ = nullptr;
@@ -192,6 +196,8 @@ bool TFPrincipal::event(QEvent* event)
     // The on-screen keyboard reserves the bottom of the form through its contents margins.
     if (event->type() == QEvent::ContentsRectChange)
         placeColumn();
+    else if (event->type() == QEvent::Hide && leitor_)
+        leitor_->Ativa(false);
     return QWidget::event(event);
 }
 
@@ -216,6 +222,7 @@ void TFPrincipal::placeOverlays()
 void TFPrincipal::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    leitor_->Ativa(true);
     if (shown_)
         return;
     shown_ = true;

@@ -27,6 +27,7 @@ class QVariantAnimation;
 class TConnWS;
 class TDMConn;
 class TKelmShowMessage;
+class TLeitor;
 class TOfertaAtualizacao;
 class TPaginaConfiguracao;
 class TPaginaLogin;
@@ -56,6 +57,8 @@ public:
 
     // What the operation screens reach of the form.
     TContextoTela& Contexto() const { return *contexto_; }
+    // The scanner's one reader.
+    TLeitor& Leitor() const { return *leitor_; }
     TDMConn& DMConn() const { return db_; }
     TConnWS& FConnWS() const { return *connWS_; }
     // Replaces the shared client; safe from a worker while the main thread waits behind the overlay.
@@ -115,6 +118,8 @@ private:
     QSoundEffect* MediaPlayer1 = nullptr;
     QWidget* LayBibliotecaImages = nullptr;
     std::unique_ptr<TContextoTela> contexto_;
+    // The scanner's one reader, on while the window is up.
+    TLeitor* leitor_ = nullptr;
     FormWorker* worker_ = nullptr;
     bool shown_ = false;
     bool closeWhenIdle_ = false;

@@ -106,9 +106,14 @@ TTelaOperacao::~TTelaOperacao()
     FecharTeclado(teclado);
 }
 
-void TTelaOperacao::RegistraLeitura(QWidget* pagina, QLineEdit* campo)
+void TTelaOperacao::RegistraLeitura(QWidget* pagina, QLineEdit* campo, std::function<bool()> pendente)
 {
-    leitura_->Registra(pagina, campo);
+    leitura_->Registra(pagina, campo, std::move(pendente));
+}
+
+TDestinoLeitura TTelaOperacao::DestinoDaLeitura() const
+{
+    return leitura_->Destino();
 }
 
 void TTelaOperacao::FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando)
@@ -164,7 +169,7 @@ void TTelaOperacao::TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const
 
 void TTelaOperacao::CampoDeQuantidade(QLineEdit* campo, int casasDecimais)
 {
-    toolkit::CampoQuantidade::Instala(campo, casasDecimais, [this](const QString& texto) { contexto_.ToastFalha(texto); });
+    toolkit::CampoQuantidade::Instala(campo, casasDecimais);
 }
 
 bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois,

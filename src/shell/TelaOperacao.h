@@ -10,6 +10,7 @@
 
 #include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
+#include "shell/RotaLeitura.h"
 #include "toolkit/Aguarde.h"
 #include "toolkit/Teclado.h"
 
@@ -17,7 +18,6 @@ class QLineEdit;
 class TActionSheet;
 class TConnWS;
 class TDMConn;
-class TRotaLeitura;
 
 // What the body of a screen's work gets, on the worker's thread: the local database and a server client
 // of the worker's own. The client is made on first use, passes the connection test then ("Não foi
@@ -113,10 +113,14 @@ public:
     // Whether the screen's on-screen keyboard is on screen (one closed by its own keys stays allocated).
     bool TecladoVisivel() const { return teclado && teclado->Visivel(); }
 
-    // The scan field of a page: it keeps the focus while the page shows, and reads typed at the window
-    // reach it (TRotaLeitura).
-    void RegistraLeitura(QWidget* pagina, QLineEdit* campo);
+    // The scan field of a page: it keeps the focus while the page shows, and the scanner's reads reach
+    // it whole (TLeitor, TRotaLeitura). `pendente` (when given) says the field's last read still waits
+    // for its pause or its lookup: a read then is refused.
+    void RegistraLeitura(QWidget* pagina, QLineEdit* campo, std::function<bool()> pendente = {});
     TRotaLeitura& Leitura() const { return *leitura_; }
+    // Whether the screen takes a read now, and where: the one question the scanner's reader asks at a
+    // read's Enter (and a scan bar at a hand's Enter).
+    TDestinoLeitura DestinoDaLeitura() const;
     // The scanner's focus key (key-up with key code 0 and no character) gives the focus to the field while
     // it shows uncovered and enabled and `quando` (when given) allows (TRotaLeitura::FocaNaTeclaDoLeitor).
     void FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando = {});
@@ -125,8 +129,8 @@ public:
     // (a null action keeps the key and does nothing). Give what shows over a page before the page. A box,
     // sheet or the on-screen keyboard keeps the key (TRotaLeitura::Voltar).
     void NaTeclaVoltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
-    // Makes the edit a quantity field (toolkit::CampoQuantidade): numbers only, a read landing in it
-    // refused with a red toast.
+    // Makes the edit a quantity field (toolkit::CampoQuantidade): numbers only; a read while it has the
+    // focus is refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
     // A tap on the field opens the screen's keyboard on it with the format (a quantity field with
     // decimals gets the pad with its comma; a date field the pad, on its text, not on its calendar arrow).

@@ -168,7 +168,6 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
         padrao_ = 0;
     if (cancela_ < 0 && count == 1)
         cancela_ = 0;
-    digitado_ = false;
 
     auto* layer = new MessageLayer(aParent);
     PLayout = layer;
@@ -285,9 +284,6 @@ bool TKelmShowMessage::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Enter:
         if (!press || key->isAutoRepeat())
             return true;
-        // Characters before it: the Enter of a scanner's read, which answers nothing.
-        if (std::exchange(digitado_, false))
-            return true;
         answer = padrao_;
         break;
     case Qt::Key_Escape:
@@ -303,8 +299,6 @@ bool TKelmShowMessage::eventFilter(QObject* watched, QEvent* event)
         answer = cancela_;
         break;
     default:
-        if (press && !key->text().isEmpty() && key->text().at(0).isPrint())
-            digitado_ = true;
         return false;  // the focus field swallows it
     }
     // The button's tap: its action may free this instance.

@@ -70,7 +70,5 @@ private:
     std::vector<TMsgProc> FProced;
     int padrao_ = -1;
     int cancela_ = -1;
-    // Characters reached the box since its last Enter: the next Enter ends a read.
-    bool digitado_ = false;
     bool visible_ = false;
 };

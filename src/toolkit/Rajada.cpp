@@ -21,37 +21,24 @@ std::vector<QPointer<QWidget>>& caixas()
 
 }  // namespace
 
-bool RajadaDeTeclas::Pausa(unsigned long long instante) const
-{
-    return instante != 0 && ultima_ != 0 && instante > ultima_ + kPausaMs;
-}
-
-bool RajadaDeTeclas::Tecla(unsigned long long instante)
-{
-    bool inicio = false;
-    if (!emLeitura_ || Pausa(instante)) {
-        Reinicia();
-        emLeitura_ = true;
-        inicio = true;
-    }
-    if (instante != 0 && ultima_ != 0 && instante >= ultima_ && instante - ultima_ < kIntervaloMs)
-        ++rajada_;
-    else
-        rajada_ = 1;
-    ultima_ = instante;
-    return inicio;
-}
-
-void RajadaDeTeclas::Reinicia()
-{
-    emLeitura_ = false;
-    rajada_ = 0;
-    ultima_ = 0;
-}
-
 bool TeclaEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool TeclaModificadora(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TeclaDeLeitura(const QKeyEvent* key)

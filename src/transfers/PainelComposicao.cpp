@@ -93,8 +93,6 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
     connect(EdEnderecamento, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(&tela_, [this] { EdEnderecamentoValidate(); }); });
-    // With the panel open the storage address is read into it.
-    tela_.RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento);
     connect(BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
 
     TimerEndereco = telaui::timerUnico(this, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
@@ -104,6 +102,8 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
         else
             LbEnderecamentoDescrResumida->clear();
     });
+    // With the panel open the storage address is read into it; a read waits for its address's lookup.
+    tela_.RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento, [this] { return TimerEndereco->isActive(); });
 }
 
 void TPainelComposicao::StopTimers()

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <QStackedWidget>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -24,13 +27,16 @@
 #include "shell/RotaLeitura.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
+#include "toolkit/CampoQuantidade.h"
 #include "toolkit/Rajada.h"
+#include "toolkit/Teclado.h"
 
 using namespace testsupport;
 
@@ -184,15 +190,6 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
 }
 
 namespace {
-
-// The clock of the scanner's key events, running on across the tests' reads.
-quint64 relogio = 1000000;
-
-quint64 proximaLeitura()
-{
-    relogio += 2000;  // well past the pause that parts two reads
-    return relogio;
-}
 
 // The box over the window, as the scan routing knows it, or null.
 QWidget* caixaAberta(QWidget* janela)
@@ -499,3 +496,44 @@ TEST(ScanGuard, TheProductSearchOpensItsKeyboardOnATap)
     });
     EXPECT_TRUE(tocou);
 }
+
+
+// Reads as the scanner makes them while the screen changes under them, on every scan field of every
+// screen (tests/support/Leituras.h): one test a case.
+class Leituras : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Leituras, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile)
+{
+    const leituras::Caso& caso = leituras::Casos().at(GetParam());
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    int campos = 0;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) {
+            SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
+            ++campos;
+            const CampoEmLeitura alvo{shell.server, shell.form->Leitor(), tela, campo, [&] {
+                                          leituras::respondeMensagens(tela->window());
+                                          arruma(tela, campo);
+                                          mostra(pagina);
+                                      }};
+            RodaCasoDeLeitura(alvo, caso);
+            arruma(tela, campo);
+            mostra(pagina);
+        });
+        tela->Fechar();
+        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    }
+    EXPECT_GT(campos, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanGuard, Leituras, ::testing::Range<std::size_t>(0, leituras::Casos().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(leituras::Casos().at(info.param).nome);
+                         });

@@ -19,6 +19,7 @@
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "support/Wait.h"
+#include "shell/Leitor.h"
 #include "shell/TFPrincipal.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
@@ -36,6 +37,8 @@ struct Shell {
     std::unique_ptr<TFPrincipal> form;
 
     TDMConn& db() { return *database.db; }
+
+    ~Shell() { leitorRetendo() = {}; }
 
     Shell()
     {
@@ -66,6 +69,9 @@ struct Shell {
         form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
         if (tamanho.isValid())
             form->resize(tamanho);
+        // The reader tells a hand's key by the clock the tests' keys are stamped with.
+        form->Leitor().DefineRelogio([] { return static_cast<qint64>(relogioDasTeclas()); });
+        leitorRetendo() = [f = form.get()] { return f->Leitor().Retendo(); };
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
         ASSERT_TRUE(started.wait(testsupport::kWaitMs));

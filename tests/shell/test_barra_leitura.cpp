@@ -10,10 +10,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,38 +173,70 @@ TEST(TBarraLeitura, TheOpenKeyboardHoldsTheReadTheSendButtonSendsAtOnce)
     }
 }
 
-TEST(TBarraLeitura, TheScreensRulesMayHoldOrDropARead)
+TEST(TBarraLeitura, TheScreensWorkHoldsOrDropsARead)
 {
     Barra t(completa(TBarraLeitura::Pausa::AoConfirmar));
     ASSERT_TRUE(t.tela);
     TBarraLeitura* b = t.tela->barra;
-    // The screen refuses the validation and empties the field: nothing is handed on.
-    b->AoValidar = [b] {
-        b->Limpa();
-        return false;
-    };
+    // The operator's work holds the screen: an Enter is refused with its toast, the code dropped.
+    t.tela->MarcaAtualizando(true);
     leNoCampo(t.campo(), "111");
-    ASSERT_TRUE(t.pausaAcabou());
-    EXPECT_TRUE(t.tela->lidos.empty());
+    EXPECT_EQ(toastText(), QStringLiteral("Leitura não recebida: aguarde o fim da leitura anterior e leia o código "
+                                          "novamente."));
+    EXPECT_FALSE(b->Aguardando());
     EXPECT_EQ(t.campo()->text(), "");
-    // The screen holds the read at the end of the pause once, then lets it go.
-    b->AoValidar = {};
-    int retidas = 0;
-    b->AoEntregar = [b, &retidas] {
-        if (retidas++ > 0)
-            return true;
-        b->Aguarda();
-        return false;
-    };
+    t.tela->MarcaAtualizando(false);
+
+    // Work in the background (no wait shown, as a screen's idle refresh): the read is taken and waits for
+    // the work's end, then goes once.
+    t.tela->Worker().setOverlay({}, {});
+    std::atomic<bool> solta{false};
+    ASSERT_TRUE(t.tela->Executa([&solta](TTrabalho&) {
+        while (!solta)
+            QThread::msleep(2);
+    }));
+    t.tela->MarcaSegundoPlano(true);
     leNoCampo(t.campo(), "222");
+    EXPECT_TRUE(b->LeituraPendente());
+    ASSERT_TRUE(waitUntil([&] { return t.campo()->text().isEmpty(); }));
+    // The pause runs out more than once while the work goes on; nothing is handed on meanwhile.
+    const int pausas = 3;
+    for (int i = 0; i < pausas; ++i) {
+        QSignalSpy fim(b->Timer(), &QTimer::timeout);
+        ASSERT_TRUE(waitUntil([&] { return fim.count() > 0; }));
+        EXPECT_TRUE(t.tela->lidos.empty());
+    }
+    solta = true;
     ASSERT_TRUE(waitUntil([&] { return !t.tela->lidos.empty(); }));
     EXPECT_EQ(t.tela->lidos, std::vector<QString>{"222"});
-    EXPECT_EQ(retidas, 2);
+    ASSERT_TRUE(t.pausaAcabou());
+    EXPECT_EQ(t.tela->lidos.size(), 1u);
+
+    // The operator's work that starts during the pause drops the read, with its toast.
+    t.tela->Worker().setOverlay([&t](const QString& texto) { t.tela->FAguarde.Show(t.tela->window(), texto); },
+                                [&t] { t.tela->FAguarde.Hide(); });
+    std::atomic<bool> solta2{false};
+    leNoCampo(t.campo(), "333");
+    ASSERT_TRUE(b->LeituraPendente());
+    ASSERT_TRUE(t.tela->Executa(
+        [&solta2](TTrabalho&) {
+            while (!solta2)
+                QThread::msleep(2);
+        },
+        {}, {}, true));
+    QSignalSpy fim(b->Timer(), &QTimer::timeout);
+    ASSERT_TRUE(waitUntil([&] { return fim.count() > 0; }));
+    EXPECT_FALSE(b->LeituraPendente());
+    EXPECT_EQ(toastText(), QStringLiteral("Leitura não recebida: aguarde o fim da leitura anterior e leia o código "
+                                          "novamente."));
+    solta2 = true;
+    ASSERT_TRUE(waitUntil([&] { return !t.tela->Worker().running(); }));
+    EXPECT_EQ(t.tela->lidos.size(), 1u);
+
     // The clear button empties the field and stops the pause.
-    b->AoEntregar = {};
     bool limpou = false;
     b->Limpou = [&limpou] { limpou = true; };
-    leNoCampo(t.campo(), "333");
+    digita(t.campo(), "444");
     ASSERT_TRUE(tap(b->Botao("BtLimparTeste")));
     EXPECT_TRUE(limpou);
     EXPECT_EQ(t.campo()->text(), "");

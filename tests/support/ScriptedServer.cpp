@@ -356,6 +356,7 @@ public:
     bool stopping = false;
     std::map<std::string, Script> scripts;
     Fallback fallback;
+    std::shared_ptr<ReplyGate::State> holdAll;
     std::vector<RecordedRequest> requests;
 
     void handle(const httplib::Request& req, httplib::Response& res)
@@ -372,6 +373,7 @@ public:
         SharedReply reply;
         bool authorised = true;
         Fallback fallbackNow;
+        std::shared_ptr<ReplyGate::State> holdNow;
         {
             std::lock_guard lock(mutex);
             requests.push_back(rec);
@@ -384,6 +386,7 @@ public:
                 reply = it->second.take();
             }
             fallbackNow = fallback;
+            holdNow = holdAll;
         }
         if (!authorised) {
             res.status = 401;
@@ -406,6 +409,8 @@ public:
         }
         if (reply->gate)
             waitForGate(*reply->gate);
+        if (holdNow)
+            waitForGate(*holdNow);
         res.status = reply->status;
         const std::size_t size = reply->body.size();
         if (reply->stall) {
@@ -552,6 +557,12 @@ void ScriptedServer::setFallback(Fallback fallback)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->fallback = std::move(fallback);
+}
+
+void ScriptedServer::holdEvery(const ReplyGate* gate)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->holdAll = gate ? gate->state() : nullptr;
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const

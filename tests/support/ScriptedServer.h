@@ -105,6 +105,9 @@ public:
     // Every request of this verb to this exact path (query aside), without authentication.
     void onRoute(const std::string& verb, const std::string& path, ScriptedReply reply);
     void setFallback(Fallback fallback);
+    // Every reply from now on also waits for the gate (a closed one holds every request in flight until
+    // the test opens it); null lets them go as scripted again.
+    void holdEvery(const ReplyGate* gate);
 
     // Requests received so far, all or those of one application-server method.
     std::vector<RecordedRequest> requests() const;

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+
 #include "support/Wait.h"
 
 namespace testsupport {
@@ -92,40 +94,86 @@ inline void leNoCampo(QWidget* campo, const QString& codigo)
     QApplication::processEvents();
 }
 
-// A read typed at the window as the scanner types it: key by key to whatever has the focus (the window
-// when nothing has), then Enter. The test chooses no field.
-inline void leNaJanela(QWidget* janela, const QString& codigo)
+// The clock the hardware stamps the keys with (ms), and the scanner's reader's own in the tests that
+// start the main form: the helpers below step it as they type, so nothing a test waits for between two
+// keys is taken for a pause of the scanner or of a hand.
+inline quint64& relogioDasTeclas()
 {
-    auto alvo = [janela] {
-        QWidget* foco = QApplication::focusWidget();
-        return foco ? foco : janela;
-    };
-    for (QChar c : codigo)
-        QTest::keyClicks(alvo(), QString(c));
-    QTest::keyClick(alvo(), Qt::Key_Return);
-    QApplication::processEvents();
+    static quint64 agora = 1000000;
+    return agora;
 }
 
-// A read as the scanner types it at the window: its keys a few ms apart on the clock the key events carry
-// (as the hardware stamps them, from `instante` on), then Enter, each key to whatever has the focus at
-// that moment (the window when nothing has). The test chooses no field. Gives the time after the Enter.
-inline quint64 leComoLeitor(QWidget* janela, const QString& codigo, quint64 instante, quint64 entreTeclas = 8)
+// Whether the scanner's reader still holds keys (set by the fixture that starts the main form).
+inline std::function<bool()>& leitorRetendo()
 {
-    auto tecla = [janela](int codigoDaTecla, const QString& texto, quint64 quando) {
-        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QWidget* foco = QApplication::focusWidget();
-            QKeyEvent e(tipo, codigoDaTecla, Qt::NoModifier, texto);
-            e.setTimestamp(quando);
-            QApplication::sendEvent(foco ? foco : janela, &e);
-        }
-    };
-    for (QChar c : codigo) {
-        tecla(c.isLetter() ? c.toUpper().unicode() : c.unicode(), QString(c), instante);
+    static std::function<bool()> retendo;
+    return retendo;
+}
+
+// A key press and release at `instante` as the window system delivers them: to whatever has the focus at
+// that moment, the window when nothing has.
+inline void teclaDeHardware(QWidget* janela, int codigo, const QString& texto, quint64 instante)
+{
+    relogioDasTeclas() = instante;
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QWidget* foco = QApplication::focusWidget();
+        QKeyEvent e(tipo, codigo, Qt::NoModifier, texto);
+        e.setTimestamp(instante);
+        QApplication::sendEvent(foco ? foco : janela, &e);
+    }
+}
+
+inline int codigoDaTecla(QChar c)
+{
+    return c.isLetter() ? c.toUpper().unicode() : c.unicode();
+}
+
+// Keys as the scanner types them, `entreTeclas` ms apart from `instante` on, without the Enter (a read
+// the test goes on with later). Gives the time of the next key.
+inline quint64 teclasComoLeitor(QWidget* janela, const QString& texto, quint64 instante, quint64 entreTeclas = 5)
+{
+    for (QChar c : texto) {
+        teclaDeHardware(janela, codigoDaTecla(c), QString(c), instante);
         instante += entreTeclas;
     }
-    tecla(Qt::Key_Return, QStringLiteral("\r"), instante);
+    return instante;
+}
+
+// A read as the scanner types it at the window: its keys 5 ms apart on the clock the key events carry
+// (from `instante` on), then Enter, each key to whatever has the focus at that moment. The test chooses
+// no field. Gives the time after the Enter.
+inline quint64 leComoLeitor(QWidget* janela, const QString& codigo, quint64 instante, quint64 entreTeclas = 5)
+{
+    instante = teclasComoLeitor(janela, codigo, instante, entreTeclas);
+    teclaDeHardware(janela, Qt::Key_Return, QStringLiteral("\r"), instante);
     QApplication::processEvents();
     return instante + entreTeclas;
+}
+
+// Well past the pause that parts two reads: the time of a read that comes on its own.
+inline quint64 proximaLeitura()
+{
+    return relogioDasTeclas() += 2000;
+}
+
+// A read that comes on its own, typed at the window as the scanner types it.
+inline void leNaJanela(QWidget* janela, const QString& codigo)
+{
+    leComoLeitor(janela, codigo, proximaLeitura());
+}
+
+// Types as a hand does on the hardware keys: 150 ms between keys by their clock, each key to whatever has
+// the focus; every key has reached its target before the next (the reader tells it is a hand's).
+inline bool digitaComoMao(QWidget* janela, const QString& texto, bool enter = false)
+{
+    auto tecla = [&](int codigo, const QString& t) {
+        teclaDeHardware(janela, codigo, t, relogioDasTeclas() + 150);
+        return waitUntil([] { return !leitorRetendo() || !leitorRetendo()(); });
+    };
+    for (QChar c : texto)
+        if (!tecla(codigoDaTecla(c), QString(c)))
+            return false;
+    return !enter || tecla(Qt::Key_Return, QStringLiteral("\r"));
 }
 
 // The key of the on-screen keyboard open on the window ("cBtn3", "cBtnVir", "bOk", "cBtnFechar"), null when

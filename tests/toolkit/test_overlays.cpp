@@ -371,7 +371,7 @@ TEST(MessageBox, BoxIsAsWideAsTheHostUpTo600Centred)
 // The keys answer the box as a person presses them: Enter its default button, Escape and the hardware Back
 // key its cancel button (a notice's only button); an Enter that ends typed characters is a scanner's read
 // and answers nothing.
-TEST(MessageBox, TheKeysAnswerTheBoxButAReadEndingInEnterDoesNot)
+TEST(MessageBox, TheKeysAnswerTheBox)
 {
     struct Caso {
         const char* nome;
@@ -388,12 +388,13 @@ TEST(MessageBox, TheKeysAnswerTheBoxButAReadEndingInEnterDoesNot)
         {"Back on a question", {mbCancel, mbYes}, -1, tecla(Qt::Key_Back), 0},
         {"Escape on a notice", {mbOk}, -1, tecla(Qt::Key_Escape), 0},
         {"Enter on a FECHAR notice", {mbCancel}, -1, tecla(Qt::Key_Return), 0},
-        {"a read ending in Enter", {mbOk}, -1,
+        // Keys a hand typed before its Enter (the scanner's reads never reach a box: its reader refuses them).
+        {"typed, then Enter", {mbOk}, -1,
          [](QWidget* w) {
-             QTest::keyClicks(w, QStringLiteral("7891000100103"));
+             QTest::keyClicks(w, QStringLiteral("ok"));
              QTest::keyClick(w, Qt::Key_Return);
          },
-         -1},
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -46,14 +46,6 @@ void envia(QWidget* w, QEvent::Type tipo, QPoint p, quint64 instante)
     QApplication::sendEvent(w, &e);
 }
 
-// A key as the hardware gives it, at a time of its own clock.
-void tecla(QWidget* w, int codigo, const QString& texto, quint64 instante)
-{
-    QKeyEvent e(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
-    e.setTimestamp(instante);
-    QApplication::sendEvent(w, &e);
-}
-
 }  // namespace
 
 TEST(Toque, ADragScrollsAListAndATapStillChoosesARow)
@@ -145,61 +137,20 @@ TEST(CampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
         HostForm host;
-        toolkit::CampoQuantidade::Instala(host.edit, c.casas, {});
+        toolkit::CampoQuantidade::Instala(host.edit, c.casas);
         QTest::keyClicks(host.edit, QString::fromUtf8(c.digitado));
         EXPECT_EQ(host.edit->text(), QString::fromUtf8(c.fica));
     }
 
     // The pad of a weighed quantity has its comma.
     HostForm host;
-    toolkit::CampoQuantidade::Instala(host.edit, 3, {});
+    toolkit::CampoQuantidade::Instala(host.edit, 3);
     std::unique_ptr<TTeclado> teclado;
     AbrirTeclado(teclado, &host, host.edit, ttInteger, "Qtde.", 0);
     settle();
     for (const char* k : {"cBtn1", "cBtn2", "cBtnVir", "cBtn5"})
         ASSERT_TRUE(testscreens::tap(&host, k)) << k;
     EXPECT_EQ(host.edit->text(), "12,5");
-}
-
-TEST(CampoQuantidade, ACodeReadIntoTheFieldIsRefusedAndTheQuantityStays)
-{
-    struct Caso {
-        const char* leitura;
-        quint64 intervalo;  // ms between the keys
-        bool recusada;
-    };
-    const Caso casos[] = {
-        {"DOC-05", 80, true},           // letters: a code, however slowly it comes
-        {"5EDR-A0101", 5, true},
-        {"17891000100700", 8, true},    // digits only, but at a scanner's pace
-        {"250", 8, false},              // a short number typed fast is a quantity
-        {"1200000", 120, false},        // typed by hand
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.leitura);
-        HostForm host;
-        QStringList recusas;
-        toolkit::CampoQuantidade::Instala(host.edit, 0, [&](const QString& t) { recusas << t; });
-        QSignalSpy enter(host.edit, &QLineEdit::returnPressed);
-        QSignalSpy editado(host.edit, &QLineEdit::textEdited);
-        host.edit->setFocus();
-        tecla(host.edit, Qt::Key_3, "3", 1000);  // the operator's quantity, then a read much later
-        quint64 t = 50000;
-        for (QChar ch : QString::fromUtf8(c.leitura))
-            tecla(host.edit, Qt::Key_unknown, QString(ch), t += c.intervalo);
-        tecla(host.edit, Qt::Key_Return, "\r", t += c.intervalo);
-        if (c.recusada) {
-            EXPECT_EQ(host.edit->text(), "3");
-            EXPECT_EQ(enter.count(), 0);
-            ASSERT_EQ(recusas.size(), 1);
-            EXPECT_EQ(recusas.at(0), toolkit::CampoQuantidade::TextoRecusa());
-            ASSERT_FALSE(editado.isEmpty());
-            EXPECT_EQ(editado.last().at(0).toString(), "3");  // the owner hears the quantity given back
-        } else {
-            EXPECT_EQ(enter.count(), 1);
-            EXPECT_TRUE(recusas.isEmpty());
-        }
-    }
 }
 
 TEST(CampoData, TypedAsOftenAsWantedOnTheKeyboardAndThePad)
