@@ -20,6 +20,7 @@
 #include "toolkit/CampoQuantidade.h"
 
 using namespace inventariotest;
+using namespace testsupport;
 
 TEST(TFrmInventario1, OpensOnTheCountsAndListsTheExpectedProducts)
 {
@@ -572,4 +573,16 @@ TEST(TFrmInventario1, ACodeWithLettersTypedOnTheKeyboardReachesTheServer)
     ASSERT_TRUE(waitUntil([&] { return !t.server.requests("INVENTARIOCODBARRAS").empty(); }));
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(codigosPedidos(t.server), std::vector<std::string>{"DUN 17891000/456"});
+}
+
+// Reads as the scanner makes them while the count's screen changes under them (the lookup held and let go,
+// the compose panel opening with its quantity focused, a box, 20 reads in a burst): none is joined, cut or
+// lost (tests/support/Leituras.h).
+TEST(TFrmInventario1, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile)
+{
+    Tela t;
+    t.naContagem();
+    auto* campo = t.child<QLineEdit>("EdCodBarras");
+    const CampoEmLeitura alvo{t.server, t.form->Leitor(), t.tela(), campo, [&] { VoltaAoCampo(t.tela(), campo); }};
+    EXPECT_EQ(RodaCasosDeLeitura(alvo), static_cast<int>(leituras::Casos().size()));
 }

@@ -422,3 +422,20 @@ TEST(TFrmSeparacaoLeitura, TheScannersFocusEventFocusesTheScanFieldOfThePage)
         EXPECT_EQ(QApplication::focusWidget(), t.edit("EdBuscaOCPedidoDisponivel"));
     }
 }
+
+// Reads as the scanner makes them while the pick's screen changes under them (the lookup held and let go,
+// the compose panel opening with its quantity focused, a box, 20 reads in a burst), in both variants, the
+// dock's address read into the panel: none is joined, cut or lost (tests/support/Leituras.h).
+TEST(TFrmSeparacaoLeitura, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile)
+{
+    for (const Variante& v : kVariantes) {
+        {
+            SCOPED_TRACE(v.nome);
+            Leitura t(v, 2);
+            QLineEdit* campo = t.edit("EdCodBarras");
+            const testsupport::CampoEmLeitura alvo{t.server, t.form->Leitor(), t.tela(), campo,
+                                                   [&] { testsupport::VoltaAoCampo(t.tela(), campo); }};
+            EXPECT_EQ(testsupport::RodaCasosDeLeitura(alvo), static_cast<int>(testsupport::leituras::Casos().size()));
+        }
+    }
+}

@@ -24,6 +24,7 @@
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "shell/TFPrincipal.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"

@@ -247,3 +247,15 @@ TEST(TFEntradaLeitura, AProductChosenByNameIsStillDrawnInTheResultsWhenThePanelC
                 ++escuros;
     EXPECT_GT(escuros, 30);
 }
+
+// Reads as the scanner makes them while the note's counted-items page changes under them (the lookup held
+// and let go, the compose panel opening, a box, 20 reads in a burst): none is joined, cut or lost, none
+// lands in the panel's quantity and none presses CONFIRMAR (tests/support/Leituras.h).
+TEST(TFEntradaLeitura, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile)
+{
+    Leitura t;
+    QLineEdit* campo = t.edit("EdCodBarras");
+    const CampoEmLeitura alvo{t.server, t.form->Leitor(), t.tela(), campo, [&] { VoltaAoCampo(t.tela(), campo); }};
+    EXPECT_GE(RodaCasosDeLeitura(alvo), static_cast<int>(leituras::Casos().size()) - 1);
+    EXPECT_EQ(t.db().rowCount("TBENTRADASITENSCONFERIDOS"), 0) << "a read confirmed a count";
+}

@@ -19,8 +19,8 @@
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "support/Wait.h"
-#include "shell/Leitor.h"
 #include "shell/TFPrincipal.h"
+#include "support/Leituras.h"
 #include "support/ScreenTexts.h"
 #include "support/ServerFixture.h"
 #include "support/Touch.h"
@@ -38,7 +38,6 @@ struct Shell {
 
     TDMConn& db() { return *database.db; }
 
-    ~Shell() { leitorRetendo() = {}; }
 
     Shell()
     {
@@ -69,9 +68,7 @@ struct Shell {
         form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
         if (tamanho.isValid())
             form->resize(tamanho);
-        // The reader tells a hand's key by the clock the tests' keys are stamped with.
-        form->Leitor().DefineRelogio([] { return static_cast<qint64>(relogioDasTeclas()); });
-        leitorRetendo() = [f = form.get()] { return f->Leitor().Retendo(); };
+        LigaAoRelogioDasTeclas(form->Leitor());
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
         ASSERT_TRUE(started.wait(testsupport::kWaitMs));

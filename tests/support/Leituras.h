@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +34,13 @@
 #include "toolkit/Teclado.h"
 
 namespace testsupport {
+
+// The reader tells a hand's key by the clock the tests' keys are stamped with (Touch.h).
+inline void LigaAoRelogioDasTeclas(TLeitor& leitor)
+{
+    leitor.DefineRelogio([] { return static_cast<qint64>(relogioDasTeclas()); });
+    leitorRetendo() = [l = QPointer<TLeitor>(&leitor)] { return l && l->Retendo(); };
+}
 
 // A scan field of an open screen, and how to bring it back to where a read starts its work.
 struct CampoEmLeitura {
@@ -253,6 +261,27 @@ inline const std::vector<Caso>& Casos()
 }
 
 }  // namespace leituras
+
+// Brings the screen back to the field as the operator does: the boxes answered, what lies over the
+// field's page closed with the hardware Back key, the focus on the field.
+inline void VoltaAoCampo(TTelaOperacao* tela, QLineEdit* campo)
+{
+    for (int i = 0; i < 4; ++i) {
+        waitUntil([&] { return !tela->Worker().running() && !tela->Leitura().LeituraPendente(); });
+        leituras::respondeMensagens(tela->window());
+        if (tela->Leitura().CampoDaPagina() == campo && reachable(campo))
+            break;
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent k(tipo, Qt::Key_Back, Qt::NoModifier);
+            QWidget* foco = QApplication::focusWidget();
+            QApplication::sendEvent(foco ? foco : tela->window(), &k);
+        }
+        runQueued();
+    }
+    waitUntil([&] { return noAnimationRuns(tela->window()) && reachable(campo); });
+    if (QApplication::focusWidget() != campo)
+        campo->setFocus(Qt::OtherFocusReason);
+}
 
 // Runs the case on the field and checks what came of its reads; false when the case had nothing to show.
 inline bool RodaCasoDeLeitura(const CampoEmLeitura& alvo, const leituras::Caso& caso)

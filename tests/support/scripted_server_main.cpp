@@ -188,7 +188,8 @@ int main(int argc, char** argv)
         text << in.rdbuf();
         testsupport::ScriptedReply reply;
         reply.body = text.str();
-        std::cout << r.verb << " " << (r.serverMethod.empty() ? file.stem().string() : r.serverMethod) << "\n"
+        std::cout << r.verb << " " << (r.serverMethod.empty() ? file.stem().string() : r.serverMethod) << " "
+                  << r.target << "\n"
                   << std::flush;
         return reply;
     });
