@@ -157,7 +157,7 @@ void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExe
 void TActionSheet::ShowMenu()
 {
     shown_ = true;
-    // The scan routing refuses the reads typed while the sheet shows.
+    // The scanner's reader refuses the reads that come while the sheet shows.
     toolkit::MarcaCaixa(lyt);
     rectFundo->setDimOpacity(0.0);
     rectFundo->show();

@@ -171,7 +171,7 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
 
     auto* layer = new MessageLayer(aParent);
     PLayout = layer;
-    // The scan routing refuses the reads typed while the box shows.
+    // The scanner's reader refuses the reads that come while the box shows.
     toolkit::MarcaCaixa(layer);
     auto* fundo = new toolkit::Overlay(layer, 0xFF000000, 0.5);
     fundo->setObjectName("PFundo");

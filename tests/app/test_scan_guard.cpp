@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -537,3 +538,62 @@ INSTANTIATE_TEST_SUITE_P(ScanGuard, Leituras, ::testing::Range<std::size_t>(0, l
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::string(leituras::Casos().at(info.param).nome);
                          });
+
+// A read where no field takes it is refused whole with its toast: on every page of every screen without a
+// scan field (receiving's pallets, the requisition's picked items among them), on the menu, and on the menu
+// with its "SAIR" question up, which the read does not answer.
+TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString semCampo = QStringLiteral(
+        "Leitura não recebida: esta página não tem campo de leitura. Abra a página de leitura e leia o código novamente.");
+    QWidget* janela = shell.form.get();
+    {
+        ToastLog toasts;
+        leNaJanela(janela, QStringLiteral("7891000100103"));
+        EXPECT_EQ(toasts.last(), semCampo) << "on the menu";
+        // "Sair" of the drawer.
+        ASSERT_TRUE(tap(shell.child<QWidget>("BtMenu")));
+        auto* lista = shell.child<QListWidget>("MvMenuPrincipalLista");
+        ASSERT_TRUE(waitUntil([&] { return lista->isVisible() && noAnimationRuns(janela); }));
+        const QRect sair = lista->visualItemRect(lista->item(2));
+        tapAt(janela, lista->viewport()->mapTo(janela, sair.center()));
+        ASSERT_TRUE(waitUntil([&] { return toolkit::CaixaAberta(janela) != nullptr; }));
+        leNaJanela(janela, QStringLiteral("7891000100202"));
+        EXPECT_EQ(toasts.last(), QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente."));
+        EXPECT_NE(toolkit::CaixaAberta(janela), nullptr) << "the read answered the question";
+        EXPECT_TRUE(janela->isVisible());
+        QWidget* nao = nullptr;
+        for (QWidget* b : janela->findChildren<QWidget*>(QStringLiteral("KELMSHOWBTN0")))
+            if (b->isVisible())
+                nao = b;
+        ASSERT_TRUE(nao && tocaQuandoLivre(nao));
+        ASSERT_TRUE(waitUntil([&] { return toolkit::CaixaAberta(janela) == nullptr; }));
+    }
+    int paginas = 0;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        VisitaPaginas(tela, tela->objectName(), [&](QWidget* pagina, const QString& onde) {
+            QWidget* foco = QApplication::focusWidget();
+            const bool digitando = foco && foco->isVisible() && TRotaLeitura::CampoDeTexto(foco);
+            if (!pagina->isVisible() || tela->Leitura().CampoDaPagina() || digitando || tela->Worker().running())
+                return;
+            SCOPED_TRACE(onde.toStdString());
+            ++paginas;
+            shell.server.clearRequests();
+            ToastLog toasts;
+            leNaJanela(janela, QStringLiteral("7891000100303"));
+            EXPECT_EQ(toasts.last(), semCampo);
+            EXPECT_TRUE(codigosNoServidor(shell.server).empty());
+        });
+        tela->Fechar();
+        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    }
+    EXPECT_GT(paginas, 3);
+}

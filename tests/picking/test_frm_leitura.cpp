@@ -439,3 +439,48 @@ TEST(TFrmSeparacaoLeitura, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile
         }
     }
 }
+
+// A hand still types key by key, on the hardware keys (150 ms apart: each one reaches its field, at most
+// the scanner's interval later) and on the on-screen keys, into the panel's quantity and dock address and
+// into the product search; nothing of it is refused or taken for a read.
+TEST(TFrmSeparacaoLeitura, AHandTypesKeyByKeyIntoTheQuantityTheAddressAndTheSearch)
+{
+    Leitura t(kVariantes[0], 2);
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
+                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "A01-R05-N01"},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    testsupport::ToastLog toasts;
+    ASSERT_TRUE(t.escaneia("789"));
+    ASSERT_TRUE(t.painel());
+    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.tela()); }));
+    QWidget* janela = t.form.get();
+
+    QLineEdit* qtde = t.edit("EdQtde");
+    ASSERT_TRUE(testsupport::digitaNaTela(qtde, "1"));
+    ASSERT_TRUE(testsupport::digitaComoMao(janela, "2"));
+    EXPECT_EQ(qtde->text(), "12");
+
+    QLineEdit* endereco = t.edit("EdEnderecamento");
+    ASSERT_TRUE(testsupport::digitaNaTela(endereco, "A01"));
+    ASSERT_TRUE(testsupport::digitaComoMao(janela, "-R05-N01"));
+    EXPECT_EQ(endereco->text(), "A01-R05-N01");
+    EXPECT_EQ(qtde->text(), "12");
+    ASSERT_TRUE(testsupport::digitaComoMao(janela, {}, true));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.server.requests("ENDERECOARMAZEM").empty(); }));
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    // The address found, the pick of 12 goes and the panel closes.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
+    ASSERT_TRUE(t.quieta());
+    ASSERT_EQ(t.server.requests("ENDERECAETQNADOCA").size(), 1u);
+    EXPECT_EQ(json::parse(t.server.requests("ENDERECAETQNADOCA")[0].body).at(0).at("DOCA"), "A01-R05-N01");
+    ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
+    QLineEdit* pesquisa = t.edit("EdPesquisaConvenio");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(pesquisa); }));
+    ASSERT_TRUE(testsupport::digitaNaTela(pesquisa, "ARR"));
+    ASSERT_TRUE(testsupport::digitaComoMao(janela, "OZ 5"));
+    EXPECT_EQ(pesquisa->text(), "ARROZ 5");
+    for (const QString& toast : toasts.shown)
+        EXPECT_FALSE(toast.startsWith(QStringLiteral("Leitura não recebida"))) << toast.toStdString();
+}

@@ -212,8 +212,12 @@ inline const std::vector<Caso>& Casos()
              for (int i = 0; i < 20; ++i) {
                  e.le(i == 0 ? 2000 : 30);
                  // The first read's pause runs out while the others come; halfway the lookup is let go.
-                 if (i == 2)
-                     e.emEspera(gate);
+                 if (i == 2 && e.emEspera(gate) && e.tela->FAguarde.FVisible()) {
+                     // Under the wait a read is told to wait, not to answer a message.
+                     e.le(30);
+                     EXPECT_EQ(e.toasts.last(), QStringLiteral("Leitura não recebida: aguarde o fim da leitura "
+                                                               "anterior e leia o código novamente."));
+                 }
                  if (i == 10) {
                      e.alvo.server.holdEvery(nullptr);
                      gate.open();

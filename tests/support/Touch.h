@@ -167,7 +167,10 @@ inline void leNaJanela(QWidget* janela, const QString& codigo)
 inline bool digitaComoMao(QWidget* janela, const QString& texto, bool enter = false)
 {
     auto tecla = [&](int codigo, const QString& t) {
-        teclaDeHardware(janela, codigo, t, relogioDasTeclas() + 150);
+        const quint64 instante = relogioDasTeclas() + 150;
+        teclaDeHardware(janela, codigo, t, instante);
+        // The time a hand takes to its next key goes by: no key followed this one.
+        relogioDasTeclas() = instante + 150;
         return waitUntil([] { return !leitorRetendo() || !leitorRetendo()(); });
     };
     for (QChar c : texto)
