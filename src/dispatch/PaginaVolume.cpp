@@ -23,7 +23,7 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
     LbVOLUMEIdeParceiro = rotuloComTexto(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
     RecVolumeStatus = named(new QFrame, "RecVolumeStatus");
-    LbVolumeStatus = rotuloComTexto(RecVolumeStatus, "LbVolumeStatus", QString(), 11, true);
+    LbVolumeStatus = rotuloComTexto(RecVolumeStatus, "LbVolumeStatus", QString(), 12, true);
     LbVolumeStatus->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
     RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);

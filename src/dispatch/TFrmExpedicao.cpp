@@ -393,20 +393,20 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaPedido(); }); }, 0xFF8B008B, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaPedido(); }); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, 0xFFD100D1, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, 0xFF0000FF, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
-                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, 0xFFD00000, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
         RunGuarded(this, [this] {
             FMenuSheet->HideMenu();
             const ChaveConferencia& k = FPedido_->chave;
             ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
         });
-    }, 0xFF008080, 17);
+    }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

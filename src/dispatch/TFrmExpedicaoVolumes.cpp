@@ -122,7 +122,7 @@ void TFrmExpedicao::BtMenuVolumeClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("EXCLUIR VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { DeletePalletPrepare(); }); }, 0xFF0000FF, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { DeletePalletPrepare(); }); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -187,7 +187,7 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, 0xFFD00000, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -61,6 +61,7 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
         if (teclado(b))
             poe(b);
     edit->setParent(bar);
+    edit->setMinimumHeight(telaui::kAlvoDeToque);  // the field a finger high, as the scan bar's
     row->addWidget(edit, 1);
     for (QPushButton* b : botoes)
         if (!teclado(b))

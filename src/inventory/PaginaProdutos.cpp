@@ -3,7 +3,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -15,6 +18,25 @@
 namespace inventario {
 
 using namespace ui;
+
+namespace {
+
+// The sign of the list's order: three bars, each shorter than the one above.
+QIcon IconeOrdem()
+{
+    const int lado = TBarraLeitura::kIcone;
+    QPixmap pm(lado * 2, lado * 2);
+    pm.setDevicePixelRatio(2.0);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(5, 8 + i * 7), QPointF(lado - 5 - i * 6, 8 + i * 7));
+    return QIcon(pm);
+}
+
+}  // namespace
 
 TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela)
 {
@@ -56,7 +78,9 @@ void TPaginaProdutos::BuildCodBarras(TTelaOperacao& tela)
     auto* hv = new QVBoxLayout(TabItemCodBarras);
     hv->setContentsMargins(0, 0, 0, 0);
     BtVoltarProdutos = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
-    SpeedButton2 = botao(nullptr, "SpeedButton2", QStringLiteral("BUSCAR"));
+    // The band's right control is a finger-sized drawing: a caption would not fit its 48 px.
+    SpeedButton2 = botao(nullptr, "SpeedButton2", QString());
+    TBarraLeitura::Desenha(SpeedButton2, TBarraLeitura::Desenho::Pesquisa);
     LbIDECte = rotuloComTexto(nullptr, "LbIDECte", {}, 14, true);
     LbIDECte->setAlignment(Qt::AlignCenter);
     hv->addWidget(cabecalho(TabItemCodBarras, "RecCabecalhoProdutos", BtVoltarProdutos, LbIDECte, SpeedButton2));
@@ -78,7 +102,11 @@ void TPaginaProdutos::BuildPesquisa()
     auto* hv = new QVBoxLayout(TabItemPesquisaCodBarras);
     hv->setContentsMargins(0, 0, 0, 0);
     BtPesquisarVoltar = botao(nullptr, "BtPesquisarVoltar", QStringLiteral("‹"));
-    BtOrdenar = botao(nullptr, "BtOrdenar", QStringLiteral("ORDEM"));
+    BtOrdenar = botao(nullptr, "BtOrdenar", QString());
+    BtOrdenar->setIcon(IconeOrdem());
+    BtOrdenar->setIconSize(QSize(TBarraLeitura::kIcone, TBarraLeitura::kIcone));
+    BtOrdenar->setAccessibleName(QStringLiteral("Ordem"));
+    BtOrdenar->setToolTip(QStringLiteral("Ordem"));
     auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
     titulo->setAlignment(Qt::AlignCenter);
     hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", BtPesquisarVoltar, titulo, BtOrdenar));
@@ -88,6 +116,7 @@ void TPaginaProdutos::BuildPesquisa()
     row->setContentsMargins(8, 4, 5, 4);
     EdPesquisaProdutos = named(new QLineEdit(rec), "EdPesquisaProdutos");
     EdPesquisaProdutos->setPlaceholderText(QStringLiteral("Pesquisar"));
+    EdPesquisaProdutos->setMinimumHeight(telaui::kAlvoDeToque);
     row->addWidget(EdPesquisaProdutos, 1);
     ClearEdPesquisaProdutos = botao(rec, "ClearEdPesquisaProdutos", QString());
     TBarraLeitura::Desenha(ClearEdPesquisaProdutos, TBarraLeitura::Desenho::Limpar);

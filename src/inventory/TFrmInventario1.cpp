@@ -174,7 +174,7 @@ void TFrmInventario1::BtOrdenarClick()
                                                          {"Localização", "LOCALIZACAO"}};
     for (const auto& [texto, ordem] : itens)
         FMenuSheet->AddItem(QString(), QString::fromUtf8(texto),
-                            [this, o = ordem](QObject*) { RunGuarded(this, [this, o] { OrdenaLista(o); }); }, 0xFF427BAB,
+                            [this, o = ordem](QObject*) { RunGuarded(this, [this, o] { OrdenaLista(o); }); }, kCorOpcao,
                             17);
     FMenuSheet->ShowMenu();
 }
@@ -194,9 +194,9 @@ void TFrmInventario1::BtFiltrarRECONTARClick()
 {
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Todos"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("TODOS"); }); }, 0xFF427BAB, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("TODOS"); }); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Picking"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("PICKING"); }); }, 0xFF008080, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("PICKING"); }); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -438,7 +438,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     NovoMenuSheet();
     // The option's code is the row it deletes: the sheet keeps it as its tag.
     FMenuSheet->AddItem(q(l.dump()), QStringLiteral("Excluir Item"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, 0xFFD83B3B, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -25,9 +25,9 @@ void TFrmInventario1::BtMenuClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, 0xFF427BAB, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, 0xFF008080, 17);
+                        [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

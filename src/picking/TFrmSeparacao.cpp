@@ -440,7 +440,7 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
                     SetOcorrencia(escolhido);
                 });
             },
-            0xFFD00000, 17);
+            kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
         break;
     }

@@ -215,7 +215,7 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
                     ExcluiBipagem(escolhido);
             });
         },
-        0xFFD00000, 17);
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -295,7 +295,7 @@ void TFrmSeparacaoComum::BtMenuClick()
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
-        [this](QObject*) { RunGuarded(this, [this] { CrudEnviarFinalizarBEFORE(); }); }, 0xFF008080, 17);
+        [this](QObject*) { RunGuarded(this, [this] { CrudEnviarFinalizarBEFORE(); }); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -99,7 +99,7 @@ struct TLeituraArmazenagem {
     std::string TextoQtde;         // EdQtde: the pallet's quantity, else empty
     std::string Cabecalho;         // LbIDPallet; empty keeps its text
     std::string EnderecoAtual;     // LBEnderecoAtual
-    std::string Sugestao;          // the address edit's prompt; empty keeps the prompt
+    std::string Sugestao;          // the suggested address, shown above the address field; empty: none
     bool QtdeEditavel = true;
     bool Enderecamento = false;    // the address row is used ("UTILIZA AGRUPADO POR CLIENTE x PRODUTO")
 

@@ -51,6 +51,15 @@ TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela)
     tela.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
     EdEnderecamento->setPlaceholderText(QStringLiteral("ENDEREÇO"));
     EdEnderecamento->setFont(toolkit::pixelFont(20, true));
+    // The address the server suggests is read above the field, as a text: a placeholder would read as
+    // a hint and fade.
+    LbEnderecoSugerido = rotulo(nullptr, QString(), 16, true, 0xFF14483B, "LbEnderecoSugerido");
+    LbEnderecoSugerido->setWordWrap(true);
+    LbEnderecoSugerido->hide();
+    if (auto* coluna = qobject_cast<QVBoxLayout*>(EdEnderecamento->parentWidget()->layout())) {
+        LbEnderecoSugerido->setParent(EdEnderecamento->parentWidget());
+        coluna->insertWidget(0, LbEnderecoSugerido);
+    }
     tela.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
 
@@ -71,7 +80,8 @@ void TPaginaCompoeLote::Limpa()
         l->clear();
         l->setProperty("TagString", QString());
     }
-    EdEnderecamento->setPlaceholderText(QStringLiteral("ENDEREÇO"));
+    LbEnderecoSugerido->clear();
+    LbEnderecoSugerido->hide();
 }
 
 void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
@@ -101,8 +111,10 @@ void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
         LbIDPallet->setText(q(l.Cabecalho));
     LBEnderecoAtual->setText(q(l.EnderecoAtual));
     LBEnderecoAtual->parentWidget()->setVisible(!l.EnderecoAtual.empty());
-    if (!l.Sugestao.empty())
-        EdEnderecamento->setPlaceholderText(q(l.Sugestao));
+    if (!l.Sugestao.empty()) {
+        LbEnderecoSugerido->setText(QStringLiteral("Sugestão: ") + q(l.Sugestao));
+        LbEnderecoSugerido->show();
+    }
     LbIDPallet->show();
 
     if (l.RowControle != EstadoLinhaControle::Mantem) {

@@ -24,7 +24,7 @@ public:
     // The screen gives the quantity field and the keyboard taps of its fields.
     TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela);
 
-    // Empties every field and its tag, and the address prompt.
+    // Empties every field and its tag, and the suggested address.
     void Limpa();
     // Shows the scan: emptied first, then every row and field as the scan says.
     void Mostra(const TLeituraArmazenagem& l);
@@ -33,6 +33,8 @@ public:
     QPushButton* BtCompoeloteVoltar = nullptr;
     QLabel* LbIDPallet = nullptr;
     QLabel* LBEnderecoAtual = nullptr;
+    // The address the server suggests, above the address field ("Sugestão: " and the address).
+    QLabel* LbEnderecoSugerido = nullptr;
     QWidget* ListBoxItemControle = nullptr;
     QWidget* ListBoxItemParceiro = nullptr;
     QWidget* ListBoxItemEnderecamento = nullptr;

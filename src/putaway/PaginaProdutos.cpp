@@ -171,6 +171,11 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     tarefasMargem->setContentsMargins(8, 0, 8, 0);
     tarefasMargem->addWidget(Rectarefas);
     v->addLayout(tarefasMargem);
+    // The summary comes with the idle refresh, after the screen shows: its room is kept while it is hidden,
+    // so that the list and its rows never move under a finger when it appears.
+    QSizePolicy reserva = Rectarefas->sizePolicy();
+    reserva.setRetainSizeWhenHidden(true);
+    Rectarefas->setSizePolicy(reserva);
     Rectarefas->hide();
 
     v->addWidget(faixa(main, QStringLiteral("TAREFAS EXECUTADAS")));

@@ -135,7 +135,7 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
     // Status strip, its text turned upwards.
     const QRgb corStatus = StatusColetaCor(t.status);
     const QRect faixa(x0, y0 + 5, 21, r.height() - 10);
-    telaui::pintaFaixaVertical(p, faixa, cor(corStatus), StatusColetaTexto(t.status), 11, cor(0xFFFBFBFB), false);
+    telaui::pintaFaixaVertical(p, faixa, cor(corStatus), StatusColetaTexto(t.status), 12, cor(0xFFFBFBFB), false);
 
     // Load/note box.
     const QRectF caixa(x0 + 23, y0 + 5, 80, 45);
@@ -153,12 +153,12 @@ void TDesenhoCargaNota::paint(QPainter* p, const QStyleOptionViewItem& option, c
     if (!QString::fromStdString(t.fornecedor).trimmed().isEmpty())
         texto(p, QRect(x0 + 108, y0 + 2, r.width() - 108 - 8, 52), q(t.fornecedor), 17, 0xFF3C3C3C, false, true,
               Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(x0 + 23, y0 + 53, largura, 12), QStringLiteral("Empresa"), 10, 0xFF696969);
+    texto(p, QRect(x0 + 23, y0 + 51, largura, 14), QStringLiteral("Empresa"), 12, 0xFF696969);
     texto(p, QRect(x0 + 23, y0 + 64, largura, 20), q(t.empresa), 13, 0xFF3C3C3C);
-    texto(p, QRect(x0 + 23, y0 + 85, largura, 12), QStringLiteral("Veículo"), 10, 0xFF696969);
+    texto(p, QRect(x0 + 23, y0 + 83, largura, 14), QStringLiteral("Veículo"), 12, 0xFF696969);
     texto(p, QRect(x0 + 23, y0 + 96, largura, 20), q(t.veiculo), 13, 0xFF3C3C3C);
     texto(p, QRect(x0 + 23, y0 + 118, largura, 28), q(t.endereco), 13, 0xFF007C7C, false, true);
-    texto(p, QRect(x0 + 23, y0 + 148, largura, 16), q(t.envio), 11, 0xFF3C3C3C);
+    texto(p, QRect(x0 + 23, y0 + 148, largura, 16), q(t.envio), 12, 0xFF3C3C3C);
     p->restore();
 }
 

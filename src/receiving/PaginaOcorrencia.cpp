@@ -112,7 +112,7 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
     pintaTexto(p, produto, QStringLiteral("Produto\n") + q(TextoDaLinha(row, "CODPROD")), 16, Qt::white, true, Qt::AlignCenter);
     pintaTexto(p, QRect(r.left() + 95, r.top() + 5, W - 140, 45), q(TextoDaLinha(row, "DESCRPROD")), 16,
                QColor::fromRgba(0xFF393939), true, Qt::AlignLeft | Qt::AlignVCenter);
-    pintaTexto(p, QRect(r.left() + 5, r.top() + 55, 200, 14), QStringLiteral("Ocorrência"), 10, QColor(0x69, 0x69, 0x69),
+    pintaTexto(p, QRect(r.left() + 5, r.top() + 55, 200, 14), QStringLiteral("Ocorrência"), 12, QColor(0x69, 0x69, 0x69),
                false, Qt::AlignLeft);
     pintaTexto(p, QRect(r.left() + 5, r.top() + 70, W - 165, 22), q(TextoDaLinha(row, "DESCOCO")), 13,
                QColor::fromRgba(0xFF393939), true, Qt::AlignLeft);
@@ -414,7 +414,7 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
     FMenuSheet->AddItem(
         q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
         [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
-        0xFFD83B3B, 17);
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -126,7 +126,6 @@ void TPainelCompoeLote::Build()
         h->setContentsMargins(0, 0, 0, 0);
         for (auto [nome, titulo, e] : {std::tuple{"ListBoxItemLastro", QStringLiteral("Lastro"), EdLastro},
                                        std::tuple{"ListBoxItemCamadas", QStringLiteral("Camadas"), EdCamadas}}) {
-            e->setPlaceholderText(QStringLiteral("1"));
             e->setInputMethodHints(Qt::ImhDigitsOnly);
             h->addWidget(telaui::linhaPainel(LayLastroCamada, nome, titulo, {e}));
         }
@@ -175,8 +174,17 @@ void TPainelCompoeLote::Build()
         }
     });
     connect(CbDtVcto, &QCheckBox::toggled, this, [this](bool marcada) {
-        if (!atualizando_)
-            item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
+        if (atualizando_)
+            return;
+        {
+            // A ticked date shows (today's, when none was picked); an unticked one shows no date.
+            const Atualizando a(atualizando_);
+            if (marcada && qobject_cast<toolkit::TCampoData*>(EdDtVctoData)->SemData())
+                EdDtVcto->setDate(QDate::currentDate());
+            else if (!marcada)
+                qobject_cast<toolkit::TCampoData*>(EdDtVctoData)->MostraSemData();
+        }
+        item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
     connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AbreBusca(AbreLote); }); });
     connect(this, &TPainelLote::confirmar, this, guarded(&TPainelCompoeLote::ConfirmarLote));
@@ -264,7 +272,8 @@ void TPainelCompoeLote::LimpaComposicaoLote()
         setTag(e, {});
     }
     setTag(EdDtVcto, {});
-    EdDtVcto->setDate(QDate::currentDate());
+    // No date shows until the operator picks or types one, or ticks "Informada".
+    qobject_cast<toolkit::TCampoData*>(EdDtVctoData)->MostraSemData();
     CbDtVcto->setChecked(false);
     QtdTotal->clear();
     setTag(QtdTotal, {});

@@ -119,7 +119,7 @@ void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
         [this](QObject*) {
             RunGuarded(this, [this] { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); });
         },
-        0xFFD83B3B, 17);
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -63,7 +63,7 @@ void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
                 const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
                 BtExcluirPalletClick(numero);
             },
-            0xFFD83B3B, 17);
+            kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
         return;
     }
@@ -93,7 +93,7 @@ void TFEntrada::BtMenuPALLETClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { RunGuarded(this, [this] { AddPallet(); }); },
-                        0xFF427BAB, 17);
+                        kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

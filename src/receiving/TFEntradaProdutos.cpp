@@ -117,7 +117,7 @@ void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFD83B3B, 17);
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -166,10 +166,10 @@ void TFEntrada::BtMenuPRODUTOSClick()
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, 0xFF427BAB, 17);
+                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, kCorOpcao, 17);
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, 0xFF427BAB, 17);
+                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, kCorOpcao, 17);
     if (comparativo)
         FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
             RunGuarded(this, [this] {
@@ -178,7 +178,7 @@ void TFEntrada::BtMenuPRODUTOSClick()
                     ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
                                            estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
             });
-        }, 0xFF008080, 17);
+        }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

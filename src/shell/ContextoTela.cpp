@@ -84,11 +84,11 @@ TKelmShowMessage* TContextoTela::Mensagem() const
 
 void TContextoTela::ToastSucesso(const QString& text, unsigned color) const
 {
-    TLoading::ToastMessage(&janela_, text, Qt::AlignTop, som_.data(), TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
+    TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
 }
 
 void TContextoTela::ToastFalha(const QString& text) const
 {
-    TLoading::ToastMessage(&janela_, text, Qt::AlignTop, som_.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF,
+    TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF,
                            4);
 }

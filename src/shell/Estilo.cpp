@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPalette>
 #include <QStyle>
 
 #include <cmath>
@@ -10,15 +11,19 @@ namespace estilo {
 
 namespace {
 
-// @V green, @P pressed green, @A blue, @R red, @T text, @S second-rank text.
+// @V green, @P pressed green, @A blue, @R red, @T text, @S second-rank text, @C a chip's green text.
+// No rule gives a text field a colour: its text, its placeholder and its locked text take the fields' own
+// palette (QApplication::setPalette for the class), since a colour set by the sheet paints the placeholder
+// at half its strength.
 const char* const kFolha = R"(
 QPushButton { background: @V; color: white; border: none; border-radius: 10px; font-size: 16px; font-weight: bold;
               padding: 0 4px; }
 QPushButton:pressed { background: @P; }
 QPushButton:disabled { background: #6E6E6E; color: white; }
 QLineEdit, QPlainTextEdit { background: white; border: 2px solid #C5CBD8; border-radius: 10px; padding: 4px 8px;
-              font-size: 18px; color: @T; }
+              font-size: 18px; }
 QLineEdit:focus, QPlainTextEdit:focus { border-color: @V; background: #EAF4F0; }
+QLineEdit, QPlainTextEdit, QAbstractSpinBox { selection-background-color: @V; selection-color: white; }
 QWidget[header="true"] { background: @V; border-radius: 10px; }
 QWidget[header="true"][fundoProprio="true"],
 QWidget[principal="true"] QWidget[header="true"][fundoProprio="true"] { background: transparent; }
@@ -40,13 +45,13 @@ QLabel[naolocalizado="true"] { color: @S; font-size: 13px; background: white; bo
 QPushButton[voltarBanda="true"] { background: transparent; border: none; color: white; font-size: 28px;
               font-weight: bold; padding: 0; }
 QPushButton[voltarBanda="true"]:pressed { background: rgba(0, 0, 0, 60); }
-QLineEdit[campoEmbutido="true"] { background: transparent; color: black; border: none; }
+QLineEdit[campoEmbutido="true"] { background: transparent; border: none; }
 QPushButton[botaoIcone="true"] { background: transparent; border: none; padding: 0; }
 QPushButton[botaoIcone="true"]:pressed { background: rgba(0, 0, 0, 30); }
 QCheckBox { font-size: 16px; }
 QCheckBox::indicator { width: 44px; height: 44px; }
 QFrame[barra="true"] { background: white; border-radius: 10px; }
-QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: @T; padding: 0 6px; }
+QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 6px; }
 QFrame[barra="true"] QPushButton { background: #3C3C3C; color: white; border: none; border-radius: 8px; padding: 0; }
 QFrame[barra="true"] QPushButton:pressed { background: #1E1E1E; }
 QFrame[barra="true"] QPushButton[envio="true"] { background: @V; }
@@ -83,7 +88,7 @@ QWidget[principal="true"] QPushButton[tile="true"] { background: #E0E0E0; color:
 QWidget[principal="true"] QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
               font-weight: normal; }
 QWidget[principal="true"] QLineEdit, QWidget[principal="true"] QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
-              border-radius: 10px; padding: 6px 10px; font-size: 18px; color: #1C2233; }
+              border-radius: 10px; padding: 6px 10px; font-size: 18px; }
 QWidget[principal="true"] QLineEdit:focus, QWidget[principal="true"] QPlainTextEdit:focus { border-color: #00008B; }
 QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
 QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
@@ -92,12 +97,12 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Receiving: a dark background, the rounded search bar */
 #FEntrada { background: #3C3C3C; }
-#FEntrada QFrame#RecBuscaOC { background: white; border: 1px solid #14483B; border-radius: 17px; }
-#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 17px; font-size: 18px; padding: 0; }
-#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 17px; font-size: 13px; padding: 0 10px; }
+#FEntrada QFrame#RecBuscaOC { background: white; border: none; border-radius: 10px; }
+#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
+#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 8px; font-size: 18px; padding: 0; }
+#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 8px; font-size: 16px; padding: 0 12px; }
 #FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
-#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; color: #1C2233; }
+#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 
 /* Loading */
 #FrmEmbarque { background: #F2F2F8; }
@@ -124,7 +129,6 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Inventory */
 #FrmInventario1 { background: #3C3C3C; }
-#FrmInventario1 QPushButton#SpeedButton2, #FrmInventario1 QPushButton#BtOrdenar { font-size: 11px; }
 #FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
 #FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
               background: transparent; font-size: 16px; }
@@ -145,10 +149,11 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Picking and requisitions (one screen of two names) */
 QWidget[separacao="true"] { background: #3C3C3C; }
-QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: 1px solid #14483B; border-radius: 17px; }
-QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 17px;
-              font-size: 13px; padding: 0 10px; }
+QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: none; border-radius: 10px; }
+QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
+QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 8px;
+              font-size: 16px; padding: 0 12px; }
+QWidget[separacao="true"] QFrame[busca="true"] QPushButton#ClearEditButton1 { background: #3C3C3C; padding: 0; }
 QWidget[separacao="true"] QFrame[busca="true"] QPushButton#BtTecladoPedidosOC { background: #3C3C3C; }
 
 /* Put-away */
@@ -169,7 +174,7 @@ QWidget#Rectarefas { background: #14483B; border-radius: 8px; }
 #LayEndProd { background: rgba(0,0,0,110); }
 #LayEndProd #LayEndProdCaixa { background: white; border-radius: 12px; }
 #LayEndProd #LayEndProdCaixa QLineEdit { border: 1px solid #14483B; border-radius: 17px; padding: 0 10px; font-size: 16px;
-              min-height: 34px; }
+              min-height: 44px; }
 #LayEndProd QPushButton#BtFinalizarSeparacaoEnd { background: #14483B; color: white; border-radius: 8px; font-size: 16px;
               font-weight: bold; min-height: 48px; }
 #LayEndProd QPushButton#BtFinalizarSeparacaoEnd:pressed { background: #0E3029; }
@@ -195,7 +200,7 @@ QListView[fundoLista="cinza"] { background: #F2F2F2; border: none; }
 #TbEnderecamentoXProduto #RecLegendaAgrupador QLabel[marca="pedido"] { background: #1E64C8; border-radius: 8px; }
 #TbEnderecamentoXProduto #RecLegendaAgrupador QLabel[marca="cliente"] { background: #008000; border-radius: 8px; }
 #TbEnderecamentoXProduto QPushButton[endereco="true"], #TbEnderecamentoXProduto QLabel[endereco="true"] { background: white;
-              color: #008000; border: 2px solid #008000; border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 4px; }
+              color: @C; border: 2px solid #008000; border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 4px; }
 #TbEnderecamentoXProduto QPushButton[endereco="true"][escolhido="true"],
 #TbEnderecamentoXProduto QLabel[endereco="true"][escolhido="true"] { background: #AFEEEE; }
 #TbEnderecamentoXProduto QPushButton[rua="true"] { background: transparent; border: none; padding: 0; }
@@ -233,11 +238,11 @@ QFrame[painelLote="true"] QFrame[bandaLote="true"] QPushButton { background: tra
               font-weight: bold; padding: 0; }
 QFrame[painelLote="true"] QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
 QFrame[painelLote="true"] QLineEdit { border: 1px solid #8A949E; border-radius: 6px; padding: 4px; font-size: 16px; background: white;
-              color: black; min-height: 30px; }
+              min-height: 34px; }
 QFrame[painelLote="true"] QLineEdit:read-only { background: #F1F3F7; }
 QFrame[painelLote="true"] QLineEdit:focus { border: 2px solid #14483B; background: #EAF4F0; }
-QFrame[painelLote="true"] QLineEdit:disabled { background: #E4E7EC; color: #4A5560; }
-QFrame[painelLote="true"] QDateEdit { min-height: 36px; font-size: 16px; }
+QFrame[painelLote="true"] QLineEdit:disabled { background: #E4E7EC; }
+QFrame[painelLote="true"] QDateEdit { min-height: 44px; font-size: 16px; }
 QFrame[painelLote="true"] QPushButton[acaoLote="true"] { background: #14483B; color: white; border: none; border-radius: 8px;
               font-size: 15px; font-weight: bold; padding: 0 10px; }
 QFrame[painelLote="true"] QPushButton[acaoLote="true"]:disabled { background: #5E6E6A; color: #F0F0F0; }
@@ -250,12 +255,11 @@ QWidget[transfere="true"] { background: #3C3C3C; }
 QWidget[transfere="true"] QFrame#LayCabHeader { background: white; border-radius: 10px; }
 QWidget[transfere="true"] QFrame[linha="true"] { background: white; border-bottom: 1px solid #DDDDDD; }
 QWidget[transfere="true"] QFrame[linha="true"] QLabel { color: #56606B; font-size: 12px; background: transparent; border: none; }
-QWidget[transfere="true"] QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; color: #14483B; }
-QWidget[transfere="true"] QFrame[linha="true"]:disabled QLineEdit { color: #A0A0A0; }
+QWidget[transfere="true"] QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; }
 QWidget[transfere="true"] QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
 QWidget[transfere="true"] QFrame#RecCodBarras { background: white; border-radius: 10px; }
 QWidget[transfere="true"] QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
-QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 20px; font-size: 18px; padding: 0; }
+QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 8px; font-size: 18px; padding: 0; }
 QWidget[transfere="true"] QPushButton#BtNovoPedido, QWidget[transfere="true"] QPushButton#BtConfirmarLote, QWidget[transfere="true"] QPushButton#Button3 {
               background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
 QWidget[transfere="true"] QPushButton:disabled { background: #8A8A8A; }
@@ -264,11 +268,11 @@ QWidget[transfere="true"] QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
 QWidget[transfere="true"] QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
 QWidget[transfere="true"] QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
 QWidget[transfere="true"] QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
-QWidget[transfere="true"] QPushButton[armazem="true"], QWidget[transfere="true"] QLabel[armazem="true"] { background: #FFFFFF; color: #008000; border: 1px solid #008000;
+QWidget[transfere="true"] QPushButton[armazem="true"], QWidget[transfere="true"] QLabel[armazem="true"] { background: #FFFFFF; color: @C; border: 1px solid #008000;
               border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }
 QWidget[transfere="true"] QPushButton[armazem="true"][escolhido="true"], QWidget[transfere="true"] QLabel[armazem="true"][escolhido="true"] { background: #AFEEEE; }
 QWidget[transfere="true"] QFrame[linha="true"] QLabel[rotuloLinha="true"] { border: none; background: transparent; color: #56606B; font-size: 12px; }
-QWidget[transfere="true"] QFrame[linha="true"] QLineEdit[campoLinha="true"] { border: none; background: transparent; color: #14483B; font-size: 16px; }
+QWidget[transfere="true"] QFrame[linha="true"] QLineEdit[campoLinha="true"] { border: none; background: transparent; font-size: 16px; }
 
 /* The date field's calendar: a green navigation bar, cells and menus a finger high */
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: #14483B; min-height: 48px; }
@@ -303,6 +307,7 @@ QString Folha()
     s.replace(QLatin1String("@R"), QLatin1String(kVermelho));
     s.replace(QLatin1String("@T"), QLatin1String(kTexto));
     s.replace(QLatin1String("@S"), QLatin1String(kTextoSecundario));
+    s.replace(QLatin1String("@C"), QLatin1String(kVerdeDoSelo));
     return s;
 }
 
@@ -311,6 +316,24 @@ void Aplica()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
+    // The text fields' colours: their text, their placeholder (a hint, opaque, so that it reads as the
+    // texts do), and the text of a locked field.
+    QPalette campos = QApplication::palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        campos.setColor(g, QPalette::Text, QColor(QString::fromLatin1(kTexto)));
+        campos.setColor(g, QPalette::PlaceholderText, QColor(QString::fromLatin1(kTextoDica)));
+    }
+    campos.setColor(QPalette::Disabled, QPalette::Text, QColor(QString::fromLatin1(kTextoTravado)));
+    campos.setColor(QPalette::Disabled, QPalette::PlaceholderText, QColor(QString::fromLatin1(kTextoTravado)));
+    for (const char* classe : {"QLineEdit", "QPlainTextEdit", "QTextEdit"})
+        if (QApplication::palette(classe) != campos)
+            QApplication::setPalette(campos, classe);
+    // One caption case: every button shows its caption in capitals ("Adicionar" reads as "FINALIZAR" does).
+    QFont legendas = QApplication::font("QPushButton");
+    if (legendas.capitalization() != QFont::AllUppercase) {
+        legendas.setCapitalization(QFont::AllUppercase);
+        QApplication::setFont(legendas, "QPushButton");
+    }
     const QString folha = Folha();
     if (app->styleSheet() != folha)
         app->setStyleSheet(folha);
@@ -342,6 +365,13 @@ std::vector<ParDeCores> ParesDeCores()
         {"caixa de mensagem", cor(kTexto), branco},
         {"botão da caixa de mensagem", branco, verde},
         {"banda azul", branco, cor(kAzul)},
+        {"dica de um campo", cor(kTextoDica), branco},
+        {"dica de um campo em foco", cor(kTextoDica), QColor(0xEA, 0xF4, 0xF0)},
+        {"dica de um campo travado", cor(kTextoTravado), QColor(0xE4, 0xE7, 0xEC)},
+        {"campo travado", cor(kTextoTravado), QColor(0xE4, 0xE7, 0xEC)},
+        {"campo só de leitura", cor(kTexto), QColor(0xF1, 0xF3, 0xF7)},
+        {"selo", cor(kVerdeDoSelo), branco},
+        {"selo escolhido", cor(kVerdeDoSelo), QColor(0xAF, 0xEE, 0xEE)},
     };
 }
 

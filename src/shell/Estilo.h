@@ -23,6 +23,12 @@ inline constexpr const char* kTexto = "#1C2233";
 // A text of second rank (a field's caption, "nothing found"): slate grey, dark enough on white and on the
 // light panels.
 inline constexpr const char* kTextoSecundario = "#56606B";
+// A field's placeholder, and a locked field's text: dark enough on white, on a focused field's green tint
+// and on a locked field's grey.
+inline constexpr const char* kTextoDica = "#5A6470";
+inline constexpr const char* kTextoTravado = "#4A5560";
+// The green text of a chip (a warehouse, a street, an address), on white and on its chosen tint.
+inline constexpr const char* kVerdeDoSelo = "#006400";
 // The fill of the red toast a failure shows (white text reads on it at 5.7:1).
 inline constexpr unsigned kFundoAvisoFalha = 0xFFD00000;
 

@@ -315,7 +315,7 @@ void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
         break;
     case FalhaWorker::ToastVermelho:
         failureDisplay_ = [this, player = QPointer<QSoundEffect>(player)](const QString& text) {
-            TLoading::ToastMessage(form_->window(), text, Qt::AlignTop, player.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha,
+            TLoading::ToastMessage(form_->window(), text, Qt::AlignBottom, player.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha,
                                    0xFFFFFFFF, 4);
         };
         break;

@@ -88,11 +88,9 @@ TDestinoLeitura TLeitor::Destino() const
     TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
     if (tela && tela->aberta() && tela->isVisible())
         return tela->DestinoDaLeitura();
-    // The form's own pages (login, configuration): the field the operator is in.
-    auto* edit = qobject_cast<QLineEdit*>(foco);
-    if (edit && TRotaLeitura::CampoDeTexto(edit) && edit->isVisible() && !toolkit::CampoQuantidade::Eh(edit) &&
-        daJanela(edit))
-        return {edit, {}};
+    // The form's own pages (login, the connection text of the configuration): the field the operator is in.
+    if (TRotaLeitura::CampoDeTexto(foco) && foco->isVisible() && !toolkit::CampoQuantidade::Eh(foco) && daJanela(foco))
+        return {foco, {}};
     return {nullptr, TRotaLeitura::TextoLeituraSemCampo()};
 }
 
@@ -249,14 +247,16 @@ void TLeitor::julga()
     entrega(destino.campo, leitura);
 }
 
-void TLeitor::entrega(QLineEdit* campo, const std::vector<Tecla>& leitura)
+void TLeitor::entrega(QWidget* campo, const std::vector<Tecla>& leitura)
 {
-    QPointer<QLineEdit> alvo(campo);
+    QPointer<QWidget> alvo(campo);
     const Passando passa(passando_);
     if (QApplication::focusWidget() != campo)
         campo->setFocus(Qt::OtherFocusReason);
-    // A read replaces what the field held; its keys and its Enter then reach the field at once.
-    campo->clear();
+    // A read replaces what a field held (a memo takes it where its cursor is); its keys and its Enter then
+    // reach the field at once.
+    if (auto* edit = qobject_cast<QLineEdit*>(campo))
+        edit->clear();
     for (const Tecla& t : leitura) {
         if (!alvo)
             return;

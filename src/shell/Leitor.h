@@ -65,7 +65,7 @@ private:
     // The keys held were a hand's: each goes to its target, in order.
     void devolve();
     void julga();
-    void entrega(QLineEdit* campo, const std::vector<Tecla>& leitura);
+    void entrega(QWidget* campo, const std::vector<Tecla>& leitura);
     void daMao(QWidget* alvo, const Tecla& tecla);
     void envia(QWidget* alvo, const Tecla& tecla, bool comSoltura);
     void prova();

@@ -42,6 +42,32 @@ QPixmap olho()
     return image;
 }
 
+// A cross, the sign of the button that empties the user's field.
+QPixmap cruz()
+{
+    QPixmap image(48, 48);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1C, 0x22, 0x33), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12, 12), QPointF(36, 36));
+    p.drawLine(QPointF(36, 12), QPointF(12, 36));
+    return image;
+}
+
+// A finger-sized button of its own beside a field, drawn without a frame.
+QToolButton* botaoDoCampo(QWidget* page, const char* name, const QPixmap& sinal, const QString& descricao)
+{
+    auto* b = named(new QToolButton(page), name);
+    b->setIcon(sinal);
+    b->setIconSize(QSize(28, 28));
+    b->setFixedSize(52, 52);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    b->setAccessibleName(descricao);
+    return b;
+}
+
 }  // namespace
 
 TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
@@ -62,19 +88,21 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
     v->addSpacing(12);
 
     EdLogin = field(page, "EdLogin", QStringLiteral("Usuário"));
-    EdLogin->setClearButtonEnabled(true);
+    // The user's field is emptied by a finger-sized button beside it (the field's own clear sign is a
+    // few pixels wide).
+    auto* limpar = botaoDoCampo(page, "BtLimparUsuario", cruz(), QStringLiteral("Limpar usuário"));
+    limpar->setEnabled(false);
+    connect(EdLogin, &QLineEdit::textChanged, limpar, [limpar](const QString& t) { limpar->setEnabled(!t.isEmpty()); });
+    connect(limpar, &QToolButton::clicked, this, [this] {
+        EdLogin->clear();
+        EdLogin->setFocus();
+    });
     EdLogin->setInputMethodHints(Qt::ImhUppercaseOnly);
     EdSenha = field(page, "EdSenha", QStringLiteral("Senha"));
     EdSenha->setEchoMode(QLineEdit::Password);
     EdSenha->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     // The eye beside the password shows or hides it; a finger-sized button of its own.
-    auto* revelar = named(new QToolButton(page), "BtRevelarSenha");
-    revelar->setIcon(olho());
-    revelar->setIconSize(QSize(28, 28));
-    revelar->setFixedSize(52, 52);
-    revelar->setFocusPolicy(Qt::NoFocus);
-    revelar->setAutoRaise(true);
-    revelar->setAccessibleName(QStringLiteral("Mostrar senha"));
+    auto* revelar = botaoDoCampo(page, "BtRevelarSenha", olho(), QStringLiteral("Mostrar senha"));
     connect(revelar, &QToolButton::clicked, this, [this] {
         EdSenha->setEchoMode(EdSenha->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
     });
@@ -88,7 +116,11 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
         });
         e->installEventFilter(this);
     }
-    v->addWidget(EdLogin);
+    auto* usuario = new QHBoxLayout;
+    usuario->setSpacing(6);
+    usuario->addWidget(EdLogin, 1);
+    usuario->addWidget(limpar);
+    v->addLayout(usuario);
     auto* senha = new QHBoxLayout;
     senha->setSpacing(6);
     senha->addWidget(EdSenha, 1);

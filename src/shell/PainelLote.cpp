@@ -82,7 +82,6 @@ TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, cons
         h->addWidget(antes);
     }
     qtde_ = named(new QLineEdit(this), nomeQtde);
-    qtde_->setPlaceholderText(QStringLiteral("1"));
     qtde_->setInputMethodHints(Qt::ImhDigitsOnly);
     qtde_->setMinimumWidth(90);
     unidade_ = named(new TCampoTextoLongo(this), nomeUnidade);
@@ -95,6 +94,9 @@ TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, cons
 }  // namespace painellote
 
 namespace {
+
+// The room of one line of a row's text.
+constexpr int kLinhaDaDescricao = 20;
 
 QLineEdit* campo(const char* nome, const QString& prompt, bool somenteLeitura)
 {
@@ -274,6 +276,9 @@ void TPainelLote::Build()
         ev->addLayout(eh);
         LbEnderecamentoDescrResumida = named(new QLabel(endereco), "LbEnderecamentoDescrResumida");
         LbEnderecamentoDescrResumida->setWordWrap(true);
+        // The address's description comes once the address resolves: a line of it is kept, so that
+        // CONFIRMAR under it does not move then.
+        LbEnderecamentoDescrResumida->setMinimumHeight(kLinhaDaDescricao);
         ev->addWidget(LbEnderecamentoDescrResumida);
         endereco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         LinhaEndereco = NovaLinha("ListBoxItemEnderecamento", QStringLiteral("Endereço"), {endereco});

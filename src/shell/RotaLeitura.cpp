@@ -188,9 +188,8 @@ TDestinoLeitura TRotaLeitura::Destino() const
         if (coberta)
             return recusa(TextoLeituraCoberta());
         // A page without a scan field: the field the operator is in, when there is one.
-        auto* edit = qobject_cast<QLineEdit*>(foco);
-        if (edit && CampoDeTexto(edit) && edit->isVisible() && tela_.isAncestorOf(edit))
-            return {edit, {}};
+        if (CampoDeTexto(foco) && foco->isVisible() && tela_.isAncestorOf(foco))
+            return {foco, {}};
         return recusa(TextoLeituraSemCampo());
     }
     if (coberto(campo))

@@ -13,10 +13,10 @@ class QLineEdit;
 class QWidget;
 class TTelaOperacao;
 
-// Where a whole read goes on a screen: the field that takes it, or why none does (the text of the red
-// toast the reader shows).
+// Where a whole read goes on a screen: the field that takes it (a scan field, or the field or memo the
+// operator is in where no scan field is), or why none does (the text of the red toast the reader shows).
 struct TDestinoLeitura {
-    QLineEdit* campo = nullptr;
+    QWidget* campo = nullptr;
     QString recusa;
 };
 

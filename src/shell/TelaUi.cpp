@@ -258,7 +258,7 @@ void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, co
     int tamanho = px;
     for (;; --tamanho) {
         f.setPixelSize(tamanho);
-        if (tamanho <= 8 || QFontMetrics(f).horizontalAdvance(t) <= comprimento)
+        if (tamanho <= kLetraMinima || QFontMetrics(f).horizontalAdvance(t) <= comprimento)
             break;
     }
     p->setFont(f);

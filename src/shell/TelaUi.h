@@ -88,8 +88,11 @@ QVBoxLayout* novaPagina(QStackedWidget* paginas, const char* name, QWidget*& pag
 // edits taking the room left.
 QWidget* linhaPainel(QWidget* parent, const char* name, const QString& titulo, std::initializer_list<QWidget*> campos);
 
+// The smallest type a text the operator reads may have.
+inline constexpr int kLetraMinima = 12;
+
 // A status strip of a row: the strip filled with its colour and its text turned upwards along it, the font
-// made smaller (down to 8 px) until the whole text fits the strip's length, elided with "…" below that.
+// made smaller (down to kLetraMinima) until the whole text fits the strip's length, elided with "…" below that.
 void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
                         const QColor& c, bool bold);
 

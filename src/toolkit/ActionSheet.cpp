@@ -169,6 +169,11 @@ void TActionSheet::ShowMenu()
 
     lblCanc->setText(CancelMenuText);
     styleLabel(lblCanc, CancelFontSize, CancelFontColor);
+    // The card closes the sheet as a button does: its caption in the buttons' capitals, bold.
+    QFont cancela = lblCanc->font();
+    cancela.setCapitalization(QFont::AllUppercase);
+    cancela.setBold(true);
+    lblCanc->setFont(cancela);
     rectCancelar->setFill(MenuColor);
 
     const int titleHeight = TitleMenuText.trimmed().isEmpty() ? 0 : 40;

@@ -24,6 +24,11 @@ using TExecutaClick = std::function<void(QObject* sender)>;
 // up from the bottom, with a separate "Cancelar" card below it. Touching the dimmed area or "Cancelar"
 // hides it; touching an option runs its callback, which hides the sheet itself. The caller owns the
 // sheet; destroying it removes its controls. Main thread only.
+// The colours of the sheet's options, by role as the program's buttons: an action (the program's green),
+// an action that deletes or gives up (its red). Both read on the sheet's white.
+inline constexpr QRgb kCorOpcao = 0xFF14483B;
+inline constexpr QRgb kCorOpcaoDestrutiva = 0xFFB3261E;
+
 class TActionSheet {
 public:
     // Builds the hidden sheet on AObjPai, or on Frm when AObjPai is null.
@@ -43,7 +48,7 @@ public:
     QRgb TitleFontColor = 0xFF6B6B6B;  // grey, dark enough to read on white
     QString CancelMenuText = QStringLiteral("Cancelar");
     int CancelFontSize = 17;
-    QRgb CancelFontColor = 0xFF0A64CC;  // blue, dark enough to read on white
+    QRgb CancelFontColor = kCorOpcao;
     double BackgroundOpacity = 0.5;
     QRgb MenuColor = 0xFFFFFFFF;
     int Tag = 0;

@@ -96,6 +96,9 @@ void TCalendario::showEvent(QShowEvent* event)
 {
     preparaNavegacao();
     QCalendarWidget::showEvent(event);
+    // A field that shows no date opens its calendar on this month.
+    if (selectedDate() == minimumDate())
+        setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
     if (auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
         view->horizontalHeader()->setMinimumSectionSize(kCelula);
         view->verticalHeader()->setMinimumSectionSize(kCelula);
@@ -131,8 +134,27 @@ TCampoData::TCampoData(QWidget* parent) : QDateEdit(parent), calendario_(new TCa
     setStyle(seta);
 }
 
+void TCampoData::MostraSemData()
+{
+    static const QDate kPrimeira(2000, 1, 1);
+    if (minimumDate() < kPrimeira)
+        setMinimumDate(kPrimeira);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(minimumDate());
+}
+
+bool TCampoData::SemData() const
+{
+    return !specialValueText().isEmpty() && date() == minimumDate();
+}
+
 void TCampoData::keyPressEvent(QKeyEvent* event)
 {
+    // A digit typed in a field that shows no date starts from today's date, at the day.
+    if (SemData() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
+        setDate(QDate::currentDate());
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
     // A date typed whole leaves the cursor after the year: the next digit begins a new date at the day.
     const QString t = event->text();
     if (!t.isEmpty() && t.at(0).isDigit() && currentSection() == QDateTimeEdit::YearSection &&

@@ -40,6 +40,11 @@ public:
 
     TCalendario* Calendario() const { return calendario_; }
 
+    // Shows no date (the field blank) until one is picked on the calendar, typed or set: a date the
+    // program would not take never looks entered. Typing starts from today's date.
+    void MostraSemData();
+    bool SemData() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -233,7 +233,9 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
     rowLayout->setContentsMargins(0, 1, 5, 1);
     rowLayout->setSpacing(5);
     rowLayout->addStretch(1);
-    const QFont captionFont = toolkit::pixelFont(16, true, kFont);
+    // Captions in capitals, as every button of the program shows its caption.
+    QFont captionFont = toolkit::pixelFont(16, true, kFont);
+    captionFont.setCapitalization(QFont::AllUppercase);
     // Right-aligned in creation order: the first button stands rightmost.
     for (int i = count - 1; i >= 0; --i) {
         const TMsgBtn kind = AButtons[static_cast<std::size_t>(i)];
@@ -243,7 +245,9 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
         button->setProperty("TagString", QString::number(i));
         const QString caption = i < AMsgStr.size() ? AMsgStr[i] : QString();
         button->setFixedSize(qMax(kButtonWidth, QFontMetrics(captionFont).horizontalAdvance(caption) + 24), kButtonHeight);
-        button->addCaption(caption, captionFont, 0xFFFFFFFF);
+        if (negativo(kind))
+            button->setStroke(kCorContornoNegativo);
+        button->addCaption(caption, captionFont, negativo(kind) ? kCorContornoNegativo : 0xFFFFFFFF);
         QObject::connect(button, &toolkit::RoundRect::clicked, this, [this, button] {
             bool ok = false;
             const int index = button->property("TagString").toString().toInt(&ok);

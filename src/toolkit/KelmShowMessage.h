@@ -16,11 +16,12 @@ class Overlay;
 class RoundRect;
 }  // namespace toolkit
 
-// Kinds of message-box buttons: mbCancel and mbNo are red, mbOk and mbYes blue (both deep enough for
-// their white captions to read).
+// Kinds of message-box buttons, in the roles of the program's buttons: mbOk and mbYes are primary (the
+// program's green, a white caption), mbCancel and mbNo secondary (white, a green frame and caption).
 enum TMsgBtn { mbCancel, mbOk, mbYes, mbNo };
-inline constexpr unsigned kCorBotaoNegativo = 0xFFD00000;
-inline constexpr unsigned kCorBotaoPositivo = 0xFF3A63C2;
+inline constexpr unsigned kCorBotaoPositivo = 0xFF14483B;
+inline constexpr unsigned kCorBotaoNegativo = 0xFFFFFFFF;
+inline constexpr unsigned kCorContornoNegativo = 0xFF14483B;
 using TMsgButtons = std::vector<TMsgBtn>;
 using TMsgStr = QStringList;
 using TMsgProc = std::function<void()>;

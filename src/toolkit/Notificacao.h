@@ -8,15 +8,18 @@
 class QSoundEffect;
 class QWidget;
 
-// Coloured toasts: a rounded band with a text (wrapped when long) near the top of a form or frame, which fades in,
-// stays, fades out and frees itself, while its feedback sound plays. One toast shows at a time: a new one
+// Coloured toasts: a rounded band with a text (wrapped when long) near an edge of a form or frame, which fades
+// in, stays, fades out and frees itself, while its feedback sound plays. The band never covers what the
+// operator must see or reach: a header band or title bar, a scan or search bar (the properties "header",
+// "barra", "busca"), a footer ("footer") or an action button ("papel"), a message box, the action sheet
+// or the on-screen keyboard; it takes the free place nearest the edge asked for. One toast shows at a time: a new one
 // replaces the one showing at once.
 class TLoading {
 public:
     TLoading() = delete;
 
-    // Returns at once. `alinhamento` places the band (Qt::AlignTop, below the title bar of what the host
-    // shows, AlignVCenter or AlignBottom);
+    // Returns at once. `alinhamento` is the edge the band stands nearest (Qt::AlignTop, AlignVCenter or
+    // AlignBottom);
     // `mdPlay` may be null (no sound); `duracao` is the time on screen in seconds. Main thread only.
     static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
                              TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao);

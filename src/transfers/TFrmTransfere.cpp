@@ -334,7 +334,7 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         q(lista->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, 0xFFD83B3B, 17);
+        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

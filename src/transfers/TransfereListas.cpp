@@ -55,7 +55,7 @@ public:
         p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
         const QColor cor = t.enviado ? QColor::fromRgb(0xFF006FDC) : QColor::fromRgb(0xFFC2410C);
         const QRect fita(r.left(), r.top(), 18, r.height());
-        telaui::pintaFaixaVertical(p, fita, cor, t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"), 11,
+        telaui::pintaFaixaVertical(p, fita, cor, t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"), 12,
                                    Qt::white, true);
         p->restore();
         p->save();

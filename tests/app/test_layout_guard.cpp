@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -57,6 +58,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/Teclado.h"
 #include "toolkit/KelmShowMessage.h"
+#include "toolkit/Notificacao.h"
 #include "toolkit/Toque.h"
 #include "toolkit/Widgets.h"
 #include "shell/BarraLeitura.h"
@@ -94,7 +96,11 @@ struct TextoPintado {
     bool grande;   // large text: at least 24 px, or bold and at least 19 px
     QRectF area;   // where the text stands, in the device's coordinates
     QRectF corte;  // what the painter let through, in the same coordinates
+    qreal px;      // the font's size in pixels
 };
+
+// The smallest type an operator reads at arm's length.
+constexpr qreal kLetraMinima = 12;
 
 // A paint engine that draws nothing and writes down every text item with the clip it was drawn in.
 class MotorDeTextos : public QPaintEngine {
@@ -142,7 +148,7 @@ public:
         const QFont f = item.font();
         const qreal px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96 / 72;
         const bool grande = px >= 24 || (f.bold() && px >= 18.66);
-        textos.push_back({text, painter()->pen().color(), grande, area, corte});
+        textos.push_back({text, painter()->pen().color(), grande, area, corte, px * std::hypot(t.m21(), t.m22())});
     }
 };
 
@@ -267,10 +273,8 @@ struct Tela {
 // under it.
 void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, const QString& where)
 {
-    if (!w->isEnabled() || t.area.width() < 2 || t.area.height() < 2)
-        return;
-    // An empty field's prompt is the style's own dimmed text colour.
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text().isEmpty())
+    // A locked field, and the placeholder of an empty one, are read as every other text is.
+    if (t.area.width() < 2 || t.area.height() < 2)
         return;
     const QRect area = t.area.toAlignedRect().translated(w->mapTo(tela.janela, QPoint(0, 0)));
     const QColor fundo = tela.fundo(area, t.cor);
@@ -280,6 +284,8 @@ void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, cons
     const double a = t.cor.alphaF();
     const QColor visto = QColor::fromRgbF(t.cor.redF() * a + fundo.redF() * (1 - a), t.cor.greenF() * a + fundo.greenF() * (1 - a),
                                           t.cor.blueF() * a + fundo.blueF() * (1 - a));
+    if (t.px + 0.01 < kLetraMinima)
+        acusa(where, nome(w), "tem letra pequena em \"" + t.texto + "\"", QStringLiteral("(%1 px)").arg(t.px, 0, 'f', 1));
     const double contraste = estilo::Contraste(visto, fundo);
     // A legend's coloured dot is a sign, not a text: it stands out at 3:1 as well.
     const bool sinal = t.texto == QStringLiteral("●");
@@ -290,13 +296,13 @@ void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, cons
 
 // The texts the widget draws itself (its children aside), each inside the widget and its clip, and each
 // readable on its fill.
-void verificaTextos(const Tela& tela, QWidget* w, const QString& where)
+void verificaTextos(const Tela& tela, QWidget* w, const QString& where, bool soContraste = false)
 {
     RegistroDeTextos registro(w->size());
     w->render(&registro, QPoint(), QRegion(), QWidget::RenderFlags());
     for (const TextoPintado& t : registro.textos()) {
         verificaContraste(tela, w, t, where);
-        if (!cabe(t.corte, t.area))
+        if (!soContraste && !cabe(t.corte, t.area))
             acusa(where, nome(w), "corta \"" + t.texto + "\"",
                   QStringLiteral("(texto %1 x %2 em %3 x %4)")
                       .arg(t.area.width()).arg(t.area.height()).arg(t.corte.width()).arg(t.corte.height()));
@@ -494,14 +500,20 @@ void verificaPagina(QWidget* page, const QString& where)
                 acusa(where, nome(b), "cortado por " + nome(pai),
                       QStringLiteral("(%1 x %2 em %3 x %4)").arg(b->width()).arg(b->height()).arg(pai->width()).arg(pai->height()));
         }
+        // A field is tapped too (to type, to open its keyboard or calendar): a finger high.
+        const bool campo = (campoDeDigitar(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())) ||
+                           qobject_cast<QAbstractSpinBox*>(w);
+        if (campo && w->isEnabled() && w->height() < kAlvoMinimo)
+            acusa(where, nome(w), "campo mais baixo que 44 px", QStringLiteral("(%1 x %2)").arg(w->width()).arg(w->height()));
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             verificaLinhas(tela, view, where);
             continue;
         }
         // A list's viewport is checked row by row above.
-        if (campoDeDigitar(w) || qobject_cast<QAbstractItemView*>(w->parentWidget()))
+        if (qobject_cast<QAbstractItemView*>(w->parentWidget()))
             continue;
-        verificaTextos(tela, w, where);
+        // What a field being typed in holds scrolls in it; it reads on its fill, its placeholder as well.
+        verificaTextos(tela, w, where, campoDeDigitar(w));
     }
 }
 
@@ -1553,4 +1565,77 @@ TEST(LayoutGuard, TheMessageBoxTitleAndButtonsReadOnTheirFill)
     verificaPagina(camada, QStringLiteral("mensagem"));
     shell.form->Contexto().FechaMensagem();
     settle();
+}
+
+namespace {
+
+// What a toast must leave in sight and in reach on the page now shown: the bands, the scan and search
+// bars, the footers and the action buttons, a box and its logo.
+std::vector<std::pair<QString, QRect>> oQueOAvisoNaoCobre(QWidget* janela)
+{
+    std::vector<std::pair<QString, QRect>> areas;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() < 2 || w->height() < 2)
+            continue;
+        const bool marcado = w->property("header").toBool() || w->property("barra").toBool() ||
+                             w->property("busca").toBool() || w->property("footer").toBool() ||
+                             (qobject_cast<QAbstractButton*>(w) && w->property("papel").isValid()) ||
+                             w->objectName() == QStringLiteral("KELMSHOWPCXMSG") ||
+                             w->objectName() == QStringLiteral("KELMSHOWCIRCLE");
+        if (marcado)
+            areas.emplace_back(nome(w), QRect(w->mapTo(janela, QPoint(0, 0)), w->size()));
+    }
+    return areas;
+}
+
+void verificaAviso(QWidget* janela, const QString& where)
+{
+    QWidget* camada = TLoading::current();
+    ASSERT_NE(camada, nullptr) << qPrintable(where);
+    settle();
+    QWidget* faixa = camada->findChild<QWidget*>(QStringLiteral("ToastBand"));
+    ASSERT_NE(faixa, nullptr) << qPrintable(where);
+    const QRect aviso(faixa->mapTo(janela, QPoint(0, 0)), faixa->size());
+    EXPECT_TRUE(janela->rect().contains(aviso)) << qPrintable(where);
+    for (const auto& [quem, area] : oQueOAvisoNaoCobre(janela))
+        if (area.intersects(aviso))
+            acusa(where, quem, "fica sob o aviso",
+                  QStringLiteral("(aviso em y %1..%2, controle em y %3..%4)")
+                      .arg(aviso.top()).arg(aviso.bottom()).arg(area.top()).arg(area.bottom()));
+}
+
+}  // namespace
+
+// A toast, green or red, short or long, never lies over the scan bar, the band's title, the footer's
+// buttons or a box that shows with it, on any page of any screen.
+TEST(LayoutGuard, AToastCoversNoBarBandFooterOrBox)
+{
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget* janela = shell.form.get();
+    const QString longo = QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
+                                         "pertence ao depósito da ordem de carga em conferência.");
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
+            tela->Contexto().ToastSucesso(QStringLiteral("Registrado com sucesso"));
+            verificaAviso(janela, where + "/aviso verde");
+            tela->Contexto().ToastFalha(longo);
+            verificaAviso(janela, where + "/aviso vermelho longo");
+        });
+        // A box that opens with the toast (a finish confirmed, a refusal explained).
+        TKelmShowMessage& caixa = tela->Contexto().NovaMensagem();
+        caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbOk}, {QStringLiteral("OK")}, {});
+        tela->Contexto().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
+        verificaAviso(janela, tela->objectName() + "/aviso com caixa");
+        tela->Contexto().FechaMensagem();
+        settle();
+        tela->Fechar();
+        settle();
+    }
 }

@@ -167,3 +167,19 @@ TEST(PainelLote, BackAndConfirmTapsReachTheScreenAndTheCutHeaderShowsItsWarning)
     EXPECT_TRUE(p->EdLote->text().isEmpty());
     EXPECT_TRUE(p->EdLote->property("TagString").toString().isEmpty());
 }
+
+// The address's description fills in once the address resolves, after the panel shows: CONFIRMAR under
+// it stays where the finger is going.
+TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
+{
+    for (V variante : {V::Armazenagem, V::Recebimento}) {
+        auto p = abre(variante);
+        ASSERT_NE(p->LbEnderecamentoDescrResumida, nullptr);
+        p->LbEnderecamentoDescrResumida->clear();
+        QApplication::processEvents();
+        const QPoint antes = p->BtConfirmar->mapTo(p.get(), QPoint(0, 0));
+        p->LbEnderecamentoDescrResumida->setText(QStringLiteral("RUA 01 - PRÉDIO 02 - NÍVEL 03"));
+        QApplication::processEvents();
+        EXPECT_EQ(p->BtConfirmar->mapTo(p.get(), QPoint(0, 0)), antes) << static_cast<int>(variante);
+    }
+}

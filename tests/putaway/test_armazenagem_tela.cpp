@@ -168,7 +168,10 @@ TEST_F(Tela, OpensWithTodaysProductivityAndTheLabelLookupSendsOneSegment)
         ASSERT_TRUE(w("LayCompoeLote")->isVisible()) << c.segment;
         EXPECT_EQ(w<QLabel>("LbIDPallet")->text(), "5501");
         EXPECT_EQ(w<QLabel>("LBEnderecoAtual")->text(), "RECEBIMENTO DOCA 02");
-        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "RUA 01|A-01-02");
+        // The suggestion is a text above the field; the field's placeholder stays a hint.
+        EXPECT_EQ(w<QLabel>("LbEnderecoSugerido")->text(), "Sugestão: RUA 01|A-01-02");
+        EXPECT_TRUE(w<QLabel>("LbEnderecoSugerido")->isVisible());
+        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO");
         EXPECT_EQ(w<QLineEdit>("EdProduto")->text(), "ARROZ TIPO 1 5KG");
         EXPECT_EQ(w<QLineEdit>("EdCodBarras")->text(), "");
         w<QPushButton>("BtCompoeloteVoltar")->click();
@@ -371,7 +374,8 @@ TEST_P(TelaSemSugestao, AScanWithoutSuggestedAddressIsPutAway)
         EXPECT_EQ(box(), "");
         ASSERT_TRUE(w("LayCompoeLote")->isVisible());
         EXPECT_EQ(w<QLineEdit>("EdProduto")->text(), "ARROZ TIPO 1 5KG");
-        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO") << "no suggestion to offer";
+        EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->placeholderText(), "ENDEREÇO");
+        EXPECT_FALSE(w<QLabel>("LbEnderecoSugerido")->isVisible()) << "no suggestion to offer";
         shell.server.clearRequests();
         std::string endereco;
         if (modoEnderecamento == 2) {
@@ -576,4 +580,21 @@ TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddr
     EXPECT_EQ(pagina(), "tbProdutos");
     EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "EDR-A0102");
     EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
+}
+
+// Nothing the operator taps moves once the screen shows: the tasks summary that the idle refresh brings
+// appears in room kept for it, and the list, the scan bar and the band stay where they were.
+TEST_F(Tela, TheTasksSummaryAppearsWithoutMovingTheListOrTheScanBar)
+{
+    ASSERT_FALSE(w("Rectarefas")->isVisible());
+    QWidget* janela = shell.form.get();
+    const auto onde = [&](const char* nome) { return w(nome)->mapTo(janela, QPoint(0, 0)); };
+    const char* const controles[] = {"LvProdutDia", "EdCodBarras", "BtVoltarTarefas"};
+    std::vector<QPoint> antes;
+    for (const char* c : controles)
+        antes.push_back(onde(c));
+    ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
+    QApplication::processEvents();
+    for (size_t i = 0; i < std::size(controles); ++i)
+        EXPECT_EQ(onde(controles[i]), antes[i]) << controles[i] << " moved when the summary appeared";
 }

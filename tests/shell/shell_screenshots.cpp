@@ -1,7 +1,8 @@
 // Renders the main form's pages offscreen into PNG files for review:
 //   shell_screenshots <folder>
 // configuration (first tab and the connection text), login, menu, the internal-movement sub-menu and
-// the update offer.
+// the update offer; and the toolkit's components (toasts, boxes, the action sheet, the wait overlay, the
+// calendar) drawn over the program's own window and style sheet, as the operator sees them.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,11 +23,92 @@
 #include "support/Screenshots.h"
 #include "support/Touch.h"
 #include "support/TempFolder.h"
+#include "shell/ContextoTela.h"
+#include "toolkit/ActionSheet.h"
+#include "toolkit/Aguarde.h"
+#include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/Notificacao.h"
+
+#include <QVariantAnimation>
 
 namespace {
 
 using testsupport::settle;
+
+// The toast showing held at the middle of its time on screen.
+void seguraAviso(QWidget* form)
+{
+    if (auto* animation = form->findChild<QVariantAnimation*>("ToastAnimation")) {
+        animation->pause();
+        animation->setCurrentTime(animation->duration() / 2);
+    }
+    settle(50);
+}
+
+// The toolkit's components over the menu page of the program's window.
+void componentes(TFPrincipal& form, const QString& folder)
+{
+    TContextoTela& contexto = form.Contexto();
+    contexto.ToastSucesso(QStringLiteral("Registrado com sucesso"));
+    seguraAviso(&form);
+    testsupport::saveScreenshot(&form, folder, "componente_aviso_verde");
+    contexto.ToastFalha(QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
+                                       "pertence ao depósito da ordem de carga em conferência."));
+    seguraAviso(&form);
+    testsupport::saveScreenshot(&form, folder, "componente_aviso_vermelho_longo");
+    if (QWidget* aviso = TLoading::current())
+        aviso->hide();
+
+    TKelmShowMessage& pergunta = contexto.NovaMensagem();
+    pergunta.KelmShowmsg(&form, QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+                         {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [] {}});
+    settle(300);
+    testsupport::saveScreenshot(&form, folder, "componente_caixa_pergunta");
+    contexto.ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
+    seguraAviso(&form);
+    testsupport::saveScreenshot(&form, folder, "componente_caixa_com_aviso");
+    if (QWidget* aviso = TLoading::current())
+        aviso->hide();
+    contexto.FechaMensagem();
+    TKelmShowMessage& aviso = contexto.NovaMensagem();
+    aviso.KelmShowmsg(&form, QStringLiteral("VALIDAÇÃO"), QStringLiteral("Endereço não encontrado para o pallet informado."),
+                      {mbCancel}, {QStringLiteral("FECHAR")}, {nullptr});
+    settle(300);
+    testsupport::saveScreenshot(&form, folder, "componente_caixa_aviso");
+    contexto.FechaMensagem();
+    settle(100);
+
+    {
+        TActionSheet menu(&form);
+        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), [](QObject*) {}, kCorOpcao, 17);
+        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Registrar ocorrência"), [](QObject*) {}, kCorOpcao, 17);
+        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Excluir item"), [](QObject*) {}, kCorOpcaoDestrutiva, 17);
+        menu.ShowMenu();
+        settle(600);
+        testsupport::saveScreenshot(&form, folder, "componente_menu_opcoes");
+    }
+    settle(100);
+    {
+        TAguarde aguarde;
+        aguarde.Show(&form, QStringLiteral("Aguarde..."));
+        settle(300);
+        testsupport::saveScreenshot(&form, folder, "componente_aguarde");
+        aguarde.Hide();
+    }
+    settle(100);
+    {
+        // The calendar of a validity field, as its arrow opens it over the window.
+        toolkit::TCalendario calendario(&form);
+        calendario.setSelectedDate(QDate(2026, 12, 16));
+        calendario.resize(calendario.minimumSize());
+        calendario.move((form.width() - calendario.width()) / 2, 120);
+        calendario.show();
+        settle(300);
+        testsupport::saveScreenshot(&form, folder, "componente_calendario");
+    }
+}
 
 // A finger on the widget's centre.
 void tapCentre(QWidget* w)
@@ -89,6 +171,8 @@ int main(int argc, char** argv)
     settle(300);
     testsupport::saveScreenshot(&form, folder, "principal_menu_lateral");
     form.findChild<QPushButton*>("BtMenu")->click();
+    settle(300);
+    componentes(form, folder);
     form.MostrarAtualizacao(10121);
     settle(3000);
     testsupport::saveScreenshot(&form, folder, "principal_atualizacao");

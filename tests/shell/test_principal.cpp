@@ -124,6 +124,27 @@ TEST(TFPrincipal, PastingAConnectionTextEnrolsTheDevice)
     EXPECT_TRUE(shell.child<QLineEdit>("EdSenha")->hasFocus());
 }
 
+// The QR code of the connection read by the scanner into the connection text's memo: the whole text
+// reaches it, and saving enrols the device.
+TEST(TFPrincipal, AConnectionTextReadByTheScannerEnrolsTheDevice)
+{
+    Shell shell;
+    shell.start();
+    ASSERT_TRUE(tap(shell.child("BtConfigTextConn")));
+    auto* memo = shell.child<QPlainTextEdit>("MemConfigCon");
+    ASSERT_TRUE(waitUntil([&] { return memo->hasFocus(); }));
+    const QString texto =
+        QString::fromStdString(R"({"IPSERVER1":"127.0.0.1","PORTA1":)" + shell.server.portText() + R"(,"TOKEN":"TOK-9"})");
+    leNaJanela(shell.form.get(), texto);
+    EXPECT_EQ(memo->toPlainText().trimmed(), texto);
+    shell.clickAndWaitWorker("BtSalvaConfigServerToken");
+    EXPECT_EQ(shell.takeMessage(), "");
+    ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
+    EXPECT_EQ(shell.server.requests("RegistraDevice").at(0).target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
+              0u);
+    EXPECT_EQ(shell.page(), "TbLogin");
+}
+
 TEST(TFPrincipal, ConfigurationMistakesAreShownAndNothingIsSent)
 {
     Shell shell;

@@ -1,5 +1,7 @@
-// Renders each toolkit component offscreen on a phone-sized portrait screen and writes one PNG file per
-// picture into the folder given as the only argument (default: "screenshots" in the working folder).
+// Renders the on-screen keyboard's layouts and the row icons offscreen on a phone-sized portrait screen and
+// writes one PNG file per picture into the folder given as the only argument (default: "screenshots" in the
+// working folder). The toasts, boxes, the action sheet, the wait overlay and the calendar are rendered over
+// the program's own window and style sheet by shell_screenshots.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -125,66 +127,11 @@ bool keyboard(const QString& folder, TTecTypeFormat format, const QString& text,
     return ok;
 }
 
-// The calendar of a validity field, as its arrow opens it.
-bool calendario(const QString& folder)
-{
-    Screen s;
-    auto* cal = new toolkit::TCalendario(s.form.get());
-    cal->setSelectedDate(QDate(2026, 12, 16));
-    cal->resize(cal->minimumSize());
-    cal->move((kWidth - cal->width()) / 2, 120);
-    cal->show();
-    return save(s.form.get(), folder, "calendario_validade");
-}
 
-bool toast(const QString& folder, const QString& text, QRgb colour, const QString& name)
-{
-    Screen s;
-    TLoading::ToastMessage(s.form.get(), text, Qt::AlignTop, nullptr, qnull, colour, 0xFFFFFFFF, 4);
-    if (auto* animation = s.form->findChild<QVariantAnimation*>("ToastAnimation")) {
-        animation->pause();
-        animation->setCurrentTime(animation->duration() / 2);
-    }
-    return save(s.form.get(), folder, name);
-}
 
-bool actionSheet(const QString& folder)
-{
-    Screen s;
-    TActionSheet sheet(s.form.get());
-    sheet.AddItem("{}", "Alterar quantidade", [](QObject*) {}, 0xFF4682B4, 17);
-    sheet.AddItem("{}", "Registrar ocorrência", [](QObject*) {}, 0xFF008080, 17);
-    sheet.AddItem("{}", "Excluir item", [](QObject*) {}, 0xFFFF0000, 17);
-    sheet.ShowMenu();
-    settle(500);
-    return save(s.form.get(), folder, "action_sheet");
-}
 
-bool question(const QString& folder)
-{
-    Screen s;
-    TKelmShowMessage box;
-    box.KelmShowmsg(s.form.get(), " FINALIZAÇÃO ", "Deseja finalizar a Conferência?", {mbNo, mbYes}, {"Não", "Sim"},
-                    {nullptr, [] {}});
-    return save(s.form.get(), folder, "message_question");
-}
 
-bool notice(const QString& folder)
-{
-    Screen s;
-    TKelmShowMessage box;
-    box.KelmShowmsg(s.form.get(), "VALIDAÇÃO", "Endereço não encontrado para o pallet informado.", {mbCancel},
-                    {"FECHAR"}, {nullptr});
-    return save(s.form.get(), folder, "message_notice");
-}
 
-bool wait(const QString& folder)
-{
-    Screen s;
-    TAguarde aguarde;
-    aguarde.Show(s.form.get(), "Aguarde...");
-    return save(s.form.get(), folder, "wait_overlay");
-}
 
 bool images(const QString& folder)
 {
@@ -231,21 +178,10 @@ int main(int argc, char** argv)
     bool ok = true;
     ok &= keyboard(folder, ttInteger, "12", "keyboard_numeric");
     ok &= keyboard(folder, ttTexto, "PALLET ", "keyboard_letters");
-    ok &= toast(folder, "Registrado com sucesso", 0xFF008000, "toast_green");
-    ok &= toast(folder, "Informe o usuário", 0xFFFF0000, "toast_red");
     ok &= keyboard(folder, ttInteger, "12", "keyboard_numeric_480_button", 480, true);
     ok &= keyboard(folder, ttTexto, "PALLET ", "keyboard_letters_480_button", 480, true);
     ok &= keyboard(folder, ttFloat, "", "keyboard_decimal_480", 480);
     ok &= keyboard(folder, ttTexto, "A01-R05-N01", "keyboard_address_480", 480);
-    ok &= calendario(folder);
-    ok &= toast(folder,
-                "Não foi possível registrar o pallet 120045: o endereço de destino informado não pertence ao "
-                "depósito da ordem de carga em conferência.",
-                0xFFFF0000, "toast_long");
-    ok &= actionSheet(folder);
-    ok &= question(folder);
-    ok &= notice(folder);
-    ok &= wait(folder);
     ok &= images(folder);
     return ok ? 0 : 1;
 }

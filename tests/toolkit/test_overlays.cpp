@@ -703,7 +703,7 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
          {{"rectMenu", 0xFFFFFFFF, 0.5},
           {"lblTitulo", 0xFF6B6B6B, 0.01},
           {"lblItem", 0xFF4682B4, 0.01},
-          {"rectCancelar", 0xFF0A64CC, 0.004}}},
+          {"rectCancelar", kCorOpcao, 0.004}}},
         {"wait overlay",
          [](QWidget* host) {
              auto aguarde = std::make_shared<TAguarde>();

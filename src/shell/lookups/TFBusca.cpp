@@ -240,6 +240,8 @@ void TFBusca::BuildSearchRow(QWidget* pai)
     pesquisa_->setFont(toolkit::pixelFont(14, false, QStringLiteral("Roboto")));
     pesquisa_->setFrame(false);
     pesquisa_->setProperty("campoEmbutido", true);
+    // The whole height the frame leaves it: a finger high.
+    pesquisa_->setMinimumHeight(telaui::kAlvoDeToque - 4);
     pesquisa_->installEventFilter(this);
 
     auto* limpa = botaoIcone(campo, qs(def_->limpaPesquisa), limpar(), telaui::kAlvoDeToque - 4);
