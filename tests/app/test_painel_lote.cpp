@@ -172,7 +172,7 @@ TEST(PainelLote, BackAndConfirmTapsReachTheScreenAndTheCutHeaderShowsItsWarning)
 // it stays where the finger is going.
 TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
 {
-    for (V variante : {V::Armazenagem, V::Recebimento}) {
+    for (Variante variante : {&armazenagem::OpcoesCompoeLote, &receiving::OpcoesCompoeLote}) {
         auto p = abre(variante);
         ASSERT_NE(p->LbEnderecamentoDescrResumida, nullptr);
         p->LbEnderecamentoDescrResumida->clear();
@@ -180,6 +180,6 @@ TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
         const QPoint antes = p->BtConfirmar->mapTo(p.get(), QPoint(0, 0));
         p->LbEnderecamentoDescrResumida->setText(QStringLiteral("RUA 01 - PRÉDIO 02 - NÍVEL 03"));
         QApplication::processEvents();
-        EXPECT_EQ(p->BtConfirmar->mapTo(p.get(), QPoint(0, 0)), antes) << static_cast<int>(variante);
+        EXPECT_EQ(p->BtConfirmar->mapTo(p.get(), QPoint(0, 0)), antes) << p->objectName().toStdString();
     }
 }
