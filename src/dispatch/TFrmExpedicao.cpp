@@ -19,7 +19,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -38,7 +37,6 @@
 #include "dispatch/TPDFPrint.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
@@ -60,8 +58,8 @@ namespace {
 
 }  // namespace
 
-TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
+TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
@@ -267,7 +265,7 @@ void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
     if (Ocupada())
         return;
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
-    const int operador = GCodOperador;
+    const int operador = Contexto().Operador().CodOperador;
     BaixaELista(
         *this, disponiveis_->Lista(), [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
         [operador, AOrdemcargaNunota](TDMConn& db) { return AbreConsultaOCExpedicao(db, operador, AOrdemcargaNunota); },
@@ -280,7 +278,7 @@ void TFrmExpedicao::SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANuno
     if (Ocupada())
         return;
     TOcNunotaLocalizacao linha{ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ADoca, false};
-    linha.PossuiNunota = PossuiFILHO(DMConn(), GCodOperador, ACodemp, AOrdemCarga, ANunota);
+    linha.PossuiNunota = PossuiFILHO(DMConn(), Contexto().Operador().CodOperador, ACodemp, AOrdemCarga, ANunota);
     FOcNunotaLocalizacao = linha;
     pedidos_->Carga(AOrdemCarga);
     switch (EscolhaDaLinha(AOrdemCarga, ANunota, linha.PossuiNunota)) {
@@ -345,7 +343,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     auto linhas = std::make_shared<std::vector<Linha>>();
     const ChaveConferencia chave = *FListaSeparaProdutos_;
     Executa(
-        [db, linhas, chave, operador = GCodOperador](TTrabalho& t) {
+        [db, linhas, chave, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             // A failed download still lists the items the device holds.
             BaixaEListaLocal(
                 [&] {
@@ -408,9 +406,9 @@ void TFrmExpedicao::BtMenuProdutosClick()
 
 void RegistraTelasExpedicao()
 {
-    TMenuScreens::Register(MenuEntry::Expedicao, [](TFPrincipal& principal) {
-        auto& tela = principal.Contexto().TelaDaEntrada<TFrmExpedicao>(
-            MenuEntry::Expedicao, [&] { return new TFrmExpedicao(principal); });
+    TMenuScreens::Register(MenuEntry::Expedicao, [](TContextoTela& contexto) {
+        auto& tela = contexto.TelaDaEntrada<TFrmExpedicao>(
+            MenuEntry::Expedicao, [&] { return new TFrmExpedicao(contexto); });
         tela.LimpaCampos();
         tela.Abrir();
         tela.CriaListaEXPEDEDisponivel(0);

@@ -19,7 +19,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -32,7 +31,6 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -168,7 +166,7 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Executa(
-        [db, lista, AFinaliza, AIDPallet, operador = GCodOperador](TTrabalho& t) {
+        [db, lista, AFinaliza, AIDPallet, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             SetServerExpedicao(*client, *db, lista, AIDPallet, operador);
             if (AFinaliza)

@@ -21,7 +21,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -34,7 +33,6 @@
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
 #include "shell/PainelLote.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
@@ -158,7 +156,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
 
 QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
 {
-    auto* painel = new TPainelLote(this, TPainelLote::OpcoesDe(TPainelLote::Variante::ExpedicaoCorte));
+    auto* painel = new TPainelLote(this, dispatch::OpcoesCompoeLoteCorte());
     painel->MostraCorte(true);
     LayCompoeLoteCorte = painel;
     connect(painel, &TPainelLote::voltar, this, [this] {

@@ -20,7 +20,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -34,7 +33,6 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -52,9 +50,7 @@ using namespace expedicaoui;
 
 void TFrmExpedicao::NovoVolume()
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada() || !FPedido_)
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !FPedido_)
         return;
     FVOLUMECAIXA_.reset();
     FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));

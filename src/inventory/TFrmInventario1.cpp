@@ -10,11 +10,9 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/BarraLeitura.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "shell/RotaLeitura.h"
 #include "toolkit/Funcoes.h"
@@ -37,8 +35,8 @@ namespace {
 
 }  // namespace
 
-TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
+TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("INVENTÁRIO"));
     auto* v = new QVBoxLayout(this);
@@ -159,7 +157,7 @@ void TFrmInventario1::BtPesquisarVoltarClick()
     if (Worker().running())
         return;
     FechaPesquisa();
-    GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, "SEQBIPAGENS");
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjOrderBy, "SEQBIPAGENS");
     CriaListaCteIteSint({});
 }
 
@@ -324,7 +322,7 @@ void TFrmInventario1::CriaListaCTEDisponivel()
     MostraLayout(LayProdutosGERAL);
     auto linhas = std::make_shared<std::vector<Linha>>();
     Executa(
-        [linhas, operador = GCodOperador](TTrabalho& t) {
+        [linhas, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             // A failed refresh still lists the counts the device holds.
             BaixaEListaLocal(
@@ -372,7 +370,7 @@ void TFrmInventario1::CriaListaCteIteSint(const std::string& busca)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa(
-        [db, linhas, cte = *FCTE, busca, operador = GCodOperador](TTrabalho&) {
+        [db, linhas, cte = *FCTE, busca, operador = Contexto().Operador().CodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteSint(*db, cte, operador, busca, LePreferencias(*db, operador));
         },
         [this, linhas] {
@@ -404,7 +402,7 @@ void TFrmInventario1::CriaListaCteIteAnalitic()
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa(
-        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = GCodOperador](TTrabalho&) {
+        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = Contexto().Operador().CodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteAnalitic(*db, cte, operador, ite.CodProd, ite.Controle);
         },
         [this, linhas] {
@@ -447,7 +445,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
     const std::string tag = s(FMenuSheet->TagString);
     FMenuSheet->HideMenu();
     const Linha l = Linha::parse(tag);
-    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, GCodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
+    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, Contexto().Operador().CodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
                        TextoDaLinha(l, "IDMOBILE"))) {
         ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
         return;
@@ -459,7 +457,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
 
 void TFrmInventario1::OrdenaLista(const char* ordem)
 {
-    GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, ordem);
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjOrderBy, ordem);
     if (FMenuSheet)
         FMenuSheet->HideMenu();
     CriaListaCteIteSint(s(LayProdutosGERAL->EdPesquisaProdutos->text().trimmed()));
@@ -469,14 +467,14 @@ void TFrmInventario1::FiltraRecontar(const char* filtro)
 {
     if (FMenuSheet)
         FMenuSheet->HideMenu();
-    GravaPreferencia(DMConn(), GCodOperador, kObjFiltraRecontar, filtro);
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjFiltraRecontar, filtro);
     AtualizaFiltroRecontar();
     CriaListaCteIteSint({});
 }
 
 void TFrmInventario1::AtualizaFiltroLocalizacao()
 {
-    const std::string p = LePreferencias(DMConn(), GCodOperador).filtraLocalizacao;
+    const std::string p = LePreferencias(DMConn(), Contexto().Operador().CodOperador).filtraLocalizacao;
     const bool ativo = !QString::fromStdString(p).trimmed().isEmpty();
     filtroAtivo(LayProdutosGERAL->BtFiltrarLOCALIZACAO, ativo);
     LayProdutosGERAL->LbFiltrarBtFiltrarLOCALIZACAO->setText(ativo ? q(p) : QStringLiteral("Localização"));
@@ -484,7 +482,7 @@ void TFrmInventario1::AtualizaFiltroLocalizacao()
 
 void TFrmInventario1::AtualizaFiltroRecontar()
 {
-    const bool picking = FiltraPicking(LePreferencias(DMConn(), GCodOperador));
+    const bool picking = FiltraPicking(LePreferencias(DMConn(), Contexto().Operador().CodOperador));
     filtroAtivo(LayProdutosGERAL->BtFiltrarRECONTAR, picking);
     LayProdutosGERAL->LbFiltrarBtFiltrarRECONTAR->setText(picking ? QStringLiteral("Picking") : QStringLiteral("Todos"));
 }
@@ -500,7 +498,7 @@ void TFrmInventario1::AbreFiltroLocalizacao()
 void TFrmInventario1::EscolheLocalizacao(int row)
 {
     const std::string loc = TextoDaLinha(LayProdFiltrarLocalizacao->LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
-    GravaPreferencia(DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjFiltraLocalizacao, loc);
     LayProdFiltrarLocalizacao->FechaJa();
     AtualizaFiltroLocalizacao();
     CriaListaCteIteSint({});
@@ -510,9 +508,9 @@ void TFrmInventario1::EscolheLocalizacao(int row)
 
 void RegistraTelasInventario()
 {
-    TMenuScreens::Register(MenuEntry::Inventario, [](TFPrincipal& principal) {
-        principal.Contexto()
-            .TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(principal); })
+    TMenuScreens::Register(MenuEntry::Inventario, [](TContextoTela& contexto) {
+        contexto
+            .TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(contexto); })
             .Abrir();
     });
 }

@@ -7,7 +7,6 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmUtils.h"
 #include "inventory/InventarioEnvio.h"
@@ -40,7 +39,7 @@ void TFrmInventario1::EnviaInventario()
     auto resultado = std::make_shared<ResultadoEnvio>();
     auto linhas = std::make_shared<std::vector<Linha>>();
     Executa(
-        [resultado, linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
+        [resultado, linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
             *resultado = inventario::EnviaInventario(*client, db, cte);
@@ -73,7 +72,7 @@ void TFrmInventario1::Finalizar()
     }
     auto linhas = std::make_shared<std::vector<Linha>>();
     Executa(
-        [linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
+        [linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
             FinalizaContagem(*client, db, cte, operador);

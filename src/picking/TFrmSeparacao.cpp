@@ -10,7 +10,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "picking/PaginaArmazenados.h"
 #include "picking/PaginaContagens.h"
 #include "picking/PaginaPedidos.h"
@@ -21,7 +20,6 @@
 #include "shell/Temporizador.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
 #include "toolkit/ActionSheet.h"
 #include "shell/BarraLeitura.h"
@@ -37,8 +35,8 @@ using listas::TListaLinhas;
 
 using namespace telaseparacao;
 
-TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
-    : TTelaOperacao(principal.Contexto(), vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
+TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoSeparacao& def, Vida vida)
+    : TTelaOperacao(contexto, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setProperty("separacao", true);
@@ -198,7 +196,7 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
     modeloSepara_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
     Executa(
-        [def = &def_, itens, operador = GCodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
+        [def = &def_, itens, operador = Contexto().Operador().CodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
             TDMConn& db = trabalho.DMConn();
             // A failed download still lists the picks the device holds.
             BaixaEListaLocal(
@@ -304,8 +302,8 @@ void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
     TDMConn& db = DMConn();
     if (!FOcNunotaLocalizacao)
         FOcNunotaLocalizacao.emplace();
-    TOcNunotaLocalizacao::GetStatus(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
-    FOcNunotaLocalizacao->SetOCPedido(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
+    TOcNunotaLocalizacao::GetStatus(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
+    FOcNunotaLocalizacao->SetOCPedido(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
                                       e.DescrEndDoca);
     if (LbIdeOC)
         LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(e.OrdemCarga));
@@ -394,7 +392,7 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     modeloProdutos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
     Executa(
-        [def = &def_, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+        [def = &def_, itens, pick, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             // A failed download still lists the products the device holds.
             BaixaEListaLocal(
@@ -464,7 +462,7 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
     LayEndProd->hide();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
-        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), GCodOperador,
+        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), Contexto().Operador().CodOperador,
                                                                    pick.OrdemCarga, pick.Nunota, pick.Sequenciacol);
         if (status != "3" && status != "4") {
             CriaListaPedidos(pick.Codemp, pick.OrdemCarga, pick.Sequenciacol);
@@ -523,21 +521,21 @@ void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
 
 // ---------------------------------------------------------------------------------------------------
 
-TFrmSeparacao::TFrmSeparacao(TFPrincipal& principal) : TFrmSeparacaoComum(principal, kSeparacao, Vida::Mantem) {}
+TFrmSeparacao::TFrmSeparacao(TContextoTela& contexto) : TFrmSeparacaoComum(contexto, kSeparacao, Vida::Mantem) {}
 
-TFrmAtendeRequisicao::TFrmAtendeRequisicao(TFPrincipal& principal)
-    : TFrmSeparacaoComum(principal, kRequisicao, Vida::Libera)
+TFrmAtendeRequisicao::TFrmAtendeRequisicao(TContextoTela& contexto)
+    : TFrmSeparacaoComum(contexto, kRequisicao, Vida::Libera)
 {
 }
 
 void RegistraTelasSeparacao()
 {
-    TMenuScreens::Register(MenuEntry::Separacao, [](TFPrincipal& principal) {
+    TMenuScreens::Register(MenuEntry::Separacao, [](TContextoTela& contexto) {
         // One picking screen for the life of the main form: it stays when it closes.
-        principal.Contexto()
-            .TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(principal); })
+        contexto
+            .TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(contexto); })
             .Abrir();
     });
     TMenuScreens::Register(MenuEntry::AtendeRequisicao,
-                           [](TFPrincipal& principal) { (new TFrmAtendeRequisicao(principal))->Abrir(); });
+                           [](TContextoTela& contexto) { (new TFrmAtendeRequisicao(contexto))->Abrir(); });
 }

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "core/server/BuscaProdutos.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
@@ -88,7 +87,7 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
     QPointer<QLabel> pRotulo(rotulo);
     const bool doPainel = campo == EdEnderecamento;
     const bool iniciado = Executa(
-        [endereco, codigo, operador = GCodOperador](TTrabalho& t) {
+        [endereco, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             *endereco = BuscaEndereco(db, *c.client, operador, codigo);
@@ -141,7 +140,7 @@ void TFrmSeparacaoComum::BtBuscarEnderecosClick()
     auto naoLocalizado = std::make_shared<bool>(false);
     Executa(
         [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
-         operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
+         operador = Contexto().Operador().CodOperador, empresa = Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             if (def->separacao) {

@@ -8,7 +8,6 @@
 
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
@@ -223,7 +222,7 @@ void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
     if (!FITENSSeparados || !FListaSeparaProdutos)
         return;
     Executa(
-        [def = &def_, pick = *FListaSeparaProdutos, operador = GCodOperador,
+        [def = &def_, pick = *FListaSeparaProdutos, operador = Contexto().Operador().CodOperador,
          idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ExcluiBipagemLOCAL(*def, db, idpallet, idmobile);
@@ -400,8 +399,11 @@ void TFrmSeparacaoComum::EnviaSeparacao()
         return;
     auto aceito = std::make_shared<bool>(false);
     auto jaFaturada = std::make_shared<bool>(false);
+    // The ERP's session goes on from the last invoicing to this one; its login gives the next.
+    auto sessaoERP = std::make_shared<std::string>(Contexto().Sessao().SessaoERP);
     Executa(
-        [def = &def_, aceito, jaFaturada, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
+        [def = &def_, aceito, jaFaturada, sessaoERP, pick = *FListaSeparaProdutos,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             Fechamento f;
             {
@@ -412,7 +414,8 @@ void TFrmSeparacaoComum::EnviaSeparacao()
             *aceito = f.aceito;
             if (!def->separacao && f.aceito) {
                 ClienteDoWorker c(t);
-                *jaFaturada = !FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
+                *jaFaturada = !FaturaRequisicao(db, *c.client, AppSettings::instance(), *sessaoERP, f.Nunota,
+                                                f.CodtipoperDestino);
             }
         },
         [this, aceito, jaFaturada] {
@@ -423,7 +426,8 @@ void TFrmSeparacaoComum::EnviaSeparacao()
                                     : *jaFaturada ? QString::fromUtf8(kRequisicaoJaFaturada)
                                                   : QStringLiteral("Requisição finalizada"));
             TimerVoltarProduto->start();
-        });
+        },
+        [this, sessaoERP] { Contexto().DefineSessaoERP(*sessaoERP); });
 }
 
 void TFrmSeparacaoComum::TimerVoltarProdutoTimer()

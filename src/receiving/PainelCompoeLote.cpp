@@ -18,12 +18,10 @@
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "platform/AppError.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "shell/FormWorker.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/CampoData.h"
@@ -74,8 +72,23 @@ void setRow(QWidget* row, bool visivel, QWidget* edit)
 
 }  // namespace
 
+TPainelLote::Opcoes receiving::OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Lote | painellote::BuscaLote |
+               painellote::Quantidade | painellote::Validade | painellote::Total | painellote::Endereco;
+    o.nomeTitulo = "LbIdPalletCodBarra";
+    o.nomeLinhaProduto = "ListBoxItemProduto";
+    o.nomeProduto = "EdDescrProd";
+    o.nomeLinhaQtde = "LayQtde";
+    o.tituloQtde = QStringLiteral("Qtde.");
+    o.loteDigitado = true;
+    o.validadeComCalendario = true;
+    return o;
+}
+
 TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina)
-    : TPainelLote(pagina, OpcoesDe(Variante::Recebimento)), tela_(tela), estado_(estado)
+    : TPainelLote(pagina, OpcoesCompoeLote()), tela_(tela), estado_(estado)
 {
     Build();
     pagina->installEventFilter(this);
@@ -214,7 +227,7 @@ void TPainelCompoeLote::CompoeLote()
     item_.NovoItem();
     {
         const Atualizando a(atualizando_);
-        const Linha produto = CarregaProdutoBipado(db, item_, {}, {}, GCodEmpPreferencial);
+        const Linha produto = CarregaProdutoBipado(db, item_, {}, {}, tela_.Contexto().Operador().CodEmpPreferencial);
         setTag(EdDescrProd, produto.dump());
         EdDescrProd->setText(q(item_.Produto->FDescrprod));
     }
@@ -335,7 +348,7 @@ void TPainelCompoeLote::EdDescrProdValidate()
     }
     TDMConn& db = tela_.DMConn();
     const Linha linha = Linha::parse(t, nullptr, false);
-    CarregaProdutoBipado(db, item_, TextoDaLinha(linha, "CODPROD"), {}, GCodEmpPreferencial);
+    CarregaProdutoBipado(db, item_, TextoDaLinha(linha, "CODPROD"), {}, tela_.Contexto().Operador().CodEmpPreferencial);
     {
         const Atualizando a(atualizando_);
         setTag(EdDescrProd, t);
@@ -449,9 +462,7 @@ void TPainelCompoeLote::AbreBusca(int qual)
 {
     if (!item_.Produto && qual != AbreProduto)
         return;
-    TBuscaAmbiente ambiente;
-    ambiente.db = &tela_.DMConn();
-    ambiente.aguarde = &tela_.FAguarde;
+    const TBuscaAmbiente ambiente(tela_);
     LayBusca->setGeometry(rect());
     const QString codprod = item_.Produto ? q(item_.Produto->FCodprod) : QString();
     switch (qual) {

@@ -10,7 +10,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
 #include "receiving/Carga.h"
@@ -34,7 +33,6 @@
 #include "toolkit/KelmShowMessage.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -51,8 +49,8 @@ using toolkit::q;
 
 }  // namespace
 
-TFEntrada::TFEntrada(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
+TFEntrada::TFEntrada(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
       estado_(EstadoEntrada())
 {
     setWindowTitle(QStringLiteral("Entrada"));
@@ -202,8 +200,8 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
     cargaNota_->Limpa();
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
     auto linhas = std::make_shared<std::vector<Linha>>();
-    const int operador = GCodOperador;
-    const int empresa = GCodEmpPreferencial;
+    const int operador = Contexto().Operador().CodOperador;
+    const int empresa = Contexto().Operador().CodEmpPreferencial;
     Executa(
         [lista = FListaNotasEntradas, linhas, operador, empresa, AOrdemcargaNunota](TTrabalho& t) {
             // The worker's own client; the list runs the connection test itself. A failed refresh still
@@ -271,7 +269,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
     }
     pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
     Executa(
-        [&db, carga = *carga, operador = GCodOperador](TTrabalho& t) {
+        [&db, carga = *carga, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador);
         },
         [this] { TimerDetalharCargaNota->start(); });
@@ -305,9 +303,9 @@ void TFEntrada::NovoMenuSheet()
 
 void RegistraTelasRecebimento()
 {
-    TMenuScreens::Register(MenuEntry::Recebimento, [](TFPrincipal& principal) {
-        principal.Contexto()
-            .TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(principal); })
+    TMenuScreens::Register(MenuEntry::Recebimento, [](TContextoTela& contexto) {
+        contexto
+            .TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); })
             .Abrir();
     });
 }

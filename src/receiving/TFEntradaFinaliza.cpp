@@ -6,7 +6,6 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "receiving/Carga.h"
 #include "receiving/Divergencia.h"
 #include "receiving/EstadoEntrada.h"
@@ -14,7 +13,6 @@
 #include "receiving/PaginaComparativo.h"
 #include "receiving/Pallet.h"
 #include "receiving/TFEntrada.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
 
@@ -57,7 +55,7 @@ void TFEntrada::EnviaConferencia(bool AFinaliza)
         return;
     TDMConn* db = &DMConn();
     Executa(
-        [db, chave = estado_.GCarga->chave(), operador = GCodOperador](TTrabalho& t) {
+        [db, chave = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             EnviaContagem(*client, *db, operador, chave);
         },

@@ -1,4 +1,5 @@
 #include "shell/TelaOperacao.h"
+#include "toolkit/ActionSheet.h"
 
 #include <QAbstractSpinBox>
 #include <QEvent>
@@ -199,6 +200,13 @@ bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function
     atualizando_ = antes;
     segundoPlano_ = antesSegundoPlano;
     return false;
+}
+
+bool TTelaOperacao::FechaFolhaLivre(TActionSheet* folha)
+{
+    if (folha)
+        folha->HideMenu();
+    return !Ocupada();
 }
 
 void TTelaOperacao::ConfirmaFinalizacao(const QString& texto)

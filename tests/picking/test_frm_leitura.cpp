@@ -222,7 +222,7 @@ TEST(TFrmSeparacaoLeitura, TheGroupedModeWantsAnAcceptedAddressThenConfirmsAndSe
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
     EXPECT_EQ(t.edit("EdEnderecamento")->placeholderText(), "DOCA 03");
     ASSERT_TRUE(t.confirma());
-    EXPECT_EQ(t.caixa(), kEnderecoNaoInformado);
+    EXPECT_EQ(t.caixa(), QString::fromUtf8("Endereço não informado corretamente"));
     EXPECT_EQ(t.linhasJournal(), 0);
     EXPECT_TRUE(t.server.requests("SEPARACAOSETDHINICIO").empty());
     t.fechaCaixa();

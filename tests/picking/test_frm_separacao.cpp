@@ -207,7 +207,7 @@ TEST(TFrmSeparacao, ClosingThePickingScreenStopsItsAutomaticConfirmation)
     TelaSeparacao t;
     t.start();
     QPointer<ContaConfirmacoes> tela;
-    TMenuScreens::Register(MenuEntry::Separacao, [&](TFPrincipal& p) {
+    TMenuScreens::Register(MenuEntry::Separacao, [&](TContextoTela& p) {
         if (!tela)
             tela = new ContaConfirmacoes(p);
         tela->Abrir();

@@ -36,8 +36,8 @@ namespace {
 
 class TelaComBarra : public TTelaOperacao {
 public:
-    TelaComBarra(TFPrincipal& principal, const TBarraLeitura::Opcoes& opcoes)
-        : TTelaOperacao(principal.Contexto(), Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
+    TelaComBarra(TContextoTela& contexto, const TBarraLeitura::Opcoes& opcoes)
+        : TTelaOperacao(contexto, Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
     {
         auto* v = new QVBoxLayout(this);
         barra = new TBarraLeitura(*this, this, this, opcoes);
@@ -68,8 +68,8 @@ struct Barra {
         // After the login's downloads, which replace the parameters.
         if (prepara)
             prepara(shell.db());
-        TMenuScreens::Register(MenuEntry::Recebimento, [this, opcoes](TFPrincipal& principal) {
-            tela = new TelaComBarra(principal, opcoes);
+        TMenuScreens::Register(MenuEntry::Recebimento, [this, opcoes](TContextoTela& contexto) {
+            tela = new TelaComBarra(contexto, opcoes);
             tela->Abrir();
         });
         shell.clickAndWaitWorker("BtMenuRecebimento");

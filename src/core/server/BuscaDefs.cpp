@@ -415,37 +415,7 @@ std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores
     const std::string descrPadrao = CampoTexto(linha, "DESCRVOLPADRAO");
     if (CampoTexto(linha, "CODVOL") == CampoTexto(linha, "CODVOLPADRAO"))
         return descrPadrao;
-    const double quantidade = DecimalDaLinha(linha, "QUANTIDADE");
-    const std::string divideMultiplica = CampoTexto(linha, "DIVIDEMULTIPLICA");
-    if (divideMultiplica == "M")
-        return descrVol + " x " + FormataQuantidade(quantidade, separadores) + " " + descrPadrao;
-    if (divideMultiplica == "D")
-        return descrVol + " - " + descrPadrao + " / " + FormataQuantidade(quantidade, separadores);
-    return {};
+    return RotuloUnidade(false, descrVol, descrPadrao, CampoTexto(linha, "DIVIDEMULTIPLICA"),
+                         DecimalDaLinha(linha, "QUANTIDADE"), separadores);
 }
 
-std::string FormataQuantidade(double valor, const Separadores& separadores)
-{
-    if (!std::isfinite(valor))
-        return {};
-    const double milesimos = std::round(std::fabs(valor) * 1000.0);
-    if (milesimos >= 9.0e15) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.0f", valor);
-        return buffer;
-    }
-    const auto total = static_cast<long long>(milesimos);
-    const std::string inteiro = std::to_string(total / 1000);
-    std::string out = (valor < 0 && total != 0) ? "-" : "";
-    for (std::size_t i = 0; i < inteiro.size(); ++i) {
-        if (i > 0 && (inteiro.size() - i) % 3 == 0)
-            out += separadores.milhar;
-        out += inteiro[i];
-    }
-    std::string decimais = std::to_string(1000 + total % 1000).substr(1);
-    while (!decimais.empty() && decimais.back() == '0')
-        decimais.pop_back();
-    if (!decimais.empty())
-        out += separadores.decimal + decimais;
-    return out;
-}

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/data/RegraUnidade.h"
+
 class TConnWS;
 class TDMConn;
 
@@ -20,12 +22,6 @@ class TDMConn;
 
 // Makes a new application-server client.
 using ClientFactory = std::function<std::unique_ptr<TConnWS>()>;
-
-// The separators of the device's number format, for texts that show a quantity.
-struct Separadores {
-    std::string decimal = ",";
-    std::string milhar = ".";
-};
 
 // One listed row: the JSON object of a statement row (RegistroParaJSON).
 using LinhaBusca = nlohmann::ordered_json;
@@ -135,11 +131,7 @@ std::string TextoEscolhido(const BuscaDef& def, const LinhaBusca& linha, const S
 // A member of a row as text: a text as it is, a number in its decimal form, nothing for an absent member.
 std::string CampoTexto(const LinhaBusca& linha, std::string_view nome);
 
-// The display text of a unit row: the base unit's description for the base unit; for a multiplying unit
-// DESCRVOL + " x " + quantity + " " + DESCRVOLPADRAO; for a dividing one DESCRVOL + " - " +
-// DESCRVOLPADRAO + " / " + quantity; otherwise empty. The quantity is QUANTIDADE as FormataQuantidade
-// writes it.
+// The display text of a unit row: the unit rule's label (RotuloUnidade) of its CODVOL, DESCRVOL,
+// DESCRVOLPADRAO, DIVIDEMULTIPLICA and QUANTIDADE.
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores);
 
-// A number with thousands grouped and at most three decimals, without trailing zeros ("###,##0.###").
-std::string FormataQuantidade(double valor, const Separadores& separadores);

@@ -13,11 +13,11 @@
 
 #include <functional>
 
-#include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "support/Wait.h"
 #include "shell/lookups/Buscas.h"
+#include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
 #include "support/Replies.h"
 #include "support/ScreenTexts.h"
@@ -40,6 +40,9 @@ struct Tela {
     QWidget* LayBusca = nullptr;
     QLineEdit* EdAlvo = nullptr;
     TAguarde aguarde;
+    // The screen's context: the database, the scripted server's clients, the operator logged in.
+    TContextoTela contexto{screen, db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); },
+                           nullptr, nullptr};
     // What the target held each time its text changed: the screen's validation sees this.
     std::vector<QString> tagAtValidation;
 
@@ -47,7 +50,7 @@ struct Tela {
 
     Tela()
     {
-        GCodOperador = 42;
+        contexto.DefineOperador({42, "ANA", 0, 0});
         server.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
         writeServerConfig(db(), server.host(), server.portText(), server.host(), server.portText());
         screen.resize(360, 640);
@@ -65,10 +68,7 @@ struct Tela {
 
     ~Tela() { qDeleteAll(messageBoxes()); }
 
-    TBuscaAmbiente ambiente()
-    {
-        return {&db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); }, &aguarde, nullptr};
-    }
+    TBuscaAmbiente ambiente() { return {contexto, &aguarde}; }
 
     TFBusca* frame() const { return LayBusca->findChild<TFBusca*>(QString(), Qt::FindDirectChildrenOnly); }
 
