@@ -342,7 +342,7 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
     serveEndereco(t, "A01-R05-N01");
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
-    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.tela()); }));
+    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
     ASSERT_TRUE(t.toca("EdEnderecamento"));
     ASSERT_TRUE(testsupport::waitFor("the keyboard to open", [&] {
         return t.tela()->TecladoVisivel() && testsupport::teclaNaTela(t.form.get(), "cBtnQ") != nullptr;
@@ -452,7 +452,7 @@ TEST(TFrmSeparacaoLeitura, AHandTypesKeyByKeyIntoTheQuantityTheAddressAndTheSear
     testsupport::ToastLog toasts;
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.painel());
-    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.tela()); }));
+    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
     QWidget* janela = t.form.get();
 
     QLineEdit* qtde = t.edit("EdQtde");
