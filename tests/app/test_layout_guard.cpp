@@ -309,7 +309,7 @@ void verificaTextos(const Tela& tela, QWidget* w, const QString& where, bool soC
     }
 }
 
-// The texts of a list's visible rows, each inside the row it belongs to.
+// The texts of a list's visible rows, each inside the row it belongs to and apart from the row's other texts.
 void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& where)
 {
     QWidget* viewport = view->viewport();
@@ -341,6 +341,14 @@ void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& wh
             break;
         }
     }
+    const auto& textos = registro.textos();
+    for (std::size_t i = 0; i < textos.size(); ++i)
+        for (std::size_t j = i + 1; j < textos.size(); ++j) {
+            const QRectF comum = textos[i].area & textos[j].area;
+            if (comum.width() > 2 && comum.height() > 2)
+                acusa(where, nome(view), "linha sobrepõe \"" + textos[i].texto + "\" e \"" + textos[j].texto + "\"",
+                      QStringLiteral("(%1 x %2 px em comum)").arg(comum.width()).arg(comum.height()));
+        }
 }
 
 // The recurring actions in one place and one look on every page: OPÇÕES a secondary button on the left,
@@ -744,6 +752,14 @@ const ListaLonga kListasLongas[] = {
                                           {{}, produto(kMuitoLonga, true, false)},
                                           {{}, produto(kMuitoLonga + " " + kLonga, true, true)}},
                                          new picking::TDesenhoProduto(nullptr));
+     }},
+    {"Separacao_Pedidos",
+     [](QWidget* j, TTelaOperacao&) {
+         using picking::TModeloPedidos;
+         return listaDe<TModeloPedidos>(j, picking::TDesenhoPedido::kAltura,
+                                        {{{}, {"PEDIDO DE VENDA", "Pedido\r123456", "88 - MARIA", "Sequência: 1"}},
+                                         {{}, {"PEDIDO DE VENDA", "Pedido\r123457", "88 - " + kLonga, "Sequência: 3"}}},
+                                        new picking::TDesenhoPedido(nullptr, {}));
      }},
     {"Separacao_Docas",
      [](QWidget* j, TTelaOperacao&) {
