@@ -1398,6 +1398,14 @@ const Selo kSelos[] = {
          return l;
      },
      "12 UNIDADES"},
+    {"Inventario_BipagemContada",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvBipagens"), inventario::TipoLinha::Bipagem);
+         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "2"}, {"CODBARRAS", "789"}, {"QTDVOA", "2"},
+                                     {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADE"}}});
+         return l;
+     },
+     "2 CAIXA x"},
     {"Transfere_Itens",
      [](QWidget* j) -> QAbstractItemView* {
          auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
