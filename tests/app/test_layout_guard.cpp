@@ -1328,6 +1328,38 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
     }
 }
 
+// A caption on a bar's button keeps a margin from both of the button's edges: "BUSCAR" never touches them.
+TEST(LayoutGuard, ABarsButtonCaptionStandsClearOfItsEdges)
+{
+    constexpr int kMargemDaLegenda = 8;
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
+            for (QFrame* barra : tela->findChildren<QFrame*>()) {
+                if (!barra->isVisible() || (!barra->property("barra").toBool() && !barra->property("busca").toBool()))
+                    continue;
+                for (QPushButton* b : barra->findChildren<QPushButton*>()) {
+                    if (!b->isVisible() || b->text().trimmed().isEmpty())
+                        continue;
+                    const int texto = QFontMetrics(b->font()).horizontalAdvance(b->text());
+                    if (texto + 2 * kMargemDaLegenda > b->width())
+                        acusa(where, nome(b), "encosta a legenda nas bordas",
+                              QStringLiteral("(\"%1\" %2 px num botão de %3 px)").arg(b->text()).arg(texto).arg(b->width()));
+                }
+            }
+        });
+        tela->Fechar();
+        settle();
+    }
+}
+
 namespace {
 
 // A list whose row shows a quantity with its unit (and multiplier) longer than the row's usual badge or
