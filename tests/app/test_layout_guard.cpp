@@ -1279,8 +1279,15 @@ TEST(LayoutGuard, TheCalendarReadsAndItsArrowsAreAFingerWide)
     // A tap on the field's arrow, well inside its 44 px, opens the calendar.
     QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 38, campo->height() / 2));
     EXPECT_TRUE(waitUntil([&] { return campo->calendarWidget()->isVisible(); }, 15000));
-    if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela)
+    if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela) {
+        // The pop-up spans the window: no strip of the page beside it.
+        const QRect janelaNaTela(janela.mapToGlobal(QPoint(0, 0)), janela.size());
+        EXPECT_TRUE(waitUntil([&] { return popup->geometry().left() == janelaNaTela.left() &&
+                                           popup->geometry().right() == janelaNaTela.right(); }, 15000))
+            << "calendário em x " << popup->geometry().left() << ".." << popup->geometry().right() << ", janela em x "
+            << janelaNaTela.left() << ".." << janelaNaTela.right();
         popup->close();
+    }
     settle();
 }
 
