@@ -75,6 +75,7 @@
 #include "picking/ListaItensSeparados.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/PaginaComparativo.h"
+#include "receiving/PaginaOcorrencia.h"
 
 using namespace testsupport;
 
@@ -1332,6 +1333,33 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
         }
         tela->Fechar();
         settle();
+    }
+}
+
+// The part of a row a tap on its options glyph (the three dots) answers to, whatever the glyph's own size:
+// a finger's, 44 x 44 px at least, inside its row.
+TEST(LayoutGuard, ARowsOptionsGlyphAnswersOnAFingersArea)
+{
+    constexpr int kLargura = 468;
+    picking::TextosProduto produto;
+    produto.descricao = "ARROZ 5KG";
+    struct Area {
+        const char* nome;
+        QRect area;
+        int alturaDaLinha;
+    };
+    const Area areas[] = {
+        {"Entrada/Produtos", receiving::TDesenhoProduto::RetanguloOpcoes(kLargura), receiving::TDesenhoProduto::kAltura},
+        {"Entrada/Pallets", receiving::TDesenhoPallet::RetanguloOpcoes(kLargura), receiving::TDesenhoPallet::kAltura},
+        {"Entrada/Ocorrencias", receiving::TDesenhoOcorrencia::RetanguloOpcoes(kLargura), receiving::TDesenhoOcorrencia::kAltura},
+        {"Entrada/Comparativo", receiving::TDesenhoComparativo::RetanguloOpcoes(kLargura), receiving::TDesenhoComparativo::kAltura},
+        {"Separacao/Produtos", picking::RegioesProduto::De(kLargura, produto).opcoes, picking::RegioesProduto::De(kLargura, produto).altura},
+        {"Transferencia/Itens", transfers::TListaTransfere::RetanguloOpcoes(kLargura, 100), 100},
+    };
+    for (const Area& a : areas) {
+        EXPECT_GE(a.area.width(), telaui::kAlvoDeToque) << a.nome;
+        EXPECT_GE(a.area.height(), telaui::kAlvoDeToque) << a.nome;
+        EXPECT_TRUE(QRect(0, 0, kLargura, a.alturaDaLinha).contains(a.area)) << a.nome;
     }
 }
 
