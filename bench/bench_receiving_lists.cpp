@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     // Work list: the opener (what the tile runs after its server check), the downloads, the list painted.
     QElapsedTimer timer;
     timer.start();
-    (*TMenuScreens::Find(MenuEntry::Recebimento))(*t.form);
+    (*TMenuScreens::Find(MenuEntry::Recebimento))(t.form->Contexto());
     t.espera();
     t.form->repaint();
     const double lista = static_cast<double>(timer.nsecsElapsed()) / 1e6;

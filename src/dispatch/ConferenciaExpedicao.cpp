@@ -336,7 +336,7 @@ void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& bod
     if (!reply.is_object() || !reply.contains("STATUS"))
         throw AppError("Não foi possível Alterar o Inicio da Separação");
     if (StatusCodeOf(reply) != 100)
-        throw AppError(TextoStatus(reply));
+        throw AppError(StatusShown(TextoStatus(reply)));
 }
 
 void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TConnWS>()>& novoCliente,

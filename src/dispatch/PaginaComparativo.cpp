@@ -2,7 +2,6 @@
 
 #include <QStackedWidget>
 
-#include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
 
 using namespace expedicaoui;
@@ -10,36 +9,29 @@ using namespace expedicaoui;
 namespace dispatch {
 
 TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent)
-    : QObject(parent)
+    : TPaginaLista(abas,
+                   {"TbComparativo", "BtVoltarComparativo", "RecCabecalhoComparativo", "LbComparativoIdePEDIDOouOC",
+                    QString(), 15, "LbComparativoIdeParceiro", 13, "LvComparativo", 70, &DesenhoComparativo,
+                    "LbComparativoNaoEncontrado", QStringLiteral("Não Possui Contagem desse Produto")},
+                   parent)
 {
-    QVBoxLayout* v = novaPagina(abas, "TbComparativo", TbComparativo);
-    auto* voltar = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
-    LbComparativoIdePEDIDOouOC = rotuloComTexto(nullptr, "LbComparativoIdePEDIDOouOC", QString(), 15, true);
-    LbComparativoIdeParceiro = rotuloComTexto(nullptr, "LbComparativoIdeParceiro", QString(), 13);
-    v->addWidget(cabecalho(TbComparativo, "RecCabecalhoComparativo", voltar,
-                           coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro}), nullptr));
-    connect(voltar, &QPushButton::clicked, this, &TPaginaComparativo::voltar);
-    LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
-    LvComparativo->AlturasVariaveis();
-    v->addWidget(listaComAviso(TbComparativo, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
-                               QStringLiteral("Não Possui Contagem desse Produto")),
-                 1);
-    BtFinalizarComparativo = BotaoDeRodape(botao(TbComparativo, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
-    v->addWidget(BtFinalizarComparativo);
+    Lista()->AlturasVariaveis();
+    BtFinalizarComparativo = BotaoDeRodape(botao(Pagina(), "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
+    Layout()->addWidget(BtFinalizarComparativo);
     connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
 }
 
 void TPaginaComparativo::Limpa()
 {
     BtFinalizarComparativo->hide();
-    LvComparativo->modelo().Limpa();
+    TPaginaLista::Limpa();
 }
 
 void TPaginaComparativo::Mostra(const QString& titulo, const Comparativo& comparativo)
 {
-    LbComparativoIdePEDIDOouOC->setText(titulo);
-    LbComparativoIdeParceiro->clear();
-    LbComparativoIdeParceiro->hide();
+    Linha1()->setText(titulo);
+    Linha2()->clear();
+    Linha2()->hide();
     std::vector<Linha> linhas;
     if (!comparativo.solicitados.empty()) {
         linhas.push_back({{"SOLICITADOS", "SIM"}});
@@ -49,12 +41,12 @@ void TPaginaComparativo::Mostra(const QString& titulo, const Comparativo& compar
         linhas.push_back({{"NAOSOLICITADOS", "NÃO"}});
         linhas.insert(linhas.end(), comparativo.naoSolicitados.begin(), comparativo.naoSolicitados.end());
     }
-    LvComparativo->modelo().Preenche(std::move(linhas));
+    Lista()->modelo().Preenche(std::move(linhas));
 }
 
 void TPaginaComparativo::Conclui(bool finalizar)
 {
-    mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
+    mostraAviso(Aviso(), Lista()->modelo().rowCount() == 0);
     BtFinalizarComparativo->setVisible(finalizar);
 }
 

@@ -4,27 +4,19 @@
 // requested rows against the conferred ones in two sections, and the page's own FINALIZAR. The screen
 // reads the comparison and decides whether FINALIZAR shows; the page shows it and says what was tapped.
 
-#include <QObject>
-#include <QString>
-
 #include "dispatch/FinalizaExpedicao.h"
+#include "dispatch/PaginaLista.h"
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
-class QWidget;
 
 namespace dispatch {
 
-class TListaExpedicao;
-
-class TPaginaComparativo : public QObject {
+class TPaginaComparativo : public TPaginaLista {
     Q_OBJECT
 public:
     // Adds the page to the screen's tab stack.
     TPaginaComparativo(QStackedWidget* abas, QObject* parent);
 
-    QWidget* Pagina() const { return TbComparativo; }
     // The page while the comparison is read: an empty list, FINALIZAR hidden.
     void Limpa();
     // The title, then the "SOLICITADOS" section and the "NÃO SOLICITADOS" one, each only when it has rows.
@@ -33,15 +25,9 @@ public:
     void Conclui(bool finalizar);
 
 signals:
-    void voltar();
     void finalizar();
 
 private:
-    QWidget* TbComparativo = nullptr;
-    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
-    QLabel* LbComparativoIdeParceiro = nullptr;
-    TListaExpedicao* LvComparativo = nullptr;
-    QLabel* LbComparativoNaoEncontrado = nullptr;
     QPushButton* BtFinalizarComparativo = nullptr;
 };
 

@@ -4,43 +4,19 @@
 // downloaded work list. The screen reads them and opens the chosen one; the page shows them and says
 // which one was tapped.
 
-#include <QObject>
-#include <QString>
-
-#include <vector>
-
-#include "dispatch/ExpedicaoComum.h"
-
-class QLabel;
-class QStackedWidget;
-class QWidget;
+#include "dispatch/PaginaLista.h"
 
 namespace dispatch {
 
-class TListaExpedicao;
-
-class TPaginaPedidos : public QObject {
+class TPaginaPedidos : public TPaginaLista {
     Q_OBJECT
 public:
     // Adds the page to the screen's tab stack.
     TPaginaPedidos(QStackedWidget* abas, QObject* parent);
 
-    QWidget* Pagina() const { return TbPedido; }
     // The load under the title ("ORDEM CARGA: " and its number).
     void Carga(int ordemCarga);
-    void Limpa();
-    void Mostra(std::vector<Linha> linhas);
-    const Linha& Pedido(int row) const;
-
-signals:
-    void voltar();
-    void tocado(int row);
-
-private:
-    QWidget* TbPedido = nullptr;
-    QLabel* LbIdeOC = nullptr;
-    TListaExpedicao* lvSeparaPed = nullptr;
-    QLabel* LbPedidoNaoLocalizado = nullptr;
+    const Linha& Pedido(int row) const { return Item(row); }
 };
 
 }  // namespace dispatch

@@ -19,7 +19,7 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
 {
     QVBoxLayout* v = novaPagina(abas, "tbVolumeCaixa", tbVolumeCaixa);
     QWidget* page = tbVolumeCaixa;
-    auto* voltarBt = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
+    auto* voltarBt = botao(nullptr, "BtVoltarVolume", QStringLiteral("‹"));
     LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
     LbVOLUMEIdeParceiro = rotuloComTexto(nullptr, "LbVOLUMEIdeParceiro", QString(), 13);
     RecVolumeStatus = named(new QFrame, "RecVolumeStatus");

@@ -13,8 +13,43 @@ using namespace expedicaoui;
 
 namespace dispatch {
 
+TPainelLote::Opcoes OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Parceiro | painellote::Controle | painellote::Lote |
+               painellote::BuscaLote | painellote::PedidoItem | painellote::Quantidade | painellote::Validade;
+    o.camada = true;
+    o.nomeAdvertencia = "BtCompoeloteAdvertencia";
+    o.nomeLinhaProduto = "ListBoxItemProduto1";
+    o.parceiroAntesDoControle = true;
+    return o;
+}
+
+TPainelLote::Opcoes OpcoesCompoeLoteCorte()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Quantidade | painellote::Validade;
+    o.camada = true;
+    o.nome = "LayCompoeLoteCorte";
+    o.nomeCabecalho = "RecCompoeLoteCorteHeader";
+    o.nomeVoltar = "BtVoltarCompoeLoteCorte";
+    o.nomeTitulo = "LbTituloCompoeCorte";
+    o.titulo = QStringLiteral("CORTE");
+    o.nomeLinhaProduto = "ListBoxItemProdutoCorte";
+    o.nomeProduto = "EdDescrProdCorte";
+    o.nomeLinhaControle = "ListBoxItemControleCorte";
+    o.nomeControle = "EdControleCorte";
+    o.nomeLinhaQtde = "ListBoxItemQtdeCorte";
+    o.nomeQtde = "EdQtdeCorte";
+    o.nomeUnidade = "EdUnidadeCorte";
+    o.nomeLinhaValidade = "LayCompoeLoteValidadeCorte";
+    o.nomeValidade = "EdDtVctoCorte";
+    o.nomeConfirmar = "BtConfirmarLoteCorte";
+    return o;
+}
+
 TPainelCompoeLote::TPainelCompoeLote(QWidget* tela)
-    : QObject(tela), painel_(new TPainelLote(tela, TPainelLote::OpcoesDe(TPainelLote::Variante::Expedicao)))
+    : QObject(tela), painel_(new TPainelLote(tela, OpcoesCompoeLote()))
 {
     // The lot comes from the proposal or the lot picker, never typed.
     connect(painel_, &TPainelLote::voltar, this, &TPainelCompoeLote::voltar);

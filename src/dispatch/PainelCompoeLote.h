@@ -9,12 +9,17 @@
 #include <QString>
 
 #include "dispatch/ConferenciaExpedicao.h"
+#include "shell/PainelLote.h"
 
 class QLineEdit;
 class QWidget;
-class TPainelLote;
 
 namespace dispatch {
+
+// The dispatch variants of the compose-lot panel: the panel of a read (partner before control, the lot
+// picked) and the panel of a cut.
+TPainelLote::Opcoes OpcoesCompoeLote();
+TPainelLote::Opcoes OpcoesCompoeLoteCorte();
 
 class TPainelCompoeLote : public QObject {
     Q_OBJECT

@@ -10,12 +10,10 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaComum.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
@@ -41,8 +39,8 @@ QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializ
 
 }  // namespace
 
-TFrmEmbarque::TFrmEmbarque(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
+TFrmEmbarque::TFrmEmbarque(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
     telaui::abasDaTela(this, "TbcEmbarque", TbcEmbarque);
@@ -89,10 +87,8 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
                                        "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")),
                  1);
     connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
-            SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
-        });
+        const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
+        SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
     });
     return page;
 }
@@ -166,7 +162,7 @@ void TFrmEmbarque::CriaListaEMBARQUEDisponivel(int AOrdemcargaNunota)
     TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
     BaixaELista(
         *this, lvOCPedidoDisponivel,
-        [operador = GCodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
         [AOrdemcargaNunota](TDMConn& db) { return ConsultaEmbarques(db, AOrdemcargaNunota); },
         [this] {
             telaui::mostraAviso(LbOCSeparaDisponivelNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0);
@@ -189,7 +185,7 @@ void TFrmEmbarque::ListarProdutos()
     TbcEmbarque->setCurrentWidget(TbProduto);
     LbIdeProduto->setText(q(TituloProdutos(*FEmbarque)));
     BaixaELista(
-        *this, LvProduto, [operador = GCodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        *this, LvProduto, [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
         [embarque = *FEmbarque](TDMConn& db) { return ConsultaItensEmbarcados(db, embarque); },
         [this] {
             telaui::mostraAviso(LbProdutoNaoLocalizado, LvProduto->modelo().rowCount() == 0);
@@ -210,7 +206,7 @@ void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
         return;
     TDMConn* db = &DMConn();
     Executa(
-        [db, embarque = *FEmbarque, operador = GCodOperador, ACodBarras](TTrabalho& t) {
+        [db, embarque = *FEmbarque, operador = Contexto().Operador().CodOperador, ACodBarras](TTrabalho& t) {
             VerificaEtiquetaBipada(*db, embarque, ACodBarras);
             TConnWS* client = &t.Cliente();
             EnviarCodBarrasEmbarque(*client, *db, operador, embarque, ACodBarras);
@@ -228,7 +224,7 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
         return;
     TDMConn* db = &DMConn();
     Executa(
-        [db, embarque = *FEmbarque, operador = GCodOperador](TTrabalho& t) {
+        [db, embarque = *FEmbarque, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             PostEmbarqueFinaliza(*client, CorpoFinalizaEmbarque(*db, embarque, operador));
         },
@@ -241,9 +237,9 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
 
 void RegistraTelasEmbarque()
 {
-    TMenuScreens::Register(MenuEntry::Embarque, [](TFPrincipal& principal) {
-        auto& tela = principal.Contexto().TelaDaEntrada<TFrmEmbarque>(
-            MenuEntry::Embarque, [&] { return new TFrmEmbarque(principal); });
+    TMenuScreens::Register(MenuEntry::Embarque, [](TContextoTela& contexto) {
+        auto& tela = contexto.TelaDaEntrada<TFrmEmbarque>(
+            MenuEntry::Embarque, [&] { return new TFrmEmbarque(contexto); });
         tela.Abrir();
         tela.CriaListaEMBARQUEDisponivel(0);
     });

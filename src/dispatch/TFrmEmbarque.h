@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-class TFPrincipal;
+class TContextoTela;
 
 namespace dispatch {
 class TListaExpedicao;
@@ -28,7 +28,7 @@ class TListaExpedicao;
 class TFrmEmbarque : public TTelaOperacao {
     Q_OBJECT
 public:
-    explicit TFrmEmbarque(TFPrincipal& principal);
+    explicit TFrmEmbarque(TContextoTela& contexto);
     ~TFrmEmbarque() override;
 
     // Downloads the shipments and lists them (0: every one; another number: that load or order).

@@ -19,7 +19,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -38,7 +37,6 @@
 #include "dispatch/TPDFPrint.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
@@ -60,8 +58,8 @@ namespace {
 
 }  // namespace
 
-TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
+TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("EXPEDIÇÃO"));
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
@@ -86,12 +84,10 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         });
     });
     connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = disponiveis_->Lista()->modelo().linha(row);
-            SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
-                                 InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"), InteiroDaLinha(l, "CODPARC"),
-                                 TextoDaLinha(l, "NOMEPARC"));
-        });
+        const Linha& l = disponiveis_->Lista()->modelo().linha(row);
+        SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
+                             InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"), InteiroDaLinha(l, "CODPARC"),
+                             TextoDaLinha(l, "NOMEPARC"));
     });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
     TbPedido = pedidos_->Pagina();
@@ -104,18 +100,16 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         });
     });
     connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            const Linha& l = pedidos_->Pedido(row);
-            AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
-                       InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
-        });
+        const Linha& l = pedidos_->Pedido(row);
+        AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
+                   InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
     });
     TbProduto = BuildProdutos();
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
     TbItensSeparados = itens_->Pagina();
     connect(itens_, &TPaginaItensSeparados::voltar, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
     connect(itens_, &TPaginaItensSeparados::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvSeparaItensSeparadosItemClickEx(row); }); });
+            [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
     volume_ = new TPaginaVolume(TbcExpedicao, *this);
     tbVolumeCaixa = volume_->Pagina();
     TBarraLeitura* leituraVolume = volume_->Barra();
@@ -134,14 +128,12 @@ TFrmExpedicao::TFrmExpedicao(TFPrincipal& principal)
         });
     });
     connect(volume_, &TPaginaVolume::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
-                return;
-            const Linha& l = volume_->Item(row);
-            const ChaveConferencia& k = *FListaSeparaProdutos_;
-            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
-                               InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
-        });
+        if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
+            return;
+        const Linha& l = volume_->Item(row);
+        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
+                           InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
     connect(volume_, &TPaginaVolume::menu, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
     connect(volume_, &TPaginaVolume::abrir, this, [this] { RunGuarded(this, [this] { BtAbrirVolumeClick(); }); });
@@ -273,7 +265,7 @@ void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
     if (Ocupada())
         return;
     TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
-    const int operador = GCodOperador;
+    const int operador = Contexto().Operador().CodOperador;
     BaixaELista(
         *this, disponiveis_->Lista(), [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
         [operador, AOrdemcargaNunota](TDMConn& db) { return AbreConsultaOCExpedicao(db, operador, AOrdemcargaNunota); },
@@ -286,7 +278,7 @@ void TFrmExpedicao::SelecionaCargaPedido(int ACodemp, int AOrdemCarga, int ANuno
     if (Ocupada())
         return;
     TOcNunotaLocalizacao linha{ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ADoca, false};
-    linha.PossuiNunota = PossuiFILHO(DMConn(), GCodOperador, ACodemp, AOrdemCarga, ANunota);
+    linha.PossuiNunota = PossuiFILHO(DMConn(), Contexto().Operador().CodOperador, ACodemp, AOrdemCarga, ANunota);
     FOcNunotaLocalizacao = linha;
     pedidos_->Carga(AOrdemCarga);
     switch (EscolhaDaLinha(AOrdemCarga, ANunota, linha.PossuiNunota)) {
@@ -351,19 +343,19 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     auto linhas = std::make_shared<std::vector<Linha>>();
     const ChaveConferencia chave = *FListaSeparaProdutos_;
     Executa(
-        [db, linhas, chave, operador = GCodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            GetExpedeITE(*client, *db, operador, chave);
-            t.LiberaCliente();
-            *linhas = AbreConsultaProdutos(*db, chave);
+        [db, linhas, chave, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            // A failed download still lists the items the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    GetExpedeITE(t.Cliente(), *db, operador, chave);
+                    t.LiberaCliente();
+                },
+                [&] { *linhas = AbreConsultaProdutos(*db, chave); });
         },
+        {},
         [this, linhas] {
             mostraAviso(LbProdutoNaoLocalizado, linhas->empty());
             lvSeparaProdutos->modelo().Preenche(std::move(*linhas));
-        },
-        [this] {
-            if (lvSeparaProdutos->modelo().rowCount() == 0)
-                mostraAviso(LbProdutoNaoLocalizado, true);
             // With the label switch on, the scan row goes once the order's label covers every item; an item
             // conferred after the label (a new volume) brings it back, and FINALIZAR goes until the label
             // is confirmed again.
@@ -395,19 +387,17 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaPedido(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { GerarAbrirEtiquetaVolume(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { NovoVolume(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
-                        [this](QObject*) { RunGuarded(this, [this] { AbreCorte(); }); }, kCorOpcaoDestrutiva, 17);
+                        [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-        RunGuarded(this, [this] {
-            FMenuSheet->HideMenu();
-            const ChaveConferencia& k = FPedido_->chave;
-            ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
-        });
+        FMenuSheet->HideMenu();
+        const ChaveConferencia& k = FPedido_->chave;
+        ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
     }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
@@ -416,9 +406,9 @@ void TFrmExpedicao::BtMenuProdutosClick()
 
 void RegistraTelasExpedicao()
 {
-    TMenuScreens::Register(MenuEntry::Expedicao, [](TFPrincipal& principal) {
-        auto& tela = principal.Contexto().TelaDaEntrada<TFrmExpedicao>(
-            MenuEntry::Expedicao, [&] { return new TFrmExpedicao(principal); });
+    TMenuScreens::Register(MenuEntry::Expedicao, [](TContextoTela& contexto) {
+        auto& tela = contexto.TelaDaEntrada<TFrmExpedicao>(
+            MenuEntry::Expedicao, [&] { return new TFrmExpedicao(contexto); });
         tela.LimpaCampos();
         tela.Abrir();
         tela.CriaListaEXPEDEDisponivel(0);

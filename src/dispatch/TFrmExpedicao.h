@@ -27,7 +27,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TFPrincipal;
+class TContextoTela;
 class TFrmEtiquetas;
 class TKelmShowMessage;
 class TPDFPrint;
@@ -46,7 +46,7 @@ class TPainelCompoeLote;
 class TFrmExpedicao : public TTelaOperacao {
     Q_OBJECT
 public:
-    explicit TFrmExpedicao(TFPrincipal& principal);
+    explicit TFrmExpedicao(TContextoTela& contexto);
     ~TFrmExpedicao() override;
 
     // The chosen line of the work list.

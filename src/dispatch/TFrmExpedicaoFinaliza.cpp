@@ -19,7 +19,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -32,7 +31,6 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -86,7 +84,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
         throw AppError("Nenhuma conferencia realizada");
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")},
-             {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }}, true);
+             {nullptr, [this] { FinalizarConferencia(true); }}, true);
 }
 
 void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
@@ -116,7 +114,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
         }
         Pergunta(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
                  {QStringLiteral("CANCELAR"), QStringLiteral("OK")},
-                 {nullptr, [this] { RunGuarded(this, [this] { EnviaConferencia(true, false, {}); }); }}, false);
+                 {nullptr, [this] { EnviaConferencia(true, false, {}); }}, false);
         return;
     }
     EnviaConferencia(true, false, {});
@@ -158,7 +156,7 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
     }
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")},
-             {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }}, true);
+             {nullptr, [this] { FinalizarConferencia(false); }}, true);
 }
 
 void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet)
@@ -168,7 +166,7 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Executa(
-        [db, lista, AFinaliza, AIDPallet, operador = GCodOperador](TTrabalho& t) {
+        [db, lista, AFinaliza, AIDPallet, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             SetServerExpedicao(*client, *db, lista, AIDPallet, operador);
             if (AFinaliza)

@@ -20,7 +20,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -34,7 +33,6 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
@@ -67,7 +65,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Executa(
-        [db, lista, ACodBarras, ACodprod, operador = GCodOperador](TTrabalho& t) {
+        [db, lista, ACodBarras, ACodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             GetExpedeCodBarras(*client, *db, operador, ACodBarras, ACodprod, lista.NUNOTA, lista.ORDEMCARGA);
         },
@@ -124,7 +122,7 @@ void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
     atualizando_ = true;
     lote_->Limpa();
     atualizando_ = false;
-    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, GCodOperador,
+    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, Contexto().Operador().CodOperador,
                        "Etiqueta já está Conferida!");
     MostraItemNoPainel();
     LayCompoeLote->show();
@@ -155,8 +153,7 @@ void TFrmExpedicao::BtBuscaLoteSerieClick()
         return;
     for (QWidget* w : LayBusca->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->deleteLater();
-    TBuscaAmbiente ambiente;
-    ambiente.aguarde = &FAguarde;
+    const TBuscaAmbiente ambiente(*this);
     TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Lote(), FListaSeparaProdutos_->ORDEMCARGA,
                                                FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
                                                QStringLiteral("EXPEDICAO"), ambiente);
@@ -221,7 +218,7 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
     const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
     const ItemExpedicao item = item_;
     Executa(
-        [db, pedido, lista, volume, item, operador = GCodOperador](TTrabalho& t) {
+        [db, pedido, lista, volume, item, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             GravaItemExpedido(*db, pedido, item, volume);
             AtualizaInicioExpedicao(*db, [&t] { return t.NovoCliente(); }, lista, operador);
         },
@@ -269,7 +266,7 @@ void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
     TDMConn* db = &DMConn();
     const ChaveConferencia lista = *FListaSeparaProdutos_;
     Executa(
-        [db, lista, codigo = s(ACodBarras.trimmed()), operador = GCodOperador](TTrabalho& t) {
+        [db, lista, codigo = s(ACodBarras.trimmed()), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             GetCodBarrasCorte(*client, *db, operador, codigo, lista);
         },
@@ -291,7 +288,7 @@ void TFrmExpedicao::CompoeLoteCorte()
         atualizando_ = false;
     }
     // A cut records goods that will not leave: it never falls under the unit-volume rule of a scan.
-    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, true, std::string(), GCodOperador,
+    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, true, std::string(), Contexto().Operador().CodOperador,
                        "Etiqueta já está separada!");
     const ItemExpedicao& it = item_;
     atualizando_ = true;

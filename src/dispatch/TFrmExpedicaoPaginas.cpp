@@ -21,7 +21,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -34,7 +33,6 @@
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
 #include "shell/PainelLote.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
@@ -130,17 +128,15 @@ QWidget* TFrmExpedicao::BuildProdutos()
                                QStringLiteral("Nenhuma Produto Conferido")),
                  1);
     connect(lvSeparaProdutos, &TListaExpedicao::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (Ocupada() || !FListaSeparaProdutos_)
-                return;
-            const Linha& l = lvSeparaProdutos->modelo().linha(row);
-            const ChaveConferencia& k = *FListaSeparaProdutos_;
-            if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
-                AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
-            else
-                AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
-                                   InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
-        });
+        if (Ocupada() || !FListaSeparaProdutos_)
+            return;
+        const Linha& l = lvSeparaProdutos->modelo().linha(row);
+        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
+            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+        else
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
+                               InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
     });
     auto* menu = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
@@ -160,7 +156,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
 
 QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
 {
-    auto* painel = new TPainelLote(this, TPainelLote::OpcoesDe(TPainelLote::Variante::ExpedicaoCorte));
+    auto* painel = new TPainelLote(this, dispatch::OpcoesCompoeLoteCorte());
     painel->MostraCorte(true);
     LayCompoeLoteCorte = painel;
     connect(painel, &TPainelLote::voltar, this, [this] {

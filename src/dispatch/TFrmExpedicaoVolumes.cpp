@@ -20,7 +20,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -34,7 +33,6 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -52,9 +50,7 @@ using namespace expedicaoui;
 
 void TFrmExpedicao::NovoVolume()
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada() || !FPedido_)
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !FPedido_)
         return;
     FVOLUMECAIXA_.reset();
     FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));
@@ -126,7 +122,7 @@ void TFrmExpedicao::BtMenuVolumeClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("EXCLUIR VOLUME"),
-                        [this](QObject*) { RunGuarded(this, [this] { DeletePalletPrepare(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -191,7 +187,7 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemPREPARE(); }); }, kCorOpcaoDestrutiva, 17);
+                        [this](QObject*) { BtExcluiBipagemPREPARE(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -11,7 +11,6 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "shell/Estilo.h"
 #include "shell/FormWorker.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 

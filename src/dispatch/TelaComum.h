@@ -16,7 +16,6 @@ class QTimer;
 class QWidget;
 class TConnWS;
 class TDMConn;
-class TFPrincipal;
 class TTelaOperacao;
 class TTrabalho;
 

@@ -3,7 +3,7 @@
 #include "core/data/VolumesColetando.h"
 #include "core/data/Carimbos.h"
 #include "core/data/LinhaDados.h"
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "core/data/Conversions.h"
 #include "core/data/TableDownload.h"
 #include "core/db/TDMConn.h"
@@ -144,6 +144,7 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
     std::string sql =
         "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
         "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, "
+        // The unit rule of inventory: a unit without a factor counts as one standard unit.
         "CASE WHEN IFNULL(QUANTIDADE,0) = 0 THEN 1 ELSE QUANTIDADE END AS QUANTIDADE, "
         "IFNULL(QTDUNPALLET,0) AS QTDUNPALLET, CONTROLE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
     const bool filtra = ControlePorLinha(e.TIPCONTEST);
@@ -169,11 +170,9 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
     e.QUANTIDADE = DecimalDaLinha(row, "QUANTIDADE");
     e.QTDUNPALLET = DecimalDaLinha(row, "QTDUNPALLET");
     e.qtdDigitada = QuantidadeDigitada(qtde, 1);
-    e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
+    e.qtdTotal = QuantidadeMultiplicada(e.qtdDigitada, e.QUANTIDADE);
     p.unidadeTag = row.dump();
-    p.unidadeTexto = e.DESCRVOL;
-    if (e.QUANTIDADE > 1)
-        p.unidadeTexto += " x " + Fmt(e.QUANTIDADE) + " " + e.DESCRVOLPADRAO;
+    p.unidadeTexto = RotuloUnidadeMultiplicada(e.DESCRVOL, e.QUANTIDADE, e.DESCRVOLPADRAO, kSep);
 }
 
 }  // namespace
@@ -199,10 +198,10 @@ void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int c
     simdjson::dom::object status;
     simdjson::dom::element codStatus;
     if (last.get(status) || status["CODSTATUS"].get(codStatus))
-        throw AppError("Servidor não respondeu!");
+        throw AppError(GetReply::kIncompleteReply);
     std::string buffer;
     if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
-        throw AppError(JsonMemberText(last, "STATUS"));
+        throw AppError(StatusShown(JsonMemberText(last, "STATUS")));
     GravaVolumesColetando(db, reply, kVolumes, MembroAusente::Recusa);
 }
 
@@ -221,7 +220,7 @@ void TBipagem::LimpaBipagem()
 
 std::string TextoQtdTotal(const TBipagem& e)
 {
-    return Fmt(e.qtdDigitada * e.QUANTIDADE) + " " + e.DESCRVOLPADRAO;
+    return Fmt(QuantidadeMultiplicada(e.qtdDigitada, e.QUANTIDADE)) + " " + e.DESCRVOLPADRAO;
 }
 
 TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr,
@@ -277,7 +276,7 @@ TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, c
             throw AppError("Unidade diferente da Etiqueta");
         // The label's purchase-unit quantity is what the panel shows and what the line records.
         e.qtdDigitada = qr->FQtdeCompra;
-        e.qtdTotal = qr->FQtdeCompra * e.QUANTIDADE;
+        e.qtdTotal = QuantidadeMultiplicada(qr->FQtdeCompra, e.QUANTIDADE);
         p.qtde = Fmt(qr->FQtdeCompra);
         if (!e.TemIdPallet())
             p.idPallet = "Carga: " + std::to_string(e.ORDEMCARGA) + " • " + " Pallet: " + std::to_string(e.PALLET);
@@ -317,7 +316,7 @@ void DigitaQuantidade(TBipagem& e, const std::string& texto, TPainel& p)
 {
     p.qtde = texto;
     e.qtdDigitada = QuantidadeDigitada(texto, 1);
-    e.qtdTotal = e.qtdDigitada * e.QUANTIDADE;
+    e.qtdTotal = QuantidadeMultiplicada(e.qtdDigitada, e.QUANTIDADE);
     p.qtdTotal = TextoQtdTotal(e);
 }
 

@@ -16,7 +16,7 @@ enum class TipoCodigo { Etiqueta, CodigoBarras, IdPallet };
 TipoCodigo ClassificaCodigo(const std::string& texto);
 
 // GET "INVENTARIOCODBARRAS"/operator/date digits/company/location/sequence/code/ and the rows into
-// TBVOACOLETANDO (one transaction). "Nenhum dado encontrado.", "Servidor não respondeu!" (no CODSTATUS
+// TBVOACOLETANDO (one transaction). "Nenhum dado encontrado.", GetReply::kIncompleteReply (no CODSTATUS
 // in the last element), or the STATUS of a CODSTATUS -2.
 void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int codOperador, const std::string& codigo);
 

@@ -1,5 +1,6 @@
 #include "inventory/InventarioEnvio.h"
 
+#include "core/data/GetReply.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
@@ -77,7 +78,7 @@ ResultadoEnvio EnviaInventario(TConnWS& client, TDMConn& db, const TCTE& cte)
     // A line not accepted stays pending, unmarked, and the send goes on with the next line; the reasons
     // are told together at the end.
     regra.recusa = {.marca = false, .para = false, .textoPadrao = "recusado pelo servidor"};
-    regra.semStatus = {.marca = false, .para = false, .textoPadrao = "Servidor não respondeu!"};
+    regra.semStatus = {.marca = false, .para = false, .textoPadrao = GetReply::kIncompleteReply};
     regra.exigeStatus = true;
     regra.codigoInvalidoRecusa = true;
     regra.campoDaLinha = "IDMOBILE";

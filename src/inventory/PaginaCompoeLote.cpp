@@ -21,8 +21,22 @@ namespace inventario {
 
 using namespace ui;
 
+TPainelLote::Opcoes OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Lote | painellote::BuscaLote |
+               painellote::Quantidade | painellote::Validade | painellote::Total | painellote::Endereco;
+    o.nomeVoltar = "BtCompoeLoteVoltar";
+    o.nomeTitulo = "LbIdPalletCodBarra";
+    o.nomeLinhaProduto = "ListBoxItemProduto1";
+    o.nomeProduto = "EdDescrProd";
+    o.textoBuscaLote = QStringLiteral("LOTE");
+    o.validadeComCalendario = true;
+    return o;
+}
+
 TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela)
-    : TPainelLote(nullptr, OpcoesDe(Variante::Inventario)), tela_(tela)
+    : TPainelLote(nullptr, OpcoesCompoeLote()), tela_(tela)
 {
     BtCompoeLoteVoltar = BtVoltar;
     LbIdPalletCodBarra = Titulo;

@@ -16,6 +16,9 @@ class TTelaOperacao;
 
 namespace inventario {
 
+// The inventory variant of the compose-lot panel: the lot picked, the validity on a calendar.
+TPainelLote::Opcoes OpcoesCompoeLote();
+
 class TPaginaCompoeLote : public TPainelLote {
 public:
     explicit TPaginaCompoeLote(TTelaOperacao& tela);

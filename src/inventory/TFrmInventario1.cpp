@@ -10,11 +10,9 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/BarraLeitura.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "shell/RotaLeitura.h"
 #include "toolkit/Funcoes.h"
@@ -37,8 +35,8 @@ namespace {
 
 }  // namespace
 
-TFrmInventario1::TFrmInventario1(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
+TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("INVENTÁRIO"));
     auto* v = new QVBoxLayout(this);
@@ -95,10 +93,8 @@ void TFrmInventario1::LigaContagens()
     Liga(p->BtContagensDisponiveisVoltar, &TFrmInventario1::Fechar);
     Liga(p->BtAtualizarInventDisponivel, &TFrmInventario1::CriaListaCTEDisponivel);
     connect(p->lvCTEDisponivel, &TListaInventario::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (!Worker().running())
-                SelecionaContagem(ContagemDaLinha(TbContagensDisponiveis->lvCTEDisponivel->modelo().linha(row)));
-        });
+        if (!Worker().running())
+            SelecionaContagem(ContagemDaLinha(TbContagensDisponiveis->lvCTEDisponivel->modelo().linha(row)));
     });
 }
 
@@ -136,12 +132,10 @@ void TFrmInventario1::LigaProdutos()
     Liga(p->BtFiltrarLOCALIZACAO, &TFrmInventario1::AbreFiltroLocalizacao);
     Liga(p->BtFiltrarRECONTAR, &TFrmInventario1::BtFiltrarRECONTARClick);
     connect(p->lvCTEIteSint, &TListaInventario::tocado, this, [this](int row) {
-        RunGuarded(this, [this, row] {
-            if (Worker().running())
-                return;
-            const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
-            AbreBipagensProduto(InteiroDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD"), TextoDaLinha(l, "CONTROLE"));
-        });
+        if (Worker().running())
+            return;
+        const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
+        AbreBipagensProduto(InteiroDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD"), TextoDaLinha(l, "CONTROLE"));
     });
     Liga(p->BtMenu, &TFrmInventario1::BtMenuClick);
 
@@ -155,7 +149,7 @@ void TFrmInventario1::LigaBipagens()
 {
     Liga(LayBipagens->BtVoltarBipagens, &TFrmInventario1::BtVoltarBipagensClick);
     connect(LayBipagens->lvCteIteAnalitic, &TListaInventario::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvCteIteAnaliticItemClick(row); }); });
+            [this](int row) { lvCteIteAnaliticItemClick(row); });
 }
 
 void TFrmInventario1::BtPesquisarVoltarClick()
@@ -163,7 +157,7 @@ void TFrmInventario1::BtPesquisarVoltarClick()
     if (Worker().running())
         return;
     FechaPesquisa();
-    GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, "SEQBIPAGENS");
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjOrderBy, "SEQBIPAGENS");
     CriaListaCteIteSint({});
 }
 
@@ -176,7 +170,7 @@ void TFrmInventario1::BtOrdenarClick()
                                                          {"Localização", "LOCALIZACAO"}};
     for (const auto& [texto, ordem] : itens)
         FMenuSheet->AddItem(QString(), QString::fromUtf8(texto),
-                            [this, o = ordem](QObject*) { RunGuarded(this, [this, o] { OrdenaLista(o); }); }, kCorOpcao,
+                            [this, o = ordem](QObject*) { OrdenaLista(o); }, kCorOpcao,
                             17);
     FMenuSheet->ShowMenu();
 }
@@ -196,9 +190,9 @@ void TFrmInventario1::BtFiltrarRECONTARClick()
 {
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Todos"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("TODOS"); }); }, kCorOpcao, 17);
+                        [this](QObject*) { FiltraRecontar("TODOS"); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Picking"),
-                        [this](QObject*) { RunGuarded(this, [this] { FiltraRecontar("PICKING"); }); }, kCorOpcao, 17);
+                        [this](QObject*) { FiltraRecontar("PICKING"); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -328,7 +322,7 @@ void TFrmInventario1::CriaListaCTEDisponivel()
     MostraLayout(LayProdutosGERAL);
     auto linhas = std::make_shared<std::vector<Linha>>();
     Executa(
-        [linhas, operador = GCodOperador](TTrabalho& t) {
+        [linhas, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             // A failed refresh still lists the counts the device holds.
             BaixaEListaLocal(
@@ -376,7 +370,7 @@ void TFrmInventario1::CriaListaCteIteSint(const std::string& busca)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa(
-        [db, linhas, cte = *FCTE, busca, operador = GCodOperador](TTrabalho&) {
+        [db, linhas, cte = *FCTE, busca, operador = Contexto().Operador().CodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteSint(*db, cte, operador, busca, LePreferencias(*db, operador));
         },
         [this, linhas] {
@@ -408,7 +402,7 @@ void TFrmInventario1::CriaListaCteIteAnalitic()
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa(
-        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = GCodOperador](TTrabalho&) {
+        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = Contexto().Operador().CodOperador](TTrabalho&) {
             *linhas = AbreConsultaCteIteAnalitic(*db, cte, operador, ite.CodProd, ite.Controle);
         },
         [this, linhas] {
@@ -440,7 +434,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     NovoMenuSheet();
     // The option's code is the row it deletes: the sheet keeps it as its tag.
     FMenuSheet->AddItem(q(l.dump()), QStringLiteral("Excluir Item"),
-                        [this](QObject*) { RunGuarded(this, [this] { BtExcluiBipagemClick(); }); }, kCorOpcaoDestrutiva, 17);
+                        [this](QObject*) { BtExcluiBipagemClick(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -451,7 +445,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
     const std::string tag = s(FMenuSheet->TagString);
     FMenuSheet->HideMenu();
     const Linha l = Linha::parse(tag);
-    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, GCodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
+    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, Contexto().Operador().CodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
                        TextoDaLinha(l, "IDMOBILE"))) {
         ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
         return;
@@ -463,7 +457,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
 
 void TFrmInventario1::OrdenaLista(const char* ordem)
 {
-    GravaPreferencia(DMConn(), GCodOperador, kObjOrderBy, ordem);
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjOrderBy, ordem);
     if (FMenuSheet)
         FMenuSheet->HideMenu();
     CriaListaCteIteSint(s(LayProdutosGERAL->EdPesquisaProdutos->text().trimmed()));
@@ -473,14 +467,14 @@ void TFrmInventario1::FiltraRecontar(const char* filtro)
 {
     if (FMenuSheet)
         FMenuSheet->HideMenu();
-    GravaPreferencia(DMConn(), GCodOperador, kObjFiltraRecontar, filtro);
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjFiltraRecontar, filtro);
     AtualizaFiltroRecontar();
     CriaListaCteIteSint({});
 }
 
 void TFrmInventario1::AtualizaFiltroLocalizacao()
 {
-    const std::string p = LePreferencias(DMConn(), GCodOperador).filtraLocalizacao;
+    const std::string p = LePreferencias(DMConn(), Contexto().Operador().CodOperador).filtraLocalizacao;
     const bool ativo = !QString::fromStdString(p).trimmed().isEmpty();
     filtroAtivo(LayProdutosGERAL->BtFiltrarLOCALIZACAO, ativo);
     LayProdutosGERAL->LbFiltrarBtFiltrarLOCALIZACAO->setText(ativo ? q(p) : QStringLiteral("Localização"));
@@ -488,7 +482,7 @@ void TFrmInventario1::AtualizaFiltroLocalizacao()
 
 void TFrmInventario1::AtualizaFiltroRecontar()
 {
-    const bool picking = FiltraPicking(LePreferencias(DMConn(), GCodOperador));
+    const bool picking = FiltraPicking(LePreferencias(DMConn(), Contexto().Operador().CodOperador));
     filtroAtivo(LayProdutosGERAL->BtFiltrarRECONTAR, picking);
     LayProdutosGERAL->LbFiltrarBtFiltrarRECONTAR->setText(picking ? QStringLiteral("Picking") : QStringLiteral("Todos"));
 }
@@ -504,7 +498,7 @@ void TFrmInventario1::AbreFiltroLocalizacao()
 void TFrmInventario1::EscolheLocalizacao(int row)
 {
     const std::string loc = TextoDaLinha(LayProdFiltrarLocalizacao->LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
-    GravaPreferencia(DMConn(), GCodOperador, kObjFiltraLocalizacao, loc);
+    GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjFiltraLocalizacao, loc);
     LayProdFiltrarLocalizacao->FechaJa();
     AtualizaFiltroLocalizacao();
     CriaListaCteIteSint({});
@@ -514,9 +508,9 @@ void TFrmInventario1::EscolheLocalizacao(int row)
 
 void RegistraTelasInventario()
 {
-    TMenuScreens::Register(MenuEntry::Inventario, [](TFPrincipal& principal) {
-        principal.Contexto()
-            .TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(principal); })
+    TMenuScreens::Register(MenuEntry::Inventario, [](TContextoTela& contexto) {
+        contexto
+            .TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(contexto); })
             .Abrir();
     });
 }

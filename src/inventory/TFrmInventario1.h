@@ -22,7 +22,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TFPrincipal;
+class TContextoTela;
 
 namespace inventario {
 class TListaInventario;
@@ -36,7 +36,7 @@ class TPainelFiltroLocalizacao;
 class TFrmInventario1 : public TTelaOperacao {
     Q_OBJECT
 public:
-    explicit TFrmInventario1(TFPrincipal& principal);
+    explicit TFrmInventario1(TContextoTela& contexto);
     ~TFrmInventario1() override;
 
     void CriaListaCTEDisponivel();

@@ -12,7 +12,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "platform/AppError.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/Funcoes.h"
@@ -52,7 +51,7 @@ void TFrmInventario1::TocouCampoDoPainel(QObject* watched)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isEnabled() || Worker().running())
         return;
-    const TBuscaAmbiente ambiente{&DMConn(), [this] { return Contexto().NovoCliente(); }, &FAguarde, Contexto().Som()};
+    const TBuscaAmbiente ambiente(*this);
     TPaginaCompoeLote* p = LayCompoeLote;
     RunGuarded(this, [&] {
         if (watched == p->EdDescrProd)
@@ -115,7 +114,7 @@ void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
 void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
 {
     Executa(
-        [cte = *FCTE, codigo, operador = GCodOperador](TTrabalho& t) {
+        [cte = *FCTE, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
             GetInventarioCodBarras(*client, db, cte, operador, codigo);
@@ -146,7 +145,7 @@ void TFrmInventario1::CompoeLote(bool etiqueta)
         return;
     const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
     try {
-        painel_ = inventario::CompoeLote(DMConn(), *FCTE, GCodOperador, entrada_, qr, etiqueta);
+        painel_ = inventario::CompoeLote(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_, qr, etiqueta);
     } catch (const RecusaToast& r) {
         Toast(q(r.texto), r.som == RecusaToast::Sirene ? qSirene : qUnsuccess);
         return;
@@ -215,7 +214,7 @@ void TFrmInventario1::ConfirmarLote()
     if (Worker().running() || !FCTE)
         return;
     try {
-        GravaBipagem(DMConn(), *FCTE, GCodOperador, entrada_);
+        GravaBipagem(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_);
     } catch (const std::exception& e) {
         Toast(ExceptionText(std::current_exception()), qUnsuccess);
         return;

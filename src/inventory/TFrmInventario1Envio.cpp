@@ -7,7 +7,6 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmUtils.h"
 #include "inventory/InventarioEnvio.h"
@@ -26,9 +25,9 @@ void TFrmInventario1::BtMenuClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { EnviaInventario(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
-                        [this](QObject*) { RunGuarded(this, [this] { Finalizar(); }); }, kCorOpcao, 17);
+                        [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -40,7 +39,7 @@ void TFrmInventario1::EnviaInventario()
     auto resultado = std::make_shared<ResultadoEnvio>();
     auto linhas = std::make_shared<std::vector<Linha>>();
     Executa(
-        [resultado, linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
+        [resultado, linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
             *resultado = inventario::EnviaInventario(*client, db, cte);
@@ -73,7 +72,7 @@ void TFrmInventario1::Finalizar()
     }
     auto linhas = std::make_shared<std::vector<Linha>>();
     Executa(
-        [linhas, cte = *FCTE, operador = GCodOperador](TTrabalho& t) {
+        [linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
             FinalizaContagem(*client, db, cte, operador);

@@ -1,5 +1,6 @@
 #include "picking/ConfirmaSeparacao.h"
 
+#include "core/data/GetReply.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
@@ -196,7 +197,7 @@ void PostSeparacaoSetDhInicio(const DefinicaoSeparacao& def, TConnWS& client, co
     if (!reply.is_object() || !reply.contains("STATUS"))
         throw AppError("Não foi possível Alterar o Inicio da Separação");
     if (StatusCodeOf(reply) != 100)
-        throw AppError(TextoDaLinha(reply, "STATUS"));
+        throw AppError(StatusShown(TextoDaLinha(reply, "STATUS")));
 }
 
 void AtualizaInicioSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, const TPedido& pick,

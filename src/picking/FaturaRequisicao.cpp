@@ -12,13 +12,13 @@ bool RequisicaoFaturada(TDMConn& db, int ANunota)
     return q.next();
 }
 
-bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, int ANunota,
-                      int ACodtipoperDestino)
+bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, std::string& ASessaoERP,
+                      int ANunota, int ACodtipoperDestino)
 {
     if (RequisicaoFaturada(db, ANunota))
         return false;
-    TLoginERP::Execute(db, AConnWS, settings);
-    TFaturarERP::Execute(db, AConnWS, std::to_string(ANunota), ACodtipoperDestino);
+    ASessaoERP = TLoginERP::Execute(db, AConnWS, settings);
+    TFaturarERP::Execute(db, AConnWS, ASessaoERP, std::to_string(ANunota), ACodtipoperDestino);
     db.transaction([&] {
         SqlQuery q(db, "INSERT INTO TBATENDEREQFATURADA (NUNOTA, CODTIPOPERDESTINO, DHFATURAMENTO)"
                        " VALUES (:NUNOTA, :CODTIPOPERDESTINO, :DH)");

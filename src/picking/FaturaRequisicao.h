@@ -19,11 +19,11 @@ inline constexpr const char* kRequisicaoJaFaturada =
 // True when the note was already invoiced from this device.
 bool RequisicaoFaturada(TDMConn& db, int ANunota);
 
-// Logs into the ERP with the credentials of the settings and invoices the note into the operation type,
-// with a client whose connection test passed; then records the note. A note already recorded sends
-// nothing and returns false. Failures (settings, parameter IPWEBSERVICEERP, login, invoicing) are raised
-// and record nothing.
-bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, int ANunota,
-                      int ACodtipoperDestino);
+// Logs into the ERP with the credentials of the settings and invoices the note into the operation type
+// in the session that login gave (ASessaoERP takes it), with a client whose connection test passed; then
+// records the note. A note already recorded sends nothing and returns false. Failures (settings,
+// parameter IPWEBSERVICEERP, login, invoicing) are raised and record nothing.
+bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, std::string& ASessaoERP,
+                      int ANunota, int ACodtipoperDestino);
 
 }  // namespace picking

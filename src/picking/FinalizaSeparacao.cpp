@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/data/GetReply.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
@@ -93,7 +94,7 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
     if (StatusCodeOf(reply) != 100) {
         const auto status = reply.find("STATUS");
         throw AppError(status == reply.end() ? std::string("Separação não finalizada pelo servidor")
-                       : status->is_string()  ? status->get<std::string>()
+                       : status->is_string()  ? StatusShown(status->get<std::string>())
                                               : status->dump());
     }
     AtualizaEnvioItens(def, db, pick, "S", "");

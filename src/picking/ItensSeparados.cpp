@@ -1,5 +1,6 @@
 #include "picking/ItensSeparados.h"
 
+#include "core/data/GetReply.h"
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
@@ -113,7 +114,7 @@ void ExcluiOcorrenciaSERVER(TConnWS& AConnWS, const std::string& AIdMobile)
     if (status == reply.end())
         throw AppError("Não foi possível excluir a ocorrência no servidor");
     if (StatusCodeOf(reply) != 100)
-        throw AppError(status->is_string() ? status->get<std::string>() : status->dump());
+        throw AppError(status->is_string() ? StatusShown(status->get<std::string>()) : status->dump());
 }
 
 void ExcluiOcorrenciaLOCAL(const DefinicaoSeparacao& def, TDMConn& db, const std::string& AIdMobile)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
 

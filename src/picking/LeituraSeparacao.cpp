@@ -178,22 +178,19 @@ void TItemSeparacao::CarregaLotePedido(const DefinicaoSeparacao& def, TDMConn& d
 void TItemSeparacao::DefineQuantidade(const std::string& texto)
 {
     QTDNEGVOA = QuantidadeDigitada(texto, 1);
-    QTDNEG = QTDNEGVOA * fator;
+    QTDNEG = QuantidadeMultiplicada(QTDNEGVOA, fator);
 }
 
 std::string TItemSeparacao::TextoUnidade(const Separadores& sep) const
 {
-    std::string t = DESCRVOL;
-    if (fator > 1)
-        t += " x " + FormataQuantidade(fator, sep) + " " + DESCRVOLPADRAO;
-    return t;
+    return RotuloUnidadeMultiplicada(DESCRVOL, fator, DESCRVOLPADRAO, sep);
 }
 
 std::string TItemSeparacao::TextoTotal(const std::string& textoQtde, const Separadores& sep) const
 {
     // A pallet label's quantity is never read back from the field: its QTDVOA is already in base units
     // (what is recorded as QTDNEG), so the unit's factor is not applied to it again.
-    const double total = etiqueta() ? QTDVOA : QuantidadeDigitada(textoQtde, 1) * fator;
+    const double total = etiqueta() ? QTDVOA : QuantidadeMultiplicada(QuantidadeDigitada(textoQtde, 1), fator);
     return FormataQuantidade(total, sep) + " " + DESCRVOLPADRAO;
 }
 

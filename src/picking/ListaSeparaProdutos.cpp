@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <thread>
 
 #include "core/addressing/PalletEnderecos.h"
 #include "core/data/Conversions.h"
@@ -143,21 +142,16 @@ std::string inteiro(std::int64_t n, const Separadores& sep)
 }  // namespace
 
 void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, int codOperador,
-                        const TPedido& pick, const std::string& AModoEnderecamento, std::chrono::milliseconds pausa)
+                        const TPedido& pick, const std::string& AModoEnderecamento)
 {
     if (AModoEnderecamento == kAgrupadoPorCliente) {
         if (def.comCarga())
             BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota, pick.Nunota);
         else
             BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, 0, 0, pick.Nunota);
-        if (pausa.count() > 0)
-            std::this_thread::sleep_for(pausa);
-        if (def.separacao) {
+        if (def.separacao)
             GetSeparaItensSeparados(db, client, codOperador, pick.Codemp, pick.Localizacao, pick.Nunota,
                                     pick.OrdemCarga, pick.Sequenciacol);
-            if (pausa.count() > 0)
-                std::this_thread::sleep_for(pausa);
-        }
     }
     GetSeparaITE(def, db, client, codOperador, pick.Codemp, pick.Nunota, pick.OrdemCarga, pick.Sequenciacol);
 }

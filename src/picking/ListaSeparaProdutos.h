@@ -4,7 +4,6 @@
 // control, with what is picked, cut and the suggested address), the texts of its badges, and the stored
 // pallets of one product.
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
 
@@ -25,11 +24,9 @@ namespace picking {
 // The product-list worker's downloads, after the connection test of the worker's own client: in the
 // grouped addressing mode (AModoEnderecamento is kAgrupadoPorCliente) the pallet addresses and, on the
 // picking screen, the server's picks of the pick; then the items. Each request starts when the one
-// before it has been answered and stored, so no pause is needed between them (`pausa`, none by default,
-// is waited after each of the first two). Thread: the worker.
+// before it has been answered and stored. Thread: the worker.
 void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& client, int codOperador,
-                        const TPedido& pick, const std::string& AModoEnderecamento,
-                        std::chrono::milliseconds pausa = std::chrono::milliseconds(0));
+                        const TPedido& pick, const std::string& AModoEnderecamento);
 
 // SQL column: what the journal holds of the item row aliased I for the open pick, as the product list
 // counts it (RegraControle): the picks (ocorrencia "N"), the cuts ("S"), or both (nullptr). It reads the

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "picking/ListasSeparacao.h"
 
 namespace picking {

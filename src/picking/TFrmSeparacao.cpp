@@ -10,7 +10,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "picking/PaginaArmazenados.h"
 #include "picking/PaginaContagens.h"
 #include "picking/PaginaPedidos.h"
@@ -21,13 +20,13 @@
 #include "shell/Temporizador.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaUi.h"
 #include "toolkit/ActionSheet.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using ::InteiroDaLinha;
@@ -36,8 +35,8 @@ using listas::TListaLinhas;
 
 using namespace telaseparacao;
 
-TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSeparacao& def, Vida vida)
-    : TTelaOperacao(principal.Contexto(), vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
+TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoSeparacao& def, Vida vida)
+    : TTelaOperacao(contexto, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
 {
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setProperty("separacao", true);
@@ -62,11 +61,6 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TFPrincipal& principal, const DefinicaoSe
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
 
-void TFrmSeparacaoComum::aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)())
-{
-    connect(botao, &QPushButton::clicked, this, [this, passo] { RunGuarded(this, [this, passo] { (this->*passo)(); }); });
-}
-
 QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
 {
     return telaui::timerUnico(this, nome, ms, [this, handler] { (this->*handler)(); });
@@ -86,15 +80,15 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
     lvOCPedidoDisponivel = page->lvOCPedidoDisponivel;
     modeloSepara_ = page->modeloSepara;
     LbOCSeparaDisponivelNaoLocalizado = page->LbOCSeparaDisponivelNaoLocalizado;
-    aoClicar(page->BtVoltarContagensDisponiveis, &TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick);
-    aoClicar(page->BtAtualizar, &TFrmSeparacaoComum::BtAtualizarClick);
-    aoClicar(page->BtTecladoPedidosOC, &TFrmSeparacaoComum::BtTecladoPedidosOCClick);
-    aoClicar(page->ClearEditButton1, &TFrmSeparacaoComum::ClearEditButton1Click);
-    aoClicar(page->BtEnviarPedidosOC, &TFrmSeparacaoComum::BtEnviarPedidosOCClick);
+    toolkit::LigaGuardado(page->BtVoltarContagensDisponiveis, &QPushButton::clicked, this, [this] { BtVoltarContagensDisponiveisClick(); });
+    toolkit::LigaGuardado(page->BtAtualizar, &QPushButton::clicked, this, [this] { BtAtualizarClick(); });
+    toolkit::LigaGuardado(page->BtTecladoPedidosOC, &QPushButton::clicked, this, [this] { BtTecladoPedidosOCClick(); });
+    toolkit::LigaGuardado(page->ClearEditButton1, &QPushButton::clicked, this, [this] { ClearEditButton1Click(); });
+    toolkit::LigaGuardado(page->BtEnviarPedidosOC, &QPushButton::clicked, this, [this] { BtEnviarPedidosOCClick(); });
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(this, [this] { EdBuscaOCPedidoDisponivelValidate(); }); });
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvOCPedidoDisponivelItemClickEx(r); }); });
+            [this](int r, QPoint) { lvOCPedidoDisponivelItemClickEx(r); });
     return page;
 }
 
@@ -106,9 +100,9 @@ QWidget* TFrmSeparacaoComum::BuildPedido()
     lvSeparaPed = page->lvSeparaPed;
     modeloPedidos_ = page->modeloPedidos;
     LbPedidosDisponivelNaoLocalizado = page->LbPedidosDisponivelNaoLocalizado;
-    aoClicar(page->BtVoltarPedidos, &TFrmSeparacaoComum::BtVoltarPedidosClick);
+    toolkit::LigaGuardado(page->BtVoltarPedidos, &QPushButton::clicked, this, [this] { BtVoltarPedidosClick(); });
     connect(lvSeparaPed, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaPedItemClickEx(r); }); });
+            [this](int r, QPoint) { lvSeparaPedItemClickEx(r); });
     return page;
 }
 
@@ -124,11 +118,11 @@ QWidget* TFrmSeparacaoComum::BuildProduto()
     lvSeparaProdutos = page->lvSeparaProdutos;
     modeloProdutos_ = page->modeloProdutos;
     LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
-    aoClicar(page->BtVoltarProdutos, &TFrmSeparacaoComum::VoltarDeProdutos);
+    toolkit::LigaGuardado(page->BtVoltarProdutos, &QPushButton::clicked, this, [this] { VoltarDeProdutos(); });
     LayCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
     LayCodBarras->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
     connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
-            [this](int r, QPoint p) { RunGuarded(this, [this, r, p] { lvSeparaProdutosItemClickEx(r, p); }); });
+            [this](int r, QPoint p) { lvSeparaProdutosItemClickEx(r, p); });
     return page;
 }
 
@@ -138,7 +132,7 @@ QWidget* TFrmSeparacaoComum::BuildArmazenados()
     TbcSeparacao->addWidget(page);
     LvInfoProdArmazenados = page->LvInfoProdArmazenados;
     modeloArmazenados_ = page->modeloArmazenados;
-    aoClicar(page->BtVoltarItensArmazenados, &TFrmSeparacaoComum::BtVoltarItensArmazenadosClick);
+    toolkit::LigaGuardado(page->BtVoltarItensArmazenados, &QPushButton::clicked, this, [this] { BtVoltarItensArmazenadosClick(); });
     return page;
 }
 
@@ -202,7 +196,7 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
     modeloSepara_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
     Executa(
-        [def = &def_, itens, operador = GCodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
+        [def = &def_, itens, operador = Contexto().Operador().CodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
             TDMConn& db = trabalho.DMConn();
             // A failed download still lists the picks the device holds.
             BaixaEListaLocal(
@@ -308,8 +302,8 @@ void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
     TDMConn& db = DMConn();
     if (!FOcNunotaLocalizacao)
         FOcNunotaLocalizacao.emplace();
-    TOcNunotaLocalizacao::GetStatus(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
-    FOcNunotaLocalizacao->SetOCPedido(def_, db, GCodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
+    TOcNunotaLocalizacao::GetStatus(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
+    FOcNunotaLocalizacao->SetOCPedido(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
                                       e.DescrEndDoca);
     if (LbIdeOC)
         LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(e.OrdemCarga));
@@ -398,20 +392,21 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     modeloProdutos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
     Executa(
-        [def = &def_, itens, pick, operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+        [def = &def_, itens, pick, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
-            {
-                ClienteDoWorker c(t);
-                const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
-                BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
-            }
-            *itens = MontaListaProdutos(*def, db, pick, sep);
+            // A failed download still lists the products the device holds.
+            BaixaEListaLocal(
+                [&] {
+                    ClienteDoWorker c(t);
+                    const std::string modo = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista;
+                    BaixaListaProdutos(*def, db, *c.client, operador, pick, modo);
+                },
+                [&] { *itens = MontaListaProdutos(*def, db, pick, sep); });
         },
+        {},
         [this, itens] {
             mostraAviso(LbCteIteSintNaoLocalizado, itens->empty());
             modeloProdutos_->Preenche(std::move(*itens));
-        },
-        [this] {
             if (EdCodBarras->isVisible())
                 CustomSetFocus(EdCodBarras, false);
         },
@@ -436,11 +431,9 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
         FMenuSheet->AddItem(
             q(dados.dump()), QStringLiteral("Informar Corte"),
             [this](QObject*) {
-                RunGuarded(this, [this] {
-                    const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
-                    FMenuSheet->HideMenu();
-                    SetOcorrencia(escolhido);
-                });
+                const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+                FMenuSheet->HideMenu();
+                SetOcorrencia(escolhido);
             },
             kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
@@ -469,7 +462,7 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
     LayEndProd->hide();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
-        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), GCodOperador,
+        const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), Contexto().Operador().CodOperador,
                                                                    pick.OrdemCarga, pick.Nunota, pick.Sequenciacol);
         if (status != "3" && status != "4") {
             CriaListaPedidos(pick.Codemp, pick.OrdemCarga, pick.Sequenciacol);
@@ -528,21 +521,21 @@ void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
 
 // ---------------------------------------------------------------------------------------------------
 
-TFrmSeparacao::TFrmSeparacao(TFPrincipal& principal) : TFrmSeparacaoComum(principal, kSeparacao, Vida::Mantem) {}
+TFrmSeparacao::TFrmSeparacao(TContextoTela& contexto) : TFrmSeparacaoComum(contexto, kSeparacao, Vida::Mantem) {}
 
-TFrmAtendeRequisicao::TFrmAtendeRequisicao(TFPrincipal& principal)
-    : TFrmSeparacaoComum(principal, kRequisicao, Vida::Libera)
+TFrmAtendeRequisicao::TFrmAtendeRequisicao(TContextoTela& contexto)
+    : TFrmSeparacaoComum(contexto, kRequisicao, Vida::Libera)
 {
 }
 
 void RegistraTelasSeparacao()
 {
-    TMenuScreens::Register(MenuEntry::Separacao, [](TFPrincipal& principal) {
+    TMenuScreens::Register(MenuEntry::Separacao, [](TContextoTela& contexto) {
         // One picking screen for the life of the main form: it stays when it closes.
-        principal.Contexto()
-            .TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(principal); })
+        contexto
+            .TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(contexto); })
             .Abrir();
     });
     TMenuScreens::Register(MenuEntry::AtendeRequisicao,
-                           [](TFPrincipal& principal) { (new TFrmAtendeRequisicao(principal))->Abrir(); });
+                           [](TContextoTela& contexto) { (new TFrmAtendeRequisicao(contexto))->Abrir(); });
 }

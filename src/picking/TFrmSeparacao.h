@@ -29,7 +29,7 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 class TBarraLeitura;
-class TFPrincipal;
+class TContextoTela;
 class TPainelLote;
 class TPesquisaProdutos;
 
@@ -40,7 +40,7 @@ class TListaLinhas;
 class TFrmSeparacaoComum : public TTelaOperacao {
     Q_OBJECT
 public:
-    TFrmSeparacaoComum(TFPrincipal& principal, const picking::DefinicaoSeparacao& def, Vida vida);
+    TFrmSeparacaoComum(TContextoTela& contexto, const picking::DefinicaoSeparacao& def, Vida vida);
     ~TFrmSeparacaoComum() override;
 
     const picking::DefinicaoSeparacao& Definicao() const { return def_; }
@@ -88,8 +88,6 @@ private:
     QWidget* BuildPesquisaProdutos();
     QWidget* BuildEnderecamento();
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
-    // The button runs the step of the screen.
-    void aoClicar(QPushButton* botao, void (TFrmSeparacaoComum::*passo)());
 
     void IniciaTela();
     // The keys of the device: what the hardware back key does on each page (or the compose panel over
@@ -265,14 +263,14 @@ private:
 class TFrmSeparacao : public TFrmSeparacaoComum {
     Q_OBJECT
 public:
-    explicit TFrmSeparacao(TFPrincipal& principal);
+    explicit TFrmSeparacao(TContextoTela& contexto);
 };
 
 // The requisition screen: made for each entry and freed when it closes.
 class TFrmAtendeRequisicao : public TFrmSeparacaoComum {
     Q_OBJECT
 public:
-    explicit TFrmAtendeRequisicao(TFPrincipal& principal);
+    explicit TFrmAtendeRequisicao(TContextoTela& contexto);
 };
 
 // Registers the openers of the SEPARAÇÃO tile and of the ATENDE REQUISIÇÃO entry of MOV. INTERNA.

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "core/server/BuscaProdutos.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
@@ -19,6 +18,7 @@
 #include "platform/AppError.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -43,9 +43,9 @@ QWidget* TFrmSeparacaoComum::BuildEnderecamento()
     modeloEnderecos_ = page->modeloEnderecos;
     LbENDNaoLocalizado = page->LbENDNaoLocalizado;
     // Back to the product page, where the panel still holds the item.
-    aoClicar(page->BtVoltarProdxEnd, &TFrmSeparacaoComum::BtVoltarProdxEndClick);
+    toolkit::LigaGuardado(page->BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { BtVoltarProdxEndClick(); });
     connect(lvEnderecos, &listas::TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvEnderecosItemClickEx(r); }); });
+            [this](int r, QPoint) { lvEnderecosItemClickEx(r); });
     return page;
 }
 
@@ -87,7 +87,7 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
     QPointer<QLabel> pRotulo(rotulo);
     const bool doPainel = campo == EdEnderecamento;
     const bool iniciado = Executa(
-        [endereco, codigo, operador = GCodOperador](TTrabalho& t) {
+        [endereco, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             *endereco = BuscaEndereco(db, *c.client, operador, codigo);
@@ -140,7 +140,7 @@ void TFrmSeparacaoComum::BtBuscarEnderecosClick()
     auto naoLocalizado = std::make_shared<bool>(false);
     Executa(
         [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
-         operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
+         operador = Contexto().Operador().CodOperador, empresa = Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             if (def->separacao) {

@@ -8,7 +8,6 @@
 
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
@@ -84,7 +83,7 @@ QWidget* TFrmSeparacaoComum::BuildItensSeparados()
                                    &LbProdutosSeparadosNaoLocalizado, "LbProdutosSeparadosNaoLocalizado",
                                    QStringLiteral("Não Possui Contagem desse Produto"));
     connect(lvSeparaItensSeparados, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { lvSeparaItensSeparadosItemClickEx(r); }); });
+            [this](int r, QPoint) { lvSeparaItensSeparadosItemClickEx(r); });
     return page;
 }
 
@@ -132,7 +131,7 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
                          &LbPesquisaDocaNaoLocalizado, "LbPesquisaDocaNaoLocalizado",
                          QStringLiteral("Nenhum Endereço Localizado"));
     connect(LvBuscaDocas, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { RunGuarded(this, [this, r] { LvBuscaDocasItemClick(r); }); });
+            [this](int r, QPoint) { LvBuscaDocasItemClick(r); });
 
     auto* finalizar = botao(caixa, "BtFinalizarSeparacaoEnd", QStringLiteral("FINALIZAR SEPARAÇÃO"));
     v->addWidget(finalizar);
@@ -208,13 +207,11 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
     FMenuSheet->AddItem(
         q(item.dump()), corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
         [this, corte](QObject*) {
-            RunGuarded(this, [this, corte] {
-                const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
-                if (corte)
-                    ExcluiOcorrenciaBEFORE(escolhido);
-                else
-                    ExcluiBipagem(escolhido);
-            });
+            const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+            if (corte)
+                ExcluiOcorrenciaBEFORE(escolhido);
+            else
+                ExcluiBipagem(escolhido);
         },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
@@ -225,7 +222,7 @@ void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
     if (!FITENSSeparados || !FListaSeparaProdutos)
         return;
     Executa(
-        [def = &def_, pick = *FListaSeparaProdutos, operador = GCodOperador,
+        [def = &def_, pick = *FListaSeparaProdutos, operador = Contexto().Operador().CodOperador,
          idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ExcluiBipagemLOCAL(*def, db, idpallet, idmobile);
@@ -296,7 +293,7 @@ void TFrmSeparacaoComum::BtMenuClick()
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
-        [this](QObject*) { RunGuarded(this, [this] { CrudEnviarFinalizarBEFORE(); }); }, kCorOpcao, 17);
+        [this](QObject*) { CrudEnviarFinalizarBEFORE(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -315,7 +312,7 @@ void TFrmSeparacaoComum::CrudEnviarFinalizarBEFORE()
     Contexto().NovaMensagem().KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
                                             q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
                                             {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                            {{}, [this] { RunGuarded(this, [this] { CrudEnviarFinalizar(); }); }});
+                                            {{}, [this] { CrudEnviarFinalizar(); }});
 }
 
 void TFrmSeparacaoComum::CrudEnviarFinalizar()
@@ -402,8 +399,11 @@ void TFrmSeparacaoComum::EnviaSeparacao()
         return;
     auto aceito = std::make_shared<bool>(false);
     auto jaFaturada = std::make_shared<bool>(false);
+    // The ERP's session goes on from the last invoicing to this one; its login gives the next.
+    auto sessaoERP = std::make_shared<std::string>(Contexto().Sessao().SessaoERP);
     Executa(
-        [def = &def_, aceito, jaFaturada, pick = *FListaSeparaProdutos, operador = GCodOperador](TTrabalho& t) {
+        [def = &def_, aceito, jaFaturada, sessaoERP, pick = *FListaSeparaProdutos,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             Fechamento f;
             {
@@ -414,7 +414,8 @@ void TFrmSeparacaoComum::EnviaSeparacao()
             *aceito = f.aceito;
             if (!def->separacao && f.aceito) {
                 ClienteDoWorker c(t);
-                *jaFaturada = !FaturaRequisicao(db, *c.client, AppSettings::instance(), f.Nunota, f.CodtipoperDestino);
+                *jaFaturada = !FaturaRequisicao(db, *c.client, AppSettings::instance(), *sessaoERP, f.Nunota,
+                                                f.CodtipoperDestino);
             }
         },
         [this, aceito, jaFaturada] {
@@ -425,7 +426,8 @@ void TFrmSeparacaoComum::EnviaSeparacao()
                                     : *jaFaturada ? QString::fromUtf8(kRequisicaoJaFaturada)
                                                   : QStringLiteral("Requisição finalizada"));
             TimerVoltarProduto->start();
-        });
+        },
+        [this, sessaoERP] { Contexto().DefineSessaoERP(*sessaoERP); });
 }
 
 void TFrmSeparacaoComum::TimerVoltarProdutoTimer()

@@ -15,7 +15,6 @@
 
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
@@ -28,6 +27,7 @@
 #include "shell/PesquisaProdutos.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -72,9 +72,23 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
     LayBusca->hide();
 }
 
+TPainelLote::Opcoes telaseparacao::OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Parceiro | painellote::Lote |
+               painellote::BuscaLote | painellote::PedidoItem | painellote::Quantidade | painellote::Validade |
+               painellote::Total | painellote::Endereco | painellote::BuscaEndereco;
+    o.camada = true;
+    o.nomeAdvertencia = "BtCompoeloteAdvertencia";
+    o.nomeLinhaProduto = "ListBoxItemProduto1";
+    o.tituloLote = QStringLiteral("Lote");
+    o.tituloQtde = QStringLiteral("Qtde.");
+    return o;
+}
+
 QWidget* TFrmSeparacaoComum::BuildCompoeLote()
 {
-    auto* painel = new TPainelLote(nullptr, TPainelLote::OpcoesDe(TPainelLote::Variante::Separacao));
+    auto* painel = new TPainelLote(nullptr, telaseparacao::OpcoesCompoeLote());
     painelLote_ = painel;
     LayCompoeLote = painel;
     RecCompoeLoteHeader = painel->Cabecalho;
@@ -102,10 +116,10 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
     EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
 
-    aoClicar(painel->BtVoltar, &TFrmSeparacaoComum::BtVoltarCompoeLoteClick);
-    aoClicar(BtConfirmarLote, &TFrmSeparacaoComum::ConfirmarLote);
-    aoClicar(BtBuscaLoteSerie, &TFrmSeparacaoComum::BtBuscaLoteSerieClick);
-    aoClicar(painel->BtBuscarEnderecos, &TFrmSeparacaoComum::BtBuscarEnderecosClick);
+    toolkit::LigaGuardado(painel->BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarCompoeLoteClick(); });
+    toolkit::LigaGuardado(BtConfirmarLote, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
+    toolkit::LigaGuardado(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
+    toolkit::LigaGuardado(painel->BtBuscarEnderecos, &QPushButton::clicked, this, [this] { BtBuscarEnderecosClick(); });
     connect(EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
     connect(EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
     connect(EdQtde, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdQtdeValidate(); }); });
@@ -145,7 +159,7 @@ void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACod
     if (!FListaSeparaProdutos || Ocupada())
         return;
     Executa(
-        [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = GCodOperador](TTrabalho& t) {
+        [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             GetSeparaCodBarras(*def, *c.client, db, operador, ACodBarras, ACodprod, pick);
@@ -195,7 +209,7 @@ void TFrmSeparacaoComum::CompoeLote(bool AOcorrencia)
     {
         const QSignalBlocker b1(EdLote), b2(EdQtde), b3(EdUnidade);
         LimpaComposicaoLote();
-        FItem = CompoeItem(def_, db, *FListaSeparaProdutos, AOcorrencia, GCodOperador);
+        FItem = CompoeItem(def_, db, *FListaSeparaProdutos, AOcorrencia, Contexto().Operador().CodOperador);
         defineTag(EdProduto, FItem.linhaProduto);
         EdProduto->setText(q(FItem.DESCRPROD));
         const bool parceiro = !QString::fromStdString(FItem.RAZAOSOCIAL).trimmed().isEmpty();
@@ -291,7 +305,7 @@ void TFrmSeparacaoComum::EdLoteValidate()
 
 void TFrmSeparacaoComum::EdUnidadeClick()
 {
-    TFBuscaUnid::ShowListaUnid(LayBusca, EdUnidade, q(FItem.CODPROD), q(FItem.CONTROLE));
+    TFBuscaUnid::ShowListaUnid(LayBusca, EdUnidade, q(FItem.CODPROD), q(FItem.CONTROLE), TBuscaAmbiente(*this));
 }
 
 void TFrmSeparacaoComum::EdUnidadeValidate()
@@ -314,7 +328,7 @@ void TFrmSeparacaoComum::EdUnidadeValidate()
 void TFrmSeparacaoComum::BtBuscaLoteSerieClick()
 {
     if (FListaSeparaProdutos)
-        AbreBusca(LayBusca, EdLote, BuscaLotePedido(def_, *FListaSeparaProdutos, FItem.CODPROD));
+        AbreBusca(LayBusca, EdLote, BuscaLotePedido(def_, *FListaSeparaProdutos, FItem.CODPROD), TBuscaAmbiente(*this));
 }
 
 void TFrmSeparacaoComum::BtVoltarCompoeLoteClick()
@@ -351,7 +365,7 @@ void TFrmSeparacaoComum::ConfirmarLote()
     auto feito = std::make_shared<bool>(false);
     const bool iniciado = Executa(
         [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item = FItem,
-         doca = s(EdEnderecamento->text().trimmed()), operador = GCodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+         doca = s(EdEnderecamento->text().trimmed()), operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
             ClienteDoWorker c(t);

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "core/server/BuscaProdutos.h"
 #include "picking/LeituraSeparacao.h"
 #include "picking/TFrmSeparacao.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "picking/DefinicaoSeparacao.h"
 #include "picking/ListaSepara.h"
 

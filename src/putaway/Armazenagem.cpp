@@ -2,8 +2,6 @@
 
 #include "core/addressing/Enderecos.h"
 
-#include <chrono>
-#include <thread>
 
 #include "core/data/VolumesColetando.h"
 #include "core/addressing/PalletEnderecos.h"
@@ -127,7 +125,6 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code)
 {
     GetArmazenagemCodEtq(db, conn, codOperador, code);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     BaixaSugestaoEnderecos(db, conn, codOperador, code, 0, "N");
 }
 

@@ -60,7 +60,8 @@ void GetArmazenagemCodEtq(TDMConn& db, TConnWS& conn, int codOperador, const std
 // Replaces TBVOACOLETANDO with the reply's data rows in one transaction: a failing row (no object, a
 // key missing) leaves the rows of the last label as they were. TIPCONTEST alone may be absent.
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply);
-// The label lookup of a scan: the label's rows, a pause of 50 ms, then its address suggestions ("N").
+// The label lookup of a scan: the label's rows, then its address suggestions ("N"). The second request
+// starts once the first has been answered and stored.
 void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::string& code);
 
 // How the control row of the panel is shown for a control type.

@@ -18,8 +18,20 @@ namespace armazenagem {
 using namespace armazenagemui;
 using telaui::named;
 
+TPainelLote::Opcoes OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Parceiro | painellote::PedidoItem |
+               painellote::Quantidade | painellote::Total | painellote::Endereco | painellote::BuscaEndereco;
+    o.nomeVoltar = "BtCompoeloteVoltar";
+    o.nomeTitulo = "LbIDPallet";
+    o.titulo = QStringLiteral("INFORMAÇÕES");
+    o.tituloQtde = QStringLiteral("Qtde.");
+    return o;
+}
+
 TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela)
-    : TPainelLote(parent, OpcoesDe(Variante::Armazenagem))
+    : TPainelLote(parent, OpcoesCompoeLote())
 {
     BtCompoeloteVoltar = BtVoltar;
     LbIDPallet = Titulo;

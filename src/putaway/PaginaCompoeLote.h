@@ -15,6 +15,9 @@ class TTelaOperacao;
 
 namespace armazenagem {
 
+// The put-away variant of the compose-lot panel: the partner, the order and item, the address to store at.
+TPainelLote::Opcoes OpcoesCompoeLote();
+
 class TPaginaCompoeLote : public TPainelLote {
     Q_OBJECT
 public:

@@ -13,7 +13,6 @@
 #include "core/addressing/PalletEnderecos.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "platform/AppError.h"
 #include "putaway/ArmazenagemUi.h"
 #include "putaway/PaginaCompoeLote.h"
@@ -21,7 +20,6 @@
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/NavegadorEnderecos.h"
-#include "shell/TFPrincipal.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
@@ -34,12 +32,6 @@ using namespace armazenagemui;
 
 namespace {
 
-// The values of the last pallet QR label read, one set for the whole program.
-TQrCodeBipado GQrCodeBipado;
-
-// The put-away screen now open, if any: the menu opens one at a time, so that there is never a second
-// screen, hidden behind the first, refreshing the tasks with timers of its own.
-
 using telaui::named;
 
 bool ativo(const QTimer* t)
@@ -49,8 +41,8 @@ bool ativo(const QTimer* t)
 
 }  // namespace
 
-TFrmArmazenagem::TFrmArmazenagem(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FrmArmazenagem"), FalhaWorker::Validacao)
+TFrmArmazenagem::TFrmArmazenagem(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmArmazenagem"), FalhaWorker::Validacao)
 {
     separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
 
@@ -202,7 +194,8 @@ void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
     }
     std::string code;
     try {
-        code = CodigoDaLeitura(s(text), GQrCodeBipado);
+        TQrCodeBipado qr;
+        code = CodigoDaLeitura(s(text), qr);
     } catch (const std::exception& e) {
         TocaSom(Contexto().Som(), TTipoSireneKelm::qUnsuccess);
         ShowPlainMessage(this, ExceptionText(std::current_exception()));
@@ -217,7 +210,9 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
         return;
     TDMConn& db = DMConn();
     Executa(
-        [&db, code](TTrabalho& t) { BuscaEtiqueta(db, t.Cliente(), GCodOperador, code); },
+        [&db, code, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            BuscaEtiqueta(db, t.Cliente(), operador, code);
+        },
         [this] {
             try {
                 CompoeLote();
@@ -249,7 +244,7 @@ void TFrmArmazenagem::LimpaComposicaoLote()
 
 void TFrmArmazenagem::CompoeLote()
 {
-    TLeituraArmazenagem l = armazenagem::CompoeLote(DMConn(), GCodEmpPreferencial, separadores_);
+    TLeituraArmazenagem l = armazenagem::CompoeLote(DMConn(), Contexto().Operador().CodEmpPreferencial, separadores_);
     compoe_->Mostra(l);
     enderecoEncontrado_.reset();
     leitura_ = std::move(l);
@@ -309,8 +304,8 @@ void TFrmArmazenagem::Atribui(const QString& code)
     TDMConn& db = DMConn();
     auto found = std::make_shared<std::optional<TEnderecoLocalizado>>();
     Executa(
-        [&db, found, code = s(code.trimmed())](TTrabalho& t) {
-            *found = BuscaEndereco(db, t.Cliente(), GCodOperador, code);
+        [&db, found, code = s(code.trimmed()), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            *found = BuscaEndereco(db, t.Cliente(), operador, code);
         },
         [this, found] {
             enderecoEncontrado_ = *found;
@@ -395,8 +390,8 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
     auto r = std::make_shared<Resultado>();
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Executa(
-        [&db, r, leitura = *leitura_, qtdNeg, endereco, hoje](TTrabalho& t) {
-            r->armazenagem = armazenagem::ConfirmarLote(db, t.Cliente(), GCodOperador, leitura, endereco, qtdNeg, hoje);
+        [&db, r, leitura = *leitura_, qtdNeg, endereco, hoje, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            r->armazenagem = armazenagem::ConfirmarLote(db, t.Cliente(), operador, leitura, endereco, qtdNeg, hoje);
             if (r->armazenagem.FalhaProdutividade.empty())
                 r->produtividade = ConsultaProdutividade(db);
         },
@@ -463,11 +458,11 @@ void TFrmArmazenagem::DelegaTarefas()
     // No overlay: the operator goes on scanning while the tasks are asked for.
     Worker().setOverlay({}, [this] { FAguarde.Hide(); });
     const bool iniciou = Executa(
-        [this, &db, falhou, mostrada = falhaTarefasMostrada_](TTrabalho& t) {
+        [this, &db, falhou, mostrada = falhaTarefasMostrada_, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             if (Atualizando())
                 return;
             try {
-                BuscaTarefas(db, t.Cliente(), GCodOperador);
+                BuscaTarefas(db, t.Cliente(), operador);
                 mostrada->store(false);
             } catch (...) {
                 *falhou = true;
@@ -496,12 +491,14 @@ void TFrmArmazenagem::CriaListaProdutividade()
     auto rows = std::make_shared<std::vector<Linha>>();
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Executa(
-        [&db, rows, hoje](TTrabalho& t) {
-            BaixaProdutividade(db, t.Cliente(), GCodOperador, hoje, "");
-            *rows = ConsultaProdutividade(db);
+        [&db, rows, hoje, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            // A failed refresh still lists what the device holds.
+            BaixaEListaLocal([&] { BaixaProdutividade(db, t.Cliente(), operador, hoje, ""); },
+                             [&] { *rows = ConsultaProdutividade(db); });
         },
-        [this, rows] { produtos_->ListaPRODUT(*rows, separadores_); },
-        [this] {
+        {},
+        [this, rows] {
+            produtos_->ListaPRODUT(*rows, separadores_);
             if (produtos_->EdCodBarras->isVisible() && !compoe_->isVisible())
                 Foco(produtos_->EdCodBarras);
         },
@@ -518,15 +515,14 @@ void TFrmArmazenagem::BtVoltarProdxEndClick()
 
 void RegistraTelasArmazenagem()
 {
-    TMenuScreens::Register(MenuEntry::Armazenagem, [](TFPrincipal& principal) {
+    TMenuScreens::Register(MenuEntry::Armazenagem, [](TContextoTela& contexto) {
         // An opening while the screen is open (a tap delivered twice, an opening from elsewhere) shows
         // that screen again instead of building a second one.
-        auto& contexto = principal.Contexto();
         if (auto* aberta = contexto.TelaDaEntrada<TFrmArmazenagem>(MenuEntry::Armazenagem)) {
             aberta->Abrir();
             return;
         }
-        contexto.TelaDaEntrada<TFrmArmazenagem>(MenuEntry::Armazenagem, [&] { return new TFrmArmazenagem(principal); })
+        contexto.TelaDaEntrada<TFrmArmazenagem>(MenuEntry::Armazenagem, [&] { return new TFrmArmazenagem(contexto); })
             .AbrirArmazenagem();
     });
 }

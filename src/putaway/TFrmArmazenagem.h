@@ -18,7 +18,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TConnWS;
-class TFPrincipal;
+class TContextoTela;
 class TNavegadorEnderecos;
 
 namespace armazenagem {
@@ -34,7 +34,7 @@ class TPaginaProdutos;
 class TFrmArmazenagem : public TTelaOperacao {
     Q_OBJECT
 public:
-    explicit TFrmArmazenagem(TFPrincipal& principal);
+    explicit TFrmArmazenagem(TContextoTela& contexto);
     ~TFrmArmazenagem() override;
 
     // Resets the screen and shows it.

@@ -6,7 +6,7 @@
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
-#include "receiving/RegraUnidade.h"
+#include "core/data/RegraUnidade.h"
 
 namespace receiving {
 
@@ -56,7 +56,7 @@ void TProdutoContado::NovoItem()
 }
 
 Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const std::string& AIdPallet,
-                               int GCodEmpPreferencial)
+                               int ACodEmpPreferencial)
 {
     SqlQuery q(db,
                "SELECT TRIM(CODPROD) AS CODPROD, TRIM(DESCRPROD) AS DESCRPROD, TRIM(CODBARRA) AS CODBARRA, "
@@ -70,7 +70,7 @@ Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const s
                "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD");
     BindOuNulo(q, "CODPROD", ACodprod);
     BindOuNulo(q, "IDPALLET", AIdPallet);
-    q.bind("CODEMP", GCodEmpPreferencial);
+    q.bind("CODEMP", ACodEmpPreferencial);
     std::vector<Linha> rows = LinhasDaConsulta(q);
     if (rows.empty())
         throw AppError("Produto/Etiqueta não localizado!");
@@ -78,9 +78,9 @@ Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const s
 }
 
 Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string& ACodprod,
-                           const std::string& AIdPallet, int GCodEmpPreferencial)
+                           const std::string& AIdPallet, int ACodEmpPreferencial)
 {
-    Linha row = ConsultaProdutoColetando(db, ACodprod, AIdPallet, GCodEmpPreferencial);
+    Linha row = ConsultaProdutoColetando(db, ACodprod, AIdPallet, ACodEmpPreferencial);
     TProduto& p = item.Produto ? *item.Produto : item.Produto.emplace();
     p = TProduto{};
     p.TAGSTRING = row.dump();
@@ -166,13 +166,8 @@ std::string UnidadeTexto(const TProdutoContado& item, const Separadores& separad
         return {};
     const TProduto& p = *item.Produto;
     const TUnidade& u = *item.Unidade;
-    if (u.Codvol == p.FCodVolPadrao)
-        return p.FDescrVolPadrao;
-    if (u.DivideMultiplica == "M")
-        return u.DescrVol + " x " + FormataQuantidade(u.Quantidade, separadores) + " " + p.FDescrVolPadrao;
-    if (u.DivideMultiplica == "D")
-        return u.DescrVol + " - " + p.FDescrVolPadrao + " / " + FormataQuantidade(u.Quantidade, separadores);
-    return {};
+    return RotuloUnidade(u.Codvol == p.FCodVolPadrao, u.DescrVol, p.FDescrVolPadrao, u.DivideMultiplica, u.Quantidade,
+                         separadores);
 }
 
 bool EtiquetaJaConferida(TDMConn& db, const ChaveEntrada& carga, const std::string& AIdPallet)

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "receiving/EntradaComum.h"
 
 class TDMConn;
@@ -75,10 +75,10 @@ public:
 // The first product row of the scratch table for the product code and pallet tag (empty: any), of the
 // preferred company (0: any) or CODEMP 0. Fails with "Produto/Etiqueta não localizado!" when none.
 Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const std::string& AIdPallet,
-                               int GCodEmpPreferencial);
+                               int ACodEmpPreferencial);
 // Loads that row into the item's product and pallet tag; returns the row.
 Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string& ACodprod,
-                           const std::string& AIdPallet, int GCodEmpPreferencial);
+                           const std::string& AIdPallet, int ACodEmpPreferencial);
 
 // The item's control among the scratch rows of the product (a given control counts only for "N" and
 // "S"); sets Produto.FControle and returns the row (all members empty when none).

@@ -1,5 +1,6 @@
 #include "receiving/FinalizaEntrada.h"
 
+#include "core/data/GetReply.h"
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/data/RecordJson.h"
@@ -85,7 +86,7 @@ void VerificaStatusCargaNota(TConnWS& client, int codOperador, const ChaveEntrad
         throw AppError("Nenhum dado encontrado.");
     const Linha& status = resposta.back();
     if (!status.is_object() || StatusCodeOf(status) != 100)
-        throw AppError(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string());
+        throw AppError(StatusShown(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string()));
 }
 
 Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet, int codOperador)
@@ -148,7 +149,7 @@ void EnviaContagem(TConnWS& client, TDMConn& db, int codOperador, const ChaveEnt
     if (!resposta.is_object() || !resposta.contains("CODSTATUS"))
         return;
     if (StatusCodeOf(resposta) != 100)
-        throw AppError(TextoDaLinha(resposta, "STATUS"));
+        throw AppError(StatusShown(TextoDaLinha(resposta, "STATUS")));
 }
 
 void VerificaPalletDaContagem(bool porPallet, const TPallet& pallet)

@@ -201,7 +201,7 @@ void TListaNotasEntradas::GravarRecontaPALLET(const GetReply& reply)
     InsereParaStatus9(db_, reply, "TBENTRADASPALLET", kRecontaPallets, ", STATUS", ", 'F'");
 }
 
-std::vector<Linha> TListaNotasEntradas::AbreConsultaNotaOrdemCarga(int GCodEmpPreferencial, int AOrdemcargaNunota)
+std::vector<Linha> TListaNotasEntradas::AbreConsultaNotaOrdemCarga(int ACodEmpPreferencial, int AOrdemcargaNunota)
 {
     SqlQuery q(db_,
                "SELECT CODEMP, EMP_NOMEFANTASIA, ORDEMCARGA, NUNOTA, TIPMOV, CODPARCTRANSP, PLACA, TRANSPORTADOR, "
@@ -212,7 +212,7 @@ std::vector<Linha> TListaNotasEntradas::AbreConsultaNotaOrdemCarga(int GCodEmpPr
                "AND (:ORDEMCARGANUNOTA IS NULL OR ORDEMCARGA = :ORDEMCARGANUNOTA "
                "OR (ORDEMCARGA = 0 AND NUNOTA = :ORDEMCARGANUNOTA)) "
                "ORDER BY ORDEMCARGA DESC, NUNOTA DESC");
-    q.bind("CODEMP", GCodEmpPreferencial);
+    q.bind("CODEMP", ACodEmpPreferencial);
     if (AOrdemcargaNunota == 0)
         q.bindNull(q.parameterIndex("ORDEMCARGANUNOTA"));
     else

@@ -47,10 +47,10 @@ public:
     // CODPARC, FORNECEDOR, TIPORODADODESC, CODOPERADOR, CODSTATUSCOL, SEQUENCIACOL, CODENDDOCA,
     // DESCRENDRESUMIDA, DTENVIO ("dd/mm/yyyy" of DHENVIO) and HRENVIO ("hh:nn:ss"), empty when DHENVIO
     // holds no date.
-    // Company: rows of GCodEmpPreferencial, or of company 0, or all when it is 0. Number: all rows when
+    // Company: rows of ACodEmpPreferencial, or of company 0, or all when it is 0. Number: all rows when
     // AOrdemcargaNunota is 0; otherwise the headers of that load, and the note of that number without a
     // load (ORDEMCARGA 0). Thread: any (the listing worker runs it after Atualizar).
-    std::vector<Linha> AbreConsultaNotaOrdemCarga(int GCodEmpPreferencial, int AOrdemcargaNunota);
+    std::vector<Linha> AbreConsultaNotaOrdemCarga(int ACodEmpPreferencial, int AOrdemcargaNunota);
 
 private:
     TDMConn& db_;

@@ -16,7 +16,7 @@
 #include "platform/AppError.h"
 #include "receiving/Divergencia.h"
 #include "receiving/LeituraEntrada.h"
-#include "receiving/RegraUnidade.h"
+#include "core/data/RegraUnidade.h"
 
 namespace receiving {
 
@@ -150,10 +150,10 @@ void TOcorrencia::CarregaAcaoModel(TDMConn& db, const std::string& ACodacao)
                         texto(row, "USADOQUANDO"), InteiroDaLinha(row, "CODTIPOPER")};
 }
 
-Linha TOcorrencia::CarregaProduto(TDMConn& db, std::string ACodprod, int GCodEmpPreferencial)
+Linha TOcorrencia::CarregaProduto(TDMConn& db, std::string ACodprod, int ACodEmpPreferencial)
 {
     TProdutoContado item;
-    Linha row = CarregaProdutoBipado(db, item, ACodprod, {}, GCodEmpPreferencial);
+    Linha row = CarregaProdutoBipado(db, item, ACodprod, {}, ACodEmpPreferencial);
     FProduto = std::move(*item.Produto);
     FIdPallet = item.Pallet.FIdPallet;
     return row;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "core/data/Conversions.h"
 #include "receiving/Divergencia.h"
 #include "receiving/ListasEntrada.h"

@@ -12,7 +12,6 @@
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/ListasEntrada.h"
@@ -23,7 +22,6 @@
 #include "receiving/TelaEntradaUi.h"
 #include "shell/PainelLote.h"
 #include "shell/Temporizador.h"
-#include "shell/TFPrincipal.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
@@ -258,11 +256,39 @@ bool TPaginaOcorrencia::NasOpcoes(QPoint ponto) const
 
 }  // namespace receiving
 
+TPainelLote::Opcoes receiving::OpcoesEditorOcorrencia()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Lote | painellote::BuscaLote |
+               painellote::Quantidade | painellote::Total;
+    o.nome = "TbOcoEdicao";
+    o.nomeCabecalho = "RecCabecalhoOcoEdicao";
+    o.nomeVoltar = "Rectangle35";
+    o.nomeTitulo = "LbOcorrenciaTitulo";
+    o.titulo = QStringLiteral("NOVA OCORRÊNCIA");
+    o.nomeLinhaProduto = "LbiOcorrenciaProduto";
+    o.nomeProduto = "EdOcorrenciaProduto";
+    o.nomeLinhaControle = "LbiOcorrenciaControle";
+    o.nomeControle = "EdOcorrenciaControle";
+    o.nomeLinhaLote = "LbiOcorrenciaLote";
+    o.nomeLote = "EdOcorrenciaLote";
+    o.tituloLote = QStringLiteral("Lote");
+    o.loteDigitado = true;
+    o.nomeBuscaLote = "Button1";
+    o.textoBuscaLote = QStringLiteral("BUSCAR");
+    o.nomeLinhaQtde = "LbiOcorrenciaQtde";
+    o.nomeQtde = "EdQtdeOcorrenciaUnidade";
+    o.nomeUnidade = "EdOcorrenciaUnidade";
+    o.nomeTotal = "LbOcorrenciaQtdTotal";
+    o.nomeConfirmar = "BtSalvaOcorrencia";
+    return o;
+}
+
 // The editor, built into the page's stack.
 void TFEntrada::BuildOcorrenciaEdicao()
 {
     // Editor.
-    auto* editor = new TPainelLote(ocorrencias_->Abas(), TPainelLote::OpcoesDe(TPainelLote::Variante::Ocorrencia));
+    auto* editor = new TPainelLote(ocorrencias_->Abas(), OpcoesEditorOcorrencia());
     ocorrencias_->Abas()->addWidget(editor);
     TbOcoEdicao = editor;
     EdOcorrenciaProduto = editor->EdProduto;
@@ -300,7 +326,7 @@ void TFEntrada::BuildOcorrenciaEdicao()
             TFBuscaLoteDefVenda::ShowListaLoteDefVenda(ocorrencias_->Busca(), EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
                                                        estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
                                                        QStringLiteral("ENTRADAS"),
-                                                       {&DMConn(), {}, &FAguarde, nullptr});
+                                                       TBuscaAmbiente(*this));
         });
     });
     TecladoAoTocar(EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"));
@@ -314,27 +340,25 @@ void TFEntrada::BuildOcorrenciaEdicao()
 
 void TFEntrada::InformarOcorrencia(const Linha& linha)
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada() || !estado_.GCarga)
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
         return;
     const int sequencia = estado_.GCarga->FSequenciaCol;
     GOcorrencia = std::make_unique<TOcorrencia>(InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
-                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(), GCodOperador);
+                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(), Contexto().Operador().CodOperador);
     GOcorrencia->FProduto.FCodprod = TextoDaLinha(linha, "CODPROD");
     const std::string controle = TextoDaLinha(linha, "CONTROLE");
     GOcorrencia->FProduto.FControle = controle;
     TDMConn* db = &DMConn();
     const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
     Executa(
-        [db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = GCodOperador](TTrabalho& t) {
+        [db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
         },
         [this, controle] {
             // The panel's loaders; a product the lookup did not bring fails before the page changes.
             TDMConn& db = DMConn();
-            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, GCodEmpPreferencial);
+            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
             const Linha linhaControle = GOcorrencia->CarregaControle(db, controle);
             // The occurrences are those of the comparison row: its control stays when the rows name none.
             if (GOcorrencia->FProduto.FControle.empty())
@@ -389,16 +413,14 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
-        [this](QObject*) { RunGuarded(this, [this] { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }); },
+        [this](QObject*) { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
 void TFEntrada::ExcluirOcorrencia(const Linha& linha)
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
+    if (!FechaFolhaLivre(FMenuSheet.get()))
         return;
     receiving::ExcluirOcorrencia(DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
                                  InteiroDaLinha(linha, "NUNOTA"), TextoDaLinha(linha, "NUOCO"));
@@ -416,7 +438,7 @@ void TFEntrada::NovaOcorrenciaVC()
         return;
     TDMConn& db = DMConn();
     const std::string controle = GOcorrencia->FProduto.FControle;
-    const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, GCodEmpPreferencial);
+    const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
     ocorrencias_->Abas()->setCurrentWidget(TbOcoEdicao);
     GOcorrencia->NovaOcorrencia();
     const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
@@ -455,8 +477,7 @@ void TFEntrada::CampoOcorrenciaTocado(QLineEdit* campo)
 {
     if (Ocupada() || !GOcorrencia || !estado_.GCarga)
         return;
-    const TBuscaAmbiente ambiente{&DMConn(), [this] { return Contexto().NovoCliente(); }, &FAguarde,
-                                  Contexto().Som()};
+    const TBuscaAmbiente ambiente(*this);
     const QString codprod = q(GOcorrencia->FProduto.FCodprod);
     const QString tipmov = q(estado_.GCarga->FTipmov);
     if (campo == EdOcorrenciaProduto) {
@@ -490,7 +511,7 @@ void TFEntrada::CampoOcorrenciaEscolhido(QLineEdit* campo)
             return;
         }
         try {
-            GOcorrencia->CarregaProduto(db, TextoDaLinha(tag, "CODPROD"), GCodEmpPreferencial);
+            GOcorrencia->CarregaProduto(db, TextoDaLinha(tag, "CODPROD"), Contexto().Operador().CodEmpPreferencial);
         } catch (...) {
             // The field goes back to the product the occurrence still has.
             const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);

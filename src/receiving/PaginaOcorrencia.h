@@ -13,12 +13,17 @@
 
 #include "receiving/EntradaComum.h"
 #include "shell/ListaLinhas.h"
+#include "shell/PainelLote.h"
 
 class QLabel;
 class QStackedWidget;
 class QWidget;
 
 namespace receiving {
+
+// The occurrence editor's variant of the compose-lot panel; the screen adds the reason, the action and
+// the partner.
+TPainelLote::Opcoes OpcoesEditorOcorrencia();
 
 class TDesenhoOcorrencia : public listas::TDesenhoDeAltura<140> {
 public:

@@ -18,12 +18,10 @@
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "platform/AppError.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "shell/FormWorker.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/CampoData.h"
@@ -33,6 +31,7 @@
 #include "toolkit/TextoQt.h"
 #include "shell/TelaUi.h"
 #include "receiving/TelaEntradaUi.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving;
 
@@ -73,8 +72,23 @@ void setRow(QWidget* row, bool visivel, QWidget* edit)
 
 }  // namespace
 
+TPainelLote::Opcoes receiving::OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Lote | painellote::BuscaLote |
+               painellote::Quantidade | painellote::Validade | painellote::Total | painellote::Endereco;
+    o.nomeTitulo = "LbIdPalletCodBarra";
+    o.nomeLinhaProduto = "ListBoxItemProduto";
+    o.nomeProduto = "EdDescrProd";
+    o.nomeLinhaQtde = "LayQtde";
+    o.tituloQtde = QStringLiteral("Qtde.");
+    o.loteDigitado = true;
+    o.validadeComCalendario = true;
+    return o;
+}
+
 TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina)
-    : TPainelLote(pagina, OpcoesDe(Variante::Recebimento)), tela_(tela), estado_(estado)
+    : TPainelLote(pagina, OpcoesCompoeLote()), tela_(tela), estado_(estado)
 {
     Build();
     pagina->installEventFilter(this);
@@ -130,16 +144,15 @@ void TPainelCompoeLote::Build()
     for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade, EdLastro, EdCamadas, EdQtde})
         e->installEventFilter(this);
 
-    auto guarded = [this](auto fn) { return [this, fn] { RunGuarded(this, [this, fn] { (this->*fn)(); }); }; };
-    connect(EdDescrProd, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdDescrProdValidate));
-    connect(EdControle, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdControleValidate));
-    connect(EdUnidade, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::EdUnidadeValidate));
+    toolkit::LigaGuardado(EdDescrProd, &QLineEdit::textChanged, this, [this] { EdDescrProdValidate(); });
+    toolkit::LigaGuardado(EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
+    toolkit::LigaGuardado(EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
     connect(EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!atualizando_ && item_.Produto)
             item_.Produto->FControle = s(text);
     });
-    connect(EdLastro, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
-    connect(EdCamadas, &QLineEdit::textChanged, this, guarded(&TPainelCompoeLote::LastroCamadasValidate));
+    toolkit::LigaGuardado(EdLastro, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
+    toolkit::LigaGuardado(EdCamadas, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
     connect(EdQtde, &QLineEdit::textChanged, this, [this] {
         if (!atualizando_)
             RunGuarded(this, [this] { AtualizaQtdTotal(); });
@@ -147,9 +160,9 @@ void TPainelCompoeLote::Build()
     tela_.TecladoAoTocar(EdLastro, ttInteger, QStringLiteral("Lastro"));
     tela_.TecladoAoTocar(EdCamadas, ttInteger, QStringLiteral("Camadas"));
     tela_.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    connect(EdLastro, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterLastro));
-    connect(EdCamadas, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterCamadas));
-    connect(EdQtde, &QLineEdit::returnPressed, this, guarded(&TPainelCompoeLote::EnterQtde));
+    toolkit::LigaGuardado(EdLastro, &QLineEdit::returnPressed, this, [this] { EnterLastro(); });
+    toolkit::LigaGuardado(EdCamadas, &QLineEdit::returnPressed, this, [this] { EnterCamadas(); });
+    toolkit::LigaGuardado(EdQtde, &QLineEdit::returnPressed, this, [this] { EnterQtde(); });
     for (QLineEdit* e : {EdLastro, EdCamadas, EdQtde})
         tela_.CampoDeQuantidade(e);
     tela_.RegistraLeitura(this, EdEnderecamento);
@@ -174,7 +187,7 @@ void TPainelCompoeLote::Build()
         item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
     connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AbreBusca(AbreLote); }); });
-    connect(this, &TPainelLote::confirmar, this, guarded(&TPainelCompoeLote::ConfirmarLote));
+    toolkit::LigaGuardado(this, &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
 }
 
 bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
@@ -214,7 +227,7 @@ void TPainelCompoeLote::CompoeLote()
     item_.NovoItem();
     {
         const Atualizando a(atualizando_);
-        const Linha produto = CarregaProdutoBipado(db, item_, {}, {}, GCodEmpPreferencial);
+        const Linha produto = CarregaProdutoBipado(db, item_, {}, {}, tela_.Contexto().Operador().CodEmpPreferencial);
         setTag(EdDescrProd, produto.dump());
         EdDescrProd->setText(q(item_.Produto->FDescrprod));
     }
@@ -335,7 +348,7 @@ void TPainelCompoeLote::EdDescrProdValidate()
     }
     TDMConn& db = tela_.DMConn();
     const Linha linha = Linha::parse(t, nullptr, false);
-    CarregaProdutoBipado(db, item_, TextoDaLinha(linha, "CODPROD"), {}, GCodEmpPreferencial);
+    CarregaProdutoBipado(db, item_, TextoDaLinha(linha, "CODPROD"), {}, tela_.Contexto().Operador().CodEmpPreferencial);
     {
         const Atualizando a(atualizando_);
         setTag(EdDescrProd, t);
@@ -449,9 +462,7 @@ void TPainelCompoeLote::AbreBusca(int qual)
 {
     if (!item_.Produto && qual != AbreProduto)
         return;
-    TBuscaAmbiente ambiente;
-    ambiente.db = &tela_.DMConn();
-    ambiente.aguarde = &tela_.FAguarde;
+    const TBuscaAmbiente ambiente(tela_);
     LayBusca->setGeometry(rect());
     const QString codprod = item_.Produto ? q(item_.Produto->FCodprod) : QString();
     switch (qual) {
@@ -489,7 +500,7 @@ void TPainelCompoeLote::ConfirmarLote()
     }
     tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_, QStringLiteral("ATENÇÃO"), q(v.pergunta), {mbCancel, mbYes},
                                             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
-                                            {{}, [this] { RunGuarded(this, [this] { Grava(); }); }});
+                                            {{}, [this] { Grava(); }});
 }
 
 void TPainelCompoeLote::Grava()

@@ -17,11 +17,13 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFPrincipal;
 class TTelaOperacao;
 
 namespace receiving {
 struct Estado;
+
+// The receiving variant of the compose-lot panel: the lot typed or picked, the validity on a calendar.
+TPainelLote::Opcoes OpcoesCompoeLote();
 }
 
 class TPainelCompoeLote : public TPainelLote {

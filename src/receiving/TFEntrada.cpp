@@ -10,7 +10,6 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
 #include "receiving/Carga.h"
@@ -34,7 +33,6 @@
 #include "toolkit/KelmShowMessage.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -51,8 +49,8 @@ using toolkit::q;
 
 }  // namespace
 
-TFEntrada::TFEntrada(TFPrincipal& principal)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
+TFEntrada::TFEntrada(TContextoTela& contexto)
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
       estado_(EstadoEntrada())
 {
     setWindowTitle(QStringLiteral("Entrada"));
@@ -94,14 +92,14 @@ void TFEntrada::LigaCargaNota()
     connect(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
     connect(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { RunGuarded(this, [this] { BtBuscarPedidosOCClick(); }); });
     connect(cargaNota_, &TPaginaCargaNota::tocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { lvCargaNotaItemClickEx(row); }); });
+            [this](int row) { lvCargaNotaItemClickEx(row); });
 }
 
 void TFEntrada::LigaPallets()
 {
     connect(pallets_, &TPaginaPallets::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaListaCargaNota(); }); });
     connect(pallets_, &TPaginaPallets::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvPalletsItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
     connect(pallets_, &TPaginaPallets::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(pallets_, &TPaginaPallets::menu, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
 }
@@ -113,7 +111,7 @@ void TFEntrada::LigaProdutos()
     connect(produtos_, &TPaginaProdutos::voltar, this, [this] { RunGuarded(this, [this] { VoltarDosProdutos(); }); });
     barra.Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); };
     connect(produtos_, &TPaginaProdutos::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
     connect(produtos_, &TPaginaProdutos::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(produtos_, &TPaginaProdutos::menu, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
 
@@ -135,7 +133,7 @@ void TFEntrada::LigaComparativo()
         });
     });
     connect(comparativo_, &TPaginaComparativo::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { lvComparativoItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
     connect(comparativo_, &TPaginaComparativo::finalizar, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
 }
@@ -151,7 +149,7 @@ void TFEntrada::LigaOcorrencia()
     });
     connect(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
     connect(ocorrencias_, &TPaginaOcorrencia::tocado, this,
-            [this](int row, QPoint ponto) { RunGuarded(this, [this, row, ponto] { LvOcorrenciaItemClickEx(row, ponto); }); });
+            [this](int row, QPoint ponto) { LvOcorrenciaItemClickEx(row, ponto); });
     TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
         if (GOcorrencia)
             listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
@@ -202,14 +200,16 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
     cargaNota_->Limpa();
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
     auto linhas = std::make_shared<std::vector<Linha>>();
-    const int operador = GCodOperador;
-    const int empresa = GCodEmpPreferencial;
+    const int operador = Contexto().Operador().CodOperador;
+    const int empresa = Contexto().Operador().CodEmpPreferencial;
     Executa(
         [lista = FListaNotasEntradas, linhas, operador, empresa, AOrdemcargaNunota](TTrabalho& t) {
-            // The worker's own client; the list runs the connection test itself.
-            lista->Atualizar(t.ClienteSemTeste(), operador);
-            *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota);
+            // The worker's own client; the list runs the connection test itself. A failed refresh still
+            // lists the notes the device holds.
+            BaixaEListaLocal([&] { lista->Atualizar(t.ClienteSemTeste(), operador); },
+                             [&] { *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota); });
         },
+        {},
         [this, linhas] {
             cargaNota_->Mostra(std::move(*linhas));
         });
@@ -269,7 +269,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
     }
     pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
     Executa(
-        [&db, carga = *carga, operador = GCodOperador](TTrabalho& t) {
+        [&db, carga = *carga, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador);
         },
         [this] { TimerDetalharCargaNota->start(); });
@@ -303,9 +303,9 @@ void TFEntrada::NovoMenuSheet()
 
 void RegistraTelasRecebimento()
 {
-    TMenuScreens::Register(MenuEntry::Recebimento, [](TFPrincipal& principal) {
-        principal.Contexto()
-            .TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(principal); })
+    TMenuScreens::Register(MenuEntry::Recebimento, [](TContextoTela& contexto) {
+        contexto
+            .TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); })
             .Abrir();
     });
 }

@@ -22,7 +22,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TFPrincipal;
+class TContextoTela;
 class TPainelCompoeLote;
 class TPesquisaProdutos;
 class TKelmShowMessage;
@@ -42,7 +42,7 @@ class TParceiro;
 class TFEntrada : public TTelaOperacao {
     Q_OBJECT
 public:
-    explicit TFEntrada(TFPrincipal& principal);
+    explicit TFEntrada(TContextoTela& contexto);
     ~TFEntrada() override;
 
     // Downloads the work list and lists its headers (0: all; another number: that load, or that note
@@ -104,6 +104,10 @@ private:
     void AddPallet();
     void AbrirPallet();
     void FecharPallet();
+    // Opening or closing the pallet as one step: the sheet goes, the step runs on the worker on a copy
+    // of the receiving state, the copy comes back and `mostra` shows the rows the step listed.
+    using PassoPallet = std::vector<receiving::Linha> (*)(TDMConn& db, receiving::Estado& estado);
+    void MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<receiving::Linha>)> mostra);
     void InterageInterface();
     void NovoMenuSheet();
     void MostraListaPallets(std::vector<receiving::Linha> linhas);

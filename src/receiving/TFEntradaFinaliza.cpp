@@ -6,7 +6,6 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "receiving/Carga.h"
 #include "receiving/Divergencia.h"
 #include "receiving/EstadoEntrada.h"
@@ -14,7 +13,6 @@
 #include "receiving/PaginaComparativo.h"
 #include "receiving/Pallet.h"
 #include "receiving/TFEntrada.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
 
@@ -28,7 +26,7 @@ void TFEntrada::FinalizarConferenciaPrepare()
     VerificaContagem(DMConn(), estado_.GCarga->chave());
     Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
                                   {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(true); }); }});
+                                  {nullptr, [this] { FinalizarConferencia(true); }});
 }
 
 void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
@@ -57,7 +55,7 @@ void TFEntrada::EnviaConferencia(bool AFinaliza)
         return;
     TDMConn* db = &DMConn();
     Executa(
-        [db, chave = estado_.GCarga->chave(), operador = GCodOperador](TTrabalho& t) {
+        [db, chave = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             EnviaContagem(*client, *db, operador, chave);
         },
@@ -119,7 +117,7 @@ void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
     FMenuSheet->AddItem(
         QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
         [this](QObject*) {
-            RunGuarded(this, [this] { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); });
+            InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString()));
         },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
@@ -138,5 +136,5 @@ void TFEntrada::BtFinalizarComparativoClick()
     }
     Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
                                   {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { RunGuarded(this, [this] { FinalizarConferencia(false); }); }});
+                                  {nullptr, [this] { FinalizarConferencia(false); }});
 }

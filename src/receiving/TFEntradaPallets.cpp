@@ -4,7 +4,6 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/LeituraEntrada.h"
@@ -17,7 +16,6 @@
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -74,9 +72,7 @@ void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
 
 void TFEntrada::BtExcluirPalletClick(int ANupallet)
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada() || !estado_.GCarga)
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
         return;
     bool excluido = true;
     try {
@@ -96,16 +92,14 @@ void TFEntrada::BtMenuPALLETClick()
     if (Ocupada())
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { RunGuarded(this, [this] { AddPallet(); }); },
+    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); },
                         kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
 void TFEntrada::AddPallet()
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
+    if (!FechaFolhaLivre(FMenuSheet.get()))
         return;
     try {
         receiving::AddPallet(DMConn(), estado_);

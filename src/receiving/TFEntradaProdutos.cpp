@@ -5,7 +5,6 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/PesquisaProdutos.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
@@ -20,7 +19,6 @@
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
-#include "shell/TFPrincipal.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
@@ -97,7 +95,7 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
     if (Ocupada() || !estado_.GCarga)
         return;
     Executa(
-        [carga = estado_.GCarga->chave(), operador = GCodOperador, ACodBarras, ACodprod](TTrabalho& t) {
+        [carga = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador, ACodBarras, ACodprod](TTrabalho& t) {
             // The lookup's own client; the lookup runs the connection test itself.
             receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
         },
@@ -119,7 +117,7 @@ void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, kCorOpcaoDestrutiva, 17);
+        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -168,56 +166,51 @@ void TFEntrada::BtMenuPRODUTOSClick()
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { AbrirPallet(); }); }, kCorOpcao, 17);
+                            [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { RunGuarded(this, [this] { FecharPallet(); }); }, kCorOpcao, 17);
+                            [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
     if (comparativo)
         FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-            RunGuarded(this, [this] {
-                FMenuSheet->HideMenu();
-                if (estado_.GCarga)
-                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
-                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-            });
+            FMenuSheet->HideMenu();
+            if (estado_.GCarga)
+                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
+                                       estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
         }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
-void TFEntrada::AbrirPallet()
+void TFEntrada::MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<Linha>)> mostra)
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
+    if (!FechaFolhaLivre(FMenuSheet.get()))
         return;
+    // The worker changes a copy of the receiving state, given back whatever the end: a refusal can drop
+    // the pallet of the copy, and that is what the screen keeps.
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     auto estado = std::make_shared<CopiaDoEstado>(estado_);
-    Executa([db, estado, linhas](TTrabalho&) { *linhas = receiving::AbrirPallet(*db, **estado); },
-           [this, estado, linhas] {
-               estado->Devolve(estado_);
-               MostraListaProdutos(std::move(*linhas));
-               InterageInterface();
-           },
-           [this, estado] { estado->Devolve(estado_); });
+    Executa([db, estado, linhas, passo](TTrabalho&) { *linhas = passo(*db, **estado); },
+            [this, estado, linhas, mostra = std::move(mostra)] {
+                estado->Devolve(estado_);
+                mostra(std::move(*linhas));
+            },
+            [this, estado] { estado->Devolve(estado_); });
+}
+
+void TFEntrada::AbrirPallet()
+{
+    MudaStatusPallet(&receiving::AbrirPallet, [this](std::vector<Linha> linhas) {
+        MostraListaProdutos(std::move(linhas));
+        InterageInterface();
+    });
 }
 
 void TFEntrada::FecharPallet()
 {
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    auto estado = std::make_shared<CopiaDoEstado>(estado_);
-    Executa([db, estado, linhas](TTrabalho&) { *linhas = receiving::FecharPallet(*db, **estado); },
-           [this, estado, linhas] {
-               estado->Devolve(estado_);
-               tbcEntradas->setCurrentWidget(pallets_->Pagina());
-               MostraListaPallets(std::move(*linhas));
-           },
-           [this, estado] { estado->Devolve(estado_); });
+    MudaStatusPallet(&receiving::FecharPallet, [this](std::vector<Linha> linhas) {
+        tbcEntradas->setCurrentWidget(pallets_->Pagina());
+        MostraListaPallets(std::move(linhas));
+    });
 }
 
 void TFEntrada::VoltarDosProdutos()

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "core/session/Sessao.h"
 #include "shell/MenuScreens.h"
 
 class QWidget;
@@ -18,8 +20,8 @@ class TDMConn;
 class TKelmShowMessage;
 
 // What an operation screen reaches of the main form, and nothing more: the local database, new server
-// clients, the sound player, the image library, the message box the screens share, the short toasts.
-// The main form owns it; the screens hold a reference.
+// clients, the session, the sound player, the image library, the message box the screens share, the
+// short toasts. The main form owns it; the screens and the lookups hold a reference.
 class TContextoTela {
 public:
     using ClientFactory = std::function<std::unique_ptr<TConnWS>()>;
@@ -30,6 +32,17 @@ public:
     TContextoTela& operator=(const TContextoTela&) = delete;
 
     TDMConn& DMConn() const { return db_; }
+    // The session: the operator the login found, the device's name, the ERP's session. Set on the main
+    // thread; a screen's work takes the values it needs before its worker starts.
+    const TSessao& Sessao() const { return sessao_; }
+    const TOperador& Operador() const { return sessao_.Operador; }
+    void DefineOperador(TOperador operador) { sessao_.Operador = std::move(operador); }
+    void DefineNomeColetor(std::string nome) { sessao_.NomeColetor = std::move(nome); }
+    void DefineSessaoERP(std::string sessao) { sessao_.SessaoERP = std::move(sessao); }
+    // The version the server announced at the last login (0: none), which the update download fetches;
+    // set from the login's worker as soon as the server answers it.
+    int VersaoDisponivel() const { return versaoDisponivel_.load(); }
+    void DefineVersaoDisponivel(int versao) { versaoDisponivel_ = versao; }
     // A new client; made on a screen's worker, its requests end when the screen or the program closes.
     std::unique_ptr<TConnWS> NovoCliente() const;
     QSoundEffect* Som() const { return som_; }
@@ -81,6 +94,8 @@ public:
 private:
     QWidget& janela_;
     TDMConn& db_;
+    TSessao sessao_;
+    std::atomic<int> versaoDisponivel_{0};
     ClientFactory newClient_;
     QPointer<QSoundEffect> som_;
     QPointer<QWidget> imagens_;

@@ -15,11 +15,14 @@
 #include <memory>
 #include <new>
 
+#include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "shell/TelaOperacao.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Tratador.h"
 
 namespace {
 
@@ -60,6 +63,11 @@ namespace {
 thread_local std::shared_ptr<FormWorker::Execucao> currentRun;
 
 }  // namespace
+
+ColetorApplication::ColetorApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstalaGuardaDosTratadores();
+}
 
 bool ColetorApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -116,6 +124,10 @@ QString ExceptionText(std::exception_ptr failure)
     } catch (const AppError& e) {
         if (!e.detail().empty())
             qWarning("%s (%s)", e.what(), e.detail().c_str());
+        // A refusal with no text of its own is a server's status record without one: never a box that
+        // says nothing.
+        if (QString::fromUtf8(e.what()).trimmed().isEmpty())
+            return QString::fromUtf8(GetReply::kNoStatusReply);
         return QString::fromUtf8(e.what());
     } catch (const nlohmann::json::exception& e) {
         qWarning("JSON: %s", e.what());
@@ -175,6 +187,36 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept
             qWarning("Falha ao mostrar a falha de um tratador");
         }
     }
+}
+
+namespace {
+
+// The widget a handler's failure is shown from: the control's own screen, else the screen shown in its
+// window (a sheet or box that stands on the main window belongs to it), else the control itself.
+QWidget* telaDoContexto(QObject* contexto)
+{
+    QObject* o = contexto;
+    while (o && !o->isWidgetType())
+        o = o->parent();
+    auto* widget = static_cast<QWidget*>(o);
+    if (!widget)
+        return nullptr;
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<TTelaOperacao*>(w))
+            return w;
+    for (TTelaOperacao* tela : widget->window()->findChildren<TTelaOperacao*>())
+        if (tela->isVisible())
+            return tela;
+    return widget;
+}
+
+}  // namespace
+
+void InstalaGuardaDosTratadores()
+{
+    toolkit::InstalaGuarda([](QObject* contexto, const std::function<void()>& tratador) noexcept {
+        RunGuarded(telaDoContexto(contexto), tratador);
+    });
 }
 
 void RunOnMainThread(const std::function<void()>& fn)

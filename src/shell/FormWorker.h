@@ -19,14 +19,21 @@ class QSoundEffect;
 class QWidget;
 class TKelmShowMessage;
 
-// The application object. Handlers guard themselves (RunGuarded, the worker's continuations); an
-// exception that still reaches the event loop is stopped here and logged only, so it never ends the
-// program and shows nothing that could outlive the main window.
+// The application object. Handlers guard themselves (RunGuarded, the worker's continuations, the
+// toolkit's guard for sheets, boxes, timers and list taps); an exception that still reaches the event
+// loop is stopped here and logged only, so it never ends the program and shows nothing that could
+// outlive the main window.
 class ColetorApplication : public QApplication {
 public:
-    using QApplication::QApplication;
+    ColetorApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Installs the toolkit's one guard of handlers (toolkit/Tratador.h): a failure of an option of a sheet,
+// a button of a box, a screen's timer or a tap on a list is shown as the error of the screen it stands on
+// (the screen shown in its window, for the sheets and boxes that stand on the main window), as RunGuarded
+// does. Calling it again changes nothing. Main thread only.
+void InstalaGuardaDosTratadores();
 
 // Shows a text in the program's message box (TKelmShowMessage, headed "ATENÇÃO", one OK) over the
 // parent's window, without blocking the caller; the box (object name "PlainMessage", a child of that

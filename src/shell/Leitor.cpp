@@ -115,7 +115,7 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
         if (!toolkit::TeclaDeLeitura(key))
             return false;
         for (auto it = retidas_.rbegin(); it != retidas_.rend(); ++it)
-            if (it->codigo == key->key() && !it->solta) {
+            if (it->original == key->key() && !it->solta) {
                 it->solta = true;
                 return true;
             }
@@ -137,10 +137,14 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
             return false;
         // No text field has the focus: the page's scan field takes the key.
         campo->setFocus(Qt::OtherFocusReason);
-        envia(campo, {alvo, key->key(), key->modifiers(), key->text(), instante, false}, false);
+        envia(campo, {alvo, key->key(), key->modifiers(), key->text(), instante, false, key->key()}, false);
         return true;
     }
-    if (!retidas_.empty() && !rajada::Seguida(retidas_.back().instante, instante))
+    // A scanner's run of keys ends with its Enter, which may come a little later than the keys did.
+    const bool fimDaRajada = toolkit::TeclaEnter(key) && caracteres() >= rajada::kTeclasDaLeitura &&
+                             instante >= retidas_.back().instante &&
+                             instante - retidas_.back().instante < rajada::kPausaMs;
+    if (!retidas_.empty() && !fimDaRajada && !rajada::Seguida(retidas_.back().instante, instante))
         devolve();
     retem(alvo, key);
     if (toolkit::TeclaEnter(key)) {
@@ -158,7 +162,11 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
 
 void TLeitor::retem(QWidget* alvo, const QKeyEvent* key)
 {
-    retidas_.push_back({alvo, key->key(), key->modifiers(), key->text(), key->timestamp(), false});
+    // A read's end reaches its field as the Enter key, whatever the scanner sent for it.
+    if (toolkit::TeclaEnter(key))
+        retidas_.push_back({alvo, Qt::Key_Return, key->modifiers(), QStringLiteral("\r"), key->timestamp(), false, key->key()});
+    else
+        retidas_.push_back({alvo, key->key(), key->modifiers(), key->text(), key->timestamp(), false, key->key()});
 }
 
 void TLeitor::prova()
@@ -236,7 +244,7 @@ void TLeitor::julga()
     leitura.swap(retidas_);
     for (const Tecla& t : leitura)
         if (!t.solta)
-            soltas_.push_back(t.codigo);
+            soltas_.push_back(t.original);
     if (soltas_.size() > kSoltasGuardadas)
         soltas_.erase(soltas_.begin(), soltas_.end() - static_cast<std::ptrdiff_t>(kSoltasGuardadas));
     const TDestinoLeitura destino = Destino();

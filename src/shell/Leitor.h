@@ -57,6 +57,8 @@ private:
         QString texto;
         unsigned long long instante = 0;
         bool solta = false;
+        // The key code the key came with (its release carries it).
+        int original = 0;
     };
 
     bool daJanela(const QWidget* w) const;

@@ -1,5 +1,7 @@
 #include "shell/ListaLinhas.h"
 
+#include "toolkit/Tratador.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -83,8 +85,11 @@ void TListaToque::mouseReleaseEvent(QMouseEvent* event)
     const bool arrastou = verticalScrollBar()->value() != rolagemPressionada_ ||
                           (event->globalPosition().toPoint() - pontoPressionado_).manhattanLength() >
                               QApplication::startDragDistance();
-    if (botao && !arrastou && index.isValid() && index.row() == pressionada)
-        Tocou(index.row(), pos - visualRect(index).topLeft());
+    // The tap's handlers (every connection to the list's tap signal) run through the program's one guard.
+    if (botao && !arrastou && index.isValid() && index.row() == pressionada) {
+        const QPoint ponto = pos - visualRect(index).topLeft();
+        toolkit::ExecutaTratador(this, [this, row = index.row(), ponto] { Tocou(row, ponto); });
+    }
 }
 
 QVariant TModeloLinhas::Dado(int row, int role) const

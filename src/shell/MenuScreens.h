@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class TFPrincipal;
+class TContextoTela;
 
 // The entries of the main menu that open a screen, and the update download screen of the update offer.
 enum class MenuEntry {
@@ -30,7 +30,7 @@ MenuEntryRule RegraDaEntrada(MenuEntry entry);
 // runs it on the main thread after the entry's worker. An entry without an opener opens nothing.
 class TMenuScreens {
 public:
-    using Opener = std::function<void(TFPrincipal& principal)>;
+    using Opener = std::function<void(TContextoTela& contexto)>;
 
     static void Register(MenuEntry entry, Opener opener);
     static const Opener* Find(MenuEntry entry);

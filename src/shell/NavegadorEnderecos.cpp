@@ -14,7 +14,6 @@
 
 #include "core/addressing/Enderecos.h"
 #include "core/data/Conversions.h"
-#include "core/session/LoginValues.h"
 #include "shell/FormWorker.h"
 #include "shell/ListaLinhas.h"
 #include "shell/TelaOperacao.h"
@@ -222,7 +221,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
                                        QStringLiteral("Nenhum Endereço Disponível")),
                  1);
     connect(lvEnderecos, &listas::TListaLinhas::tocado, this,
-            [this](int row, QPoint) { RunGuarded(this, [this, row] { EnderecoTocado(row); }); });
+            [this](int row, QPoint) { EnderecoTocado(row); });
 }
 
 void TNavegadorEnderecos::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
@@ -233,8 +232,8 @@ void TNavegadorEnderecos::ListaEnderecos(std::int64_t nunota, std::int64_t codPa
     TDMConn* db = &tela_.DMConn();
     auto linhas = std::make_shared<std::vector<Linha>>();
     tela_.Executa(
-        [db, linhas, nunota, codParc, idPallet, codRua, operador = GCodOperador,
-         empresa = GCodEmpPreferencial](TTrabalho& t) {
+        [db, linhas, nunota, codParc, idPallet, codRua, operador = tela_.Contexto().Operador().CodOperador,
+         empresa = tela_.Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
             t.MarcaAtualizando();
             const bool daRua = !TrimBlanks(codRua).empty();
             BaixaSugestaoEnderecos(*db, t.Cliente(), operador, idPallet, 0, daRua ? "S" : "N");
@@ -268,7 +267,7 @@ void TNavegadorEnderecos::ListaArmazem()
     TDMConn* db = &tela_.DMConn();
     auto linhas = std::make_shared<std::vector<Linha>>();
     tela_.Executa(
-        [db, linhas, operador = GCodOperador, empresa = GCodEmpPreferencial](TTrabalho& t) {
+        [db, linhas, operador = tela_.Contexto().Operador().CodOperador, empresa = tela_.Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
             BaixaSugestaoEnderecos(*db, t.Cliente(), operador, {}, 0, "S");
             *linhas = ArmazensSugeridos(*db, empresa);
         },

@@ -5,7 +5,9 @@
 // lot with its picker, quantity with its unit, validity, total, storage address with its list button
 // and description, and rows of the screen's own) and the CONFIRMAR button under them. The panel only
 // shows and collects: the screen fills the fields, shows or hides the rows per item and reacts to them.
-// Every control carries the object name the screen gives (tests find them by it).
+// Each operation gives its own variant (Opcoes: the rows, names and texts it uses) and adds rows of its
+// own; the panel knows none of them. Every control carries the object name the screen gives (tests find
+// them by it).
 
 #include <QFrame>
 #include <QLineEdit>
@@ -68,18 +70,6 @@ enum Linha : unsigned {
 class TPainelLote : public QFrame {
     Q_OBJECT
 public:
-    // The compose variants of the operation screens.
-    enum class Variante {
-        Recebimento,
-        Armazenagem,
-        Separacao,
-        Expedicao,
-        ExpedicaoCorte,
-        Inventario,
-        Transferencia,
-        Ocorrencia,
-    };
-
     struct Opcoes {
         const char* nome = "LayCompoeLote";
         unsigned linhas = painellote::Produto | painellote::Quantidade;
@@ -116,9 +106,6 @@ public:
         const char* nomeConfirmar = "BtConfirmarLote";
         QString textoConfirmar = QStringLiteral("CONFIRMAR");
     };
-
-    // The rows and names a variant uses.
-    static Opcoes OpcoesDe(Variante variante);
 
     TPainelLote(QWidget* parent, const Opcoes& opcoes);
 

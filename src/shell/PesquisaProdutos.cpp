@@ -160,10 +160,8 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     });
     connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
     connect(LvBuscaProduto, &listas::TListaLinhas::tocado, this, [this](int row, QPoint) {
-        RunGuarded(&tela_, [this, row] {
-            if (Escolhido)
-                Escolhido(LvBuscaProduto->modelo().linha(row));
-        });
+        if (Escolhido)
+            Escolhido(LvBuscaProduto->modelo().linha(row));
     });
     if (sobre_) {
         sobre_->installEventFilter(this);

@@ -35,7 +35,6 @@
 #include "core/session/ConfigServer.h"
 #include "core/data/Conversions.h"
 #include "core/db/LocalSchema.h"
-#include "core/session/LoginValues.h"
 #include "core/server/MasterData.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
@@ -54,8 +53,6 @@
 #include "shell/TelaOperacao.h"
 #include "toolkit/VirtualKeyboard.h"
 #include "shell/TelaUi.h"
-
-TFPrincipal* FPrincipal = nullptr;
 
 int LarguraConteudo(int screenWidth, int screenHeight)
 {
@@ -82,7 +79,7 @@ using principalui::s;
 TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     : QWidget(parent), db_(db), newClient_(std::move(newClient))
 {
-    FPrincipal = this;
+    InstalaGuardaDosTratadores();
     FormWorker::RetomaTodos();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Coletor Kelm"));
@@ -146,8 +143,6 @@ TFPrincipal::~TFPrincipal()
     delete worker_;
     worker_ = nullptr;
     FecharTeclado(teclado);
-    if (FPrincipal == this)
-        FPrincipal = nullptr;
     FormWorker::RetomaTodos();
 }
 
@@ -292,10 +287,13 @@ void TFPrincipal::ImgLogoAnimeFinish()
 {
     worker_->ProcTerminate = [this] {
         ToastSucesso(QStringLiteral("Tabelas atualizadas"), 0xFF1A8656);
-        if (TRegistraDevice::VerificaDeviceValidadoLocal(db_)) {
+        std::string nomeColetor;
+        const bool validado = TRegistraDevice::VerificaDeviceValidadoLocal(db_, nomeColetor);
+        contexto_->DefineNomeColetor(nomeColetor);
+        if (validado) {
             SetActivePage(TbLogin);
             TbConfig->MostraVoltar(true);
-            TbLogin->MostraColetor(q(GNomeColetor));
+            TbLogin->MostraColetor(q(nomeColetor));
             TbLogin->Prepara(q(TRealizaLogin::CarregarUltimoLogin(db_)));
         } else {
             SetActivePage(TbConfig);
@@ -372,19 +370,21 @@ void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port
     ValidarConfigServer(config);
     GravarConfigServer(db_, config, s(ObtemMacAddress()));
 
-    worker_->ProcTerminate = [this] {
+    auto nomeColetor = std::make_shared<std::string>();
+    worker_->ProcTerminate = [this, nomeColetor] {
         SetActivePage(TbLogin);
         TbConfig->MostraVoltar(true);
         ToastSucesso(QStringLiteral("Registrado com sucesso"));
-        if (!GNomeColetor.empty())
-            TbLogin->MostraColetor(q(GNomeColetor));
+        contexto_->DefineNomeColetor(*nomeColetor);
+        if (!nomeColetor->empty())
+            TbLogin->MostraColetor(q(*nomeColetor));
     };
-    worker_->start(QStringLiteral("Aguarde..."), [this] {
+    worker_->start(QStringLiteral("Aguarde..."), [this, nomeColetor] {
         TConnWS& ws = *connWS_;
         CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
         if (!connWS_->Execute(db_))
             throw AppError("Não foi possível conectar no servidor de Aplicação(Register)");
-        TRegistraDevice::Execute(*connWS_, db_);
+        *nomeColetor = TRegistraDevice::Execute(*connWS_, db_);
     });
 }
 
@@ -412,7 +412,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
             TRealizaLogin login(db_, [](const std::string& typed, const std::string& stored) {
                 return VerifyPassword(typed, stored);
             });
-            login.Execute(user, password);
+            contexto_->DefineOperador(login.Execute(user, password));
             login.GravaUltimoLogin();
         } catch (const std::exception& e) {
             ToastFalha(ExceptionText(std::current_exception()));
@@ -420,7 +420,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
         }
         FecharTeclado(teclado);
         SetActivePage(TbMenu);
-        TbMenu->MostraOperador(q(GNomeUsuario));
+        TbMenu->MostraOperador(q(contexto_->Operador().NomeUsuario));
         // The login went on with the parameters or screen switches the device had.
         if (!avisos->empty()) {
             QStringList textos;
@@ -429,12 +429,13 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
             ShowPlainMessage(this, textos.join(QLatin1Char('\n')));
         }
     };
-    worker_->start(QStringLiteral("Aguarde..."), [this, user, password, avisos] {
+    const int operadorAnterior = contexto_->Operador().CodOperador;
+    worker_->start(QStringLiteral("Aguarde..."), [this, user, password, avisos, operadorAnterior] {
         TConnWS& ws = *connWS_;
         CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
-        GVersaoDisponivel = 0;
-        const ResultadoLogin r = ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, GCodOperador,
-                                                       [this](int versao) { GVersaoDisponivel = versao; });
+        contexto_->DefineVersaoDisponivel(0);
+        const ResultadoLogin r = ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, operadorAnterior,
+                                                       [this](int versao) { contexto_->DefineVersaoDisponivel(versao); });
         *avisos = r.avisos;
         if (r.ofertaAtualizacao) {
             const int disponivel = r.versaoDisponivel;
@@ -458,7 +459,7 @@ void TFPrincipal::TbCPrincipalChange()
 void TFPrincipal::AbrirEntrada(MenuEntry entry)
 {
     if (const auto* opener = TMenuScreens::Find(entry))
-        (*opener)(*this);
+        (*opener)(*contexto_);
 }
 
 void TFPrincipal::MostrarTela(TTelaOperacao* tela)

@@ -68,7 +68,6 @@ public:
     TAguarde FAguarde;
     FormWorker& Worker() { return *worker_; }
     int GVersaoAPP = 0;
-    std::atomic<int> GVersaoDisponivel{0};
     std::unique_ptr<TTeclado> teclado;
 
     // Configuration and enrolment.
@@ -132,6 +131,3 @@ private:
     TPaginaMenu* TbMenu = nullptr;
     TOfertaAtualizacao* rect_update = nullptr;
 };
-
-// The main form of the running program (null before it is made and after it is gone).
-extern TFPrincipal* FPrincipal;

@@ -14,7 +14,8 @@
 #include "core/db/TDMConn.h"
 #include "shell/FormWorker.h"
 #include "shell/MenuScreens.h"
-#include "shell/TFPrincipal.h"
+#include "shell/ContextoTela.h"
+#include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
 #include "platform/Archiver.h"
@@ -33,15 +34,15 @@ QString velocidade(double kbps)
 
 }  // namespace
 
-TFormDownloadDemo::Ambiente TFormDownloadDemo::DoPrograma(TFPrincipal& principal)
+TFormDownloadDemo::Ambiente TFormDownloadDemo::DoPrograma(TContextoTela& contexto)
 {
     Ambiente a;
     a.conta = [] { return ContaAtualizacao::DasConfiguracoes(AppSettings::instance()); };
     a.executavel = platform::executableFolder() / platform::executableName();
     a.online = [] { return platform::isOnline(); };
-    a.versao = [&principal] { return principal.GVersaoDisponivel.load(); };
-    a.encerra = [&principal] {
-        principal.DMConn().close();
+    a.versao = [&contexto] { return contexto.VersaoDisponivel(); };
+    a.encerra = [&contexto] {
+        contexto.DMConn().close();
         QCoreApplication::quit();
     };
     return a;
@@ -157,10 +158,10 @@ void TFormDownloadDemo::TimerStep()
 
 void RegistraTelaAtualizacao()
 {
-    TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [](TFPrincipal& principal) {
+    TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [](TContextoTela& contexto) {
         static QPointer<TFormDownloadDemo> form;
         if (!form)
-            form = new TFormDownloadDemo(TFormDownloadDemo::DoPrograma(principal), &principal);
+            form = new TFormDownloadDemo(TFormDownloadDemo::DoPrograma(contexto), &contexto.Janela());
         form->showMaximized();
         form->raise();
         form->activateWindow();

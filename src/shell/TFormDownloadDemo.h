@@ -15,7 +15,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class TFPrincipal;
+class TContextoTela;
 
 // The update download screen: a second after it is made it fetches the announced version's archive over
 // FTP into the program folder, checks it, moves the running executable to its backup, starts the archiver
@@ -36,7 +36,7 @@ public:
     };
     // The running program's: the settings, its own executable, the main form's announced version and
     // database.
-    static Ambiente DoPrograma(TFPrincipal& principal);
+    static Ambiente DoPrograma(TContextoTela& contexto);
 
     explicit TFormDownloadDemo(Ambiente ambiente, QWidget* parent = nullptr);
     ~TFormDownloadDemo() override;

@@ -1,4 +1,5 @@
 #include "shell/TelaOperacao.h"
+#include "toolkit/ActionSheet.h"
 
 #include <QAbstractSpinBox>
 #include <QEvent>
@@ -81,6 +82,7 @@ TTelaOperacao::TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& 
 {
     setObjectName(nome);
     setAttribute(Qt::WA_StyledBackground);
+    InstalaGuardaDosTratadores();
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
     worker_->setFailureDisplay(falha, contexto_.Som());
@@ -198,6 +200,13 @@ bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function
     atualizando_ = antes;
     segundoPlano_ = antesSegundoPlano;
     return false;
+}
+
+bool TTelaOperacao::FechaFolhaLivre(TActionSheet* folha)
+{
+    if (folha)
+        folha->HideMenu();
+    return !Ocupada();
 }
 
 void TTelaOperacao::ConfirmaFinalizacao(const QString& texto)

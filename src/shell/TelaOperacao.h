@@ -15,6 +15,7 @@
 #include "toolkit/Teclado.h"
 
 class QLineEdit;
+class TActionSheet;
 class TConnWS;
 class TDMConn;
 
@@ -96,6 +97,10 @@ public:
     void MarcaAtualizando(bool v) { atualizando_ = v; }
     bool SegundoPlano() const { return segundoPlano_; }
     void MarcaSegundoPlano(bool v) { segundoPlano_ = v; }
+
+    // The start of what an option of the screen's sheet runs: the sheet (when there is one) goes, and the
+    // answer is whether the screen is free to act (not Ocupada).
+    bool FechaFolhaLivre(TActionSheet* folha);
 
     // A finish the server accepted: a short green toast with the success sound.
     void ConfirmaFinalizacao(const QString& texto);

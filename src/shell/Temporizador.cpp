@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "shell/FormWorker.h"
+#include "toolkit/Tratador.h"
 
 namespace telaui {
 
@@ -15,7 +15,7 @@ QTimer* timerUnico(QWidget* dono, const char* nome, int intervalo, std::function
     t->setInterval(intervalo);
     QObject::connect(t, &QTimer::timeout, dono, [dono, t, acao = std::move(acao)] {
         t->stop();
-        RunGuarded(dono, acao);
+        toolkit::ExecutaTratador(dono, acao);
     });
     return t;
 }

@@ -7,6 +7,7 @@
 
 #include "toolkit/Rajada.h"
 #include "toolkit/Widgets.h"
+#include "toolkit/Tratador.h"
 
 namespace toolkit {
 
@@ -147,9 +148,10 @@ void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExe
     QLabel* caption = item->addCaption(itemText, toolkit::pixelFont(fontSize), fontTextColor, "lblItemTexto");
     item->layout()->setContentsMargins(10, 0, 10, 0);
     box->insertWidget(at + 1, item);
+    // The option's handler runs through the program's one guard.
     QObject::connect(item, &RoundRect::clicked, item, [callback = std::move(ACallBack), caption] {
         if (callback)
-            callback(caption);
+            toolkit::ExecutaTratador(caption, [&] { callback(caption); });
     });
     alturaItems += 56;
 }

@@ -16,6 +16,7 @@
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Toque.h"
 #include "toolkit/Rajada.h"
+#include "toolkit/Tratador.h"
 #include "toolkit/Widgets.h"
 
 namespace {
@@ -325,13 +326,9 @@ void TKelmShowMessage::buttonClicked(int index)
         if (self && shown && self->PLayout == shown)
             self->Hide();
     };
-    try {
-        if (action)
-            action();
-    } catch (...) {
-        hideShown();
-        throw;
-    }
+    // The button's handler runs through the program's one guard.
+    if (action)
+        toolkit::ExecutaTratador(shown ? static_cast<QObject*>(shown.data()) : this, action);
     hideShown();
 }
 

@@ -23,7 +23,9 @@ std::vector<QPointer<QWidget>>& caixas()
 
 bool TeclaEnter(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // A scanner may end its read with a line feed in place of the Enter key.
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QLatin1String("\r") ||
+           key->text() == QLatin1String("\n");
 }
 
 bool TeclaModificadora(const QKeyEvent* key)

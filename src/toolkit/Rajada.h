@@ -25,6 +25,7 @@ constexpr bool Seguida(unsigned long long anterior, unsigned long long instante)
 
 // A key that can be part of a read: Enter, or a printable character without a command modifier.
 bool TeclaDeLeitura(const QKeyEvent* key);
+// Enter: the Enter keys, or a key that types a carriage return or a line feed.
 bool TeclaEnter(const QKeyEvent* key);
 // A key that only modifies the next (Shift and the like): a scanner sends them inside a read of capitals.
 bool TeclaModificadora(const QKeyEvent* key);

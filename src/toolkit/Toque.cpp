@@ -122,6 +122,25 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The drag gesture of every scroll area: one recognizer for the program. Grabbing it through QScroller for
+// each area registers a recognizer of its own each time, and Qt never frees one again, even when the grab
+// is undone: every message box and list shown would leave one behind. The gesture reads the scroller of
+// the widget it is delivered to, so one recognizer serves them all; its owner lives as long as the program.
+Qt::GestureType gestoDeArrasto()
+{
+    static QObject* dono = nullptr;
+    if (!dono) {
+        dono = new QObject;
+        dono->setObjectName(QStringLiteral("GestoDeArrasto"));
+        QScroller::grabGesture(dono, QScroller::LeftMouseButtonGesture);
+    }
+    return QScroller::grabbedGesture(dono);
+}
+
+}  // namespace
+
 void RolagemPorToque(QAbstractScrollArea* area)
 {
     if (!area || area->property("rolagemPorToque").toBool())
@@ -131,8 +150,9 @@ void RolagemPorToque(QAbstractScrollArea* area)
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     }
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    // The scroller first: the gesture takes the scroller its widget has when the gesture is made.
     QScroller* scroller = QScroller::scroller(area->viewport());
+    area->viewport()->grabGesture(gestoDeArrasto());
     QScrollerProperties props = scroller->scrollerProperties();
     // No rubber band past the ends: a list of rows stops at its first and last row.
     props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/session/LoginValues.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -84,7 +83,7 @@ bool TCabecalhoDocumento::eventFilter(QObject* watched, QEvent* event)
 void TCabecalhoDocumento::Novo(TCabecalho& cab)
 {
     TDMConn& db = tela_.DMConn();
-    cab.FEmpresaOrig = CarregaEmpresa(db, GCodEmpPreferencial, 0);
+    cab.FEmpresaOrig = CarregaEmpresa(db, tela_.Contexto().Operador().CodEmpPreferencial, 0);
     escritas_.Preenche(EdEmpresaOrig, cab.FEmpresaOrig->TAGSTRING, q(cab.FEmpresaOrig->FNOMEFANTASIA));
     if (v_.empresaDestino) {
         cab.FEmpresaDest = CarregaEmpresa(db, 0, cab.FEmpresaOrig->FCODEMP);
@@ -130,11 +129,11 @@ void TCabecalhoDocumento::IniciaLocais(bool locais)
 
 void TCabecalhoDocumento::AbreBusca(QWidget* linha)
 {
-    const TBuscaAmbiente amb = ui::Ambiente(tela_);
+    const TBuscaAmbiente amb(tela_);
     if (linha == LbiEmpresaOrig)
-        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaOrig, GCodEmpPreferencial, 0, amb);
+        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaOrig, tela_.Contexto().Operador().CodEmpPreferencial, 0, amb);
     else if (linha == LbiEmpresaDest)
-        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaDest, 0, GCodEmpPreferencial, amb);
+        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaDest, 0, tela_.Contexto().Operador().CodEmpPreferencial, amb);
     else if (linha == LbiTipoOperacao) {
         if (v_.empresaDestino)
             TFBuscaTopTransfEmpresas::ShowListaMaster(LayBusca, EdTipOper, amb);

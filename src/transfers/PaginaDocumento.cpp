@@ -36,7 +36,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(6);
 
-    auto* voltarBt = botao(nullptr, "Rectangle8", QStringLiteral("‹"));
+    auto* voltarBt = botao(nullptr, "BtVoltarDocumento", QStringLiteral("‹"));
     auto* titulo = telaui::rotulo(nullptr, "LbTipoMovimentacao", 18, true);
     titulo->setText(QString::fromUtf8(variante.titulo));
     v->addWidget(ui::cabecalho(coluna, "RecCabecalhoProdutos", voltarBt, titulo, nullptr));

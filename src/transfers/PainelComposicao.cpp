@@ -15,9 +15,7 @@
 #include "core/server/MasterData.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/Temporizador.h"
-#include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/Buscas.h"
@@ -34,9 +32,22 @@ using telaui::rotulo;
 using ui::q;
 using ui::s;
 
+TPainelLote::Opcoes OpcoesCompoeLote()
+{
+    TPainelLote::Opcoes o;
+    o.linhas = painellote::Produto | painellote::Controle | painellote::Lote | painellote::Quantidade |
+               painellote::Validade | painellote::Total | painellote::Endereco | painellote::BuscaEndereco;
+    o.nomeTitulo = "LbIdPalletCodBarra";
+    o.nomeProduto = "EdDescrProd";
+    o.nomeLinhaQtde = "LayQtde";
+    o.loteDigitado = true;
+    o.validadeComCalendario = true;
+    return o;
+}
+
 TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
                                      QWidget* layBusca, const QTimer* timerCodBarras)
-    : TPainelLote(parent, OpcoesDe(Variante::Transferencia)), tela_(tela), v_(variante), LayBusca(layBusca),
+    : TPainelLote(parent, OpcoesCompoeLote()), tela_(tela), v_(variante), LayBusca(layBusca),
       TimerCodBarras(timerCodBarras)
 {
     LbIdPalletCodBarra = Titulo;
@@ -190,7 +201,7 @@ void TPainelComposicao::CompoeLote(const TCabecalho& cabecalho)
     CarregaEnderecoProduto(db, item_, item_.CODPROD, item_.FControle);
     const bool pallet = EhPallet(item_.IDPALLET);
     if (pallet) {
-        switch (ChecaEtiqueta(db, v_, item_, cabecalho, GCodEmpPreferencial)) {
+        switch (ChecaEtiqueta(db, v_, item_, cabecalho, tela_.Contexto().Operador().CodEmpPreferencial)) {
         case FimComposicao::EmpresaOperador:
             ui::Toast(tela_, QStringLiteral("Etiqueta não consta na empresa do operador!"));
             return;
@@ -219,7 +230,7 @@ void TPainelComposicao::LinhaPainelClick(QWidget* linha)
 {
     if (tela_.Ocupada() || !isVisible())
         return;
-    const TBuscaAmbiente amb = ui::Ambiente(tela_);
+    const TBuscaAmbiente amb(tela_);
     if (linha == ListBoxItemProduto)
         TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, amb);
     else if (linha == ListBoxItemControle && EdControle->isEnabled())
@@ -301,7 +312,7 @@ void TPainelComposicao::Atribui(const QString& codigo)
     TDMConn* db = &tela_.DMConn();
     const std::string code = s(codigo);
     tela_.Executa(
-        [db, code, operador = GCodOperador](TTrabalho& t) {
+        [db, code, operador = tela_.Contexto().Operador().CodOperador](TTrabalho& t) {
             t.MarcaAtualizando();
             TConnWS* client = &t.Cliente();
             TEnderecoArmazem::GetArmazem(*db, *client, operador, code);

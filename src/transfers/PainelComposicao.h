@@ -20,6 +20,9 @@ class TTelaOperacao;
 
 namespace transfers {
 
+// The transfers variant of the compose-lot panel: the lot typed, the destination address with its list.
+TPainelLote::Opcoes OpcoesCompoeLote();
+
 class TPainelComposicao : public TPainelLote {
     Q_OBJECT
 public:

@@ -9,11 +9,9 @@
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/NavegadorEnderecos.h"
-#include "shell/TFPrincipal.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/ActionSheet.h"
@@ -39,8 +37,8 @@ using ui::s;
 
 // ---------------------------------------------------------------------------------------------------
 
-TFrmTransfere::TFrmTransfere(TFPrincipal& principal, const TransfereVariante& variante)
-    : TTelaOperacao(principal.Contexto(), Vida::Libera, QString::fromLatin1(variante.nomeTela + 1), FalhaWorker::MensagemSimples),
+TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& variante)
+    : TTelaOperacao(contexto, Vida::Libera, QString::fromLatin1(variante.nomeTela + 1), FalhaWorker::MensagemSimples),
       v_(variante)
 {
     setWindowTitle(QStringLiteral("Transfere Empresas"));
@@ -114,8 +112,8 @@ const TProdutoContado& TFrmTransfere::ItemAtual() const
     return tbProdutos->LayCompoeLote->Item();
 }
 
-TFrmTransfereEmpresas::TFrmTransfereEmpresas(TFPrincipal& principal) : TFrmTransfere(principal, VarianteEmpresas()) {}
-TFrmTransfereLocais1::TFrmTransfereLocais1(TFPrincipal& principal) : TFrmTransfere(principal, VarianteLocais()) {}
+TFrmTransfereEmpresas::TFrmTransfereEmpresas(TContextoTela& contexto) : TFrmTransfere(contexto, VarianteEmpresas()) {}
+TFrmTransfereLocais1::TFrmTransfereLocais1(TContextoTela& contexto) : TFrmTransfere(contexto, VarianteLocais()) {}
 
 // ---------------------------------------------------------------------------------------------------
 // Showing, closing, the document list
@@ -182,7 +180,7 @@ void TFrmTransfere::NovaTransferencia()
     if (Ocupada())
         return;
     tbProdutos->LimpaItens();
-    FCabecalho = NovoCabecalho(GCodOperador);
+    FCabecalho = NovoCabecalho(Contexto().Operador().CodOperador);
     try {
         HabilitaEdicao("N");
         tbProdutos->LayCab->Novo(*FCabecalho);
@@ -249,7 +247,7 @@ void TFrmTransfere::EnviarCodBarras(const QString& codigo)
     const TransfereVariante* v = &v_;
     const std::int64_t local = LocalOrigemDoCabecalho(*FCabecalho);
     Executa(
-        [db, v, local, operador = GCodOperador, codigo = s(codigo)](TTrabalho& t) {
+        [db, v, local, operador = Contexto().Operador().CodOperador, codigo = s(codigo)](TTrabalho& t) {
             // The worker's own client: the main form's shared one is never touched here.
             TConnWS* client = &t.Cliente();
             GetTransfereLocalCodBarras(*client, *db, *v, operador, local, codigo);
@@ -336,7 +334,7 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
         q(lista->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { RunGuarded(this, [this] { BtExcluirProdutosClick(); }); }, kCorOpcaoDestrutiva, 17);
+        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -383,16 +381,15 @@ void TFrmTransfere::BtFinalizarClick()
 void RegistraTelasTransferencia()
 {
     // One transfer screen at a time, of either kind: while one is open, neither entry opens another.
-    const auto abre = [](TFPrincipal& principal, MenuEntry entrada, auto nova) {
-        auto& contexto = principal.Contexto();
+    const auto abre = [](TContextoTela& contexto, MenuEntry entrada, auto nova) {
         if (contexto.TelaDaEntrada(MenuEntry::TransfereEmpresas) || contexto.TelaDaEntrada(MenuEntry::TransfereLocal))
             return;
         contexto.TelaDaEntrada<TFrmTransfere>(entrada, nova).Abrir();
     };
-    TMenuScreens::Register(MenuEntry::TransfereEmpresas, [abre](TFPrincipal& principal) {
-        abre(principal, MenuEntry::TransfereEmpresas, [&] { return new TFrmTransfereEmpresas(principal); });
+    TMenuScreens::Register(MenuEntry::TransfereEmpresas, [abre](TContextoTela& contexto) {
+        abre(contexto, MenuEntry::TransfereEmpresas, [&] { return new TFrmTransfereEmpresas(contexto); });
     });
-    TMenuScreens::Register(MenuEntry::TransfereLocal, [abre](TFPrincipal& principal) {
-        abre(principal, MenuEntry::TransfereLocal, [&] { return new TFrmTransfereLocais1(principal); });
+    TMenuScreens::Register(MenuEntry::TransfereLocal, [abre](TContextoTela& contexto) {
+        abre(contexto, MenuEntry::TransfereLocal, [&] { return new TFrmTransfereLocais1(contexto); });
     });
 }

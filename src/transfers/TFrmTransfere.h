@@ -21,7 +21,7 @@
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TFPrincipal;
+class TContextoTela;
 class TNavegadorEnderecos;
 
 namespace transfers {
@@ -32,7 +32,7 @@ class TPaginaDocumentos;
 class TFrmTransfere : public TTelaOperacao {
     Q_OBJECT
 public:
-    TFrmTransfere(TFPrincipal& principal, const transfers::TransfereVariante& variante);
+    TFrmTransfere(TContextoTela& contexto, const transfers::TransfereVariante& variante);
     ~TFrmTransfere() override;
 
     const transfers::TransfereVariante& Variante() const { return v_; }
@@ -89,13 +89,13 @@ private:
 class TFrmTransfereEmpresas : public TFrmTransfere {
     Q_OBJECT
 public:
-    explicit TFrmTransfereEmpresas(TFPrincipal& principal);
+    explicit TFrmTransfereEmpresas(TContextoTela& contexto);
 };
 
 class TFrmTransfereLocais1 : public TFrmTransfere {
     Q_OBJECT
 public:
-    explicit TFrmTransfereLocais1(TFPrincipal& principal);
+    explicit TFrmTransfereLocais1(TContextoTela& contexto);
 };
 
 // Registers the openers of the "MOV. INTERNA" entries "TRANSFERE EMPRESAS" and "TRANSFERE LOCAL".

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/TFPrincipal.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "shell/lookups/TFBusca.h"
@@ -56,14 +55,6 @@ Linha Tag(QWidget* w)
         return Linha::object();
     Linha row = Linha::parse(tag, nullptr, false);
     return row.is_object() ? row : Linha::object();
-}
-
-TBuscaAmbiente Ambiente(TTelaOperacao& tela)
-{
-    TBuscaAmbiente amb;
-    amb.aguarde = &tela.FAguarde;
-    amb.player = tela.Contexto().Som();
-    return amb;
 }
 
 void Toast(TTelaOperacao& tela, const QString& texto)

@@ -19,7 +19,6 @@ class QPushButton;
 class QObject;
 class QWidget;
 class TTelaOperacao;
-struct TBuscaAmbiente;
 
 namespace transfers::ui {
 
@@ -38,9 +37,6 @@ QFrame* linhaRotulada(QWidget* parent, const char* nome, const char* nomeEdit, c
 
 // The chosen row an edit keeps as JSON text (its "TagString"); an empty object when nothing is chosen.
 Linha Tag(QWidget* w);
-
-// What a lookup opened from the screen uses: its wait overlay and its sound.
-TBuscaAmbiente Ambiente(TTelaOperacao& tela);
 
 // A toast of the screen: dim grey box, white text, 3 seconds.
 void Toast(TTelaOperacao& tela, const QString& texto);

@@ -290,11 +290,11 @@ std::string AtualizaQtdTotal(TProdutoContado& item, const std::string& textoQtde
 }
 
 FimComposicao ChecaEtiqueta(TDMConn& db, const TransfereVariante& v, const TProdutoContado& item,
-                            const TCabecalho& cab, int GCodEmpPreferencial)
+                            const TCabecalho& cab, int ACodEmpPreferencial)
 {
     if (EtiquetaNoDocumento(db, v, cab.FIDKELM, item.IDPALLET))
         throw AppError("Etiqueta já está separada!");
-    if (item.CODEMP != 0 && item.CODEMP != GCodEmpPreferencial)
+    if (item.CODEMP != 0 && item.CODEMP != ACodEmpPreferencial)
         return FimComposicao::EmpresaOperador;
     const std::int64_t origem = cab.FEmpresaOrig ? cab.FEmpresaOrig->FCODEMP : 0;
     if (origem != item.CODEMP)

@@ -81,7 +81,7 @@ enum class FimComposicao {
 // The pallet checks (only for a pallet row); "Etiqueta já está separada!" and "Empresa da Etiqueta deve
 // ser a mesma da empresa de origem!" are failures.
 FimComposicao ChecaEtiqueta(TDMConn& db, const TransfereVariante& v, const TProdutoContado& item,
-                            const TCabecalho& cab, int GCodEmpPreferencial);
+                            const TCabecalho& cab, int ACodEmpPreferencial);
 
 // Which rows of the panel show.
 struct ConfiguracaoPainel {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/server/BuscaDefs.h"
+#include "core/data/RegraUnidade.h"
 #include "core/data/Conversions.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"

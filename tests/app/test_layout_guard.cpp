@@ -1541,27 +1541,27 @@ namespace {
 // Every kind of lookup frame, opened in a screen's lookup area on a target edit.
 struct Busca {
     const char* nome;
-    std::function<TFBusca*(QWidget* area, QWidget* alvo)> abre;
+    std::function<TFBusca*(QWidget* area, QWidget* alvo, const TBuscaAmbiente& amb)> abre;
 };
 
 void PrintTo(const Busca& b, std::ostream* os) { *os << b.nome; }
 
 const Busca kBuscas[] = {
-    {"Produto", [](QWidget* a, QWidget* alvo) { return TFBuscaProd::ShowListaProd(a, alvo); }},
-    {"Controle", [](QWidget* a, QWidget* alvo) { return TFBuscaControle::ShowListaControle(a, alvo, "10"); }},
-    {"Unidade", [](QWidget* a, QWidget* alvo) { return TFBuscaUnid::ShowListaUnid(a, alvo, "10", ""); }},
+    {"Produto", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaProd::ShowListaProd(a, alvo, amb); }},
+    {"Controle", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaControle::ShowListaControle(a, alvo, "10", amb); }},
+    {"Unidade", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaUnid::ShowListaUnid(a, alvo, "10", "", amb); }},
     {"LoteDefVenda",
-     [](QWidget* a, QWidget* alvo) { return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(a, alvo, 1, 1, "10", "SEPARACAO"); }},
-    {"Empresa", [](QWidget* a, QWidget* alvo) { return TFBuscaEmpresa1::ShowListaEmpresa(a, alvo, 0, 0); }},
-    {"Local", [](QWidget* a, QWidget* alvo) { return TFBuscaLocal::ShowListaMaster(a, alvo); }},
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(a, alvo, 1, 1, "10", "SEPARACAO", amb); }},
+    {"Empresa", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaEmpresa1::ShowListaEmpresa(a, alvo, 0, 0, amb); }},
+    {"Local", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaLocal::ShowListaMaster(a, alvo, amb); }},
     {"MotivoOcorrencia",
-     [](QWidget* a, QWidget* alvo) { return TFBuscaMotivoOcorrencia::ShowListaMaster(a, alvo, "C", "F"); }},
-    {"AcaoOcorrencia", [](QWidget* a, QWidget* alvo) { return TFBuscaAcaoOcorrencia::ShowListaMaster(a, alvo, "C", "F"); }},
-    {"Parceiros", [](QWidget* a, QWidget* alvo) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", false); }},
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaMotivoOcorrencia::ShowListaMaster(a, alvo, "C", "F", amb); }},
+    {"AcaoOcorrencia", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaAcaoOcorrencia::ShowListaMaster(a, alvo, "C", "F", amb); }},
+    {"Parceiros", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", false, amb); }},
     {"ParceirosNoServidor",
-     [](QWidget* a, QWidget* alvo) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", true); }},
-    {"TopTransfLocal", [](QWidget* a, QWidget* alvo) { return TFBuscaTopTransfLocal::ShowListaMaster(a, alvo); }},
-    {"TopTransfEmpresas", [](QWidget* a, QWidget* alvo) { return TFBuscaTopTransfEmpresas::ShowListaMaster(a, alvo); }},
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", true, amb); }},
+    {"TopTransfLocal", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaTopTransfLocal::ShowListaMaster(a, alvo, amb); }},
+    {"TopTransfEmpresas", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaTopTransfEmpresas::ShowListaMaster(a, alvo, amb); }},
 };
 
 class BandasDasBuscas : public ::testing::TestWithParam<Busca> {};
@@ -1586,7 +1586,8 @@ TEST_P(BandasDasBuscas, ALookupHasTheScreensBandAndReadsAsAPage)
     area->hide();
     janela.show();
     settle();
-    QPointer<TFBusca> frame = GetParam().abre(area, alvo);
+    QPointer<TFBusca> frame =
+        GetParam().abre(area, alvo, TBuscaAmbiente(shell.form->Contexto(), &shell.form->FAguarde));
     ASSERT_TRUE(frame);
     ASSERT_TRUE(waitUntil([&] { return !frame || !frame->Worker().running(); }, 20000));
     ASSERT_TRUE(frame);

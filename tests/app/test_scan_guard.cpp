@@ -556,6 +556,11 @@ TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
         ToastLog toasts;
         leNaJanela(janela, QStringLiteral("7891000100103"));
         EXPECT_EQ(toasts.last(), semCampo) << "on the menu";
+        // The same when the scanner's Enter comes a little after its last key.
+        toasts.shown.clear();
+        const quint64 fim = teclasComoLeitor(janela, QStringLiteral("7891000100110"), proximaLeitura());
+        teclaDeHardware(janela, Qt::Key_Return, QStringLiteral("\r"), fim + 60);
+        EXPECT_EQ(toasts.last(), semCampo) << "on the menu, the Enter 60 ms after the last key";
         // "Sair" of the drawer.
         ASSERT_TRUE(tap(shell.child<QWidget>("BtMenu")));
         auto* lista = shell.child<QListWidget>("MvMenuPrincipalLista");

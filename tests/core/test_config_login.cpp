@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/session/ConfigServer.h"
-#include "core/session/LoginValues.h"
 #include "core/session/RealizaLogin.h"
 #include "core/session/RegistraDevice.h"
 #include "support/ServerFixture.h"
@@ -98,11 +97,11 @@ TEST(RealizaLogin, ChecksNameCaseInsensitivelyAndRefusesInactiveUsers)
     auto plain = [](const std::string& typed, const std::string& stored) { return typed == stored; };
     TRealizaLogin login(db, plain);
 
-    login.Execute("JOÃO", "0123");
-    EXPECT_EQ(GCodOperador, 5);
-    EXPECT_EQ(GNomeUsuario, "joão");
-    EXPECT_EQ(GCodLocalPadrao, 101);
-    EXPECT_EQ(GCodEmpPreferencial, 3);
+    const TOperador operador = login.Execute("JOÃO", "0123");
+    EXPECT_EQ(operador.CodOperador, 5);
+    EXPECT_EQ(operador.NomeUsuario, "joão");
+    EXPECT_EQ(operador.CodLocalPadrao, 101);
+    EXPECT_EQ(operador.CodEmpPreferencial, 3);
     login.GravaUltimoLogin();
     EXPECT_EQ(TRealizaLogin::CarregarUltimoLogin(db), "joão");
     {
@@ -139,9 +138,10 @@ TEST(RegistraDevice, AcceptedRefusedAndWithoutIdentifier)
     testsupport::ConnectedClient c;
     // Accepted: the name is stored with the enrolment state.
     c.server.onGet("RegistraDevice", testsupport::ScriptedReply::rows({{{"STATUS", "OK"}, {"DESCCOL", "COLETOR 3"}}}));
-    TRegistraDevice::Execute(*c.conn, c.db());
-    EXPECT_TRUE(TRegistraDevice::VerificaDeviceValidadoLocal(c.db()));
-    EXPECT_EQ(GNomeColetor, "COLETOR 3");
+    EXPECT_EQ(TRegistraDevice::Execute(*c.conn, c.db()), "COLETOR 3");
+    std::string nomeColetor;
+    EXPECT_TRUE(TRegistraDevice::VerificaDeviceValidadoLocal(c.db(), nomeColetor));
+    EXPECT_EQ(nomeColetor, "COLETOR 3");
     EXPECT_EQ(c.server.requests("RegistraDevice").back().target, "/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOKEN-1/DEV-1");
 
     // Refused in the first element while the status record passes.

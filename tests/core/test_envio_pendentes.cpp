@@ -206,7 +206,7 @@ TEST(EnvioPendentes, ARowThatStaysPendingAfterItsPostIsNotPostedAgain)
         Diario diario;
         diario.marcacaoFalha = true;
         EXPECT_EQ(errorOf([&] { envio::EnviaPendentes(*c.conn, regra, diario.passos()); }),
-                  envio::kLinhaContinuaPendente);
+                  "Envio interrompido: um item enviado continua pendente no coletor.");
         EXPECT_EQ(idsPostados(c.server), (std::vector<std::string>{"A"}));
     }
 }

@@ -32,9 +32,10 @@ struct Erp : ::testing::Test {
         q.bind("TEXTO", c.server.host() + ":" + c.server.portText());
         q.exec();
         c.server.clearRequests();
-        DefineSessaoERP("ANTERIOR");
     }
-    void TearDown() override { DefineSessaoERP({}); }
+
+    // The caller's ERP session: a login that fails leaves it as it was.
+    std::string sessao = "ANTERIOR";
 
     std::vector<RecordedRequest> erpRequests()
     {
@@ -51,7 +52,7 @@ struct Erp : ::testing::Test {
 TEST_F(Erp, LoginIsAGetWithTheCredentialsInItsBodyAndNoServerCredentials)
 {
     c.server.onRoute("GET", kLoginPath, ScriptedReply::json(loginReply("SESSAO-1")));
-    TLoginERP::Execute(c.db(), *c.conn, "ana", "s3nh@ \"x\"");
+    sessao = TLoginERP::Execute(c.db(), *c.conn, "ana", "s3nh@ \"x\"");
 
     const auto sent = erpRequests();
     ASSERT_EQ(sent.size(), 1u);
@@ -61,7 +62,7 @@ TEST_F(Erp, LoginIsAGetWithTheCredentialsInItsBodyAndNoServerCredentials)
                             R"("INTERNO":{"$":"s3nh@ \"x\""},"KEEPCONNECTED":{"$":"S"}}})");
     EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
     EXPECT_FALSE(sent[0].hasHeader("Authorization"));
-    EXPECT_EQ(SessaoERP(), "SESSAO-1");
+    EXPECT_EQ(sessao, "SESSAO-1");
 }
 
 TEST_F(Erp, InvoiceIsAPostInTheKeptSession)
@@ -69,15 +70,15 @@ TEST_F(Erp, InvoiceIsAPostInTheKeptSession)
     c.server.onRoute("POST", kInvoicePath,
                      ScriptedReply::json({{"serviceName", "SelecaoDocumentoSP.faturar"}, {"status", "0"},
                                           {"statusMessage", "Nota já faturada"}}));
-    DefineSessaoERP("SESSAO-1");
+    sessao = "SESSAO-1";
     const std::string before = DataDeHojeBR();
-    TFaturarERP::Execute(c.db(), *c.conn, "123456", 1101);  // the ERP's own error status is accepted
+    TFaturarERP::Execute(c.db(), *c.conn, sessao, "123456", 1101);  // the ERP's own error status is accepted
     const std::string after = DataDeHojeBR();
 
-    DefineSessaoERP({});
-    TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
-    DefineSessaoERP("a&b=c#d");
-    TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
+    sessao = std::string();
+    TFaturarERP::Execute(c.db(), *c.conn, sessao, "7", 5);
+    sessao = "a&b=c#d";
+    TFaturarERP::Execute(c.db(), *c.conn, sessao, "7", 5);
 
     const auto sent = erpRequests();
     ASSERT_EQ(sent.size(), 3u);
@@ -107,13 +108,13 @@ TEST_F(Erp, WithoutTheErpAddressNothingIsSent)
     for (const char* sql : {"DELETE FROM TBPARAMETROS", "INSERT INTO TBPARAMETROS (CHAVE, TIPO, TEXTO) VALUES "
                                                         "('IPWEBSERVICEERP', 'T', '  ')"}) {
         c.db().execute(sql);
-        EXPECT_EQ(errorOf([&] { TLoginERP::Execute(c.db(), *c.conn, "ana", "x"); }),
+        EXPECT_EQ(errorOf([&] { sessao = TLoginERP::Execute(c.db(), *c.conn, "ana", "x"); }),
                   "IP DO WEBSERVICE ERP NÃO CONFIGURADO");
-        EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, "1", 1); }),
+        EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, sessao, "1", 1); }),
                   "IP DO WEBSERVICE ERP NÃO CONFIGURADO");
     }
     EXPECT_TRUE(c.server.requests().empty());
-    EXPECT_EQ(SessaoERP(), "ANTERIOR");
+    EXPECT_EQ(sessao, "ANTERIOR");
 }
 
 TEST_F(Erp, AFailedLoginKeepsThePreviousSession)
@@ -136,8 +137,8 @@ TEST_F(Erp, AFailedLoginKeepsThePreviousSession)
     };
     for (const auto& k : cases) {
         c.server.onRoute("GET", kLoginPath, k.reply);
-        EXPECT_EQ(errorOf([&] { TLoginERP::Execute(c.db(), *c.conn, "ana", "x"); }), k.text);
-        EXPECT_EQ(SessaoERP(), "ANTERIOR") << k.text;
+        EXPECT_EQ(errorOf([&] { sessao = TLoginERP::Execute(c.db(), *c.conn, "ana", "x"); }), k.text);
+        EXPECT_EQ(sessao, "ANTERIOR") << k.text;
     }
 }
 
@@ -155,9 +156,9 @@ TEST_F(Erp, RefusedInvoices)
     };
     for (const auto& k : cases) {
         c.server.onRoute("POST", kInvoicePath, k.reply);
-        EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, "1", 1); }), k.text);
+        EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, sessao, "1", 1); }), k.text);
     }
-    EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, "12a", 1); }), "'12a' não é um valor inteiro válido");
+    EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, sessao, "12a", 1); }), "'12a' não é um valor inteiro válido");
 }
 
 TEST_F(Erp, TheSettingsGiveTheErpCredentials)
@@ -165,15 +166,15 @@ TEST_F(Erp, TheSettingsGiveTheErpCredentials)
     c.server.onRoute("GET", kLoginPath, ScriptedReply::json(loginReply("SESSAO-2")));
     const auto file = c.database.folder / "erp.ini";
     std::ofstream(file) << "[erp]\nuser = ana\n";
-    EXPECT_EQ(errorOf([&] { TLoginERP::Execute(c.db(), *c.conn, AppSettings(file)); }),
+    EXPECT_EQ(errorOf([&] { sessao = TLoginERP::Execute(c.db(), *c.conn, AppSettings(file)); }),
               "Senha do ERP não configurada (chave \"erp/password\" em ColetorKelm.ini).");
     EXPECT_TRUE(erpRequests().empty());
 
     std::ofstream(file) << "[erp]\nuser = ana\npassword = pw\n";
-    TLoginERP::Execute(c.db(), *c.conn, AppSettings(file));
+    sessao = TLoginERP::Execute(c.db(), *c.conn, AppSettings(file));
     ASSERT_EQ(erpRequests().size(), 1u);
     EXPECT_NE(erpRequests()[0].body.find(R"("NOMUSU":{"$":"ana"},"INTERNO":{"$":"pw"})"), std::string::npos);
-    EXPECT_EQ(SessaoERP(), "SESSAO-2");
+    EXPECT_EQ(sessao, "SESSAO-2");
 }
 
 // An ERP address that begins with the application server's own (the same host and port, under its
@@ -184,13 +185,13 @@ TEST_F(Erp, AnErpAddressUnderTheApplicationServersGetsNoServerCredentials)
     c.db().execute("UPDATE TBPARAMETROS SET TEXTO = TEXTO || '/Kelm/rest' WHERE CHAVE = 'IPWEBSERVICEERP'");
     c.server.clearRequests();
     try {
-        TLoginERP::Execute(c.db(), *c.conn, "ana", "senha");
+        sessao = TLoginERP::Execute(c.db(), *c.conn, "ana", "senha");
     } catch (const AppError&) {
         // The scripted server refuses a request under /Kelm/rest without credentials: that is the point.
     }
-    DefineSessaoERP("SESSAO-1");
+    sessao = "SESSAO-1";
     try {
-        TFaturarERP::Execute(c.db(), *c.conn, "7", 5);
+        TFaturarERP::Execute(c.db(), *c.conn, sessao, "7", 5);
     } catch (const AppError&) {
     }
 

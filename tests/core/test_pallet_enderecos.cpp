@@ -3,7 +3,6 @@
 #include <locale>
 
 #include "core/data/GetReply.h"
-#include "core/session/LoginValues.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
@@ -52,12 +51,10 @@ struct Addressing : ::testing::Test {
     void SetUp() override
     {
         // The session's operator differs from the one passed: what is sent must be the one passed.
-        GCodOperador = 99;
         c.db().execute("INSERT INTO TBENDXPALLET (IDPALLET) VALUES ('VELHO');"
                        "INSERT INTO TBENDXPRODUTIV (IDPALLET) VALUES ('VELHO');");
         c.server.clearRequests();
     }
-    void TearDown() override { GCodOperador = 0; }
 
     std::vector<std::string> pallets() { return firstColumn(c.db(), "SELECT IDPALLET FROM TBENDXPALLET ORDER BY rowid"); }
     std::vector<std::string> produtividade()

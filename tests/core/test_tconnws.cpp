@@ -260,7 +260,7 @@ TEST(TConnWS, GetFailureTexts)
         {"empty array", ScriptedReply::json(json::array()), "Nenhum dado encontrado."},
         {"status refused", ScriptedReply::json(json::array({{{"A", 1}}, {{"STATUS", "Sem acesso"}, {"CODSTATUS", 5}}})),
          "Sem acesso"},
-        {"status without members", ScriptedReply::json(json::array({json::object()})), ""},
+        {"status without members", ScriptedReply::json(json::array({json::object()})), GetReply::kNoStatusReply},
         {"status record no object", ScriptedReply::json(json::array({1})), GetReply::kUnreadableReply},
         {"code 0.5 refused", ScriptedReply::json(json::array({{{"STATUS", "Meio"}, {"CODSTATUS", "0.5"}}})), "Meio"},
         {"not UTF-8", ScriptedReply::text("[{\"A\":\"\xE7\"},{\"STATUS\":\"OK\"}]"), GetReply::kNotUtf8Reply},

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     t.toca("BtConfirmarLote");
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_volume");
-    t.toca("Rectangle8");
+    t.toca("BtVoltarVolume");
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_volumes");
 

@@ -16,8 +16,8 @@
 
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
 #include "shell/TFPrincipal.h"
 #include "support/Leituras.h"
 #include "support/ScreenTexts.h"
@@ -51,26 +51,9 @@ inline json volume(const char* codvol, double fator)
             {"DTVAL", "31/01/2025"}, {"QTDUNPALLET", 0}};
 }
 
-struct Tela {
-    TestDatabase database{false};
-    TempFolder settingsFolder;
-    ScriptedServer server{"ADMIN", testPassword()};
-    AppSettings settings = serverSettings(settingsFolder, testPassword());
-    // The time-outs of the screen's clients (read when each client is made).
-    TConnWS::Timeouts timeouts = shortTimeouts();
-    std::unique_ptr<TFPrincipal> form;
-    TDMConn& db() { return *database.db; }
-
+struct Tela : Shell {
     Tela()
     {
-        server.onGet("TESTECONECTION", ScriptedReply::rows());
-        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
-                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
-                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
-        server.onGet("PARAMETERS", ScriptedReply::rows());
-        server.onGet("CFGTEL", ScriptedReply::rows());
-        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
-        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
         server.onGet("INVENTARIO", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
                                                          {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 101},
                                                          {"DESCRLOCAL", "DEPÓSITO"}, {"DISPONIVEL", "S"},
@@ -80,8 +63,6 @@ struct Tela {
                                            {"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CONTROLE", ""},
                                            {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"}, {"RECONTAR", "S"}}}));
         server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("CX", 12)})));
-        GNomeColetor.clear();
-        GCodOperador = 0;
     }
     ~Tela()
     {
@@ -89,22 +70,10 @@ struct Tela {
         TMenuScreens::Clear();
     }
 
+    // Enrolled, started in a 480 x 800 window and logged in as MARIA, on the menu.
     void start()
     {
-        CertificaBanco(db());
-        writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
-        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
-        form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
-        testsupport::LigaAoRelogioDasTeclas(form->Leitor());
-        form->resize(480, 800);
-        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
-        form->show();
-        ASSERT_TRUE(started.wait(testsupport::kWaitMs));
-        digita(child("EdLogin"), "MARIA");
-        digita(child("EdSenha"), "0042");
-        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
-        child<QPushButton>("BtEntrar")->click();
-        ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
+        entra(QSize(480, 800));
         RegistraTelasInventario();
         server.clearRequests();
     }
@@ -190,8 +159,6 @@ struct Tela {
                 out.push_back(json::parse(r.body).at(0));
         return out;
     }
-    QString toast() { return testsupport::toastText(); }
-    QString takeMessage() { return testsupport::takePlainMessage(form.get()); }
     QString camada() { return child<QStackedWidget>("CamadasProdutos")->currentWidget()->objectName(); }
     // Opened on the one count of the server.
     void naContagem()

@@ -15,7 +15,9 @@
 #include <set>
 
 #include "TelaInventarioFixture.h"
+#include "core/data/GetReply.h"
 #include "shell/RotaLeitura.h"
+#include "support/AnimationClock.h"
 #include "support/FrozenServer.h"
 #include "toolkit/CampoQuantidade.h"
 
@@ -151,6 +153,51 @@ TEST(TFrmInventario1, ARefusedLineStaysPendingAndIsShown)
     ASSERT_TRUE(t.tocaOpcao("Finalizar Contagem"));
     EXPECT_EQ(t.takeMessage(), "Não foi possível finalizar a contagem");
     EXPECT_TRUE(t.server.requests("CTEOPE").empty());
+}
+
+// A box always says something: a status record without STATUS and CODSTATUS on the barcode lookup and on
+// the counts' download, and a send reply without the members it is read for.
+TEST(TFrmInventario1, AReplyWithoutItsStatusIsToldInWords)
+{
+    const QString semStatus = QString::fromUtf8(GetReply::kNoStatusReply);
+    {
+        SCOPED_TRACE("the barcode lookup");
+        Tela t;
+        t.naContagem();
+        t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::json(json::array({volume("", 1), json::object()})));
+        t.bipa("789");
+        EXPECT_EQ(t.takeMessage(), semStatus);
+        EXPECT_EQ(t.db().rowCount("TBINVENTITE"), 0);
+    }
+    {
+        SCOPED_TRACE("the counts' download");
+        Tela t;
+        t.start();
+        ASSERT_TRUE(t.abre());
+        t.server.onGet("INVENTARIO", ScriptedReply::json(json::array({json::object({{"MENSAGEM", "x"}})})));
+        ASSERT_TRUE(tap(t.child("BtAtualizarInventDisponivel")));
+        QString shown;
+        ASSERT_TRUE(waitUntil([&] { return !(shown = t.takeMessage()).isEmpty(); }));
+        EXPECT_EQ(shown, semStatus);
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(t.linhas("lvCTEDisponivel").size(), 1u);
+    }
+    {
+        SCOPED_TRACE("a send reply without CODSTATUS");
+        Tela t;
+        t.naContagem();
+        t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("", 1)})));
+        t.bipa("789");
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        t.server.setFallback([](const RecordedRequest&) -> std::optional<ScriptedReply> {
+            return ScriptedReply::json({{"RESULTADO", "gravado"}});
+        });
+        ASSERT_TRUE(t.toca("BtMenu"));
+        ASSERT_TRUE(t.tocaOpcao("Enviar Contagem"));
+        EXPECT_EQ(t.takeMessage().toStdString(), std::string("Itens não enviados (continuam pendentes):\nProduto 10: ") +
+                                                     GetReply::kIncompleteReply);
+        EXPECT_TRUE(t.linhas("lvCTEIteSint").at(0).startsWith("PENDENTE"));
+    }
 }
 
 TEST(TFrmInventario1, OrderAndFiltersSurviveClosingAndReopening)
@@ -421,8 +468,10 @@ TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
     EXPECT_EQ(anima->easingCurve().type(), QEasingCurve::InOutElastic);
     QWidget* fundo = t.child("LayProdFiltrarLocalizacao");
     QWidget* painel = t.child("RecProdFiltrarLocalizacao");
+    // The slide moves only when the test steps it: its state right after a tap is looked at, not raced.
+    testsupport::AnimationClock passo;
     ASSERT_TRUE(tap(t.child("BtFiltrarLOCALIZACAO")));
-    anima->pause();
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Running);
     ASSERT_TRUE(fundo->isVisible());
     EXPECT_FALSE(t.child("BtMenu")->isVisible());
     EXPECT_GT(painel->geometry().bottom(), fundo->height() - 10) << "the panel starts below its resting place";
@@ -430,7 +479,8 @@ TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
     const QPoint acima = fundo->mapTo(t.form.get(), QPoint(fundo->width() / 2, 20));
     tapAt(t.form.get(), acima);
     EXPECT_TRUE(fundo->isVisible());
-    anima->resume();
+    passo.advance(anima->duration() + 50);
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Stopped);
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(painel->geometry().bottom() + 1, fundo->height() - 10) << "the panel rests at the bottom";
     EXPECT_TRUE(fundo->isVisible());
@@ -442,8 +492,10 @@ TEST(TFrmInventario1, TheLocationPanelSlidesInAndOut)
     tapAt(t.form.get(), acima);
     EXPECT_EQ(anima->state(), QAbstractAnimation::Running) << "the panel goes down";
     EXPECT_TRUE(fundo->isVisible());
+    passo.advance(anima->duration() + 50);
+    EXPECT_EQ(anima->state(), QAbstractAnimation::Stopped);
+    ASSERT_TRUE(waitUntil([&] { return !fundo->isVisible(); }));
     ASSERT_TRUE(t.espera());
-    EXPECT_FALSE(fundo->isVisible());
     EXPECT_TRUE(t.child("BtMenu")->isVisible());
 }
 

@@ -16,11 +16,11 @@
 
 #include "PickingFixture.h"
 #include "core/db/LocalSchema.h"
-#include "core/session/LoginValues.h"
 #include "picking/ListasSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
 #include "shell/TFPrincipal.h"
 #include "support/Leituras.h"
 #include "support/ScreenTexts.h"
@@ -49,27 +49,12 @@ struct TelaVariante {
 inline const TelaVariante kTelaSeparacao{"separação", MenuEntry::Separacao, &picking::kSeparacao, 7002};
 inline const TelaVariante kTelaRequisicao{"requisição", MenuEntry::AtendeRequisicao, &picking::kRequisicao, 41};
 
-struct TelaSeparacao {
-    testsupport::TestDatabase database{false};
-    testsupport::TempFolder settingsFolder;
-    testsupport::ScriptedServer server{"ADMIN", testsupport::testPassword()};
-    AppSettings settings = testsupport::serverSettings(settingsFolder, testsupport::testPassword());
-    std::unique_ptr<TFPrincipal> form;
-
-    TDMConn& db() { return *database.db; }
-
+struct TelaSeparacao : testsupport::Shell {
     // modoEnderecamento: the chosen line of UTILIZAENDERECAMENTO (2: grouped by customer and product).
     explicit TelaSeparacao(int modoEnderecamento = 1)
     {
         using testsupport::ScriptedReply;
-        server.onGet("TESTECONECTION", ScriptedReply::rows());
-        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
-                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
-                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
         server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametroEnderecamento(modoEnderecamento)})));
-        server.onGet("CFGTEL", ScriptedReply::rows());
-        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
-        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
         server.onGet("SEPARACAOCAB",
                      ScriptedReply::rows({cabSeparacao(500, 9001, "1", {{"SEQCARGA", 2}}),
                                           cabSeparacao(500, 9002, "1", {{"SEQCARGA", 1}, {"NOMEPARC", "EMPÓRIO SUL"}}),
@@ -83,8 +68,6 @@ struct TelaSeparacao {
                      ScriptedReply::rows({enderecoPallet(10, "", "P0001", "A1", 6, 7002),
                                           enderecoPallet(30, "", "P0002", "B2", 8, 41)}));
         server.onGet("SEPARACAOITENSSEPARADOS", ScriptedReply::rows());
-        GNomeColetor.clear();
-        GCodOperador = 0;
     }
 
     ~TelaSeparacao()
@@ -93,26 +76,10 @@ struct TelaSeparacao {
         TMenuScreens::Clear();
     }
 
-    // Enrolled, started and logged in as MARIA, on the menu.
+    // Enrolled, started in a 480 x 800 window and logged in as MARIA, on the menu.
     void start()
     {
-        CertificaBanco(db());
-        testsupport::writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
-        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
-        form = std::make_unique<TFPrincipal>(
-            db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
-        testsupport::LigaAoRelogioDasTeclas(form->Leitor());
-        form->resize(480, 800);
-        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
-        form->show();
-        if (!started.wait(testsupport::kWaitMs))
-            throw std::runtime_error("the main form did not start");
-        testsupport::digita(child("EdLogin"), "MARIA");
-        testsupport::digita(child("EdSenha"), "0042");
-        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
-        child<QPushButton>("BtEntrar")->click();
-        if (!ended.wait(testsupport::kWaitMs))
-            throw std::runtime_error("no login");
+        entra(QSize(480, 800));
         RegistraTelasSeparacao();
         server.clearRequests();
     }
@@ -178,7 +145,6 @@ struct TelaSeparacao {
         return testsupport::tocaQuandoLivre(child(name)) && espera();
     }
 
-    std::vector<std::string> methods() { return testsupport::serverMethods(server); }
 };
 
 }  // namespace pickingtest

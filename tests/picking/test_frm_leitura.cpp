@@ -102,6 +102,16 @@ struct Leitura : TelaSeparacao {
     }
 };
 
+// The server's storage address of the dock, under its barcode.
+void serveEndereco(Leitura& t, const char* codbarras)
+{
+    t.server.onGet("ENDERECOARMAZEM",
+                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
+                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
+                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", codbarras},
+                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+}
+
 }  // namespace
 
 TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStartMark)
@@ -207,16 +217,12 @@ TEST(TFrmSeparacaoLeitura, AFailedStartMarkTellsTheLineIsRecorded)
 TEST(TFrmSeparacaoLeitura, TheGroupedModeWantsAnAcceptedAddressThenConfirmsAndSendsByItself)
 {
     Leitura t(kVariantes[0], 2);
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "0101"},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    serveEndereco(t, "0101");
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
     EXPECT_EQ(t.edit("EdEnderecamento")->placeholderText(), "DOCA 03");
     ASSERT_TRUE(t.confirma());
-    EXPECT_EQ(t.caixa(), kEnderecoNaoInformado);
+    EXPECT_EQ(t.caixa(), QString::fromUtf8("Endereço não informado corretamente"));
     EXPECT_EQ(t.linhasJournal(), 0);
     EXPECT_TRUE(t.server.requests("SEPARACAOSETDHINICIO").empty());
     t.fechaCaixa();
@@ -333,11 +339,7 @@ TEST(TFrmSeparacaoLeitura, AReadAfterTheQuantityIsNeverTheQuantity)
 TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
 {
     Leitura t(kVariantes[0], 2);
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "A01-R05-N01"},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    serveEndereco(t, "A01-R05-N01");
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
     ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.tela()); }));
@@ -446,11 +448,7 @@ TEST(TFrmSeparacaoLeitura, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile
 TEST(TFrmSeparacaoLeitura, AHandTypesKeyByKeyIntoTheQuantityTheAddressAndTheSearch)
 {
     Leitura t(kVariantes[0], 2);
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "A01-R05-N01"},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    serveEndereco(t, "A01-R05-N01");
     testsupport::ToastLog toasts;
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.painel());

@@ -207,7 +207,7 @@ TEST(TFrmSeparacao, ClosingThePickingScreenStopsItsAutomaticConfirmation)
     TelaSeparacao t;
     t.start();
     QPointer<ContaConfirmacoes> tela;
-    TMenuScreens::Register(MenuEntry::Separacao, [&](TFPrincipal& p) {
+    TMenuScreens::Register(MenuEntry::Separacao, [&](TContextoTela& p) {
         if (!tela)
             tela = new ContaConfirmacoes(p);
         tela->Abrir();
@@ -294,6 +294,32 @@ TEST(TFrmSeparacao, AStalledRefreshKeepsThePicksTheDeviceHoldsAndSaysSoOnce)
         caixas += w->isVisible() ? 1 : 0;
     EXPECT_EQ(caixas, 1);
     EXPECT_FALSE(t.child<QLabel>("LbOCSeparaDisponivelNaoLocalizado")->isVisible());
+}
+
+// A failed download of an order's lines still lists the products the device holds for it, and the failure
+// is told: an HTTP error page and a reply that stops mid-way.
+TEST(TFrmSeparacao, AFailedDownloadOfTheLinesStillListsTheProductsTheDeviceHolds)
+{
+    for (const bool parado : {false, true}) {
+        SCOPED_TRACE(parado ? "a reply that stops" : "an HTTP error page");
+        TelaSeparacao t;
+        t.start();
+        ASSERT_TRUE(t.abre(MenuEntry::Separacao));
+        const int linha = t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 7002);
+        ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", linha));
+        ASSERT_TRUE(t.espera());
+        const std::vector<QString> antes = t.linhas("lvSeparaProdutos");
+        ASSERT_FALSE(antes.empty());
+        ASSERT_TRUE(t.toca("BtVoltarProdutos"));
+
+        t.server.onGet("SEPARACAOITE", parado ? ScriptedReply::stalled()
+                                              : ScriptedReply::text("<html><body>Internal Server Error</body></html>", 500));
+        ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", linha));
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(t.linhas("lvSeparaProdutos"), antes);
+        EXPECT_FALSE(t.child<QLabel>("LbCteIteSintNaoLocalizado")->isVisible());
+        EXPECT_NE(t.tela()->Worker().caixaValidacao(), nullptr) << "the failure is told";
+    }
 }
 
 // The search's clear button empties it and lists all the work again, after a search narrowed the list.

@@ -166,7 +166,7 @@ TEST(TFrmSeparacaoFinaliza, AnAcceptedRequisitionIsInvoicedOnceAndAFailedInvoice
     ASSERT_TRUE(t.finaliza());
     EXPECT_EQ(t.server.requests("ATENDEREQUISICAOFINALIZA").size(), 1u);
     EXPECT_TRUE(t.erp().empty());
-    EXPECT_EQ(testsupport::toastText(), QString::fromUtf8(kRequisicaoJaFaturada));
+    EXPECT_EQ(testsupport::toastText(), QString::fromUtf8("Requisição finalizada. Ela já foi faturada neste coletor e não foi faturada de novo."));
     EXPECT_TRUE(testsupport::toastText().contains("já foi faturada"));
 }
 

@@ -208,6 +208,7 @@ TEST(PickingFaturamento, ARequisitionIsInvoicedOnceAndAFailureCanBeRetried)
     const auto file = c.database.folder / "erp.ini";
     std::ofstream(file) << "[erp]\nuser = ana\npassword = pw\n";
     const AppSettings settings(file);
+    std::string sessao;
     auto erp = [&] {
         std::vector<std::string> out;
         for (const auto& r : c.server.requests())
@@ -219,11 +220,11 @@ TEST(PickingFaturamento, ARequisitionIsInvoicedOnceAndAFailureCanBeRetried)
     c.server.onRoute("POST", kFaturaErp, ScriptedReply::withStatus(500, "ERP fora do ar"));
     c.server.clearRequests();
 
-    EXPECT_EQ(errorOf([&] { FaturaRequisicao(c.db(), *c.conn, settings, 41, 1300); }), "ERP fora do ar");
+    EXPECT_EQ(errorOf([&] { FaturaRequisicao(c.db(), *c.conn, settings, sessao, 41, 1300); }), "ERP fora do ar");
     EXPECT_FALSE(RequisicaoFaturada(c.db(), 41));
 
     c.server.onRoute("POST", kFaturaErp, ScriptedReply::json({{"status", "1"}}));
-    EXPECT_TRUE(FaturaRequisicao(c.db(), *c.conn, settings, 41, 1300));
+    EXPECT_TRUE(FaturaRequisicao(c.db(), *c.conn, settings, sessao, 41, 1300));
     EXPECT_TRUE(RequisicaoFaturada(c.db(), 41));
     const auto faturas = erp();
     EXPECT_EQ(faturas, (std::vector<std::string>{"GET /mge/service.sbr", "POST /mgecom/service.sbr",
@@ -233,9 +234,9 @@ TEST(PickingFaturamento, ARequisitionIsInvoicedOnceAndAFailureCanBeRetried)
 
     // Never again for that note; another note is invoiced.
     c.server.clearRequests();
-    EXPECT_FALSE(FaturaRequisicao(c.db(), *c.conn, settings, 41, 1300));
+    EXPECT_FALSE(FaturaRequisicao(c.db(), *c.conn, settings, sessao, 41, 1300));
     EXPECT_TRUE(c.server.requests().empty());
-    EXPECT_TRUE(FaturaRequisicao(c.db(), *c.conn, settings, 42, 1300));
+    EXPECT_TRUE(FaturaRequisicao(c.db(), *c.conn, settings, sessao, 42, 1300));
     EXPECT_EQ(erp().size(), 2u);
 }
 

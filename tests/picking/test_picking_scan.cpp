@@ -10,7 +10,6 @@
 #include "core/server/BuscaDefs.h"
 #include "core/data/Carimbos.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/LeituraSeparacao.h"
@@ -28,8 +27,6 @@ using testsupport::ScriptedReply;
 namespace {
 
 struct Leitura : ConnectedClient {
-    Leitura() { GCodOperador = 12; }
-    ~Leitura() { GCodOperador = 0; }
     std::vector<std::string> col(const std::string& sql) { return firstColumn(db(), sql); }
     void itens(const DefinicaoSeparacao& def, const std::vector<json>& rows)
     {
@@ -120,7 +117,7 @@ TEST(PickingScan, TheComposedItemOfALabelAProductAndALot)
     EXPECT_EQ(e.TextoPedidoItem(), "9001 / 1");
     EXPECT_EQ(e.IDMOBILE.rfind("p10cu12dh", 0), 0u) << e.IDMOBILE;
     c.db().execute("INSERT INTO TBSEPARAITENSEPARADOS (IDPALLET) VALUES ('PL77')");
-    EXPECT_EQ(errorOf([&] { CompoeItem(kSeparacao, c.db(), p, false, 12); }), kEtiquetaJaConferida);
+    EXPECT_EQ(errorOf([&] { CompoeItem(kSeparacao, c.db(), p, false, 12); }), "Etiqueta já está Conferida!");
     // The requisition screen reads its own journal.
     EXPECT_NO_THROW(CompoeItem(kRequisicao, c.db(), pick(kRequisicao), false, 12));
 
@@ -310,7 +307,7 @@ TEST(PickingScan, TheGroupedModeAddressesAndSendsAtOnceAndNeedsAnAddress)
 
     // Without an accepted address nothing is recorded or posted.
     EXPECT_EQ(errorOf([&] { ConfirmaItemSeparado(kSeparacao, c.db(), *c.conn, p, i, ModoEnderecamento::Agrupado, "", 12); }),
-              kEnderecoNaoInformado);
+              "Endereço não informado corretamente");
     EXPECT_EQ(c.db().rowCount("TBSEPARAITENSEPARADOS"), 0);
     EXPECT_TRUE(c.posts("SEPARACAOSETDHINICIO").empty());
 
@@ -399,7 +396,7 @@ TEST(PickingScan, DocksAndTheFinalisationAddress)
     journal(c.db(), kSeparacao, 500, 9001, 11, 1, 1, "", "S");
     journal(c.db(), kSeparacao, 500, 9002, 11, 1, 1, "");
     EXPECT_EQ(errorOf([&] { AtribuiEnderecosNaFinalizacao(kSeparacao, c.db(), pick(kSeparacao), " ", "X"); }),
-              kEnderecoNaoInformado);
+              "Endereço não informado corretamente");
     AtribuiEnderecosNaFinalizacao(kSeparacao, c.db(), pick(kSeparacao), "D1", "DOCA 1");
     EXPECT_EQ(c.col("SELECT NUNOTA || '|' || IFNULL(EDRCODBARRAS,'') || '|' || IFNULL(DESCRENDRESUMIDA,'') FROM "
                     "TBSEPARAITENSEPARADOS ORDER BY NUNOTA, CODPROD"),

@@ -7,7 +7,6 @@
 
 #include "PickingFixture.h"
 #include "core/server/TConnWS.h"
-#include "core/session/LoginValues.h"
 #include "picking/ListaSepara.h"
 #include "picking/ListaSeparaProdutos.h"
 #include "picking/TabelasSeparacao.h"
@@ -23,8 +22,6 @@ using testsupport::ScriptedReply;
 namespace {
 
 struct Servicos : ConnectedClient {
-    Servicos() { GCodOperador = 12; }
-    ~Servicos() { GCodOperador = 0; }
     std::vector<std::string> col(const std::string& sql) { return firstColumn(db(), sql); }
 };
 
@@ -270,7 +267,7 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
         c.server.onGet(std::string(k.def->metodoIte), ScriptedReply::rows(json::array({item(*k.def, 500, 9001, 10, "ARROZ", 10)})));
         c.server.clearRequests();
         const TPedido p = pick(k.def->separacao ? 500 : 0, 9001, k.def->separacao ? 7 : 9);
-        BaixaListaProdutos(*k.def, c.db(), *c.conn, 12, p, std::string(kAgrupadoPorCliente), std::chrono::milliseconds(0));
+        BaixaListaProdutos(*k.def, c.db(), *c.conn, 12, p, std::string(kAgrupadoPorCliente));
         std::vector<std::string> metodos;
         for (const auto& r : c.server.requests())
             metodos.push_back(r.serverMethod);
@@ -298,7 +295,7 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
 
         // Outside the grouped mode only the items are asked for.
         c.server.clearRequests();
-        BaixaListaProdutos(*k.def, c.db(), *c.conn, 12, p, "UTILIZA", std::chrono::milliseconds(0));
+        BaixaListaProdutos(*k.def, c.db(), *c.conn, 12, p, "UTILIZA");
         EXPECT_EQ(c.server.requests().size(), 1u);
     }
 }

@@ -4,7 +4,6 @@
 #include "core/addressing/Enderecos.h"
 #include "core/addressing/PalletEnderecos.h"
 #include "core/db/TDMConn.h"
-#include "core/session/LoginValues.h"
 #include "putaway/ArmazenagemDados.h"
 #include "putaway/Armazenagem.h"
 #include "core/data/GetReply.h"
@@ -31,7 +30,6 @@ struct Armazenagem : ::testing::Test {
     void SetUp() override
     {
         // The session's operator differs from the one passed: what is sent must be the one passed.
-        GCodOperador = 99;
         c.db().execute("INSERT INTO TBPARAMETROS (CHAVE, TIPO, TEXTO, INTEIRO) VALUES ('UTILIZAENDERECAMENTO', 'C', "
                        "'NÃO UTILIZA' || char(10) || 'UTILIZA' || char(10) || 'UTILIZA AGRUPADO POR CLIENTE x PRODUTO', 2)");
         c.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
@@ -40,7 +38,6 @@ struct Armazenagem : ::testing::Test {
                                                      {{"NUNOTA", 9001}, {"CODPARC", 40}, {"IDPALLET", "5501"}})}));
         c.server.clearRequests();
     }
-    void TearDown() override { GCodOperador = 0; }
 
     std::vector<std::string> targets(const char* method)
     {
@@ -271,12 +268,12 @@ TEST_F(Armazenagem, TheAddressMustBeOneTheServerKnows)
     EXPECT_FALSE(BuscaEndereco(c.db(), *c.conn, kOperador, "EDR 01/02"));
 
     c.server.clearRequests();
-    EXPECT_EQ(errorOf([&] { BuscaEndereco(c.db(), *c.conn, kOperador, "  "); }), kEnderecoVazio);
+    EXPECT_EQ(errorOf([&] { BuscaEndereco(c.db(), *c.conn, kOperador, "  "); }), "Informe o endereço de armazenagem.");
     EXPECT_TRUE(c.server.requests().empty());
     const std::string naoLocalizado = "Endereço não localizado! Leia ou escolha um endereço cadastrado.";
     EXPECT_EQ(errorOf([&] { ValidaEnderecoConfirmacao(std::nullopt, "EDR 01/02"); }), naoLocalizado);
     EXPECT_EQ(errorOf([&] { ValidaEnderecoConfirmacao(found, "EDR 9"); }), naoLocalizado);
-    EXPECT_EQ(errorOf([&] { ValidaEnderecoConfirmacao(found, ""); }), kEnderecoVazio);
+    EXPECT_EQ(errorOf([&] { ValidaEnderecoConfirmacao(found, ""); }), "Informe o endereço de armazenagem.");
 }
 
 TEST_F(Armazenagem, APutAwayWhoseProductivityRefreshFailsIsStillRecorded)

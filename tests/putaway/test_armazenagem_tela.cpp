@@ -66,7 +66,6 @@ struct Tela : ::testing::Test {
     void TearDown() override
     {
         TMenuScreens::Clear();
-        GCodOperador = 0;
     }
 
     template <class W = QWidget>
@@ -263,7 +262,7 @@ TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
     // Nothing typed: refused at once.
     w<QPushButton>("BtConfirmarLote")->click();
     ASSERT_TRUE(idle());
-    EXPECT_EQ(box(), QString::fromUtf8(armazenagem::kEnderecoVazio));
+    EXPECT_EQ(box(), QString::fromUtf8("Informe o endereço de armazenagem."));
     closeBox();
 
     // A code the server does not know.
@@ -273,7 +272,7 @@ TEST_F(Tela, AnAddressTheLookupDidNotFindIsNeverPosted)
     EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "");
     w<QPushButton>("BtConfirmarLote")->click();
     ASSERT_TRUE(idle());
-    EXPECT_EQ(box(), QString::fromUtf8(armazenagem::kEnderecoVazio));
+    EXPECT_EQ(box(), QString::fromUtf8("Informe o endereço de armazenagem."));
     closeBox();
     EXPECT_TRUE(shell.server.requests("ENDERECAMENTOPALLET").empty());
 

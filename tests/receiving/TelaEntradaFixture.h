@@ -18,11 +18,11 @@
 
 #include "ReceivingFixture.h"
 #include "core/db/LocalSchema.h"
-#include "core/session/LoginValues.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/TFEntrada.h"
 #include "shell/MenuScreens.h"
+#include "shell/ShellFixture.h"
 #include "shell/TFPrincipal.h"
 #include "support/Leituras.h"
 #include "support/ScreenTexts.h"
@@ -44,27 +44,12 @@ inline json parametro(const std::string& chave, bool ligado)
             {"INTEIRO", 0},   {"DATA", ""},         {"TEXTO", ""},  {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}};
 }
 
-struct TelaEntrada {
-    testsupport::TestDatabase database{false};
-    testsupport::TempFolder settingsFolder;
-    testsupport::ScriptedServer server{"ADMIN", testsupport::testPassword()};
-    AppSettings settings = testsupport::serverSettings(settingsFolder, testsupport::testPassword());
-    std::unique_ptr<TFPrincipal> form;
-
-    TDMConn& db() { return *database.db; }
-
+struct TelaEntrada : testsupport::Shell {
     // porPallet: the parameter "UTILIZACONFPALLETENTRADA" the login downloads.
     explicit TelaEntrada(bool porPallet = true)
     {
         using testsupport::ScriptedReply;
-        server.onGet("TESTECONECTION", ScriptedReply::rows());
-        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
-                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
-                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
         server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametro("UTILIZACONFPALLETENTRADA", porPallet)})));
-        server.onGet("CFGTEL", ScriptedReply::rows());
-        server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
-        server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
         cabecalhos({cabecalho(kCarga500, "10"), cabecalho(kNota9001, "9", {{"PLACA", ""}}),
                     cabecalho(kNota7002, "9", {{"CODENDDOCA", "0"}, {"FORNECEDOR", " "}}), cabecalho(kCarga600, "11")});
         server.onGet("ENTRADASREC", ScriptedReply::rows());
@@ -73,8 +58,6 @@ struct TelaEntrada {
         server.onGet("ENTRADASITE", ScriptedReply::rows({{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001},
                                                           {"SEQUENCIACOL", 2}, {"CODPROD", 10}, {"QTDNEG", "4"}}}));
         server.onGet("ENTRADASXTRANSFERIDOS", ScriptedReply::rows());
-        GNomeColetor.clear();
-        GCodOperador = 0;
         receiving::EstadoEntrada().GCarga.reset();
         receiving::EstadoEntrada().GPallet.reset();
     }
@@ -93,22 +76,7 @@ struct TelaEntrada {
     // Enrolled, started and logged in as MARIA, on the menu.
     void start()
     {
-        CertificaBanco(db());
-        testsupport::writeServerConfig(db(), server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
-        db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
-        form = std::make_unique<TFPrincipal>(
-            db(), [this] { return std::make_unique<TConnWS>(settings, testsupport::shortTimeouts()); });
-        testsupport::LigaAoRelogioDasTeclas(form->Leitor());
-        QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
-        form->show();
-        if (!started.wait(testsupport::kWaitMs))
-            throw std::runtime_error("the main form did not start");
-        testsupport::digita(child("EdLogin"), "MARIA");
-        testsupport::digita(child("EdSenha"), "0042");
-        QSignalSpy ended(&form->Worker(), &FormWorker::ended);
-        child<QPushButton>("BtEntrar")->click();
-        if (!ended.wait(testsupport::kWaitMs))
-            throw std::runtime_error("no login");
+        entra();
         RegistraTelasRecebimento();
         server.clearRequests();
     }
@@ -192,11 +160,6 @@ struct TelaEntrada {
         return o && testsupport::tap(o) && espera();
     }
 
-    QString toast() { return testsupport::toastText(); }
-
-    QString takeMessage() { return testsupport::takePlainMessage(form.get()); }
-
-    std::vector<std::string> methods() { return testsupport::serverMethods(server); }
 };
 
 }  // namespace receivingtest

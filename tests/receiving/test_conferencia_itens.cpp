@@ -9,7 +9,7 @@
 #include "core/data/GetReply.h"
 #include "receiving/ConferenciaItens.h"
 #include "receiving/LeituraEntrada.h"
-#include "receiving/RegraUnidade.h"
+#include "core/data/RegraUnidade.h"
 #include "support/ErrorText.h"
 
 using namespace testsupport;
@@ -93,8 +93,8 @@ TEST(ConferenciaItens, AUnitWithoutAFactorIsRefusedAndNothingIsStored)
     c.le({volumeColetando({{"CODVOL", "CX"}, {"QUANTIDADE", 0}})});
     c.prepara();
     EXPECT_EQ(AtualizaQtdTotal(c.item, "2"), "");
-    EXPECT_EQ(errorOf([&] { VerificaCampos(c.item, false); }), kFatorUnidadeInvalido);
-    EXPECT_EQ(errorOf([&] { Gravar(c.db(), c.item, kNota, 0); }), kFatorUnidadeInvalido);
+    EXPECT_EQ(errorOf([&] { VerificaCampos(c.item, false); }), "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
+    EXPECT_EQ(errorOf([&] { Gravar(c.db(), c.item, kNota, 0); }), "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
     EXPECT_EQ(c.db().rowCount("TBENTRADASITENSCONFERIDOS"), 0);
 }
 

@@ -7,7 +7,7 @@
 #include "ConferenciaFixture.h"
 #include "core/server/TConnWS.h"
 #include "receiving/Ocorrencia.h"
-#include "receiving/RegraUnidade.h"
+#include "core/data/RegraUnidade.h"
 #include "support/ErrorText.h"
 
 using namespace testsupport;
@@ -72,7 +72,7 @@ TEST(Ocorrencia, TheQuantityInTheChosenUnitAndTheStandardUnit)
     TOcorrencia o(3, 500, 9001, 2, "", 12);
     o.CarregaProduto(*database.db, "10");
     o.CarregaUnidade(*database.db, "ZR");
-    const std::string recusa = kFatorUnidadeInvalido;
+    const std::string recusa = "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.";
     EXPECT_EQ(errorOf([&] { o.InformaQuantidade("2"); }), recusa);
     o.CarregaMotivoModel(*database.db, "4");
     o.CarregaAcaoModel(*database.db, "3");

@@ -95,6 +95,40 @@ TEST(TFEntrada, OpeningDownloadsTheWorkListInOrderAndListsTheHeaders)
     EXPECT_EQ(t.child<QLabel>("LbCargaNotaNaoLocalizado")->text(), "Nenhuma contagem disponível");
 }
 
+// A refresh of the work list that fails still lists the notes the device holds, and the failure is told:
+// a server that accepts the header download and never answers, and an HTTP error page.
+TEST(TFEntrada, AFailedRefreshStillListsTheNotesTheDeviceHolds)
+{
+    struct Case {
+        const char* name;
+        bool frozen;
+    };
+    for (const Case& k : {Case{"a server that never answers", true}, Case{"an HTTP error page", false}}) {
+        SCOPED_TRACE(k.name);
+        TelaEntrada t;
+        t.start();
+        ASSERT_TRUE(t.abre());
+        const auto antes = t.linhas("lvCargaNota");
+        ASSERT_EQ(antes.size(), 4u);
+
+        ReplyGate gate;
+        if (k.frozen)
+            t.server.onGet("ENTRADASCAB", ScriptedReply::rows().heldBy(gate));
+        else
+            t.server.onGet("ENTRADASCAB", ScriptedReply::text("<html><body><h1>Internal Server Error</h1></body></html>", 500));
+        ASSERT_TRUE(t.toca("BtAtualizarInventDisponivel"));
+        const QString shown = t.takeMessage();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.contains('<'));
+        if (!k.frozen) {
+            EXPECT_EQ(shown.toStdString(), "O servidor respondeu com o erro 500.");
+        }
+        EXPECT_EQ(t.linhas("lvCargaNota"), antes);
+        EXPECT_FALSE(t.child("LbCargaNotaNaoLocalizado")->isVisible());
+        gate.open();
+    }
+}
+
 TEST(TFEntrada, SearchingByNumberDownloadsAgainAndFilters)
 {
     TelaEntrada t;

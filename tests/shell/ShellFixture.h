@@ -1,22 +1,24 @@
 #pragma once
 
-// The main form on a temporary database, with a scripted application server: the fixture of the tests
-// that drive the shell and the screens it opens.
+// The main form on a temporary database, with a scripted application server: the one fixture of the
+// tests that drive the shell and the screens it opens, enrolled and logged in by entra(). An operation's
+// fixture derives from it and adds its work lists to the server.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSize>
 #include <QStackedWidget>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "support/Wait.h"
-#include "core/session/LoginValues.h"
 #include "shell/TFPrincipal.h"
 #include "support/Leituras.h"
 #include "support/ScreenTexts.h"
@@ -51,8 +53,6 @@ struct Shell {
         server.onGet("CFGTEL", ScriptedReply::rows());
         server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
         server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
-        GNomeColetor.clear();
-        GCodOperador = 0;
     }
 
     void enrol()
@@ -62,9 +62,12 @@ struct Shell {
         db().execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
     }
 
-    void start()
+    // The main form started; in a window of that size, when one is given, before it shows.
+    void start(QSize tamanho = QSize())
     {
         form = std::make_unique<TFPrincipal>(db(), [this] { return std::make_unique<TConnWS>(settings, timeouts); });
+        if (tamanho.isValid())
+            form->resize(tamanho);
         LigaAoRelogioDasTeclas(form->Leitor());
         QSignalSpy started(form.get(), &TFPrincipal::inicioConcluido);
         form->show();
@@ -94,6 +97,18 @@ struct Shell {
         digita(child<QLineEdit>("EdLogin"), user);
         digita(child<QLineEdit>("EdSenha"), password);
         clickAndWaitWorker("BtEntrar");
+    }
+
+    // Enrolled, started and logged in as MARIA, on the menu; an error when it does not get there.
+    void entra(QSize tamanho = QSize())
+    {
+        enrol();
+        start(tamanho);
+        if (!form || page() != "TbLogin")
+            throw std::runtime_error("the main form did not start");
+        login("MARIA", "0042");
+        if (page() != "TbMenu")
+            throw std::runtime_error("no login");
     }
 
     QString toast() { return testsupport::toastText(); }

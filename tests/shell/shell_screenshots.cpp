@@ -17,7 +17,6 @@
 #include <cstdio>
 
 #include "core/db/LocalSchema.h"
-#include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "shell/TFPrincipal.h"
@@ -147,7 +146,7 @@ int main(int argc, char** argv)
     testsupport::saveScreenshot(&form, folder, "principal_config_manual_teclado");
 
     auto* pages = form.findChild<QStackedWidget*>("TbCPrincipal");
-    GNomeColetor = "COLETOR 07";
+    form.Contexto().DefineNomeColetor("COLETOR 07");
     pages->setCurrentWidget(form.findChild<QWidget*>("TbLogin"));
     form.findChild<QLabel*>("LbNomeColetor")->setText("COLETOR 07");
     testsupport::digita(form.findChild<QLineEdit*>("EdLogin"), "MARIA");

@@ -36,8 +36,8 @@ namespace {
 
 class TelaComBarra : public TTelaOperacao {
 public:
-    TelaComBarra(TFPrincipal& principal, const TBarraLeitura::Opcoes& opcoes)
-        : TTelaOperacao(principal.Contexto(), Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
+    TelaComBarra(TContextoTela& contexto, const TBarraLeitura::Opcoes& opcoes)
+        : TTelaOperacao(contexto, Vida::Libera, "TelaComBarra", FalhaWorker::MensagemSimples)
     {
         auto* v = new QVBoxLayout(this);
         barra = new TBarraLeitura(*this, this, this, opcoes);
@@ -68,8 +68,8 @@ struct Barra {
         // After the login's downloads, which replace the parameters.
         if (prepara)
             prepara(shell.db());
-        TMenuScreens::Register(MenuEntry::Recebimento, [this, opcoes](TFPrincipal& principal) {
-            tela = new TelaComBarra(principal, opcoes);
+        TMenuScreens::Register(MenuEntry::Recebimento, [this, opcoes](TContextoTela& contexto) {
+            tela = new TelaComBarra(contexto, opcoes);
             tela->Abrir();
         });
         shell.clickAndWaitWorker("BtMenuRecebimento");
@@ -362,4 +362,31 @@ TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProduc
     EXPECT_EQ(campo->text(), "");
     EXPECT_EQ(lista->model()->rowCount(), 0);
     EXPECT_FALSE(aviso->isVisible());
+}
+
+// The scanner's Enter may come a little after its last key (a scanner that sends its suffix later, the
+// window system holding it up), or be a line feed: the read is still one, handed on whole with its Enter.
+TEST(TBarraLeitura, AReadWhoseEnterComesLateOrAsALineFeedIsStillOneRead)
+{
+    Barra t(completa(TBarraLeitura::Pausa::AoConfirmar));
+    ASSERT_TRUE(t.tela);
+    QWidget* janela = t.tela->window();
+    struct Caso {
+        quint64 atraso;
+        int tecla;
+        const char* texto;
+    };
+    for (const Caso c : {Caso{5, Qt::Key_Return, "\r"}, Caso{60, Qt::Key_Return, "\r"}, Caso{300, Qt::Key_Enter, "\r"},
+                         Caso{5, 0x0a, "\n"}}) {
+        SCOPED_TRACE(std::to_string(c.atraso) + " ms, " + c.texto);
+        t.tela->lidos.clear();
+        const QString codigo = QStringLiteral("78910001%1").arg(c.atraso + static_cast<quint64>(c.tecla % 7), 5, 10,
+                                                                QLatin1Char('0'));
+        const quint64 fim = teclasComoLeitor(janela, codigo, proximaLeitura());
+        // No key typed so far has reached the field: the reader holds the read.
+        EXPECT_EQ(t.campo()->text(), "");
+        teclaDeHardware(janela, c.tecla, QString::fromLatin1(c.texto), fim - 5 + c.atraso);
+        ASSERT_TRUE(t.pausaAcabou());
+        EXPECT_EQ(t.tela->lidos, std::vector<QString>{codigo});
+    }
 }

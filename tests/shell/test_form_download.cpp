@@ -125,13 +125,13 @@ TEST(TFormDownloadDemo, TheOfferOpensOneScreenAndKeepsIt)
     RegistraTelaAtualizacao();
     const auto* opener = TMenuScreens::Find(MenuEntry::DownloadAtualizacao);
     ASSERT_NE(opener, nullptr);
-    (*opener)(*principal);
+    (*opener)(principal->Contexto());
     auto* first = principal->findChild<TFormDownloadDemo*>();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
     first->close();
-    (*opener)(*principal);
+    (*opener)(principal->Contexto());
     EXPECT_EQ(principal->findChildren<TFormDownloadDemo*>().size(), 1);
     EXPECT_TRUE(first->isVisible()) << "the same screen, shown again";
     principal.reset();  // before its step: this program's executable stays where it is

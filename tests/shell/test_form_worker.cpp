@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <memory>
 #include <thread>
 
 #include "shell/FormWorker.h"
@@ -23,6 +24,9 @@
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "shell/ListaLinhas.h"
+#include "shell/Temporizador.h"
+#include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
 #include <QLabel>
@@ -293,6 +297,67 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
         if (w != &form && !before.contains(w))
             appeared << w;
     EXPECT_TRUE(appeared.isEmpty()) << qPrintable(appeared.isEmpty() ? QString() : appeared[0]->metaObject()->className());
+}
+
+// The toolkit's controls run the handlers the program gives them through the one guard the shell installs:
+// a failure of an option of the sheet, a button of the box, a screen's timer or a tap on a list row is the
+// screen's error, and never reaches Qt, whatever the handler itself does.
+TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard)
+{
+    InstalaGuardaDosTratadores();
+    struct Caso {
+        const char* nome;
+        std::function<bool(QWidget&, std::unique_ptr<TActionSheet>&, std::function<void()>)> dispara;
+    };
+    const Caso casos[] = {
+        {"an option of the sheet",
+         [](QWidget& form, std::unique_ptr<TActionSheet>& sheet, std::function<void()> falha) {
+             sheet = std::make_unique<TActionSheet>(&form);
+             sheet->AddItem(QString(), QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
+             sheet->ShowMenu();
+             QWidget* opcao = testsupport::opcaoDaFolha(&form, QStringLiteral("OPÇÃO"));
+             return opcao && testsupport::tap(opcao);
+         }},
+        {"a button of the box",
+         [](QWidget& form, std::unique_ptr<TActionSheet>&, std::function<void()> falha) {
+             auto* caixa = new TKelmShowMessage(&form);
+             caixa->KelmShowmsg(&form, QStringLiteral("ATENÇÃO"), QStringLiteral("Texto"), {mbOk}, {QStringLiteral("OK")},
+                                {falha});
+             auto* ok = form.findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"));
+             return ok && testsupport::waitUntil([ok] { return ok->isVisible(); }) && testsupport::tap(ok);
+         }},
+        {"a screen's one-shot timer",
+         [](QWidget& form, std::unique_ptr<TActionSheet>&, std::function<void()> falha) {
+             telaui::timerUnico(&form, "TimerFalha", 0, falha)->start();
+             return true;
+         }},
+        {"a tap on a row of a list",
+         [](QWidget& form, std::unique_ptr<TActionSheet>&, std::function<void()> falha) {
+             auto* lista = new listas::TListaLinhas(&form, QStringLiteral("lvFalha"), 60);
+             lista->setGeometry(0, 0, 300, 300);
+             lista->show();
+             lista->modelo().Preenche({nlohmann::ordered_json{{"CODPROD", 1}}});
+             QObject::connect(lista, &listas::TListaLinhas::tocado, lista, [falha](int, QPoint) { falha(); });
+             return testsupport::tocaLinhaDaLista(&form, lista, 0);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget form;
+        form.resize(480, 800);
+        FormWorker worker(&form);
+        QStringList shown;
+        worker.setFailureDisplay([&](const QString& text) { shown << text; });
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        LogCapture log;
+        const QString texto = QStringLiteral("Falha de %1").arg(QString::fromUtf8(c.nome));
+        std::unique_ptr<TActionSheet> folha;
+        ASSERT_TRUE(c.dispara(form, folha, [texto] { throw AppError(texto.toStdString()); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(shown, QStringList{texto});
+        EXPECT_FALSE(log.has("fora de um tratador protegido")) << "the exception never reached notify";
+    }
 }
 
 namespace {

@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "core/db/LocalSchema.h"
-#include "core/session/LoginValues.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "core/db/TDMConn.h"
@@ -210,8 +209,9 @@ TEST(TFPrincipal, LoginDownloadsInOrderAndOpensTheMenu)
         << "the operator code held before this login's check";
     EXPECT_EQ(shell.page(), "TbMenu");
     EXPECT_EQ(shell.child<QLabel>("LbOperador1")->text(), "MARIA");
-    EXPECT_EQ(GCodOperador, 12);
-    EXPECT_EQ(GCodLocalPadrao, 101);
+    EXPECT_EQ(shell.form->Contexto().Operador().CodOperador, 12);
+    EXPECT_EQ(shell.form->Contexto().Operador().CodLocalPadrao, 101);
+    EXPECT_EQ(shell.form->Contexto().Sessao().NomeColetor, "COLETOR 07");
     EXPECT_EQ(TRealizaLogin::CarregarUltimoLogin(shell.db()), "MARIA");
     EXPECT_FALSE(shell.child("rect_update")->isVisible());
 }
@@ -321,10 +321,10 @@ TEST(TFPrincipal, AnnouncedVersionShowsTheOfferOverTheMenu)
     EXPECT_EQ(shell.page(), "TbMenu");
     EXPECT_TRUE(shell.child("rect_update")->isVisible());
     EXPECT_TRUE(shell.child<QLabel>("LbURLVERSAO")->text().endsWith("/versoes/Vandrel/1.01.21/ColetorKelm.zip"));
-    EXPECT_EQ(shell.form->GVersaoDisponivel, 10121);
+    EXPECT_EQ(shell.form->Contexto().VersaoDisponivel(), 10121);
 
     bool opened = false;
-    TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [&](TFPrincipal&) { opened = true; });
+    TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [&](TContextoTela&) { opened = true; });
     shell.child<QPushButton>("btn_update")->click();
     EXPECT_TRUE(opened);
     TMenuScreens::Clear();
@@ -340,7 +340,7 @@ TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
 
     std::vector<MenuEntry> opened;
     for (auto e : {MenuEntry::Recebimento, MenuEntry::Inventario, MenuEntry::TransfereLocal})
-        TMenuScreens::Register(e, [&opened, e](TFPrincipal&) { opened.push_back(e); });
+        TMenuScreens::Register(e, [&opened, e](TContextoTela&) { opened.push_back(e); });
 
     const TConnWS* before = &shell.form->FConnWS();
     shell.server.clearRequests();
@@ -393,7 +393,7 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
 
     // A double tap on a tile: one worker on the shared client, one screen.
     int opened = 0;
-    TMenuScreens::Register(MenuEntry::Recebimento, [&](TFPrincipal&) { ++opened; });
+    TMenuScreens::Register(MenuEntry::Recebimento, [&](TContextoTela&) { ++opened; });
     shell.server.clearRequests();
     {
         QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
@@ -491,7 +491,7 @@ namespace {
 // An operation screen of the tests: a back button and a worker that records its end.
 class TelaTeste : public TTelaOperacao {
 public:
-    TelaTeste(TFPrincipal& principal, Vida vida) : TTelaOperacao(principal.Contexto(), vida, "TelaTeste", FalhaWorker::MensagemSimples)
+    TelaTeste(TContextoTela& contexto, Vida vida) : TTelaOperacao(contexto, vida, "TelaTeste", FalhaWorker::MensagemSimples)
     {
         auto* voltar = new QPushButton("Voltar", this);
         voltar->setObjectName("BtVoltarTeste");
@@ -517,9 +517,9 @@ TEST(TFPrincipal, OperationScreensOpenInTheColumnWithoutANestedLoopAndGiveTheMen
         shell.login("MARIA", "0042");
         QPointer<TelaTeste> kept;
         bool openerReturned = false;
-        TMenuScreens::Register(MenuEntry::Recebimento, [&](TFPrincipal& principal) {
+        TMenuScreens::Register(MenuEntry::Recebimento, [&](TContextoTela& contexto) {
             if (!kept)
-                kept = new TelaTeste(principal, vida);
+                kept = new TelaTeste(contexto, vida);
             kept->Abrir();
             openerReturned = true;
         });

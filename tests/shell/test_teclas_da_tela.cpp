@@ -28,8 +28,8 @@ namespace {
 // over it. Each Back action counts its runs.
 class TelaTeclas : public TTelaOperacao {
 public:
-    explicit TelaTeclas(TFPrincipal& principal)
-        : TTelaOperacao(principal.Contexto(), Vida::Mantem, QStringLiteral("TelaTeclas"), FalhaWorker::MensagemSimples)
+    explicit TelaTeclas(TContextoTela& contexto)
+        : TTelaOperacao(contexto, Vida::Mantem, QStringLiteral("TelaTeclas"), FalhaWorker::MensagemSimples)
     {
         auto* v = new QVBoxLayout(this);
         abas = new QStackedWidget(this);
@@ -82,7 +82,7 @@ struct Teclas : ::testing::Test {
         shell.enrol();
         shell.start();
         shell.login("MARIA", "0042");
-        tela = new TelaTeclas(*shell.form);
+        tela = new TelaTeclas(shell.form->Contexto());
         tela->Abrir();
         ASSERT_TRUE(waitUntil([&] { return tela->isVisible(); }));
     }

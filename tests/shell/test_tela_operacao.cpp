@@ -27,8 +27,8 @@ namespace {
 // busy.
 class TelaEncadeada : public TTelaOperacao {
 public:
-    explicit TelaEncadeada(TFPrincipal& principal)
-        : TTelaOperacao(principal.Contexto(), Vida::Libera, "TelaEncadeada", FalhaWorker::MensagemSimples)
+    explicit TelaEncadeada(TContextoTela& contexto)
+        : TTelaOperacao(contexto, Vida::Libera, "TelaEncadeada", FalhaWorker::MensagemSimples)
     {
         auto* v = new QVBoxLayout(this);
         TBarraLeitura::Opcoes o;
@@ -59,8 +59,8 @@ struct Encadeada {
         shell.enrol();
         shell.start();
         shell.login("MARIA", "0042");
-        TMenuScreens::Register(MenuEntry::Recebimento, [this](TFPrincipal& principal) {
-            tela = new TelaEncadeada(principal);
+        TMenuScreens::Register(MenuEntry::Recebimento, [this](TContextoTela& contexto) {
+            tela = new TelaEncadeada(contexto);
             tela->Abrir();
         });
         shell.clickAndWaitWorker("BtMenuRecebimento");

@@ -38,6 +38,18 @@ TConnWS::Timeouts shortTimeouts()
     return t;
 }
 
+void scriptLogin(ScriptedServer& server)
+{
+    server.onGet("TESTECONECTION", ScriptedReply::rows());
+    server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
+                                                  {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
+                                                  {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
+    server.onGet("PARAMETERS", ScriptedReply::rows());
+    server.onGet("CFGTEL", ScriptedReply::rows());
+    server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
+    server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}}}));
+}
+
 TConnWS::Timeouts silentServerTimeouts()
 {
     TConnWS::Timeouts t = shortTimeouts();

@@ -25,6 +25,11 @@ void writeServerConfig(TDMConn& db, const std::string& server1, const std::strin
 // machine still passes it at the first try), 2 s for other requests.
 TConnWS::Timeouts shortTimeouts();
 
+// Scripts the replies a login downloads: the connection test, the user MARIA (operator 12, password
+// "0042", company 3, location 101), no parameters and no screen switches, the version 10120 and the
+// company MATRIZ.
+void scriptLogin(ScriptedServer& server);
+
 // For the tests of the connection test's own time-out, against a server that keeps silent: 100 ms.
 TConnWS::Timeouts silentServerTimeouts();
 

@@ -481,13 +481,15 @@ TEST(MessageBox, AnActionMayReplaceTheBoxItWasStartedFrom)
     EXPECT_TRUE(same.layer()->isVisible());
 }
 
-TEST(MessageBox, AFailingActionStillHidesTheBoxAndTheErrorGoesOn)
+// The action runs through the program's guard of handlers: its failure never leaves the button, and the
+// box still goes.
+TEST(MessageBox, AFailingActionStillHidesTheBoxAndItsFailureStaysInTheGuard)
 {
     HostForm host;
     TKelmShowMessage box;
     box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbCancel, mbOk}, {"FECHAR"}, {[] { throw std::runtime_error("falhou"); }});
     auto* fechar = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
-    EXPECT_THROW(emit fechar->clicked(), std::runtime_error);
+    EXPECT_NO_THROW(emit fechar->clicked());
     EXPECT_FALSE(box.FVisible());
     EXPECT_FALSE(box.layer()->isVisible());
     // A button without caption or action (lists of unequal length) only hides the box.

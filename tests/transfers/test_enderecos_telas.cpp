@@ -5,7 +5,6 @@
 #include "core/addressing/Enderecos.h"
 #include "core/db/TDMConn.h"
 #include "core/data/GetReply.h"
-#include "core/session/LoginValues.h"
 #include "picking/EnvioSeparacao.h"
 #include "putaway/Armazenagem.h"
 #include "support/ErrorText.h"
@@ -52,7 +51,6 @@ protected:
 
     void SetUp() override
     {
-        GCodOperador = 12;
         // Parents as another writer may have stored them: a whole number as "20.0", with blanks, or not whole.
         c.db().execute(
             "INSERT INTO TBENDXPALLET (CODEND, DESCRENDRESUMIDA, EDRCODBARRAS, EDRTIPO, CODENDPAI, CODEMP, CODVOLPADRAO, "
@@ -67,7 +65,6 @@ protected:
             "(2003, 'A-20-03', 'E2003', 'E', '20.5', 3, 'UN', 1),"
             "(2101, 'A-21-01', 'E2101', 'E', '21', 3, 'UN', 1)");
     }
-    void TearDown() override { GCodOperador = 0; }
 };
 
 }  // namespace

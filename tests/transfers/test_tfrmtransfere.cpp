@@ -76,7 +76,7 @@ TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuan
               "1|3.0|CX");
 
     // Back to the list: the document is there, not sent.
-    ASSERT_TRUE(t.toca("Rectangle8"));
+    ASSERT_TRUE(t.toca("BtVoltarDocumento"));
     EXPECT_EQ(t.pagina(), "TbCargaNota");
     const auto docs = t.linhas("lvCargaNota");
     ASSERT_EQ(docs.size(), 1u);

@@ -51,7 +51,7 @@ void postAddressing(TConnWS& conn, const char* method, const nlohmann::ordered_j
     if (status == reply.end())
         throw AppError("Não foi possível realizar o Endereçamento");
     if (StatusCodeOf(reply) != 100)
-        throw AppError(memberText(*status));
+        throw AppError(StatusShown(memberText(*status)));
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ void GetReply::read(std::string_view text)
     if (!status.is_object())
         throw AppError(kUnreadableReply);
     if (JsonMemberText(status, "STATUS") != "OK" && StatusCodeValue(JsonMemberText(status, "CODSTATUS")) != 0)
-        throw AppError(JsonMemberText(status, "STATUS"));
+        throw AppError(StatusShown(JsonMemberText(status, "STATUS")));
     array_ = array;
     rows_ = count - 1;
     ready_ = true;
@@ -203,4 +203,11 @@ std::string JsonMemberText(simdjson::dom::element object, std::string_view membe
         return {};
     std::string buffer;
     return std::string(JsonValueText(value, buffer));
+}
+
+std::string StatusShown(std::string_view status)
+{
+    if (TrimBlanks(status).empty())
+        return GetReply::kNoStatusReply;
+    return std::string(status);
 }

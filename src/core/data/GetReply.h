@@ -28,6 +28,12 @@ public:
     static constexpr const char* kUnreadableReply =
         "A resposta do servidor não pôde ser lida: não é uma resposta válida.";
 
+    // A refusal whose status record carries no STATUS text to show.
+    static constexpr const char* kNoStatusReply = "A resposta do servidor não trouxe o status (STATUS/CODSTATUS).";
+
+    // A reply that lacks the members it is read for.
+    static constexpr const char* kIncompleteReply = "A resposta do servidor veio incompleta.";
+
     using Element = simdjson::dom::element;
 
     GetReply() = default;
@@ -65,6 +71,9 @@ std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer
 // quotes (its digits untouched), so a reader keeps it as a string. Strings and every other number are
 // left as they are. False, with out empty, when there was no such number.
 bool QuoteUnrepresentableNumbers(std::string_view text, std::string& out);
+
+// The STATUS text of a refusal as it is shown: the text itself, or kNoStatusReply when it is blank.
+std::string StatusShown(std::string_view status);
 
 // A member of an object as text (JsonValueText), or empty text when the member is absent.
 std::string JsonMemberText(simdjson::dom::element object, std::string_view member);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "core/data/Conversions.h"
 #include "core/server/BuscaProdutos.h"
@@ -347,18 +348,25 @@ bool BuscaConsultaServidor(const BuscaDef& def, const std::string& pesquisa)
     return def.atualiza && def.recusa.empty() && !(def.semTextoNadaCarrega && pesquisa.empty());
 }
 
-std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
-                                      const ClientFactory& novoCliente, std::int64_t codOperador)
+void CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa, const ClientFactory& novoCliente,
+                  std::int64_t codOperador, std::vector<std::string>& linhas)
 {
+    linhas.clear();
     if (!def.recusa.empty())
         throw AppError(def.recusa);
     if (def.semTextoNadaCarrega && pesquisa.empty())
-        return {};
+        return;
+    std::exception_ptr falha;
     if (def.atualiza) {
-        std::unique_ptr<TConnWS> conn = novoCliente();
-        if (!conn->Execute(db))
-            throw AppError("Não foi possível realizar conexão");
-        def.atualiza(db, *conn, codOperador, pesquisa);
+        try {
+            std::unique_ptr<TConnWS> conn = novoCliente();
+            if (!conn->Execute(db))
+                throw AppError("Não foi possível realizar conexão");
+            def.atualiza(db, *conn, codOperador, pesquisa);
+        } catch (...) {
+            // The rows the device holds are still listed; the failure is raised after them.
+            falha = std::current_exception();
+        }
     }
 
     SqlQuery q(db, def.sql);
@@ -369,12 +377,20 @@ std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const st
         q.bind(def.filtroCodigo, filtro.codigo);
         q.bind("FILTRO", filtro.filtro);
     }
-    std::vector<std::string> linhas;
     while (q.next()) {
         LinhaBusca linha = LinhaBusca::object();
         RegistroParaJSON(q, linha);
         linhas.push_back(linha.dump());
     }
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
+                                      const ClientFactory& novoCliente, std::int64_t codOperador)
+{
+    std::vector<std::string> linhas;
+    CarregaBusca(db, def, pesquisa, novoCliente, codOperador, linhas);
     return linhas;
 }
 
@@ -399,37 +415,7 @@ std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores
     const std::string descrPadrao = CampoTexto(linha, "DESCRVOLPADRAO");
     if (CampoTexto(linha, "CODVOL") == CampoTexto(linha, "CODVOLPADRAO"))
         return descrPadrao;
-    const double quantidade = DecimalDaLinha(linha, "QUANTIDADE");
-    const std::string divideMultiplica = CampoTexto(linha, "DIVIDEMULTIPLICA");
-    if (divideMultiplica == "M")
-        return descrVol + " x " + FormataQuantidade(quantidade, separadores) + " " + descrPadrao;
-    if (divideMultiplica == "D")
-        return descrVol + " - " + descrPadrao + " / " + FormataQuantidade(quantidade, separadores);
-    return {};
+    return RotuloUnidade(false, descrVol, descrPadrao, CampoTexto(linha, "DIVIDEMULTIPLICA"),
+                         DecimalDaLinha(linha, "QUANTIDADE"), separadores);
 }
 
-std::string FormataQuantidade(double valor, const Separadores& separadores)
-{
-    if (!std::isfinite(valor))
-        return {};
-    const double milesimos = std::round(std::fabs(valor) * 1000.0);
-    if (milesimos >= 9.0e15) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.0f", valor);
-        return buffer;
-    }
-    const auto total = static_cast<long long>(milesimos);
-    const std::string inteiro = std::to_string(total / 1000);
-    std::string out = (valor < 0 && total != 0) ? "-" : "";
-    for (std::size_t i = 0; i < inteiro.size(); ++i) {
-        if (i > 0 && (inteiro.size() - i) % 3 == 0)
-            out += separadores.milhar;
-        out += inteiro[i];
-    }
-    std::string decimais = std::to_string(1000 + total % 1000).substr(1);
-    while (!decimais.empty() && decimais.back() == '0')
-        decimais.pop_back();
-    if (!decimais.empty())
-        out += separadores.decimal + decimais;
-    return out;
-}

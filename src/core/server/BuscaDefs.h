@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/data/RegraUnidade.h"
+
 class TConnWS;
 class TDMConn;
 
@@ -20,12 +22,6 @@ class TDMConn;
 
 // Makes a new application-server client.
 using ClientFactory = std::function<std::unique_ptr<TConnWS>()>;
-
-// The separators of the device's number format, for texts that show a quantity.
-struct Separadores {
-    std::string decimal = ",";
-    std::string milhar = ".";
-};
 
 // One listed row: the JSON object of a statement row (RegistroParaJSON).
 using LinhaBusca = nlohmann::ordered_json;
@@ -120,7 +116,11 @@ bool BuscaConsultaServidor(const BuscaDef& def, const std::string& pesquisa);
 
 // The load step: the refresh when the frame has one (a new client, its connection test, the download;
 // "Não foi possível realizar conexão" when no server answers), then the local statement with the
-// filters of the text. Returns each row's JSON text, in order. Runs on any thread.
+// filters of the text. Gives each row's JSON text, in order, in `linhas`; a failed refresh still lists
+// the rows the device holds, and its failure is raised after them. Runs on any thread.
+void CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa, const ClientFactory& novoCliente,
+                  std::int64_t codOperador, std::vector<std::string>& linhas);
+// The same, returning the rows; a failed refresh raises its failure.
 std::vector<std::string> CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
                                       const ClientFactory& novoCliente, std::int64_t codOperador);
 
@@ -131,11 +131,7 @@ std::string TextoEscolhido(const BuscaDef& def, const LinhaBusca& linha, const S
 // A member of a row as text: a text as it is, a number in its decimal form, nothing for an absent member.
 std::string CampoTexto(const LinhaBusca& linha, std::string_view nome);
 
-// The display text of a unit row: the base unit's description for the base unit; for a multiplying unit
-// DESCRVOL + " x " + quantity + " " + DESCRVOLPADRAO; for a dividing one DESCRVOL + " - " +
-// DESCRVOLPADRAO + " / " + quantity; otherwise empty. The quantity is QUANTIDADE as FormataQuantidade
-// writes it.
+// The display text of a unit row: the unit rule's label (RotuloUnidade) of its CODVOL, DESCRVOL,
+// DESCRVOLPADRAO, DIVIDEMULTIPLICA and QUANTIDADE.
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores);
 
-// A number with thousands grouped and at most three decimals, without trailing zeros ("###,##0.###").
-std::string FormataQuantidade(double valor, const Separadores& separadores);

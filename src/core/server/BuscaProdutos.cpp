@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/data/GetReply.h"
 #include "core/data/Conversions.h"
 #include "core/data/LinhaDados.h"
 #include "core/server/TConnWS.h"
@@ -30,7 +31,7 @@ std::vector<nlohmann::ordered_json> ListaBuscaProdutos(const nlohmann::ordered_j
         throw AppError("Nenhum dado encontrado");
     const auto& status = AJsonArray.back();
     if (!status.is_object() || Inteiro64DaLinha(status, "CODSTATUS") != 100)
-        throw AppError(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string());
+        throw AppError(StatusShown(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string()));
     return {AJsonArray.begin(), AJsonArray.end() - 1};
 }
 

@@ -58,34 +58,6 @@ std::string sessionOf(const std::string& text)
 
 }  // namespace
 
-namespace {
-
-std::mutex& sessaoMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::string& sessao()
-{
-    static std::string s;
-    return s;
-}
-
-}  // namespace
-
-std::string SessaoERP()
-{
-    std::lock_guard lock(sessaoMutex());
-    return sessao();
-}
-
-void DefineSessaoERP(std::string valor)
-{
-    std::lock_guard lock(sessaoMutex());
-    sessao() = std::move(valor);
-}
-
 std::string DataDeHojeBR()
 {
     const std::time_t now = std::time(nullptr);
@@ -96,7 +68,7 @@ std::string DataDeHojeBR()
     return text;
 }
 
-void TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& AUsuario, const std::string& ASenha)
+std::string TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& AUsuario, const std::string& ASenha)
 {
     const std::string url = erpBase(db) + "/mge/service.sbr?serviceName=MobileLoginSP.login&outputType=json";
     json requestBody = json::object();
@@ -108,19 +80,20 @@ void TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& AUsuar
     body["requestBody"] = std::move(requestBody);
 
     AConnWS.GetUrl(url, &body);
-    DefineSessaoERP(sessionOf(AConnWS.response()));
+    return sessionOf(AConnWS.response());
 }
 
-void TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings)
+std::string TLoginERP::Execute(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings)
 {
     const std::string user = settings.required(
         AppSettings::kErpUser, "Usuário do ERP não configurado (chave \"erp/user\" em ColetorKelm.ini).");
     const std::string password = settings.required(
         AppSettings::kErpPassword, "Senha do ERP não configurada (chave \"erp/password\" em ColetorKelm.ini).");
-    Execute(db, AConnWS, user, password);
+    return Execute(db, AConnWS, user, password);
 }
 
-void TFaturarERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& ANunota, int ACodtipoperDestino)
+void TFaturarERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& ASessaoERP, const std::string& ANunota,
+                          int ACodtipoperDestino)
 {
     const std::string hoje = DataDeHojeBR();
     const std::string base = erpBase(db);
@@ -144,6 +117,6 @@ void TFaturarERP::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& ANun
     // The session goes percent-encoded, so that no reply of the ERP can change the rest of the address.
     AConnWS.PostServer(base + "/", "mgecom",
                        "service.sbr?serviceName=SelecaoDocumentoSP.faturar&mgeSession=" +
-                           EncodePathSegment(SessaoERP()) + "&outputType=json",
+                           EncodePathSegment(ASessaoERP) + "&outputType=json",
                        &body, nullptr);
 }

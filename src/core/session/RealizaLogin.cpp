@@ -1,6 +1,5 @@
 #include "core/session/RealizaLogin.h"
 
-#include "core/session/LoginValues.h"
 #include "core/db/TDMConn.h"
 #include "core/db/TextRules.h"
 #include "platform/AppError.h"
@@ -11,7 +10,7 @@ const char* const kInvalido = "Usuário/Senha Inválido!";
 
 TRealizaLogin::TRealizaLogin(TDMConn& db, PasswordCheck check) : db_(db), check_(std::move(check)) {}
 
-void TRealizaLogin::Execute(const std::string& ANOMEUSU, const std::string& ASenha)
+TOperador TRealizaLogin::Execute(const std::string& ANOMEUSU, const std::string& ASenha)
 {
     const std::string name = UpperText(ANOMEUSU);
     SqlQuery q(db_,
@@ -22,11 +21,11 @@ void TRealizaLogin::Execute(const std::string& ANOMEUSU, const std::string& ASen
             continue;
         if (q.asString("ATIVO") == "N")
             continue;
-        GCodOperador = static_cast<int>(q.asInt("CODOPERADOR"));
-        GNomeUsuario = q.asString("NOMEUSU");
-        GCodLocalPadrao = static_cast<int>(q.asInt("CODLOCALPADRAO"));
-        GCodEmpPreferencial = static_cast<int>(q.asInt("CODEMPPREFERENCIAL"));
-        return;
+        operador_.CodOperador = static_cast<int>(q.asInt("CODOPERADOR"));
+        operador_.NomeUsuario = q.asString("NOMEUSU");
+        operador_.CodLocalPadrao = static_cast<int>(q.asInt("CODLOCALPADRAO"));
+        operador_.CodEmpPreferencial = static_cast<int>(q.asInt("CODEMPPREFERENCIAL"));
+        return operador_;
     }
     throw AppError(kInvalido);
 }
@@ -36,7 +35,7 @@ void TRealizaLogin::GravaUltimoLogin()
     db_.transaction([&] {
         SqlQuery(db_, "DELETE FROM TB_ULTIMOLOGIN").exec();
         SqlQuery ins(db_, "INSERT INTO TB_ULTIMOLOGIN (NOME) VALUES (:NOME)");
-        ins.bind(":NOME", GNomeUsuario);
+        ins.bind(":NOME", operador_.NomeUsuario);
         ins.exec();
     });
 }

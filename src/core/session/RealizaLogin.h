@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "core/session/Sessao.h"
+
 class TDMConn;
 
 // The credential check of the login against the users downloaded into TBLOGIN.
@@ -14,11 +16,11 @@ public:
     TRealizaLogin(TDMConn& db, PasswordCheck check);
 
     // Finds the user whose NOMEUSU, upper-cased, equals the given name upper-cased and whose password
-    // matches; fills the login values from the first such row. A user whose ATIVO is 'N' is refused like
-    // a wrong password: "Usuário/Senha Inválido!".
-    void Execute(const std::string& ANOMEUSU, const std::string& ASenha);
+    // matches; the operator of the first such row. A user whose ATIVO is 'N' is refused like a wrong
+    // password: "Usuário/Senha Inválido!".
+    TOperador Execute(const std::string& ANOMEUSU, const std::string& ASenha);
 
-    // Keeps the last user's name (never the password) in TB_ULTIMOLOGIN.
+    // Keeps the name of the user Execute found last (never the password) in TB_ULTIMOLOGIN.
     void GravaUltimoLogin();
 
     // The last user's name, or empty.
@@ -27,4 +29,5 @@ public:
 private:
     TDMConn& db_;
     PasswordCheck check_;
+    TOperador operador_;
 };

@@ -1,12 +1,11 @@
 #include "core/session/RegistraDevice.h"
 
 #include "core/data/GetReply.h"
-#include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 
-void TRegistraDevice::Execute(TConnWS& ws, TDMConn& db)
+std::string TRegistraDevice::Execute(TConnWS& ws, TDMConn& db)
 {
     // An empty identifier would register the resource "RegistraDevice/TOKEN/" for no device at all.
     if (ws.device().empty())
@@ -17,23 +16,30 @@ void TRegistraDevice::Execute(TConnWS& ws, TDMConn& db)
     const std::string status = JsonMemberText(first, "STATUS");
     if (status != "OK") {
         db.transaction([&] { db.execute(" UPDATE CSERVER SET VALIDADO = 'N' "); });
-        throw AppError(status);
+        throw AppError(StatusShown(status));
     }
-    GNomeColetor = JsonMemberText(first, "DESCCOL");
+    std::string nomeColetor = JsonMemberText(first, "DESCCOL");
     db.transaction([&] {
         SqlQuery q(db, "UPDATE CSERVER SET VALIDADO = 'S', USUARIO = :USUARIO WHERE TOKEN = :TOKEN");
-        q.bind(":USUARIO", GNomeColetor).bind(":TOKEN", ws.token());
+        q.bind(":USUARIO", nomeColetor).bind(":TOKEN", ws.token());
         q.exec();
     });
+    return nomeColetor;
 }
 
 bool TRegistraDevice::VerificaDeviceValidadoLocal(TDMConn& db)
+{
+    std::string nomeColetor;
+    return VerificaDeviceValidadoLocal(db, nomeColetor);
+}
+
+bool TRegistraDevice::VerificaDeviceValidadoLocal(TDMConn& db, std::string& nomeColetor)
 {
     try {
         SqlQuery q(db, "SELECT VALIDADO, USUARIO FROM CSERVER");
         if (!q.next())
             return false;
-        GNomeColetor = q.asString("USUARIO");
+        nomeColetor = q.asString("USUARIO");
         return q.asString("VALIDADO") == "S";
     } catch (const std::exception&) {
         return false;

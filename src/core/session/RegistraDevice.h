@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class TConnWS;
 class TDMConn;
 
@@ -7,10 +9,12 @@ class TDMConn;
 class TRegistraDevice {
 public:
     // Registers the token and device identifier of the client's configuration ("RegistraDevice"), through
-    // a client whose Execute has run. Accepted: VALIDADO 'S' and the device name in USUARIO and
-    // GNomeColetor. Refused: VALIDADO 'N' and the server's text.
-    static void Execute(TConnWS& ws, TDMConn& db);
+    // a client whose Execute has run. Accepted: VALIDADO 'S' and the device name in USUARIO; the name is
+    // returned. Refused: VALIDADO 'N' and the server's text.
+    static std::string Execute(TConnWS& ws, TDMConn& db);
 
-    // True when CSERVER.VALIDADO is 'S'; loads GNomeColetor from USUARIO. Any failure reads as False.
+    // True when CSERVER.VALIDADO is 'S'; the second form also gives the device's name of USUARIO. Any
+    // failure reads as False.
     static bool VerificaDeviceValidadoLocal(TDMConn& db);
+    static bool VerificaDeviceValidadoLocal(TDMConn& db, std::string& nomeColetor);
 };

@@ -14,11 +14,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "shell/FormWorker.h"
 #include "shell/Maiusculas.h"
-#include "shell/TFPrincipal.h"
+#include "shell/ContextoTela.h"
+#include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "platform/AppError.h"
 #include "toolkit/Aguarde.h"
@@ -131,22 +131,14 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+TBuscaAmbiente::TBuscaAmbiente(TTelaOperacao& tela) : TBuscaAmbiente(tela.Contexto(), &tela.FAguarde) {}
+
 TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
-    : ParentFollower(AOwner), def_(std::make_shared<const BuscaDef>(std::move(def)))
+    : ParentFollower(AOwner),
+      def_(std::make_shared<const BuscaDef>(std::move(def))),
+      contexto_(ambiente.contexto),
+      aguarde_(ambiente.aguarde)
 {
-    db_ = ambiente.db ? ambiente.db : (FPrincipal ? &FPrincipal->DMConn() : nullptr);
-    if (!db_)
-        throw AppError("Banco de dados local não disponível para a busca.");
-    novoCliente_ = ambiente.novoCliente;
-    if (!novoCliente_) {
-        novoCliente_ = [] {
-            if (!FPrincipal)
-                throw AppError("Não foi possível realizar conexão");
-            return FPrincipal->NovoCliente();
-        };
-    }
-    aguarde_ = ambiente.aguarde ? ambiente.aguarde : (FPrincipal ? &FPrincipal->FAguarde : nullptr);
-    player_ = ambiente.player ? ambiente.player : (FPrincipal ? FPrincipal->Contexto().Som() : nullptr);
     separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
 
     setObjectName(qs(def_->frame));
@@ -324,16 +316,19 @@ void TFBusca::CarregaDados(const QString& pesquisa)
     if (worker_->running())
         return;
     const std::string texto = pesquisa.toStdString();
-    const std::int64_t codOperador = GCodOperador;
+    const std::int64_t codOperador = contexto_.Operador().CodOperador;
+    TDMConn* db = &contexto_.DMConn();
+    ClientFactory novoCliente = [contexto = &contexto_] { return contexto->NovoCliente(); };
     if (!BuscaConsultaServidor(*def_, texto)) {
-        RunGuarded(this, [&] { PreencheLista(CarregaBusca(*db_, *def_, texto, novoCliente_, codOperador)); });
+        RunGuarded(this, [&] { PreencheLista(CarregaBusca(*db, *def_, texto, novoCliente, codOperador)); });
         return;
     }
     auto linhas = std::make_shared<std::vector<std::string>>();
-    worker_->ProcTerminate = [this, linhas] { PreencheLista(*linhas); };
+    // Also after a failed refresh: the list shows the rows the device holds, and the failure is told.
+    worker_->ProcFinally = [this, linhas] { PreencheLista(*linhas); };
     worker_->start(QStringLiteral("Aguarde..."),
-                   [db = db_, def = def_, texto, novoCliente = novoCliente_, codOperador, linhas] {
-                       *linhas = CarregaBusca(*db, *def, texto, novoCliente, codOperador);
+                   [db, def = def_, texto, novoCliente, codOperador, linhas] {
+                       CarregaBusca(*db, *def, texto, novoCliente, codOperador, *linhas);
                    });
 }
 
@@ -415,7 +410,7 @@ void TFBusca::Pesquisar()
     case DecisaoPesquisa::Nada:
         return;
     case DecisaoPesquisa::NomeCurto:
-        TLoading::ToastMessage(this, QStringLiteral("Informe nome maior para pesquisa"), Qt::AlignTop, player_,
+        TLoading::ToastMessage(this, QStringLiteral("Informe nome maior para pesquisa"), Qt::AlignTop, contexto_.Som(),
                                qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF, 4);
         return;
     case DecisaoPesquisa::Carregar:

@@ -15,18 +15,21 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QSoundEffect;
 class TAguarde;
-class TDMConn;
+class TContextoTela;
 class TTeclado;
+class TTelaOperacao;
 
-// What a lookup frame uses of its screen and of the program. An empty member takes the main form's
-// (FPrincipal): its database, its client factory, its wait overlay and its sound player.
+// What a lookup frame uses of its screen: the screen context (the local database, new server clients,
+// the operator logged in, the sound player) and the screen's wait overlay, shown while the server is
+// asked (none: no overlay).
 struct TBuscaAmbiente {
-    TDMConn* db = nullptr;
-    ClientFactory novoCliente;
-    TAguarde* aguarde = nullptr;  // the calling screen's wait overlay, shown while the server is asked
-    QSoundEffect* player = nullptr;
+    TBuscaAmbiente(const TContextoTela& contexto, TAguarde* aguarde) : contexto(contexto), aguarde(aguarde) {}
+    // The screen's context and its wait overlay.
+    explicit TBuscaAmbiente(TTelaOperacao& tela);
+
+    const TContextoTela& contexto;
+    TAguarde* aguarde;
 };
 
 // One lookup frame, shown in a screen's lookup area (LayBusca) and filling it: the screens' header band
@@ -40,9 +43,8 @@ struct TBuscaAmbiente {
 class TFBusca : public toolkit::ParentFollower {
     Q_OBJECT
 public:
-    // Builds the frame of the description in the lookup area, not shown yet. An AppError when there is
-    // no database to read.
-    TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente = {});
+    // Builds the frame of the description in the lookup area, not shown yet.
+    TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente);
     ~TFBusca() override;
 
     // Keeps the target, styles the frame when its description says so, shows the area in front of the
@@ -70,10 +72,8 @@ private:
     void Fechar();
 
     std::shared_ptr<const BuscaDef> def_;
-    TDMConn* db_ = nullptr;
-    ClientFactory novoCliente_;
+    const TContextoTela& contexto_;
     TAguarde* aguarde_ = nullptr;
-    QSoundEffect* player_ = nullptr;
     Separadores separadores_;
 
     QPointer<QWidget> FOwner_;

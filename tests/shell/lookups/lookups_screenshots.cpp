@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "core/db/TDMConn.h"
+#include "core/server/TConnWS.h"
+#include "shell/ContextoTela.h"
 #include "shell/Estilo.h"
 #include "shell/lookups/Buscas.h"
 #include "support/Screenshots.h"
@@ -36,8 +38,8 @@ int main(int argc, char** argv)
     area->setGeometry(screen.rect());
     screen.show();
 
-    TBuscaAmbiente ambiente;
-    ambiente.db = &db;
+    TContextoTela contexto(screen, db, [] { return std::make_unique<TConnWS>(); }, nullptr, nullptr);
+    const TBuscaAmbiente ambiente(contexto, nullptr);
     TFBuscaLocal::ShowListaMaster(area, target, ambiente);
     testsupport::saveScreenshot(&screen, folder, "busca_local");
     TFBuscaParceiros::ShowListaParceiros(area, target, "C", false, ambiente);

@@ -13,11 +13,11 @@
 
 #include <functional>
 
-#include "core/session/LoginValues.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "support/Wait.h"
 #include "shell/lookups/Buscas.h"
+#include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
 #include "support/Replies.h"
 #include "support/ScreenTexts.h"
@@ -40,6 +40,9 @@ struct Tela {
     QWidget* LayBusca = nullptr;
     QLineEdit* EdAlvo = nullptr;
     TAguarde aguarde;
+    // The screen's context: the database, the scripted server's clients, the operator logged in.
+    TContextoTela contexto{screen, db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); },
+                           nullptr, nullptr};
     // What the target held each time its text changed: the screen's validation sees this.
     std::vector<QString> tagAtValidation;
 
@@ -47,7 +50,7 @@ struct Tela {
 
     Tela()
     {
-        GCodOperador = 42;
+        contexto.DefineOperador({42, "ANA", 0, 0});
         server.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
         writeServerConfig(db(), server.host(), server.portText(), server.host(), server.portText());
         screen.resize(360, 640);
@@ -65,10 +68,7 @@ struct Tela {
 
     ~Tela() { qDeleteAll(messageBoxes()); }
 
-    TBuscaAmbiente ambiente()
-    {
-        return {&db(), [this] { return std::make_unique<TConnWS>(settings, shortTimeouts()); }, &aguarde, nullptr};
-    }
+    TBuscaAmbiente ambiente() { return {contexto, &aguarde}; }
 
     TFBusca* frame() const { return LayBusca->findChild<TFBusca*>(QString(), Qt::FindDirectChildrenOnly); }
 
@@ -351,19 +351,48 @@ TEST(Buscas, ARefreshedFrameDownloadsOnAWorkerBeforeListing)
     EXPECT_EQ(json::parse(t.EdAlvo->property("TagString").toString().toStdString())["CODOCO"], 2);
 }
 
-TEST(Buscas, WithoutAServerARefreshedFrameListsNothing)
+// A refresh that fails still lists the rows the device holds, and the failure is told: no server, a
+// server that accepts and never answers, an HTTP error page.
+TEST(Buscas, AFailedRefreshStillListsTheRowsTheDeviceHolds)
 {
-    Tela t;
-    t.db().execute("INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, TIPMOV, USADOQUANDO) VALUES (7, 'DEVOLVER', 'E', 'F')");
-    writeServerConfig(t.db(), "127.0.0.1", "1", "127.0.0.1", "1");
-    t.server.clearRequests();
-    TFBuscaAcaoOcorrencia::ShowListaMaster(t.LayBusca, t.EdAlvo, "E", "F", t.ambiente());
-    t.waitLoad();
-    EXPECT_EQ(t.takeMessage(), "Não foi possível realizar conexão");
-    EXPECT_TRUE(t.frame()->isVisible());
-    EXPECT_TRUE(t.notFoundShown());
-    EXPECT_EQ(t.list()->count(), 0) << "the rows of an earlier download are not listed";
-    EXPECT_FALSE(t.aguarde.FVisible());
+    struct Case {
+        const char* name;
+        std::function<void(Tela&, ReplyGate&)> falha;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"no server", [](Tela& t, ReplyGate&) { writeServerConfig(t.db(), "127.0.0.1", "1", "127.0.0.1", "1"); },
+         "Não foi possível realizar conexão"},
+        {"a server that never answers",
+         [](Tela& t, ReplyGate& gate) { t.server.onGet("TRANSFEREEMPTOP", ScriptedReply::rows().heldBy(gate)); }, ""},
+        {"an HTTP error page",
+         [](Tela& t, ReplyGate&) {
+             t.server.onGet("TRANSFEREEMPTOP",
+                            ScriptedReply::text("<html><body><h1>Internal Server Error</h1></body></html>", 500));
+         },
+         "O servidor respondeu com o erro 500."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Tela t;
+        t.db().execute("INSERT INTO TBTRANFEMPTOP (CODTIPOPER, DESCROPER) VALUES (1100, 'TRANSF. MATRIZ'),"
+                       " (1200, 'TRANSF. FILIAL')");
+        ReplyGate gate;
+        k.falha(t, gate);
+        TFBuscaTopTransfEmpresas::ShowListaMaster(t.LayBusca, t.EdAlvo, t.ambiente());
+        t.waitLoad();
+        QString shown = t.takeMessage();
+        if (k.shown.isEmpty()) {
+            EXPECT_FALSE(shown.isEmpty());
+        } else {
+            EXPECT_EQ(shown, k.shown);
+        }
+        EXPECT_TRUE(t.frame()->isVisible());
+        EXPECT_FALSE(t.notFoundShown());
+        EXPECT_EQ(t.rows(), (std::vector<QString>{"1200    TRANSF. FILIAL", "1100    TRANSF. MATRIZ"}));
+        EXPECT_FALSE(t.aguarde.FVisible());
+        gate.open();
+    }
 }
 
 // Online partner search: nothing is asked at the opening, a short name is refused with a toast, a code

@@ -1,5 +1,5 @@
-// The compose-lot panel every screen shows: which rows each variant builds under the names its screen's
-// tests find, the unit that never loses its start, the rows a screen adds, and the back and confirm taps.
+// The compose-lot panel every screen shows: which rows each operation's variant builds under the names its
+// screen's tests find, the unit that never loses its start, the rows a screen adds, and the back and confirm taps.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,16 +11,24 @@
 #include <memory>
 #include <vector>
 
+#include "dispatch/PainelCompoeLote.h"
+#include "inventory/PaginaCompoeLote.h"
+#include "picking/TelaSeparacaoUi.h"
+#include "putaway/PaginaCompoeLote.h"
+#include "receiving/PaginaOcorrencia.h"
+#include "receiving/PainelCompoeLote.h"
 #include "shell/PainelLote.h"
+#include "transfers/PainelComposicao.h"
 #include "support/Touch.h"
 
 namespace {
 
-using V = TPainelLote::Variante;
+// An operation's variant of the panel.
+using Variante = TPainelLote::Opcoes (*)();
 
-std::unique_ptr<TPainelLote> abre(V variante)
+std::unique_ptr<TPainelLote> abre(Variante variante)
 {
-    auto p = std::make_unique<TPainelLote>(nullptr, TPainelLote::OpcoesDe(variante));
+    auto p = std::make_unique<TPainelLote>(nullptr, variante());
     p->resize(480, 800);
     p->show();
     QApplication::processEvents();
@@ -38,52 +46,52 @@ bool visivel(const TPainelLote& p, const char* nome)
 TEST(PainelLote, EachVariantBuildsItsRowsUnderTheNamesOfItsScreen)
 {
     struct Caso {
-        V variante;
+        Variante variante;
         const char* nome;                  // the panel's object name
         std::vector<const char*> mostra;   // shown when the panel opens
         std::vector<const char*> ausente;  // never built
     };
     const Caso casos[] = {
-        {V::Recebimento, "LayCompoeLote",
+        {receiving::OpcoesCompoeLote, "LayCompoeLote",
          {"LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemControle", "ListBoxItemLote", "BtBuscaLoteSerie", "LayQtde",
           "EdQtde", "EdUnidade", "LayCompoeLoteValidade", "EdDtVcto", "QtdTotal", "ListBoxItemEnderecamento",
           "BtConfirmarLote"},
          {"ListBoxItemParceiro", "RecPedidoxItem", "BtBuscarEndereços", "BtCompoeloteAdvertencia"}},
-        {V::Armazenagem, "LayCompoeLote",
+        {armazenagem::OpcoesCompoeLote, "LayCompoeLote",
          {"BtCompoeloteVoltar", "LbIDPallet", "EdProduto", "ListBoxItemControle", "ListBoxItemParceiro",
           "RecPedidoxItem", "EdQtde", "EdUnidade", "QtdTotal", "EdEnderecamento", "BtBuscarEndereços",
           "BtConfirmarLote"},
          {"ListBoxItemLote", "LayCompoeLoteValidade", "BtCompoeloteAdvertencia"}},
-        {V::Separacao, "LayCompoeLote",
+        {telaseparacao::OpcoesCompoeLote, "LayCompoeLote",
          {"RecCompoeLoteHeader", "LbIdPallet", "BtCompoeloteAdvertencia", "ListBoxItemProduto1", "EdProduto",
           "ListBoxItemControle", "ListBoxItemParceiro", "ListBoxItemLote", "BtBuscaLoteSerie", "RecPedidoxItem",
           "LbPedidoxItem", "EdQtde", "EdUnidade", "LayCompoeLoteValidade", "EdDtVcto", "QtdTotal",
           "ListBoxItemEnderecamento", "BtBuscarEndereços", "LbEnderecamentoDescrResumida", "BtConfirmarLote"},
          {}},
-        {V::Expedicao, "LayCompoeLote",
+        {dispatch::OpcoesCompoeLote, "LayCompoeLote",
          {"BtVoltarCompoeLote", "BtCompoeloteAdvertencia", "ListBoxItemProduto1", "ListBoxItemParceiro",
           "ListBoxItemControle", "ListBoxItemLote", "BtBuscaLoteSerie", "RecPedidoxItem", "EdQtde", "EdUnidade",
           "LayCompoeLoteValidade", "BtConfirmarLote"},
          {"QtdTotal", "ListBoxItemEnderecamento"}},
-        {V::ExpedicaoCorte, "LayCompoeLoteCorte",
+        {dispatch::OpcoesCompoeLoteCorte, "LayCompoeLoteCorte",
          {"BtVoltarCompoeLoteCorte", "LbTituloCompoeCorte", "EdDescrProdCorte", "ListBoxItemControleCorte",
           "EdQtdeCorte", "EdUnidadeCorte", "LayCompoeLoteValidadeCorte", "EdDtVctoCorte", "BtConfirmarLoteCorte"},
          {"ListBoxItemLote", "ListBoxItemParceiro", "RecPedidoxItem", "BtConfirmarLote"}},
-        {V::Inventario, "LayCompoeLote",
+        {inventario::OpcoesCompoeLote, "LayCompoeLote",
          {"BtCompoeLoteVoltar", "LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemLote", "BtBuscaLoteSerie", "EdQtde",
           "EdUnidade", "EdDtVcto", "QtdTotal", "EdEnderecamento", "BtConfirmarLote"},
          {"ListBoxItemParceiro", "BtBuscarEndereços"}},
-        {V::Transferencia, "LayCompoeLote",
+        {transfers::OpcoesCompoeLote, "LayCompoeLote",
          {"LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemControle", "ListBoxItemLote", "LayQtde", "EdQtde",
           "EdUnidade", "EdDtVcto", "QtdTotal", "EdEnderecamento", "BtBuscarEndereços", "BtConfirmarLote"},
          {"BtBuscaLoteSerie", "ListBoxItemParceiro"}},
-        {V::Ocorrencia, "TbOcoEdicao",
+        {receiving::OpcoesEditorOcorrencia, "TbOcoEdicao",
          {"Rectangle35", "LbOcorrenciaTitulo", "EdOcorrenciaProduto", "LbiOcorrenciaControle", "LbiOcorrenciaLote",
           "Button1", "EdQtdeOcorrenciaUnidade", "EdOcorrenciaUnidade", "LbOcorrenciaQtdTotal", "BtSalvaOcorrencia"},
          {"LayCompoeLoteValidade", "EdEnderecamento", "BtConfirmarLote"}},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome + std::string(" / variant ") + std::to_string(static_cast<int>(c.variante)));
+        SCOPED_TRACE(c.nome + std::string(" / variant ") + std::to_string(&c - casos));
         auto p = abre(c.variante);
         EXPECT_EQ(p->objectName(), QString::fromUtf8(c.nome));
         for (const char* nome : c.mostra)
@@ -105,7 +113,7 @@ TEST(PainelLote, TheUnitShowsItsStartAndEndsWithAnEllipsisWhenLongerThanItsField
     for (const Caso& c : {Caso{QStringLiteral("UN"), true}, Caso{QStringLiteral("CAIXA x 12 UNIDADE"), true},
                           Caso{QStringLiteral("FARDO COM 6 x 2,5KG x 2.5 QUILO - EMBALAGEM DE TRANSPORTE"), false}}) {
         SCOPED_TRACE(c.unidade.toStdString());
-        auto p = abre(V::Separacao);
+        auto p = abre(telaseparacao::OpcoesCompoeLote);
         auto* unidade = static_cast<painellote::TCampoTextoLongo*>(p->EdUnidade);
         unidade->setText(c.unidade);
         QApplication::processEvents();
@@ -124,7 +132,7 @@ TEST(PainelLote, TheUnitShowsItsStartAndEndsWithAnEllipsisWhenLongerThanItsField
 
 TEST(PainelLote, ARowTheScreenAddsSitsAboveConfirmOrBeforeTheRowItNames)
 {
-    auto p = abre(V::Recebimento);
+    auto p = abre(receiving::OpcoesCompoeLote);
     auto* extra = p->AdicionaLinha("LinhaExtra", QStringLiteral("Extra"), {new QLineEdit});
     auto* antes = p->AdicionaLinha("LinhaAntes", QStringLiteral("Antes"), {new QLineEdit}, p->LinhaQtde);
     auto* informada = new QLabel(QStringLiteral("Informada"));
@@ -140,7 +148,7 @@ TEST(PainelLote, ARowTheScreenAddsSitsAboveConfirmOrBeforeTheRowItNames)
 
 TEST(PainelLote, BackAndConfirmTapsReachTheScreenAndTheCutHeaderShowsItsWarning)
 {
-    auto p = abre(V::Expedicao);
+    auto p = abre(dispatch::OpcoesCompoeLote);
     QSignalSpy voltou(p.get(), &TPainelLote::voltar);
     QSignalSpy confirmou(p.get(), &TPainelLote::confirmar);
     ASSERT_TRUE(testsupport::tap(p->BtVoltar));
@@ -164,7 +172,7 @@ TEST(PainelLote, BackAndConfirmTapsReachTheScreenAndTheCutHeaderShowsItsWarning)
 // it stays where the finger is going.
 TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
 {
-    for (V variante : {V::Armazenagem, V::Recebimento}) {
+    for (Variante variante : {&armazenagem::OpcoesCompoeLote, &receiving::OpcoesCompoeLote}) {
         auto p = abre(variante);
         ASSERT_NE(p->LbEnderecamentoDescrResumida, nullptr);
         p->LbEnderecamentoDescrResumida->clear();
@@ -172,6 +180,6 @@ TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
         const QPoint antes = p->BtConfirmar->mapTo(p.get(), QPoint(0, 0));
         p->LbEnderecamentoDescrResumida->setText(QStringLiteral("RUA 01 - PRÉDIO 02 - NÍVEL 03"));
         QApplication::processEvents();
-        EXPECT_EQ(p->BtConfirmar->mapTo(p.get(), QPoint(0, 0)), antes) << static_cast<int>(variante);
+        EXPECT_EQ(p->BtConfirmar->mapTo(p.get(), QPoint(0, 0)), antes) << p->objectName().toStdString();
     }
 }

@@ -1,0 +1,179 @@
+// Loaded into the built program (LD_PRELOAD) by the process-end test: once the application object exists it
+// walks the program offscreen, as an operator would, to the state the test names, tells the test it is
+// there, closes the main window when the test says so and writes the moment of the close. It finds the
+// controls by their names only; it links nothing of the program.
+//
+// COLETOR_FECHO_DIR: the folder of the exchange ("pronto" from here, "fecha" from the test, "fechou" with
+// the close's CLOCK_MONOTONIC time in nanoseconds from here). COLETOR_FECHO_ESTADO: "pedido" (a refresh the
+// server holds), "caixa" (a message box), "folha" (the options sheet) or "teclado" (the on-screen keyboard);
+// each is reached after an earlier download that the server stalled and whose failure the box told.
+// COLETOR_FECHO_LOG: each step of the walk is written to the standard error.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString pasta() { return QString::fromLocal8Bit(std::getenv("COLETOR_FECHO_DIR")); }
+QString estado() { return QString::fromLocal8Bit(std::getenv("COLETOR_FECHO_ESTADO")); }
+
+void escreve(const char* nome, const QByteArray& texto)
+{
+    QFile f(pasta() + QLatin1Char('/') + QLatin1String(nome));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(texto);
+}
+
+QWidget* janela()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window && w->findChild<QWidget*>(QStringLiteral("EdLogin")))
+            return w;
+    return nullptr;
+}
+
+// The visible control of that name on the window, or null.
+template <class W = QWidget>
+W* visivel(const char* nome)
+{
+    QWidget* j = janela();
+    if (!j)
+        return nullptr;
+    for (W* w : j->findChildren<W*>(QString::fromUtf8(nome)))
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void toca(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+// The walk: each step waits for what it needs, acts once, and hands on to the next.
+class Roteiro : public QObject {
+public:
+    Roteiro() : QObject(qApp)
+    {
+        auto* t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this] { passo(); });
+        t->start(20);
+    }
+
+private:
+    void passo()
+    {
+        if (std::getenv("COLETOR_FECHO_LOG") && etapa_ != logada_) {
+            logada_ = etapa_;
+            std::fprintf(stderr, "[driver] etapa %d\n", etapa_);
+        }
+        switch (etapa_) {
+        case 0:
+            if (auto* login = visivel<QLineEdit>("EdLogin"); login && visivel("BtEntrar")) {
+                QTest::keyClicks(login, QStringLiteral("MARIA"));
+                QTest::keyClicks(visivel<QLineEdit>("EdSenha"), QStringLiteral("0042"));
+                toca(visivel("BtEntrar"));
+                ++etapa_;
+            }
+            break;
+        case 1:
+            if (QWidget* b = visivel("BtMenuInventario")) {
+                toca(b);
+                etapa_ = falhou_ ? 3 : 2;
+            }
+            break;
+        case 2:
+            // The first download stalls: its failure is told in a box.
+            if (QWidget* ok = visivel("KELMSHOWBTN0")) {
+                if (estado() == QLatin1String("caixa")) {
+                    pronto();
+                    break;
+                }
+                toca(ok);
+                falhou_ = true;
+                ++etapa_;
+            }
+            break;
+        case 3:
+            if (visivel("KELMSHOWBTN0"))
+                break;
+            // The failed first listing may have closed the screen, or the session: it is opened again.
+            if (visivel("BtEntrar") && visivel<QLineEdit>("EdLogin")) {
+                visivel<QLineEdit>("EdLogin")->clear();
+                visivel<QLineEdit>("EdSenha")->clear();
+                etapa_ = 0;
+                break;
+            }
+            if (QWidget* b = visivel("BtMenuInventario")) {
+                toca(b);
+                break;
+            }
+            if (!visivel("BtAtualizarInventDisponivel"))
+                break;
+            if (estado() == QLatin1String("pedido")) {
+                toca(visivel("BtAtualizarInventDisponivel"));
+                pronto();
+            } else if (auto* lista = visivel<QAbstractItemView>("lvCTEDisponivel");
+                       lista && lista->model()->rowCount() > 0) {
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                  lista->visualRect(lista->model()->index(0, 0)).center());
+                ++etapa_;
+            }
+            break;
+        case 4:
+            if (QWidget* menu = visivel("BtMenu"); menu && !visivel("KELMSHOWBTN0")) {
+                toca(estado() == QLatin1String("folha") ? menu : visivel("BtTecladoCodBarras"));
+                ++etapa_;
+            }
+            break;
+        case 5:
+            // A tap while the screen's worker ran was dropped: it is tapped again a moment later.
+            if (visivel(estado() == QLatin1String("folha") ? "lblItem" : "LayFundoH"))
+                pronto();
+            else if (++espera_ % 50 == 0)
+                etapa_ = 4;
+            break;
+        case 6:
+            if (QFile::exists(pasta() + QStringLiteral("/fecha"))) {
+                timespec agora{};
+                clock_gettime(CLOCK_MONOTONIC, &agora);
+                escreve("fechou", QByteArray::number(qint64(agora.tv_sec) * 1000000000 + agora.tv_nsec));
+                ++etapa_;
+                if (QWidget* j = janela())
+                    j->close();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void pronto()
+    {
+        escreve("pronto", estado().toUtf8());
+        etapa_ = 6;
+    }
+
+    int etapa_ = 0;
+    int logada_ = -1;
+    bool falhou_ = false;
+    int espera_ = 0;
+};
+
+void inicia()
+{
+    if (std::getenv("COLETOR_FECHO_DIR"))
+        QTimer::singleShot(0, [] { new Roteiro; });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(inicia)

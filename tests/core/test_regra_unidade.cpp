@@ -1,0 +1,54 @@
+// The unit rule: a quantity typed in a unit, in the standard unit, and the unit's label.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data/RegraUnidade.h"
+#include "support/ErrorText.h"
+
+using testsupport::errorOf;
+
+TEST(RegraUnidade, MultipliesDividesAndRefusesAFactorOfZeroOrBelow)
+{
+    struct Caso {
+        double qtd;
+        const char* dm;
+        double fator;
+        double esperado;
+    };
+    for (const Caso& c : std::vector<Caso>{{3, "M", 12, 36}, {3, "D", 12, 0.25}, {3, "", 12, 36}, {2, "M", 1, 2},
+                                           {24, "D", 12, 2}, {1.5, "M", 0.5, 0.75}})
+        EXPECT_DOUBLE_EQ(QuantidadeNaUnidadePadrao(c.qtd, c.dm, c.fator), c.esperado) << c.dm << " " << c.fator;
+    for (double fator : {0.0, -1.0})
+        for (const char* dm : {"M", "D"})
+            EXPECT_EQ(errorOf([&] { QuantidadeNaUnidadePadrao(3, dm, fator); }), "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
+}
+
+TEST(RegraUnidade, TheLabelOfAUnit)
+{
+    const Separadores br;
+    struct Caso {
+        bool padrao;
+        const char* dm;
+        double fator;
+        std::string esperado;
+    };
+    const Caso casos[] = {
+        {true, "M", 12, "UNIDADE"},
+        {false, "M", 12, "CAIXA x 12 UNIDADE"},
+        {false, "M", 2.5, "CAIXA x 2,5 UNIDADE"},
+        {false, "M", 1200, "CAIXA x 1.200 UNIDADE"},
+        {false, "D", 4, "CAIXA - UNIDADE / 4"},
+        {false, "", 12, ""},
+        {false, "X", 12, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(RotuloUnidade(c.padrao, "CAIXA", "UNIDADE", c.dm, c.fator, br), c.esperado) << c.dm << " " << c.fator;
+
+    // A unit that always multiplies names its factor only above 1.
+    EXPECT_EQ(RotuloUnidadeMultiplicada("CAIXA", 12, "UNIDADE", br), "CAIXA x 12 UNIDADE");
+    EXPECT_EQ(RotuloUnidadeMultiplicada("FARDO", 2.5, "KG", br), "FARDO x 2,5 KG");
+    EXPECT_EQ(RotuloUnidadeMultiplicada("UNIDADE", 1, "UNIDADE", br), "UNIDADE");
+    EXPECT_EQ(RotuloUnidadeMultiplicada("UNIDADE", 0, "UNIDADE", br), "UNIDADE");
+}
