@@ -111,10 +111,10 @@ public:
             texto(p, QRect(x + 55, y + 5, w - 60, 25), q(t.validade), 15, 0xFF333333, false,
                   Qt::AlignLeft | Qt::AlignVCenter, false);
             // The quantity: 115 px, wider for a longer line (the unit and its multiplier), up to half the row.
-            const int qw = telaui::larguraDoSelo(toolkit::pixelFont(16, true), {q(t.quantidade)}, 2, 115, w / 2 - 60);
+            const QString quantidade = telaui::juntaLinhas(toolkit::pixelFont(16, true), q(t.quantidade), w / 2 - 62);
+            const int qw = telaui::larguraDoSelo(toolkit::pixelFont(16, true), {quantidade}, 2, 115, w / 2 - 60);
             texto(p, QRect(x + 55, y + 30, w - 65 - qw, 60), q(t.codBarras), 16, 0xFF14483B, true);
-            texto(p, QRect(x + w - 5 - qw, y + 30, qw, 80), q(t.quantidade), 16, 0xFF14483B, true,
-                  Qt::AlignRight | Qt::AlignTop);
+            texto(p, QRect(x + w - 5 - qw, y + 30, qw, 80), quantidade, 16, 0xFF14483B, true, Qt::AlignRight | Qt::AlignTop);
             if (TextoDaLinha(row, "ENVIADO") == "S")
                 selo(p, QRect(x + 55, y + 92, 80, 22), 0xFF008000, QStringLiteral("ENVIADO"));
             break;

@@ -161,6 +161,28 @@ TDesenhoPedido::TDesenhoPedido(QObject* parent, QPixmap pedidos) : TDesenhoDeAlt
 {
 }
 
+namespace {
+
+constexpr int kTopoParceiro = 22, kAlturaParceiro = 50, kAlturaSequencia = 22;
+
+// The height the partner's lines take in a row of that width (at least the two lines the row was drawn for).
+int AlturaDoParceiro(int largura, const TextosLinhaPedido& t)
+{
+    const QFontMetrics fm(toolkit::pixelFont(16, false));
+    const int larg = std::max(1, largura - 16 - 45 - 130);
+    const int altura =
+        fm.boundingRect(QRect(0, 0, larg, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q(t.parceiro)).height();
+    return std::max(kAlturaParceiro, altura);
+}
+
+}  // namespace
+
+int TDesenhoPedido::Altura(const QModelIndex& index, int largura) const
+{
+    const int parceiro = AlturaDoParceiro(largura, textosDe<TextosLinhaPedido>(index));
+    return std::max(kAltura, 6 + kTopoParceiro + parceiro + kAlturaSequencia + 6);
+}
+
 void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto& t = textosDe<TextosLinhaPedido>(index);
@@ -171,10 +193,11 @@ void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     texto(p, QRect(r.left(), r.top(), r.width() - 130, 18), q(t.tipo), 13, kCinza, Qt::AlignLeft | Qt::AlignTop);
     if (!pedidos_.isNull())
         p->drawPixmap(QRect(r.left(), r.top() + 24, 35, 55), pedidos_.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    texto(p, QRect(r.left() + 45, r.top() + 22, r.width() - 45 - 130, 50), q(t.parceiro), 16, kCinza,
+    const int alturaParceiro = AlturaDoParceiro(option.rect.width(), t);
+    texto(p, QRect(r.left() + 45, r.top() + kTopoParceiro, r.width() - 45 - 130, alturaParceiro), q(t.parceiro), 16, kCinza,
           Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(r.left() + 45, r.bottom() - 22, r.width() - 175, 22), q(t.sequencia), 18, kVerdeEscuro,
-          Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(r.left() + 45, r.bottom() - kAlturaSequencia, r.width() - 175, kAlturaSequencia), q(t.sequencia), 18,
+          kVerdeEscuro, Qt::AlignLeft | Qt::AlignVCenter);
     texto(p, QRect(r.right() - 125, r.top() + 18, 125, 50), q(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignVCenter,
           true);
     p->restore();

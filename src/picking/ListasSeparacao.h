@@ -89,11 +89,14 @@ private:
     QPixmap caminhao_, pedidos_;
 };
 
-// Orders of a load.
+// Orders of a load: type, image, partner, sequence and number. The partner takes the lines it needs and
+// the sequence stands under it, so a row grows with its partner.
 class TDesenhoPedido : public listas::TDesenhoDeAltura<105> {
 public:
     TDesenhoPedido(QObject* parent, QPixmap pedidos);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool AlturaVariavel() const override { return true; }
+    int Altura(const QModelIndex& index, int largura) const override;
 
 private:
     QPixmap pedidos_;

@@ -52,7 +52,7 @@ QCheckBox { font-size: 16px; }
 QCheckBox::indicator { width: 44px; height: 44px; }
 QFrame[barra="true"] { background: white; border-radius: 10px; }
 QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 6px; }
-QFrame[barra="true"] QPushButton { background: #3C3C3C; color: white; border: none; border-radius: 8px; padding: 0; }
+QFrame[barra="true"] QPushButton { background: #3C3C3C; color: white; border: none; border-radius: 8px; padding: 0 12px; }
 QFrame[barra="true"] QPushButton:pressed { background: #1E1E1E; }
 QFrame[barra="true"] QPushButton[envio="true"] { background: @V; }
 QFrame[barra="true"] QPushButton[envio="true"]:pressed { background: @P; }

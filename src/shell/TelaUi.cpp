@@ -1,5 +1,7 @@
 #include "shell/TelaUi.h"
 
+#include <QStringList>
+
 #include "shell/Estilo.h"
 
 #include <QEvent>
@@ -233,6 +235,21 @@ int larguraDoSelo(const QFont& fonte, std::initializer_list<QString> textos, int
         for (const QString& linha : QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
             largura = std::max(largura, fm.horizontalAdvance(linha.trimmed()) + margem);
     return std::clamp(largura, minima, std::max(minima, maxima));
+}
+
+QString juntaLinhas(const QFont& fonte, const QString& texto, int largura)
+{
+    const QFontMetrics fm(fonte);
+    QStringList juntas;
+    for (const QString& linha : QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        const QString l = linha.trimmed();
+        if (!juntas.isEmpty() && !l.isEmpty() && !juntas.last().isEmpty() &&
+            fm.horizontalAdvance(juntas.last() + QLatin1Char(' ') + l) <= largura)
+            juntas.last() += QLatin1Char(' ') + l;
+        else
+            juntas << l;
+    }
+    return juntas.join(QLatin1Char('\n'));
 }
 
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags)

@@ -102,6 +102,11 @@ void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, co
 // so stays on one line where the row has room, and a short one keeps the row's usual look.
 int larguraDoSelo(const QFont& fonte, std::initializer_list<QString> textos, int margem, int minima, int maxima);
 
+// The lines of a text (broken by "\n" or "\r") joined with a blank, each to the one before it, while the
+// joined line fits `largura` in the font: a count and its unit ("2" over "CAIXA x") read on one line
+// where the row has room, and break where it has not.
+QString juntaLinhas(const QFont& fonte, const QString& texto, int largura);
+
 // A text drawn by a row painter, word-wrapped in its rectangle.
 void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QColor& c, bool bold, int flags);
 

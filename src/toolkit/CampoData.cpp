@@ -96,6 +96,15 @@ void TCalendario::showEvent(QShowEvent* event)
 {
     preparaNavegacao();
     QCalendarWidget::showEvent(event);
+    // Opened as a date field's pop-up, the calendar spans the field's window from edge to edge: no strip
+    // of the page stays beside it to be read or tapped.
+    QWidget* popup = window();
+    if (popup != this && popup->parentWidget()) {
+        const QWidget* janela = popup->parentWidget()->window();
+        const int esquerda = janela->mapToGlobal(QPoint(0, 0)).x();
+        if (popup->width() != janela->width() || popup->x() != esquerda)
+            popup->setGeometry(esquerda, popup->y(), janela->width(), popup->height());
+    }
     // A field that shows no date opens its calendar on this month.
     if (selectedDate() == minimumDate())
         setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());

@@ -77,6 +77,9 @@ public:
     }
 };
 
+// The options icon's column of an item row: a finger wide, whatever the icon's drawing.
+constexpr int kOpcoes = telaui::kAlvoDeToque;
+
 // The quantity column of an item row: 90 px, wider for a longer line (the unit), up to half the row.
 int larguraDaQtde(const TextosItem& t, int largura)
 {
@@ -92,7 +95,7 @@ public:
     int Altura(const QModelIndex& index, int largura) const override
     {
         const TextosItem t = TextosLinhaItem(linhaDe(index));
-        const int produto = AlturaDoTexto(q(t.produto), largura - 50 - larguraDaQtde(t, largura), 15, true);
+        const int produto = AlturaDoTexto(q(t.produto), largura - 10 - kOpcoes - larguraDaQtde(t, largura), 15, true);
         return std::max(kAltura, 2 + 6 + produto + 4 + 28 + 2);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -105,13 +108,13 @@ public:
         p->setPen(QColor(0x14, 0x48, 0x3B));
         const int qw = larguraDaQtde(t, option.rect.width());
         p->setFont(fonte(15, true));
-        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 50 - qw, r.height() - 6 - 32),
+        p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 10 - kOpcoes - qw, r.height() - 6 - 32),
                     Qt::AlignLeft | Qt::TextWordWrap, q(t.produto));
         p->setFont(fonte(13, false));
-        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 50 - qw, 24), Qt::AlignLeft | Qt::AlignVCenter,
+        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 10 - kOpcoes - qw, 24), Qt::AlignLeft | Qt::AlignVCenter,
                     q(t.pallet));
         p->setFont(fonte(16, true));
-        p->drawText(QRect(r.right() - 40 - qw, r.top() + 10, qw, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
+        p->drawText(QRect(r.right() - kOpcoes - qw, r.top() + 10, qw, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
                     q(t.qtde));
         if (lista_->opcoes()) {
             const QRect icone = TListaTransfere::RetanguloOpcoes(option.rect.width(), option.rect.height())
@@ -151,7 +154,7 @@ void TListaTransfere::setOpcoes(bool visivel)
 
 QRect TListaTransfere::RetanguloOpcoes(int largura, int alturaLinha)
 {
-    return QRect(largura - 40, 0, 40, alturaLinha);
+    return QRect(largura - kOpcoes, 0, kOpcoes, alturaLinha);
 }
 
 QString TListaTransfere::TextosDocumento(const Linha& row)

@@ -75,6 +75,7 @@
 #include "picking/ListaItensSeparados.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/PaginaComparativo.h"
+#include "receiving/PaginaOcorrencia.h"
 
 using namespace testsupport;
 
@@ -309,7 +310,7 @@ void verificaTextos(const Tela& tela, QWidget* w, const QString& where, bool soC
     }
 }
 
-// The texts of a list's visible rows, each inside the row it belongs to.
+// The texts of a list's visible rows, each inside the row it belongs to and apart from the row's other texts.
 void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& where)
 {
     QWidget* viewport = view->viewport();
@@ -341,6 +342,14 @@ void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& wh
             break;
         }
     }
+    const auto& textos = registro.textos();
+    for (std::size_t i = 0; i < textos.size(); ++i)
+        for (std::size_t j = i + 1; j < textos.size(); ++j) {
+            const QRectF comum = textos[i].area & textos[j].area;
+            if (comum.width() > 2 && comum.height() > 2)
+                acusa(where, nome(view), "linha sobrepõe \"" + textos[i].texto + "\" e \"" + textos[j].texto + "\"",
+                      QStringLiteral("(%1 x %2 px em comum)").arg(comum.width()).arg(comum.height()));
+        }
 }
 
 // The recurring actions in one place and one look on every page: OPÇÕES a secondary button on the left,
@@ -744,6 +753,14 @@ const ListaLonga kListasLongas[] = {
                                           {{}, produto(kMuitoLonga, true, false)},
                                           {{}, produto(kMuitoLonga + " " + kLonga, true, true)}},
                                          new picking::TDesenhoProduto(nullptr));
+     }},
+    {"Separacao_Pedidos",
+     [](QWidget* j, TTelaOperacao&) {
+         using picking::TModeloPedidos;
+         return listaDe<TModeloPedidos>(j, picking::TDesenhoPedido::kAltura,
+                                        {{{}, {"PEDIDO DE VENDA", "Pedido\r123456", "88 - MARIA", "Sequência: 1"}},
+                                         {{}, {"PEDIDO DE VENDA", "Pedido\r123457", "88 - " + kLonga, "Sequência: 3"}}},
+                                        new picking::TDesenhoPedido(nullptr, {}));
      }},
     {"Separacao_Docas",
      [](QWidget* j, TTelaOperacao&) {
@@ -1263,8 +1280,15 @@ TEST(LayoutGuard, TheCalendarReadsAndItsArrowsAreAFingerWide)
     // A tap on the field's arrow, well inside its 44 px, opens the calendar.
     QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 38, campo->height() / 2));
     EXPECT_TRUE(waitUntil([&] { return campo->calendarWidget()->isVisible(); }, 15000));
-    if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela)
+    if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela) {
+        // The pop-up spans the window: no strip of the page beside it.
+        const QRect janelaNaTela(janela.mapToGlobal(QPoint(0, 0)), janela.size());
+        EXPECT_TRUE(waitUntil([&] { return popup->geometry().left() == janelaNaTela.left() &&
+                                           popup->geometry().right() == janelaNaTela.right(); }, 15000))
+            << "calendário em x " << popup->geometry().left() << ".." << popup->geometry().right() << ", janela em x "
+            << janelaNaTela.left() << ".." << janelaNaTela.right();
         popup->close();
+    }
     settle();
 }
 
@@ -1307,6 +1331,65 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
                 }
             }
         }
+        tela->Fechar();
+        settle();
+    }
+}
+
+// The part of a row a tap on its options glyph (the three dots) answers to, whatever the glyph's own size:
+// a finger's, 44 x 44 px at least, inside its row.
+TEST(LayoutGuard, ARowsOptionsGlyphAnswersOnAFingersArea)
+{
+    constexpr int kLargura = 468;
+    picking::TextosProduto produto;
+    produto.descricao = "ARROZ 5KG";
+    struct Area {
+        const char* nome;
+        QRect area;
+        int alturaDaLinha;
+    };
+    const Area areas[] = {
+        {"Entrada/Produtos", receiving::TDesenhoProduto::RetanguloOpcoes(kLargura), receiving::TDesenhoProduto::kAltura},
+        {"Entrada/Pallets", receiving::TDesenhoPallet::RetanguloOpcoes(kLargura), receiving::TDesenhoPallet::kAltura},
+        {"Entrada/Ocorrencias", receiving::TDesenhoOcorrencia::RetanguloOpcoes(kLargura), receiving::TDesenhoOcorrencia::kAltura},
+        {"Entrada/Comparativo", receiving::TDesenhoComparativo::RetanguloOpcoes(kLargura), receiving::TDesenhoComparativo::kAltura},
+        {"Separacao/Produtos", picking::RegioesProduto::De(kLargura, produto).opcoes, picking::RegioesProduto::De(kLargura, produto).altura},
+        {"Transferencia/Itens", transfers::TListaTransfere::RetanguloOpcoes(kLargura, 100), 100},
+    };
+    for (const Area& a : areas) {
+        EXPECT_GE(a.area.width(), telaui::kAlvoDeToque) << a.nome;
+        EXPECT_GE(a.area.height(), telaui::kAlvoDeToque) << a.nome;
+        EXPECT_TRUE(QRect(0, 0, kLargura, a.alturaDaLinha).contains(a.area)) << a.nome;
+    }
+}
+
+// A caption on a bar's button keeps a margin from both of the button's edges: "BUSCAR" never touches them.
+TEST(LayoutGuard, ABarsButtonCaptionStandsClearOfItsEdges)
+{
+    constexpr int kMargemDaLegenda = 8;
+    RegistraTodasAsTelas();
+    Shell shell;
+    EntraNoMenu(shell);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
+            for (QFrame* barra : tela->findChildren<QFrame*>()) {
+                if (!barra->isVisible() || (!barra->property("barra").toBool() && !barra->property("busca").toBool()))
+                    continue;
+                for (QPushButton* b : barra->findChildren<QPushButton*>()) {
+                    if (!b->isVisible() || b->text().trimmed().isEmpty())
+                        continue;
+                    const int texto = QFontMetrics(b->font()).horizontalAdvance(b->text());
+                    if (texto + 2 * kMargemDaLegenda > b->width())
+                        acusa(where, nome(b), "encosta a legenda nas bordas",
+                              QStringLiteral("(\"%1\" %2 px num botão de %3 px)").arg(b->text()).arg(texto).arg(b->width()));
+                }
+            }
+        });
         tela->Fechar();
         settle();
     }
@@ -1382,6 +1465,14 @@ const Selo kSelos[] = {
          return l;
      },
      "12 UNIDADES"},
+    {"Inventario_BipagemContada",
+     [](QWidget* j) -> QAbstractItemView* {
+         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvBipagens"), inventario::TipoLinha::Bipagem);
+         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "2"}, {"CODBARRAS", "789"}, {"QTDVOA", "2"},
+                                     {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADE"}}});
+         return l;
+     },
+     "2 CAIXA x"},
     {"Transfere_Itens",
      [](QWidget* j) -> QAbstractItemView* {
          auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
