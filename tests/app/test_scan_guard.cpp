@@ -123,6 +123,19 @@ void confere(TTelaOperacao* tela, QLineEdit* campo, TextoNoEnter& enter, const Q
     arruma(tela, campo);
 }
 
+// Every scan field of every screen the menu opens, each screen closed after its fields.
+void CadaCampoDeCadaTela(Shell& shell, const std::function<void(TTelaOperacao*, QWidget*, QLineEdit*)>& faz)
+{
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) { faz(tela, pagina, campo); });
+        tela->Fechar();
+        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    }
+}
+
 }  // namespace
 
 TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
@@ -133,60 +146,53 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
     if (::testing::Test::HasFatalFailure())
         return;
     int campos = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
-        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) {
-            ++campos;
-            TextoNoEnter enter(campo);
-            arruma(tela, campo);
-            EXPECT_EQ(QApplication::focusWidget(), campo) << qPrintable(tela->objectName() + "/" + campo->objectName());
-            confere(tela, campo, enter, "ao abrir a página");
+    CadaCampoDeCadaTela(shell, [&](TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo) {
+        ++campos;
+        TextoNoEnter enter(campo);
+        arruma(tela, campo);
+        EXPECT_EQ(QApplication::focusWidget(), campo) << qPrintable(tela->objectName() + "/" + campo->objectName());
+        confere(tela, campo, enter, "ao abrir a página");
 
-            TKelmShowMessage caixa;
-            caixa.KelmShowmsg(tela->window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("Aviso"), {mbOk}, {"OK"}, {{}});
-            settle();
-            // While the box is up a read reaches nothing, and the operator is told.
-            enter.lidos.clear();
-            leNaJanela(tela->window(), QStringLiteral("7891000100700"));
-            EXPECT_TRUE(enter.lidos.isEmpty());
-            EXPECT_EQ(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
-            ASSERT_TRUE(tap(tela->window()->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"))));
-            settle();
-            confere(tela, campo, enter, "depois do OK de uma mensagem");
-
-            AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QString(), 0);
-            settle();
-            QWidget* fechar = nullptr;
-            waitUntil([&] {
-                fechar = nullptr;
-                for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
-                    if (k->isVisible())
-                        fechar = k;
-                return !fechar || reachable(fechar);
-            });
-            // (put-away's idle refresh may have closed it already)
-            if (fechar) {
-                EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
-            }
-            settle();
-            confere(tela, campo, enter, "depois de fechar o teclado");
-
-            for (auto* lista : pagina->findChildren<QAbstractItemView*>()) {
-                if (!lista->isVisible() || !lista->model() || lista->model()->rowCount() == 0)
-                    continue;
-                tap(lista->viewport());
-                settle();
-                arruma(tela, campo);
-                if (mostra(pagina) && reachable(campo))
-                    confere(tela, campo, enter, "depois de tocar numa linha da lista " + lista->objectName());
-                break;
-            }
-        });
-        tela->Fechar();
+        TKelmShowMessage caixa;
+        caixa.KelmShowmsg(tela->window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("Aviso"), {mbOk}, {"OK"}, {{}});
         settle();
-    }
+        // While the box is up a read reaches nothing, and the operator is told.
+        enter.lidos.clear();
+        leNaJanela(tela->window(), QStringLiteral("7891000100700"));
+        EXPECT_TRUE(enter.lidos.isEmpty());
+        EXPECT_EQ(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
+        ASSERT_TRUE(tap(tela->window()->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"))));
+        settle();
+        confere(tela, campo, enter, "depois do OK de uma mensagem");
+
+        AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QString(), 0);
+        settle();
+        QWidget* fechar = nullptr;
+        waitUntil([&] {
+            fechar = nullptr;
+            for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
+                if (k->isVisible())
+                    fechar = k;
+            return !fechar || reachable(fechar);
+        });
+        // (put-away's idle refresh may have closed it already)
+        if (fechar) {
+            EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
+        }
+        settle();
+        confere(tela, campo, enter, "depois de fechar o teclado");
+
+        for (auto* lista : pagina->findChildren<QAbstractItemView*>()) {
+            if (!lista->isVisible() || !lista->model() || lista->model()->rowCount() == 0)
+                continue;
+            tap(lista->viewport());
+            settle();
+            arruma(tela, campo);
+            if (mostra(pagina) && reachable(campo))
+                confere(tela, campo, enter, "depois de tocar numa linha da lista " + lista->objectName());
+            break;
+        }
+    });
     EXPECT_GT(campos, 5) << "the screens register their scan fields";
 }
 
@@ -512,25 +518,18 @@ TEST_P(Leituras, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile)
     if (::testing::Test::HasFatalFailure())
         return;
     int campos = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
-        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) {
-            SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
-            ++campos;
-            const CampoEmLeitura alvo{shell.server, shell.form->Leitor(), tela, campo, [&] {
-                                          leituras::respondeMensagens(tela->window());
-                                          arruma(tela, campo);
-                                          mostra(pagina);
-                                      }};
-            RodaCasoDeLeitura(alvo, caso);
-            arruma(tela, campo);
-            mostra(pagina);
-        });
-        tela->Fechar();
-        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
-    }
+    CadaCampoDeCadaTela(shell, [&](TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo) {
+        SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
+        ++campos;
+        const CampoEmLeitura alvo{shell.server, shell.form->Leitor(), tela, campo, [&] {
+                                      leituras::respondeMensagens(tela->window());
+                                      arruma(tela, campo);
+                                      mostra(pagina);
+                                  }};
+        RodaCasoDeLeitura(alvo, caso);
+        arruma(tela, campo);
+        mostra(pagina);
+    });
     EXPECT_GT(campos, 5);
 }
 

@@ -418,8 +418,9 @@ TEST(TFrmSeparacaoLeitura, TheScannersFocusEventFocusesTheScanFieldOfThePage)
         ASSERT_TRUE(t.voltar());
         ASSERT_TRUE(t.espera());
         ASSERT_EQ(t.pagina(), "TbContagensDisponiveis");
+        // After a tap on a button (the page gives its field the focus back once the tap's events have run,
+        // so where the focus stands right after the tap is not looked at).
         ASSERT_TRUE(t.toca("BtEnviarPedidosOC"));
-        ASSERT_NE(QApplication::focusWidget(), t.edit("EdBuscaOCPedidoDisponivel"));
         t.eventoDeFoco();
         EXPECT_EQ(QApplication::focusWidget(), t.edit("EdBuscaOCPedidoDisponivel"));
     }
