@@ -15,17 +15,12 @@
 #include "core/data/RegraUnidade.h"
 #include "core/server/TConnWS.h"
 #include "shell/ListaLinhas.h"
-#include "shell/PainelLote.h"
 #include "shell/FormWorker.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
 
 namespace telaseparacao {
-
-// The variant of the compose-lot panel of picking and requisitions: laid over the page, with the cut
-// warning, the partner, the order and item and the address to pick from.
-TPainelLote::Opcoes OpcoesCompoeLote();
 
 using listas::TListaLinhas;
 

@@ -284,12 +284,24 @@ TPainelLote::Opcoes receiving::OpcoesEditorOcorrencia()
     return o;
 }
 
+receiving::TEditorOcorrencia::TEditorOcorrencia(QStackedWidget* abas) : TVariantePainelLote(abas, OpcoesEditorOcorrencia())
+{
+    abas->addWidget(painel_);
+    EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
+    painel_->AdicionaLinha("LbiOcorrenciaMotivo", QStringLiteral("Motivo"), {EdOcorrenciaMotivo});
+    EdOcorrenciaAcao = escolha("EdOcorrenciaAcao", QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"));
+    painel_->AdicionaLinha("LbiOcorrenciaAcao", QStringLiteral("Ação"), {EdOcorrenciaAcao});
+    EdOcorrenciaParceiro = escolha("EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"));
+    LbiOcorrenciaParceiro =
+        painel_->AdicionaLinha("LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), {EdOcorrenciaParceiro});
+}
+
 // The editor, built into the page's stack.
 void TFEntrada::BuildOcorrenciaEdicao()
 {
     // Editor.
-    auto* editor = new TPainelLote(ocorrencias_->Abas(), OpcoesEditorOcorrencia());
-    ocorrencias_->Abas()->addWidget(editor);
+    auto* variante = new TEditorOcorrencia(ocorrencias_->Abas());
+    TPainelLote* editor = &variante->Painel();
     TbOcoEdicao = editor;
     EdOcorrenciaProduto = editor->EdProduto;
     LbiOcorrenciaControle = editor->LinhaControle;
@@ -301,12 +313,10 @@ void TFEntrada::BuildOcorrenciaEdicao()
     CampoDeQuantidade(EdQtdeOcorrenciaUnidade);
     EdOcorrenciaUnidade = editor->EdUnidade;
     LbOcorrenciaQtdTotal = editor->QtdTotal;
-    EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
-    editor->AdicionaLinha("LbiOcorrenciaMotivo", QStringLiteral("Motivo"), {EdOcorrenciaMotivo});
-    EdOcorrenciaAcao = escolha("EdOcorrenciaAcao", QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"));
-    editor->AdicionaLinha("LbiOcorrenciaAcao", QStringLiteral("Ação"), {EdOcorrenciaAcao});
-    EdOcorrenciaParceiro = escolha("EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"));
-    LbiOcorrenciaParceiro = editor->AdicionaLinha("LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), {EdOcorrenciaParceiro});
+    EdOcorrenciaMotivo = variante->EdOcorrenciaMotivo;
+    EdOcorrenciaAcao = variante->EdOcorrenciaAcao;
+    EdOcorrenciaParceiro = variante->EdOcorrenciaParceiro;
+    LbiOcorrenciaParceiro = variante->LbiOcorrenciaParceiro;
     connect(editor, &TPainelLote::confirmar, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
     connect(editor, &TPainelLote::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
 

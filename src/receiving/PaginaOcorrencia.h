@@ -16,14 +16,27 @@
 #include "shell/PainelLote.h"
 
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class QWidget;
 
 namespace receiving {
 
-// The occurrence editor's variant of the compose-lot panel; the screen adds the reason, the action and
-// the partner.
+// The occurrence editor's variant of the compose-lot panel.
 TPainelLote::Opcoes OpcoesEditorOcorrencia();
+
+// The occurrence editor: that variant built into the page's stack, with the rows of its own (the reason,
+// the action and the partner, each picked from a list). The screen fills it and reacts to it.
+class TEditorOcorrencia : public TVariantePainelLote {
+    Q_OBJECT
+public:
+    explicit TEditorOcorrencia(QStackedWidget* abas);
+
+    QLineEdit* EdOcorrenciaMotivo = nullptr;
+    QLineEdit* EdOcorrenciaAcao = nullptr;
+    QLineEdit* EdOcorrenciaParceiro = nullptr;
+    QWidget* LbiOcorrenciaParceiro = nullptr;
+};
 
 class TDesenhoOcorrencia : public listas::TDesenhoDeAltura<140> {
 public:

@@ -77,8 +77,8 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
 
     LayCompoeLote = new TPainelComposicao(this, tela, variante, layBusca, RecCodBarras->Timer());
-    grid->addWidget(LayCompoeLote, 0, 0);
-    LayCompoeLote->hide();
+    grid->addWidget(&LayCompoeLote->Painel(), 0, 0);
+    LayCompoeLote->Painel().hide();
 }
 
 void TPaginaDocumento::LimpaItens()

@@ -13,7 +13,7 @@
 
 #include "dispatch/PainelCompoeLote.h"
 #include "inventory/PaginaCompoeLote.h"
-#include "picking/TelaSeparacaoUi.h"
+#include "picking/PainelCompoeLote.h"
 #include "putaway/PaginaCompoeLote.h"
 #include "receiving/PaginaOcorrencia.h"
 #include "receiving/PainelCompoeLote.h"
