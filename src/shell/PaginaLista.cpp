@@ -14,7 +14,8 @@ QWidget* TPaginaLista::NovaPagina(QStackedWidget* abas, const char* nome)
     return pagina;
 }
 
-void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, listas::TListaToque* lista)
+void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, QWidget* barra,
+                         listas::TListaToque* lista)
 {
     pagina_ = pagina;
     lista_ = lista;
@@ -25,6 +26,8 @@ void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& c
     layout_->addWidget(telaui::cabecalho(pagina, forma.cabecalho, cabecalho.voltar, cabecalho.textos,
                                          cabecalho.direita, cabecalho.banda));
     connect(cabecalho.voltar, &QPushButton::clicked, this, &TPaginaLista::voltar);
+    if (barra)
+        layout_->addWidget(barra);
     layout_->addWidget(telaui::listaComAviso(pagina, lista, aviso_, forma.aviso, forma.textoAviso), 1);
 }
 

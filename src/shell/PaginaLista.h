@@ -1,7 +1,8 @@
 #pragma once
 
 // A page built the one way of a list: the header band (the back button, the page's texts, an optional
-// control on the right), the list, and the notice over it while the list is empty. The page class of a
+// control on the right), an optional bar under it (a search or a scan bar), the list, and the notice over
+// it while the list is empty. The page class of a
 // screen holds one, built on its page widget, and adds what is its own under it (a footer, say); the
 // screen's list keeps its rows, painter and tap signal, and the page says which row was tapped.
 
@@ -43,11 +44,14 @@ public:
     // A page of the screen's tab stack, named, for a page built on it.
     static QWidget* NovaPagina(QStackedWidget* abas, const char* nome);
 
-    // Lays the page out on `pagina` (its widget, the page's parent): the band, then the list with its notice.
+    // Lays the page out on `pagina` (its widget, the page's parent): the band, the bar when there is one,
+    // then the list with its notice.
     template <class Lista>
-    TPaginaLista(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, Lista* lista) : QObject(pagina)
+    TPaginaLista(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, Lista* lista,
+                 QWidget* barra = nullptr)
+        : QObject(pagina)
     {
-        Monta(pagina, forma, cabecalho, lista);
+        Monta(pagina, forma, cabecalho, barra, lista);
         // The list's own tap, with or without the point of the row.
         connect(lista, &Lista::tocado, this, [this](int row, auto... ponto) { emit tocado(row, QPoint(ponto...)); });
     }
@@ -69,7 +73,8 @@ signals:
     void tocado(int row, QPoint ponto);
 
 private:
-    void Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, listas::TListaToque* lista);
+    void Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, QWidget* barra,
+               listas::TListaToque* lista);
     listas::TModeloJson& Modelo() const;
 
     QWidget* pagina_ = nullptr;
