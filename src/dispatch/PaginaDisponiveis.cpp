@@ -36,7 +36,7 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     pagina_ = new TPaginaLista(page,
                                {"RecCabecalhoDisponivel", "LbOCPedidoNaoLocalizado",
                                 QStringLiteral("Nenhuma contagem disponível")},
-                               {voltarBt, coluna({titulo}), atualizarBt}, lvOCPedidoDisponivel, busca);
+                               {voltarBt, coluna({titulo}), atualizarBt}, lvOCPedidoDisponivel, {busca});
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDisponiveis::fechar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }

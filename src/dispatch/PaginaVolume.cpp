@@ -42,7 +42,7 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
     pagina_ = new TPaginaLista(page, {"RecCabecalhoVolume", "LbVolumeNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
                                {voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}), RecVolumeStatus}, lvVolume,
-                               LayCodBarrasVOLUME);
+                               {LayCodBarrasVOLUME});
     RecVolumeStatus->setFixedSize(70, 28);
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaVolume::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });

@@ -2,8 +2,8 @@
 
 // The compose-lot panel of the dispatch conference screen ("LayCompoeLote", the shell's compose-lot
 // panel): the scanned item's product, partner, control or lot, quantity, unit and validity over the whole
-// screen, with CONFIRMAR. The screen composes and records the item; the panel shows it and says what was
-// tapped or typed.
+// screen, with CONFIRMAR, and the panel of a cut. The screen composes and records the item and reacts to
+// the panel's parts; the variant shows the item.
 
 #include "dispatch/ConferenciaExpedicao.h"
 #include "shell/PainelLote.h"

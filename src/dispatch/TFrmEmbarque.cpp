@@ -84,7 +84,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     auto* pagina = new TPaginaLista(page,
                                     {"RecCabecalhoEmbarque", "LbOCSeparaDisponivelNaoLocalizado",
                                      QStringLiteral("Nenhuma contagem disponível")},
-                                    {voltar, titulo, atualizar}, lvOCPedidoDisponivel, busca);
+                                    {voltar, titulo, atualizar}, lvOCPedidoDisponivel, {busca});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
     connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(pagina, &TPaginaLista::tocado, this, [this](int row) {
@@ -117,7 +117,7 @@ QWidget* TFrmEmbarque::BuildProdutos()
     LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
     auto* pagina = new TPaginaLista(page,
                                     {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
-                                    {voltar, LbIdeProduto}, LvProduto, leitura);
+                                    {voltar, LbIdeProduto}, LvProduto, {leitura});
     LbProdutoNaoLocalizado = pagina->Aviso();
     connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
     BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));

@@ -53,7 +53,7 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     auto* pagina = new TPaginaLista(this,
                                     {"", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
                                     {BtVoltarContagensDisponiveis, textosDaBanda({lbCtgDispHeader1}), BtAtualizar, kBanda},
-                                    lvOCPedidoDisponivel, busca);
+                                    lvOCPedidoDisponivel, {busca});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
 }
 

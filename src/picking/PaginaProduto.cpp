@@ -37,7 +37,7 @@ TPaginaProduto::TPaginaProduto(TTelaOperacao& tela, const DefinicaoSeparacao& de
     auto* pagina = new TPaginaLista(this,
                                     {"", "LbCteIteSintNaoLocalizado", QStringLiteral("Nenhuma Produto Contado")},
                                     {BtVoltarProdutos, textosDaBanda({LbIdePEDIDOouOC, LbIdeParceiro}), nullptr, kBanda},
-                                    lvSeparaProdutos, LayCodBarras);
+                                    lvSeparaProdutos, {LayCodBarras});
     LbCteIteSintNaoLocalizado = pagina->Aviso();
 }
 

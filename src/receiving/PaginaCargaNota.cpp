@@ -52,7 +52,7 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     pagina_ = new TPaginaLista(page,
                                {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado",
                                 QStringLiteral("Nenhuma contagem disponível")},
-                               {voltar, titulo, atualizar}, lvCargaNota, busca);
+                               {voltar, titulo, atualizar}, lvCargaNota, {busca});
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaCargaNota::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }

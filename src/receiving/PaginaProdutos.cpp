@@ -44,7 +44,7 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
     pagina_ = new TPaginaLista(page,
                                {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado",
                                 QStringLiteral("Nenhum produto conferido")},
-                               {voltarBt, textos}, lvProdutosAnalitico, LayCodBarras);
+                               {voltarBt, textos}, lvProdutosAnalitico, {LayCodBarras});
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaProdutos::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaProdutos::tocado);
     QVBoxLayout* v = pagina_->Layout();

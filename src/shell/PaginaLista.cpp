@@ -14,8 +14,8 @@ QWidget* TPaginaLista::NovaPagina(QStackedWidget* abas, const char* nome)
     return pagina;
 }
 
-void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, QWidget* barra,
-                         listas::TListaToque* lista)
+void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho,
+                         std::initializer_list<QWidget*> barras, listas::TListaToque* lista)
 {
     pagina_ = pagina;
     lista_ = lista;
@@ -26,7 +26,7 @@ void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& c
     layout_->addWidget(telaui::cabecalho(pagina, forma.cabecalho, cabecalho.voltar, cabecalho.textos,
                                          cabecalho.direita, cabecalho.banda));
     connect(cabecalho.voltar, &QPushButton::clicked, this, &TPaginaLista::voltar);
-    if (barra)
+    for (QWidget* barra : barras)
         layout_->addWidget(barra);
     layout_->addWidget(telaui::listaComAviso(pagina, lista, aviso_, forma.aviso, forma.textoAviso), 1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A page built the one way of a list: the header band (the back button, the page's texts, an optional
-// control on the right), an optional bar under it (a search or a scan bar), the list, and the notice over
-// it while the list is empty. The page class of a
+// control on the right), the bars under it (a search or a scan bar, say; none, one or more), the list,
+// and the notice over it while the list is empty. The page class of a
 // screen holds one, built on its page widget, and adds what is its own under it (a footer, say); the
 // screen's list keeps its rows, painter and tap signal, and the page says which row was tapped.
 
@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <initializer_list>
 #include <vector>
 
 #include "shell/ListaLinhas.h"
@@ -44,14 +45,14 @@ public:
     // A page of the screen's tab stack, named, for a page built on it.
     static QWidget* NovaPagina(QStackedWidget* abas, const char* nome);
 
-    // Lays the page out on `pagina` (its widget, the page's parent): the band, the bar when there is one,
-    // then the list with its notice.
+    // Lays the page out on `pagina` (its widget, the page's parent): the band, the bars top to bottom, then
+    // the list with its notice.
     template <class Lista>
     TPaginaLista(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, Lista* lista,
-                 QWidget* barra = nullptr)
+                 std::initializer_list<QWidget*> barras = {})
         : QObject(pagina)
     {
-        Monta(pagina, forma, cabecalho, barra, lista);
+        Monta(pagina, forma, cabecalho, barras, lista);
         // The list's own tap, with or without the point of the row.
         connect(lista, &Lista::tocado, this, [this](int row, auto... ponto) { emit tocado(row, QPoint(ponto...)); });
     }
@@ -73,8 +74,8 @@ signals:
     void tocado(int row, QPoint ponto);
 
 private:
-    void Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, QWidget* barra,
-               listas::TListaToque* lista);
+    void Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho,
+               std::initializer_list<QWidget*> barras, listas::TListaToque* lista);
     listas::TModeloJson& Modelo() const;
 
     QWidget* pagina_ = nullptr;

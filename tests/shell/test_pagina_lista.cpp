@@ -1,5 +1,5 @@
-// The list page the screens build alike: its header band and list under the names the screen gives, the
-// notice over the list only while the list is empty, and the back and row taps reported.
+// The list page the screens build alike: its header band, bar and list in that order under the names the
+// screen gives, the notice over the list only while the list is empty, and the back and row taps reported.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,8 +22,10 @@ TEST(PaginaLista, TheNoticeShowsOnlyOverAnEmptyListAndTheTapsReachTheScreen)
     auto* voltar = telaui::botao(nullptr, "BtVoltarTeste", QStringLiteral("‹"));
     auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloTeste", QStringLiteral("PEDIDOS"), 20, true);
     auto* lista = new listas::TListaLinhas(nullptr, QStringLiteral("lvTeste"), 80);
+    auto* barra = telaui::named(new QWidget(pagina), "BarraTeste");
+    barra->setFixedHeight(58);
     auto* p = new TPaginaLista(pagina, {"RecCabecalhoTeste", "LbTesteNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
-                               {voltar, titulo}, lista);
+                               {voltar, titulo}, lista, {barra});
     auto* rodape = telaui::botao(pagina, "BtRodapeTeste", QStringLiteral("FINALIZAR"));
     p->Layout()->addWidget(rodape);
     abas.show();
@@ -39,7 +41,8 @@ TEST(PaginaLista, TheNoticeShowsOnlyOverAnEmptyListAndTheTapsReachTheScreen)
     ASSERT_EQ(aviso, p->Aviso());
     EXPECT_EQ(aviso->text(), QStringLiteral("Nenhum pedido disponível"));
     EXPECT_FALSE(aviso->isVisible()) << "no notice before the list is read";
-    EXPECT_LT(banda->geometry().bottom(), lista->mapTo(pagina, QPoint(0, 0)).y());
+    EXPECT_LT(banda->geometry().bottom(), barra->y()) << "the bar under the band";
+    EXPECT_LT(barra->geometry().bottom(), lista->mapTo(pagina, QPoint(0, 0)).y()) << "the list under the bar";
     EXPECT_GT(rodape->y(), lista->mapTo(pagina, QPoint(0, lista->height())).y() - 1) << "what the page adds goes under the list";
 
     p->Mostra({});
