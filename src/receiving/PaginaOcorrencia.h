@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QWidget;
+class TPaginaLista;
 
 namespace receiving {
 
@@ -80,6 +81,7 @@ signals:
     void tocado(int row, QPoint ponto);
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* TbOcorrencia = nullptr;
     QStackedWidget* TbcOcorrencia = nullptr;
     QWidget* TbOcoGrid = nullptr;
@@ -89,7 +91,6 @@ private:
     QLabel* LbOcorrenciaDivergencia = nullptr;
     QLabel* LbOcorrenciaOco = nullptr;
     listas::TListaLinhas* LvOcorrencia = nullptr;
-    QLabel* LbOcorrenciaNaoLocalizada = nullptr;
 };
 
 }  // namespace receiving
