@@ -2,9 +2,9 @@
 
 // A page built the one way of a list: the header band (the back button, the page's texts, an optional
 // control on the right), the bars under it (a search or a scan bar, say; none, one or more), the list,
-// and the notice over it while the list is empty. The page class of a
-// screen holds one, built on its page widget, and adds what is its own under it (a footer, say); the
-// screen's list keeps its rows, painter and tap signal, and the page says which row was tapped.
+// and the notice over it while the list is empty. The page class of a screen holds one, built on its page
+// widget, and adds what is its own under it (a footer, say); the screen's list keeps its rows, painter
+// and tap signal, and the page says which row was tapped.
 
 #include <QObject>
 #include <QPoint>
