@@ -89,10 +89,23 @@ private:
             if (QWidget* b = visivel("BtMenuInventario")) {
                 toca(b);
                 etapa_ = falhou_ ? 3 : 2;
+                espera_ = 0;
+            } else if (visivel("BtEntrar") && !visivel("KELMSHOWBTN0") && ++espera_ % 500 == 0) {
+                // A tap the busy login page dropped (nothing after 10 s): the login is entered again.
+                visivel<QLineEdit>("EdLogin")->clear();
+                visivel<QLineEdit>("EdSenha")->clear();
+                etapa_ = 0;
             }
             break;
         case 2:
-            // The first download stalls: its failure is told in a box.
+            // The first download stalls: its failure is told in a box. A tap the busy menu dropped (no
+            // screen opened) is tapped again.
+            if (QWidget* b = visivel("BtMenuInventario");
+                b && !visivel("KELMSHOWBTN0") && !janela()->findChild<QWidget*>(QStringLiteral("lvCTEDisponivel"))) {
+                if (++espera_ % 100 == 0)
+                    toca(b);
+                break;
+            }
             if (QWidget* ok = visivel("KELMSHOWBTN0")) {
                 if (estado() == QLatin1String("caixa")) {
                     pronto();
@@ -104,8 +117,13 @@ private:
             }
             break;
         case 3:
-            if (visivel("KELMSHOWBTN0"))
+            // A box here is a later refresh's failure on a busy machine: it is answered, and the refresh
+            // below is tapped again.
+            if (QWidget* ok = visivel("KELMSHOWBTN0")) {
+                if (++espera_ % 25 == 0)
+                    toca(ok);
                 break;
+            }
             // The failed first listing may have closed the screen, or the session: it is opened again.
             if (visivel("BtEntrar") && visivel<QLineEdit>("EdLogin")) {
                 visivel<QLineEdit>("EdLogin")->clear();
@@ -127,6 +145,8 @@ private:
                 QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                                   lista->visualRect(lista->model()->index(0, 0)).center());
                 ++etapa_;
+            } else if (lista && ++espera_ % 100 == 0) {
+                toca(visivel("BtAtualizarInventDisponivel"));
             }
             break;
         case 4:

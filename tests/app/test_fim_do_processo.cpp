@@ -108,7 +108,7 @@ struct Programa {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v(*e);
-            if ((v.rfind("COLETOR_", 0) != 0 || v.rfind("COLETOR_FECHO_LOG=", 0) == 0) && v.rfind("TMPDIR=", 0) != 0 && v.rfind("LD_PRELOAD=", 0) != 0 &&
+            if (v.rfind("COLETOR_", 0) != 0 && v.rfind("TMPDIR=", 0) != 0 && v.rfind("LD_PRELOAD=", 0) != 0 &&
                 v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
                 env.push_back(v);
         }
@@ -130,6 +130,8 @@ struct Programa {
         env.push_back("LD_PRELOAD=" + std::string(COLETOR_DRIVER));
         env.push_back("COLETOR_FECHO_DIR=" + (pasta / "troca").string());
         env.push_back("COLETOR_FECHO_ESTADO=" + estado);
+        // The walk's steps on the standard error: shown when the test fails.
+        env.push_back("COLETOR_FECHO_LOG=1");
         std::vector<char*> envp;
         for (std::string& v : env)
             envp.push_back(v.data());
