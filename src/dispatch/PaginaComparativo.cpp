@@ -16,8 +16,8 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent)
                    parent)
 {
     Lista()->AlturasVariaveis();
-    BtFinalizarComparativo = BotaoDeRodape(botao(Pagina(), "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
-    Layout()->addWidget(BtFinalizarComparativo);
+    BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    Layout()->addWidget(telaui::rodape(Pagina(), BtFinalizarComparativo));
     connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
 }
 

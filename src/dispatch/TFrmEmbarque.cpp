@@ -121,8 +121,8 @@ QWidget* TFrmEmbarque::BuildProdutos()
     v->addWidget(telaui::listaComAviso(page, LvProduto, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
                                        QStringLiteral("Nenhuma etiqueta bipada")),
                  1);
-    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
-    v->addWidget(BtFinalizarComparativo);
+    BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    v->addWidget(telaui::rodape(page, BtFinalizarComparativo));
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
     return page;

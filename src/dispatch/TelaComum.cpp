@@ -69,13 +69,4 @@ QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::i
     return bar;
 }
 
-QPushButton* BotaoDeRodape(QPushButton* b)
-{
-    b->setProperty("rodape", true);
-    if (!b->property("papel").isValid())
-        telaui::papel(b, b->text() == QStringLiteral("OPÇÕES") ? telaui::Papel::Secundario : telaui::Papel::Primario);
-    b->setMinimumHeight(52);
-    return b;
-}
-
 }  // namespace dispatch

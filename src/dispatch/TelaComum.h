@@ -1,6 +1,6 @@
 #pragma once
 
-// What the dispatch and loading screens build the same way: their list download, their white bars of an edit with its buttons, their footer buttons.
+// What the dispatch and loading screens build the same way: their list download, their white bars of an edit with its buttons.
 
 #include <functional>
 #include <initializer_list>
@@ -32,9 +32,5 @@ bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void
 
 // A white bar with an edit and its buttons.
 QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes);
-
-// Makes the button a footer button: drawn by the screens' footer rule ([rodape="true"]), 52 pixels high
-// at the least. Returns the button.
-QPushButton* BotaoDeRodape(QPushButton* b);
 
 }  // namespace dispatch

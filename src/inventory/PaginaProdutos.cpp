@@ -61,13 +61,10 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela)
                                QStringLiteral("Nenhuma Produto Contado")),
                  1);
 
-    layout_menu = named(new QWidget(this), "layout_menu");
-    auto* mr = new QHBoxLayout(layout_menu);
-    mr->setContentsMargins(0, 0, 4, 0);
-    mr->addStretch(1);
-    BtMenu = botao(layout_menu, "BtMenu", QStringLiteral("MENU"));
-    BtMenu->setFixedSize(120, 56);
-    mr->addWidget(BtMenu);
+    // The menu of the count (send, finish), at the page's foot as on every screen.
+    BtMenu = botao(nullptr, "BtMenu", QStringLiteral("OPÇÕES"));
+    layout_menu = telaui::rodape(this, {BtMenu}, {});
+    layout_menu->setObjectName(QStringLiteral("layout_menu"));
     v->addWidget(layout_menu);
 }
 

@@ -75,7 +75,7 @@ QWidget#FPrincipal { background: #E9EDF5; }
 QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
 QScrollArea#RolagemConfigManual, QWidget#CamposConfigManual { background: transparent; border: none; }
 QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
-QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
+QWidget[principal="true"] QWidget[header="true"] QLabel, #rect_update QWidget[header="true"] QLabel { color: white; }
 QWidget[principal="true"] QWidget[header="true"] QPushButton { background: transparent; border: none; color: white;
               font-size: 28px; font-weight: bold; padding: 0; }
 QWidget[principal="true"] QWidget[header="true"] QPushButton:pressed { background: rgba(0, 0, 0, 60); }
@@ -137,8 +137,6 @@ QWidget#rect_update { background: #F7F8FB; }
 #FrmInventario1 QPushButton[filtro="true"] { background: white; border-radius: 8px; }
 #FrmInventario1 QPushButton[filtro="true"][ativo="true"] { background: #66CDAA; }
 #FrmInventario1 QPushButton[filtro="true"] QLabel { color: #14483B; font-size: 14px; font-weight: bold; background: transparent; }
-#FrmInventario1 QPushButton#BtMenu { background: #3C6E91; color: white; border-radius: 28px; font-size: 14px;
-              font-weight: bold; }
 #FrmInventario1 QPushButton#BtConfirmarLote { background: #14483B; color: white; border-radius: 10px; font-size: 18px;
               font-weight: bold; }
 #FrmInventario1 QWidget#PainelCompoeLote QDateEdit { border: 1px solid #B0B8C4; border-radius: 6px; padding: 4px; }
@@ -232,8 +230,7 @@ QFrame[painelLote="true"] QWidget[caixaLote="true"] { background: white; border-
 QFrame[painelLote="true"] QWidget[caixaLote="true"] QScrollArea, QFrame[painelLote="true"] QWidget[corpoLote="true"] { background: transparent; }
 QFrame[painelLote="true"] QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
 QFrame[painelLote="true"] QFrame[bandaLote="true"][corte="true"] { background: #DB3B00; }
-QFrame[painelLote="true"] QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-QFrame[painelLote="true"] QFrame[bandaLote="true"][corte="true"] QLabel { font-size: 20px; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"] QLabel { color: white; background: transparent; }
 QFrame[painelLote="true"] QFrame[bandaLote="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
               font-weight: bold; padding: 0; }
 QFrame[painelLote="true"] QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
@@ -266,7 +263,7 @@ QWidget[transfere="true"] QPushButton:disabled { background: #8A8A8A; }
 QWidget[transfere="true"] QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
 QWidget[transfere="true"] QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
 QWidget[transfere="true"] QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-QWidget[transfere="true"] QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
+QWidget[transfere="true"] QLabel#LbEndxProdDescrProd { color: white; background: transparent; }
 QWidget[transfere="true"] QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
 QWidget[transfere="true"] QPushButton[armazem="true"], QWidget[transfere="true"] QLabel[armazem="true"] { background: #FFFFFF; color: @C; border: 1px solid #008000;
               border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }

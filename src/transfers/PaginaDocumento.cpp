@@ -65,14 +65,9 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
                  1);
     connect(lvProdutosAnalitico, &TListaTransfere::tocado, this, &TPaginaDocumento::itemTocado);
 
-    RecFooter = named(new QWidget(coluna), "RecFooter");
-    auto* rodape = new QHBoxLayout(RecFooter);
-    rodape->setContentsMargins(0, 0, 0, 0);
-    rodape->addStretch(1);
-    BtFinalizar = botao(RecFooter, "BtFinalizar", QStringLiteral("FINALIZAR"));
-    BtFinalizar->setMinimumSize(150, 50);
-    telaui::papel(BtFinalizar, telaui::Papel::Primario);
-    rodape->addWidget(BtFinalizar);
+    BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
+    RecFooter = telaui::rodape(coluna, BtFinalizar);
+    RecFooter->setObjectName(QStringLiteral("RecFooter"));
     v->addWidget(RecFooter);
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
 
