@@ -31,12 +31,6 @@ using toolkit::q;
 using telaui::botao;
 using telaui::named;
 
-QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
-{
-    edit->setMinimumHeight(38);
-    return BarraDeEdicao(parent, name, edit, botoes);
-}
-
 }  // namespace
 
 TFrmEmbarque::TFrmEmbarque(TContextoTela& contexto)
@@ -74,8 +68,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
-    TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
-    v->addWidget(barra(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
+    v->addWidget(TBarraLeitura::Nova(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);

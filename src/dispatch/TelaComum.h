@@ -1,6 +1,6 @@
 #pragma once
 
-// What the dispatch and loading screens build the same way: their list download, their white bars of an edit with its buttons.
+// What the dispatch and loading screens build the same way: their list download.
 
 #include <functional>
 #include <initializer_list>
@@ -29,8 +29,5 @@ class TListaExpedicao;
 // focus). False while a worker runs.
 bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
                  std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois);
-
-// A white bar with an edit and its buttons.
-QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes);
 
 }  // namespace dispatch

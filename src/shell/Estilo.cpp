@@ -46,8 +46,6 @@ QPushButton[voltarBanda="true"] { background: transparent; border: none; color: 
               font-weight: bold; padding: 0; }
 QPushButton[voltarBanda="true"]:pressed { background: rgba(0, 0, 0, 60); }
 QLineEdit[campoEmbutido="true"] { background: transparent; border: none; }
-QPushButton[botaoIcone="true"] { background: transparent; border: none; padding: 0; }
-QPushButton[botaoIcone="true"]:pressed { background: rgba(0, 0, 0, 30); }
 QCheckBox { font-size: 16px; }
 QCheckBox::indicator { width: 44px; height: 44px; }
 QFrame[barra="true"] { background: white; border-radius: 10px; }
@@ -95,14 +93,8 @@ QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
 QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
 QWidget#rect_update { background: #F7F8FB; }
 
-/* Receiving: a dark background, the rounded search bar */
+/* Receiving: a dark background */
 #FEntrada { background: #3C3C3C; }
-#FEntrada QFrame#RecBuscaOC { background: white; border: none; border-radius: 10px; }
-#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
-#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 8px; font-size: 18px; padding: 0; }
-#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 8px; font-size: 16px; padding: 0 12px; }
-#FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
-#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 
 /* Loading */
 #FrmEmbarque { background: #F2F2F8; }
@@ -129,9 +121,6 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Inventory */
 #FrmInventario1 { background: #3C3C3C; }
-#FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
-#FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
-              background: transparent; font-size: 16px; }
 #FrmInventario1 QPushButton[acao="true"] { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
               font-weight: bold; padding: 0 8px; }
 #FrmInventario1 QPushButton[filtro="true"] { background: white; border-radius: 8px; }
@@ -147,12 +136,6 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Picking and requisitions (one screen of two names) */
 QWidget[separacao="true"] { background: #3C3C3C; }
-QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: none; border-radius: 10px; }
-QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 8px;
-              font-size: 16px; padding: 0 12px; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton#ClearEditButton1 { background: #3C3C3C; padding: 0; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton#BtTecladoPedidosOC { background: #3C3C3C; }
 
 /* Put-away */
 #FrmArmazenagem { background: white; }
@@ -254,8 +237,6 @@ QWidget[transfere="true"] QFrame[linha="true"] { background: white; border-botto
 QWidget[transfere="true"] QFrame[linha="true"] QLabel { color: #56606B; font-size: 12px; background: transparent; border: none; }
 QWidget[transfere="true"] QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; }
 QWidget[transfere="true"] QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
-QWidget[transfere="true"] QFrame#RecCodBarras { background: white; border-radius: 10px; }
-QWidget[transfere="true"] QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 8px; font-size: 18px; padding: 0; }
 QWidget[transfere="true"] QPushButton#BtNovoPedido, QWidget[transfere="true"] QPushButton#BtConfirmarLote, QWidget[transfere="true"] QPushButton#Button3 {
               background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }

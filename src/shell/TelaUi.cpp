@@ -228,7 +228,7 @@ QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda, st
     bar->setProperty("footer", true);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(kMargemDoRodape, kMargemVerticalDoRodape, kMargemDoRodape, kMargemVerticalDoRodape);
-    row->setSpacing(kMargemDoRodape);
+    row->setSpacing(kMargemVerticalDoRodape);
     const auto poe = [&](QPushButton* b, Papel papelDoLado) {
         // A button that already has a role keeps it.
         if (!b->property("papel").isValid())

@@ -84,7 +84,7 @@ void mostraAviso(QLabel* aviso, bool vazia);
 // Every footer button's size, whatever its caption or its screen: three stand side by side in a footer.
 inline constexpr int kLarguraDoBotaoDeRodape = 146;
 inline constexpr int kAlturaDoBotaoDeRodape = 52;
-// A footer's margins around its buttons.
+// A footer's margins around its buttons (across, and up and down: also the room between two buttons).
 inline constexpr int kMargemDoRodape = 8;
 inline constexpr int kMargemVerticalDoRodape = 6;
 

@@ -60,9 +60,11 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     v->addWidget(LayCodBarras);
 
     lvProdutosAnalitico = new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
-    v->addWidget(telaui::listaComAviso(coluna, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
-                                       "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
-                 1);
+    QWidget* itens = telaui::listaComAviso(coluna, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
+                                           "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido"));
+    // With the header open and the keys up, the list gives up its room: the footer stays above the keys.
+    itens->setMinimumHeight(1);
+    v->addWidget(itens, 1);
     connect(lvProdutosAnalitico, &TListaTransfere::tocado, this, &TPaginaDocumento::itemTocado);
 
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
