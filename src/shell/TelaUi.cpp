@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace telaui {
 
@@ -27,7 +28,8 @@ namespace {
 // a text left empty takes no room (its height held at nothing until it has a text again: a text set asks
 // the column for a new layout, which this sees first). Each text has the room of its font's accented
 // capitals: a font's line height may end below the accent over an "É" or above the cedilla under a "Ç",
-// which a label as high as its lines would cut ("CAFÉ" read "CAFĖ").
+// which a label as high as its lines would cut ("CAFÉ" read "CAFĖ"). Texts of more lines than the band
+// holds in their sizes are made smaller, the largest first, down to kLetraMinima: the band keeps its height.
 class TextosNoMeio : public QObject {
 public:
     explicit TextosNoMeio(QWidget* coluna) : QObject(coluna)
@@ -50,8 +52,50 @@ protected:
     }
 
 private:
+    static int linhas(const QLabel* l)
+    {
+        return static_cast<int>(QString(l->text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).count(QLatin1Char('\n'))) + 1;
+    }
+
+    // The height the texts take in these sizes, their accents' room included.
+    static int alturaDosTextos(const std::vector<std::pair<QLabel*, int>>& textos)
+    {
+        int total = 0;
+        for (const auto& [l, px] : textos) {
+            QFont f = l->font();
+            f.setPixelSize(px);
+            const QFontMetrics fm(f);
+            const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
+            total += linhas(l) * fm.height() + std::max(0, -acentos.top() - fm.ascent()) +
+                     std::max(0, acentos.bottom() - fm.descent());
+        }
+        return total;
+    }
+
+    static void cabeNaBanda(QWidget* coluna)
+    {
+        std::vector<std::pair<QLabel*, int>> textos;
+        for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->property("letraDaBanda").isValid() && !l->text().isEmpty() && !l->isHidden())
+                textos.emplace_back(l, l->property("letraDaBanda").toInt());
+        const int altura = kAlturaDaBanda - 8;
+        while (alturaDosTextos(textos) > altura) {
+            auto maior = std::max_element(textos.begin(), textos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            if (maior == textos.end() || maior->second <= kLetraMinima)
+                break;
+            --maior->second;
+        }
+        for (const auto& [l, px] : textos)
+            if (l->font().pixelSize() != px) {
+                QFont f = l->font();
+                f.setPixelSize(px);
+                l->setFont(f);
+            }
+    }
+
     static void ajusta(QWidget* coluna)
     {
+        cabeNaBanda(coluna);
         for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             const QFontMetrics fm(l->font());
             const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
@@ -86,6 +130,8 @@ public:
         // The band gives its texts the room it has: a long text never widens it.
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setProperty("textoDaBanda", true);
+        // The size the band gives it; a column of more lines than the band holds makes it smaller.
+        l->setProperty("letraDaBanda", px);
         l->installEventFilter(this);
     }
 

@@ -549,11 +549,15 @@ void verificaComponentes(QWidget* page, const QString& where)
             else if (meio)
                 for (QLabel* l : meio->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
                     textos.push_back(l);
+            // The band's sizes: its title's and its lines' (a column of more lines than the band holds shows
+            // them smaller, never under the least type).
             for (QLabel* l : textos) {
                 const int px = titulo ? telaui::kLetraDoTitulo : telaui::kLetraDaLinha;
-                if (l->font().pixelSize() != px || l->font().bold() != titulo)
+                const int dado = l->property("letraDaBanda").toInt();
+                if (dado != px || l->font().bold() != titulo || l->font().pixelSize() > px ||
+                    l->font().pixelSize() < telaui::kLetraMinima)
                     acusa(where, nome(l), titulo ? "não tem a letra dos títulos" : "não tem a letra das linhas da faixa",
-                          QStringLiteral("(%1 px%2, esperado %3 px%4)").arg(l->font().pixelSize())
+                          QStringLiteral("(%1 de %2 px%3, esperado %4 px%5)").arg(l->font().pixelSize()).arg(dado)
                               .arg(l->font().bold() ? " negrito" : "").arg(px).arg(titulo ? " negrito" : ""));
                 titulo = false;
             }
