@@ -1636,7 +1636,7 @@ const Selo kSelos[] = {
                                      {"DESCRVOL", "QUILOGRAMA"}, {"IDPALLET", ""}}});
          return l;
      },
-     "QUILOGRAMA"},
+     "4 QUILOGRAMA"},
 };
 
 class SelosDeQuantidade : public ::testing::TestWithParam<Selo> {};
