@@ -1,37 +1,49 @@
 #include "dispatch/PaginaComparativo.h"
 
-#include <QStackedWidget>
+#include <QLabel>
+#include <QVBoxLayout>
 
+#include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
+#include "shell/PaginaLista.h"
 
 using namespace expedicaoui;
 
 namespace dispatch {
 
-TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent)
-    : TPaginaLista(abas,
-                   {"TbComparativo", "BtVoltarComparativo", "RecCabecalhoComparativo", "LbComparativoIdePEDIDOouOC",
-                    QString(), 15, "LbComparativoIdeParceiro", 13, "LvComparativo", 70, &DesenhoComparativo,
-                    "LbComparativoNaoEncontrado", QStringLiteral("Não Possui Contagem desse Produto")},
-                   parent)
+TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
-    Lista()->AlturasVariaveis();
+    auto* voltarBt = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
+    LbComparativoIdePEDIDOouOC = rotuloComTexto(nullptr, "LbComparativoIdePEDIDOouOC", QString(), 15, true);
+    LbComparativoIdeParceiro = rotuloComTexto(nullptr, "LbComparativoIdeParceiro", QString(), 13);
+    LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
+    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbComparativo"),
+                               {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado",
+                                QStringLiteral("Não Possui Contagem desse Produto")},
+                               {voltarBt, coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro})}, LvComparativo);
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
+    LvComparativo->AlturasVariaveis();
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    Layout()->addWidget(telaui::rodape(Pagina(), BtFinalizarComparativo));
+    pagina_->Layout()->addWidget(telaui::rodape(Pagina(), BtFinalizarComparativo));
     connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
+}
+
+QWidget* TPaginaComparativo::Pagina() const
+{
+    return pagina_->Pagina();
 }
 
 void TPaginaComparativo::Limpa()
 {
     BtFinalizarComparativo->hide();
-    TPaginaLista::Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaComparativo::Mostra(const QString& titulo, const Comparativo& comparativo)
 {
-    Linha1()->setText(titulo);
-    Linha2()->clear();
-    Linha2()->hide();
+    LbComparativoIdePEDIDOouOC->setText(titulo);
+    LbComparativoIdeParceiro->clear();
+    LbComparativoIdeParceiro->hide();
     std::vector<Linha> linhas;
     if (!comparativo.solicitados.empty()) {
         linhas.push_back({{"SOLICITADOS", "SIM"}});
@@ -41,12 +53,12 @@ void TPaginaComparativo::Mostra(const QString& titulo, const Comparativo& compar
         linhas.push_back({{"NAOSOLICITADOS", "NÃO"}});
         linhas.insert(linhas.end(), comparativo.naoSolicitados.begin(), comparativo.naoSolicitados.end());
     }
-    Lista()->modelo().Preenche(std::move(linhas));
+    LvComparativo->modelo().Preenche(std::move(linhas));
 }
 
 void TPaginaComparativo::Conclui(bool finalizar)
 {
-    mostraAviso(Aviso(), Lista()->modelo().rowCount() == 0);
+    pagina_->MostraAviso(LvComparativo->modelo().rowCount() == 0);
     BtFinalizarComparativo->setVisible(finalizar);
 }
 

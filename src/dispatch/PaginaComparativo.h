@@ -4,19 +4,27 @@
 // requested rows against the conferred ones in two sections, and the page's own FINALIZAR. The screen
 // reads the comparison and decides whether FINALIZAR shows; the page shows it and says what was tapped.
 
-#include "dispatch/FinalizaExpedicao.h"
-#include "dispatch/PaginaLista.h"
+#include <QObject>
 
+#include "dispatch/FinalizaExpedicao.h"
+
+class QLabel;
 class QPushButton;
+class QStackedWidget;
+class QWidget;
+class TPaginaLista;
 
 namespace dispatch {
 
-class TPaginaComparativo : public TPaginaLista {
+class TListaExpedicao;
+
+class TPaginaComparativo : public QObject {
     Q_OBJECT
 public:
     // Adds the page to the screen's tab stack.
     TPaginaComparativo(QStackedWidget* abas, QObject* parent);
 
+    QWidget* Pagina() const;
     // The page while the comparison is read: an empty list, FINALIZAR hidden.
     void Limpa();
     // The title, then the "SOLICITADOS" section and the "NÃO SOLICITADOS" one, each only when it has rows.
@@ -25,9 +33,14 @@ public:
     void Conclui(bool finalizar);
 
 signals:
+    void voltar();
     void finalizar();
 
 private:
+    TPaginaLista* pagina_ = nullptr;
+    QLabel* LbComparativoIdePEDIDOouOC = nullptr;
+    QLabel* LbComparativoIdeParceiro = nullptr;
+    TListaExpedicao* LvComparativo = nullptr;
     QPushButton* BtFinalizarComparativo = nullptr;
 };
 

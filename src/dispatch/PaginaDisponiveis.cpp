@@ -5,6 +5,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "shell/BarraLeitura.h"
 #include "dispatch/TelaExpedicaoUi.h"
+#include "shell/PaginaLista.h"
 
 using namespace expedicaoui;
 
@@ -13,13 +14,11 @@ namespace dispatch {
 TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QObject* parent)
     : QObject(parent)
 {
-    QVBoxLayout* v = novaPagina(abas, "TbContagensDisponiveis", TbContagensDisponiveis);
-    QWidget* page = TbContagensDisponiveis;
+    QWidget* page = TPaginaLista::NovaPagina(abas, "TbContagensDisponiveis");
+    TbContagensDisponiveis = page;
     auto* voltarBt = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
     auto* atualizarBt = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
     auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
-    v->addWidget(cabecalho(page, "RecCabecalhoDisponivel", voltarBt, coluna({titulo}), atualizarBt));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::fechar);
     connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::atualizar);
 
     EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas/pedidos"));
@@ -27,7 +26,7 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     auto* tecla = botao(nullptr, "BtTecladoBuscaOC", QString());
     auto* buscarBt = botao(nullptr, "BtEnviarPedidosOC", QString());
     // The search bar, of the scan bar's design: its search button is the bar's send button.
-    v->addWidget(TBarraLeitura::Nova(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {tecla, nullptr, buscarBt}));
+    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {tecla, nullptr, buscarBt});
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
     buscarBt->setAccessibleName(QStringLiteral("Buscar"));
     buscarBt->setToolTip(QStringLiteral("Buscar"));
@@ -36,15 +35,17 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaDisponiveis::buscar);
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 125, &DesenhoOCPedido);
-    v->addWidget(listaComAviso(page, lvOCPedidoDisponivel, LbOCPedidoNaoLocalizado, "LbOCPedidoNaoLocalizado",
-                               QStringLiteral("Nenhuma contagem disponível")),
-                 1);
-    connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, &TPaginaDisponiveis::tocado);
+    pagina_ = new TPaginaLista(page,
+                               {"RecCabecalhoDisponivel", "LbOCPedidoNaoLocalizado",
+                                QStringLiteral("Nenhuma contagem disponível")},
+                               {voltarBt, coluna({titulo}), atualizarBt}, lvOCPedidoDisponivel, {busca});
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDisponiveis::fechar);
+    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 void TPaginaDisponiveis::MostraAviso()
 {
-    mostraAviso(LbOCPedidoNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0);
+    pagina_->MostraAviso(lvOCPedidoDisponivel->modelo().rowCount() == 0);
 }
 
 }  // namespace dispatch

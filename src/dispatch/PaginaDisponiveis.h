@@ -9,10 +9,10 @@
 
 #include "dispatch/ExpedicaoComum.h"
 
-class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QWidget;
+class TPaginaLista;
 
 namespace dispatch {
 
@@ -38,10 +38,10 @@ signals:
     void tocado(int row);
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* TbContagensDisponiveis = nullptr;
     QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
     TListaExpedicao* lvOCPedidoDisponivel = nullptr;
-    QLabel* LbOCPedidoNaoLocalizado = nullptr;
 };
 
 }  // namespace dispatch

@@ -2,21 +2,52 @@
 
 #include <QLabel>
 
+#include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/TelaExpedicaoUi.h"
+#include "shell/PaginaLista.h"
+
+using namespace expedicaoui;
+
 namespace dispatch {
 
-TPaginaItensSeparados::TPaginaItensSeparados(QStackedWidget* abas, QObject* parent)
-    : TPaginaLista(abas,
-                   {"TbItensSeparados", "BtItensSeparadosVoltar", "RecCabecalhoItens", "LbIdeNunotaOcLocItensBipados",
-                    QString(), 15, "LbIdePRODItensBipados", 13, "lvSeparaItensSeparados", 110, &DesenhoItemSeparado,
-                    "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")},
-                   parent)
+TPaginaItensSeparados::TPaginaItensSeparados(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
+    auto* voltarBt = botao(nullptr, "BtItensSeparadosVoltar", QStringLiteral("‹"));
+    LbIdeNunotaOcLocItensBipados = rotuloComTexto(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
+    LbIdePRODItensBipados = rotuloComTexto(nullptr, "LbIdePRODItensBipados", QString(), 13);
+    auto* lista = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaItensSeparados"), 110, &DesenhoItemSeparado);
+    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbItensSeparados"),
+                               {"RecCabecalhoItens", "LbProdutosSeparadosNaoLocalizado",
+                                QStringLiteral("Não Possui Contagem desse Produto")},
+                               {voltarBt, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados})}, lista);
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaItensSeparados::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+}
+
+QWidget* TPaginaItensSeparados::Pagina() const
+{
+    return pagina_->Pagina();
 }
 
 void TPaginaItensSeparados::Cabecalho(const QString& trabalho, const QString& produto)
 {
-    Linha1()->setText(trabalho);
-    Linha2()->setText(produto);
+    LbIdeNunotaOcLocItensBipados->setText(trabalho);
+    LbIdePRODItensBipados->setText(produto);
+}
+
+void TPaginaItensSeparados::Limpa()
+{
+    pagina_->Limpa();
+}
+
+void TPaginaItensSeparados::Mostra(std::vector<Linha> linhas)
+{
+    pagina_->Mostra(std::move(linhas));
+}
+
+const Linha& TPaginaItensSeparados::Item(int row) const
+{
+    return pagina_->Item(row);
 }
 
 }  // namespace dispatch

@@ -7,6 +7,7 @@
 
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
+#include "shell/PaginaLista.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
@@ -17,7 +18,7 @@ namespace dispatch {
 
 TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObject(&tela)
 {
-    QVBoxLayout* v = novaPagina(abas, "tbVolumeCaixa", tbVolumeCaixa);
+    tbVolumeCaixa = TPaginaLista::NovaPagina(abas, "tbVolumeCaixa");
     QWidget* page = tbVolumeCaixa;
     auto* voltarBt = botao(nullptr, "BtVoltarVolume", QStringLiteral("‹"));
     LbVOLUMEIdePEDIDOouOC = rotuloComTexto(nullptr, "LbVOLUMEIdePEDIDOouOC", QString(), 15, true);
@@ -27,10 +28,6 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     LbVolumeStatus->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(RecVolumeStatus))->addWidget(LbVolumeStatus);
     RecVolumeStatus->layout()->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(cabecalho(page, "RecCabecalhoVolume", voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}),
-                           RecVolumeStatus));
-    RecVolumeStatus->setFixedSize(70, 28);
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaVolume::voltar);
 
     TBarraLeitura::Opcoes opcoes;
     opcoes.nome = "LayCodBarrasVOLUME";
@@ -41,13 +38,15 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     LayCodBarrasVOLUME = new TBarraLeitura(tela, page, page, opcoes);
     EdCodBarrasVOLUME = LayCodBarrasVOLUME->Campo();
     EdCodBarrasVOLUME->installEventFilter(&tela);
-    v->addWidget(LayCodBarrasVOLUME);
 
     lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
-    v->addWidget(listaComAviso(page, lvVolume, LbVolumeNaoLocalizado, "LbVolumeNaoLocalizado",
-                               QStringLiteral("Nenhum produto conferido")),
-                 1);
-    connect(lvVolume, &TListaExpedicao::tocado, this, &TPaginaVolume::tocado);
+    pagina_ = new TPaginaLista(page, {"RecCabecalhoVolume", "LbVolumeNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
+                               {voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}), RecVolumeStatus}, lvVolume,
+                               {LayCodBarrasVOLUME});
+    RecVolumeStatus->setFixedSize(70, 28);
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaVolume::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    QVBoxLayout* v = pagina_->Layout();
 
     auto* menuBt = botao(nullptr, "BtMenuVolume", QStringLiteral("OPÇÕES"));
     BtAbrirVolume = botao(nullptr, "BtAbrirVolume", QStringLiteral("ABRIR"));
@@ -62,24 +61,23 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
 
 void TPaginaVolume::Limpa()
 {
-    lvVolume->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaVolume::MostraVazio()
 {
     Limpa();
-    mostraAviso(LbVolumeNaoLocalizado, true);
+    pagina_->MostraAviso(true);
 }
 
 void TPaginaVolume::Mostra(std::vector<Linha> linhas)
 {
-    mostraAviso(LbVolumeNaoLocalizado, linhas.empty());
-    lvVolume->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 const Linha& TPaginaVolume::Item(int row) const
 {
-    return lvVolume->modelo().linha(row);
+    return pagina_->Item(row);
 }
 
 void TPaginaVolume::MostraVolume(const QString& titulo, const QString& parceiro, const std::string& status,

@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class TBarraLeitura;
+class TPaginaLista;
 class TTelaOperacao;
 
 namespace dispatch {
@@ -53,6 +54,7 @@ signals:
     void fechar();
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* tbVolumeCaixa = nullptr;
     QLabel* LbVOLUMEIdePEDIDOouOC = nullptr;
     QLabel* LbVOLUMEIdeParceiro = nullptr;
@@ -61,7 +63,6 @@ private:
     TBarraLeitura* LayCodBarrasVOLUME = nullptr;
     QLineEdit* EdCodBarrasVOLUME = nullptr;
     TListaExpedicao* lvVolume = nullptr;
-    QLabel* LbVolumeNaoLocalizado = nullptr;
     QWidget* RecVolumeFooter = nullptr;
     QPushButton* BtAbrirVolume = nullptr;
     QPushButton* BtFecharVolume = nullptr;

@@ -48,30 +48,13 @@ TPainelLote::Opcoes OpcoesCompoeLoteCorte()
     return o;
 }
 
-TPainelCompoeLote::TPainelCompoeLote(QWidget* tela)
-    : QObject(tela), painel_(new TPainelLote(tela, OpcoesCompoeLote()))
+TPainelCompoeLote::TPainelCompoeLote(QWidget* tela) : TVariantePainelLote(tela, OpcoesCompoeLote())
 {
-    // The lot comes from the proposal or the lot picker, never typed.
-    connect(painel_, &TPainelLote::voltar, this, &TPainelCompoeLote::voltar);
-    connect(painel_, &TPainelLote::confirmar, this, &TPainelCompoeLote::confirmar);
-    connect(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, &TPainelCompoeLote::buscaLote);
-    connect(painel_->EdLote, &QLineEdit::textChanged, this, &TPainelCompoeLote::loteMudou);
-    connect(painel_->EdQtde, &QLineEdit::textEdited, this, &TPainelCompoeLote::qtdeEditada);
 }
 
-QWidget* TPainelCompoeLote::Painel() const
+TPainelCompoeLoteCorte::TPainelCompoeLoteCorte(QWidget* tela) : TVariantePainelLote(tela, OpcoesCompoeLoteCorte())
 {
-    return painel_;
-}
-
-QLineEdit* TPainelCompoeLote::Lote() const
-{
-    return painel_->EdLote;
-}
-
-QLineEdit* TPainelCompoeLote::Qtde() const
-{
-    return painel_->EdQtde;
+    painel_->MostraCorte(true);
 }
 
 void TPainelCompoeLote::Limpa()

@@ -2,16 +2,12 @@
 
 // The compose-lot panel of the dispatch conference screen ("LayCompoeLote", the shell's compose-lot
 // panel): the scanned item's product, partner, control or lot, quantity, unit and validity over the whole
-// screen, with CONFIRMAR. The screen composes and records the item; the panel shows it and says what was
-// tapped or typed.
-
-#include <QObject>
-#include <QString>
+// screen, with CONFIRMAR, and the panel of a cut. The screen composes and records the item and reacts to
+// the panel's parts; the variant shows the item.
 
 #include "dispatch/ConferenciaExpedicao.h"
 #include "shell/PainelLote.h"
 
-class QLineEdit;
 class QWidget;
 
 namespace dispatch {
@@ -21,31 +17,26 @@ namespace dispatch {
 TPainelLote::Opcoes OpcoesCompoeLote();
 TPainelLote::Opcoes OpcoesCompoeLoteCorte();
 
-class TPainelCompoeLote : public QObject {
+class TPainelCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
-    // Builds the panel on the screen; the screen hides it and sets up the quantity edit.
+    // Builds the panel on the screen; the screen hides it, sets up the quantity edit and connects the
+    // panel's back, CONFIRMAR, lot picker, lot and quantity.
     explicit TPainelCompoeLote(QWidget* tela);
 
-    QWidget* Painel() const;
-    QLineEdit* Lote() const;
-    QLineEdit* Qtde() const;
     // Empties every edit and its row.
     void Limpa();
     // The item: its texts, which rows and edits it uses, and the header's colour (a cut is orange).
     void Mostra(const ItemExpedicao& item);
     // The focus on the first empty one of the lot and the quantity that can be typed.
     void Foco();
+};
 
-signals:
-    void voltar();
-    void confirmar();
-    void buscaLote();
-    void loteMudou();
-    void qtdeEditada(const QString& texto);
-
-private:
-    TPainelLote* painel_ = nullptr;
+// The panel of a cut: its header orange, its warning shown, from the start.
+class TPainelCompoeLoteCorte : public TVariantePainelLote {
+    Q_OBJECT
+public:
+    explicit TPainelCompoeLoteCorte(QWidget* tela);
 };
 
 }  // namespace dispatch

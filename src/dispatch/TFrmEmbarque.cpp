@@ -14,6 +14,7 @@
 #include "dispatch/TelaComum.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
+#include "shell/PaginaLista.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
@@ -51,14 +52,11 @@ TFrmEmbarque::~TFrmEmbarque() = default;
 
 QWidget* TFrmEmbarque::BuildDisponiveis()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbEmbarqueDisponivel", page);
+    QWidget* page = TPaginaLista::NovaPagina(TbcEmbarque, "TbEmbarqueDisponivel");
     auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
     auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
     auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloEmbarque", QStringLiteral("EMBARQUE"), 20, true);
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(page, "RecCabecalhoEmbarque", voltar, titulo, atualizar));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(atualizar, &QPushButton::clicked, this, [this] {
         if (!Ocupada())
             TimerListaEmbarque->start();
@@ -68,7 +66,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
-    v->addWidget(TBarraLeitura::Nova(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado}));
+    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado});
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);
@@ -76,10 +74,13 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 90, &DesenhoEmbarque);
-    v->addWidget(telaui::listaComAviso(page, lvOCPedidoDisponivel, LbOCSeparaDisponivelNaoLocalizado,
-                                       "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")),
-                 1);
-    connect(lvOCPedidoDisponivel, &TListaExpedicao::tocado, this, [this](int row) {
+    auto* pagina = new TPaginaLista(page,
+                                    {"RecCabecalhoEmbarque", "LbOCSeparaDisponivelNaoLocalizado",
+                                     QStringLiteral("Nenhuma contagem disponível")},
+                                    {voltar, titulo, atualizar}, lvOCPedidoDisponivel, {busca});
+    LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
+    connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    connect(pagina, &TPaginaLista::tocado, this, [this](int row) {
         const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
         SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
     });
@@ -88,15 +89,12 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
 
 QWidget* TFrmEmbarque::BuildProdutos()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = telaui::novaPagina(TbcEmbarque, "TbProduto", page);
+    QWidget* page = TPaginaLista::NovaPagina(TbcEmbarque, "TbProduto");
     // A way back to the list without finishing, for a load or order opened by mistake: nothing scanned
     // is lost, the rows stay recorded for the next visit.
     auto* voltar = botao(nullptr, "BtVoltarProduto", QStringLiteral("‹"));
     LbIdeProduto = telaui::rotuloComTexto(nullptr, "LbIdeProduto", QString(), 16, true);
     LbIdeProduto->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(page, "RecCabecalhoProduto", voltar, LbIdeProduto, nullptr));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
     // The scanner's Enter, a short pause after it; the keyboard button for a code typed by hand.
     TBarraLeitura::Opcoes opcoes;
     opcoes.nome = "LayCodBarras";
@@ -109,13 +107,14 @@ QWidget* TFrmEmbarque::BuildProdutos()
     EdCodBarras = leitura->Campo();
     TimerCodBarras = leitura->Timer();
     leitura->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, EdCodBarras->objectName()); };
-    v->addWidget(leitura);
     LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
-    v->addWidget(telaui::listaComAviso(page, LvProduto, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
-                                       QStringLiteral("Nenhuma etiqueta bipada")),
-                 1);
+    auto* pagina = new TPaginaLista(page,
+                                    {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
+                                    {voltar, LbIdeProduto}, LvProduto, {leitura});
+    LbProdutoNaoLocalizado = pagina->Aviso();
+    connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    v->addWidget(telaui::rodape(page, BtFinalizarComparativo));
+    pagina->Layout()->addWidget(telaui::rodape(page, BtFinalizarComparativo));
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
     return page;

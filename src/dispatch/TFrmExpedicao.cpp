@@ -158,16 +158,18 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         EnviarCodBarras({}, kOrigemProduto, false, InteiroDaLinha(produto, "CODPROD"));
     };
     lote_ = new TPainelCompoeLote(this);
-    CampoDeQuantidade(lote_->Qtde());
-    lote_->Qtde()->installEventFilter(this);
+    TPainelLote& painel = lote_->Painel();
+    CampoDeQuantidade(painel.EdQtde);
+    painel.EdQtde->installEventFilter(this);
     // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
-    TecladoAoTocar(lote_->Qtde(), ttInteger, QStringLiteral("Quantidade"));
-    LayCompoeLote = lote_->Painel();
-    connect(lote_, &TPainelCompoeLote::voltar, this, [this] { RunGuarded(this, [this] { FechaComposicaoLote(); }); });
-    connect(lote_, &TPainelCompoeLote::confirmar, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
-    connect(lote_, &TPainelCompoeLote::buscaLote, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
-    connect(lote_, &TPainelCompoeLote::loteMudou, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
-    connect(lote_, &TPainelCompoeLote::qtdeEditada, this, [this](const QString& texto) {
+    TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    LayCompoeLote = &painel;
+    connect(&painel, &TPainelLote::voltar, this, [this] { RunGuarded(this, [this] { FechaComposicaoLote(); }); });
+    connect(&painel, &TPainelLote::confirmar, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
+    // The lot comes from the proposal or the lot picker, never typed.
+    connect(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
+    connect(painel.EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
+    connect(painel.EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
         RunGuarded(this, [this, texto] {
             if (!atualizando_)
                 item_.DefineQuantidade(s(texto));

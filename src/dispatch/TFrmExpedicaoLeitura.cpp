@@ -154,7 +154,7 @@ void TFrmExpedicao::BtBuscaLoteSerieClick()
     for (QWidget* w : LayBusca->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->deleteLater();
     const TBuscaAmbiente ambiente(*this);
-    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Lote(), FListaSeparaProdutos_->ORDEMCARGA,
+    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Painel().EdLote, FListaSeparaProdutos_->ORDEMCARGA,
                                                FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
                                                QStringLiteral("EXPEDICAO"), ambiente);
 }
@@ -163,7 +163,7 @@ void TFrmExpedicao::EdLoteValidate()
 {
     if (atualizando_ || !FListaSeparaProdutos_)
         return;
-    const QString tag = lote_->Lote()->property("TagString").toString();
+    const QString tag = lote_->Painel().EdLote->property("TagString").toString();
     if (tag.isEmpty()) {
         item_.CONTROLE.clear();
         return;
@@ -172,7 +172,7 @@ void TFrmExpedicao::EdLoteValidate()
     item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
                                      linha.is_object() ? TextoDaLinha(linha, "CONTROLE") : std::string());
     atualizando_ = true;
-    lote_->Lote()->setText(q(item_.CONTROLE));
+    lote_->Painel().EdLote->setText(q(item_.CONTROLE));
     atualizando_ = false;
 }
 

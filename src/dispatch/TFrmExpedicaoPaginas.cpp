@@ -32,7 +32,7 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/TPDFPrint.h"
 #include "shell/MenuScreens.h"
-#include "shell/PainelLote.h"
+#include "dispatch/PainelCompoeLote.h"
 #include "shell/TagLinha.h"
 #include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
@@ -150,8 +150,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
 
 QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
 {
-    auto* painel = new TPainelLote(this, dispatch::OpcoesCompoeLoteCorte());
-    painel->MostraCorte(true);
+    TPainelLote* painel = &(new dispatch::TPainelCompoeLoteCorte(this))->Painel();
     LayCompoeLoteCorte = painel;
     connect(painel, &TPainelLote::voltar, this, [this] {
         LayCompoeLoteCorte->hide();

@@ -6,6 +6,7 @@
 
 #include "inventory/InventarioListas.h"
 #include "inventory/TelaInventarioUi.h"
+#include "shell/PaginaLista.h"
 
 namespace inventario {
 
@@ -14,8 +15,6 @@ using namespace ui;
 TPaginaBipagens::TPaginaBipagens()
 {
     setObjectName(QStringLiteral("LayBipagens"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
     BtVoltarBipagens = botao(nullptr, "BtVoltarBipagens", QStringLiteral("‹"));
     auto* textos = new QWidget;
     auto* tv = new QVBoxLayout(textos);
@@ -26,11 +25,12 @@ TPaginaBipagens::TPaginaBipagens()
         l->setAlignment(Qt::AlignCenter);
         tv->addWidget(l);
     }
-    v->addWidget(cabecalho(this, "RecCabecalhoBipagens", BtVoltarBipagens, textos, nullptr));
     lvCteIteAnalitic = new TListaInventario(nullptr, QStringLiteral("lvCteIteAnalitic"), TipoLinha::Bipagem);
-    v->addWidget(listaComAviso(this, lvCteIteAnalitic, LbCteIteAnaliticNaoLocalizado, "LbCteIteAnaliticNaoLocalizado",
-                               QStringLiteral("Não Possui Contagem desse Produto")),
-                 1);
+    auto* pagina = new TPaginaLista(this,
+                                    {"RecCabecalhoBipagens", "LbCteIteAnaliticNaoLocalizado",
+                                     QStringLiteral("Não Possui Contagem desse Produto"), -1},
+                                    {BtVoltarBipagens, textos}, lvCteIteAnalitic);
+    LbCteIteAnaliticNaoLocalizado = pagina->Aviso();
 }
 
 }  // namespace inventario

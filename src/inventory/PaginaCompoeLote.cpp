@@ -36,25 +36,25 @@ TPainelLote::Opcoes OpcoesCompoeLote()
 }
 
 TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela)
-    : TPainelLote(nullptr, OpcoesCompoeLote()), tela_(tela)
+    : TVariantePainelLote(nullptr, OpcoesCompoeLote()), tela_(tela)
 {
-    BtCompoeLoteVoltar = BtVoltar;
-    LbIdPalletCodBarra = Titulo;
-    EdDescrProd = EdProduto;
-    ListBoxItemControle = LinhaControle;
-    ListBoxItemLote = LinhaLote;
-    tela.CampoDeQuantidade(EdQtde);
-    LayCompoeLoteValidade = LinhaValidade;
-    EdDtVcto = EdDtVctoData;
+    BtCompoeLoteVoltar = painel_->BtVoltar;
+    LbIdPalletCodBarra = painel_->Titulo;
+    EdDescrProd = painel_->EdProduto;
+    ListBoxItemControle = painel_->LinhaControle;
+    ListBoxItemLote = painel_->LinhaLote;
+    tela.CampoDeQuantidade(painel_->EdQtde);
+    LayCompoeLoteValidade = painel_->LinhaValidade;
+    EdDtVcto = painel_->EdDtVctoData;
     tela.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     EdDtVcto->setMinimumDate(QDate(2000, 1, 1));
     EdDtVcto->setSpecialValueText(QStringLiteral(" "));
     EdDtVcto->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    ListBoxItemEnderecamento = LinhaEndereco;
-    EdEnderecamento->setPlaceholderText(QStringLiteral("INFORME O ENDEREÇO DA MERCADORIA"));
+    ListBoxItemEnderecamento = painel_->LinhaEndereco;
+    painel_->EdEnderecamento->setPlaceholderText(QStringLiteral("INFORME O ENDEREÇO DA MERCADORIA"));
     // Addresses hold letters ("A01-R05-N01").
-    tela.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
+    tela.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
+    painel_->EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
 
     // The load and the pallet of the label, each under its caption.
     LbIdPallet = named(new QLabel, "LbIdPallet");
@@ -72,13 +72,13 @@ TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela)
     EdPallet->setPlaceholderText(QStringLiteral("Pallet"));
     for (QWidget* w : {carga, pallet})
         w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ListBoxItemIDPALLET = AdicionaLinha("ListBoxItemIDPALLET", QString(), {LbIdPallet});
+    ListBoxItemIDPALLET = painel_->AdicionaLinha("ListBoxItemIDPALLET", QString(), {LbIdPallet});
     auto* coluna = static_cast<QVBoxLayout*>(ListBoxItemIDPALLET->layout());
     auto* lado = new QHBoxLayout;
     lado->addWidget(carga);
     lado->addWidget(pallet);
     coluna->addLayout(lado);
-    BtConfirmarLote = BtConfirmar;
+    BtConfirmarLote = painel_->BtConfirmar;
 }
 
 void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDecimais)
@@ -87,21 +87,21 @@ void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     atualizando_ = true;
     EdDescrProd->setProperty("TagString", q(p.produtoTag));
     EdDescrProd->setText(q(p.produtoTexto));
-    EdControle->setProperty("TagString", q(p.controleTag));
-    EdControle->setText(q(p.controleTexto));
-    EdLote->setProperty("TagString", q(p.loteTag));
-    EdLote->setText(q(p.loteTexto));
-    EdUnidade->setProperty("TagString", q(p.unidadeTag));
-    EdUnidade->setText(q(p.unidadeTexto));
-    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
-    EdQtde->setText(q(p.qtde));
-    QtdTotal->setText(q(p.qtdTotal));
+    painel_->EdControle->setProperty("TagString", q(p.controleTag));
+    painel_->EdControle->setText(q(p.controleTexto));
+    painel_->EdLote->setProperty("TagString", q(p.loteTag));
+    painel_->EdLote->setText(q(p.loteTexto));
+    painel_->EdUnidade->setProperty("TagString", q(p.unidadeTag));
+    painel_->EdUnidade->setText(q(p.unidadeTexto));
+    painel_->EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
+    painel_->EdQtde->setText(q(p.qtde));
+    painel_->QtdTotal->setText(q(p.qtdTotal));
     LbIdPalletCodBarra->setText(q(p.idPalletCodBarra));
     LbIdPallet->setText(q(p.idPallet));
     LbIdPallet->setVisible(!p.idPallet.empty());
     EdOrdemCarga->setText(q(p.ordemCarga));
     EdPallet->setText(q(p.pallet));
-    EdEnderecamento->clear();
+    painel_->EdEnderecamento->clear();
     const QDate d = QDate::fromString(q(p.validade), QStringLiteral("dd/MM/yyyy"));
     EdDtVcto->setDate(d.isValid() ? d : EdDtVcto->minimumDate());
     atualizando_ = false;
@@ -111,13 +111,13 @@ void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     LayCompoeLoteValidade->setVisible(p.linhaValidade);
     ListBoxItemIDPALLET->setVisible(p.linhaIdPallet);
     ListBoxItemEnderecamento->setVisible(enderecamento);
-    EdEnderecamento->setEnabled(enderecamento);
+    painel_->EdEnderecamento->setEnabled(enderecamento);
     const bool livre = !p.travado;
-    for (QWidget* w : std::initializer_list<QWidget*>{EdDescrProd, EdControle, EdLote, BtBuscaLoteSerie, EdDtVcto})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdDescrProd, painel_->EdControle, painel_->EdLote, painel_->BtBuscaLoteSerie, EdDtVcto})
         w->setEnabled(livre);
-    EdQtde->setEnabled(livre && p.qtdeHabilitada);
-    EdUnidade->setEnabled(livre && p.qtdeHabilitada);
-    tela_.CampoDeQuantidade(EdQtde, casasDecimais);
+    painel_->EdQtde->setEnabled(livre && p.qtdeHabilitada);
+    painel_->EdUnidade->setEnabled(livre && p.qtdeHabilitada);
+    tela_.CampoDeQuantidade(painel_->EdQtde, casasDecimais);
 }
 
 }  // namespace inventario

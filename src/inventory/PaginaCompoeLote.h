@@ -19,7 +19,7 @@ namespace inventario {
 // The inventory variant of the compose-lot panel: the lot picked, the validity on a calendar.
 TPainelLote::Opcoes OpcoesCompoeLote();
 
-class TPaginaCompoeLote : public TPainelLote {
+class TPaginaCompoeLote : public TVariantePainelLote {
 public:
     explicit TPaginaCompoeLote(TTelaOperacao& tela);
 

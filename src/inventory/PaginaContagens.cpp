@@ -6,6 +6,7 @@
 
 #include "inventory/InventarioListas.h"
 #include "inventory/TelaInventarioUi.h"
+#include "shell/PaginaLista.h"
 
 namespace inventario {
 
@@ -14,18 +15,16 @@ using namespace ui;
 TPaginaContagens::TPaginaContagens()
 {
     setObjectName(QStringLiteral("TbContagensDisponiveis"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
     BtContagensDisponiveisVoltar = botao(nullptr, "BtContagensDisponiveisVoltar", QStringLiteral("‹"));
     BtAtualizarInventDisponivel = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
     auto* titulo = rotuloComTexto(nullptr, "LbTituloInventario", QStringLiteral("INVENTÁRIO"), 20, true);
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(cabecalho(this, "RecCabecalhoContagens", BtContagensDisponiveisVoltar, titulo,
-                           BtAtualizarInventDisponivel));
     lvCTEDisponivel = new TListaInventario(nullptr, QStringLiteral("lvCTEDisponivel"), TipoLinha::Contagem);
-    v->addWidget(listaComAviso(this, lvCTEDisponivel, LbCTEDisponivelNaoLocalizado, "LbCTEDisponivelNaoLocalizado",
-                               QStringLiteral("Nenhuma contagem disponível")),
-                 1);
+    auto* pagina = new TPaginaLista(this,
+                                    {"RecCabecalhoContagens", "LbCTEDisponivelNaoLocalizado",
+                                     QStringLiteral("Nenhuma contagem disponível"), -1},
+                                    {BtContagensDisponiveisVoltar, titulo, BtAtualizarInventDisponivel}, lvCTEDisponivel);
+    LbCTEDisponivelNaoLocalizado = pagina->Aviso();
 }
 
 }  // namespace inventario

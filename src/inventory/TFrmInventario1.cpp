@@ -56,9 +56,9 @@ TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     LayBipagens = new TPaginaBipagens;
     camadas_->addWidget(LayBipagens);
     LayCompoeLote = new TPaginaCompoeLote(*this);
-    camadas_->addWidget(LayCompoeLote);
+    camadas_->addWidget(&LayCompoeLote->Painel());
     // The panel takes the place of the product list and its scan field: a read meanwhile is refused.
-    Leitura().Cobre(LayCompoeLote);
+    Leitura().Cobre(&LayCompoeLote->Painel());
     LayProdFiltrarLocalizacao = new TPainelFiltroLocalizacao(tbProdutos);
     LigaContagens();
     LigaProdutos();
@@ -113,7 +113,7 @@ void TFrmInventario1::LigaProdutos()
     // The scanner's focus key brings the focus back to the barcode field on the products layer.
     FocoNaTeclaDoLeitor(p->EdCodBarras, [this] {
         return tbcInventario->currentWidget() == tbProdutos && LayProdutosGERAL->isEnabled() &&
-               camadas_->currentWidget() != LayCompoeLote;
+               camadas_->currentWidget() != &LayCompoeLote->Painel();
     });
 
     Liga(p->BtPesquisarVoltar, &TFrmInventario1::BtPesquisarVoltarClick);
@@ -235,7 +235,7 @@ void TFrmInventario1::IniciaTela()
 
 void TFrmInventario1::MostraLayout(QWidget* layer)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{LayBipagens, LayCompoeLote, LayProdutosGERAL})
+    for (QWidget* w : std::initializer_list<QWidget*>{LayBipagens, &LayCompoeLote->Painel(), LayProdutosGERAL})
         w->setEnabled(w == layer);
     camadas_->setCurrentWidget(layer);
 }
@@ -301,7 +301,7 @@ void TFrmInventario1::LigaTeclas()
         };
     };
     NaTeclaVoltar(TbContagensDisponiveis, volta(&TFrmInventario1::Fechar));
-    NaTeclaVoltar(LayCompoeLote, volta(&TFrmInventario1::FechaComposicaoLote));
+    NaTeclaVoltar(&LayCompoeLote->Painel(), volta(&TFrmInventario1::FechaComposicaoLote));
     NaTeclaVoltar(LayBipagens, volta(&TFrmInventario1::BtVoltarBipagensClick));
     NaTeclaVoltar(LayProdutosGERAL->TabItemPesquisaCodBarras, volta(&TFrmInventario1::BtPesquisarVoltarClick));
     NaTeclaVoltar(tbProdutos, volta(&TFrmInventario1::BtVoltarProdutosClick));

@@ -27,15 +27,15 @@ void TFrmInventario1::LigaCompoeLote()
 {
     TPaginaCompoeLote* p = LayCompoeLote;
     Liga(p->BtCompoeLoteVoltar, &TFrmInventario1::FechaComposicaoLote);
-    for (QLineEdit* e : {p->EdDescrProd, p->EdControle, p->EdUnidade, p->EdQtde})
+    for (QLineEdit* e : {p->EdDescrProd, p->Painel().EdControle, p->Painel().EdUnidade, p->Painel().EdQtde})
         e->installEventFilter(this);
     connect(p->EdDescrProd, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdDescrProdValidate(); }); });
-    connect(p->EdControle, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdControleValidate(); }); });
-    connect(p->EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
-    connect(p->EdQtde, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(p->Painel().EdControle, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdControleValidate(); }); });
+    connect(p->Painel().EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
+    connect(p->Painel().EdQtde, &QLineEdit::textEdited, this, [this](const QString& t) {
         RunGuarded(this, [this, t] {
             DigitaQuantidade(entrada_, s(t), painel_);
-            LayCompoeLote->QtdTotal->setText(q(painel_.qtdTotal));
+            LayCompoeLote->Painel().QtdTotal->setText(q(painel_.qtdTotal));
         });
     });
     connect(p->EdDtVcto, &QDateEdit::dateChanged, this, [this](const QDate& d) {
@@ -56,12 +56,12 @@ void TFrmInventario1::TocouCampoDoPainel(QObject* watched)
     RunGuarded(this, [&] {
         if (watched == p->EdDescrProd)
             TFBuscaProd::ShowListaProd(LayBusca, p->EdDescrProd, ambiente);
-        else if (watched == p->EdControle)
-            TFBuscaControle::ShowListaControle(LayBusca, p->EdControle, q(entrada_.CODPROD), ambiente);
-        else if (watched == p->EdUnidade)
-            TFBuscaUnid::ShowListaUnid(LayBusca, p->EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
-        else if (watched == p->EdQtde)
-            AbrirTeclado(teclado, HostTeclado(), p->EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
+        else if (watched == p->Painel().EdControle)
+            TFBuscaControle::ShowListaControle(LayBusca, p->Painel().EdControle, q(entrada_.CODPROD), ambiente);
+        else if (watched == p->Painel().EdUnidade)
+            TFBuscaUnid::ShowListaUnid(LayBusca, p->Painel().EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
+        else if (watched == p->Painel().EdQtde)
+            AbrirTeclado(teclado, HostTeclado(), p->Painel().EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
     });
 }
 
@@ -121,12 +121,12 @@ void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
         },
         [this, etiqueta] { CompoeLote(etiqueta); },
         [this] {
-            if (camadas_->currentWidget() != LayCompoeLote) {
+            if (camadas_->currentWidget() != &LayCompoeLote->Painel()) {
                 FocaCodBarras();
                 return;
             }
-            if (LayCompoeLote->EdQtde->isEnabled()) {
-                CustomSetFocus(LayCompoeLote->EdQtde, false);
+            if (LayCompoeLote->Painel().EdQtde->isEnabled()) {
+                CustomSetFocus(LayCompoeLote->Painel().EdQtde, false);
                 return;
             }
             bool enderecamento = false;
@@ -135,7 +135,7 @@ void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
             } catch (const AppError&) {
             }
             if (enderecamento)
-                CustomSetFocus(LayCompoeLote->EdEnderecamento, false);
+                CustomSetFocus(LayCompoeLote->Painel().EdEnderecamento, false);
         });
 }
 
@@ -151,7 +151,7 @@ void TFrmInventario1::CompoeLote(bool etiqueta)
         return;
     }
     MostraPainel();
-    MostraLayout(LayCompoeLote);
+    MostraLayout(&LayCompoeLote->Painel());
 }
 
 void TFrmInventario1::MostraPainel()
@@ -176,7 +176,7 @@ void TFrmInventario1::EdDescrProdValidate()
         entrada_.CODPROD.clear();
         return;
     }
-    painel_.qtde = s(LayCompoeLote->EdQtde->text());
+    painel_.qtde = s(LayCompoeLote->Painel().EdQtde->text());
     EscolheProduto(DMConn(), *FCTE, entrada_, TextoDaLinha(Linha::parse(s(tag)), "CODPROD"), painel_);
     MostraPainel();
 }
@@ -185,12 +185,12 @@ void TFrmInventario1::EdControleValidate()
 {
     if (LayCompoeLote->Atualizando())
         return;
-    const QString tag = LayCompoeLote->EdControle->property("TagString").toString();
+    const QString tag = LayCompoeLote->Painel().EdControle->property("TagString").toString();
     if (tag.isEmpty()) {
         entrada_.CONTROLE.clear();
         return;
     }
-    painel_.qtde = s(LayCompoeLote->EdQtde->text());
+    painel_.qtde = s(LayCompoeLote->Painel().EdQtde->text());
     EscolheControle(DMConn(), entrada_, TextoDaLinha(Linha::parse(s(tag)), "CONTROLE"), painel_);
     MostraPainel();
 }
@@ -199,12 +199,12 @@ void TFrmInventario1::EdUnidadeValidate()
 {
     if (LayCompoeLote->Atualizando())
         return;
-    const QString tag = LayCompoeLote->EdUnidade->property("TagString").toString();
+    const QString tag = LayCompoeLote->Painel().EdUnidade->property("TagString").toString();
     if (tag.isEmpty()) {
         entrada_.CODVOL.clear();
         return;
     }
-    painel_.qtde = s(LayCompoeLote->EdQtde->text());
+    painel_.qtde = s(LayCompoeLote->Painel().EdQtde->text());
     EscolheUnidade(DMConn(), entrada_, TextoDaLinha(Linha::parse(s(tag)), "CODVOL"), painel_);
     MostraPainel();
 }

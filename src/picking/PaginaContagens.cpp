@@ -9,6 +9,7 @@
 
 #include "shell/BarraLeitura.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PaginaLista.h"
 
 namespace picking {
 
@@ -16,12 +17,11 @@ using namespace telaseparacao;
 
 TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap& caminhao, const QPixmap& pedidos)
 {
-    QVBoxLayout* v = corpoDaPagina(this, "TbContagensDisponiveis");
+    setObjectName(QStringLiteral("TbContagensDisponiveis"));
     BtVoltarContagensDisponiveis = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
     BtAtualizar = botao(nullptr, def.botaoAtualizar.data(), QStringLiteral("↻"));
     lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
     lbCtgDispHeader1->setText(q(std::string(def.tituloLista)));
-    v->addWidget(banda(this, BtVoltarContagensDisponiveis, {lbCtgDispHeader1}, BtAtualizar));
 
     // The search bar, of the scan bar's design; its clear button empties it and lists all the work again.
     BtTecladoPedidosOC = botao(nullptr, "BtTecladoPedidosOC", QString());
@@ -35,12 +35,15 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     ClearEditButton1->setToolTip(QStringLiteral("Limpar a busca"));
     BtEnviarPedidosOC->setAccessibleName(QStringLiteral("Buscar"));
     BtEnviarPedidosOC->setToolTip(QStringLiteral("Buscar"));
-    v->addWidget(busca);
 
     modeloSepara = new TModeloSepara;
-    lvOCPedidoDisponivel = lista(v, this, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,
-                                 new TDesenhoSepara(nullptr, caminhao, pedidos), &LbOCSeparaDisponivelNaoLocalizado,
-                                 "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível"));
+    lvOCPedidoDisponivel = novaLista(nullptr, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,
+                                     new TDesenhoSepara(nullptr, caminhao, pedidos));
+    auto* pagina = new TPaginaLista(this,
+                                    {"", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
+                                    {BtVoltarContagensDisponiveis, textosDaBanda({lbCtgDispHeader1}), BtAtualizar, kBanda},
+                                    lvOCPedidoDisponivel, {busca});
+    LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
 }
 
 }  // namespace picking

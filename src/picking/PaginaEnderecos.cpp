@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PaginaLista.h"
 
 namespace picking {
 
@@ -12,16 +13,19 @@ using namespace telaseparacao;
 
 TPaginaEnderecos::TPaginaEnderecos(const DefinicaoSeparacao& def)
 {
-    QVBoxLayout* v = corpoDaPagina(this, "TbEnderecamentoXProduto");
+    setObjectName(QStringLiteral("TbEnderecamentoXProduto"));
     BtVoltarProdxEnd = botao(nullptr, "BtVoltarProdxEnd", QStringLiteral("‹"));
     auto* titulo = rotulo(nullptr, "LbEndxProdTitulo", 20, true);
     titulo->setText(QStringLiteral("ENDEREÇOS"));
     LbEndxProdDescrProd = rotulo(nullptr, "LbEndxProdDescrProd", 14, false);
-    v->addWidget(banda(this, BtVoltarProdxEnd, {titulo, LbEndxProdDescrProd}));
     modeloEnderecos = new TModeloEnderecos;
-    lvEnderecos = lista(v, this, "lvEnderecos", TDesenhoEndereco::kAltura, modeloEnderecos,
-                        new TDesenhoEndereco(nullptr, def.separacao), &LbENDNaoLocalizado, "LbENDNaoLocalizado",
-                        QStringLiteral("Nenhum Endereço Disponível"));
+    lvEnderecos = novaLista(nullptr, "lvEnderecos", TDesenhoEndereco::kAltura, modeloEnderecos,
+                            new TDesenhoEndereco(nullptr, def.separacao));
+    auto* pagina = new TPaginaLista(this,
+                                    {"", "LbENDNaoLocalizado", QStringLiteral("Nenhum Endereço Disponível")},
+                                    {BtVoltarProdxEnd, textosDaBanda({titulo, LbEndxProdDescrProd}), nullptr, kBanda},
+                                    lvEnderecos);
+    LbENDNaoLocalizado = pagina->Aviso();
 }
 
 }  // namespace picking

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PaginaLista.h"
 
 namespace picking {
 
@@ -12,14 +13,15 @@ using namespace telaseparacao;
 
 TPaginaPedidos::TPaginaPedidos(const QPixmap& pedidos)
 {
-    QVBoxLayout* v = corpoDaPagina(this, "TbPedido");
+    setObjectName(QStringLiteral("TbPedido"));
     BtVoltarPedidos = botao(nullptr, "BtVoltarPedidos", QStringLiteral("‹"));
     LbIdeOC = rotulo(nullptr, "LbIdeOC", 18, true);
-    v->addWidget(banda(this, BtVoltarPedidos, {LbIdeOC}));
     modeloPedidos = new TModeloPedidos;
-    lvSeparaPed = lista(v, this, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos,
-                        new TDesenhoPedido(nullptr, pedidos), &LbPedidosDisponivelNaoLocalizado,
-                        "LbPedidosDisponivelNaoLocalizado", QStringLiteral("Nenhum pedido disponível"));
+    lvSeparaPed = novaLista(nullptr, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos, new TDesenhoPedido(nullptr, pedidos));
+    auto* pagina = new TPaginaLista(this,
+                                    {"", "LbPedidosDisponivelNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
+                                    {BtVoltarPedidos, textosDaBanda({LbIdeOC}), nullptr, kBanda}, lvSeparaPed);
+    LbPedidosDisponivelNaoLocalizado = pagina->Aviso();
 }
 
 }  // namespace picking

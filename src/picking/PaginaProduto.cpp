@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PaginaLista.h"
 #include "shell/BarraLeitura.h"
 
 namespace picking {
@@ -12,11 +13,10 @@ using namespace telaseparacao;
 
 TPaginaProduto::TPaginaProduto(TTelaOperacao& tela, const DefinicaoSeparacao& def)
 {
-    QVBoxLayout* v = corpoDaPagina(this, "TbProduto");
+    setObjectName(QStringLiteral("TbProduto"));
     BtVoltarProdutos = botao(nullptr, "BtVoltarProdutos", QStringLiteral("‹"));
     LbIdePEDIDOouOC = rotulo(nullptr, "LbIdePEDIDOouOC", 16, true);
     LbIdeParceiro = rotulo(nullptr, "LbIdeParceiro", 14, false);
-    v->addWidget(banda(this, BtVoltarProdutos, {LbIdePEDIDOouOC, LbIdeParceiro}));
 
     TBarraLeitura::Opcoes barra;
     barra.nome = "LayCodBarras";
@@ -30,12 +30,15 @@ TPaginaProduto::TPaginaProduto(TTelaOperacao& tela, const DefinicaoSeparacao& de
     }
     LayCodBarras = new TBarraLeitura(tela, this, this, barra);
     EdCodBarras = LayCodBarras->Campo();
-    v->addWidget(LayCodBarras);
 
     modeloProdutos = new TModeloProdutos;
-    lvSeparaProdutos = lista(v, this, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos,
-                             new TDesenhoProduto(nullptr), &LbCteIteSintNaoLocalizado, "LbCteIteSintNaoLocalizado",
-                             QStringLiteral("Nenhuma Produto Contado"));
+    lvSeparaProdutos = novaLista(nullptr, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos,
+                                 new TDesenhoProduto(nullptr));
+    auto* pagina = new TPaginaLista(this,
+                                    {"", "LbCteIteSintNaoLocalizado", QStringLiteral("Nenhuma Produto Contado")},
+                                    {BtVoltarProdutos, textosDaBanda({LbIdePEDIDOouOC, LbIdeParceiro}), nullptr, kBanda},
+                                    lvSeparaProdutos, {LayCodBarras});
+    LbCteIteSintNaoLocalizado = pagina->Aviso();
 }
 
 }  // namespace picking

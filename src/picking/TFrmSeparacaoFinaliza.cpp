@@ -14,6 +14,7 @@
 #include "picking/FinalizaSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/PaginaLista.h"
 #include "picking/VerificaFinalizacao.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
@@ -68,20 +69,22 @@ void TFrmSeparacaoComum::BuildFinaliza()
 
 QWidget* TFrmSeparacaoComum::BuildItensSeparados()
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = telaui::novaPagina(TbcSeparacao, "TbItensSeparados", page);
+    QWidget* page = TPaginaLista::NovaPagina(TbcSeparacao, "TbItensSeparados");
     auto* voltar = botao(nullptr, "BtVoltarItensSeparados", QStringLiteral("‹"));
     LbIdeNunotaOcLocItensBipados = rotulo(nullptr, "LbIdeNunotaOcLocItensBipados", 15, true);
     LbIdePRODItensBipados = rotulo(nullptr, "LbIdePRODItensBipados", 14, false);
-    v->addWidget(banda(page, voltar, {LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtVoltarItensSeparadosClick(); }); });
     modeloItensSeparados_ = new TModeloItensSeparados;
-    lvSeparaItensSeparados = lista(v, page, "lvSeparaItensSeparados", TDesenhoItemSeparado::kAltura,
-                                   modeloItensSeparados_, new TDesenhoItemSeparado(nullptr),
-                                   &LbProdutosSeparadosNaoLocalizado, "LbProdutosSeparadosNaoLocalizado",
-                                   QStringLiteral("Não Possui Contagem desse Produto"));
-    connect(lvSeparaItensSeparados, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { lvSeparaItensSeparadosItemClickEx(r); });
+    lvSeparaItensSeparados = novaLista(nullptr, "lvSeparaItensSeparados", TDesenhoItemSeparado::kAltura,
+                                       modeloItensSeparados_, new TDesenhoItemSeparado(nullptr));
+    auto* pagina = new TPaginaLista(page,
+                                    {"", "LbProdutosSeparadosNaoLocalizado",
+                                     QStringLiteral("Não Possui Contagem desse Produto")},
+                                    {voltar, textosDaBanda({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
+                                     nullptr, kBanda},
+                                    lvSeparaItensSeparados);
+    LbProdutosSeparadosNaoLocalizado = pagina->Aviso();
+    connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarItensSeparadosClick(); }); });
+    connect(pagina, &TPaginaLista::tocado, this, [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
     return page;
 }
 

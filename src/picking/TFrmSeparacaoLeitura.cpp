@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -18,7 +17,7 @@
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
-#include "shell/PainelLote.h"
+#include "picking/PainelCompoeLote.h"
 #include "shell/TagLinha.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/KelmShowMessage.h"
@@ -72,23 +71,9 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
     LayBusca->hide();
 }
 
-TPainelLote::Opcoes telaseparacao::OpcoesCompoeLote()
-{
-    TPainelLote::Opcoes o;
-    o.linhas = painellote::Produto | painellote::Controle | painellote::Parceiro | painellote::Lote |
-               painellote::BuscaLote | painellote::PedidoItem | painellote::Quantidade | painellote::Validade |
-               painellote::Total | painellote::Endereco | painellote::BuscaEndereco;
-    o.camada = true;
-    o.nomeAdvertencia = "BtCompoeloteAdvertencia";
-    o.nomeLinhaProduto = "ListBoxItemProduto1";
-    o.tituloLote = QStringLiteral("Lote");
-    o.tituloQtde = QStringLiteral("Qtde.");
-    return o;
-}
-
 QWidget* TFrmSeparacaoComum::BuildCompoeLote()
 {
-    auto* painel = new TPainelLote(nullptr, telaseparacao::OpcoesCompoeLote());
+    TPainelLote* painel = &(new telaseparacao::TPainelCompoeLote)->Painel();
     painelLote_ = painel;
     LayCompoeLote = painel;
     RecCompoeLoteHeader = painel->Cabecalho;
@@ -113,8 +98,6 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     LbEnderecamentoDescrResumida = painel->LbEnderecamentoDescrResumida;
     BtBuscaLoteSerie = painel->BtBuscaLoteSerie;
     BtConfirmarLote = painel->BtConfirmar;
-    EdQtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdQtde));
-    EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
 
     toolkit::LigaGuardado(painel->BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarCompoeLoteClick(); });
     toolkit::LigaGuardado(BtConfirmarLote, &QPushButton::clicked, this, [this] { ConfirmarLote(); });

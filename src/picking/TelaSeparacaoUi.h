@@ -15,17 +15,12 @@
 #include "core/data/RegraUnidade.h"
 #include "core/server/TConnWS.h"
 #include "shell/ListaLinhas.h"
-#include "shell/PainelLote.h"
 #include "shell/FormWorker.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
 
 namespace telaseparacao {
-
-// The variant of the compose-lot panel of picking and requisitions: laid over the page, with the cut
-// warning, the partner, the order and item and the address to pick from.
-TPainelLote::Opcoes OpcoesCompoeLote();
 
 using listas::TListaLinhas;
 
@@ -63,8 +58,8 @@ inline QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bol
     return l;
 }
 
-// A page's header band: back button, centred texts, an optional button on the right.
-inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
+// The centred texts of a header band, top to bottom.
+inline QWidget* textosDaBanda(std::initializer_list<QLabel*> textos)
 {
     auto* coluna = new QWidget;
     auto* col = new QVBoxLayout(coluna);
@@ -74,7 +69,28 @@ inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<Q
         l->setParent(coluna);
         col->addWidget(l);
     }
-    return telaui::cabecalho(page, "", voltar, coluna, direita, {telaui::kAlturaDaBanda, -1});
+    return coluna;
+}
+
+// The measures of the screen's header bands: the style's spacing.
+inline constexpr telaui::Banda kBanda{telaui::kAlturaDaBanda, -1};
+
+// A page's header band: back button, centred texts, an optional button on the right.
+inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
+{
+    return telaui::cabecalho(page, "", voltar, textosDaBanda(textos), direita, kBanda);
+}
+
+// A list of the screen's rows: its model and painter (the list owns both).
+inline TListaLinhas* novaLista(QWidget* parent, const char* nome, int altura, QAbstractItemModel* modelo,
+                               listas::TDesenhoLinha* desenho)
+{
+    auto* l = new TListaLinhas(parent, QString::fromLatin1(nome), altura);
+    modelo->setParent(l);
+    l->setModel(modelo);
+    l->setDesenho(desenho);
+    l->setAlternatingRowColors(false);
+    return l;
 }
 
 // A list with its "nothing found" label over it (or none).
@@ -82,26 +98,19 @@ inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int 
                     listas::TDesenhoLinha* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
                     const QString& textoAviso = {})
 {
+    auto* l = novaLista(nullptr, nome, altura, modelo, desenho);
+    if (aviso) {
+        v->addWidget(telaui::listaComAviso(page, l, *aviso, nomeAviso, textoAviso), 1);
+        return l;
+    }
     auto* box = new QWidget(page);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto* l = new TListaLinhas(box, QString::fromLatin1(nome), altura);
-    modelo->setParent(l);
-    l->setModel(modelo);
-    l->setDesenho(desenho);
-    l->setAlternatingRowColors(false);
+    l->setParent(box);
     grid->addWidget(l, 0, 0);
-    if (aviso) {
-        *aviso = named(new QLabel(textoAviso, box), nomeAviso);
-        (*aviso)->setProperty("naolocalizado", true);
-        (*aviso)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        (*aviso)->hide();
-        grid->addWidget(*aviso, 0, 0, Qt::AlignCenter);
-    }
     v->addWidget(box, 1);
     return l;
 }
-
 
 // The operator's screen shows numbers as Brazilian Portuguese whatever the system's locale.
 inline Separadores separadoresDoDispositivo()

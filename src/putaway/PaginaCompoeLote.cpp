@@ -31,52 +31,52 @@ TPainelLote::Opcoes OpcoesCompoeLote()
 }
 
 TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela)
-    : TPainelLote(parent, OpcoesCompoeLote())
+    : TVariantePainelLote(parent, OpcoesCompoeLote())
 {
-    BtCompoeloteVoltar = BtVoltar;
-    LbIDPallet = Titulo;
-    ListBoxItemControle = LinhaControle;
-    ListBoxItemParceiro = LinhaParceiro;
-    ListBoxItemEnderecamento = LinhaEndereco;
-    BtConfirmarLote = BtConfirmar;
+    BtCompoeloteVoltar = painel_->BtVoltar;
+    LbIDPallet = painel_->Titulo;
+    ListBoxItemControle = painel_->LinhaControle;
+    ListBoxItemParceiro = painel_->LinhaParceiro;
+    ListBoxItemEnderecamento = painel_->LinhaEndereco;
+    BtConfirmarLote = painel_->BtConfirmar;
 
     // Where the pallet stands, above the product.
     LBEnderecoAtual = rotulo(nullptr, QString(), 16, true, 0xFFB22222, "LBEnderecoAtual");
     LBEnderecoAtual->setWordWrap(true);
-    AdicionaLinha("ListBoxItemEnderecoAtual", QString(), {LBEnderecoAtual}, LinhaProduto);
+    painel_->AdicionaLinha("ListBoxItemEnderecoAtual", QString(), {LBEnderecoAtual}, painel_->LinhaProduto);
     LBEnderecoAtual->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* pedido = rotulo(RecPedidoxItem, QStringLiteral("Pedido / Item:"), 15, false, 0xFFFFFFFF);
-    static_cast<QVBoxLayout*>(RecPedidoxItem->layout())->insertWidget(0, pedido);
-    tela.CampoDeQuantidade(EdQtde);
-    tela.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    EdEnderecamento->setPlaceholderText(QStringLiteral("ENDEREÇO"));
-    EdEnderecamento->setFont(toolkit::pixelFont(20, true));
+    auto* pedido = rotulo(painel_->RecPedidoxItem, QStringLiteral("Pedido / Item:"), 15, false, 0xFFFFFFFF);
+    static_cast<QVBoxLayout*>(painel_->RecPedidoxItem->layout())->insertWidget(0, pedido);
+    tela.CampoDeQuantidade(painel_->EdQtde);
+    tela.TecladoAoTocar(painel_->EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    painel_->EdEnderecamento->setPlaceholderText(QStringLiteral("ENDEREÇO"));
+    painel_->EdEnderecamento->setFont(toolkit::pixelFont(20, true));
     // The address the server suggests is read above the field, as a text: a placeholder would read as
     // a hint and fade.
     LbEnderecoSugerido = rotulo(nullptr, QString(), 16, true, 0xFF14483B, "LbEnderecoSugerido");
     LbEnderecoSugerido->setWordWrap(true);
     LbEnderecoSugerido->hide();
-    if (auto* coluna = qobject_cast<QVBoxLayout*>(EdEnderecamento->parentWidget()->layout())) {
-        LbEnderecoSugerido->setParent(EdEnderecamento->parentWidget());
+    if (auto* coluna = qobject_cast<QVBoxLayout*>(painel_->EdEnderecamento->parentWidget()->layout())) {
+        LbEnderecoSugerido->setParent(painel_->EdEnderecamento->parentWidget());
         coluna->insertWidget(0, LbEnderecoSugerido);
     }
-    tela.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
+    tela.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
+    painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
 
-    connect(EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(painel_->EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Upper case, as the addresses are written, however the text arrives.
         if (text != text.toUpper()) {
-            const int pos = EdEnderecamento->cursorPosition();
-            EdEnderecamento->setText(text.toUpper());
-            EdEnderecamento->setCursorPosition(pos);
+            const int pos = painel_->EdEnderecamento->cursorPosition();
+            painel_->EdEnderecamento->setText(text.toUpper());
+            painel_->EdEnderecamento->setCursorPosition(pos);
         }
     });
 }
 
 void TPaginaCompoeLote::Limpa()
 {
-    LimpaCampos();
-    for (QLabel* l : {QtdTotal, LbEnderecamentoDescrResumida, LBEnderecoAtual, LbPedidoxItem}) {
+    painel_->LimpaCampos();
+    for (QLabel* l : {painel_->QtdTotal, painel_->LbEnderecamentoDescrResumida, LBEnderecoAtual, painel_->LbPedidoxItem}) {
         l->clear();
         l->setProperty("TagString", QString());
     }
@@ -87,26 +87,26 @@ void TPaginaCompoeLote::Limpa()
 void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
 {
     Limpa();
-    setTag(EdProduto, l.LinhaProduto);
-    EdProduto->setText(q(l.DescrProd));
+    setTag(painel_->EdProduto, l.LinhaProduto);
+    painel_->EdProduto->setText(q(l.DescrProd));
     ListBoxItemParceiro->setVisible(l.MostraParceiro);
     if (l.MostraParceiro) {
-        setTag(EdParceiro, l.LinhaProduto);
-        EdParceiro->setText(q(l.RazaoSocial));
+        setTag(painel_->EdParceiro, l.LinhaProduto);
+        painel_->EdParceiro->setText(q(l.RazaoSocial));
     }
-    RecPedidoxItem->setVisible(!l.TextoPedidoItem.empty());
+    painel_->RecPedidoxItem->setVisible(!l.TextoPedidoItem.empty());
     if (!l.TextoPedidoItem.empty()) {
-        setTag(LbPedidoxItem, l.LinhaProduto);
-        LbPedidoxItem->setText(q(l.TextoPedidoItem));
+        setTag(painel_->LbPedidoxItem, l.LinhaProduto);
+        painel_->LbPedidoxItem->setText(q(l.TextoPedidoItem));
     }
     if (l.ControleVisivel) {
-        setTag(EdControle, l.LinhaControle);
-        EdControle->setText(q(l.Controle));
+        setTag(painel_->EdControle, l.LinhaControle);
+        painel_->EdControle->setText(q(l.Controle));
     }
-    setTag(EdUnidade, l.LinhaUnidade);
-    EdUnidade->setText(q(l.TextoUnidade));
-    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
-    EdQtde->setText(q(l.TextoQtde));
+    setTag(painel_->EdUnidade, l.LinhaUnidade);
+    painel_->EdUnidade->setText(q(l.TextoUnidade));
+    painel_->EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
+    painel_->EdQtde->setText(q(l.TextoQtde));
     if (!l.Cabecalho.empty())
         LbIDPallet->setText(q(l.Cabecalho));
     LBEnderecoAtual->setText(q(l.EnderecoAtual));
@@ -119,12 +119,12 @@ void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
 
     if (l.RowControle != EstadoLinhaControle::Mantem) {
         const bool mostra = l.RowControle == EstadoLinhaControle::Mostra;
-        EdControle->setEnabled(mostra);
+        painel_->EdControle->setEnabled(mostra);
         ListBoxItemControle->setVisible(mostra);
     }
-    EdQtde->setEnabled(l.QtdeEditavel);
-    EdUnidade->setEnabled(l.QtdeEditavel);
-    EdEnderecamento->setEnabled(l.Enderecamento);
+    painel_->EdQtde->setEnabled(l.QtdeEditavel);
+    painel_->EdUnidade->setEnabled(l.QtdeEditavel);
+    painel_->EdEnderecamento->setEnabled(l.Enderecamento);
     ListBoxItemEnderecamento->setVisible(l.Enderecamento);
 }
 

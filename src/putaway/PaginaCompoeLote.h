@@ -18,7 +18,7 @@ namespace armazenagem {
 // The put-away variant of the compose-lot panel: the partner, the order and item, the address to store at.
 TPainelLote::Opcoes OpcoesCompoeLote();
 
-class TPaginaCompoeLote : public TPainelLote {
+class TPaginaCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
     // The screen gives the quantity field and the keyboard taps of its fields.

@@ -57,7 +57,7 @@ TFrmArmazenagem::TFrmArmazenagem(TContextoTela& contexto)
     tbcArmazenagem->addWidget(produtos_);
     tbcArmazenagem->addWidget(enderecos_);
     compoe_ = new TPaginaCompoeLote(produtos_, *this);
-    produtos_->Sobrepoe(compoe_);
+    produtos_->Sobrepoe(&compoe_->Painel());
     LigaProdutos();
     LigaCompoeLote();
     LigaEnderecos();
@@ -77,7 +77,7 @@ TFrmArmazenagem::~TFrmArmazenagem() = default;
 void TFrmArmazenagem::LigaProdutos()
 {
     // The storage address is read into the open panel; a read waits for its address's lookup.
-    RegistraLeitura(compoe_, compoe_->EdEnderecamento, [this] { return ativo(TimerEndereco); });
+    RegistraLeitura(&compoe_->Painel(), compoe_->Painel().EdEnderecamento, [this] { return ativo(TimerEndereco); });
 
     connect(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
     connect(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
@@ -92,7 +92,7 @@ void TFrmArmazenagem::LigaProdutos()
 
 void TFrmArmazenagem::LigaCompoeLote()
 {
-    compoe_->hide();
+    compoe_->Painel().hide();
 
     connect(compoe_->BtCompoeloteVoltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
         if (Worker().running())
@@ -100,9 +100,9 @@ void TFrmArmazenagem::LigaCompoeLote()
         FechaComposicaoLote();
         CriaListaProdutividade();
     }); });
-    connect(compoe_->EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
+    connect(compoe_->Painel().EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
     connect(compoe_->BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtConfirmarLoteClick(); }); });
-    connect(compoe_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
+    connect(compoe_->Painel().BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
         RunGuarded(this, [this] {
             if (leitura_)
                 enderecos_->ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {});
@@ -121,11 +121,11 @@ void TFrmArmazenagem::LigaEnderecos()
 void TFrmArmazenagem::LigaTeclas()
 {
     // Back does what the back arrow of the panel or page shown does.
-    NaTeclaVoltar(compoe_, [this] { compoe_->BtCompoeloteVoltar->click(); });
+    NaTeclaVoltar(&compoe_->Painel(), [this] { compoe_->BtCompoeloteVoltar->click(); });
     NaTeclaVoltar(enderecos_, [this] { enderecos_->BtVoltarProdxEnd->click(); });
     NaTeclaVoltar(produtos_, [this] { produtos_->BtVoltarTarefas->click(); });
     // The scanner's focus key: the barcode field, while no panel covers it.
-    FocoNaTeclaDoLeitor(produtos_->EdCodBarras, [this] { return !compoe_->isVisible(); });
+    FocoNaTeclaDoLeitor(produtos_->EdCodBarras, [this] { return !compoe_->Painel().isVisible(); });
 }
 
 // --- opening, showing, keys ------------------------------------------------------------------------
@@ -134,12 +134,12 @@ void TFrmArmazenagem::AbrirArmazenagem()
 {
     FAguarde.Hide();
     tbcArmazenagem->setCurrentWidget(produtos_);
-    compoe_->hide();
+    compoe_->Painel().hide();
     {
         const QSignalBlocker block(produtos_->EdCodBarras);
         produtos_->EdCodBarras->clear();
     }
-    compoe_->EdEnderecamento->clear();
+    compoe_->Painel().EdEnderecamento->clear();
     produtos_->RecCodBarras->Botao("BtTecladoCodBarras")->show();
     produtos_->Rectarefas->hide();
     Abrir();
@@ -231,7 +231,7 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
 void TFrmArmazenagem::PassoFoco()
 {
     if (!CaixaVisivel())
-        Foco(compoe_->isVisible() ? compoe_->EdEnderecamento : produtos_->EdCodBarras);
+        Foco(compoe_->Painel().isVisible() ? compoe_->Painel().EdEnderecamento : produtos_->EdCodBarras);
     if (teclado)
         teclado->Close();
 }
@@ -248,13 +248,13 @@ void TFrmArmazenagem::CompoeLote()
     compoe_->Mostra(l);
     enderecoEncontrado_.reset();
     leitura_ = std::move(l);
-    compoe_->show();
-    compoe_->raise();
+    compoe_->Painel().show();
+    compoe_->Painel().raise();
 }
 
 void TFrmArmazenagem::FechaComposicaoLote()
 {
-    compoe_->hide();
+    compoe_->Painel().hide();
     produtos_->EdCodBarras->clear();
     Foco(produtos_->EdCodBarras);
 }
@@ -265,17 +265,17 @@ void TFrmArmazenagem::EdEnderecamentoValidate()
 {
     if (Atualizando() || ativo(TimerCodBarras) || ativo(TimerEndereco))
         return;
-    compoe_->EdEnderecamento->clearFocus();
-    if (!atualizandoEndereco_ && compoe_->EdEnderecamento->isEnabled())
+    compoe_->Painel().EdEnderecamento->clearFocus();
+    if (!atualizandoEndereco_ && compoe_->Painel().EdEnderecamento->isEnabled())
         TimerEndereco->start();
 }
 
 void TFrmArmazenagem::TimerEnderecoTimer()
 {
     TimerEndereco->stop();
-    const QString text = compoe_->EdEnderecamento->text().trimmed();
+    const QString text = compoe_->Painel().EdEnderecamento->text().trimmed();
     if (text.isEmpty()) {
-        compoe_->LbEnderecamentoDescrResumida->clear();
+        compoe_->Painel().LbEnderecamentoDescrResumida->clear();
         return;
     }
     Atribui(text);
@@ -284,7 +284,7 @@ void TFrmArmazenagem::TimerEnderecoTimer()
 void TFrmArmazenagem::SelecionaEndereco(const QString& code)
 {
     atualizandoEndereco_ = true;
-    compoe_->EdEnderecamento->setText(code);
+    compoe_->Painel().EdEnderecamento->setText(code);
     atualizandoEndereco_ = false;
     tbcArmazenagem->setCurrentWidget(produtos_);
     Atribui(code);
@@ -295,10 +295,10 @@ void TFrmArmazenagem::Atribui(const QString& code)
     enderecoEncontrado_.reset();
     if (code.trimmed().isEmpty()) {
         // An address without a barcode could only be guessed: nothing is looked up.
-        compoe_->EdEnderecamento->clear();
-        compoe_->LbEnderecamentoDescrResumida->clear();
+        compoe_->Painel().EdEnderecamento->clear();
+        compoe_->Painel().LbEnderecamentoDescrResumida->clear();
         Contexto().ToastFalha(QString::fromUtf8(kEnderecoVazio));
-        Foco(compoe_->EdEnderecamento);
+        Foco(compoe_->Painel().EdEnderecamento);
         return;
     }
     TDMConn& db = DMConn();
@@ -310,27 +310,27 @@ void TFrmArmazenagem::Atribui(const QString& code)
         [this, found] {
             enderecoEncontrado_ = *found;
             if (!*found) {
-                compoe_->LbEnderecamentoDescrResumida->clear();
-                compoe_->EdEnderecamento->clear();
+                compoe_->Painel().LbEnderecamentoDescrResumida->clear();
+                compoe_->Painel().EdEnderecamento->clear();
                 return;
             }
-            compoe_->LbEnderecamentoDescrResumida->setText(q((*found)->Descricao));
+            compoe_->Painel().LbEnderecamentoDescrResumida->setText(q((*found)->Descricao));
         },
         [this] {
             if (CaixaVisivel())
                 return;
-            if (!compoe_->EdEnderecamento->text().isEmpty() && enderecoEncontrado_) {
+            if (!compoe_->Painel().EdEnderecamento->text().isEmpty() && enderecoEncontrado_) {
                 TimerConfirmarLote->start();
                 return;
             }
-            Foco(compoe_->EdEnderecamento);
+            Foco(compoe_->Painel().EdEnderecamento);
             TLoading::ToastMessage(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter, nullptr,
                                    TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
         },
         true, QStringLiteral("Aguarde..."),
         [this] {
-            compoe_->EdEnderecamento->clear();
-            Foco(compoe_->EdEnderecamento);
+            compoe_->Painel().EdEnderecamento->clear();
+            Foco(compoe_->Painel().EdEnderecamento);
         });
 }
 
@@ -338,9 +338,9 @@ void TFrmArmazenagem::BtConfirmarLoteClick()
 {
     if (Worker().running() || !leitura_)
         return;
-    const QString text = compoe_->EdEnderecamento->text().trimmed();
+    const QString text = compoe_->Painel().EdEnderecamento->text().trimmed();
     // A typed address not looked up yet is looked up first; the lookup goes on to the confirmation.
-    if (!text.isEmpty() && compoe_->EdEnderecamento->isEnabled() && (!enderecoEncontrado_ || q(enderecoEncontrado_->CodBarras) != text)) {
+    if (!text.isEmpty() && compoe_->Painel().EdEnderecamento->isEnabled() && (!enderecoEncontrado_ || q(enderecoEncontrado_->CodBarras) != text)) {
         Atribui(text);
         return;
     }
@@ -355,11 +355,11 @@ void TFrmArmazenagem::BeforeConfirmarLote()
     double qtd = 0;
     std::string endereco;
     try {
-        endereco = EnderecoAPostar(*leitura_, enderecoEncontrado_, s(compoe_->EdEnderecamento->text()));
-        qtd = QuantidadeAPostar(*leitura_, s(compoe_->EdQtde->text()));
+        endereco = EnderecoAPostar(*leitura_, enderecoEncontrado_, s(compoe_->Painel().EdEnderecamento->text()));
+        qtd = QuantidadeAPostar(*leitura_, s(compoe_->Painel().EdQtde->text()));
     } catch (const std::exception& e) {
         MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"),
-                    [this] { Foco(compoe_->EdEnderecamento->isVisible() && compoe_->EdEnderecamento->isEnabled() ? compoe_->EdEnderecamento : compoe_->EdQtde); });
+                    [this] { Foco(compoe_->Painel().EdEnderecamento->isVisible() && compoe_->Painel().EdEnderecamento->isEnabled() ? compoe_->Painel().EdEnderecamento : compoe_->Painel().EdQtde); });
         return;
     }
     if (!EnderecoArmazenadoDoPalete(DMConn()).empty()) {
@@ -367,10 +367,10 @@ void TFrmArmazenagem::BeforeConfirmarLote()
                                               QStringLiteral("O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?"),
                                               {mbCancel, mbYes}, {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
                                               {[this] {
-                                                   compoe_->EdEnderecamento->clear();
-                                                   compoe_->LbEnderecamentoDescrResumida->clear();
+                                                   compoe_->Painel().EdEnderecamento->clear();
+                                                   compoe_->Painel().LbEnderecamentoDescrResumida->clear();
                                                    enderecoEncontrado_.reset();
-                                                   Foco(compoe_->EdEnderecamento);
+                                                   Foco(compoe_->Painel().EdEnderecamento);
                                                },
                                                [this, qtd, endereco] { ConfirmarLote(qtd, endereco); }});
         return;
@@ -396,7 +396,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
                 r->produtividade = ConsultaProdutividade(db);
         },
         [this, r] {
-            compoe_->hide();
+            compoe_->Painel().hide();
             leitura_.reset();
             enderecoEncontrado_.reset();
             ReiniciaTarefas();
@@ -418,15 +418,15 @@ void TFrmArmazenagem::FocoAposConfirmar()
 {
     if (CaixaVisivel())
         return;
-    if (!compoe_->isVisible()) {
+    if (!compoe_->Painel().isVisible()) {
         produtos_->EdCodBarras->clear();
         Foco(produtos_->EdCodBarras);
         return;
     }
-    compoe_->EdEnderecamento->clear();
-    compoe_->LbEnderecamentoDescrResumida->clear();
+    compoe_->Painel().EdEnderecamento->clear();
+    compoe_->Painel().LbEnderecamentoDescrResumida->clear();
     enderecoEncontrado_.reset();
-    Foco(compoe_->EdEnderecamento);
+    Foco(compoe_->Painel().EdEnderecamento);
 }
 
 // --- tasks and productivity -----------------------------------------------------------------------
@@ -445,7 +445,7 @@ void TFrmArmazenagem::TimerTarefasTimer()
     ReiniciaTarefas();
     // Only while the screen is open, shown and idle; never over another worker of the screen.
     if (!aberta() || !isVisible() || Ocupada() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
-        tbcArmazenagem->currentWidget() != produtos_ || !produtos_->EdCodBarras->text().isEmpty() || compoe_->isVisible() ||
+        tbcArmazenagem->currentWidget() != produtos_ || !produtos_->EdCodBarras->text().isEmpty() || compoe_->Painel().isVisible() ||
         CaixaVisivel())
         return;
     DelegaTarefas();
@@ -499,7 +499,7 @@ void TFrmArmazenagem::CriaListaProdutividade()
         {},
         [this, rows] {
             produtos_->ListaPRODUT(*rows, separadores_);
-            if (produtos_->EdCodBarras->isVisible() && !compoe_->isVisible())
+            if (produtos_->EdCodBarras->isVisible() && !compoe_->Painel().isVisible())
                 Foco(produtos_->EdCodBarras);
         },
         true, QStringLiteral("Aguarde..."));
@@ -510,7 +510,7 @@ void TFrmArmazenagem::CriaListaProdutividade()
 void TFrmArmazenagem::BtVoltarProdxEndClick()
 {
     tbcArmazenagem->setCurrentWidget(produtos_);
-    Foco(compoe_->EdEnderecamento);
+    Foco(compoe_->Painel().EdEnderecamento);
 }
 
 void RegistraTelasArmazenagem()

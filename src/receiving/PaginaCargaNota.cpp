@@ -5,6 +5,7 @@
 #include "receiving/ListasEntrada.h"
 #include "shell/BarraLeitura.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/PaginaLista.h"
 
 using namespace entradaui;
 
@@ -12,8 +13,7 @@ namespace receiving {
 
 TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObject* parent) : QObject(parent)
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(abas, "TbCargaNota", page);
+    QWidget* page = TPaginaLista::NovaPagina(abas, "TbCargaNota");
     TbCargaNota = page;
 
     auto* voltar = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
@@ -21,8 +21,6 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     auto* titulo = rotulo(nullptr, "LbTituloEntradas", 20, true);
     titulo->setText(QStringLiteral("ENTRADAS"));
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(cabecalho(page, "RecCabecalhoCargaNota", voltar, titulo, atualizar));
-    connect(voltar, &QPushButton::clicked, this, &TPaginaCargaNota::voltar);
     connect(atualizar, &QPushButton::clicked, this, &TPaginaCargaNota::atualizar);
 
     // The search bar, of the scan bar's design: its search button is the bar's send button.
@@ -37,28 +35,28 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     buscar->setToolTip(QStringLiteral("Buscar"));
     auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
     enviar->hide();
-    v->addWidget(busca);
     connect(teclado, &QPushButton::clicked, this, &TPaginaCargaNota::teclado);
     connect(buscar, &QPushButton::clicked, this, &TPaginaCargaNota::buscar);
 
     lvCargaNota = new TListaLinhas(nullptr, QStringLiteral("lvCargaNota"), TDesenhoCargaNota::kAltura);
     lvCargaNota->setItemDelegate(new TDesenhoCargaNota(lvCargaNota));
     lvCargaNota->modelo().setTextos(&TDesenhoCargaNota::Textos);
-    v->addWidget(listaComAviso(page, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
-                               QStringLiteral("Nenhuma contagem disponível")),
-                 1);
-    connect(lvCargaNota, &TListaLinhas::tocado, this, [this](int row, QPoint) { emit tocado(row); });
+    pagina_ = new TPaginaLista(page,
+                               {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado",
+                                QStringLiteral("Nenhuma contagem disponível")},
+                               {voltar, titulo, atualizar}, lvCargaNota, {busca});
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaCargaNota::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 void TPaginaCargaNota::Limpa()
 {
-    lvCargaNota->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaCargaNota::Mostra(std::vector<Linha> linhas)
 {
-    mostraAviso(LbCargaNotaNaoLocalizado, linhas.empty());
-    lvCargaNota->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 const Linha& TPaginaCargaNota::CargaNota(int row) const

@@ -11,10 +11,10 @@
 
 #include "receiving/EntradaComum.h"
 
-class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QWidget;
+class TPaginaLista;
 
 namespace listas {
 class TListaLinhas;
@@ -42,10 +42,10 @@ signals:
     void tocado(int row);
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* TbCargaNota = nullptr;
     QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
     listas::TListaLinhas* lvCargaNota = nullptr;
-    QLabel* LbCargaNotaNaoLocalizado = nullptr;
 };
 
 }  // namespace receiving

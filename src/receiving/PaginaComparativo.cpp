@@ -11,6 +11,7 @@
 #include "receiving/Divergencia.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/PaginaLista.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
@@ -202,23 +203,23 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
 
 TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(abas, "TbComparativo", page);
-    TbComparativo = page;
     auto* voltarBt = botao(nullptr, "BtVoltarComparativo", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbComparativoIdePEDIDOouOC, "LbComparativoIdePEDIDOouOC", LbComparativoIdeParceiro,
                                  "LbComparativoIdeParceiro");
-    v->addWidget(cabecalho(page, "RecCabecalhoComparativo", voltarBt, textos, nullptr));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaComparativo::voltar);
     LvComparativo = new TListaLinhas(nullptr, QStringLiteral("LvComparativo"), TDesenhoComparativo::kAltura);
     LvComparativo->setUniformItemSizes(false);
     LvComparativo->setAlternatingRowColors(false);
     LvComparativo->setItemDelegate(new TDesenhoComparativo(LvComparativo));
     LvComparativo->modelo().setTextos(&TDesenhoComparativo::Textos);
-    v->addWidget(listaComAviso(page, LvComparativo, LbComparativoNaoEncontrado, "LbComparativoNaoEncontrado",
-                               QStringLiteral("Não Possui Contagem desse Produto")),
-                 1);
-    connect(LvComparativo, &TListaLinhas::tocado, this, &TPaginaComparativo::tocado);
+    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbComparativo"),
+                               {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado",
+                                QStringLiteral("Não Possui Contagem desse Produto")},
+                               {voltarBt, textos}, LvComparativo);
+    TbComparativo = pagina_->Pagina();
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaComparativo::tocado);
+    QWidget* page = TbComparativo;
+    QVBoxLayout* v = pagina_->Layout();
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
     BtFinalizarComparativo->hide();
     v->addWidget(rodape(page, BtFinalizarComparativo));
@@ -228,7 +229,7 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
 void TPaginaComparativo::Limpa()
 {
     BtFinalizarComparativo->hide();
-    LvComparativo->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaComparativo::Mostra(const QString& titulo, std::vector<Linha> linhas)
@@ -240,7 +241,7 @@ void TPaginaComparativo::Mostra(const QString& titulo, std::vector<Linha> linhas
 
 void TPaginaComparativo::Conclui(bool finalizar)
 {
-    mostraAviso(LbComparativoNaoEncontrado, LvComparativo->modelo().rowCount() == 0);
+    pagina_->MostraAviso(LvComparativo->modelo().rowCount() == 0);
     BtFinalizarComparativo->setVisible(finalizar);
 }
 

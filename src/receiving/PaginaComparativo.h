@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
+class TPaginaLista;
 
 namespace listas {
 class TListaLinhas;
@@ -67,11 +68,11 @@ signals:
     void finalizar();
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* TbComparativo = nullptr;
     QLabel* LbComparativoIdePEDIDOouOC = nullptr;
     QLabel* LbComparativoIdeParceiro = nullptr;
     listas::TListaLinhas* LvComparativo = nullptr;
-    QLabel* LbComparativoNaoEncontrado = nullptr;
     QPushButton* BtFinalizarComparativo = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "receiving/ParceiroVC.h"
 #include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/PaginaLista.h"
 #include "shell/PainelLote.h"
 #include "shell/Temporizador.h"
 #include "shell/lookups/Buscas.h"
@@ -184,30 +185,33 @@ TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QO
     LayBusca->hide();
     sobre->addWidget(LayBusca, 0, 0);
 
-    QVBoxLayout* v = novaPagina(TbcOcorrencia, "TbOcoGrid", TbOcoGrid);
+    TbOcoGrid = TPaginaLista::NovaPagina(TbcOcorrencia, "TbOcoGrid");
     auto* voltarBt = botao(nullptr, "BtVoltarOcoGrid", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbOcorrenciaProduto, "LbOcorrenciaProduto", LbOcorrenciaControle, "LbOcorrenciaControle");
-    v->addWidget(cabecalho(TbOcoGrid, "RecCabecalhoOcorrencia", voltarBt, textos, nullptr));
-    auto* totais = new QHBoxLayout;
-    LbOcorrenciaDivergencia = rotulo(TbOcoGrid, "LbOcorrenciaDivergencia", 15, true);
-    LbOcorrenciaOco = rotulo(TbOcoGrid, "LbOcorrenciaOco", 15, true);
+    // The totals under the band, side by side.
+    auto* totais = new QWidget(TbOcoGrid);
+    auto* th = new QHBoxLayout(totais);
+    th->setContentsMargins(0, 0, 0, 0);
+    th->setSpacing(6);
+    LbOcorrenciaDivergencia = rotulo(totais, "LbOcorrenciaDivergencia", 15, true);
+    LbOcorrenciaOco = rotulo(totais, "LbOcorrenciaOco", 15, true);
     for (QLabel* l : {LbOcorrenciaDivergencia, LbOcorrenciaOco}) {
         l->setAlignment(Qt::AlignCenter);
-        totais->addWidget(l, 1);
+        th->addWidget(l, 1);
     }
-    v->addLayout(totais);
     LvOcorrencia = new TListaLinhas(nullptr, QStringLiteral("LvOcorrencia"), TDesenhoOcorrencia::kAltura);
     LvOcorrencia->setAlternatingRowColors(false);
     LvOcorrencia->setItemDelegate(new TDesenhoOcorrencia(LvOcorrencia));
     LvOcorrencia->modelo().setTextos(&TDesenhoOcorrencia::Textos);
-    v->addWidget(listaComAviso(TbOcoGrid, LvOcorrencia, LbOcorrenciaNaoLocalizada, "LbOcorrenciaNaoLocalizada",
-                               QStringLiteral("Não Possui Ocorrência desse Produto")),
-                 1);
+    pagina_ = new TPaginaLista(TbOcoGrid,
+                               {"RecCabecalhoOcorrencia", "LbOcorrenciaNaoLocalizada",
+                                QStringLiteral("Não Possui Ocorrência desse Produto")},
+                               {voltarBt, textos}, LvOcorrencia, {totais});
     auto* adicionarBt = botao(nullptr, "BtAddOcorrencia", QStringLiteral("OCORRÊNCIA"));
-    v->addWidget(rodape(TbOcoGrid, adicionarBt));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaOcorrencia::voltar);
+    pagina_->Layout()->addWidget(rodape(TbOcoGrid, adicionarBt));
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaOcorrencia::voltar);
     connect(adicionarBt, &QPushButton::clicked, this, &TPaginaOcorrencia::adicionar);
-    connect(LvOcorrencia, &TListaLinhas::tocado, this, &TPaginaOcorrencia::tocado);
+    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaOcorrencia::tocado);
 }
 
 void TPaginaOcorrencia::MostraGrade()
@@ -235,18 +239,17 @@ void TPaginaOcorrencia::Ocorrencia(double ocorrencia)
 
 void TPaginaOcorrencia::Limpa()
 {
-    LvOcorrencia->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaOcorrencia::Mostra(std::vector<Linha> linhas)
 {
-    mostraAviso(LbOcorrenciaNaoLocalizada, linhas.empty());
-    LvOcorrencia->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 const Linha& TPaginaOcorrencia::Item(int row) const
 {
-    return LvOcorrencia->modelo().linha(row);
+    return pagina_->Item(row);
 }
 
 bool TPaginaOcorrencia::NasOpcoes(QPoint ponto) const
@@ -284,12 +287,24 @@ TPainelLote::Opcoes receiving::OpcoesEditorOcorrencia()
     return o;
 }
 
+receiving::TEditorOcorrencia::TEditorOcorrencia(QStackedWidget* abas) : TVariantePainelLote(abas, OpcoesEditorOcorrencia())
+{
+    abas->addWidget(painel_);
+    EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
+    painel_->AdicionaLinha("LbiOcorrenciaMotivo", QStringLiteral("Motivo"), {EdOcorrenciaMotivo});
+    EdOcorrenciaAcao = escolha("EdOcorrenciaAcao", QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"));
+    painel_->AdicionaLinha("LbiOcorrenciaAcao", QStringLiteral("Ação"), {EdOcorrenciaAcao});
+    EdOcorrenciaParceiro = escolha("EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"));
+    LbiOcorrenciaParceiro =
+        painel_->AdicionaLinha("LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), {EdOcorrenciaParceiro});
+}
+
 // The editor, built into the page's stack.
 void TFEntrada::BuildOcorrenciaEdicao()
 {
     // Editor.
-    auto* editor = new TPainelLote(ocorrencias_->Abas(), OpcoesEditorOcorrencia());
-    ocorrencias_->Abas()->addWidget(editor);
+    auto* variante = new TEditorOcorrencia(ocorrencias_->Abas());
+    TPainelLote* editor = &variante->Painel();
     TbOcoEdicao = editor;
     EdOcorrenciaProduto = editor->EdProduto;
     LbiOcorrenciaControle = editor->LinhaControle;
@@ -301,12 +316,10 @@ void TFEntrada::BuildOcorrenciaEdicao()
     CampoDeQuantidade(EdQtdeOcorrenciaUnidade);
     EdOcorrenciaUnidade = editor->EdUnidade;
     LbOcorrenciaQtdTotal = editor->QtdTotal;
-    EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
-    editor->AdicionaLinha("LbiOcorrenciaMotivo", QStringLiteral("Motivo"), {EdOcorrenciaMotivo});
-    EdOcorrenciaAcao = escolha("EdOcorrenciaAcao", QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"));
-    editor->AdicionaLinha("LbiOcorrenciaAcao", QStringLiteral("Ação"), {EdOcorrenciaAcao});
-    EdOcorrenciaParceiro = escolha("EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"));
-    LbiOcorrenciaParceiro = editor->AdicionaLinha("LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), {EdOcorrenciaParceiro});
+    EdOcorrenciaMotivo = variante->EdOcorrenciaMotivo;
+    EdOcorrenciaAcao = variante->EdOcorrenciaAcao;
+    EdOcorrenciaParceiro = variante->EdOcorrenciaParceiro;
+    LbiOcorrenciaParceiro = variante->LbiOcorrenciaParceiro;
     connect(editor, &TPainelLote::confirmar, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
     connect(editor, &TPainelLote::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
 

@@ -16,14 +16,28 @@
 #include "shell/PainelLote.h"
 
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class QWidget;
+class TPaginaLista;
 
 namespace receiving {
 
-// The occurrence editor's variant of the compose-lot panel; the screen adds the reason, the action and
-// the partner.
+// The occurrence editor's variant of the compose-lot panel.
 TPainelLote::Opcoes OpcoesEditorOcorrencia();
+
+// The occurrence editor: that variant built into the page's stack, with the rows of its own (the reason,
+// the action and the partner, each picked from a list). The screen fills it and reacts to it.
+class TEditorOcorrencia : public TVariantePainelLote {
+    Q_OBJECT
+public:
+    explicit TEditorOcorrencia(QStackedWidget* abas);
+
+    QLineEdit* EdOcorrenciaMotivo = nullptr;
+    QLineEdit* EdOcorrenciaAcao = nullptr;
+    QLineEdit* EdOcorrenciaParceiro = nullptr;
+    QWidget* LbiOcorrenciaParceiro = nullptr;
+};
 
 class TDesenhoOcorrencia : public listas::TDesenhoDeAltura<140> {
 public:
@@ -67,6 +81,7 @@ signals:
     void tocado(int row, QPoint ponto);
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* TbOcorrencia = nullptr;
     QStackedWidget* TbcOcorrencia = nullptr;
     QWidget* TbOcoGrid = nullptr;
@@ -76,7 +91,6 @@ private:
     QLabel* LbOcorrenciaDivergencia = nullptr;
     QLabel* LbOcorrenciaOco = nullptr;
     listas::TListaLinhas* LvOcorrencia = nullptr;
-    QLabel* LbOcorrenciaNaoLocalizada = nullptr;
 };
 
 }  // namespace receiving

@@ -3,6 +3,7 @@
 #include "receiving/ListasEntrada.h"
 #include "receiving/Pallet.h"
 #include "receiving/TelaEntradaUi.h"
+#include "shell/PaginaLista.h"
 
 using namespace entradaui;
 
@@ -10,24 +11,22 @@ namespace receiving {
 
 TPaginaPallets::TPaginaPallets(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(abas, "TbPallets", page);
-    TbPallets = page;
     auto* voltarBt = botao(nullptr, "Rectangle17", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
     LbPallets_CargaNunota->setFont(LbPallets_Fornecedor->font());
-    v->addWidget(cabecalho(page, "RecCabecalhoPallets", voltarBt, textos, nullptr));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaPallets::voltar);
-
     lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
     lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets));
     lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
     lvPallets->setAlternatingRowColors(false);
-    v->addWidget(listaComAviso(page, lvPallets, LbPalletsNaoLocalizado, "LbPalletsNaoLocalizado",
-                               QStringLiteral("Nenhum Pallet Localizado")),
-                 1);
-    connect(lvPallets, &TListaLinhas::tocado, this, &TPaginaPallets::tocado);
+    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbPallets"),
+                               {"RecCabecalhoPallets", "LbPalletsNaoLocalizado", QStringLiteral("Nenhum Pallet Localizado")},
+                               {voltarBt, textos}, lvPallets);
+    TbPallets = pagina_->Pagina();
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaPallets::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaPallets::tocado);
 
+    QWidget* page = TbPallets;
+    QVBoxLayout* v = pagina_->Layout();
     auto* menuBt = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
     auto* finalizarBt = botao(nullptr, "BtFinalizar2", QStringLiteral("FINALIZAR"));
     v->addWidget(rodape(page, finalizarBt, menuBt));
@@ -43,13 +42,12 @@ void TPaginaPallets::Cabecalho(const QString& fornecedor, const QString& cargaNu
 
 void TPaginaPallets::Limpa()
 {
-    lvPallets->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaPallets::Mostra(std::vector<Linha> linhas)
 {
-    mostraAviso(LbPalletsNaoLocalizado, linhas.empty());
-    lvPallets->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 const Linha& TPaginaPallets::Pallet(int row) const

@@ -15,6 +15,7 @@
 class QLabel;
 class QStackedWidget;
 class QWidget;
+class TPaginaLista;
 
 namespace listas {
 class TListaLinhas;
@@ -43,11 +44,11 @@ signals:
     void finalizar();
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* TbPallets = nullptr;
     QLabel* LbPallets_Fornecedor = nullptr;
     QLabel* LbPallets_CargaNunota = nullptr;
     listas::TListaLinhas* lvPallets = nullptr;
-    QLabel* LbPalletsNaoLocalizado = nullptr;
 };
 
 }  // namespace receiving

@@ -5,6 +5,7 @@
 #include "receiving/ListasEntrada.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/BarraLeitura.h"
+#include "shell/PaginaLista.h"
 
 using namespace entradaui;
 
@@ -12,14 +13,11 @@ namespace receiving {
 
 TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObject* parent) : QObject(parent)
 {
-    QWidget* page = nullptr;
-    QVBoxLayout* v = novaPagina(abas, "tbProdutos", page);
+    QWidget* page = TPaginaLista::NovaPagina(abas, "tbProdutos");
     tbProdutos = page;
     auto* voltarBt = botao(nullptr, "Rectangle19", QStringLiteral("‹"));
     QWidget* textos = duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
     LbProdutos_Fornecedor->setFont(LbProdutos_Pallet->font());
-    v->addWidget(cabecalho(page, "RecCabecalhoProdutos", voltarBt, textos, nullptr));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaProdutos::voltar);
 
     LayCodBarras = named(new QWidget(page), "LayCodBarras");
     auto* layBarra = new QHBoxLayout(LayCodBarras);
@@ -38,16 +36,18 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
     layBarra->addWidget(FBarraCodBarras);
     BtCameraCodBarrasFinalizar = botao(LayCodBarras, "BtCameraCodBarrasFinalizar", QString());
     BtCameraCodBarrasFinalizar->hide();
-    v->addWidget(LayCodBarras);
 
     lvProdutosAnalitico = new TListaLinhas(nullptr, QStringLiteral("lvProdutosAnalitico"), TDesenhoProduto::kAltura);
     FDesenhoProduto = new TDesenhoProduto(lvProdutosAnalitico);
     lvProdutosAnalitico->setItemDelegate(FDesenhoProduto);
     lvProdutosAnalitico->modelo().setTextos(&TDesenhoProduto::Textos);
-    v->addWidget(listaComAviso(page, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
-                               "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")),
-                 1);
-    connect(lvProdutosAnalitico, &TListaLinhas::tocado, this, &TPaginaProdutos::tocado);
+    pagina_ = new TPaginaLista(page,
+                               {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado",
+                                QStringLiteral("Nenhum produto conferido")},
+                               {voltarBt, textos}, lvProdutosAnalitico, {LayCodBarras});
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaProdutos::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaProdutos::tocado);
+    QVBoxLayout* v = pagina_->Layout();
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
@@ -69,24 +69,23 @@ void TPaginaProdutos::Cabecalho(const QString& pallet, const QString& fornecedor
 
 void TPaginaProdutos::Limpa()
 {
-    lvProdutosAnalitico->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaProdutos::MostraVazio()
 {
     Limpa();
-    mostraAviso(LbProdutosAnaliticoNaoLocalizado, true);
+    pagina_->MostraAviso(true);
 }
 
 void TPaginaProdutos::Mostra(std::vector<Linha> linhas)
 {
-    mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
-    lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 const Linha& TPaginaProdutos::Produto(int row) const
 {
-    return lvProdutosAnalitico->modelo().linha(row);
+    return pagina_->Item(row);
 }
 
 void TPaginaProdutos::MostraOpcoes(bool mostra)

@@ -19,6 +19,7 @@ class QStackedWidget;
 class QWidget;
 class TBarraLeitura;
 class TDMConn;
+class TPaginaLista;
 class TTelaOperacao;
 
 namespace listas {
@@ -61,6 +62,7 @@ signals:
     void finalizar();
 
 private:
+    TPaginaLista* pagina_ = nullptr;
     QWidget* tbProdutos = nullptr;
     QLabel* LbProdutos_Pallet = nullptr;
     QLabel* LbProdutos_Fornecedor = nullptr;
@@ -70,7 +72,6 @@ private:
     QPushButton* BtCameraCodBarrasFinalizar = nullptr;
     listas::TListaLinhas* lvProdutosAnalitico = nullptr;
     TDesenhoProduto* FDesenhoProduto = nullptr;
-    QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
     QPushButton* BtMenuPRODUTOS = nullptr;
     QPushButton* BtFinalizar1 = nullptr;
 };

@@ -88,37 +88,39 @@ TPainelLote::Opcoes receiving::OpcoesCompoeLote()
 }
 
 TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina)
-    : TPainelLote(pagina, OpcoesCompoeLote()), tela_(tela), estado_(estado)
+    : TVariantePainelLote(pagina, OpcoesCompoeLote()), tela_(tela), estado_(estado)
 {
     Build();
     pagina->installEventFilter(this);
-    setGeometry(pagina->rect());
-    hide();
+    // The lookups' host follows the panel's size.
+    painel_->installEventFilter(this);
+    painel_->setGeometry(pagina->rect());
+    painel_->hide();
 }
 
 TPainelCompoeLote::~TPainelCompoeLote() = default;
 
 void TPainelCompoeLote::Build()
 {
-    LbIdPalletCodBarra = Titulo;
-    connect(this, &TPainelLote::voltar, this, [this] {
-        RunGuarded(this, [this] {
-            hide();
+    LbIdPalletCodBarra = painel_->Titulo;
+    connect(painel_, &TPainelLote::voltar, this, [this] {
+        RunGuarded(painel_, [this] {
+            painel_->hide();
             if (Voltou)
                 Voltou();
         });
     });
-    EdDescrProd = EdProduto;
-    ListBoxItemControle = LinhaControle;
-    ListBoxItemLote = LinhaLote;
-    for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade})
+    EdDescrProd = painel_->EdProduto;
+    ListBoxItemControle = painel_->LinhaControle;
+    ListBoxItemLote = painel_->LinhaLote;
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade})
         escolhaPorToque(e);
-    LayCompoeLoteValidade = LinhaValidade;
-    EdDtVcto = EdDtVctoData;
+    LayCompoeLoteValidade = painel_->LinhaValidade;
+    EdDtVcto = painel_->EdDtVctoData;
     tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
     CbDtVcto->setMinimumHeight(48);  // the box and its caption a finger high
-    AdicionaNaLinha(LayCompoeLoteValidade, CbDtVcto);
+    painel_->AdicionaNaLinha(LayCompoeLoteValidade, CbDtVcto);
     EdLastro = named(new QLineEdit, "EdLastro");
     EdCamadas = named(new QLineEdit, "EdCamadas");
     LayLastroCamada = named(new QWidget, "LayLastroCamada");
@@ -131,41 +133,41 @@ void TPainelCompoeLote::Build()
             h->addWidget(telaui::linhaPainel(LayLastroCamada, nome, titulo, {e}));
         }
     }
-    AdicionaWidget(LayLastroCamada, LinhaQtde);
-    LayQtde = LinhaQtde;
+    painel_->AdicionaWidget(LayLastroCamada, painel_->LinhaQtde);
+    LayQtde = painel_->LinhaQtde;
     // Addresses hold letters ("A01-R05-N01").
-    tela_.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    ListBoxItemEnderecamento = LinhaEndereco;
-    BtConfirmarLote = BtConfirmar;
+    tela_.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
+    ListBoxItemEnderecamento = painel_->LinhaEndereco;
+    BtConfirmarLote = painel_->BtConfirmar;
 
-    LayBusca = named(new QWidget(this), "LayBusca");
+    LayBusca = named(new QWidget(painel_), "LayBusca");
     LayBusca->hide();
 
-    for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade, EdLastro, EdCamadas, EdQtde})
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade, EdLastro, EdCamadas, painel_->EdQtde})
         e->installEventFilter(this);
 
     toolkit::LigaGuardado(EdDescrProd, &QLineEdit::textChanged, this, [this] { EdDescrProdValidate(); });
-    toolkit::LigaGuardado(EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
-    toolkit::LigaGuardado(EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
-    connect(EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
+    toolkit::LigaGuardado(painel_->EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
+    toolkit::LigaGuardado(painel_->EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
+    connect(painel_->EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!atualizando_ && item_.Produto)
             item_.Produto->FControle = s(text);
     });
     toolkit::LigaGuardado(EdLastro, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
     toolkit::LigaGuardado(EdCamadas, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
-    connect(EdQtde, &QLineEdit::textChanged, this, [this] {
+    connect(painel_->EdQtde, &QLineEdit::textChanged, this, [this] {
         if (!atualizando_)
-            RunGuarded(this, [this] { AtualizaQtdTotal(); });
+            RunGuarded(painel_, [this] { AtualizaQtdTotal(); });
     });
     tela_.TecladoAoTocar(EdLastro, ttInteger, QStringLiteral("Lastro"));
     tela_.TecladoAoTocar(EdCamadas, ttInteger, QStringLiteral("Camadas"));
-    tela_.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    tela_.TecladoAoTocar(painel_->EdQtde, ttInteger, QStringLiteral("Quantidade"));
     toolkit::LigaGuardado(EdLastro, &QLineEdit::returnPressed, this, [this] { EnterLastro(); });
     toolkit::LigaGuardado(EdCamadas, &QLineEdit::returnPressed, this, [this] { EnterCamadas(); });
-    toolkit::LigaGuardado(EdQtde, &QLineEdit::returnPressed, this, [this] { EnterQtde(); });
-    for (QLineEdit* e : {EdLastro, EdCamadas, EdQtde})
+    toolkit::LigaGuardado(painel_->EdQtde, &QLineEdit::returnPressed, this, [this] { EnterQtde(); });
+    for (QLineEdit* e : {EdLastro, EdCamadas, painel_->EdQtde})
         tela_.CampoDeQuantidade(e);
-    tela_.RegistraLeitura(this, EdEnderecamento);
+    tela_.RegistraLeitura(painel_, painel_->EdEnderecamento);
     connect(EdDtVcto, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (!atualizando_) {
             item_.FDtValidade = s(d.toString(QStringLiteral("yyyy-MM-dd")));
@@ -179,40 +181,36 @@ void TPainelCompoeLote::Build()
         {
             // A ticked date shows (today's, when none was picked); an unticked one shows no date.
             const Atualizando a(atualizando_);
-            if (marcada && qobject_cast<toolkit::TCampoData*>(EdDtVctoData)->SemData())
+            if (marcada && qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData)->SemData())
                 EdDtVcto->setDate(QDate::currentDate());
             else if (!marcada)
-                qobject_cast<toolkit::TCampoData*>(EdDtVctoData)->MostraSemData();
+                qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData)->MostraSemData();
         }
         item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
-    connect(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { AbreBusca(AbreLote); }); });
-    toolkit::LigaGuardado(this, &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
+    connect(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(painel_, [this] { AbreBusca(AbreLote); }); });
+    toolkit::LigaGuardado(painel_, &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
 }
 
 bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
+    if (watched == painel_->parentWidget() && event->type() == QEvent::Resize) {
+        painel_->setGeometry(painel_->parentWidget()->rect());
+    } else if (watched == painel_ && event->type() == QEvent::Resize) {
+        LayBusca->setGeometry(painel_->rect());
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == EdDescrProd)
-            RunGuarded(this, [this] { AbreBusca(AbreProduto); });
-        else if (watched == EdControle && EdControle->isEnabled())
-            RunGuarded(this, [this] { AbreBusca(AbreControle); });
-        else if (watched == EdUnidade && EdUnidade->isEnabled())
-            RunGuarded(this, [this] { AbreBusca(AbreUnidade); });
-    } else if (watched == EdQtde && event->type() == QEvent::FocusOut) {
+            RunGuarded(painel_, [this] { AbreBusca(AbreProduto); });
+        else if (watched == painel_->EdControle && painel_->EdControle->isEnabled())
+            RunGuarded(painel_, [this] { AbreBusca(AbreControle); });
+        else if (watched == painel_->EdUnidade && painel_->EdUnidade->isEnabled())
+            RunGuarded(painel_, [this] { AbreBusca(AbreUnidade); });
+    } else if (watched == painel_->EdQtde && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(tela_.teclado);
     }
-    return TPainelLote::eventFilter(watched, event);
-}
-
-void TPainelCompoeLote::resizeEvent(QResizeEvent* event)
-{
-    TPainelLote::resizeEvent(event);
-    LayBusca->setGeometry(rect());
+    return TVariantePainelLote::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -239,7 +237,7 @@ void TPainelCompoeLote::CompoeLote()
     {
         const Atualizando a(atualizando_);
         if (item_.Pallet.etiqueta()) {
-            EdQtde->setText(q(FormataQuantidade(item_.Pallet.FQtdVoa, {})));
+            painel_->EdQtde->setText(q(FormataQuantidade(item_.Pallet.FQtdVoa, {})));
             LbIdPalletCodBarra->setText(q(item_.Pallet.FIdPallet));
         } else {
             LbIdPalletCodBarra->setText(q(item_.Produto->FCodbarra));
@@ -249,36 +247,36 @@ void TPainelCompoeLote::CompoeLote()
     const std::string& tipo = item_.Produto->FTipContEst;
     if (tipo == "E" || tipo == "L") {
         const bool temControle = !item_.Produto->FControle.empty();
-        BtBuscaLoteSerie->setEnabled(!temControle);
+        painel_->BtBuscaLoteSerie->setEnabled(!temControle);
         if (!temControle) {
             const Linha lote = CarregaLotesConferidos(db, *item_.Produto, carga.FOrdemcarga, carga.FNunota);
             const Atualizando a(atualizando_);
-            setTag(EdLote, lote.dump());
-            EdLote->setText(q(item_.Produto->FControle));
+            setTag(painel_->EdLote, lote.dump());
+            painel_->EdLote->setText(q(item_.Produto->FControle));
         }
     }
     ConfiguraComposicaoLote();
-    QtdTotal->setVisible(item_.Unidade && item_.Unidade->Quantidade != 1);
-    setGeometry(parentWidget()->rect());
-    show();
-    raise();
+    painel_->QtdTotal->setVisible(item_.Unidade && item_.Unidade->Quantidade != 1);
+    painel_->setGeometry(painel_->parentWidget()->rect());
+    painel_->show();
+    painel_->raise();
 }
 
 void TPainelCompoeLote::LimpaComposicaoLote()
 {
     const Atualizando a(atualizando_);
-    for (QLineEdit* e : {EdDescrProd, EdControle, EdLote, EdLastro, EdCamadas, EdQtde, EdUnidade, EdEnderecamento}) {
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, EdLastro, EdCamadas, painel_->EdQtde, painel_->EdUnidade, painel_->EdEnderecamento}) {
         e->clear();
         setTag(e, {});
     }
     setTag(EdDtVcto, {});
     // No date shows until the operator picks or types one, or ticks "Informada".
-    qobject_cast<toolkit::TCampoData*>(EdDtVctoData)->MostraSemData();
+    qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData)->MostraSemData();
     CbDtVcto->setChecked(false);
-    QtdTotal->clear();
-    setTag(QtdTotal, {});
-    LbEnderecamentoDescrResumida->clear();
-    setTag(LbEnderecamentoDescrResumida, {});
+    painel_->QtdTotal->clear();
+    setTag(painel_->QtdTotal, {});
+    painel_->LbEnderecamentoDescrResumida->clear();
+    setTag(painel_->LbEnderecamentoDescrResumida, {});
     LbIdPalletCodBarra->clear();
 }
 
@@ -286,14 +284,14 @@ void TPainelCompoeLote::ConfiguraComposicaoLote()
 {
     TDMConn& db = tela_.DMConn();
     if (const auto linhas = LinhasDoTipo(item_.Produto->FTipContEst)) {
-        setRow(ListBoxItemControle, linhas->controle, EdControle);
-        setRow(ListBoxItemLote, linhas->lote, EdLote);
+        setRow(ListBoxItemControle, linhas->controle, painel_->EdControle);
+        setRow(ListBoxItemLote, linhas->lote, painel_->EdLote);
     }
     setRow(LayCompoeLoteValidade, item_.Produto->FUsaLoteDtval == "S", EdDtVcto);
     CbDtVcto->setEnabled(EdDtVcto->isEnabled());
     const bool etiqueta = item_.Pallet.etiqueta();
-    EdQtde->setEnabled(!etiqueta);
-    EdUnidade->setEnabled(!etiqueta);
+    painel_->EdQtde->setEnabled(!etiqueta);
+    painel_->EdUnidade->setEnabled(!etiqueta);
     bool enderecamento = false;
     try {
         enderecamento = LerParametro(db, "UTILIZAENDERECAMENTOENTRADA").ResultLista ==
@@ -301,7 +299,7 @@ void TPainelCompoeLote::ConfiguraComposicaoLote()
     } catch (const std::exception&) {
         enderecamento = false;  // not configured: no address row
     }
-    setRow(ListBoxItemEnderecamento, enderecamento, EdEnderecamento);
+    setRow(ListBoxItemEnderecamento, enderecamento, painel_->EdEnderecamento);
     LayLastroCamada->setVisible(RecebePorPallet(db));
 }
 
@@ -309,29 +307,29 @@ void TPainelCompoeLote::MostraControle(const Linha& linha)
 {
     const Atualizando a(atualizando_);
     if (ControlePorLinha(item_.Produto->FTipContEst)) {
-        setTag(EdControle, linha.dump());
-        EdControle->setText(q(TextoDaLinha(linha, "CONTROLE")));
-        setTag(EdLote, {});
-        EdLote->clear();
+        setTag(painel_->EdControle, linha.dump());
+        painel_->EdControle->setText(q(TextoDaLinha(linha, "CONTROLE")));
+        setTag(painel_->EdLote, {});
+        painel_->EdLote->clear();
         return;
     }
-    setTag(EdControle, {});
-    EdControle->clear();
-    setTag(EdLote, linha.dump());
-    EdLote->setText(q(TextoDaLinha(linha, "CONTROLE")));
+    setTag(painel_->EdControle, {});
+    painel_->EdControle->clear();
+    setTag(painel_->EdLote, linha.dump());
+    painel_->EdLote->setText(q(TextoDaLinha(linha, "CONTROLE")));
 }
 
 void TPainelCompoeLote::MostraUnidade()
 {
     const Atualizando a(atualizando_);
-    setTag(EdUnidade, item_.Unidade ? item_.Unidade->TAGSTRING : std::string());
-    EdUnidade->setText(q(UnidadeTexto(item_)));
-    EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
+    setTag(painel_->EdUnidade, item_.Unidade ? item_.Unidade->TAGSTRING : std::string());
+    painel_->EdUnidade->setText(q(UnidadeTexto(item_)));
+    painel_->EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
 }
 
 void TPainelCompoeLote::AtualizaQtdTotal()
 {
-    QtdTotal->setText(q(receiving::AtualizaQtdTotal(item_, s(EdQtde->text()))));
+    painel_->QtdTotal->setText(q(receiving::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -364,7 +362,7 @@ void TPainelCompoeLote::EdControleValidate()
 {
     if (atualizando_ || !item_.Produto)
         return;
-    const std::string t = tag(EdControle);
+    const std::string t = tag(painel_->EdControle);
     if (t.empty()) {
         item_.Produto->FControle.clear();
         return;
@@ -380,7 +378,7 @@ void TPainelCompoeLote::EdUnidadeValidate()
 {
     if (atualizando_ || !item_.Produto)
         return;
-    const std::string t = tag(EdUnidade);
+    const std::string t = tag(painel_->EdUnidade);
     if (t.empty()) {
         if (item_.Unidade)
             item_.Unidade->Codvol.clear();
@@ -390,7 +388,7 @@ void TPainelCompoeLote::EdUnidadeValidate()
                    TextoDaLinha(Linha::parse(t, nullptr, false), "CODVOL"));
     MostraUnidade();
     AtualizaQtdTotal();
-    QtdTotal->setVisible(item_.Unidade->Quantidade != 1);
+    painel_->QtdTotal->setVisible(item_.Unidade->Quantidade != 1);
 }
 
 void TPainelCompoeLote::LastroCamadasValidate()
@@ -401,7 +399,7 @@ void TPainelCompoeLote::LastroCamadasValidate()
     item_.FCamadasTela = QuantidadeDigitada(s(EdCamadas->text()), 1);
     {
         const Atualizando a(atualizando_);
-        EdQtde->setText(q(CalculaQtdLastroCamada(s(EdLastro->text()), s(EdCamadas->text()))));
+        painel_->EdQtde->setText(q(CalculaQtdLastroCamada(s(EdLastro->text()), s(EdCamadas->text()))));
     }
     AtualizaQtdTotal();
 }
@@ -414,7 +412,7 @@ bool TPainelCompoeLote::Disponivel(QWidget* linha, QLineEdit* campo) const
 void TPainelCompoeLote::Foca(QWidget* campo)
 {
     CustomSetFocus(campo, false);
-    MostraCampo(campo);
+    painel_->MostraCampo(campo);
 }
 
 void TPainelCompoeLote::EnterLastro()
@@ -427,34 +425,34 @@ void TPainelCompoeLote::EnterLastro()
 
 void TPainelCompoeLote::EnterCamadas()
 {
-    if (Disponivel(LayQtde, EdQtde))
-        Foca(EdQtde);
-    else if (Disponivel(ListBoxItemEnderecamento, EdEnderecamento))
-        Foca(EdEnderecamento);
+    if (Disponivel(LayQtde, painel_->EdQtde))
+        Foca(painel_->EdQtde);
+    else if (Disponivel(ListBoxItemEnderecamento, painel_->EdEnderecamento))
+        Foca(painel_->EdEnderecamento);
 }
 
 void TPainelCompoeLote::EnterQtde()
 {
-    if (Disponivel(ListBoxItemEnderecamento, EdEnderecamento))
-        Foca(EdEnderecamento);
+    if (Disponivel(ListBoxItemEnderecamento, painel_->EdEnderecamento))
+        Foca(painel_->EdEnderecamento);
     else
         ConfirmarLote();
 }
 
 bool TPainelCompoeLote::FocaPrimeiroCampo()
 {
-    if (isHidden())
+    if (painel_->isHidden())
         return false;
-    if (Disponivel(ListBoxItemLote, EdLote) && EdLote->text().trimmed().isEmpty())
-        Foca(EdLote);
+    if (Disponivel(ListBoxItemLote, painel_->EdLote) && painel_->EdLote->text().trimmed().isEmpty())
+        Foca(painel_->EdLote);
     else if (Disponivel(LayLastroCamada, EdLastro))
         Foca(EdLastro);
     else if (Disponivel(LayLastroCamada, EdCamadas))
         Foca(EdCamadas);
-    else if (Disponivel(LayQtde, EdQtde))
-        Foca(EdQtde);
-    else if (Disponivel(ListBoxItemEnderecamento, EdEnderecamento))
-        Foca(EdEnderecamento);
+    else if (Disponivel(LayQtde, painel_->EdQtde))
+        Foca(painel_->EdQtde);
+    else if (Disponivel(ListBoxItemEnderecamento, painel_->EdEnderecamento))
+        Foca(painel_->EdEnderecamento);
     return true;
 }
 
@@ -463,23 +461,23 @@ void TPainelCompoeLote::AbreBusca(int qual)
     if (!item_.Produto && qual != AbreProduto)
         return;
     const TBuscaAmbiente ambiente(tela_);
-    LayBusca->setGeometry(rect());
+    LayBusca->setGeometry(painel_->rect());
     const QString codprod = item_.Produto ? q(item_.Produto->FCodprod) : QString();
     switch (qual) {
     case AbreProduto:
         TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, ambiente);
         break;
     case AbreControle:
-        TFBuscaControle::ShowListaControle(LayBusca, EdControle, codprod, ambiente);
+        TFBuscaControle::ShowListaControle(LayBusca, painel_->EdControle, codprod, ambiente);
         break;
     case AbreLote:
         if (estado_.GCarga)
-            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, EdLote, estado_.GCarga->FOrdemcarga,
+            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, painel_->EdLote, estado_.GCarga->FOrdemcarga,
                                                        estado_.GCarga->FNunota, codprod, QStringLiteral("ENTRADAS"),
                                                        ambiente);
         break;
     case AbreUnidade:
-        TFBuscaUnid::ShowListaUnid(LayBusca, EdUnidade, codprod, q(item_.Produto->FControle), ambiente);
+        TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, codprod, q(item_.Produto->FControle), ambiente);
         break;
     }
 }
@@ -508,7 +506,7 @@ void TPainelCompoeLote::Grava()
     if (!estado_.GCarga || !estado_.GPallet)
         throw AppError("Nenhum pallet selecionado.");
     Gravar(tela_.DMConn(), item_, estado_.GCarga->chave(), estado_.GPallet->FNuPallet);
-    hide();
+    painel_->hide();
     if (ItemGravado)
         ItemGravado();
 }

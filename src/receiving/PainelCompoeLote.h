@@ -26,7 +26,7 @@ struct Estado;
 TPainelLote::Opcoes OpcoesCompoeLote();
 }
 
-class TPainelCompoeLote : public TPainelLote {
+class TPainelCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
     // Built hidden over the page (it follows the page's size); the screen gives its keyboard holder and
@@ -48,7 +48,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Build();

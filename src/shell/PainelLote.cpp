@@ -126,6 +126,11 @@ TPainelLote::TPainelLote(QWidget* parent, const Opcoes& opcoes) : QFrame(parent)
     Build();
 }
 
+TPainelLote::~TPainelLote()
+{
+    delete variante_.data();
+}
+
 QWidget* TPainelLote::NovaLinha(const char* nome, const QString& titulo, std::initializer_list<QWidget*> campos)
 {
     QWidget* row = telaui::linhaPainel(nullptr, nome, titulo, campos);
@@ -330,4 +335,11 @@ void TPainelLote::LimpaCampos()
         e->clear();
         e->setProperty("TagString", QString());
     }
+}
+
+TVariantePainelLote::TVariantePainelLote(QWidget* parent, const TPainelLote::Opcoes& opcoes)
+    : painel_(new TPainelLote(parent, opcoes))
+{
+    setParent(painel_);
+    painel_->variante_ = this;
 }

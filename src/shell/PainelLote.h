@@ -7,10 +7,13 @@
 // shows and collects: the screen fills the fields, shows or hides the rows per item and reacts to them.
 // Each operation gives its own variant (Opcoes: the rows, names and texts it uses) and adds rows of its
 // own; the panel knows none of them. Every control carries the object name the screen gives (tests find
-// them by it).
+// them by it). An operation holds its variant one way: a class of its own deriving from
+// TVariantePainelLote, never from the panel.
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QObject>
+#include <QPointer>
 
 #include <initializer_list>
 
@@ -67,7 +70,7 @@ enum Linha : unsigned {
 
 }  // namespace painellote
 
-class TPainelLote : public QFrame {
+class TPainelLote final : public QFrame {
     Q_OBJECT
 public:
     struct Opcoes {
@@ -108,6 +111,8 @@ public:
     };
 
     TPainelLote(QWidget* parent, const Opcoes& opcoes);
+    // Deletes its variant first (TVariantePainelLote), while every field is whole.
+    ~TPainelLote() override;
 
     // A row of the screen's own, added under the built ones (before `antes` when given): its title above
     // (none when empty), the fields side by side.
@@ -160,10 +165,28 @@ signals:
     void confirmar();
 
 private:
+    friend class TVariantePainelLote;
     void Build();
     QWidget* NovaLinha(const char* nome, const QString& titulo, std::initializer_list<QWidget*> campos);
 
     Opcoes opcoes_;
     QScrollArea* rolagem_ = nullptr;
     QVBoxLayout* linhas_ = nullptr;
+    QPointer<QObject> variante_;
+};
+
+// An operation's variant of the compose-lot panel, the one way an operation holds it: its class derives
+// from this one, builds the panel with its options (on `parent`, or on none when the screen places it
+// later), adds its rows and connects its hooks (its own event filter, the panel's signals and parts);
+// the screen reaches the parts through Painel(). The panel owns its variant and deletes it before its
+// fields go, so that no hook of the variant runs on a field being destroyed.
+class TVariantePainelLote : public QObject {
+    Q_OBJECT
+public:
+    TPainelLote& Painel() const { return *painel_; }
+
+protected:
+    TVariantePainelLote(QWidget* parent, const TPainelLote::Opcoes& opcoes);
+
+    TPainelLote* const painel_;
 };

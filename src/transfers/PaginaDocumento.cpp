@@ -11,6 +11,7 @@
 #include "shell/BarraLeitura.h"
 #include "shell/Estilo.h"
 #include "shell/TelaOperacao.h"
+#include "shell/PaginaLista.h"
 #include "shell/TelaUi.h"
 #include "transfers/CabecalhoDocumento.h"
 #include "transfers/PainelComposicao.h"
@@ -32,18 +33,14 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     grid->setContentsMargins(0, 0, 0, 0);
     auto* coluna = new QWidget(this);
     grid->addWidget(coluna, 0, 0);
-    auto* v = new QVBoxLayout(coluna);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
 
     auto* voltarBt = botao(nullptr, "BtVoltarDocumento", QStringLiteral("‹"));
     auto* titulo = telaui::rotulo(nullptr, "LbTipoMovimentacao", 18, true);
     titulo->setText(QString::fromUtf8(variante.titulo));
-    v->addWidget(ui::cabecalho(coluna, "RecCabecalhoProdutos", voltarBt, titulo, nullptr));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaDocumento::voltar);
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setWordWrap(true);
 
     LayCab = new TCabecalhoDocumento(coluna, tela, variante, layBusca);
-    v->addWidget(LayCab);
 
     // Barcode row.
     LayCodBarras = named(new QWidget(coluna), "LayCodBarras");
@@ -57,15 +54,18 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     RecCodBarras = new TBarraLeitura(tela, LayCodBarras, coluna, barra);
     EdCodBarras = RecCodBarras->Campo();
     lay->addWidget(RecCodBarras);
-    v->addWidget(LayCodBarras);
 
     lvProdutosAnalitico = new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
-    QWidget* itens = telaui::listaComAviso(coluna, lvProdutosAnalitico, LbProdutosAnaliticoNaoLocalizado,
-                                           "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido"));
+    pagina_ = new TPaginaLista(coluna,
+                               {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado",
+                                QStringLiteral("Nenhum produto conferido")},
+                               {voltarBt, titulo}, lvProdutosAnalitico, {LayCab, LayCodBarras});
+    LbProdutosAnaliticoNaoLocalizado = pagina_->Aviso();
     // With the header open and the keys up, the list gives up its room: the footer stays above the keys.
-    itens->setMinimumHeight(1);
-    v->addWidget(itens, 1);
-    connect(lvProdutosAnalitico, &TListaTransfere::tocado, this, &TPaginaDocumento::itemTocado);
+    lvProdutosAnalitico->parentWidget()->setMinimumHeight(1);
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDocumento::voltar);
+    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaDocumento::itemTocado);
+    QVBoxLayout* v = pagina_->Layout();
 
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
     RecFooter = telaui::rodape(coluna, BtFinalizar);
@@ -74,20 +74,19 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
 
     LayCompoeLote = new TPainelComposicao(this, tela, variante, layBusca, RecCodBarras->Timer());
-    grid->addWidget(LayCompoeLote, 0, 0);
-    LayCompoeLote->hide();
+    grid->addWidget(&LayCompoeLote->Painel(), 0, 0);
+    LayCompoeLote->Painel().hide();
 }
 
 void TPaginaDocumento::LimpaItens()
 {
-    lvProdutosAnalitico->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaDocumento::MostraItens(std::vector<Linha> linhas, bool opcoes)
 {
-    telaui::mostraAviso(LbProdutosAnaliticoNaoLocalizado, linhas.empty());
     lvProdutosAnalitico->setOpcoes(opcoes);
-    lvProdutosAnalitico->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 }  // namespace transfers

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TBarraLeitura;
+class TPaginaLista;
 class TTelaOperacao;
 
 namespace transfers {
@@ -48,6 +49,9 @@ signals:
     void voltar();
     void itemTocado(int row, QPoint pontoNaLinha);
     void finalizar();
+
+private:
+    TPaginaLista* pagina_ = nullptr;
 };
 
 }  // namespace transfers

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/PaginaLista.h"
 #include "shell/TelaUi.h"
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
@@ -18,23 +19,22 @@ using telaui::named;
 TPaginaDocumentos::TPaginaDocumentos(QWidget* parent, const TransfereVariante& variante) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TbCargaNota"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(6);
     auto* voltarBt = botao(nullptr, "BtVoltarListaLocais", QStringLiteral("‹"));
     auto* atualizarBt = botao(nullptr, "BtAtualizaListaTransfLocais", QStringLiteral("↻"));
     auto* titulo = telaui::rotulo(nullptr, "Label9", 18, true);
     titulo->setText(QString::fromUtf8(variante.titulo));
-    v->addWidget(ui::cabecalho(this, "RecCabecalhoCargaNota", voltarBt, titulo, atualizarBt));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaDocumentos::voltar);
-    connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDocumentos::atualizar);
-
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setWordWrap(true);
     lvCargaNota = new TListaTransfere(nullptr, QStringLiteral("lvCargaNota"), TListaTransfere::Tipo::Documentos);
-    v->addWidget(telaui::listaComAviso(this, lvCargaNota, LbCargaNotaNaoLocalizado, "LbCargaNotaNaoLocalizado",
-                                       QStringLiteral("Nenhum dado disponível")),
-                 1);
-    connect(lvCargaNota, &TListaTransfere::tocado, this, [this](int row, QPoint) { emit documentoTocado(row); });
+    pagina_ = new TPaginaLista(this,
+                               {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado", QStringLiteral("Nenhum dado disponível")},
+                               {voltarBt, titulo, atualizarBt}, lvCargaNota);
+    LbCargaNotaNaoLocalizado = pagina_->Aviso();
+    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDocumentos::voltar);
+    connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDocumentos::atualizar);
+    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaDocumentos::documentoTocado);
 
+    QVBoxLayout* v = pagina_->Layout();
     auto* novoBt = botao(nullptr, "BtNovoPedido", QStringLiteral("Adicionar"));
     LayNovoPedido = telaui::rodape(this, novoBt);
     LayNovoPedido->setObjectName(QStringLiteral("LayNovoPedido"));
@@ -44,13 +44,12 @@ TPaginaDocumentos::TPaginaDocumentos(QWidget* parent, const TransfereVariante& v
 
 void TPaginaDocumentos::Limpa()
 {
-    lvCargaNota->modelo().Limpa();
+    pagina_->Limpa();
 }
 
 void TPaginaDocumentos::Mostra(std::vector<Linha> linhas)
 {
-    telaui::mostraAviso(LbCargaNotaNaoLocalizado, linhas.empty());
-    lvCargaNota->modelo().Preenche(std::move(linhas));
+    pagina_->Mostra(std::move(linhas));
 }
 
 }  // namespace transfers

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class TPaginaLista;
 
 namespace transfers {
 
@@ -34,6 +35,9 @@ signals:
     void atualizar();
     void novo();
     void documentoTocado(int row);
+
+private:
+    TPaginaLista* pagina_ = nullptr;
 };
 
 }  // namespace transfers

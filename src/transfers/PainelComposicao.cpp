@@ -47,63 +47,63 @@ TPainelLote::Opcoes OpcoesCompoeLote()
 
 TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
                                      QWidget* layBusca, const QTimer* timerCodBarras)
-    : TPainelLote(parent, OpcoesCompoeLote()), tela_(tela), v_(variante), LayBusca(layBusca),
+    : TVariantePainelLote(parent, OpcoesCompoeLote()), tela_(tela), v_(variante), LayBusca(layBusca),
       TimerCodBarras(timerCodBarras)
 {
-    LbIdPalletCodBarra = Titulo;
-    connect(this, &TPainelLote::voltar, this, [this] { RunGuarded(&tela_, [this] { FechaComposicaoLote(); }); });
+    LbIdPalletCodBarra = painel_->Titulo;
+    connect(painel_, &TPainelLote::voltar, this, [this] { RunGuarded(&tela_, [this] { FechaComposicaoLote(); }); });
 
-    EdDescrProd = EdProduto;
-    ListBoxItemProduto = LinhaProduto;
-    ListBoxItemControle = LinhaControle;
-    ListBoxItemLote = LinhaLote;
-    LayQtde = LinhaQtde;
-    ListBoxItemUnidade = EdUnidade;
+    EdDescrProd = painel_->EdProduto;
+    ListBoxItemProduto = painel_->LinhaProduto;
+    ListBoxItemControle = painel_->LinhaControle;
+    ListBoxItemLote = painel_->LinhaLote;
+    LayQtde = painel_->LinhaQtde;
+    ListBoxItemUnidade = painel_->EdUnidade;
     // A lookup field takes no tap of its own: its row does (it opens the row's lookup); what was chosen
     // there reloads the item.
-    for (QLineEdit* e : {EdDescrProd, EdControle, EdUnidade}) {
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade}) {
         e->setFocusPolicy(Qt::NoFocus);
         connect(e, &QLineEdit::textChanged, this, [this, e] { RunGuarded(&tela_, [this, e] { ValidaPainel(e); }); });
     }
-    for (QLineEdit* e : {EdDescrProd, EdControle})
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle})
         e->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* w : {ListBoxItemProduto, ListBoxItemControle, ListBoxItemUnidade}) {
         w->setCursor(Qt::PointingHandCursor);
         w->installEventFilter(this);
     }
-    EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    tela_.CampoDeQuantidade(EdQtde);
-    EdQtde->installEventFilter(this);
-    tela_.TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Qtde."));
-    connect(EdQtde, &QLineEdit::textChanged, this, [this] {
-        if (!escritas_.Em(EdQtde))
+    painel_->EdQtde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tela_.CampoDeQuantidade(painel_->EdQtde);
+    painel_->EdQtde->installEventFilter(this);
+    tela_.TecladoAoTocar(painel_->EdQtde, ttInteger, QStringLiteral("Qtde."));
+    connect(painel_->EdQtde, &QLineEdit::textChanged, this, [this] {
+        if (!escritas_.Em(painel_->EdQtde))
             RunGuarded(&tela_, [this] { AtualizaQtdTotal(); });
     });
-    connect(EdQtde, &QLineEdit::returnPressed, this, &TPainelComposicao::confirmar);
+    connect(painel_->EdQtde, &QLineEdit::returnPressed, painel_, &TPainelLote::confirmar);
 
-    LayCompoeLoteValidade = LinhaValidade;
-    EdDtVcto = EdDtVctoData;
+    LayCompoeLoteValidade = painel_->LinhaValidade;
+    EdDtVcto = painel_->EdDtVctoData;
     tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
 
-    ListBoxItemEnderecamento = LinhaEndereco;
-    EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
-    EdEnderecamento->installEventFilter(this);
+    ListBoxItemEnderecamento = painel_->LinhaEndereco;
+    painel_->EdEnderecamento->setInputMethodHints(Qt::ImhDigitsOnly);
+    painel_->EdEnderecamento->installEventFilter(this);
     // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them.
-    tela_.TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
-    connect(EdEnderecamento, &QLineEdit::returnPressed, this,
+    tela_.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
+    painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
+    connect(painel_->EdEnderecamento, &QLineEdit::returnPressed, this,
             [this] { RunGuarded(&tela_, [this] { EdEnderecamentoValidate(); }); });
-    connect(BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
+    connect(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
 
-    TimerEndereco = telaui::timerUnico(this, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
-        const QString codigo = EdEnderecamento->text().trimmed();
+    TimerEndereco = telaui::timerUnico(painel_, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
+        const QString codigo = painel_->EdEnderecamento->text().trimmed();
         if (!codigo.isEmpty())
             Atribui(codigo);
         else
-            LbEnderecamentoDescrResumida->clear();
+            painel_->LbEnderecamentoDescrResumida->clear();
     });
     // With the panel open the storage address is read into it; a read waits for its address's lookup.
-    tela_.RegistraLeitura(ListBoxItemEnderecamento, EdEnderecamento, [this] { return TimerEndereco->isActive(); });
+    tela_.RegistraLeitura(ListBoxItemEnderecamento, painel_->EdEnderecamento, [this] { return TimerEndereco->isActive(); });
 }
 
 void TPainelComposicao::StopTimers()
@@ -122,20 +122,20 @@ bool TPainelComposicao::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return TPainelLote::eventFilter(watched, event);
+    return TVariantePainelLote::eventFilter(watched, event);
 }
 
 void TPainelComposicao::LimpaComposicaoLote()
 {
-    for (QLineEdit* e : {EdDescrProd, EdControle, EdLote, EdQtde, EdUnidade, EdEnderecamento})
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, painel_->EdQtde, painel_->EdUnidade, painel_->EdEnderecamento})
         escritas_.Preenche(e, {}, {});
     escritas_.Durante(EdDtVcto, [this] {
         EdDtVcto->setProperty("TagString", QString());
         EdDtVcto->setDate(QDate::currentDate());
     });
-    QtdTotal->clear();
-    QtdTotal->setProperty("TagString", QString());
-    LbEnderecamentoDescrResumida->clear();
+    painel_->QtdTotal->clear();
+    painel_->QtdTotal->setProperty("TagString", QString());
+    painel_->LbEnderecamentoDescrResumida->clear();
     LbIdPalletCodBarra->clear();
 }
 
@@ -149,42 +149,42 @@ void TPainelComposicao::MostraControle(const Linha& row)
 {
     const std::string& t = item_.TIPCONTEST;
     if (t == "N" || t == "S") {
-        escritas_.Preenche(EdControle, row.empty() ? std::string() : row.dump(), q(item_.FControle));
-        escritas_.Preenche(EdLote, {}, {});
+        escritas_.Preenche(painel_->EdControle, row.empty() ? std::string() : row.dump(), q(item_.FControle));
+        escritas_.Preenche(painel_->EdLote, {}, {});
     } else if (t == "L") {
-        escritas_.Preenche(EdControle, {}, {});
-        EdControle->setReadOnly(true);
-        escritas_.Preenche(EdLote, row.empty() ? std::string() : row.dump(), q(item_.FControle));
-        EdLote->setReadOnly(true);
+        escritas_.Preenche(painel_->EdControle, {}, {});
+        painel_->EdControle->setReadOnly(true);
+        escritas_.Preenche(painel_->EdLote, row.empty() ? std::string() : row.dump(), q(item_.FControle));
+        painel_->EdLote->setReadOnly(true);
     }
 }
 
 void TPainelComposicao::MostraUnidade(const Linha& row)
 {
-    escritas_.Preenche(EdUnidade, row.empty() ? std::string() : row.dump(), q(TextoUnidadeItem(row)));
+    escritas_.Preenche(painel_->EdUnidade, row.empty() ? std::string() : row.dump(), q(TextoUnidadeItem(row)));
 }
 
 void TPainelComposicao::AtualizaQtdTotal()
 {
-    QtdTotal->setText(q(transfers::AtualizaQtdTotal(item_, s(EdQtde->text()))));
+    painel_->QtdTotal->setText(q(transfers::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
 }
 
 void TPainelComposicao::AplicaConfiguracao(const ConfiguracaoPainel& c)
 {
     if (c.controle) {
-        EdControle->setEnabled(*c.controle);
+        painel_->EdControle->setEnabled(*c.controle);
         ListBoxItemControle->setVisible(*c.controle);
     }
     if (c.lote) {
-        EdLote->setEnabled(*c.lote);
+        painel_->EdLote->setEnabled(*c.lote);
         ListBoxItemLote->setVisible(*c.lote);
     }
     EdDtVcto->setEnabled(c.validade);
     LayCompoeLoteValidade->setVisible(c.validade);
-    EdQtde->setEnabled(c.qtdeUnidade);
-    EdUnidade->setEnabled(c.qtdeUnidade);
+    painel_->EdQtde->setEnabled(c.qtdeUnidade);
+    painel_->EdUnidade->setEnabled(c.qtdeUnidade);
     ListBoxItemUnidade->setEnabled(c.qtdeUnidade);
-    EdEnderecamento->setEnabled(c.endereco);
+    painel_->EdEnderecamento->setEnabled(c.endereco);
     ListBoxItemEnderecamento->setVisible(c.endereco);
 }
 
@@ -193,8 +193,8 @@ void TPainelComposicao::CompoeLote(const TCabecalho& cabecalho)
     TDMConn& db = tela_.DMConn();
     item_ = TProdutoContado{};
     LimpaComposicaoLote();
-    EdLote->setReadOnly(false);
-    EdControle->setReadOnly(true);
+    painel_->EdLote->setReadOnly(false);
+    painel_->EdControle->setReadOnly(true);
     MostraProduto(CarregaProdutoBipado(db, item_, {}, {}));
     MostraControle(CarregaControle(db, item_, item_.CODPROD, {}));
     MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
@@ -215,28 +215,28 @@ void TPainelComposicao::CompoeLote(const TCabecalho& cabecalho)
         }
         item_.FQtdContadaTela = item_.QTDVOA;
         item_.FQtdContada = item_.QTDVOA * item_.QUANTIDADE;
-        escritas_.Preenche(EdQtde, {}, q(FormataQtd(item_.QTDVOA)));
-        QtdTotal->setText(q(FormataQtd(item_.FQtdContada) + " " + item_.DESCRVOLPADRAO));
+        escritas_.Preenche(painel_->EdQtde, {}, q(FormataQtd(item_.QTDVOA)));
+        painel_->QtdTotal->setText(q(FormataQtd(item_.FQtdContada) + " " + item_.DESCRVOLPADRAO));
     } else {
         AtualizaQtdTotal();
     }
     AplicaConfiguracao(
         ConfiguraComposicaoLote(item_.TIPCONTEST, item_.USALOTEDTVAL, pallet, LerModoEnderecamento(db)));
-    show();
-    raise();
+    painel_->show();
+    painel_->raise();
 }
 
 void TPainelComposicao::LinhaPainelClick(QWidget* linha)
 {
-    if (tela_.Ocupada() || !isVisible())
+    if (tela_.Ocupada() || !painel_->isVisible())
         return;
     const TBuscaAmbiente amb(tela_);
     if (linha == ListBoxItemProduto)
         TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, amb);
-    else if (linha == ListBoxItemControle && EdControle->isEnabled())
-        TFBuscaControle::ShowListaControle(LayBusca, EdControle, q(item_.CODPROD), amb);
-    else if (linha == ListBoxItemUnidade && EdUnidade->isEnabled())
-        TFBuscaUnid::ShowListaUnid(LayBusca, EdUnidade, q(item_.CODPROD), q(item_.FControle), amb);
+    else if (linha == ListBoxItemControle && painel_->EdControle->isEnabled())
+        TFBuscaControle::ShowListaControle(LayBusca, painel_->EdControle, q(item_.CODPROD), amb);
+    else if (linha == ListBoxItemUnidade && painel_->EdUnidade->isEnabled())
+        TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(item_.CODPROD), q(item_.FControle), amb);
 }
 
 void TPainelComposicao::ValidaPainel(QLineEdit* edit)
@@ -255,7 +255,7 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
         MostraControle(CarregaControle(db, item_, item_.CODPROD, {}));
         MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
         AtualizaQtdTotal();
-    } else if (edit == EdControle) {
+    } else if (edit == painel_->EdControle) {
         if (tag.empty()) {
             item_.FControle.clear();
             return;
@@ -263,7 +263,7 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
         MostraControle(CarregaControle(db, item_, item_.CODPROD, TextoDaLinha(tag, "CONTROLE")));
         MostraUnidade(CarregaUnidade(db, item_, item_.CODPROD, item_.FControle, {}));
         AtualizaQtdTotal();
-    } else if (edit == EdUnidade) {
+    } else if (edit == painel_->EdUnidade) {
         if (tag.empty()) {
             item_.CODVOL.clear();
             item_.temUnidade = false;
@@ -276,19 +276,19 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
 
 void TPainelComposicao::Grava(TCabecalho& cabecalho)
 {
-    if (EdQtde->isEnabled())
+    if (painel_->EdQtde->isEnabled())
         AtualizaQtdTotal();
     item_.FDtValidade = EdDtVcto->isEnabled() ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     // A refused item keeps the panel open with its values; the text reaches a plain message.
     Gravar(tela_.DMConn(), v_, cabecalho, item_);
     FecharTeclado(tela_.teclado);
-    hide();
+    painel_->hide();
 }
 
 void TPainelComposicao::FechaComposicaoLote()
 {
     FecharTeclado(tela_.teclado);
-    hide();
+    painel_->hide();
     emit fechado();
 }
 
@@ -299,9 +299,9 @@ void TPainelComposicao::EdEnderecamentoValidate()
 {
     if (tela_.Atualizando() || TimerCodBarras->isActive() || TimerEndereco->isActive())
         return;
-    EdEnderecamento->clearFocus();
+    painel_->EdEnderecamento->clearFocus();
     FecharTeclado(tela_.teclado);
-    if (!escritas_.Em(EdEnderecamento) && EdEnderecamento->isEnabled())
+    if (!escritas_.Em(painel_->EdEnderecamento) && painel_->EdEnderecamento->isEnabled())
         TimerEndereco->start();
 }
 
@@ -320,17 +320,17 @@ void TPainelComposicao::Atribui(const QString& codigo)
         [this, code] {
             const auto descricao = AplicaEndereco(tela_.DMConn(), item_, code);
             if (!descricao) {
-                LbEnderecamentoDescrResumida->clear();
-                escritas_.Preenche(EdEnderecamento, {}, {});
+                painel_->LbEnderecamentoDescrResumida->clear();
+                escritas_.Preenche(painel_->EdEnderecamento, {}, {});
                 return;
             }
-            LbEnderecamentoDescrResumida->setText(q(*descricao));
+            painel_->LbEnderecamentoDescrResumida->setText(q(*descricao));
         },
         [this] {
             if (tela_.Contexto().Mensagem())
                 return;
-            if (EdEnderecamento->text().isEmpty()) {
-                CustomSetFocus(EdEnderecamento, false);
+            if (painel_->EdEnderecamento->text().isEmpty()) {
+                CustomSetFocus(painel_->EdEnderecamento, false);
                 ui::Toast(tela_, QStringLiteral("Endereço não localizado!"));
             }
         },
@@ -339,7 +339,7 @@ void TPainelComposicao::Atribui(const QString& codigo)
 
 void TPainelComposicao::SelecionaEndereco(const QString& codigo)
 {
-    escritas_.Preenche(EdEnderecamento, {}, codigo);
+    escritas_.Preenche(painel_->EdEnderecamento, {}, codigo);
     Atribui(codigo);
 }
 

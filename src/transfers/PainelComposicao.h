@@ -23,7 +23,7 @@ namespace transfers {
 // The transfers variant of the compose-lot panel: the lot typed, the destination address with its list.
 TPainelLote::Opcoes OpcoesCompoeLote();
 
-class TPainelComposicao : public TPainelLote {
+class TPainelComposicao : public TVariantePainelLote {
     Q_OBJECT
 public:
     // layBusca: where the lookups open; timerCodBarras: a scan on its way (the address row then waits).

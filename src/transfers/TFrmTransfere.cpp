@@ -91,7 +91,7 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
     connect(tbProdutos, &TPaginaDocumento::finalizar, this, guarda([this] { BtFinalizarClick(); }));
     // The compose-lot panel.
     TPainelComposicao* painel = tbProdutos->LayCompoeLote;
-    connect(painel, &TPainelComposicao::confirmar, this, guarda([this] { ConfirmarLote(); }));
+    connect(&painel->Painel(), &TPainelLote::confirmar, this, guarda([this] { ConfirmarLote(); }));
     connect(painel, &TPainelComposicao::fechado, this, guarda([this] { FechaComposicaoLote(); }));
     connect(painel, &TPainelComposicao::buscarEnderecos, this,
             guarda([this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, ItemAtual().IDPALLET, {}); }));
@@ -140,7 +140,7 @@ void TFrmTransfere::FormClose()
 void TFrmTransfere::IniciaTela()
 {
     tbcEntradas->setCurrentWidget(TbCargaNota);
-    tbProdutos->LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->Painel().hide();
     TbCargaNota->LayNovoPedido->show();
     tbProdutos->BtFinalizar->show();
     tbProdutos->LayCab->IniciaLocais(LocaisEmUso(DMConn()));
@@ -188,7 +188,7 @@ void TFrmTransfere::NovaTransferencia()
         FCabecalho.reset();
         throw;
     }
-    tbProdutos->LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->Painel().hide();
     tbcEntradas->setCurrentWidget(tbProdutos);
     tbProdutos->MostraItens({}, true);
     CustomSetFocus(tbProdutos->EdCodBarras, false);
@@ -205,7 +205,7 @@ void TFrmTransfere::AbreTransferencia(int row)
     FCabecalho = cab;
     tbProdutos->LayCab->Mostra(cab);
     HabilitaEdicao(cab.Fenviado);
-    tbProdutos->LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->Painel().hide();
     tbProdutos->lvProdutosAnalitico->setOpcoes(!cab.enviado());
     CriaListaProdutos();
 }
@@ -224,7 +224,7 @@ void TFrmTransfere::VoltaParaDocumentos()
     if (Ocupada())
         return;
     FCabecalho.reset();
-    tbProdutos->LayCompoeLote->hide();
+    tbProdutos->LayCompoeLote->Painel().hide();
     CriaListaCargaNota();
 }
 
@@ -272,17 +272,17 @@ void TFrmTransfere::ResetaCodBarras()
 void TFrmTransfere::FocoAposLeitura()
 {
     const TPainelComposicao* p = tbProdutos->LayCompoeLote;
-    if (!p->isVisible())
+    if (!p->Painel().isVisible())
         CustomSetFocus(tbProdutos->EdCodBarras, false);
-    else if (p->ListBoxItemLote->isVisible() && p->EdLote->isEnabled() && p->EdLote->text().trimmed().isEmpty())
-        CustomSetFocus(p->EdLote, false);
-    else if (p->LayQtde->isVisible() && p->EdQtde->isEnabled())
-        CustomSetFocus(p->EdQtde, false);
+    else if (p->ListBoxItemLote->isVisible() && p->Painel().EdLote->isEnabled() && p->Painel().EdLote->text().trimmed().isEmpty())
+        CustomSetFocus(p->Painel().EdLote, false);
+    else if (p->LayQtde->isVisible() && p->Painel().EdQtde->isEnabled())
+        CustomSetFocus(p->Painel().EdQtde, false);
 }
 
 void TFrmTransfere::ConfirmarLote()
 {
-    if (Ocupada() || !FCabecalho || !tbProdutos->LayCompoeLote->isVisible())
+    if (Ocupada() || !FCabecalho || !tbProdutos->LayCompoeLote->Painel().isVisible())
         return;
     tbProdutos->LayCompoeLote->Grava(*FCabecalho);
     CriaListaProdutos();

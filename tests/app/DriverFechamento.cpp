@@ -3,8 +3,9 @@
 // there, closes the main window when the test says so and writes the moment of the close. It finds the
 // controls by their names only; it links nothing of the program.
 //
-// COLETOR_FECHO_DIR: the folder of the exchange ("pronto" from here, "fecha" from the test, "fechou" with
-// the close's CLOCK_MONOTONIC time in nanoseconds from here). COLETOR_FECHO_ESTADO: "pedido" (a refresh the
+// COLETOR_FECHO_DIR: the folder of the exchange ("janela" with the main window's id and then "pronto" from
+// here; "fecha" from the test, "fechou" with the close's CLOCK_MONOTONIC time in nanoseconds from here; in
+// a real window the test closes the window itself, as a window manager does). COLETOR_FECHO_ESTADO: "pedido" (a refresh the
 // server holds), "caixa" (a message box), "folha" (the options sheet) or "teclado" (the on-screen keyboard);
 // each is reached after an earlier download that the server stalled and whose failure the box told.
 // COLETOR_FECHO_LOG: each step of the walk is written to the standard error.
@@ -158,6 +159,9 @@ private:
 
     void pronto()
     {
+        // The window's own id, for a close that comes as a window manager's would.
+        if (QWidget* j = janela())
+            escreve("janela", QByteArray::number(qulonglong(j->winId())));
         escreve("pronto", estado().toUtf8());
         etapa_ = 6;
     }

@@ -1,5 +1,7 @@
 # The operations stand on the shell's screen context, never on the main form, and never on one another:
 # no file of an operation folder includes the main form, names its global or includes another operation.
+# Below them, the shell's components (the compose-lot panel, the list page) and the layers under the shell
+# include no operation: what operations share knows none of them.
 # Run as a test:
 #   cmake -DSRC_DIR=<src> -P OperationLayers.cmake
 # It lists every include that breaks the rule and fails when there is one.
@@ -29,7 +31,20 @@ foreach(operation IN LISTS operations)
     endforeach()
   endforeach()
 endforeach()
+foreach(layer IN ITEMS shell toolkit core platform)
+  file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} ${SRC_DIR}/${layer}/*.h ${SRC_DIR}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${SRC_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" target "${line}")
+      string(REGEX MATCH "^[^/]+" folder "${target}")
+      if(folder IN_LIST operations)
+        list(APPEND broken "${source}: includes an operation (${target})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 if(broken)
   list(JOIN broken "\n  " text)
-  message(FATAL_ERROR "Operations that reach past the screen context:\n  ${text}")
+  message(FATAL_ERROR "Includes that break the layers:\n  ${text}")
 endif()

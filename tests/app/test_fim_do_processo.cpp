@@ -1,8 +1,9 @@
-// The end of the program itself: the built program is started offscreen against the scripted server,
-// walked to a state (a request the server holds, a message box, the options sheet, the on-screen
-// keyboard), each after an earlier download that the server stalled in the same run, and its window is
-// closed. What is measured is the time from the close to the end of the process: what runs after the window
-// has gone (the threads of earlier requests, the sound player, the platform's teardown) counts too.
+// The end of the program itself: the built program is started against the scripted server, walked to a
+// state (a request the server holds, a message box, the options sheet, the on-screen keyboard), each after
+// an earlier download that the server stalled in the same run, and its window is closed. What is measured
+// is the time from the close to the end of the process: what runs after the window has gone (the threads of
+// earlier requests, the sound player, the platform's teardown) counts too. It runs offscreen, and in a real
+// window of an X display of its own (Xvfb) closed as a window manager closes it, where Xvfb is installed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "JanelaX.h"
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "support/ServerFixture.h"
@@ -37,6 +39,16 @@ namespace {
 
 // The program must be gone within this time of its window's close.
 constexpr std::chrono::milliseconds kPrazo{2000};
+
+// Built with AddressSanitizer (scripts/sanitize): the program's exit then also runs LeakSanitizer's check
+// of the whole heap and the symbolizing of what it reports, half a second and more after the program's own
+// end, seconds on a busy machine. The time is printed but not held against the limit there; the leak check
+// stays, since this is the one test that runs the whole program to its end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSobSanitizador = true;
+#else
+constexpr bool kSobSanitizador = false;
+#endif
 
 std::int64_t agoraNs()
 {
@@ -64,7 +76,10 @@ struct Programa {
     std::optional<int> status;
     std::int64_t fimNs = 0;
 
-    explicit Programa(const std::string& estado)
+    const TelaX* tela = nullptr;
+
+    // On the platform "offscreen", or "xcb" on the display given.
+    Programa(const std::string& estado, const TelaX* telaX) : tela(telaX)
     {
         scriptLogin(server);
         const ScriptedReply contagens =
@@ -94,13 +109,21 @@ struct Programa {
         for (char** e = environ; *e; ++e) {
             const std::string v(*e);
             if ((v.rfind("COLETOR_", 0) != 0 || v.rfind("COLETOR_FECHO_LOG=", 0) == 0) && v.rfind("TMPDIR=", 0) != 0 && v.rfind("LD_PRELOAD=", 0) != 0 &&
-                v.rfind("ASAN_OPTIONS=", 0) != 0)
+                v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
                 env.push_back(v);
         }
         const char* asan = std::getenv("ASAN_OPTIONS");
+        // Under the sanitizers: the driver comes in by LD_PRELOAD. In a real window, xkbcommon's X11 part
+        // copies each name of the keyboard's map with strndup from a reply where names are counted, not
+        // ended by a zero: a legal use that strict string checks take for a read past the name.
         env.push_back("ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                      "verify_asan_link_order=0");
-        env.push_back("QT_QPA_PLATFORM=offscreen");
+                      "verify_asan_link_order=0" + (tela ? ":strict_string_checks=0" : ""));
+        if (tela) {
+            env.push_back("QT_QPA_PLATFORM=xcb");
+            env.push_back("DISPLAY=" + tela->display());
+        } else {
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        }
         env.push_back("COLETOR_SETTINGS=" + (pasta / "ColetorKelm.ini").string());
         // A temporary folder of its own: the single-instance guard of another run never meets this one.
         env.push_back("TMPDIR=" + (pasta / "tmp").string());
@@ -142,12 +165,22 @@ struct Programa {
 
     bool pronto() { return std::filesystem::exists(pasta / "troca" / "pronto"); }
 
-    // Asks for the close and waits for the end of the process (polled every millisecond, for at most
-    // 20 s); the time from the close to the end, or nothing when it did not end.
+    // Asks for the close (offscreen through the driver, in a real window as its window manager would)
+    // and waits for the end of the process (polled every millisecond, for at most 20 s); the time from
+    // the close to the end, or nothing when it did not end.
     std::optional<std::chrono::milliseconds> fecha()
     {
-        std::ofstream(pasta / "troca" / "fecha") << "1";
         std::optional<std::int64_t> fechouNs;
+        if (tela) {
+            const auto janela = le(pasta / "troca" / "janela");
+            if (!janela || janela->empty())
+                return std::nullopt;
+            fechouNs = agoraNs();
+            if (!tela->fechaJanela(std::stoul(*janela)))
+                return std::nullopt;
+        } else {
+            std::ofstream(pasta / "troca" / "fecha") << "1";
+        }
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < limite) {
             if (!fechouNs)
@@ -165,11 +198,15 @@ struct Programa {
 
 }  // namespace
 
-TEST(FimDoProcesso, TheProgramEndsWithinTwoSecondsOfItsWindowsCloseFromEveryState)
+namespace {
+
+// Every state, each in a run of its own: the program reaches it, its window is closed, and it ends by
+// itself within the time allowed.
+void FechaEmCadaEstado(const TelaX* tela)
 {
     for (const char* estado : {"pedido", "caixa", "folha", "teclado"}) {
         SCOPED_TRACE(estado);
-        Programa p(estado);
+        Programa p(estado, tela);
         ASSERT_GT(p.pid, 0) << "the program did not start";
         // The walk takes the login, the menu's connection test, the stalled download (1 s of stall
         // limit) and the state's own taps; a busy machine is given a generous minute.
@@ -181,10 +218,30 @@ TEST(FimDoProcesso, TheProgramEndsWithinTwoSecondsOfItsWindowsCloseFromEveryStat
         }
         const auto tempo = p.fecha();
         ASSERT_TRUE(tempo) << "the program did not end within 20 s of the close";
-        std::printf("[ fim ] %s: the process ended %lld ms after the window's close\n", estado,
-                    static_cast<long long>(tempo->count()));
-        EXPECT_LT(*tempo, kPrazo);
+        std::printf("[ fim ] %s %s: the process ended %lld ms after the window's close%s\n",
+                    tela ? "xcb" : "offscreen", estado, static_cast<long long>(tempo->count()),
+                    kSobSanitizador ? " (with the sanitizers' leak check)" : "");
+        if (!kSobSanitizador) {
+            EXPECT_LT(*tempo, kPrazo);
+        }
         ASSERT_TRUE(WIFEXITED(*p.status)) << "the program did not exit by itself";
         EXPECT_EQ(WEXITSTATUS(*p.status), 0);
     }
+}
+
+}  // namespace
+
+TEST(FimDoProcesso, TheProgramEndsWithinTwoSecondsOfItsWindowsCloseFromEveryState)
+{
+    FechaEmCadaEstado(nullptr);
+}
+
+// The same in a real window: the platform's own end (the X connection, its threads, the input and the
+// graphics integration) runs here, which offscreen never loads.
+TEST(FimDoProcesso, InARealWindowTheProgramEndsWithinTwoSecondsOfTheWindowManagersClose)
+{
+    TelaX tela;
+    if (!tela.disponivel())
+        GTEST_SKIP() << "no X display for a real window: " << tela.motivo();
+    FechaEmCadaEstado(&tela);
 }

@@ -1,11 +1,13 @@
 // The compose-lot panel every screen shows: which rows each operation's variant builds under the names its
-// screen's tests find, the unit that never loses its start, the rows a screen adds, and the back and confirm taps.
+// screen's tests find, the unit that never loses its start, the rows a screen adds, the back and confirm
+// taps, and the variant the panel owns.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -13,7 +15,7 @@
 
 #include "dispatch/PainelCompoeLote.h"
 #include "inventory/PaginaCompoeLote.h"
-#include "picking/TelaSeparacaoUi.h"
+#include "picking/PainelCompoeLote.h"
 #include "putaway/PaginaCompoeLote.h"
 #include "receiving/PaginaOcorrencia.h"
 #include "receiving/PainelCompoeLote.h"
@@ -182,4 +184,56 @@ TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
         QApplication::processEvents();
         EXPECT_EQ(p->BtConfirmar->mapTo(p.get(), QPoint(0, 0)), antes) << p->objectName().toStdString();
     }
+}
+
+namespace {
+
+// A variant as an operation writes one: its hook watches a field of the panel; when it goes, it notes
+// whether the panel's fields were still whole.
+class VarianteDeTeste : public TVariantePainelLote {
+public:
+    VarianteDeTeste(bool& camposInteiros, int& focoPerdido)
+        : TVariantePainelLote(nullptr, dispatch::OpcoesCompoeLote()), camposInteiros_(camposInteiros),
+          focoPerdido_(focoPerdido), qtde_(painel_->EdQtde), produto_(painel_->EdProduto)
+    {
+        qtde_->installEventFilter(this);
+    }
+    ~VarianteDeTeste() override { camposInteiros_ = !qtde_.isNull() && !produto_.isNull(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qtde_.data() && event->type() == QEvent::FocusOut)
+            ++focoPerdido_;
+        return TVariantePainelLote::eventFilter(watched, event);
+    }
+
+private:
+    bool& camposInteiros_;
+    int& focoPerdido_;
+    QPointer<QLineEdit> qtde_;
+    QPointer<QLineEdit> produto_;
+};
+
+}  // namespace
+
+// A screen holds its variant, never a panel of its own kind: the panel owns the variant and lets it go
+// while every field is whole, so that no hook of the variant (a focus-out closing the keyboard, say) runs
+// on a field being destroyed when the screen closes.
+TEST(PainelLote, TheVariantGoesBeforeThePanelsFieldsAndItsHooksRunNoMore)
+{
+    bool camposInteiros = false;
+    int focoPerdido = 0;
+    auto* variante = new VarianteDeTeste(camposInteiros, focoPerdido);
+    QPointer<TPainelLote> painel = &variante->Painel();
+    EXPECT_EQ(variante->parent(), painel.data());
+    painel->resize(480, 800);
+    painel->show();
+    painel->activateWindow();
+    painel->EdQtde->setFocus();
+    QApplication::processEvents();
+    const int antes = focoPerdido;
+    delete painel.data();
+    EXPECT_TRUE(camposInteiros) << "the variant went after the fields";
+    EXPECT_EQ(focoPerdido, antes) << "a hook of the variant ran while the panel went";
 }

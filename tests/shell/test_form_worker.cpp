@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "shell/FormWorker.h"
 #include "shell/TelaOperacao.h"
@@ -415,42 +417,64 @@ TEST(ShowPlainMessage, AMessageWithoutParentLeavesNoWindowBehindTheMainWindow)
     EXPECT_TRUE(eventLoopEnds(10000));
 }
 
+namespace {
+
+// Runs an action once, on the main thread, at the moment it is about to run the first queued call made to
+// the application object (RunOnMainThread's): the caller has posted it and waits for it.
+class NaChamada : public QObject {
+public:
+    std::function<void()> acao;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::MetaCall && acao)
+            std::exchange(acao, {})();
+        return false;
+    }
+};
+
+}  // namespace
+
 // The form goes (its worker waits for the thread) while the body waits in RunOnMainThread for the main
-// thread, which processes no event meanwhile: neither may wait for the other for ever.
+// thread, which processes no event meanwhile: neither may wait for the other for ever. The form goes at
+// the very moment the main thread is about to run the body's call, so the body is inside that call's wait.
 TEST(FormWorker, AFormDestroyedWhileItsBodyWaitsForTheMainThreadDoesNotHang)
 {
     auto form = std::make_unique<QWidget>();
     auto* worker = new FormWorker(form.get());
-    std::atomic<bool> asking{false};
     std::atomic<bool> ran{false};
     std::atomic<bool> bodyFailed{false};
+    std::atomic<bool> destroyed{false};
+    NaChamada naChamada;
+    naChamada.acao = [&] {
+        form.reset();
+        destroyed = true;
+    };
+    qApp->installEventFilter(&naChamada);
     ASSERT_TRUE(worker->start("Aguarde...", [&] {
-        asking = true;
         try {
             RunOnMainThread([&] { ran = true; });
         } catch (const AppError&) {
             bodyFailed = true;
         }
     }));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return asking.load(); }));
-    // Fixed pause, kept: it only makes it likely that the body is already inside RunOnMainThread when the
-    // form goes; should it come later, its call must be dropped all the same, so no order fails the test.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     // A hang is reported as a failure of the whole program rather than left to run for ever.
-    std::atomic<bool> destroyed{false};
     std::thread watchdog([&] {
-        // A poll with a deadline (10 s) on its own thread, where no event loop runs.
-        for (int i = 0; i < 200 && !destroyed; ++i)
+        // A poll with a deadline on its own thread: the main thread may be the one that hangs.
+        for (int i = 0; i < testsupport::kWaitMs / 50 && !destroyed; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!destroyed) {
             std::fprintf(stderr, "deadlock: the form's destruction and RunOnMainThread wait for each other\n");
             std::_Exit(1);
         }
     });
-    form.reset();
+    const bool reached = testsupport::waitUntil([&] { return destroyed.load(); });
     destroyed = true;
     watchdog.join();
+    qApp->removeEventFilter(&naChamada);
+    ASSERT_TRUE(reached) << "the body's call never reached the main thread";
 
     EXPECT_TRUE(bodyFailed) << "the body learns that its call was dropped";
     QApplication::processEvents();

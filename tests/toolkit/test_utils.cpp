@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QSoundEffect>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/AppError.h"
 #include "platform/DeviceIdentifier.h"
 #include "support/TempFolder.h"
+#include "support/Wait.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
@@ -191,6 +193,47 @@ TEST(GeraQRCode, StretchesTheCodeOverAnImageWithoutInterpolation)
     EXPECT_EQ(shown.pixel(16, 16), 0xFF000000u);  // module (4, 4), 4 px a module
 }
 
+namespace {
+
+// A short wave of the test's own (silence, mono, 8 kHz, 16 bits), as an operator's own sound file would be.
+// Returns its size.
+std::uintmax_t escreveOndaPropria(const std::filesystem::path& file)
+{
+    const auto le = [](std::ofstream& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    constexpr std::uint32_t amostras = 8;
+    std::ofstream out(file, std::ios::binary);
+    out << "RIFF";
+    le(out, 36 + 2 * amostras, 4);
+    out << "WAVEfmt ";
+    le(out, 16, 4);
+    le(out, 1, 2);     // PCM
+    le(out, 1, 2);     // mono
+    le(out, 8000, 4);  // samples a second
+    le(out, 16000, 4); // bytes a second
+    le(out, 2, 2);     // bytes a sample
+    le(out, 16, 2);    // bits
+    out << "data";
+    le(out, 2 * amostras, 4);
+    for (std::uint32_t i = 0; i < 2 * amostras; ++i)
+        out.put('\0');
+    out.close();
+    return std::filesystem::file_size(file);
+}
+
+// Whether the player has its sound loaded. Qt Multimedia 6.4 loses the sample of a player that goes
+// while its file is still loading, or that failed to load, when the program ends (its cache's loading
+// thread has stopped by then): a test lets each sound load before the next, and plays only real waves,
+// so that the sanitizers' leak check sees nothing of Qt's.
+bool carregado(const QSoundEffect& player)
+{
+    return testsupport::waitUntil([&] { return player.status() == QSoundEffect::Ready; });
+}
+
+}  // namespace
+
 TEST(TocaSom, NullSoundTouchesNeitherPlayerNorDisk)
 {
     TempFolder folder;
@@ -216,12 +259,14 @@ TEST(TocaSom, WritesAMissingSoundFromItsEmbeddedCopyAndPlaysIt)
     EXPECT_EQ(wav.mid(24, 4), QByteArray("\x44\xAC\x00\x00", 4));  // 44 100 Hz
     EXPECT_EQ(wav.mid(34, 2), QByteArray("\x10\x00", 2));          // 16 bits
     EXPECT_EQ(player.source().toLocalFile(), QString::fromStdString(file.string()));
+    EXPECT_TRUE(carregado(player));
 
     // A file already there is played as it is, and a second sound replaces the first on the player.
-    { std::ofstream(folder / "SoundUnsuccess.wav") << "own"; }
+    const std::uintmax_t propria = escreveOndaPropria(folder / "SoundUnsuccess.wav");
     TocaSom(&player, qUnsuccess, folder.path());
-    EXPECT_EQ(std::filesystem::file_size(folder / "SoundUnsuccess.wav"), 3u);
+    EXPECT_EQ(std::filesystem::file_size(folder / "SoundUnsuccess.wav"), propria);
     EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundUnsuccess.wav"));
+    EXPECT_TRUE(carregado(player));
     TocaSom(nullptr, qUnsuccess, folder.path());  // no player: nothing to play
 }
 
@@ -233,9 +278,10 @@ TEST(TocaSom, TheAlarmPlaysOnlyFromItsOwnFile)
     EXPECT_TRUE(player.source().isEmpty());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
-    { std::ofstream(folder / "SoundSirene.wav") << "RIFF"; }
+    escreveOndaPropria(folder / "SoundSirene.wav");
     TocaSom(&player, qSirene, folder.path());
     EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundSirene.wav"));
+    EXPECT_TRUE(carregado(player));
 }
 
 TEST(TocaSom, AnUnwritableFolderPlaysTheEmbeddedCopyAndNeverFailsTheScreen)
@@ -243,6 +289,7 @@ TEST(TocaSom, AnUnwritableFolderPlaysTheEmbeddedCopyAndNeverFailsTheScreen)
     QSoundEffect player;
     EXPECT_NO_THROW(TocaSom(&player, qSuccess, "/proc/no-such-folder"));
     EXPECT_EQ(player.source().toString(), "qrc:/sounds/SOUNDSUCCESS");
+    EXPECT_TRUE(carregado(player));
 }
 
 TEST(DeviceIdentifier, HardwareCardFirstInUpperCaseHexPairs)
