@@ -23,8 +23,8 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
                                {voltarBt, coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro})}, LvComparativo);
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
     LvComparativo->AlturasVariaveis();
-    BtFinalizarComparativo = BotaoDeRodape(botao(Pagina(), "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
-    pagina_->Layout()->addWidget(BtFinalizarComparativo);
+    BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    pagina_->Layout()->addWidget(telaui::rodape(Pagina(), BtFinalizarComparativo));
     connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
 }
 

@@ -23,11 +23,13 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
 
     EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
     auto* tecla = botao(nullptr, "BtTecladoBuscaOC", QString());
-    TBarraLeitura::Desenha(tecla, TBarraLeitura::Desenho::Teclado);
-    auto* buscarBt = botao(nullptr, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
-    QFrame* busca = barra(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {tecla, buscarBt});
+    auto* buscarBt = botao(nullptr, "BtEnviarPedidosOC", QString());
+    // The search bar, of the scan bar's design: its search button is the bar's send button.
+    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {tecla, nullptr, buscarBt});
+    EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
+    buscarBt->setAccessibleName(QStringLiteral("Buscar"));
+    buscarBt->setToolTip(QStringLiteral("Buscar"));
     connect(tecla, &QPushButton::clicked, this, &TPaginaDisponiveis::teclado);
     connect(buscarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::buscar);
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaDisponiveis::buscar);

@@ -48,15 +48,11 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
     QVBoxLayout* v = pagina_->Layout();
 
-    RecVolumeFooter = named(new QWidget(page), "RecVolumeFooter");
-    auto* row = new QHBoxLayout(RecVolumeFooter);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* menuBt = botao(RecVolumeFooter, "BtMenuVolume", QStringLiteral("OPÇÕES"));
-    BtAbrirVolume = botao(RecVolumeFooter, "BtAbrirVolume", QStringLiteral("ABRIR"));
-    BtFecharVolume = botao(RecVolumeFooter, "BtFecharVolume", QStringLiteral("FECHAR"));
-    for (QPushButton* b : {menuBt, BtAbrirVolume, BtFecharVolume}) {
-        row->addWidget(BotaoDeRodape(b), 1);
-    }
+    auto* menuBt = botao(nullptr, "BtMenuVolume", QStringLiteral("OPÇÕES"));
+    BtAbrirVolume = botao(nullptr, "BtAbrirVolume", QStringLiteral("ABRIR"));
+    BtFecharVolume = botao(nullptr, "BtFecharVolume", QStringLiteral("FECHAR"));
+    RecVolumeFooter = telaui::rodape(page, {menuBt}, {BtAbrirVolume, BtFecharVolume});
+    RecVolumeFooter->setObjectName(QStringLiteral("RecVolumeFooter"));
     v->addWidget(RecVolumeFooter);
     connect(menuBt, &QPushButton::clicked, this, &TPaginaVolume::menu);
     connect(BtAbrirVolume, &QPushButton::clicked, this, &TPaginaVolume::abrir);

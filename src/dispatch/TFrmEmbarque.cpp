@@ -32,12 +32,6 @@ using toolkit::q;
 using telaui::botao;
 using telaui::named;
 
-QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
-{
-    edit->setMinimumHeight(38);
-    return BarraDeEdicao(parent, name, edit, botoes);
-}
-
 }  // namespace
 
 TFrmEmbarque::TFrmEmbarque(TContextoTela& contexto)
@@ -72,8 +66,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
-    TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
-    QFrame* busca = barra(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado});
+    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado});
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);
@@ -120,8 +113,8 @@ QWidget* TFrmEmbarque::BuildProdutos()
                                     {voltar, LbIdeProduto}, LvProduto, {leitura});
     LbProdutoNaoLocalizado = pagina->Aviso();
     connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
-    BtFinalizarComparativo = BotaoDeRodape(botao(page, "BtFinalizarComparativo", QStringLiteral("FINALIZAR")));
-    pagina->Layout()->addWidget(BtFinalizarComparativo);
+    BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
+    pagina->Layout()->addWidget(telaui::rodape(page, BtFinalizarComparativo));
     connect(BtFinalizarComparativo, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
     return page;

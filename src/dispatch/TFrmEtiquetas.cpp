@@ -30,7 +30,7 @@ TFrmEtiquetas::TFrmEtiquetas(QWidget* parent) : QWidget(parent)
     auto* voltar = botao(nullptr, "Image22", QStringLiteral("‹"));
     auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloEtiquetas", QStringLiteral("ETIQUETAS"), 16, true);
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(this, "RecCabecalhoEtiquetas", voltar, titulo, nullptr));
+    v->addWidget(telaui::bandaRecuada(this, telaui::cabecalho(this, "RecCabecalhoEtiquetas", voltar, titulo, nullptr)));
     connect(voltar, &QPushButton::clicked, this, [this] {
         hide();
         emit fechado();

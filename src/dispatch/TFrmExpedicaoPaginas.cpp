@@ -140,14 +140,8 @@ QWidget* TFrmExpedicao::BuildProdutos()
     });
     auto* menu = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
-    auto* rodapeProdutos = named(new QWidget(page), "RecFooterProdutos");
-    auto* rp = new QHBoxLayout(rodapeProdutos);
-    rp->setContentsMargins(0, 0, 0, 0);
-    rp->setSpacing(6);
-    for (QPushButton* b : {menu, BtFinalizar}) {
-        b->setParent(rodapeProdutos);
-        rp->addWidget(BotaoDeRodape(b), 1);
-    }
+    QFrame* rodapeProdutos = telaui::rodape(page, BtFinalizar, menu);
+    rodapeProdutos->setObjectName(QStringLiteral("RecFooterProdutos"));
     v->addWidget(rodapeProdutos);
     connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
     connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuProdutosClick(); }); });

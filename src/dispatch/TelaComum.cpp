@@ -1,9 +1,5 @@
 #include "dispatch/TelaComum.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include "core/server/TConnWS.h"
@@ -39,43 +35,6 @@ bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void
             if (depois)
                 depois();
         });
-}
-
-QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
-{
-    auto* bar = telaui::named(new QFrame(parent), name);
-    bar->setProperty("barra", true);
-    bar->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 5, 5, 5);
-    row->setSpacing(5);
-    // The keyboard button stands on the left of the field, as on every scan bar; the others on its right.
-    const auto poe = [&](QPushButton* b) {
-        b->setParent(bar);
-        b->setFixedHeight(telaui::kAlvoDeToque);
-        b->setMinimumWidth(telaui::kAlvoDeToque);
-        row->addWidget(b);
-    };
-    const auto teclado = [](QPushButton* b) { return b->accessibleName() == QStringLiteral("Teclado"); };
-    for (QPushButton* b : botoes)
-        if (teclado(b))
-            poe(b);
-    edit->setParent(bar);
-    edit->setMinimumHeight(telaui::kAlvoDeToque);  // the field a finger high, as the scan bar's
-    row->addWidget(edit, 1);
-    for (QPushButton* b : botoes)
-        if (!teclado(b))
-            poe(b);
-    return bar;
-}
-
-QPushButton* BotaoDeRodape(QPushButton* b)
-{
-    b->setProperty("rodape", true);
-    if (!b->property("papel").isValid())
-        telaui::papel(b, b->text() == QStringLiteral("OPÇÕES") ? telaui::Papel::Secundario : telaui::Papel::Primario);
-    b->setMinimumHeight(52);
-    return b;
 }
 
 }  // namespace dispatch

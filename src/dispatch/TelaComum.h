@@ -1,6 +1,6 @@
 #pragma once
 
-// What the dispatch and loading screens build the same way: their list download, their white bars of an edit with its buttons, their footer buttons.
+// What the dispatch and loading screens build the same way: their list download.
 
 #include <functional>
 #include <initializer_list>
@@ -29,12 +29,5 @@ class TListaExpedicao;
 // focus). False while a worker runs.
 bool BaixaELista(TTelaOperacao& tela, TListaExpedicao* lista, std::function<void(TConnWS&, TDMConn&)> baixa,
                  std::function<std::vector<Linha>(TDMConn&)> consulta, std::function<void()> depois);
-
-// A white bar with an edit and its buttons.
-QFrame* BarraDeEdicao(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes);
-
-// Makes the button a footer button: drawn by the screens' footer rule ([rodape="true"]), 52 pixels high
-// at the least. Returns the button.
-QPushButton* BotaoDeRodape(QPushButton* b);
 
 }  // namespace dispatch

@@ -51,12 +51,6 @@ inline QWidget* coluna(std::initializer_list<QWidget*> widgets)
     return box;
 }
 
-// A white bar with an edit and its buttons.
-inline QFrame* barra(QWidget* parent, const char* name, QLineEdit* edit, std::initializer_list<QPushButton*> botoes)
-{
-    return dispatch::BarraDeEdicao(parent, name, edit, botoes);
-}
-
 inline QLineEdit* campo(const char* name, const QString& prompt = {})
 {
     auto* e = named(new QLineEdit, name);

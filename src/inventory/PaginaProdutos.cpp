@@ -61,13 +61,10 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela)
                                QStringLiteral("Nenhuma Produto Contado")),
                  1);
 
-    layout_menu = named(new QWidget(this), "layout_menu");
-    auto* mr = new QHBoxLayout(layout_menu);
-    mr->setContentsMargins(0, 0, 4, 0);
-    mr->addStretch(1);
-    BtMenu = botao(layout_menu, "BtMenu", QStringLiteral("MENU"));
-    BtMenu->setFixedSize(120, 56);
-    mr->addWidget(BtMenu);
+    // The menu of the count (send, finish), at the page's foot as on every screen.
+    BtMenu = botao(nullptr, "BtMenu", QStringLiteral("OPÇÕES"));
+    layout_menu = telaui::rodape(this, {BtMenu}, {});
+    layout_menu->setObjectName(QStringLiteral("layout_menu"));
     v->addWidget(layout_menu);
 }
 
@@ -110,20 +107,10 @@ void TPaginaProdutos::BuildPesquisa()
     auto* titulo = rotuloComTexto(nullptr, "LbTituloPesquisa", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
     titulo->setAlignment(Qt::AlignCenter);
     hv->addWidget(cabecalho(TabItemPesquisaCodBarras, "RecCabecalhoPesquisa", BtPesquisarVoltar, titulo, BtOrdenar));
-    auto* rec = named(new QFrame(TabItemPesquisaCodBarras), "RecPesquisa");
-    rec->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(rec);
-    row->setContentsMargins(8, 4, 5, 4);
-    EdPesquisaProdutos = named(new QLineEdit(rec), "EdPesquisaProdutos");
+    EdPesquisaProdutos = named(new QLineEdit, "EdPesquisaProdutos");
     EdPesquisaProdutos->setPlaceholderText(QStringLiteral("Pesquisar"));
-    EdPesquisaProdutos->setMinimumHeight(telaui::kAlvoDeToque);
-    row->addWidget(EdPesquisaProdutos, 1);
-    ClearEdPesquisaProdutos = botao(rec, "ClearEdPesquisaProdutos", QString());
-    TBarraLeitura::Desenha(ClearEdPesquisaProdutos, TBarraLeitura::Desenho::Limpar);
-    ClearEdPesquisaProdutos->setProperty("acao", true);
-    ClearEdPesquisaProdutos->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    row->addWidget(ClearEdPesquisaProdutos);
-    hv->addWidget(rec);
+    ClearEdPesquisaProdutos = botao(nullptr, "ClearEdPesquisaProdutos", QString());
+    hv->addWidget(TBarraLeitura::Nova(TabItemPesquisaCodBarras, "RecPesquisa", EdPesquisaProdutos, {nullptr, ClearEdPesquisaProdutos}));
     TabControlHeaderProdutos->addWidget(TabItemPesquisaCodBarras);
 }
 

@@ -23,29 +23,18 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
     lbCtgDispHeader1->setText(q(std::string(def.tituloLista)));
 
-    auto* busca = new QFrame(this);
-    busca->setProperty("busca", true);
-    busca->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(busca);
-    row->setContentsMargins(5, 5, 5, 5);
-    BtTecladoPedidosOC = botao(busca, "BtTecladoPedidosOC", QString());
-    TBarraLeitura::Desenha(BtTecladoPedidosOC, TBarraLeitura::Desenho::Teclado);
-    BtTecladoPedidosOC->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    row->addWidget(BtTecladoPedidosOC);
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
+    // The search bar, of the scan bar's design; its clear button empties it and lists all the work again.
+    BtTecladoPedidosOC = botao(nullptr, "BtTecladoPedidosOC", QString());
+    EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
-    // The clear button inside the search: empties it and lists all the work again.
-    ClearEditButton1 = botao(busca, "ClearEditButton1", QString());
-    TBarraLeitura::Desenha(ClearEditButton1, TBarraLeitura::Desenho::Limpar);
-    ClearEditButton1->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+    ClearEditButton1 = botao(nullptr, "ClearEditButton1", QString());
+    BtEnviarPedidosOC = botao(nullptr, "BtEnviarPedidosOC", QString());
+    QFrame* busca = TBarraLeitura::Nova(this, "RecBuscaOC", EdBuscaOCPedidoDisponivel,
+                                        {BtTecladoPedidosOC, ClearEditButton1, BtEnviarPedidosOC});
     ClearEditButton1->setToolTip(QStringLiteral("Limpar a busca"));
-    row->addWidget(ClearEditButton1);
-    BtEnviarPedidosOC = botao(busca, "BtEnviarPedidosOC", QStringLiteral("BUSCAR"));
-    BtEnviarPedidosOC->setFixedHeight(telaui::kAlvoDeToque);
-    row->addWidget(BtEnviarPedidosOC);
+    BtEnviarPedidosOC->setAccessibleName(QStringLiteral("Buscar"));
+    BtEnviarPedidosOC->setToolTip(QStringLiteral("Buscar"));
 
     modeloSepara = new TModeloSepara;
     lvOCPedidoDisponivel = novaLista(nullptr, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,

@@ -61,9 +61,7 @@ void TFrmSeparacaoComum::BuildFinaliza()
 
     // The menu of the product list, at its foot.
     BtMenu = botao(TbProduto, "BtMenu", QStringLiteral("OPÇÕES"));
-    BtMenu->setFixedSize(120, 48);
-    telaui::papel(BtMenu, telaui::Papel::Secundario);
-    static_cast<QVBoxLayout*>(TbProduto->layout())->addWidget(BtMenu, 0, Qt::AlignLeft);
+    static_cast<QVBoxLayout*>(TbProduto->layout())->addWidget(telaui::rodape(TbProduto, {BtMenu}, {}));
     connect(BtMenu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuClick(); }); });
 
     LayEndProd = BuildDocas(TbProduto);

@@ -146,8 +146,9 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     barra.limpaAoEntregar = false;
     RecCodBarras = new TBarraLeitura(tela, main, this, barra);
     EdCodBarras = RecCodBarras->Campo();
+    // Inset as the band above it, as on every page.
     auto* margem = new QHBoxLayout;
-    margem->setContentsMargins(8, 0, 8, 0);
+    margem->setContentsMargins(telaui::kRecuoDaBanda, 0, telaui::kRecuoDaBanda, 0);
     margem->addWidget(RecCodBarras);
     v->addLayout(margem);
 

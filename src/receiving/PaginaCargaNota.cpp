@@ -23,24 +23,16 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     titulo->setAlignment(Qt::AlignCenter);
     connect(atualizar, &QPushButton::clicked, this, &TPaginaCargaNota::atualizar);
 
-    auto* busca = named(new QFrame(page), "RecBuscaOC");
-    busca->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(busca);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->setSpacing(6);
-    auto* teclado = botao(busca, "BtTecladoPedidosOC", QString());
-    TBarraLeitura::Desenha(teclado, TBarraLeitura::Desenho::Teclado);
-    teclado->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    row->addWidget(teclado);
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit(busca), "EdBuscaOCPedidoDisponivel");
+    // The search bar, of the scan bar's design: its search button is the bar's send button.
+    auto* teclado = botao(nullptr, "BtTecladoPedidosOC", QString());
+    EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
     EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setAlignment(Qt::AlignCenter);
     EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
+    auto* buscar = botao(nullptr, "BtBuscarPedidosOC", QString());
+    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {teclado, nullptr, buscar});
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
-    row->addWidget(EdBuscaOCPedidoDisponivel, 1);
-    auto* buscar = botao(busca, "BtBuscarPedidosOC", QStringLiteral("BUSCAR"));
-    buscar->setFixedHeight(telaui::kAlvoDeToque);
-    row->addWidget(buscar);
+    buscar->setAccessibleName(QStringLiteral("Buscar"));
+    buscar->setToolTip(QStringLiteral("Buscar"));
     auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
     enviar->hide();
     connect(teclado, &QPushButton::clicked, this, &TPaginaCargaNota::teclado);

@@ -100,49 +100,22 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
 {
     const QString nome = QString::fromUtf8(opcoes_.nome);
     setObjectName(nome);
-    setAttribute(Qt::WA_StyledBackground);
-    setProperty("barra", true);
-    setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->setSpacing(5);
-
-    QPushButton* teclado = nullptr;
-    if (opcoes_.teclado) {
-        teclado = novoBotao(opcoes_.teclado, {}, QStringLiteral("Teclado"));
-        teclado->setIcon(Icone(Desenho::Teclado));
-        row->addWidget(teclado);
-    }
+    const auto novo = [this](const char* nome) {
+        return nome ? telaui::botao(this, nome, {}, telaui::Cursor::Padrao) : nullptr;
+    };
+    QPushButton* teclado = novo(opcoes_.teclado);
     campo_ = telaui::named(new QLineEdit(this), opcoes_.campo);
     campo_->setPlaceholderText(opcoes_.dica);
-    campo_->setMinimumHeight(telaui::kAlvoDeToque);
     campo_->installEventFilter(this);
-    row->addWidget(campo_, 1);
-    QPushButton* limpar = nullptr;
-    if (opcoes_.limpar) {
-        limpar = novoBotao(opcoes_.limpar, {}, QStringLiteral("Limpar"));
-        limpar->setIcon(Icone(Desenho::Limpar));
-        row->addWidget(limpar);
-    }
-    QPushButton* enviar = nullptr;
-    if (opcoes_.enviar) {
-        enviar = novoBotao(opcoes_.enviar, {}, QStringLiteral("Enviar"));
-        enviar->setIcon(Icone(Desenho::Enviar));
-        enviar->setProperty("envio", true);
-        row->addWidget(enviar);
-    }
-    if (opcoes_.camera) {
-        camera_ = novoBotao(opcoes_.camera, {}, QStringLiteral("Câmera"));
-        camera_->setIcon(Icone(Desenho::Camera));
+    QPushButton* limpar = novo(opcoes_.limpar);
+    QPushButton* enviar = novo(opcoes_.enviar);
+    camera_ = novo(opcoes_.camera);
+    QPushButton* pesquisa = novo(opcoes_.pesquisa);
+    Monta(this, campo_, {teclado, limpar, enviar, camera_, pesquisa});
+    if (pesquisa)
+        pesquisa->setAccessibleName(QStringLiteral("Pesquisar produto"));
+    if (camera_)
         camera_->hide();
-        row->addWidget(camera_);
-    }
-    QPushButton* pesquisa = nullptr;
-    if (opcoes_.pesquisa) {
-        pesquisa = novoBotao(opcoes_.pesquisa, {}, QStringLiteral("Pesquisar produto"));
-        pesquisa->setIcon(Icone(Desenho::Pesquisa));
-        row->addWidget(pesquisa);
-    }
 
     timer_ = telaui::timerUnico(this, opcoes_.timer, opcoes_.atraso, [this] {
         const QString codigo = temPendente_ ? pendente_ : campo_->text().trimmed();
@@ -201,14 +174,41 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         tela_.RegistraLeitura(pagina, campo_, [this] { return LeituraPendente(); });
 }
 
-QPushButton* TBarraLeitura::novoBotao(const char* nome, const QString& texto, const QString& descricao)
+void TBarraLeitura::Monta(QFrame* barra, QLineEdit* campo, const Botoes& botoes)
 {
-    auto* b = telaui::botao(this, nome, texto, telaui::Cursor::Padrao);
-    b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    b->setIconSize(QSize(kIcone, kIcone));
-    b->setToolTip(descricao);
-    b->setAccessibleName(descricao);
-    return b;
+    barra->setAttribute(Qt::WA_StyledBackground);
+    barra->setProperty("barra", true);
+    barra->setFixedHeight(telaui::kAlturaDaBarra);
+    auto* row = new QHBoxLayout(barra);
+    row->setContentsMargins(kMargemDaBarra, kMargemDaBarra, kMargemDaBarra, kMargemDaBarra);
+    row->setSpacing(kMargemDaBarra);
+    const auto poe = [&](QPushButton* b, Desenho desenho) {
+        if (!b)
+            return;
+        b->setParent(barra);
+        Desenha(b, desenho);
+        b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+    };
+    poe(botoes.teclado, Desenho::Teclado);
+    campo->setParent(barra);
+    campo->setFixedHeight(telaui::kAlvoDeToque);
+    campo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(campo, 1);
+    poe(botoes.limpar, Desenho::Limpar);
+    poe(botoes.enviar, Desenho::Enviar);
+    if (botoes.enviar)
+        botoes.enviar->setProperty("envio", true);
+    poe(botoes.camera, Desenho::Camera);
+    poe(botoes.pesquisa, Desenho::Pesquisa);
+}
+
+QFrame* TBarraLeitura::Nova(QWidget* parent, const char* nome, QLineEdit* campo, const Botoes& botoes)
+{
+    auto* barra = telaui::named(new QFrame(parent), nome);
+    Monta(barra, campo, botoes);
+    return barra;
 }
 
 void TBarraLeitura::Desenha(QPushButton* botao, Desenho desenho)

@@ -92,6 +92,24 @@ public:
     // bar (the property "barra") has one look in the program's style sheet: white, its buttons dark, the
     // send button green.
     enum class Desenho { Teclado, Camera, Pesquisa, Limpar, Enviar };
+
+    // The buttons of a bar, each optional (one not given is absent), in the order a bar shows them: the
+    // keyboard on the left of the field; clear, send (what hands the typed text on: a code, a search),
+    // camera and the search by name on its right.
+    struct Botoes {
+        QPushButton* teclado = nullptr;
+        QPushButton* limpar = nullptr;
+        QPushButton* enviar = nullptr;
+        QPushButton* camera = nullptr;
+        QPushButton* pesquisa = nullptr;
+    };
+    // The one design of every bar of the program, the scan bar's and the search bars' of lists, lookups
+    // and the product search: one button high with kMargemDaBarra around and between its controls, the
+    // field taking the room, left-aligned, a finger high; each button a finger square with its drawing.
+    static void Monta(QFrame* barra, QLineEdit* campo, const Botoes& botoes);
+    // A new bar of that design in `parent`, named `nome`.
+    static QFrame* Nova(QWidget* parent, const char* nome, QLineEdit* campo, const Botoes& botoes);
+    static constexpr int kMargemDaBarra = 5;
     static QIcon Icone(Desenho desenho);
     // Gives a button of another bar the drawing in place of its glyph (the glyphs read too small).
     static void Desenha(QPushButton* botao, Desenho desenho);
@@ -101,7 +119,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* novoBotao(const char* nome, const QString& texto, const QString& descricao);
     void validado();
     void aoEnter();
     void captura();

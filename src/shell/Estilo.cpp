@@ -46,8 +46,6 @@ QPushButton[voltarBanda="true"] { background: transparent; border: none; color: 
               font-weight: bold; padding: 0; }
 QPushButton[voltarBanda="true"]:pressed { background: rgba(0, 0, 0, 60); }
 QLineEdit[campoEmbutido="true"] { background: transparent; border: none; }
-QPushButton[botaoIcone="true"] { background: transparent; border: none; padding: 0; }
-QPushButton[botaoIcone="true"]:pressed { background: rgba(0, 0, 0, 30); }
 QCheckBox { font-size: 16px; }
 QCheckBox::indicator { width: 44px; height: 44px; }
 QFrame[barra="true"] { background: white; border-radius: 10px; }
@@ -75,7 +73,7 @@ QWidget#FPrincipal { background: #E9EDF5; }
 QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB; border: none; }
 QScrollArea#RolagemConfigManual, QWidget#CamposConfigManual { background: transparent; border: none; }
 QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
-QWidget[principal="true"] QWidget[header="true"] QLabel { color: white; }
+QWidget[principal="true"] QWidget[header="true"] QLabel, #rect_update QWidget[header="true"] QLabel { color: white; }
 QWidget[principal="true"] QWidget[header="true"] QPushButton { background: transparent; border: none; color: white;
               font-size: 28px; font-weight: bold; padding: 0; }
 QWidget[principal="true"] QWidget[header="true"] QPushButton:pressed { background: rgba(0, 0, 0, 60); }
@@ -95,14 +93,8 @@ QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
 QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
 QWidget#rect_update { background: #F7F8FB; }
 
-/* Receiving: a dark background, the rounded search bar */
+/* Receiving: a dark background */
 #FEntrada { background: #3C3C3C; }
-#FEntrada QFrame#RecBuscaOC { background: white; border: none; border-radius: 10px; }
-#FEntrada QFrame#RecBuscaOC QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
-#FEntrada QPushButton#BtTecladoPedidosOC { background: #3C3C3C; border-radius: 8px; font-size: 18px; padding: 0; }
-#FEntrada QPushButton#BtBuscarPedidosOC { background: #14483B; border-radius: 8px; font-size: 16px; padding: 0 12px; }
-#FEntrada QFrame#RecCodBarras { background: white; border-radius: 10px; }
-#FEntrada QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 
 /* Loading */
 #FrmEmbarque { background: #F2F2F8; }
@@ -129,16 +121,11 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Inventory */
 #FrmInventario1 { background: #3C3C3C; }
-#FrmInventario1 QFrame#RecCodBarras, #FrmInventario1 QFrame#RecPesquisa { background: white; border-radius: 10px; }
-#FrmInventario1 QFrame#RecCodBarras QLineEdit, #FrmInventario1 QFrame#RecPesquisa QLineEdit { border: none;
-              background: transparent; font-size: 16px; }
 #FrmInventario1 QPushButton[acao="true"] { background: #14483B; color: white; border-radius: 8px; font-size: 13px;
               font-weight: bold; padding: 0 8px; }
 #FrmInventario1 QPushButton[filtro="true"] { background: white; border-radius: 8px; }
 #FrmInventario1 QPushButton[filtro="true"][ativo="true"] { background: #66CDAA; }
 #FrmInventario1 QPushButton[filtro="true"] QLabel { color: #14483B; font-size: 14px; font-weight: bold; background: transparent; }
-#FrmInventario1 QPushButton#BtMenu { background: #3C6E91; color: white; border-radius: 28px; font-size: 14px;
-              font-weight: bold; }
 #FrmInventario1 QPushButton#BtConfirmarLote { background: #14483B; color: white; border-radius: 10px; font-size: 18px;
               font-weight: bold; }
 #FrmInventario1 QWidget#PainelCompoeLote QDateEdit { border: 1px solid #B0B8C4; border-radius: 6px; padding: 4px; }
@@ -149,12 +136,6 @@ QWidget#rect_update { background: #F7F8FB; }
 
 /* Picking and requisitions (one screen of two names) */
 QWidget[separacao="true"] { background: #3C3C3C; }
-QWidget[separacao="true"] QFrame[busca="true"] { background: white; border: none; border-radius: 10px; }
-QWidget[separacao="true"] QFrame[busca="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 4px; min-height: 44px; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton { background: #14483B; color: white; border-radius: 8px;
-              font-size: 16px; padding: 0 12px; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton#ClearEditButton1 { background: #3C3C3C; padding: 0; }
-QWidget[separacao="true"] QFrame[busca="true"] QPushButton#BtTecladoPedidosOC { background: #3C3C3C; }
 
 /* Put-away */
 #FrmArmazenagem { background: white; }
@@ -232,8 +213,7 @@ QFrame[painelLote="true"] QWidget[caixaLote="true"] { background: white; border-
 QFrame[painelLote="true"] QWidget[caixaLote="true"] QScrollArea, QFrame[painelLote="true"] QWidget[corpoLote="true"] { background: transparent; }
 QFrame[painelLote="true"] QFrame[bandaLote="true"] { background: #14483B; border-radius: 8px; }
 QFrame[painelLote="true"] QFrame[bandaLote="true"][corte="true"] { background: #DB3B00; }
-QFrame[painelLote="true"] QFrame[bandaLote="true"] QLabel { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-QFrame[painelLote="true"] QFrame[bandaLote="true"][corte="true"] QLabel { font-size: 20px; }
+QFrame[painelLote="true"] QFrame[bandaLote="true"] QLabel { color: white; background: transparent; }
 QFrame[painelLote="true"] QFrame[bandaLote="true"] QPushButton { background: transparent; border: none; color: white; font-size: 30px;
               font-weight: bold; padding: 0; }
 QFrame[painelLote="true"] QWidget[linhaLote="true"] QLabel { color: #14483B; font-size: 13px; background: transparent; }
@@ -257,8 +237,6 @@ QWidget[transfere="true"] QFrame[linha="true"] { background: white; border-botto
 QWidget[transfere="true"] QFrame[linha="true"] QLabel { color: #56606B; font-size: 12px; background: transparent; border: none; }
 QWidget[transfere="true"] QFrame[linha="true"] QLineEdit { border: none; background: transparent; font-size: 16px; }
 QWidget[transfere="true"] QPushButton#img_borda { background: #E8E8E8; border: none; border-radius: 6px; font-size: 16px; color: #14483B; }
-QWidget[transfere="true"] QFrame#RecCodBarras { background: white; border-radius: 10px; }
-QWidget[transfere="true"] QFrame#RecCodBarras QLineEdit { border: none; background: transparent; font-size: 15px; }
 QWidget[transfere="true"] QPushButton#BtEnviarCodBarras { background: #14483B; color: white; border-radius: 8px; font-size: 18px; padding: 0; }
 QWidget[transfere="true"] QPushButton#BtNovoPedido, QWidget[transfere="true"] QPushButton#BtConfirmarLote, QWidget[transfere="true"] QPushButton#Button3 {
               background: #14483B; color: white; border-radius: 8px; font-size: 16px; font-weight: bold; padding: 0 14px; }
@@ -266,7 +244,7 @@ QWidget[transfere="true"] QPushButton:disabled { background: #8A8A8A; }
 QWidget[transfere="true"] QScrollArea#LayCompoeLote { background: #3C3C3C; border: none; }
 QWidget[transfere="true"] QWidget#LayCompoeLoteConteudo { background: #3C3C3C; }
 QWidget[transfere="true"] QLabel#QtdTotal { color: white; font-size: 18px; font-weight: bold; background: transparent; }
-QWidget[transfere="true"] QLabel#LbEndxProdDescrProd { color: white; font-size: 15px; background: transparent; }
+QWidget[transfere="true"] QLabel#LbEndxProdDescrProd { color: white; background: transparent; }
 QWidget[transfere="true"] QLabel[legenda="true"] { color: white; font-size: 12px; background: transparent; }
 QWidget[transfere="true"] QPushButton[armazem="true"], QWidget[transfere="true"] QLabel[armazem="true"] { background: #FFFFFF; color: @C; border: 1px solid #008000;
               border-radius: 5px; font-size: 15px; font-weight: bold; padding: 0 8px; }

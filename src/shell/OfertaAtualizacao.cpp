@@ -24,9 +24,15 @@ TOfertaAtualizacao::TOfertaAtualizacao(TFPrincipal& form) : QWidget(&form), form
     QWidget* rect_update = this;
     setObjectName(QStringLiteral("rect_update"));
     rect_update->setAttribute(Qt::WA_StyledBackground);
-    auto* v = new QVBoxLayout(rect_update);
-    v->setContentsMargins(28, 40, 28, 40);
+    auto* pagina = new QVBoxLayout(rect_update);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->setSpacing(0);
+    // The band every page has; the offer stays until it is taken, so it has no back button.
+    pagina->addWidget(headerBar(rect_update, "HeaderAtualizacao", QStringLiteral("ATUALIZAÇÃO"), nullptr));
+    auto* v = new QVBoxLayout;
+    v->setContentsMargins(28, 24, 28, 40);
     v->setSpacing(16);
+    pagina->addLayout(v, 1);
     auto* seta = named(new QLabel(rect_update), "img_seta");
     {
         QPixmap arrow(96, 96);

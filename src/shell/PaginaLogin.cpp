@@ -74,11 +74,17 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
 {
     setObjectName(QStringLiteral("TbLogin"));
     QWidget* page = this;
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(28, 36, 28, 20);
+    auto* pagina = new QVBoxLayout(page);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->setSpacing(0);
+    // The band every page has, without a back button: there is nothing to go back to.
+    pagina->addWidget(headerBar(page, "HeaderLogin", QStringLiteral("LOGIN"), nullptr));
+    auto* v = new QVBoxLayout;
+    v->setContentsMargins(28, 12, 28, 12);
     v->setSpacing(12);
+    pagina->addLayout(v, 1);
     IMGLOGO = named(new QLabel(page), "IMGLOGO");
-    IMGLOGO->setPixmap(libraryImage(QStringLiteral("ImageBibliotecaLogo1")).scaled(144, 144, Qt::KeepAspectRatio,
+    IMGLOGO->setPixmap(libraryImage(QStringLiteral("ImageBibliotecaLogo1")).scaled(112, 112, Qt::KeepAspectRatio,
                                                                                   Qt::SmoothTransformation));
     IMGLOGO->setAlignment(Qt::AlignCenter);
     v->addWidget(IMGLOGO, 0, Qt::AlignHCenter);

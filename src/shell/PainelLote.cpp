@@ -141,43 +141,34 @@ QWidget* TPainelLote::NovaLinha(const char* nome, const QString& titulo, std::in
 void TPainelLote::Build()
 {
     using namespace painellote;
+    // The panel's card stands where a page stands, its band where every page's band stands.
     auto* fora = new QVBoxLayout(this);
-    const int margem = opcoes_.camada ? 8 : 6;
-    fora->setContentsMargins(margem, margem, margem, margem);
+    fora->setContentsMargins(telaui::kRecuoDaBanda, telaui::kRecuoDaBanda, telaui::kRecuoDaBanda, telaui::kRecuoDaBanda);
     // A plain widget, not a frame: the screens' panel styles dress every plain frame.
     auto* caixa = new QWidget(this);
     caixa->setProperty("caixaLote", true);
     caixa->setAttribute(Qt::WA_StyledBackground);
     fora->addWidget(caixa);
     auto* v = new QVBoxLayout(caixa);
-    v->setContentsMargins(8, 8, 8, 8);
+    v->setContentsMargins(0, 0, 0, 8);
     v->setSpacing(6);
 
     // The header band: back, the code, the warning of a cut (or a blank of the back's width).
-    Cabecalho = named(new QFrame(caixa), opcoes_.nomeCabecalho);
-    Cabecalho->setProperty("bandaLote", true);
-    Cabecalho->setProperty("header", true);  // a header band, not a panel to dress
-    Cabecalho->setAttribute(Qt::WA_StyledBackground);
-    Cabecalho->setMinimumHeight(telaui::kAlturaDaBanda);
-    auto* hh = new QHBoxLayout(Cabecalho);
-    hh->setContentsMargins(4, 4, 4, 4);
-    BtVoltar = telaui::botao(Cabecalho, opcoes_.nomeVoltar, QStringLiteral("‹"));
-    BtVoltar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    hh->addWidget(BtVoltar);
-    Titulo = named(new QLabel(opcoes_.titulo, Cabecalho), opcoes_.nomeTitulo);
+    // The screens' one header band (a panel's own colour): back, the code, the warning of a cut.
+    BtVoltar = telaui::botao(nullptr, opcoes_.nomeVoltar, QStringLiteral("‹"));
+    Titulo = named(new QLabel(opcoes_.titulo), opcoes_.nomeTitulo);
     Titulo->setAlignment(Qt::AlignCenter);
-    Titulo->setWordWrap(true);
-    hh->addWidget(Titulo, 1);
     if (opcoes_.nomeAdvertencia) {
-        Advertencia = named(new QLabel(QStringLiteral("⚠"), Cabecalho), opcoes_.nomeAdvertencia);
+        Advertencia = named(new QLabel(QStringLiteral("⚠")), opcoes_.nomeAdvertencia);
         Advertencia->setAlignment(Qt::AlignCenter);
-        Advertencia->setFixedWidth(telaui::kAlvoDeToque);
-        hh->addWidget(Advertencia);
-    } else {
-        auto* blank = new QWidget(Cabecalho);
-        blank->setFixedSize(telaui::kAlvoDeToque, 1);
-        hh->addWidget(blank);
+        QFont f = Advertencia->font();
+        f.setPixelSize(telaui::kLetraDoTitulo);
+        f.setBold(true);
+        Advertencia->setFont(f);
     }
+    Cabecalho = telaui::cabecalho(caixa, opcoes_.nomeCabecalho, BtVoltar, Titulo, Advertencia);
+    Cabecalho->setProperty("bandaLote", true);
+    Cabecalho->setAttribute(Qt::WA_StyledBackground);
     v->addWidget(Cabecalho);
     connect(BtVoltar, &QPushButton::clicked, this, &TPainelLote::voltar);
 
@@ -191,7 +182,7 @@ void TPainelLote::Build()
     auto* corpo = new QWidget;
     corpo->setProperty("corpoLote", true);
     linhas_ = new QVBoxLayout(corpo);
-    linhas_->setContentsMargins(0, 0, 0, 0);
+    linhas_->setContentsMargins(8, 0, 8, 0);
     linhas_->setSpacing(8);
     rolagem_->setWidget(corpo);
     rolagem_->viewport()->setAutoFillBackground(false);

@@ -99,45 +99,25 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(telaui::cabecalho(this, "RecTituloPesquisaProdutos", voltar, titulo, nullptr));
 
-    auto* barra = named(new QFrame(this), "RecPesquisaProdutos");
-    barra->setAttribute(Qt::WA_StyledBackground);
-    barra->setProperty("barra", true);
-    barra->setFixedHeight(telaui::kAlturaDaBarra);
-    auto* row = new QHBoxLayout(barra);
-    row->setContentsMargins(5, 5, 5, 5);
-    row->setSpacing(5);
-    EdPesquisaConvenio = named(new QLineEdit(barra), "EdPesquisaConvenio");
+    EdPesquisaConvenio = named(new QLineEdit, "EdPesquisaConvenio");
     EdPesquisaConvenio->setPlaceholderText(opcoes.dica);
-    EdPesquisaConvenio->setMinimumHeight(telaui::kAlvoDeToque);
     EdPesquisaConvenio->setValidator(new telaui::Maiusculas(EdPesquisaConvenio));
     EdPesquisaConvenio->setInputMethodHints(Qt::ImhUppercaseOnly);
-    row->addWidget(EdPesquisaConvenio, 1);
+    // The scan bar's design; its search button hands the typed name on, as a scan bar's send button does.
+    QPushButton* teclado = opcoes.teclado ? telaui::botao(nullptr, opcoes.teclado, {}, telaui::Cursor::Padrao) : nullptr;
+    QPushButton* buscar = opcoes.buscar ? telaui::botao(nullptr, opcoes.buscar, {}, telaui::Cursor::Padrao) : nullptr;
+    QFrame* barra = TBarraLeitura::Nova(this, "RecPesquisaProdutos", EdPesquisaConvenio, {teclado, nullptr, buscar});
     // The keyboard's OK is the search key of the field.
     tela_.TecladoAoTocar(EdPesquisaConvenio, ttTexto, QStringLiteral("Pesquisa de Produtos"));
-    const auto botao = [&](const char* nome, TBarraLeitura::Desenho desenho, const QString& descricao, bool primeiro = false) {
-        auto* b = telaui::botao(barra, nome, {}, telaui::Cursor::Padrao);
-        b->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-        b->setIcon(TBarraLeitura::Icone(desenho));
-        b->setIconSize(QSize(TBarraLeitura::kIcone, TBarraLeitura::kIcone));
-        b->setToolTip(descricao);
-        b->setAccessibleName(descricao);
-        if (primeiro)
-            row->insertWidget(0, b);
-        else
-            row->addWidget(b);
-        return b;
-    };
-    if (opcoes.teclado) {
-        // The keyboard button on the left of the field, as on every scan bar.
-        QPushButton* b = botao(opcoes.teclado, TBarraLeitura::Desenho::Teclado, QStringLiteral("Teclado"), true);
-        connect(b, &QPushButton::clicked, this, [this] {
+    if (teclado)
+        connect(teclado, &QPushButton::clicked, this, [this] {
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdPesquisaConvenio, ttTexto,
                          QStringLiteral("Pesquisa de Produtos"), 0);
         });
-    }
-    if (opcoes.buscar) {
-        QPushButton* b = botao(opcoes.buscar, TBarraLeitura::Desenho::Pesquisa, QStringLiteral("Pesquisar"));
-        connect(b, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
+    if (buscar) {
+        buscar->setAccessibleName(QStringLiteral("Pesquisar"));
+        buscar->setToolTip(QStringLiteral("Pesquisar"));
+        connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
     }
     v->addWidget(barra);
 

@@ -14,9 +14,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace telaui {
 
@@ -26,7 +28,8 @@ namespace {
 // a text left empty takes no room (its height held at nothing until it has a text again: a text set asks
 // the column for a new layout, which this sees first). Each text has the room of its font's accented
 // capitals: a font's line height may end below the accent over an "É" or above the cedilla under a "Ç",
-// which a label as high as its lines would cut ("CAFÉ" read "CAFĖ").
+// which a label as high as its lines would cut ("CAFÉ" read "CAFĖ"). Texts of more lines than the band
+// holds in their sizes are made smaller, the largest first, down to kLetraMinima: the band keeps its height.
 class TextosNoMeio : public QObject {
 public:
     explicit TextosNoMeio(QWidget* coluna) : QObject(coluna)
@@ -49,8 +52,50 @@ protected:
     }
 
 private:
+    static int linhas(const QLabel* l)
+    {
+        return static_cast<int>(QString(l->text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).count(QLatin1Char('\n'))) + 1;
+    }
+
+    // The height the texts take in these sizes, their accents' room included.
+    static int alturaDosTextos(const std::vector<std::pair<QLabel*, int>>& textos)
+    {
+        int total = 0;
+        for (const auto& [l, px] : textos) {
+            QFont f = l->font();
+            f.setPixelSize(px);
+            const QFontMetrics fm(f);
+            const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
+            total += linhas(l) * fm.height() + std::max(0, -acentos.top() - fm.ascent()) +
+                     std::max(0, acentos.bottom() - fm.descent());
+        }
+        return total;
+    }
+
+    static void cabeNaBanda(QWidget* coluna)
+    {
+        std::vector<std::pair<QLabel*, int>> textos;
+        for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->property("letraDaBanda").isValid() && !l->text().isEmpty() && !l->isHidden())
+                textos.emplace_back(l, l->property("letraDaBanda").toInt());
+        const int altura = kAlturaDaBanda - 8;
+        while (alturaDosTextos(textos) > altura) {
+            auto maior = std::max_element(textos.begin(), textos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            if (maior == textos.end() || maior->second <= kLetraMinima)
+                break;
+            --maior->second;
+        }
+        for (const auto& [l, px] : textos)
+            if (l->font().pixelSize() != px) {
+                QFont f = l->font();
+                f.setPixelSize(px);
+                l->setFont(f);
+            }
+    }
+
     static void ajusta(QWidget* coluna)
     {
+        cabeNaBanda(coluna);
         for (QLabel* l : coluna->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             const QFontMetrics fm(l->font());
             const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
@@ -67,6 +112,56 @@ private:
                 l->setProperty("vazioNaBanda", false);
             }
         }
+    }
+};
+
+// A band's text on one line for each of its lines, in the band's title size (a second text of a column in the
+// band's line size), made smaller down to kLetraMinimaDoTitulo when a line is too long for the band and cut
+// with "…" below that; the label keeps its whole text. The band so keeps its one height whatever it shows.
+class TextoDaBanda : public QObject {
+public:
+    explicit TextoDaBanda(QLabel* l, int px, bool bold) : QObject(l)
+    {
+        QFont f = l->font();
+        f.setPixelSize(px);
+        f.setBold(bold);
+        l->setFont(f);
+        l->setWordWrap(false);
+        // The band gives its texts the room it has: a long text never widens it.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setProperty("textoDaBanda", true);
+        // The size the band gives it; a column of more lines than the band holds makes it smaller.
+        l->setProperty("letraDaBanda", px);
+        l->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* l = static_cast<QLabel*>(watched);
+        if (event->type() != QEvent::Paint || !l->pixmap().isNull() || l->textFormat() == Qt::RichText)
+            return QObject::eventFilter(watched, event);
+        QPainter p(l);
+        const QRect area = l->contentsRect();
+        const QStringList linhas = QString(l->text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+        QFont f = l->font();
+        const auto larga = [&](const QFont& fonte) {
+            const QFontMetrics fm(fonte);
+            int w = 0;
+            for (const QString& linha : linhas)
+                w = std::max(w, fm.horizontalAdvance(linha));
+            return w;
+        };
+        while (f.pixelSize() > kLetraMinimaDoTitulo && larga(f) > area.width())
+            f.setPixelSize(f.pixelSize() - 1);
+        const QFontMetrics fm(f);
+        QStringList cortadas;
+        for (const QString& linha : linhas)
+            cortadas << fm.elidedText(linha, Qt::ElideRight, area.width());
+        p.setFont(f);
+        l->style()->drawItemText(&p, area, static_cast<int>(l->alignment()), l->palette(), l->isEnabled(),
+                                 cortadas.join(QLatin1Char('\n')), l->foregroundRole());
+        return true;
     }
 };
 
@@ -104,30 +199,37 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWid
 {
     auto* band = named(new QFrame(parent), name);
     band->setProperty("header", true);
-    band->setMinimumHeight(banda.alturaMinima);
-    // Never lower than its texts need: a squeezed title loses the accents over its capitals.
-    band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // One height for every band, whatever its texts: they take one line each in it.
+    band->setFixedHeight(banda.alturaMinima);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(6, 4, 6, 4);
     if (banda.espaco >= 0)
         row->setSpacing(banda.espaco);
-    esquerda->setParent(band);
-    esquerda->setFixedSize(48, 48);
-    row->addWidget(esquerda);
-    // A band with one title shows it in the band's one title font.
+    // A band without a back button keeps its place blank, so that its texts stay centred.
+    QWidget* e = esquerda ? static_cast<QWidget*>(esquerda) : new QWidget(band);
+    e->setParent(band);
+    e->setFixedSize(kAlvoDeToque, kAlvoDeToque);
+    row->addWidget(e);
+    // A band with one title shows it in the band's one title font; a column shows its first text so and
+    // the others in the band's line font.
     if (auto* titulo = qobject_cast<QLabel*>(textos)) {
-        QFont f = titulo->font();
-        f.setPixelSize(20);
-        f.setBold(true);
-        titulo->setFont(f);
+        new TextoDaBanda(titulo, kLetraDoTitulo, true);
     } else {
+        bool primeiro = true;
+        for (QLabel* l : textos->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (l->property("textoDaBanda").toBool())
+                continue;
+            new TextoDaBanda(l, primeiro ? kLetraDoTitulo : kLetraDaLinha, primeiro);
+            primeiro = false;
+        }
+        textos->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         new TextosNoMeio(textos);
     }
     textos->setParent(band);
     row->addWidget(textos, 1);
     QWidget* d = direita ? direita : new QWidget(band);
     d->setParent(band);
-    d->setFixedSize(48, 48);
+    d->setFixedSize(kAlvoDeToque, kAlvoDeToque);
     row->addWidget(d);
     return band;
 }
@@ -166,28 +268,34 @@ void mostraAviso(QLabel* aviso, bool vazia)
         aviso->raise();
 }
 
-QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda)
+QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda, std::initializer_list<QPushButton*> direita)
 {
     auto* bar = new QFrame(parent);
     bar->setProperty("footer", true);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
-    // The action the page leads to stands on the right; another one (OPÇÕES) on the left. A button that
-    // already has a role keeps it.
-    if (!direita->property("papel").isValid())
-        papel(direita, Papel::Primario);
-    if (esquerda) {
-        if (!esquerda->property("papel").isValid())
-            papel(esquerda, Papel::Secundario);
-        esquerda->setParent(bar);
-        esquerda->setMinimumSize(150, 52);
-        row->addWidget(esquerda);
-    }
+    row->setContentsMargins(kMargemDoRodape, kMargemVerticalDoRodape, kMargemDoRodape, kMargemVerticalDoRodape);
+    row->setSpacing(kMargemVerticalDoRodape);
+    const auto poe = [&](QPushButton* b, Papel papelDoLado) {
+        // A button that already has a role keeps it.
+        if (!b->property("papel").isValid())
+            papel(b, papelDoLado);
+        b->setParent(bar);
+        b->setFixedSize(kLarguraDoBotaoDeRodape, kAlturaDoBotaoDeRodape);
+        row->addWidget(b);
+    };
+    for (QPushButton* b : esquerda)
+        poe(b, Papel::Secundario);
     row->addStretch(1);
-    direita->setParent(bar);
-    direita->setMinimumSize(150, 52);
-    row->addWidget(direita);
+    for (QPushButton* b : direita)
+        poe(b, Papel::Primario);
     return bar;
+}
+
+QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda)
+{
+    if (esquerda)
+        return rodape(parent, {esquerda}, {direita});
+    return rodape(parent, {}, {direita});
 }
 
 QGridLayout* abasDaTela(QWidget* tela, const char* name, QStackedWidget*& abas)

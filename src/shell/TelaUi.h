@@ -50,15 +50,23 @@ inline constexpr int kAlturaDaBarra = kAlvoDeToque + 10;
 inline constexpr int kAlturaDaBanda = 64;
 inline constexpr int kRecuoDaBanda = 6;
 
-// The measures of a header band: its minimum height and the spacing of its row (negative: the style's).
+// A band's title (its one text, or the first of its column) and its further lines, in pixels; a title too
+// long for the band is made smaller down to kLetraMinimaDoTitulo, then cut with "…".
+inline constexpr int kLetraDoTitulo = 20;
+inline constexpr int kLetraDaLinha = 14;
+inline constexpr int kLetraMinimaDoTitulo = 16;
+
+// The measures of a header band: its height and the spacing of its row (negative: the style's).
 struct Banda {
     int alturaMinima = kAlturaDaBanda;
     int espaco = 4;
 };
 
-// A header band: a button on the left, the texts in the middle, an optional widget on the right (or a
-// blank of the same width, so that the texts stay centred). A column of texts (a widget with a box layout
-// of labels) stands in the band's middle, top to bottom, a text left empty taking no room.
+// A header band, one for every page: kAlturaDaBanda high, a button on the left (or a blank of its width), the
+// texts in the middle, an optional widget on the right (or a blank of the same width, so that the texts stay
+// centred). Its title is kLetraDoTitulo bold; a column of texts (a widget with a box layout of labels)
+// stands in the band's middle, top to bottom, its first text the title and the others kLetraDaLinha, a text
+// left empty taking no room. Every text takes one line for each of its lines, cut with "…" when too long.
 QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* esquerda, QWidget* textos, QWidget* direita,
                   Banda banda = {});
 
@@ -73,8 +81,18 @@ QWidget* listaComAviso(QWidget* parent, QWidget* lista, QLabel*& aviso, const ch
 // Shows the "nothing found" label over an empty list, hides it otherwise.
 void mostraAviso(QLabel* aviso, bool vazia);
 
-// A footer bar: the page's main action on the right (FINALIZAR, a primary button) and an optional other
-// action on the left (OPÇÕES, a secondary one).
+// Every footer button's size, whatever its caption or its screen: three stand side by side in a footer.
+inline constexpr int kLarguraDoBotaoDeRodape = 146;
+inline constexpr int kAlturaDoBotaoDeRodape = 52;
+// A footer's margins around its buttons (across, and up and down: also the room between two buttons).
+inline constexpr int kMargemDoRodape = 8;
+inline constexpr int kMargemVerticalDoRodape = 6;
+
+// The one footer bar of the screens, at the foot of a page laid out with the page's margins: its buttons all
+// of one size, those on the left (OPÇÕES, a secondary button unless it has a role) from the left edge, those
+// on the right (FINALIZAR, the page's main action, a primary one unless it has a role) against the right edge.
+QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda, std::initializer_list<QPushButton*> direita);
+// The footer of one main action on the right and an optional other one on the left.
 QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda = nullptr);
 
 // The tab control filling the screen, without margins; the grid it sits in is returned, for panels laid

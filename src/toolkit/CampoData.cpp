@@ -3,8 +3,11 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QStyleFactory>
@@ -96,15 +99,11 @@ void TCalendario::showEvent(QShowEvent* event)
 {
     preparaNavegacao();
     QCalendarWidget::showEvent(event);
-    // Opened as a date field's pop-up, the calendar spans the field's window from edge to edge: no strip
-    // of the page stays beside it to be read or tapped.
+    // Opened as a date field's pop-up, the calendar covers the field's window: no strip of the page stays
+    // beside, above or below it to be read or tapped as if it were still there.
     QWidget* popup = window();
-    if (popup != this && popup->parentWidget()) {
-        const QWidget* janela = popup->parentWidget()->window();
-        const int esquerda = janela->mapToGlobal(QPoint(0, 0)).x();
-        if (popup->width() != janela->width() || popup->x() != esquerda)
-            popup->setGeometry(esquerda, popup->y(), janela->width(), popup->height());
-    }
+    if (popup != this && popup->parentWidget())
+        cobreAJanela(popup);
     // A field that shows no date opens its calendar on this month.
     if (selectedDate() == minimumDate())
         setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
@@ -112,6 +111,52 @@ void TCalendario::showEvent(QShowEvent* event)
         view->horizontalHeader()->setMinimumSectionSize(kCelula);
         view->verticalHeader()->setMinimumSectionSize(kCelula);
     }
+}
+
+void TCalendario::cobreAJanela(QWidget* popup)
+{
+    QWidget* janela = popup->parentWidget()->window();
+    const QRect area(janela->mapToGlobal(QPoint(0, 0)), janela->size());
+    // The page under it, dimmed as under the program's boxes; drawn by the pop-up itself, which is a window
+    // of its own.
+    fundo_ = janela->grab();
+    {
+        QPainter p(&fundo_);
+        p.fillRect(QRect(QPoint(0, 0), fundo_.size() / fundo_.devicePixelRatio()), QColor(0, 0, 0, 120));
+    }
+    if (camada_ != popup) {
+        camada_ = popup;
+        popup->installEventFilter(this);
+    }
+    const int largura = std::max(minimumWidth(), area.width() - 2 * kMargem);
+    const int altura = std::max(minimumHeight(), sizeHint().height());
+    if (QLayout* l = popup->layout()) {
+        const int lado = std::max(0, (area.width() - largura) / 2);
+        const int topo = std::max(0, (area.height() - altura) / 2);
+        l->setContentsMargins(lado, topo, std::max(0, area.width() - largura - lado), std::max(0, area.height() - altura - topo));
+    }
+    if (popup->geometry() != area)
+        popup->setGeometry(area);
+}
+
+bool TCalendario::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == camada_) {
+        if (event->type() == QEvent::Paint) {
+            QPainter p(camada_);
+            p.drawPixmap(0, 0, fundo_);
+            return true;
+        }
+        // A tap on the dimmed page closes the calendar, the date unchanged.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            if (!geometry().contains(e->position().toPoint())) {
+                camada_->close();
+                return true;
+            }
+        }
+    }
+    return QCalendarWidget::eventFilter(watched, event);
 }
 
 void TCalendario::EscolheAno()

@@ -2,12 +2,15 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QPixmap>
 
 namespace toolkit {
 
 // The calendar of a date field, for a finger: Brazilian Portuguese month and day names, the week from
 // Sunday, cells and buttons of at least 44 px, the month chosen from a list in two taps and the year
-// from a list of the years around the one shown, also in two taps.
+// from a list of the years around the one shown, also in two taps. Opened by a date field, it stands as the
+// program's boxes do: in the middle of the field's window, over the whole page dimmed; a tap on the dimmed
+// page closes it.
 class TCalendario : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -19,12 +22,20 @@ public:
     // Opens the list of years (the year button's tap).
     void EscolheAno();
 
+    // The side margin of the calendar over the dimmed page.
+    static constexpr int kMargem = 12;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void preparaNavegacao();
+    void cobreAJanela(QWidget* popup);
     bool preparado_ = false;
+    QWidget* camada_ = nullptr;
+    // The field's window as it was when the calendar opened, dimmed.
+    QPixmap fundo_;
 };
 
 // A date field typed as dd/mm/aaaa, on a keyboard or on the on-screen pad, as many times as the operator

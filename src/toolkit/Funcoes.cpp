@@ -131,8 +131,10 @@ void AplicaEstiloForm(QWidget* form, const QString& estilo)
     const QList<QWidget*> children = form->findChildren<QWidget*>();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QWidget* w = *it;
-        // A screen's header band is a drawn rectangle with its own colours, not a panel.
-        if (w->metaObject() == &QFrame::staticMetaObject && !w->property("header").toBool()) {
+        // A screen's header band is a drawn rectangle with its own colours, not a panel; nor are its bars
+        // and its footer, which have the program's one look on every screen.
+        const bool componente = w->property("header").toBool() || w->property("barra").toBool() || w->property("footer").toBool();
+        if (w->metaObject() == &QFrame::staticMetaObject && !componente) {
             w->setProperty("StyleLookup", estilo);
             w->setStyleSheet(estilo == QLatin1String("PanelBlue") ? kPanelBlueSheet : QString());
             continue;

@@ -61,18 +61,15 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
                                 QStringLiteral("Nenhum produto conferido")},
                                {voltarBt, titulo}, lvProdutosAnalitico, {LayCab, LayCodBarras});
     LbProdutosAnaliticoNaoLocalizado = pagina_->Aviso();
+    // With the header open and the keys up, the list gives up its room: the footer stays above the keys.
+    lvProdutosAnalitico->parentWidget()->setMinimumHeight(1);
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDocumento::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaDocumento::itemTocado);
     QVBoxLayout* v = pagina_->Layout();
 
-    RecFooter = named(new QWidget(coluna), "RecFooter");
-    auto* rodape = new QHBoxLayout(RecFooter);
-    rodape->setContentsMargins(0, 0, 0, 0);
-    rodape->addStretch(1);
-    BtFinalizar = botao(RecFooter, "BtFinalizar", QStringLiteral("FINALIZAR"));
-    BtFinalizar->setMinimumSize(150, 50);
-    telaui::papel(BtFinalizar, telaui::Papel::Primario);
-    rodape->addWidget(BtFinalizar);
+    BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
+    RecFooter = telaui::rodape(coluna, BtFinalizar);
+    RecFooter->setObjectName(QStringLiteral("RecFooter"));
     v->addWidget(RecFooter);
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
 

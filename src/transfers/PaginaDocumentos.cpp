@@ -35,13 +35,9 @@ TPaginaDocumentos::TPaginaDocumentos(QWidget* parent, const TransfereVariante& v
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaDocumentos::documentoTocado);
 
     QVBoxLayout* v = pagina_->Layout();
-    LayNovoPedido = named(new QWidget(this), "LayNovoPedido");
-    auto* rodape = new QHBoxLayout(LayNovoPedido);
-    rodape->setContentsMargins(0, 0, 0, 0);
-    rodape->addStretch(1);
-    auto* novoBt = botao(LayNovoPedido, "BtNovoPedido", QStringLiteral("Adicionar"));
-    novoBt->setMinimumSize(150, 50);
-    rodape->addWidget(novoBt);
+    auto* novoBt = botao(nullptr, "BtNovoPedido", QStringLiteral("Adicionar"));
+    LayNovoPedido = telaui::rodape(this, novoBt);
+    LayNovoPedido->setObjectName(QStringLiteral("LayNovoPedido"));
     v->addWidget(LayNovoPedido);
     connect(novoBt, &QPushButton::clicked, this, &TPaginaDocumentos::novo);
 }

@@ -290,7 +290,7 @@ TextosItem TextosLinhaItem(const Linha& row)
     if (!controle.empty())
         t.produto += " (" + controle + ")";
     const double qtd = DecimalDaLinha(row, "QTDVOA");
-    t.qtde = "x " + textoQtd(qtd) + "\n" + TextoDaLinha(row, "DESCRVOL");
+    t.qtde = textoQtd(qtd) + "\n" + TextoDaLinha(row, "DESCRVOL");
     const std::string pallet = TextoDaLinha(row, "IDPALLET");
     if (EhPallet(pallet))
         t.pallet = "PALETE: " + pallet;

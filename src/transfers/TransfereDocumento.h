@@ -151,7 +151,7 @@ std::vector<Linha> ListaItens(TDMConn& db, const TransfereVariante& v, const std
 
 struct TextosItem {
     std::string produto;  // CODPROD-DESCRPROD (CONTROLE)
-    std::string qtde;     // "x " + QTDVOA + line break + DESCRVOL
+    std::string qtde;     // QTDVOA + line break + DESCRVOL: the count first, then its unit
     std::string pallet;   // "PALETE: " + IDPALLET; empty for an item without pallet
 };
 TextosItem TextosLinhaItem(const Linha& row);

@@ -80,10 +80,12 @@ public:
 // The options icon's column of an item row: a finger wide, whatever the icon's drawing.
 constexpr int kOpcoes = telaui::kAlvoDeToque;
 
-// The quantity column of an item row: 90 px, wider for a longer line (the unit), up to half the row.
+// The quantity column of an item row: 90 px, wider for the count and its unit on one line ("2 CX"), up to
+// half the row.
 int larguraDaQtde(const TextosItem& t, int largura)
 {
-    return telaui::larguraDoSelo(fonte(16, true), {q(t.qtde)}, 2, 90, largura / 2 - 50);
+    return telaui::larguraDoSelo(fonte(16, true), {q(t.qtde).replace(QLatin1Char('\n'), QLatin1Char(' '))}, 2, 90,
+                                 largura / 2 - 50);
 }
 
 // Item rows: product (and control), quantity and unit, pallet, and the options icon. The product takes
@@ -115,7 +117,7 @@ public:
                     q(t.pallet));
         p->setFont(fonte(16, true));
         p->drawText(QRect(r.right() - kOpcoes - qw, r.top() + 10, qw, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
-                    q(t.qtde));
+                    telaui::juntaLinhas(fonte(16, true), q(t.qtde), qw));
         if (lista_->opcoes()) {
             const QRect icone = TListaTransfere::RetanguloOpcoes(option.rect.width(), option.rect.height())
                                     .translated(option.rect.topLeft());

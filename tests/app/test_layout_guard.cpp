@@ -491,11 +491,142 @@ void verificaBandas(QWidget* page, const QString& where)
     }
 }
 
+QRect naJanelaDe(const QWidget* w)
+{
+    return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
+}
+
+// The rank of a bar's control in the one order of every bar: the keyboard, the field, clear, send (a search
+// too), camera, the search by name.
+int ordemNaBarra(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w))
+        return 1;
+    const QString n = w->accessibleName();
+    if (n == QStringLiteral("Teclado"))
+        return 0;
+    if (n == QStringLiteral("Limpar"))
+        return 2;
+    if (n == QStringLiteral("Enviar") || n == QStringLiteral("Buscar") || n == QStringLiteral("Pesquisar"))
+        return 3;
+    if (n == QStringLiteral("Câmera"))
+        return 4;
+    if (n == QStringLiteral("Pesquisar produto"))
+        return 5;
+    return -1;
+}
+
+// One design of each component on every page, measured where the operator sees it: every band, bar and
+// footer inset kRecuoDaBanda from the window's sides; a band kAlturaDaBanda high with its title in the
+// band's one title size; a bar (scan or search) kAlturaDaBarra high, its field and its buttons a finger
+// high kMargemDaBarra inside it, its buttons square and in the bars' one order; a footer's buttons of one
+// size, kMargemVerticalDoRodape inside it, the footer standing at the window's foot.
+void verificaComponentes(QWidget* page, const QString& where)
+{
+    QWidget* janela = page->window();
+    const int largura = janela->width() - 2 * telaui::kRecuoDaBanda;
+    // The whole window: a page's footer may stand outside the stack of its pages.
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r = naJanelaDe(w);
+        const bool banda = w->property("header").toBool();
+        const bool barra = w->property("barra").toBool() || w->property("busca").toBool();
+        const bool rodape = w->property("footer").toBool();
+        if ((banda || barra || rodape) && (r.left() != telaui::kRecuoDaBanda || r.width() != largura))
+            acusa(where, nome(w), "não tem o recuo nem a largura das faixas",
+                  QStringLiteral("(x %1, largura %2; esperado x %3, largura %4)").arg(r.left()).arg(r.width())
+                      .arg(telaui::kRecuoDaBanda).arg(largura));
+        if (banda) {
+            if (r.height() != telaui::kAlturaDaBanda)
+                acusa(where, nome(w), "não tem a altura das faixas", QStringLiteral("(%1 px)").arg(r.height()));
+            bool titulo = true;
+            QLayout* linha = w->layout();
+            QWidget* meio = linha && linha->count() > 1 ? linha->itemAt(1)->widget() : nullptr;
+            std::vector<QLabel*> textos;
+            if (auto* l = qobject_cast<QLabel*>(meio))
+                textos.push_back(l);
+            else if (meio)
+                for (QLabel* l : meio->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                    textos.push_back(l);
+            // The band's sizes: its title's and its lines' (a column of more lines than the band holds shows
+            // them smaller, never under the least type).
+            for (QLabel* l : textos) {
+                const int px = titulo ? telaui::kLetraDoTitulo : telaui::kLetraDaLinha;
+                const int dado = l->property("letraDaBanda").toInt();
+                if (dado != px || l->font().bold() != titulo || l->font().pixelSize() > px ||
+                    l->font().pixelSize() < telaui::kLetraMinima)
+                    acusa(where, nome(l), titulo ? "não tem a letra dos títulos" : "não tem a letra das linhas da faixa",
+                          QStringLiteral("(%1 de %2 px%3, esperado %4 px%5)").arg(l->font().pixelSize()).arg(dado)
+                              .arg(l->font().bold() ? " negrito" : "").arg(px).arg(titulo ? " negrito" : ""));
+                titulo = false;
+            }
+        }
+        if (barra) {
+            if (r.height() != telaui::kAlturaDaBarra)
+                acusa(where, nome(w), "não tem a altura das barras", QStringLiteral("(%1 px)").arg(r.height()));
+            std::vector<QWidget*> controles;
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible() && (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)))
+                    controles.push_back(c);
+            std::sort(controles.begin(), controles.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+            int antes = -1;
+            for (std::size_t i = 0; i < controles.size(); ++i) {
+                QWidget* c = controles[i];
+                const QRect g = c->geometry();
+                const bool botao = qobject_cast<QAbstractButton*>(c) != nullptr;
+                if (g.height() != telaui::kAlvoDeToque || g.top() != TBarraLeitura::kMargemDaBarra ||
+                    (botao && g.width() != telaui::kAlvoDeToque))
+                    acusa(where, nome(c), "não tem a medida dos controles das barras",
+                          QStringLiteral("(%1 x %2 em y %3)").arg(g.width()).arg(g.height()).arg(g.top()));
+                const int ordem = ordemNaBarra(c);
+                if (ordem < 0)
+                    acusa(where, nome(c), "não é um controle das barras", "(\"" + c->accessibleName() + "\")");
+                else if (ordem <= antes)
+                    acusa(where, nome(c), "fora da ordem das barras", "(\"" + c->accessibleName() + "\")");
+                antes = std::max(antes, ordem);
+                const int esperado = i == 0 ? TBarraLeitura::kMargemDaBarra
+                                            : controles[i - 1]->geometry().right() + 1 + TBarraLeitura::kMargemDaBarra;
+                if (g.left() != esperado)
+                    acusa(where, nome(c), "fora do espaçamento das barras", QStringLiteral("(x %1, esperado %2)").arg(g.left()).arg(esperado));
+            }
+            if (!controles.empty() && controles.back()->geometry().right() != w->width() - 1 - TBarraLeitura::kMargemDaBarra)
+                acusa(where, nome(controles.back()), "fora da margem direita das barras",
+                      QStringLiteral("(até x %1 em %2)").arg(controles.back()->geometry().right()).arg(w->width()));
+        }
+        if (rodape) {
+            std::vector<QAbstractButton*> botoes;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    botoes.push_back(b);
+            if (botoes.empty())
+                continue;
+            if (r.height() != telaui::kAlturaDoBotaoDeRodape + 2 * telaui::kMargemVerticalDoRodape ||
+                r.bottom() != janela->height() - 1 - telaui::kRecuoDaBanda)
+                acusa(where, nome(w), "não é o rodapé das telas",
+                      QStringLiteral("(y %1 a %2 numa janela de %3)").arg(r.top()).arg(r.bottom()).arg(janela->height()));
+            for (QAbstractButton* b : botoes)
+                if (b->width() != telaui::kLarguraDoBotaoDeRodape || b->height() != telaui::kAlturaDoBotaoDeRodape ||
+                    b->y() != telaui::kMargemVerticalDoRodape)
+                    acusa(where, nome(b), "não tem a medida dos botões do rodapé",
+                          QStringLiteral("(\"%1\", %2 x %3 em y %4)").arg(b->text()).arg(b->width()).arg(b->height()).arg(b->y()));
+        }
+    }
+    // OPÇÕES and FINALIZAR stand only in a footer.
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || (b->text() != QStringLiteral("OPÇÕES") && b->text() != QStringLiteral("FINALIZAR")))
+            continue;
+        if (!b->parentWidget() || !b->parentWidget()->property("footer").toBool())
+            acusa(where, nome(b), "fora do rodapé", "(\"" + b->text() + "\")");
+    }
+}
+
 void verificaPagina(QWidget* page, const QString& where)
 {
     settle();
     verificaAcoes(page, where);
     verificaBandas(page, where);
+    verificaComponentes(page, where);
     const Tela tela(page);
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() < 4 || w->height() < 4 || qobject_cast<QScrollBar*>(w))
@@ -643,6 +774,19 @@ TEST(LayoutGuard, EveryPageOfTheMainFormShowsItsTextsWholeAndItsButtonsAFingerWi
     shell.login("MARIA", "0042");
     ASSERT_EQ(shell.page(), "TbMenu");
     VisitaPaginas(shell.child("TbMenu"), "TbMenu", verificaPagina);
+
+    // The update offer, once it has slid over the menu, heads itself with the pages' one band.
+    shell.form->MostrarAtualizacao(10121);
+    QWidget* oferta = shell.child("rect_update");
+    ASSERT_TRUE(waitFor("the offer slid in", [&] { return oferta->isVisible() && oferta->pos() == QPoint(0, 0); }));
+    verificaComponentes(oferta, QStringLiteral("rect_update"));
+    // Every page of the main form has the band, the login page and the offer as well.
+    for (const char* name : {"TbConfig", "TbLogin", "TbMenu", "rect_update"}) {
+        bool temBanda = false;
+        for (QWidget* w : shell.child(name)->findChildren<QWidget*>())
+            temBanda = temBanda || w->property("header").toBool();
+        EXPECT_TRUE(temBanda) << name << ": sem a faixa das páginas";
+    }
 }
 
 namespace {
@@ -1281,12 +1425,24 @@ TEST(LayoutGuard, TheCalendarReadsAndItsArrowsAreAFingerWide)
     QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 38, campo->height() / 2));
     EXPECT_TRUE(waitUntil([&] { return campo->calendarWidget()->isVisible(); }, 15000));
     if (QWidget* popup = campo->calendarWidget()->window(); popup && popup != &janela) {
-        // The pop-up spans the window: no strip of the page beside it.
+        // The pop-up covers the whole window, the page dimmed under it as under a box: no strip of the page
+        // beside, above or below it reads as if it were still there; the calendar stands whole in its middle.
         const QRect janelaNaTela(janela.mapToGlobal(QPoint(0, 0)), janela.size());
-        EXPECT_TRUE(waitUntil([&] { return popup->geometry().left() == janelaNaTela.left() &&
-                                           popup->geometry().right() == janelaNaTela.right(); }, 15000))
-            << "calendário em x " << popup->geometry().left() << ".." << popup->geometry().right() << ", janela em x "
-            << janelaNaTela.left() << ".." << janelaNaTela.right();
+        EXPECT_TRUE(waitUntil([&] { return popup->geometry() == janelaNaTela; }, 15000))
+            << "calendário em " << popup->geometry().x() << "," << popup->geometry().y() << " "
+            << popup->geometry().width() << "x" << popup->geometry().height() << ", janela em "
+            << janelaNaTela.x() << "," << janelaNaTela.y() << " " << janelaNaTela.width() << "x" << janelaNaTela.height();
+        QWidget* cal = campo->calendarWidget();
+        EXPECT_TRUE(popup->rect().contains(cal->geometry())) << "calendário cortado";
+        EXPECT_LE(std::abs(cal->geometry().center().y() - popup->rect().center().y()), 1) << "calendário fora do meio";
+        const QImage visto = popup->grab().toImage();
+        const QColor canto = visto.pixelColor(2, 2);
+        const QColor pagina = janela.grab().toImage().pixelColor(2, 2);
+        EXPECT_LT(canto.lightness(), pagina.lightness()) << "a página sob o calendário não está escurecida";
+        // A tap on the dimmed page closes it, the date unchanged.
+        QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(popup->width() / 2, 4));
+        EXPECT_TRUE(waitUntil([&] { return !popup->isVisible(); }, 15000));
+        EXPECT_EQ(campo->date(), QDate(2026, 12, 16));
         popup->close();
     }
     settle();
@@ -1480,7 +1636,7 @@ const Selo kSelos[] = {
                                      {"DESCRVOL", "QUILOGRAMA"}, {"IDPALLET", ""}}});
          return l;
      },
-     "QUILOGRAMA"},
+     "4 QUILOGRAMA"},
 };
 
 class SelosDeQuantidade : public ::testing::TestWithParam<Selo> {};

@@ -1,6 +1,7 @@
 // Renders the dispatch screen offscreen at 480 x 800 into PNG files for review:
 //   dispatch_screenshots <folder>
-// the work list, the product page, the compose-lot panel, a volume, the product page with volumes, the
+// the work list, the orders of a load, the product page, the product search, a product's checked items, the cut page and its
+// panel, the compose-lot panel, a volume, the product page with volumes, the
 // comparison, the label previews, a label page as printed (rendered by pdftoppm) and the loading screen.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,6 +50,19 @@ int main(int argc, char** argv)
     settle(4500);  // the menu's toasts have gone
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_lista");
 
+    // The orders of a load.
+    for (const char* pedido : {"(1, 1, 77, 501, 'ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS', 4001, 1)",
+                               "(1, 1, 77, 502, 'MERCEARIA SÃO JORGE', 4002, 2)"})
+        t.db().execute(std::string("INSERT INTO TBEXPEDEIDPCAB (CODEMP, SEQUENCIACOL, ORDEMCARGA, CODPARC, NOMEPARC, NUNOTA, "
+                                   "SEQCARGA) VALUES ") + pedido);
+    t.tela()->CriaListaPedidos(77);
+    t.espera();
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_pedidos");
+    t.toca("Button1");
+    t.espera();
+    settle(300);
+
     conferido(t.db(), kPedido345, "a1", 0, "", "10", 240, "P1");
     conferido(t.db(), kPedido345, "a2", 0, "", "10", 240, "P2");
     conferido(t.db(), kPedido345, "b1", 0, "", "20", 12);
@@ -57,6 +71,32 @@ int main(int argc, char** argv)
     t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345));
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos");
+
+    // The product search by name.
+    t.toca("BtPesquisaProdCodBarras");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_pesquisa");
+    t.toca("BtPesquisaProdutosVoltar");
+    settle(300);
+    // The items checked of a product.
+    t.tocaLinha("lvSeparaProdutos", t.linhaCom("lvSeparaProdutos", "CODPROD", 20));
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_itens_separados");
+    t.toca("BtItensSeparadosVoltar");
+    settle(300);
+    // A cut: its page, then its panel for a scanned product.
+    t.toca("BtMenuProdutos");
+    t.tocaOpcao("INFORMAR CORTE");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_corte");
+    t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS",
+                   ScriptedReply::rows(json::array({linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}})})));
+    t.escaneia("EdCodBarrasCorte", "555");
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_painel_corte");
+    t.toca("BtVoltarCompoeLoteCorte");
+    t.toca("BtVoltarCorte");
+    settle(300);
 
     t.escaneia("EdCodBarras", "7891000");
     settle(300);

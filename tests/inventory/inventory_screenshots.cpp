@@ -1,6 +1,7 @@
 // Renders the inventory screen offscreen at 480 x 800 into PNG files for review:
 //   inventory_screenshots <folder>
-// the counts list, the counted products with their badges, the entry panel of a label and the scans.
+// the counts list, the counted products with their badges, the entry panel of a label, the scans and the
+// search by name.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -67,5 +68,11 @@ int main(int argc, char** argv)
     t.tocaLinha("lvCTEIteSint", 0);
     settle(300);
     saveScreenshot(t.form.get(), folder, "inventario_bipagens");
+    t.toca("BtVoltarBipagens");
+    settle(300);
+    // The search of the counted products by name.
+    t.toca("SpeedButton2");
+    settle(300);
+    saveScreenshot(t.form.get(), folder, "inventario_pesquisa");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Renders the receiving screen offscreen at 480 x 800 into PNG files for review:
 //   receiving_screenshots <folder>
-// the work list, the work list with the keyboard open, the pallets page, its sheet, the counted items,
+// the work list, the work list with the keyboard open, the pallets page, its sheet, the counted items, the
+// product search by name,
 // the comparison (both sections, a corrected badge), the occurrence grid and the occurrence editor.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +75,21 @@ int main(int argc, char** argv)
     t.espera();
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_produtos");
+
+    // The product search by name, with what the server found.
+    t.server.onGet("ENTRADASPESQUISAPROD",
+                   testsupport::ScriptedReply::json(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}},
+                                                                 {{"CODPROD", 11}, {"DESCRPROD", "ARROZ INTEGRAL 1KG"}},
+                                                                 {{"STATUS", "OK"}, {"CODSTATUS", "100"}}})));
+    t.toca("BtPesquisaProdCodBarras");
+    testsupport::digita(t.child<QLineEdit>("EdPesquisaConvenio"), "ARROZ");
+    QTest::keyClick(t.child<QLineEdit>("EdPesquisaConvenio"), Qt::Key_Return);
+    t.espera();
+    FecharTeclado(t.tela()->teclado);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_pesquisa");
+    t.toca("BtPesquisaProdutosVoltar");
+    settle(300);
 
     // A scan of a product with a lot and two units: the compose-lot panel, then its unit lookup.
     auto volume = [](const char* codvol, const char* descr, int quantidade) {

@@ -99,14 +99,16 @@ void componentes(TFPrincipal& form, const QString& folder)
     }
     settle(100);
     {
-        // The calendar of a validity field, as its arrow opens it over the window.
-        toolkit::TCalendario calendario(&form);
-        calendario.setSelectedDate(QDate(2026, 12, 16));
-        calendario.resize(calendario.minimumSize());
-        calendario.move((form.width() - calendario.width()) / 2, 120);
-        calendario.show();
+        // The calendar of a validity field, as its arrow opens it: over the whole window, the page dimmed.
+        toolkit::TCampoData campo(&form);
+        campo.setDate(QDate(2026, 12, 16));
+        campo.setGeometry(20, 300, 300, 44);
+        campo.show();
+        settle(100);
+        QTest::mouseClick(&campo, Qt::LeftButton, {}, QPoint(campo.width() - toolkit::TCampoData::kSeta / 2, campo.height() / 2));
         settle(300);
-        testsupport::saveScreenshot(&form, folder, "componente_calendario");
+        testsupport::saveScreenshot(campo.calendarWidget()->window(), folder, "componente_calendario");
+        campo.calendarWidget()->window()->close();
     }
 }
 

@@ -68,7 +68,7 @@ TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuan
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
     const auto itens = t.linhas("lvProdutosAnalitico");
     ASSERT_EQ(itens.size(), 1u);
-    EXPECT_EQ(itens[0].toStdString(), "10-ARROZ TIPO 1 5KG\nx 3\nCX");
+    EXPECT_EQ(itens[0].toStdString(), "10-ARROZ TIPO 1 5KG\n3\nCX");
     const std::string cab = t.v.tabelaCab;
     EXPECT_TRUE(std::regex_match(texto(t.db(), "SELECT IDKELM FROM " + cab), std::regex("u12dh[0-9]{12}r[0-9]{1,7}")));
     EXPECT_EQ(texto(t.db(), "SELECT ENVIADO || NUNOTAERP FROM " + cab), "N0");

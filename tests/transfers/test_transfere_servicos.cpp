@@ -428,8 +428,11 @@ TEST(TransfereItens, AnItemRowShowsProductQuantityAndPallet)
     const TextosItem t = TextosLinhaItem(json{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ"}, {"CONTROLE", "L1"},
                                              {"QTDVOA", 1234.5}, {"DESCRVOL", "CX"}, {"IDPALLET", "P1"}});
     EXPECT_EQ(t.produto, "10-ARROZ (L1)");
-    EXPECT_EQ(t.qtde, "x 1.234,5\nCX");
+    EXPECT_EQ(t.qtde, "1.234,5\nCX");
     EXPECT_EQ(t.pallet, "PALETE: P1");
+    // Every count shows its number first: an item of one box reads "1" over "CX", never "x 1".
+    const TextosItem um = TextosLinhaItem(json{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ"}, {"QTDVOA", 1}, {"DESCRVOL", "CX"}});
+    EXPECT_EQ(um.qtde, "1\nCX");
 }
 
 // Only an item of a pallet label has a pallet line; one scanned without pallet (the server sends "0",

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/server/TConnWS.h"
+#include "shell/BarraLeitura.h"
 #include "shell/FormWorker.h"
 #include "shell/Maiusculas.h"
 #include "shell/ContextoTela.h"
@@ -33,8 +34,6 @@ using toolkit::argb;
 
 constexpr QRgb kFundo = 0xFFF2F2F8;
 constexpr QRgb kCabecalho = 0xFF1E64C8;
-constexpr QRgb kBordaPesquisa = 0xFF708090;  // slate grey
-constexpr QRgb kBotaoBuscar = 0xFF3C3C3C;
 constexpr QRgb kNaoLocalizado = 0xFF696969;  // dim grey
 constexpr int kAlturaLinha = 75;
 
@@ -81,44 +80,6 @@ QPixmap chevron()
         p.setPen(QPen(argb(0xFFA0A0A8), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(16, 12), QPointF(25, 20), QPointF(16, 28)}));
     });
-}
-
-// The clear button of the search field: a grey disc with a white cross.
-QPixmap limpar()
-{
-    return desenho(24, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(argb(0xFFB0B0B8));
-        p.drawEllipse(QRectF(2, 2, 20, 20));
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(8, 8), QPointF(16, 16));
-        p.drawLine(QPointF(16, 8), QPointF(8, 16));
-    });
-}
-
-// The search button's magnifier, white.
-QPixmap lupa()
-{
-    return desenho(24, [](QPainter& p) {
-        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(4, 4, 11, 11));
-        p.drawLine(QPointF(13.5, 13.5), QPointF(20, 20));
-    });
-}
-
-QPushButton* botaoIcone(QWidget* parent, const QString& nome, const QPixmap& icone, int tamanho)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(nome);
-    b->setIcon(QIcon(icone));
-    b->setIconSize(icone.deviceIndependentSize().toSize());
-    b->setFixedSize(tamanho, tamanho);
-    b->setFlat(true);
-    b->setProperty("botaoIcone", true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 bool teclaPesquisa(const QKeyEvent* e)
@@ -226,42 +187,24 @@ void TFBusca::BuildSearchRow(QWidget* pai)
     auto* linha = new QHBoxLayout;
     linha->setContentsMargins(telaui::kRecuoDaBanda, 0, telaui::kRecuoDaBanda, 0);
     linha->setSpacing(8);
-    auto* campo = new toolkit::RoundRect(pai, 0xFFFFFFFF, 10);
-    campo->setObjectName(QStringLiteral("RecPesquisa"));
-    campo->setStroke(kBordaPesquisa);
-    campo->setFixedHeight(telaui::kAlvoDeToque);
-    auto* dentro = new QHBoxLayout(campo);
-    dentro->setContentsMargins(8, 2, 2, 2);
-
-    pesquisa_ = new QLineEdit(campo);
+    pesquisa_ = new QLineEdit;
     pesquisa_->setObjectName(qs(def_->edPesquisa));
     pesquisa_->setPlaceholderText(qs(def_->promptPesquisa));
     pesquisa_->setValidator(new telaui::Maiusculas(pesquisa_));
-    pesquisa_->setFont(toolkit::pixelFont(14, false, QStringLiteral("Roboto")));
-    pesquisa_->setFrame(false);
-    pesquisa_->setProperty("campoEmbutido", true);
-    // The whole height the frame leaves it: a finger high.
-    pesquisa_->setMinimumHeight(telaui::kAlvoDeToque - 4);
     pesquisa_->installEventFilter(this);
-
-    auto* limpa = botaoIcone(campo, qs(def_->limpaPesquisa), limpar(), telaui::kAlvoDeToque - 4);
+    // The scan bar's design: the clear button, then the search button (the bar's send button) when the
+    // lookup searches the server.
+    auto* limpa = telaui::botao(nullptr, qs(def_->limpaPesquisa).toUtf8().constData(), {}, telaui::Cursor::Padrao);
     connect(limpa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ClearEdPesquisaClick(); }); });
-    const bool buscar = !def_->btBuscar.empty();
-    if (buscar)
-        dentro->addWidget(limpa);  // the frame with a search button keeps its clear button at the left
-    dentro->addWidget(pesquisa_, 1);
-    if (!buscar)
-        dentro->addWidget(limpa);
-    linha->addWidget(campo, 1);
-
+    QPushButton* buscar = nullptr;
+    if (!def_->btBuscar.empty()) {
+        buscar = telaui::botao(nullptr, def_->btBuscar.c_str(), {}, telaui::Cursor::Padrao);
+        connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Pesquisar(); }); });
+    }
+    linha->addWidget(TBarraLeitura::Nova(pai, "RecPesquisa", pesquisa_, {nullptr, limpa, buscar}), 1);
     if (buscar) {
-        auto* botao = new toolkit::RoundRect(pai, kBotaoBuscar, 20);
-        botao->setObjectName(qs(def_->btBuscar));
-        botao->setFixedSize(48, 48);
-        botao->setClickable(true);
-        botao->addIcon(lupa(), QSize(24, 24));
-        connect(botao, &toolkit::RoundRect::clicked, this, [this] { RunGuarded(this, [this] { Pesquisar(); }); });
-        linha->addWidget(botao);
+        buscar->setAccessibleName(QStringLiteral("Pesquisar"));
+        buscar->setToolTip(QStringLiteral("Pesquisar"));
     }
     static_cast<QVBoxLayout*>(pai->layout())->addLayout(linha);
 }
