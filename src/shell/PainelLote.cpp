@@ -14,6 +14,7 @@
 
 #include "shell/TelaUi.h"
 #include "toolkit/CampoData.h"
+#include "toolkit/KelmUtils.h"
 #include "toolkit/Toque.h"
 
 using telaui::named;
@@ -285,6 +286,8 @@ void TPainelLote::Build()
     telaui::papel(BtConfirmar, telaui::Papel::Primario);
     BtConfirmar->setMinimumHeight(52);
     linhas_->addWidget(BtConfirmar);
+    // A field typed in with the keys up shows with CONFIRMAR under it, not cut by the keys' edge.
+    RevelaJunto(rolagem_, BtConfirmar);
     linhas_->addStretch(1);
     connect(BtConfirmar, &QPushButton::clicked, this, &TPainelLote::confirmar);
 }

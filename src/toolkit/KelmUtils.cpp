@@ -241,12 +241,32 @@ void CustomSetFocus(QWidget* AComponent, bool AChamaTeclado)
         Qt::QueuedConnection);
 }
 
+namespace {
+constexpr const char* kRevelaJunto = "revelaJunto";
+}  // namespace
+
 void RevelaControle(QWidget* AComponent)
 {
     if (!AComponent)
         return;
     // Innermost first: an outer area then brings the already scrolled control into its own sight.
-    for (QWidget* w = AComponent->parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w))
+    for (QWidget* w = AComponent->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area)
+            continue;
+        const QPointer<QWidget> junto = area->property(kRevelaJunto).value<QPointer<QWidget>>();
+        if (junto && junto != AComponent && junto->isVisible() && area->widget() &&
+            area->widget()->isAncestorOf(AComponent)) {
+            // The companion whole first, then the field: where both do not fit, the field wins.
+            area->ensureWidgetVisible(junto, 0, 8);
+            area->ensureWidgetVisible(AComponent, 50, 8);
+        } else {
             area->ensureWidgetVisible(AComponent);
+        }
+    }
+}
+
+void RevelaJunto(QScrollArea* area, QWidget* controle)
+{
+    area->setProperty(kRevelaJunto, QVariant::fromValue(QPointer<QWidget>(controle)));
 }

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QSoundEffect;
+class QScrollArea;
 class QWidget;
 
 // Feedback sounds.
@@ -55,5 +56,11 @@ QString ObtemMacAddress();
 void CustomSetFocus(QWidget* AComponent, bool AChamaTeclado);
 
 // Scrolls every scroll area that holds the control so that the control is in sight (with a little room
-// around it). Call it once the screen's layout has settled, e.g. after the keyboard has opened.
+// around it). Call it once the screen's layout has settled, e.g. after the keyboard has opened. Where the
+// area keeps a control in sight with its fields (RevelaJunto), that one is brought in too as far as both
+// fit, the field first.
 void RevelaControle(QWidget* AComponent);
+
+// The control (a form's confirm button under its fields) that the area brings into sight with any field
+// of its own that RevelaControle reveals, so that the field just typed in and the confirm show together.
+void RevelaJunto(QScrollArea* area, QWidget* controle);

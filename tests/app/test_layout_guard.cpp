@@ -1297,6 +1297,16 @@ bool dentroDeRolagem(const QWidget* w, const QWidget* page)
     return false;
 }
 
+// Whether the field and the button below it in one scroll area fit together in its sight.
+bool cabemJuntos(const QWidget* campo, const QWidget* botao)
+{
+    for (const QWidget* p = botao->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QScrollArea*>(p))
+            return area->widget() && area->widget()->isAncestorOf(campo) &&
+                   naJanela(botao).bottom() - naJanela(campo).top() + 16 <= area->viewport()->height();
+    return false;
+}
+
 void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<TTeclado>& teclado, QWidget* host)
 {
     std::vector<QLineEdit*> campos;
@@ -1345,6 +1355,12 @@ void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<
                 // may stand partly out of sight.
                 else if (!r.isEmpty() && r != naJanela(b) && !dentroDeRolagem(b, page))
                     acusa(onde, nome(b), "fica cortado acima do teclado", "(\"" + b->text() + "\")");
+                // A form's confirm that scrolls with its fields shows whole beside the field typed in,
+                // wherever the two fit in the room above the keys.
+                else if (!r.isEmpty() && r != naJanela(b) && b->property("papel").toString() == "primario" &&
+                         cabemJuntos(campo, b))
+                    acusa(onde, nome(b), "fica cortado junto ao campo em foco, embora caibam juntos",
+                          "(\"" + b->text() + "\")");
             }
         }
         // A page shows no scroll bar; a long list shows only the program's thin one.
