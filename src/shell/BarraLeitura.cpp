@@ -180,7 +180,9 @@ void TBarraLeitura::Monta(QFrame* barra, QLineEdit* campo, const Botoes& botoes)
     barra->setProperty("barra", true);
     barra->setFixedHeight(telaui::kAlturaDaBarra);
     auto* row = new QHBoxLayout(barra);
-    row->setContentsMargins(kMargemDaBarra, kMargemDaBarra, kMargemDaBarra, kMargemDaBarra);
+    // The style sheet's 1 px frame lies inside the margin: the controls stand where every bar has them.
+    const int m = kMargemDaBarra - kBordaDaBarra;
+    row->setContentsMargins(m, m, m, m);
     row->setSpacing(kMargemDaBarra);
     const auto poe = [&](QPushButton* b, Desenho desenho) {
         if (!b)

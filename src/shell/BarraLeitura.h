@@ -110,6 +110,8 @@ public:
     // A new bar of that design in `parent`, named `nome`.
     static QFrame* Nova(QWidget* parent, const char* nome, QLineEdit* campo, const Botoes& botoes);
     static constexpr int kMargemDaBarra = 5;
+    // The frame the style sheet draws round every bar (so that a bar on a white page still reads as one).
+    static constexpr int kBordaDaBarra = 1;
     static QIcon Icone(Desenho desenho);
     // Gives a button of another bar the drawing in place of its glyph (the glyphs read too small).
     static void Desenha(QPushButton* botao, Desenho desenho);

@@ -48,7 +48,7 @@ QPushButton[voltarBanda="true"]:pressed { background: rgba(0, 0, 0, 60); }
 QLineEdit[campoEmbutido="true"] { background: transparent; border: none; }
 QCheckBox { font-size: 16px; }
 QCheckBox::indicator { width: 44px; height: 44px; }
-QFrame[barra="true"] { background: white; border-radius: 10px; }
+QFrame[barra="true"] { background: white; border: 1px solid #7A8480; border-radius: 10px; }
 QFrame[barra="true"] QLineEdit { border: none; background: transparent; font-size: 16px; padding: 0 6px; }
 QFrame[barra="true"] QPushButton { background: #3C3C3C; color: white; border: none; border-radius: 8px; padding: 0 12px; }
 QFrame[barra="true"] QPushButton:pressed { background: #1E1E1E; }
