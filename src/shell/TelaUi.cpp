@@ -116,8 +116,7 @@ private:
 };
 
 // A band's text on one line for each of its lines, in the band's title size (a second text of a column in the
-// band's line size), made smaller down to kLetraMinimaDoTitulo when a line is too long for the band and cut
-// with "…" below that; the label keeps its whole text. The band so keeps its one height whatever it shows.
+// band's line size), fitted to the band by ajustaTextoDaBanda; the label keeps its whole text. The band so keeps its one height whatever it shows.
 class TextoDaBanda : public QObject {
 public:
     explicit TextoDaBanda(QLabel* l, int px, bool bold) : QObject(l)
@@ -143,29 +142,46 @@ protected:
             return QObject::eventFilter(watched, event);
         QPainter p(l);
         const QRect area = l->contentsRect();
-        const QStringList linhas = QString(l->text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
-        QFont f = l->font();
-        const auto larga = [&](const QFont& fonte) {
-            const QFontMetrics fm(fonte);
-            int w = 0;
-            for (const QString& linha : linhas)
-                w = std::max(w, fm.horizontalAdvance(linha));
-            return w;
-        };
-        while (f.pixelSize() > kLetraMinimaDoTitulo && larga(f) > area.width())
-            f.setPixelSize(f.pixelSize() - 1);
-        const QFontMetrics fm(f);
-        QStringList cortadas;
-        for (const QString& linha : linhas)
-            cortadas << fm.elidedText(linha, Qt::ElideRight, area.width());
-        p.setFont(f);
+        const TextoNaBanda t = ajustaTextoDaBanda(l->text(), l->font(), area);
+        p.setFont(t.fonte);
         l->style()->drawItemText(&p, area, static_cast<int>(l->alignment()), l->palette(), l->isEnabled(),
-                                 cortadas.join(QLatin1Char('\n')), l->foregroundRole());
+                                 t.linhas.join(QLatin1Char('\n')), l->foregroundRole());
         return true;
     }
 };
 
 }  // namespace
+
+TextoNaBanda ajustaTextoDaBanda(const QString& texto, QFont f, const QRect& area)
+{
+    QStringList linhas = QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+    const auto larga = [&](const QFont& fonte) {
+        const QFontMetrics fm(fonte);
+        int w = 0;
+        for (const QString& linha : linhas)
+            w = std::max(w, fm.horizontalAdvance(linha));
+        return w;
+    };
+    while (f.pixelSize() > kLetraMinimaDoTitulo && larga(f) > area.width())
+        f.setPixelSize(f.pixelSize() - 1);
+    // A lone line still too long, where the area has the height of two, breaks at its last blank that leaves
+    // a first line that fits, rather than lose its end.
+    if (linhas.size() == 1 && larga(f) > area.width() && 2 * QFontMetrics(f).height() <= area.height()) {
+        const QFontMetrics fm(f);
+        const QString uma = linhas.front();
+        for (qsizetype i = uma.lastIndexOf(QLatin1Char(' ')); i > 0; i = uma.lastIndexOf(QLatin1Char(' '), i - 1)) {
+            if (fm.horizontalAdvance(uma.left(i)) <= area.width()) {
+                linhas = QStringList{uma.left(i), uma.mid(i + 1)};
+                break;
+            }
+        }
+    }
+    const QFontMetrics fm(f);
+    QStringList cortadas;
+    for (const QString& linha : linhas)
+        cortadas << fm.elidedText(linha, Qt::ElideRight, area.width());
+    return {f, cortadas};
+}
 
 QLabel* rotulo(QWidget* parent, const char* name, int pixelSize, bool bold)
 {

@@ -3,7 +3,10 @@
 // The building blocks the operation screens share: named controls, labels and buttons, header bands,
 // lists with their "nothing found" label, footers and pages of a tab control.
 
+#include <QFont>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -51,10 +54,18 @@ inline constexpr int kAlturaDaBanda = 64;
 inline constexpr int kRecuoDaBanda = 6;
 
 // A band's title (its one text, or the first of its column) and its further lines, in pixels; a title too
-// long for the band is made smaller down to kLetraMinimaDoTitulo, then cut with "…".
+// long for the band is made smaller down to kLetraMinimaDoTitulo, then broken in two where the band has the
+// height, then cut with "…".
 inline constexpr int kLetraDoTitulo = 20;
 inline constexpr int kLetraDaLinha = 14;
 inline constexpr int kLetraMinimaDoTitulo = 16;
+
+// How a band's text is painted in its area: the font and the lines, as above.
+struct TextoNaBanda {
+    QFont fonte;
+    QStringList linhas;
+};
+TextoNaBanda ajustaTextoDaBanda(const QString& texto, QFont fonte, const QRect& area);
 
 // The measures of a header band: its height and the spacing of its row (negative: the style's).
 struct Banda {

@@ -559,6 +559,11 @@ void verificaComponentes(QWidget* page, const QString& where)
                     acusa(where, nome(l), titulo ? "não tem a letra dos títulos" : "não tem a letra das linhas da faixa",
                           QStringLiteral("(%1 de %2 px%3, esperado %4 px%5)").arg(l->font().pixelSize()).arg(dado)
                               .arg(l->font().bold() ? " negrito" : "").arg(px).arg(titulo ? " negrito" : ""));
+                // Shown whole: shrunk or broken in two, never cut with "…".
+                const telaui::TextoNaBanda t = telaui::ajustaTextoDaBanda(l->text(), l->font(), l->contentsRect());
+                if (l->isVisible() && !l->text().contains(QChar(0x2026)) && t.linhas.join(QString()).contains(QChar(0x2026)))
+                    acusa(where, nome(l), "tem o texto cortado na faixa",
+                          "(\"" + l->text() + "\" mostrado \"" + t.linhas.join(QStringLiteral(" / ")) + "\")");
                 titulo = false;
             }
         }

@@ -75,7 +75,8 @@ bool telas(const transfers::TransfereVariante& v, const QString& folder, const c
     testsupport::saveScreenshot(t.form.get(), folder, nome("painel_teclado").c_str());
     FecharTeclado(t.tela()->teclado);
     settle(100);
-    t.toca("BtVoltarCompoeLote");
+    // CONFIRMAR: the first item is in the document's list under the header.
+    t.toca("BtConfirmarLote");
     settle(200);
     testsupport::saveScreenshot(t.form.get(), folder, nome("cabecalho").c_str());
     // The header collapsed by a tap on its block, then expanded again by its tab.
