@@ -115,6 +115,19 @@ inline TTelaOperacao* AbreTela(Shell& shell, MenuEntry entry)
     return aberta ? shell.form->TelaAtiva() : nullptr;
 }
 
+// Every registered screen in turn, opened from the menu, handed to `faz` and closed again.
+inline void CadaTela(Shell& shell, const std::function<void(TTelaOperacao*)>& faz)
+{
+    for (MenuEntry entry : kEntradasDeTela) {
+        TTelaOperacao* tela = AbreTela(shell, entry);
+        if (!tela)
+            continue;
+        faz(tela);
+        tela->Fechar();
+        settle();
+    }
+}
+
 // Every page of every visible stacked widget under the root, each shown in turn (the root itself when it
 // has none); an operation screen met inside is left to its own entry.
 inline void VisitaPaginas(QWidget* root, const QString& where,

@@ -839,16 +839,11 @@ TEST(LayoutGuard, EveryRegisteredScreenShowsItsTextsWholeAndItsButtonsAFingerWid
     EntraNoMenu(shell);
     if (::testing::Test::HasFatalFailure())
         return;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTela(shell, [&](TTelaOperacao* tela) {
         VisitaPaginasAninhadas(tela, tela->objectName(), verificaPagina);
         VisitaPaineis(tela, tela->objectName());
         VisitaDialogos(tela, tela->objectName());
-        tela->Fechar();
-        settle();
-    }
+    });
 }
 
 namespace {
@@ -1406,18 +1401,13 @@ TEST(LayoutGuard, EveryRegisteredScreenLaysOutAboveTheKeyboard)
     EntraNoMenu(shell);
     if (::testing::Test::HasFatalFailure())
         return;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTela(shell, [&](TTelaOperacao* tela) {
         const auto check = [&](QWidget* page, const QString& where) {
             verificaSobreOTeclado(page, where, tela->teclado, tela->HostTeclado());
         };
         VisitaPaginasAninhadas(tela, tela->objectName(), check);
         VisitaPaineisCom(tela, tela->objectName(), check);
-        tela->Fechar();
-        settle();
-    }
+    });
 }
 
 // The date field's calendar: its day cells (the weekend's red ones too) read on their fill, its month
@@ -1478,10 +1468,7 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
     EntraNoMenu(shell);
     if (::testing::Test::HasFatalFailure())
         return;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTela(shell, [&](TTelaOperacao* tela) {
         for (QLineEdit* e : tela->findChildren<QLineEdit*>(QStringLiteral("EdBuscaOCPedidoDisponivel")))
             EXPECT_EQ(e->placeholderText(), QStringLiteral("Busca de cargas/pedidos")) << qPrintable(tela->objectName());
         // Every scan bar opens the keyboard for a code typed by hand.
@@ -1508,9 +1495,7 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
                 }
             }
         }
-        tela->Fechar();
-        settle();
-    }
+    });
 }
 
 // The part of a row a tap on its options glyph (the three dots) answers to, whatever the glyph's own size:
@@ -1549,10 +1534,7 @@ TEST(LayoutGuard, ABarsButtonCaptionStandsClearOfItsEdges)
     EntraNoMenu(shell);
     if (::testing::Test::HasFatalFailure())
         return;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTela(shell, [&](TTelaOperacao* tela) {
         VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
             for (QFrame* barra : tela->findChildren<QFrame*>()) {
                 if (!barra->isVisible() || (!barra->property("barra").toBool() && !barra->property("busca").toBool()))
@@ -1567,9 +1549,7 @@ TEST(LayoutGuard, ABarsButtonCaptionStandsClearOfItsEdges)
                 }
             }
         });
-        tela->Fechar();
-        settle();
-    }
+    });
 }
 
 namespace {
@@ -1886,10 +1866,7 @@ TEST(LayoutGuard, AToastCoversNoBarBandFooterOrBox)
     QWidget* janela = shell.form.get();
     const QString longo = QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
                                          "pertence ao depósito da ordem de carga em conferência.");
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTela(shell, [&](TTelaOperacao* tela) {
         VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
             tela->Contexto().ToastSucesso(QStringLiteral("Registrado com sucesso"));
             verificaAviso(janela, where + "/aviso verde");
@@ -1903,7 +1880,5 @@ TEST(LayoutGuard, AToastCoversNoBarBandFooterOrBox)
         verificaAviso(janela, tela->objectName() + "/aviso com caixa");
         tela->Contexto().FechaMensagem();
         settle();
-        tela->Fechar();
-        settle();
-    }
+    });
 }

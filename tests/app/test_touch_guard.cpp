@@ -140,15 +140,10 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
     if (::testing::Test::HasFatalFailure())
         return;
     int visited = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTela(shell, [&](TTelaOperacao* tela) {
         ++visited;
         std::printf("visiting %s\n", qPrintable(tela->objectName()));
         VisitaPaginas(tela, tela->objectName(), [&](QWidget* page, const QString& where) { checkPage(shell.form.get(), page, where); });
-        tela->Fechar();
-        settle();
-    }
+    });
     EXPECT_GT(visited, 0) << "the program's screens are registered";
 }
