@@ -23,6 +23,8 @@ public:
     // Whole seconds without a byte moving after which a server request ends (60 when absent); also the
     // most the connection test of a server client takes as a whole.
     static constexpr std::string_view kServerStallSeconds = "server/stallseconds";
+    // The scanner's pace: the most ms between two keys of a read (toolkit::rajada; 35 when absent).
+    static constexpr std::string_view kScannerInterval = "scanner/intervalms";
     static constexpr std::string_view kErpUser = "erp/user";
     static constexpr std::string_view kErpPassword = "erp/password";
     static constexpr std::string_view kUpdateHost = "update/host";

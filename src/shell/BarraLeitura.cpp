@@ -267,7 +267,7 @@ void TBarraLeitura::captura()
 
 void TBarraLeitura::recusa(const QString& texto)
 {
-    tela_.Contexto().ToastFalha(texto);
+    tela_.Contexto().ToastRecusa(texto);
 }
 
 void TBarraLeitura::Limpa()

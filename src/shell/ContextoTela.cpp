@@ -87,6 +87,11 @@ void TContextoTela::ToastSucesso(const QString& text, unsigned color) const
     TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
 }
 
+void TContextoTela::ToastRecusa(const QString& text) const
+{
+    TLoading::ToastRecusa(&janela_, text, som_.data(), estilo::kFundoAvisoFalha, 0xFFFFFFFF, 4);
+}
+
 void TContextoTela::ToastFalha(const QString& text) const
 {
     TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF,

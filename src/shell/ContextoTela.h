@@ -90,6 +90,8 @@ public:
     // Green (or the colour given) or red toast at the top of the window with its sound.
     void ToastSucesso(const QString& text, unsigned color = 0xFF008000) const;
     void ToastFalha(const QString& text) const;
+    // The reader's refusal of a read: red at once, never replaced unseen (TLoading::ToastRecusa).
+    void ToastRecusa(const QString& text) const;
 
 private:
     QWidget& janela_;

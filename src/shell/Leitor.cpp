@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/AppSettings.h"
 #include "shell/ContextoTela.h"
 #include "shell/RotaLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/CampoQuantidade.h"
+#include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/Rajada.h"
 #include "toolkit/Teclado.h"
 
@@ -29,13 +31,20 @@ private:
     int& n_;
 };
 
-// Releases of judged reads still to come are few; a release that never came is forgotten in time.
+// A release still to come of a read's key is awaited this long (ms), and no more than this many at once.
+constexpr qint64 kEsperaDaSoltura = 5000;
 constexpr std::size_t kSoltasGuardadas = 64;
+
+int intervaloDasDefinicoes()
+{
+    const auto valor = AppSettings::instance().value(AppSettings::kScannerInterval);
+    return valor ? rajada::IntervaloDoValor(QString::fromStdString(*valor)) : rajada::kIntervaloMs;
+}
 
 }  // namespace
 
 TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, QObject* parent)
-    : QObject(parent), contexto_(contexto), telaAtiva_(std::move(telaAtiva))
+    : QObject(parent), contexto_(contexto), telaAtiva_(std::move(telaAtiva)), intervalo_(intervaloDasDefinicoes())
 {
     relogioProprio_.start();
     prova_.setSingleShot(true);
@@ -47,18 +56,26 @@ TLeitor::~TLeitor()
     Ativa(false);
 }
 
+const QString& TLeitor::TextoLeituraIncompleta()
+{
+    static const QString texto =
+        QStringLiteral("Leitura não recebida: o código chegou incompleto. Leia o código novamente.");
+    return texto;
+}
+
 void TLeitor::Ativa(bool ativo)
 {
     if (ativo == ativo_ || !qApp)
         return;
     ativo_ = ativo;
     if (ativo) {
-        qApp->installEventFilter(this);
+        toolkit::InstalaFiltro(this, toolkit::LugarDoFiltro::Leitor);
     } else {
-        qApp->removeEventFilter(this);
+        toolkit::RemoveFiltro(this);
         prova_.stop();
         retidas_.clear();
         soltas_.clear();
+        rajada_ = false;
     }
 }
 
@@ -68,13 +85,6 @@ bool TLeitor::daJanela(const QWidget* w) const
     const QWidget* dela = w->window();
     // The window itself, or a box in a window of its own over it.
     return dela == janela || (dela->parentWidget() && dela->parentWidget()->window() == janela);
-}
-
-int TLeitor::caracteres() const
-{
-    return static_cast<int>(std::count_if(retidas_.begin(), retidas_.end(), [](const Tecla& t) {
-        return t.codigo != Qt::Key_Return && t.codigo != Qt::Key_Enter;
-    }));
 }
 
 TDestinoLeitura TLeitor::Destino() const
@@ -111,26 +121,40 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
     // Shift and the like come inside a read of capitals: they go with it.
     if (toolkit::TeclaModificadora(key))
         return !retidas_.empty();
-    if (tipo == QEvent::KeyRelease) {
-        if (!toolkit::TeclaDeLeitura(key))
-            return false;
-        for (auto it = retidas_.rbegin(); it != retidas_.rend(); ++it)
-            if (it->original == key->key() && !it->solta) {
-                it->solta = true;
-                return true;
-            }
-        if (auto it = std::find(soltas_.begin(), soltas_.end(), key->key()); it != soltas_.end()) {
-            soltas_.erase(it);
+    return tipo == QEvent::KeyRelease ? soltura(key) : pressao(alvo, key);
+}
+
+bool TLeitor::soltura(const QKeyEvent* key)
+{
+    if (!toolkit::TeclaDeLeitura(key))
+        return false;
+    for (auto it = retidas_.rbegin(); it != retidas_.rend(); ++it)
+        if (it->original == key->key() && !it->solta) {
+            it->solta = true;
             return true;
         }
-        return false;
+    const qint64 agora = this->agora();
+    soltas_.erase(std::remove_if(soltas_.begin(), soltas_.end(),
+                                 [agora](const Soltura& s) { return agora - s.quando > kEsperaDaSoltura; }),
+                  soltas_.end());
+    if (auto it = std::find_if(soltas_.begin(), soltas_.end(), [key](const Soltura& s) { return s.codigo == key->key(); });
+        it != soltas_.end()) {
+        soltas_.erase(it);
+        return true;
     }
+    return false;
+}
+
+bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
+{
     const unsigned long long instante = key->timestamp();
     if (!toolkit::TeclaDeLeitura(key) || instante == 0 || key->isAutoRepeat()) {
-        // A hand's key: what was held goes first, in order.
-        devolve();
+        // A hand's key, or one without a character: what was held goes first.
+        interrompe();
         if (!toolkit::TeclaDeLeitura(key))
             return false;
+        if (instante != 0)
+            ultima_ = instante;
         TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
         QLineEdit* campo = tela ? tela->Leitura().CampoParaTeclas(alvo) : nullptr;
         if (!campo)
@@ -140,24 +164,69 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
         envia(campo, {alvo, key->key(), key->modifiers(), key->text(), instante, false, key->key()}, false);
         return true;
     }
-    // A scanner's run of keys ends with its Enter, which may come a little later than the keys did.
-    const bool fimDaRajada = toolkit::TeclaEnter(key) && caracteres() >= rajada::kTeclasDaLeitura &&
-                             instante >= retidas_.back().instante &&
-                             instante - retidas_.back().instante < rajada::kPausaMs;
-    if (!retidas_.empty() && !fimDaRajada && !rajada::Seguida(retidas_.back().instante, instante))
-        devolve();
-    retem(alvo, key);
-    if (toolkit::TeclaEnter(key)) {
-        if (caracteres() >= rajada::kTeclasDaLeitura)
-            julga();
-        else
+    const bool enter = toolkit::TeclaEnter(key);
+    const unsigned long long anterior = ultima_;
+    ultima_ = instante;
+    if (!retidas_.empty()) {
+        const unsigned long long ultimaRetida = retidas_.back().instante;
+        const unsigned long long passou = instante > ultimaRetida ? instante - ultimaRetida : 0;
+        if (rajada_) {
+            // A read under way goes on across a pause, up to its Enter.
+            if (passou < static_cast<unsigned long long>(rajada::kPausaMs)) {
+                retem(alvo, key);
+                if (enter)
+                    julga();
+                else
+                    aguarda();
+                return true;
+            }
+            recusaIncompleta();
+        } else if (passou < static_cast<unsigned long long>(intervalo_)) {
+            retem(alvo, key);
+            if (++naSequencia_ >= rajada::kTeclasDaRajada)
+                rajada_ = true;
+            if (enter) {
+                // Two keys and an Enter at the pace are a read; a key and its Enter rolled are a hand's.
+                if (rajada_)
+                    julga();
+                else
+                    devolve();
+            } else {
+                aguarda();
+            }
+            return true;
+        } else if (sequencias_ == 1 && aposSilencio_ && naSequencia_ < rajada::kTeclasDaRajada && !enter &&
+                   passou < static_cast<unsigned long long>(rajada::kPausaMs)) {
+            // After a pause right at the start: the rest of a read, if the keys from here keep the pace;
+            // otherwise a hand's next key.
+            retem(alvo, key);
+            naSequencia_ = 1;
+            sequencias_ = 2;
+            aguarda();
+            return true;
+        } else {
             devolve();
-        return true;
+        }
     }
-    chegada_ = agora();
-    adiada_ = false;
-    prova_.start(static_cast<int>(caracteres() >= rajada::kTeclasDaLeitura ? rajada::kPausaMs : rajada::kIntervaloMs));
+    aposSilencio_ = anterior == 0 || instante < anterior || instante - anterior >= static_cast<unsigned long long>(rajada::kPausaMs);
+    retem(alvo, key);
+    naSequencia_ = 1;
+    sequencias_ = 1;
+    rajada_ = false;
+    if (enter)
+        devolve();
+    else
+        aguarda();
     return true;
+}
+
+void TLeitor::interrompe()
+{
+    // A scanner's read cut by another key is refused, never typed.
+    if (rajada_)
+        recusaIncompleta();
+    else
+        devolve();
 }
 
 void TLeitor::retem(QWidget* alvo, const QKeyEvent* key)
@@ -169,25 +238,45 @@ void TLeitor::retem(QWidget* alvo, const QKeyEvent* key)
         retidas_.push_back({alvo, key->key(), key->modifiers(), key->text(), key->timestamp(), false, key->key()});
 }
 
+int TLeitor::espera() const
+{
+    if (rajada_)
+        return rajada::kPausaMs;
+    const qint64 passou = agora() - chegada_;
+    // The run may still go on; once it has stopped, the keys that start a read after a quiet moment wait a
+    // pause for the rest of it.
+    if (passou < intervalo_)
+        return intervalo_;
+    return sequencias_ == 1 && aposSilencio_ ? rajada::kPausaMs : intervalo_;
+}
+
+void TLeitor::aguarda()
+{
+    chegada_ = agora();
+    adiada_ = false;
+    prova_.start(rajada_ ? rajada::kPausaMs : intervalo_);
+}
+
 void TLeitor::prova()
 {
     if (retidas_.empty())
         return;
-    // A scanner never stops inside a read; a run already long enough to be one waits longer for its Enter.
-    const auto intervalo =
-        static_cast<qint64>(caracteres() >= rajada::kTeclasDaLeitura ? rajada::kPausaMs : rajada::kIntervaloMs);
+    const qint64 limite = espera();
     const qint64 passou = agora() - chegada_;
-    if (passou < intervalo) {
-        prova_.start(static_cast<int>(intervalo - passou));
+    if (passou < limite) {
+        prova_.start(static_cast<int>(limite - passou));
         return;
     }
     // The event loop was held up: keys that came meanwhile may wait behind this timer. They are read first.
-    if (!adiada_ && passou > 2 * intervalo) {
+    if (!adiada_ && passou > 2 * limite) {
         adiada_ = true;
         prova_.start(0);
         return;
     }
-    devolve();
+    if (rajada_)
+        recusaIncompleta();
+    else
+        devolve();
 }
 
 qint64 TLeitor::agora() const
@@ -198,6 +287,7 @@ qint64 TLeitor::agora() const
 void TLeitor::devolve()
 {
     prova_.stop();
+    rajada_ = false;
     if (retidas_.empty())
         return;
     std::vector<Tecla> mao;
@@ -237,19 +327,36 @@ void TLeitor::envia(QWidget* alvo, const Tecla& tecla, bool comSoltura)
     }
 }
 
+void TLeitor::guardaSolturas(const std::vector<Tecla>& leitura)
+{
+    const qint64 agora = this->agora();
+    for (const Tecla& t : leitura)
+        if (!t.solta)
+            soltas_.push_back({t.original, agora});
+    if (soltas_.size() > kSoltasGuardadas)
+        soltas_.erase(soltas_.begin(), soltas_.end() - static_cast<std::ptrdiff_t>(kSoltasGuardadas));
+}
+
+void TLeitor::recusaIncompleta()
+{
+    prova_.stop();
+    rajada_ = false;
+    std::vector<Tecla> leitura;
+    leitura.swap(retidas_);
+    guardaSolturas(leitura);
+    contexto_.ToastRecusa(TextoLeituraIncompleta());
+}
+
 void TLeitor::julga()
 {
     prova_.stop();
+    rajada_ = false;
     std::vector<Tecla> leitura;
     leitura.swap(retidas_);
-    for (const Tecla& t : leitura)
-        if (!t.solta)
-            soltas_.push_back(t.original);
-    if (soltas_.size() > kSoltasGuardadas)
-        soltas_.erase(soltas_.begin(), soltas_.end() - static_cast<std::ptrdiff_t>(kSoltasGuardadas));
+    guardaSolturas(leitura);
     const TDestinoLeitura destino = Destino();
     if (!destino.campo) {
-        contexto_.ToastFalha(destino.recusa);
+        contexto_.ToastRecusa(destino.recusa);
         return;
     }
     entrega(destino.campo, leitura);

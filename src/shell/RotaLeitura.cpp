@@ -13,6 +13,7 @@
 #include "shell/FormWorker.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/CampoQuantidade.h"
+#include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Widgets.h"
 
@@ -120,10 +121,10 @@ void TRotaLeitura::Ativa(bool ativa)
         return;
     ativa_ = ativa;
     if (ativa) {
-        qApp->installEventFilter(this);
+        toolkit::InstalaFiltro(this, toolkit::LugarDoFiltro::Rota);
         Refoca();
     } else {
-        qApp->removeEventFilter(this);
+        toolkit::RemoveFiltro(this);
         timer_.stop();
     }
 }

@@ -10,9 +10,9 @@ namespace toolkit {
 
 // Turns an edit into a quantity field: it takes digits only (with the decimal comma and up to
 // `casasDecimais` decimals when that is above 0), whether typed on a hardware keyboard or on the
-// on-screen keys. The scanner's reader never hands it a read: a read while it has the focus is refused
-// whole with TextoRecusa(), the quantity unchanged. The field's owner keeps the object (it is a child of
-// the edit).
+// on-screen keys. It has no rule of its own for the scanner: the scanner's reader asks Eh() and refuses
+// a read while such a field has the focus, with TextoRecusa(), the quantity unchanged. The field's owner
+// keeps the object (it is a child of the edit).
 class CampoQuantidade : public QObject {
     Q_OBJECT
 public:

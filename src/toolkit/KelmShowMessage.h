@@ -34,8 +34,8 @@ using TMsgProc = std::function<void()>;
 // A button hides the box and runs its action. The keys answer it too while its focus field holds them
 // (that read-only toolkit::FocusSink, "PMSG_Setfocus" with the property caixaMensagem set, keeps every key
 // from the screen below): Enter taps the default
-// button, Escape and the hardware Back key the cancel button. An Enter that ends typed characters is a
-// read of the scanner, not an answer: it is swallowed with them.
+// button, Escape and the hardware Back key the cancel button. The box has no rule of its own for the
+// scanner: while it shows, the scanner's reader refuses a read whole, so no key of a read reaches it.
 //
 // An action may free this instance (and show a new box): the controls go only once control is back in the
 // event loop. Destroying the instance hides the box and frees its controls. Main thread only.

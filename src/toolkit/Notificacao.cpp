@@ -4,6 +4,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -51,6 +52,12 @@ std::vector<QRect> keepClear(QWidget* host, const QWidget* toast)
         const QRect r(w->mapTo(host, QPoint(0, 0)), w->size());
         if (r.intersects(host->rect()))
             areas.push_back(r & host->rect());
+    }
+    // The other toasts showing: a toast stands beside them, never over them.
+    for (QWidget* w : host->findChildren<QWidget*>(QStringLiteral("ToastBand"))) {
+        if (toast->isAncestorOf(w) || !w->isVisible())
+            continue;
+        areas.emplace_back(w->mapTo(host, QPoint(0, 0)), w->size());
     }
     // The back arrow and the other buttons of a title bar drawn without a band.
     for (QAbstractButton* b : host->findChildren<QAbstractButton*>()) {
@@ -148,28 +155,53 @@ private:
     Qt::Alignment alignment_;
 };
 
-// The one toast showing.
-QPointer<QWidget>& slot()
+// The toasts showing, oldest first: at most one of the screens' own, and the refusals of reads.
+std::vector<QPointer<QWidget>>& showing()
 {
-    static QPointer<QWidget> layer;
-    return layer;
+    static std::vector<QPointer<QWidget>> layers;
+    return layers;
 }
 
-}  // namespace
+const char* const kRefusal = "toastRecusa";
+// How often a toast looks again for its free place: a page that changes under it (a footer that shows) is
+// never covered for longer.
+constexpr int kReplaceMs = 100;
 
-QWidget* TLoading::current()
+void forget(QWidget* layer)
 {
-    return slot().data();
+    auto& all = showing();
+    all.erase(std::remove_if(all.begin(), all.end(), [layer](const QPointer<QWidget>& l) { return l.isNull() || l == layer; }),
+              all.end());
 }
 
-void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
-                            TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao)
+// A new toast takes the place of the one it replaces: a screen's toast that of the screen's toast showing,
+// a refusal that of a refusal of the same text. The others stay.
+void giveWay(bool refusal, const QString& msg)
+{
+    const std::vector<QPointer<QWidget>> all = showing();
+    for (const QPointer<QWidget>& l : all) {
+        if (!l)
+            continue;
+        const bool itsRefusal = l->property(kRefusal).toBool();
+        if (itsRefusal != refusal)
+            continue;
+        if (refusal) {
+            auto* label = l->findChild<QLabel*>(QStringLiteral("ToastLabel"));
+            if (!label || label->text() != msg)
+                continue;
+        }
+        forget(l.data());
+        toolkit::disposeWidget(l.data());
+    }
+}
+
+void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay, TTipoSireneKelm aTipoSirene,
+          QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal)
 {
     if (!Frm)
         return;
-    // A toast still showing gives way at once; it frees only its own controls.
-    toolkit::disposeWidget(slot().data());
-    slot() = nullptr;
+    // A toast it replaces gives way at once; it frees only its own controls.
+    giveWay(refusal, msg);
 
     auto* layer = new ToastLayer(Frm, alinhamento);
     auto* band = new toolkit::RoundRect(layer, cor_fundo, 12);
@@ -184,11 +216,15 @@ void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alin
     label->setContentsMargins(12, 6, 12, 6);
     layer->label = label;
 
-    // Fades in during the first sixth, stays, fades out during the last sixth.
+    // Fades in during the first sixth, stays, fades out during the last sixth. A refusal is at its full
+    // colour at once: the operator reads it while the next read's answer comes.
+    layer->setProperty(kRefusal, refusal);
     auto* animation = new QVariantAnimation(band);
     animation->setObjectName("ToastAnimation");
     animation->setDuration(qMax(0, duracao) * 1000);
-    animation->setStartValue(0.0);
+    animation->setStartValue(refusal ? 1.0 : 0.0);
+    if (refusal)
+        opacity->setOpacity(1.0);
     animation->setKeyValueAt(1.0 / 6.0, 1.0);
     animation->setKeyValueAt(5.0 / 6.0, 1.0);
     animation->setEndValue(0.0);
@@ -197,20 +233,44 @@ void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alin
         opacity->setOpacity(value.toReal());
         layer->place();
     });
+    auto* replace = new QTimer(layer);
+    replace->setObjectName("ToastReplace");
+    QObject::connect(replace, &QTimer::timeout, layer, [layer] { layer->place(); });
+    replace->start(kReplaceMs);
     QPointer<QWidget> self(layer);
     QObject::connect(animation, &QAbstractAnimation::finished, layer, [self] {
-        if (slot() == self)
-            slot() = nullptr;
+        forget(self.data());
         toolkit::disposeWidget(self.data());
     });
 
     layer->start();
     layer->show();
     layer->raise();
-    slot() = layer;
+    showing().emplace_back(layer);
 
     vkeyboard::hide();
     animation->start();
     if (mdPlay)
         TocaSom(mdPlay, aTipoSirene);
+}
+
+}  // namespace
+
+QWidget* TLoading::current()
+{
+    auto& all = showing();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const QPointer<QWidget>& l) { return l.isNull(); }), all.end());
+    return all.empty() ? nullptr : all.back().data();
+}
+
+void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
+                            TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao)
+{
+    show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false);
+}
+
+void TLoading::ToastRecusa(QWidget* Frm, const QString& msg, QSoundEffect* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
+                           int duracao)
+{
+    show(Frm, msg, Qt::AlignBottom, mdPlay, TTipoSireneKelm::qUnsuccess, cor_fundo, cor_fonte, duracao, true);
 }

@@ -12,8 +12,10 @@ class QWidget;
 // in, stays, fades out and frees itself, while its feedback sound plays. The band never covers what the
 // operator must see or reach: a header band or title bar, a scan or search bar (the properties "header",
 // "barra", "busca"), a footer ("footer") or an action button ("papel"), a message box, the action sheet
-// or the on-screen keyboard; it takes the free place nearest the edge asked for. One toast shows at a time: a new one
-// replaces the one showing at once.
+// or the on-screen keyboard, nor another toast; it takes the free place nearest the edge asked for, and looks
+// for it again while it shows (a page that changes under it). One toast of the screens shows at a time: a
+// new one replaces the one showing at once. The refusal of a read (ToastRecusa) is the reader's own: at its
+// full colour at once, and no other toast replaces it: a later one stands beside it.
 class TLoading {
 public:
     TLoading() = delete;
@@ -24,6 +26,11 @@ public:
     static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
                              TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao);
 
-    // The toast now showing (its layer on the host), or null.
+    // A read refused: at full colour from the start, fading out during the last sixth; a refusal of the same
+    // text showing gives way to it, every other toast stays.
+    static void ToastRecusa(QWidget* Frm, const QString& msg, QSoundEffect* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
+                            int duracao);
+
+    // The toast shown last of those now showing (its layer on the host), or null.
     static QWidget* current();
 };

@@ -9,6 +9,17 @@
 
 namespace toolkit {
 
+namespace rajada {
+
+int IntervaloDoValor(const QString& valor)
+{
+    bool ok = false;
+    const int ms = valor.trimmed().toInt(&ok);
+    return ok && ms >= kIntervaloMinimoMs && ms <= kIntervaloMaximoMs ? ms : kIntervaloMs;
+}
+
+}  // namespace rajada
+
 namespace {
 
 const char* const kMarcaCaixa = "caixaDeMensagem";
@@ -37,9 +48,11 @@ bool TeclaModificadora(const QKeyEvent* key)
     case Qt::Key_AltGr:
     case Qt::Key_Meta:
     case Qt::Key_CapsLock:
+    case Qt::Key_Multi_key:
         return true;
     default:
-        return false;
+        // A dead key (an accent the next key composes with) comes inside a read of accented letters.
+        return key->key() >= Qt::Key_Dead_Grave && key->key() <= Qt::Key_Dead_Longsolidusoverlay;
     }
 }
 

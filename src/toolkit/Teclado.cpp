@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Widgets.h"
@@ -250,9 +251,9 @@ void TTecFormParent::Active(bool Activate)
     if (Activate && !FOwner)
         return;
     if (Activate)
-        QCoreApplication::instance()->installEventFilter(this);
+        toolkit::InstalaFiltro(this, toolkit::LugarDoFiltro::Teclado);
     else
-        QCoreApplication::instance()->removeEventFilter(this);
+        toolkit::RemoveFiltro(this);
     installed_ = Activate;
 }
 

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <utility>
+
+#include "toolkit/FiltrosAplicacao.h"
 #include <vector>
 
 namespace toolkit {
@@ -186,7 +188,7 @@ void InstalaToque()
     if (guarda || !qApp)
         return;
     guarda = new GuardaToque(qApp);
-    qApp->installEventFilter(guarda.data());
+    InstalaFiltro(guarda.data(), LugarDoFiltro::Toque);
     for (QWidget* w : QApplication::allWidgets())
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
             RolagemPorToque(area);

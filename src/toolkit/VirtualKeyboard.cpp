@@ -1,4 +1,5 @@
 #include "toolkit/VirtualKeyboard.h"
+#include "toolkit/FiltrosAplicacao.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -27,7 +28,7 @@ RequestFilter* filter()
     static RequestFilter* instance = [] {
         auto* f = new RequestFilter;
         f->setParent(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(f);
+        toolkit::InstalaFiltro(f, toolkit::LugarDoFiltro::PedidoDeTeclado);
         return f;
     }();
     return instance;

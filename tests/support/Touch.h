@@ -169,9 +169,16 @@ inline bool digitaComoMao(QWidget* janela, const QString& texto, bool enter = fa
     auto tecla = [&](int codigo, const QString& t) {
         const quint64 instante = relogioDasTeclas() + 150;
         teclaDeHardware(janela, codigo, t, instante);
-        // The time a hand takes to its next key goes by: no key followed this one.
+        // The time a hand takes to its next key goes by: no key followed this one. The reader may hold the
+        // first key after a quiet moment a while longer (the start of a read with a pause inside): that
+        // time goes by too.
         relogioDasTeclas() = instante + 150;
-        return waitUntil([] { return !leitorRetendo() || !leitorRetendo()(); });
+        return waitUntil([] {
+            if (!leitorRetendo() || !leitorRetendo()())
+                return true;
+            relogioDasTeclas() += 25;
+            return false;
+        });
     };
     for (QChar c : texto)
         if (!tecla(codigoDaTecla(c), QString(c)))

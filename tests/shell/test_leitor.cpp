@@ -1,0 +1,424 @@
+// The scanner's one reader on its own, on the key clock the tests step: a table of reads and of a hand's
+// typing, each met by the scan bar, a question box, a quantity field, an address field and the docks field.
+// A read of any length at the scanner's pace is one read (a pause inside it included), handed whole to the
+// field that takes it or refused whole; a hand's keys reach their field unchanged; no button is pressed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "shell/BarraLeitura.h"
+#include "shell/Leitor.h"
+#include "shell/MenuScreens.h"
+#include "shell/TelaOperacao.h"
+#include "support/Leituras.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
+#include "toolkit/CampoQuantidade.h"
+#include "toolkit/KelmShowMessage.h"
+#include "toolkit/Notificacao.h"
+#include "toolkit/Rajada.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A screen with each kind of field that takes a read: the page's scan bar and a quantity field under it,
+// an address panel and a docks panel (each a field whose read waits for a pause before its lookup).
+class TelaDeLeitura : public TTelaOperacao {
+public:
+    explicit TelaDeLeitura(TContextoTela& contexto)
+        : TTelaOperacao(contexto, Vida::Libera, "TelaDeLeitura", FalhaWorker::MensagemSimples)
+    {
+        auto* v = new QVBoxLayout(this);
+        pagina = new QWidget(this);
+        auto* pv = new QVBoxLayout(pagina);
+        TBarraLeitura::Opcoes o;
+        o.nome = "RecBarraLeitor";
+        barra = new TBarraLeitura(*this, pagina, pagina, o);
+        barra->Lido = [this](const QString& codigo) { lidos.push_back(codigo); };
+        pv->addWidget(barra);
+        qtde = new QLineEdit(pagina);
+        qtde->setObjectName("EdQtdeLeitor");
+        CampoDeQuantidade(qtde, 0);
+        pv->addWidget(qtde);
+        pv->addStretch(1);
+        v->addWidget(pagina);
+        endereco = painel("LayEnderecoLeitor", "EdEnderecoLeitor", v);
+        doca = painel("LayDocaLeitor", "EdDocaLeitor", v);
+    }
+
+    struct Campo {
+        QWidget* painel = nullptr;
+        QLineEdit* edit = nullptr;
+        QTimer* pausa = nullptr;
+        // The text the field held at each of its Enters.
+        std::vector<QString> enters;
+    };
+
+    QWidget* pagina = nullptr;
+    TBarraLeitura* barra = nullptr;
+    QLineEdit* qtde = nullptr;
+    Campo endereco;
+    Campo doca;
+    std::vector<QString> lidos;
+
+private:
+    Campo painel(const char* nome, const char* campo, QVBoxLayout* v)
+    {
+        Campo c;
+        c.painel = new QWidget(this);
+        c.painel->setObjectName(nome);
+        auto* pv = new QVBoxLayout(c.painel);
+        c.edit = new QLineEdit(c.painel);
+        c.edit->setObjectName(campo);
+        pv->addWidget(c.edit);
+        pv->addStretch(1);
+        v->addWidget(c.painel);
+        c.painel->hide();
+        c.pausa = new QTimer(c.painel);
+        c.pausa->setSingleShot(true);
+        c.pausa->setInterval(50);
+        auto* enters = campo == std::string("EdEnderecoLeitor") ? &endereco.enters : &doca.enters;
+        QLineEdit* edit = c.edit;
+        QTimer* pausa = c.pausa;
+        connect(c.edit, &QLineEdit::returnPressed, this, [enters, edit, pausa] {
+            enters->push_back(edit->text());
+            pausa->start();
+        });
+        RegistraLeitura(c.painel, c.edit, [pausa] { return pausa->isActive(); });
+        return c;
+    }
+};
+
+enum class Onde { Barra, Caixa, Quantidade, Endereco, Doca };
+
+const char* nomeDe(Onde o)
+{
+    switch (o) {
+    case Onde::Barra: return "barra";
+    case Onde::Caixa: return "caixa";
+    case Onde::Quantidade: return "quantidade";
+    case Onde::Endereco: return "endereço";
+    case Onde::Doca: return "doca";
+    }
+    return "";
+}
+
+// One key as the hardware sends it.
+struct Tecla {
+    int codigo;
+    QString texto;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    quint64 antes = 5;  // ms after the key before it
+    bool repeticao = false;
+    bool modificadora = false;  // a Shift or a dead key: a press now, its release after the next key
+};
+
+std::vector<Tecla> teclas(const QString& texto, quint64 ritmo, std::vector<std::pair<int, quint64>> pausas = {},
+                          bool enter = true)
+{
+    std::vector<Tecla> t;
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        quint64 antes = ritmo;
+        for (const auto& [onde, ms] : pausas)
+            if (onde == i)
+                antes = ms;
+        t.push_back({codigoDaTecla(c), QString(c), Qt::NoModifier, antes});
+    }
+    if (enter) {
+        quint64 antes = ritmo;
+        for (const auto& [onde, ms] : pausas)
+            if (onde == texto.size())
+                antes = ms;
+        t.push_back({Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, antes});
+    }
+    return t;
+}
+
+struct Caso {
+    std::string nome;
+    std::vector<Tecla> teclas;
+    // A read (handed whole or refused whole), or a hand's typing (these characters reach the field).
+    std::optional<QString> leitura;
+    QString digitado;
+    int intervalo = toolkit::rajada::kIntervaloMs;
+    // A read that never ends in its Enter: refused whole wherever it comes.
+    bool incompleta = false;
+};
+
+std::vector<Caso> casos()
+{
+    const QString c13 = QStringLiteral("7891000100700");
+    const QString c40 = QStringLiteral("7891000100700789100010080078910001009001");
+    std::vector<Caso> v;
+    v.push_back({"2 caracteres a 5 ms", teclas("42", 5), QStringLiteral("42"), {}});
+    v.push_back({"5 caracteres a 5 ms", teclas("90060", 5), QStringLiteral("90060"), {}});
+    v.push_back({"13 caracteres a 5 ms", teclas(c13, 5), c13, {}});
+    v.push_back({"40 caracteres a 5 ms", teclas(c40, 5), c40, {}});
+    v.push_back({"13 caracteres a 20 ms", teclas(c13, 20), c13, {}});
+    v.push_back({"5 caracteres a 20 ms", teclas("DC-01", 20), QStringLiteral("DC-01"), {}});
+    v.push_back({"13 caracteres a 40 ms, ritmo 50", teclas(c13, 40), c13, {}, 50});
+    v.push_back({"5 caracteres a 40 ms, ritmo 50", teclas("90060", 40), QStringLiteral("90060"), {}, 50});
+    for (quint64 pausa : {60ull, 200ull})
+        for (int onde : {1, 2, 3, 7, 13}) {
+            v.push_back({"13 caracteres, pausa de " + std::to_string(pausa) + " ms antes da tecla " +
+                             std::to_string(onde + 1),
+                         teclas(c13, 5, {{onde, pausa}}), c13, {}});
+        }
+    v.push_back({"5 caracteres, pausa de 200 ms antes da 3ª", teclas("90060", 5, {{2, 200}}), QStringLiteral("90060"), {}});
+    v.push_back({"duas pausas no meio", teclas(c13, 5, {{4, 120}, {9, 200}}), c13, {}});
+    // Capitals with Shift, and an accented letter composed from a dead key, inside a QR label.
+    {
+        std::vector<Tecla> t;
+        const QString texto = QStringLiteral("{\"P\":\"AÇÚCAR\"}");
+        for (QChar c : texto) {
+            if (c == u'Ú') {
+                t.push_back({Qt::Key_Dead_Acute, QString(), Qt::NoModifier, 5, false, true});
+                t.push_back({Qt::Key_U, QString(c), Qt::ShiftModifier, 5});
+                continue;
+            }
+            if (c.isUpper()) {
+                t.push_back({Qt::Key_Shift, QString(), Qt::ShiftModifier, 5, false, true});
+                t.push_back({codigoDaTecla(c), QString(c), Qt::ShiftModifier, 5});
+                continue;
+            }
+            t.push_back({c == u'Ç' ? int(Qt::Key_Ccedilla) : codigoDaTecla(c), QString(c), Qt::NoModifier, 5});
+        }
+        t.push_back({Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, 5});
+        v.push_back({"rótulo QR com maiúsculas e acentos", t, texto, {}});
+    }
+    v.push_back({"leitura sem Enter", teclas(c13, 5, {}, false), std::nullopt, {}, toolkit::rajada::kIntervaloMs, true});
+    // A hand: key by key, two keys rolled into one another, a key held down.
+    v.push_back({"mão a 150 ms", teclas("123", 150, {}, false), std::nullopt, QStringLiteral("123")});
+    v.push_back({"mão com duas teclas roladas", teclas("12", 15, {{0, 150}}, false), std::nullopt, QStringLiteral("12")});
+    v.push_back({"mão, duas roladas e outra", teclas("124", 15, {{2, 150}}, false), std::nullopt, QStringLiteral("124")});
+    v.push_back({"6 teclas a 40 ms no ritmo de 35", teclas("789100", 40, {}, false), std::nullopt, QStringLiteral("789100")});
+    {
+        std::vector<Tecla> t{{Qt::Key_5, "5", Qt::NoModifier, 150}};
+        for (int i = 0; i < 4; ++i)
+            t.push_back({Qt::Key_5, "5", Qt::NoModifier, 30, true});
+        v.push_back({"tecla mantida", t, std::nullopt, QStringLiteral("55555")});
+    }
+    return v;
+}
+
+struct Leitor : ::testing::Test {
+    Shell shell;
+    QPointer<TelaDeLeitura> tela;
+
+    void SetUp() override
+    {
+        shell.enrol();
+        shell.start();
+        shell.login("MARIA", "0042");
+        TMenuScreens::Register(MenuEntry::Recebimento, [this](TContextoTela& contexto) {
+            tela = new TelaDeLeitura(contexto);
+            tela->Abrir();
+        });
+        shell.clickAndWaitWorker("BtMenuRecebimento");
+        ASSERT_TRUE(waitUntil([this] { return tela && tela->isVisible(); }));
+    }
+    void TearDown() override
+    {
+        shell.form->Leitor().DefineIntervalo(toolkit::rajada::kIntervaloMs);
+        TMenuScreens::Clear();
+    }
+
+    QWidget* janela() const { return tela->window(); }
+
+    // Nothing held, nothing pending: the clock goes on as a quiet moment does.
+    bool sossego()
+    {
+        return waitUntil([this] {
+            if (shell.form->Leitor().Retendo()) {
+                relogioDasTeclas() += 25;
+                return false;
+            }
+            return !tela->barra->Aguardando() && !tela->endereco.pausa->isActive() && !tela->doca.pausa->isActive();
+        });
+    }
+
+    void envia(const std::vector<Tecla>& ts)
+    {
+        quint64 instante = proximaLeitura();
+        std::optional<Tecla> solta;
+        for (const Tecla& t : ts) {
+            instante += t.antes;
+            relogioDasTeclas() = instante;
+            QWidget* foco = QApplication::focusWidget();
+            QWidget* alvo = foco ? foco : janela();
+            QKeyEvent press(QEvent::KeyPress, t.codigo, t.mods, t.texto, t.repeticao);
+            press.setTimestamp(instante);
+            QApplication::sendEvent(alvo, &press);
+            if (t.modificadora) {
+                solta = t;
+                continue;
+            }
+            foco = QApplication::focusWidget();
+            QKeyEvent release(QEvent::KeyRelease, t.codigo, t.mods, t.texto, t.repeticao);
+            release.setTimestamp(instante);
+            QApplication::sendEvent(foco ? foco : janela(), &release);
+            if (solta) {
+                QKeyEvent r(QEvent::KeyRelease, solta->codigo, Qt::NoModifier, solta->texto);
+                r.setTimestamp(instante);
+                QApplication::sendEvent(foco ? foco : janela(), &r);
+                solta.reset();
+            }
+            QApplication::processEvents();
+        }
+    }
+
+    // Brings the screen to the situation, each field holding what the operator typed before.
+    bool prepara(Onde onde, bool& respondida)
+    {
+        shell.form->Contexto().FechaMensagem();
+        tela->endereco.painel->setVisible(onde == Onde::Endereco);
+        tela->doca.painel->setVisible(onde == Onde::Doca);
+        tela->lidos.clear();
+        tela->endereco.enters.clear();
+        tela->doca.enters.clear();
+        for (QLineEdit* e : {tela->qtde, tela->endereco.edit, tela->doca.edit, tela->barra->Campo()}) {
+            e->clear();
+        }
+        QTest::keyClicks(tela->qtde, "3");
+        QTest::keyClicks(tela->endereco.edit, "OLD");
+        QTest::keyClicks(tela->doca.edit, "DC-09");
+        switch (onde) {
+        case Onde::Barra:
+            tela->barra->Campo()->setFocus();
+            break;
+        case Onde::Quantidade:
+            tela->qtde->setFocus();
+            break;
+        case Onde::Endereco:
+            tela->endereco.edit->setFocus();
+            break;
+        case Onde::Doca:
+            tela->doca.edit->setFocus();
+            break;
+        case Onde::Caixa:
+            shell.form->Contexto().NovaMensagem().KelmShowmsg(janela(), QStringLiteral("ATENÇÃO"),
+                                                             QStringLiteral("Deseja continuar?"), {mbNo, mbYes},
+                                                             {"Não", "Sim"}, {[&] { respondida = true; }, [&] { respondida = true; }});
+            // The box's focus field holds the keys once it has the focus.
+            if (!waitUntil([] { return TRotaLeitura::Sumidouro(QApplication::focusWidget()); }))
+                return false;
+            break;
+        }
+        return sossego();
+    }
+};
+
+}  // namespace
+
+TEST_F(Leitor, AReadOfAnyLengthAtTheScannersPaceIsOneReadAndAHandsKeysReachTheirField)
+{
+    TLeitor& leitor = shell.form->Leitor();
+    leituras::Observador observador(leitor);
+    for (const Caso& c : casos()) {
+        for (Onde onde : {Onde::Barra, Onde::Caixa, Onde::Quantidade, Onde::Endereco, Onde::Doca}) {
+            SCOPED_TRACE(c.nome + ", " + nomeDe(onde));
+            leitor.DefineIntervalo(c.intervalo);
+            bool respondida = false;
+            ASSERT_TRUE(prepara(onde, respondida));
+            ToastLog toasts;
+            observador.botoes.clear();
+            envia(c.teclas);
+            ASSERT_TRUE(sossego());
+            QApplication::processEvents();
+            const bool caixa = onde == Onde::Caixa;
+            EXPECT_EQ(caixa, shell.form->Contexto().Mensagem() != nullptr) << "the box stays up, and only it";
+            EXPECT_FALSE(respondida);
+            EXPECT_TRUE(observador.botoes.isEmpty()) << observador.botoes.join(",").toStdString();
+            const QString qtde = tela->qtde->text();
+            const QString endereco = tela->endereco.edit->text();
+            const QString doca = tela->doca.edit->text();
+            if (c.incompleta) {
+                EXPECT_EQ(toasts.shown, QStringList{TLeitor::TextoLeituraIncompleta()});
+                EXPECT_TRUE(tela->lidos.empty());
+                EXPECT_EQ(qtde, "3");
+                EXPECT_EQ(endereco, "OLD");
+                EXPECT_EQ(doca, "DC-09");
+                EXPECT_EQ(tela->barra->Campo()->text(), "");
+                continue;
+            }
+            if (c.leitura) {
+                const QString& lida = *c.leitura;
+                EXPECT_EQ(qtde, "3");
+                EXPECT_EQ(tela->lidos, onde == Onde::Barra ? std::vector<QString>{lida} : std::vector<QString>{});
+                EXPECT_EQ(endereco, onde == Onde::Endereco ? lida : QStringLiteral("OLD"));
+                EXPECT_EQ(tela->endereco.enters,
+                          onde == Onde::Endereco ? std::vector<QString>{lida} : std::vector<QString>{});
+                EXPECT_EQ(doca, onde == Onde::Doca ? lida : QStringLiteral("DC-09"));
+                EXPECT_EQ(tela->doca.enters, onde == Onde::Doca ? std::vector<QString>{lida} : std::vector<QString>{});
+                if (caixa)
+                    EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraNaMensagem()});
+                else if (onde == Onde::Quantidade)
+                    EXPECT_EQ(toasts.shown, QStringList{toolkit::CampoQuantidade::TextoRecusa()});
+                else
+                    EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+                continue;
+            }
+            // A hand's keys, in order, into the field the operator is in (the box keeps them).
+            EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+            EXPECT_TRUE(tela->lidos.empty());
+            EXPECT_EQ(qtde, onde == Onde::Quantidade ? "3" + c.digitado : QStringLiteral("3"));
+            EXPECT_EQ(endereco, onde == Onde::Endereco ? "OLD" + c.digitado : QStringLiteral("OLD"));
+            EXPECT_EQ(doca, onde == Onde::Doca ? "DC-09" + c.digitado : QStringLiteral("DC-09"));
+            EXPECT_EQ(tela->barra->Campo()->text(), onde == Onde::Barra ? c.digitado : QString());
+        }
+    }
+}
+
+TEST_F(Leitor, AHandsKeyRolledIntoItsEnterIsTypedAndEntered)
+{
+    bool respondida = false;
+    ASSERT_TRUE(prepara(Onde::Endereco, respondida));
+    envia(teclas("5", 150, {{1, 20}}));
+    ASSERT_TRUE(sossego());
+    EXPECT_EQ(tela->endereco.enters, std::vector<QString>{"OLD5"});
+}
+
+TEST_F(Leitor, ReleasesEatenByTheKeyboardNeverFillTheReadersState)
+{
+    // The on-screen keyboard open on the scan field eats every key-up behind the reader.
+    bool respondida = false;
+    ASSERT_TRUE(prepara(Onde::Barra, respondida));
+    AbrirTeclado(tela->teclado, tela->HostTeclado(), tela->barra->Campo(), ttTexto, QStringLiteral("Código"), 0);
+    ASSERT_TRUE(waitUntil([this] { return tela->TecladoVisivel(); }));
+    for (int i = 0; i < 30; ++i) {
+        envia(teclas(QStringLiteral("7891000100%1").arg(i, 3, 10, QLatin1Char('0')), 5));
+        ASSERT_TRUE(sossego());
+    }
+    // Had the reader missed the key-ups, it would now swallow those of a hand's keys.
+    FecharTeclado(tela->teclado);
+    ASSERT_TRUE(waitUntil([this] { return !tela->TecladoVisivel(); }));
+    tela->barra->Campo()->setFocus();
+    tela->lidos.clear();
+    tela->barra->Campo()->clear();
+    struct Solturas : QObject {
+        int n = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(o))
+                ++n;
+            return false;
+        }
+    } solturas;
+    tela->barra->Campo()->installEventFilter(&solturas);
+    ASSERT_TRUE(digitaComoMao(janela(), QStringLiteral("789")));
+    EXPECT_EQ(solturas.n, 3);
+    EXPECT_EQ(tela->barra->Campo()->text(), "789");
+}
