@@ -32,6 +32,7 @@ class TBarraLeitura;
 class TContextoTela;
 class TPainelLote;
 class TPesquisaProdutos;
+class TEnderecoResolvido;
 
 namespace listas {
 class TListaLinhas;
@@ -208,6 +209,8 @@ private:
     QLabel* LbPedidoxItem = nullptr;
     QLabel* QtdTotal = nullptr;
     QLabel* LbEnderecamentoDescrResumida = nullptr;
+    // The panel's address as its lookup answered it (grouped mode).
+    TEnderecoResolvido* enderecoPainel_ = nullptr;
     QPushButton* BtBuscaLoteSerie = nullptr;
     QPushButton* BtConfirmarLote = nullptr;
     TPesquisaProdutos* LayPesquisaProdutos = nullptr;
@@ -254,6 +257,10 @@ private:
     QWidget* LayEndProd = nullptr;
     QLineEdit* EdEndFinaliza = nullptr;
     QLabel* LbDesrendFinalizar = nullptr;
+    // The dock as its lookup answered it, or as tapped in the server's list.
+    TEnderecoResolvido* docaFinaliza_ = nullptr;
+    // FINALIZAR SEPARAÇÃO tapped while the dock was being looked up: it acts once the dock is resolved.
+    bool finalizaAposDoca_ = false;
     listas::TListaLinhas* LvBuscaDocas = nullptr;
     picking::TModeloDocas* modeloDocas_ = nullptr;
     QLabel* LbPesquisaDocaNaoLocalizado = nullptr;

@@ -7,6 +7,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <utility>
+
 #include "core/db/TDMConn.h"
 #include "core/server/BuscaProdutos.h"
 #include "picking/ConfirmaSeparacao.h"
@@ -14,6 +16,7 @@
 #include "picking/PaginaEnderecos.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/EnderecoResolvido.h"
 #include "toolkit/KelmShowMessage.h"
 #include "platform/AppError.h"
 #include "toolkit/KelmUtils.h"
@@ -75,7 +78,7 @@ void TFrmSeparacaoComum::TimerEndDocaTimer()
         AtribuiEndereco(EdEnderecamento, LbEnderecamentoDescrResumida, s(codigo));
         return;
     }
-    LbEnderecamentoDescrResumida->clear();
+    enderecoPainel_->Limpa();
     FItem.EDRCODBARRAS.clear();
     FItem.DESCRENDRESUMIDA.clear();
 }
@@ -84,20 +87,26 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
 {
     auto endereco = std::make_shared<Linha>(Linha::object());
     QPointer<QLineEdit> pCampo(campo);
-    QPointer<QLabel> pRotulo(rotulo);
     const bool doPainel = campo == EdEnderecamento;
+    QPointer<TEnderecoResolvido> resolucao(doPainel ? enderecoPainel_ : docaFinaliza_);
+    Q_UNUSED(rotulo);
     const bool iniciado = Executa(
         [endereco, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             *endereco = BuscaEndereco(db, *c.client, operador, codigo);
         },
-        [this, endereco, pCampo, pRotulo, codigo, doPainel] {
+        [this, endereco, pCampo, resolucao, codigo, doPainel] {
             try {
                 const bool achado = !endereco->empty();
                 const std::string descricao = achado ? TextoDaLinha(*endereco, "DESCRENDRESUMIDA") : std::string();
-                if (pRotulo)
-                    pRotulo->setText(q(descricao));
+                // The label shows what the lookup answered for the code the field still shows.
+                if (resolucao) {
+                    if (achado)
+                        resolucao->Resolve(codigo, descricao);
+                    else
+                        resolucao->Limpa();
+                }
                 if (doPainel) {
                     FItem.EDRCODBARRAS = achado ? codigo : std::string();
                     FItem.DESCRENDRESUMIDA = descricao;
@@ -108,7 +117,8 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
                 throw;
             }
         },
-        [this, pCampo, doPainel] {
+        [this, pCampo, resolucao, doPainel] {
+            const bool finaliza = std::exchange(finalizaAposDoca_, false);
             if (TKelmShowMessage* caixa = Worker().caixaValidacao(); caixa && caixa->FVisible())
                 return;
             if (!pCampo)
@@ -116,6 +126,9 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
             if (!pCampo->text().trimmed().isEmpty()) {
                 if (doPainel && !LayCompoeLote->isHidden())
                     TimerConfirmarLote->start();
+                // FINALIZAR SEPARAÇÃO tapped during the lookup acts now, on the dock it resolved.
+                if (!doPainel && finaliza && resolucao && resolucao->Resolvido())
+                    QTimer::singleShot(0, this, [this] { RunGuarded(this, [this] { BtFinalizarSeparacaoEndClick(); }); });
                 return;
             }
             CustomSetFocus(pCampo, false);

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "picking/ConfirmaSeparacao.h"
@@ -14,6 +15,7 @@
 #include "picking/FinalizaSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/EnderecoResolvido.h"
 #include "shell/PaginaLista.h"
 #include "picking/VerificaFinalizacao.h"
 #include "platform/AppError.h"
@@ -125,6 +127,7 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
     });
     RegistraLeitura(painel, EdEndFinaliza);
     LbDesrendFinalizar = rotulo(caixa, "LbDesrendFinalizar", 15, false);
+    docaFinaliza_ = new TEnderecoResolvido(EdEndFinaliza, LbDesrendFinalizar);
     v->addWidget(LbDesrendFinalizar);
 
     modeloDocas_ = new TModeloDocas;
@@ -362,32 +365,43 @@ void TFrmSeparacaoComum::EnderecaNaFinalizacao()
             LayEndProd->setEnabled(true);
             LayEndProd->raise();
             EdEndFinaliza->clear();
-            LbDesrendFinalizar->clear();
+            docaFinaliza_->Limpa();
+            finalizaAposDoca_ = false;
             CustomSetFocus(EdEndFinaliza, false);
         });
 }
 
 void TFrmSeparacaoComum::LvBuscaDocasItemClick(int row)
 {
-    EdEndFinaliza->setText(q(TextoDaLinha(modeloDocas_->item(row).linha, "CODBARRAS")));
+    // A dock of the server's list needs no lookup: it is the one finished on, without a description.
+    const std::string codigo = TextoDaLinha(modeloDocas_->item(row).linha, "CODBARRAS");
+    EdEndFinaliza->setText(q(codigo));
+    docaFinaliza_->Resolve(std::string(TrimBlanks(codigo)), std::string());
 }
 
 void TFrmSeparacaoComum::EdEndFinalizaValidate()
 {
     const std::string codigo = EdEndFinaliza->text().trimmed().toStdString();
     if (codigo.empty())
-        LbDesrendFinalizar->clear();
+        docaFinaliza_->Limpa();
     else
         AtribuiEndereco(EdEndFinaliza, LbDesrendFinalizar, codigo);
 }
 
 void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
 {
-    if (!FListaSeparaProdutos || Worker().running())
+    if (!FListaSeparaProdutos)
         return;
-    AtribuiEnderecosNaFinalizacao(def_, DMConn(), *FListaSeparaProdutos,
-                                  EdEndFinaliza->text().trimmed().toStdString(),
-                                  LbDesrendFinalizar->text().trimmed().toStdString());
+    if (Worker().running()) {
+        // The dock is being looked up: the finish follows its answer.
+        if (Atualizando() && !EdEndFinaliza->text().trimmed().isEmpty())
+            finalizaAposDoca_ = true;
+        return;
+    }
+    // The dock its lookup resolved (or tapped in the list), never the field's text: an unresolved one is
+    // not informed.
+    AtribuiEnderecosNaFinalizacao(def_, DMConn(), *FListaSeparaProdutos, docaFinaliza_->Codigo(),
+                                  std::string(TrimBlanks(docaFinaliza_->Descricao())));
     EnviaSeparacao();
 }
 

@@ -16,6 +16,7 @@
 #include "core/db/TDMConn.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/TFrmSeparacao.h"
+#include "shell/EnderecoResolvido.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "picking/PainelCompoeLote.h"
 #include "shell/TagLinha.h"
@@ -114,8 +115,11 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     TecladoAoTocar(EdQtde, ttInteger, QStringLiteral("Quantidade"));
     // Addresses hold letters ("A01-R05-N01"); the keyboard's OK is the field's Enter.
     TecladoAoTocar(EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    // In the grouped mode the dock's code is read into the panel.
-    RegistraLeitura(LayCompoeLote, EdEnderecamento);
+    enderecoPainel_ = new TEnderecoResolvido(EdEnderecamento, LbEnderecamentoDescrResumida);
+    // In the grouped mode the dock's code is read into the panel; its read waits for its pause, its
+    // lookup and the panel's automatic confirmation.
+    RegistraLeitura(LayCompoeLote, EdEnderecamento,
+                    [this] { return TimerEndDoca->isActive() || TimerConfirmarLote->isActive(); });
     return LayCompoeLote;
 }
 
@@ -343,12 +347,20 @@ void TFrmSeparacaoComum::ConfirmarLote()
     // tap, finds the item taken (or the worker running) and does nothing.
     if (!FItemPronto || !FListaSeparaProdutos || LayCompoeLote->isHidden())
         return;
+    // An address read and still waiting for its pause: its lookup comes first, and the panel confirms
+    // itself once the address is accepted.
+    if (TimerEndDoca->isActive())
+        return;
     TimerConfirmarLote->stop();
+    // The address its lookup accepted, never the field's text.
+    TItemSeparacao item = FItem;
+    item.EDRCODBARRAS = enderecoPainel_->Codigo();
+    item.DESCRENDRESUMIDA = enderecoPainel_->Descricao();
     auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
     auto feito = std::make_shared<bool>(false);
     const bool iniciado = Executa(
-        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item = FItem,
-         doca = s(EdEnderecamento->text().trimmed()), operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item,
+         doca = item.EDRCODBARRAS, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
             ClienteDoWorker c(t);

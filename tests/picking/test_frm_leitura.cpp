@@ -483,3 +483,65 @@ TEST(TFrmSeparacaoLeitura, AHandTypesKeyByKeyIntoTheQuantityTheAddressAndTheSear
     for (const QString& toast : toasts.shown)
         EXPECT_FALSE(toast.startsWith(QStringLiteral("Leitura não recebida"))) << toast.toStdString();
 }
+
+// The panel's dock address in the grouped mode takes each read whole: a second read while the first waits
+// for its pause, its lookup or the panel's own confirmation is refused, never added to it; the label and
+// the field agree; a tap on CONFIRMAR during the pause waits for the lookup and confirms once.
+TEST(TFrmSeparacaoLeitura, TheDockAddressOfThePanelTakesEachReadWholeAndConfirmsOnItsResolvedAddress)
+{
+    for (quint64 depois : {100ull, 300ull}) {
+        SCOPED_TRACE(std::to_string(depois) + " ms between the reads");
+        Leitura t(kVariantes[0], 2);
+        serveEndereco(t, "A01-R02-N03");
+        testsupport::ToastLog toasts;
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(t.painel());
+        ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
+        ASSERT_TRUE(t.toca("EdEnderecamento"));
+        const quint64 fim = testsupport::leComoLeitor(t.form.get(), "A01-R02-N03", testsupport::proximaLeitura());
+        testsupport::leComoLeitor(t.form.get(), "DC-01", fim + depois);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
+        ASSERT_TRUE(t.quieta());
+        EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraEmAndamento()});
+        ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
+        EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R02-N03/");
+        ASSERT_EQ(t.server.requests("ENDERECAETQNADOCA").size(), 1u);
+        EXPECT_EQ(json::parse(t.server.requests("ENDERECAETQNADOCA")[0].body).at(0).at("DOCA"), "A01-R02-N03");
+    }
+    {
+        SCOPED_TRACE("CONFIRMAR during the address's pause");
+        Leitura t(kVariantes[0], 2);
+        serveEndereco(t, "A01-R02-N03");
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
+        ASSERT_TRUE(t.toca("EdEnderecamento"));
+        testsupport::leNaJanela(t.form.get(), "A01-R02-N03");
+        ASSERT_TRUE(t.timer("TimerEndDoca")->isActive());
+        ASSERT_TRUE(testsupport::tap(t.child("BtConfirmarLote")));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
+        ASSERT_TRUE(t.quieta());
+        EXPECT_EQ(t.caixa(), "");
+        EXPECT_TRUE(testsupport::plainMessages(t.form.get()).isEmpty());
+        EXPECT_EQ(t.server.requests("ENDERECAETQNADOCA").size(), 1u);
+    }
+}
+
+// The panel's dock address through the timing table of the scan fields: no read is joined, cut or lost.
+TEST(TFrmSeparacaoLeitura, NoReadOnThePanelsDockAddressIsJoinedCutOrLost)
+{
+    Leitura t(kVariantes[0], 2);
+    serveEndereco(t, "A01-R02-N03");
+    QLineEdit* campo = t.edit("EdEnderecamento");
+    const testsupport::CampoEmLeitura alvo{t.server, t.form->Leitor(), t.tela(), campo, [&] {
+                                               testsupport::leituras::respondeMensagens(t.form.get());
+                                               t.quieta();
+                                               if (!t.painel())
+                                                   t.escaneia("789");
+                                               testsupport::waitUntil([&] {
+                                                   return testsupport::noAnimationRuns(t.form.get()) &&
+                                                          testsupport::reachable(campo);
+                                               });
+                                               campo->setFocus(Qt::OtherFocusReason);
+                                           }};
+    EXPECT_GE(testsupport::RodaCasosDeLeitura(alvo), 3);
+}

@@ -4,7 +4,9 @@
 // table of variants.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <atomic>
@@ -378,6 +380,71 @@ TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEve
         EXPECT_EQ(t.server.requests(v.fechamento).size(), 1u);
         EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
         EXPECT_FALSE(t.child("LayEndProd")->isVisible());
+    }
+}
+
+// The dock read into the docks box replaces the last one, a read during its lookup is refused, and the
+// finish takes only the dock its lookup resolved: after a dock that was not found, FINALIZAR SEPARAÇÃO
+// says the dock is not informed and sends nothing. The docks field also runs the scan fields' timing table.
+TEST(TFrmSeparacaoFinaliza, TheDocksBoxFinishesOnlyOnTheDockItsLookupResolved)
+{
+    for (const Variante& v : kVariantes) {
+        SCOPED_TRACE(v.nome);
+        Finaliza t(1);  // "UTILIZA"
+        t.server.onGet("SEPARAPESQUISADOCAS",
+                       ScriptedReply::json(json::array({{{"CODBARRAS", "DC-03"}, {"DESCRENDRESUMIDA", "DOCA 03"}},
+                                                        {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+        const json doca03 = json::array({{{"CODEND", 33}, {"DESCRENDRESUMIDA", "DOCA 03"}, {"CODBARRAS", "DC-03"}, {"CODEMP", 3}}});
+        t.server.onGet("ENDERECOARMAZEM", std::vector<ScriptedReply>{ScriptedReply::rows(doca03), ScriptedReply::rows()});
+        t.server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
+        t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
+        t.start();
+        ASSERT_TRUE(t.abrePick(v));
+        const std::string tabela(v.def->tabelaSeparados);
+        journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "N", "N", "a");
+        if (v.def->separacao)
+            journal(t.db(), *v.def, 0, v.nunota, 20, 3, 3, "S", "N", "b");
+        t.db().execute("UPDATE " + tabela + " SET LOCALIZACAO = ''");
+        ASSERT_TRUE(t.finaliza());
+        ASSERT_TRUE(t.child("LayEndProd")->isVisible());
+        auto* doca = t.child<QLineEdit>("EdEndFinaliza");
+        ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == doca; }));
+        t.server.clearRequests();
+
+        testsupport::ToastLog toasts;
+        testsupport::leNaJanela(t.form.get(), "DC-03");
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(doca->text(), "DC-03");
+        EXPECT_EQ(t.child<QLabel>("LbDesrendFinalizar")->text(), "DOCA 03");
+        testsupport::leNaJanela(t.form.get(), "DC-04");
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(doca->text(), "DC-04") << "a read replaces the dock, never adds to it";
+        EXPECT_EQ(t.child<QLabel>("LbDesrendFinalizar")->text(), "") << "the label agrees with the field";
+        std::vector<std::string> caminhos;
+        for (const auto& r : t.server.requests("ENDERECOARMAZEM"))
+            caminhos.push_back(r.target);
+        EXPECT_EQ(caminhos, (Methods{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/DC-03/",
+                                     "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/DC-04/"}));
+
+        t.server.clearRequests();
+        const std::string linhas = "SELECT IFNULL(EDRCODBARRAS,'') || '|' || IFNULL(ENVIADO,'') FROM " + tabela + " ORDER BY IDMOBILE";
+        const auto antes = testsupport::firstColumn(t.db(), linhas);
+        ASSERT_TRUE(t.toca("BtFinalizarSeparacaoEnd"));
+        EXPECT_EQ(t.caixa(), "Endereço não informado corretamente");
+        ASSERT_TRUE(t.toca("KELMSHOWBTN0"));
+        EXPECT_TRUE(t.server.requests().empty()) << "nothing sent on a dock that was not found";
+        EXPECT_EQ(testsupport::firstColumn(t.db(), linhas), antes) << "no line of the pick took the dock";
+
+        const testsupport::CampoEmLeitura alvo{t.server, t.form->Leitor(), t.tela(), doca, [&] {
+                                                   testsupport::leituras::respondeMensagens(t.form.get());
+                                                   t.espera();
+                                                   doca->setFocus(Qt::OtherFocusReason);
+                                                   // The operator empties the field the last case left a dock in.
+                                                   QTest::keyClick(doca, Qt::Key_A, Qt::ControlModifier);
+                                                   QTest::keyClick(doca, Qt::Key_Backspace);
+                                               }};
+        t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(doca03));
+        EXPECT_GE(testsupport::RodaCasosDeLeitura(alvo), 3);
     }
 }
 
