@@ -183,6 +183,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
     FrmEtiquetas_ = new TFrmEtiquetas(this);
+    // The labels page takes no read.
+    Leitura().PaginaSemLeitura(FrmEtiquetas_);
     connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { RunGuarded(this, [this] { AtualizaBtFinalizar(); }); });
 
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });

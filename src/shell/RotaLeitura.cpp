@@ -115,6 +115,12 @@ void TRotaLeitura::Cobre(QWidget* painel)
         paineis_.emplace_back(painel);
 }
 
+void TRotaLeitura::PaginaSemLeitura(QWidget* pagina)
+{
+    if (pagina)
+        semLeitura_.emplace_back(pagina);
+}
+
 void TRotaLeitura::Ativa(bool ativa)
 {
     if (ativa == ativa_ || !qApp)
@@ -175,6 +181,8 @@ TDestinoLeitura TRotaLeitura::Destino() const
     // A pop-up over the page (the calendar) is a panel the operator has to close.
     if (QApplication::activePopupWidget())
         return recusa(TextoLeituraCoberta());
+    if (std::any_of(semLeitura_.begin(), semLeitura_.end(), [](const QPointer<QWidget>& p) { return p && p->isVisible(); }))
+        return recusa(TextoLeituraSemCampo());
     QWidget* foco = QApplication::focusWidget();
     if (foco && foco->isVisible() && toolkit::CampoQuantidade::Eh(foco))
         return recusa(toolkit::CampoQuantidade::TextoRecusa());

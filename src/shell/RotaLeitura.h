@@ -46,6 +46,9 @@ public:
     // A panel shown in place of the page (a layer of its own, not over it) whose work a read must not
     // interrupt: while it shows, a read is refused as over a covered field.
     void Cobre(QWidget* painel);
+    // A page of its own shown over the screen's pages that takes no read (a page of labels, say): while it
+    // shows, a read is refused as on a page without a scan field.
+    void PaginaSemLeitura(QWidget* pagina);
 
     // On while the screen is open.
     void Ativa(bool ativa);
@@ -104,6 +107,7 @@ private:
     TTelaOperacao& tela_;
     std::vector<Entrada> entradas_;
     std::vector<QPointer<QWidget>> paineis_;
+    std::vector<QPointer<QWidget>> semLeitura_;
     struct FocoDoLeitor {
         QPointer<QLineEdit> campo;
         std::function<bool()> quando;

@@ -10,6 +10,8 @@
 #include "core/db/TDMConn.h"
 #include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TPDFPrint.h"
+#include "shell/RotaLeitura.h"
+#include "support/Touch.h"
 #include "support/ScreenTexts.h"
 #include "support/TempFolder.h"
 
@@ -243,6 +245,12 @@ TEST(TFrmExpedicaoFinal, EveryVolumeGetsItsOwnLabelPage)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(t.w("Rectangle10")->isVisible());
     EXPECT_EQ(preview->findChild<QListWidget*>("LvEtiquetas")->count(), 3);
+    // A read on the labels page is told that this page takes no read (there is no panel to close).
+    {
+        testsupport::ToastLog toasts;
+        testsupport::leNaJanela(t.tela()->window(), "7891000100700");
+        EXPECT_EQ(toasts.last(), TRotaLeitura::TextoLeituraSemCampo());
+    }
 
     const auto pdf = pasta(t) / "pedido.pdf";
     EXPECT_EQ(tamanhosDasPaginas(pdf), (std::vector<QString>(3, QStringLiteral("360 x 120 pts"))));

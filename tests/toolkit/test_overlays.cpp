@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsColorizeEffect>
+#include <QGraphicsOpacityEffect>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include "Screens.h"
+#include "support/AnimationClock.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Aguarde.h"
 #include "toolkit/Funcoes.h"
@@ -732,4 +734,52 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
                 << look.widget << " " << std::hex << look.colour;
     }
     settle();
+}
+
+// A read's refusal is at its full colour at once and no toast replaces it unseen: a toast of the screen
+// 0.3 s later stands beside it, each at full colour for its time; a refusal of the same text takes the
+// place of the one showing.
+TEST(Toast, ARefusalIsSeenAtOnceAndALaterToastStandsBesideIt)
+{
+    testsupport::AnimationClock relogio;
+    HostForm host(480, 800);
+    const QString recusa = QStringLiteral("Leitura não recebida: aguarde o fim da leitura anterior e leia o código novamente.");
+    TLoading::ToastRecusa(&host, recusa, nullptr, 0xFFB00020, 0xFFFFFFFF, 4);
+    settle();
+    const auto opacidade = [&](const QString& texto) {
+        for (QLabel* l : host.findChildren<QLabel*>("ToastLabel"))
+            if (l->text() == texto) {
+                auto* efeito = qobject_cast<QGraphicsOpacityEffect*>(l->parentWidget()->graphicsEffect());
+                return efeito ? efeito->opacity() : -1.0;
+            }
+        return -1.0;
+    };
+    const auto faixa = [&](const QString& texto) {
+        for (QLabel* l : host.findChildren<QLabel*>("ToastLabel"))
+            if (l->text() == texto)
+                return QRect(l->parentWidget()->mapTo(&host, QPoint(0, 0)), l->parentWidget()->size());
+        return QRect();
+    };
+    EXPECT_DOUBLE_EQ(opacidade(recusa), 1.0) << "at its full colour from the start";
+    relogio.advance(300);
+    TLoading::ToastMessage(&host, "Produto não encontrado", Qt::AlignBottom, nullptr, qUnsuccess, 0xFFB00020, 0xFFFFFFFF, 4);
+    settle();
+    ASSERT_FALSE(faixa(recusa).isNull()) << "the refusal was replaced";
+    EXPECT_FALSE(faixa(recusa).intersects(faixa("Produto não encontrado"))) << "the later toast stands beside it";
+    for (int t = 0; t < 3000; t += 100) {
+        relogio.advance(100);
+        EXPECT_DOUBLE_EQ(opacidade(recusa), 1.0) << "the refusal at " << t + 400 << " ms";
+    }
+    EXPECT_DOUBLE_EQ(opacidade("Produto não encontrado"), 1.0);
+    // The same refusal again takes the place of the first; only one shows.
+    TLoading::ToastRecusa(&host, recusa, nullptr, 0xFFB00020, 0xFFFFFFFF, 4);
+    settle();
+    int iguais = 0;
+    for (QLabel* l : host.findChildren<QLabel*>("ToastLabel"))
+        iguais += l->text() == recusa ? 1 : 0;
+    EXPECT_EQ(iguais, 1);
+    relogio.advance(5000);
+    settle();
+    finishAnimations(&host);
+    EXPECT_EQ(TLoading::current(), nullptr);
 }
