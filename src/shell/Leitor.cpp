@@ -337,23 +337,25 @@ void TLeitor::guardaSolturas(const std::vector<Tecla>& leitura)
         soltas_.erase(soltas_.begin(), soltas_.end() - static_cast<std::ptrdiff_t>(kSoltasGuardadas));
 }
 
-void TLeitor::recusaIncompleta()
+std::vector<TLeitor::Tecla> TLeitor::tomaLeitura()
 {
     prova_.stop();
     rajada_ = false;
     std::vector<Tecla> leitura;
     leitura.swap(retidas_);
     guardaSolturas(leitura);
+    return leitura;
+}
+
+void TLeitor::recusaIncompleta()
+{
+    tomaLeitura();
     contexto_.ToastRecusa(TextoLeituraIncompleta());
 }
 
 void TLeitor::julga()
 {
-    prova_.stop();
-    rajada_ = false;
-    std::vector<Tecla> leitura;
-    leitura.swap(retidas_);
-    guardaSolturas(leitura);
+    const std::vector<Tecla> leitura = tomaLeitura();
     const TDestinoLeitura destino = Destino();
     if (!destino.campo) {
         contexto_.ToastRecusa(destino.recusa);

@@ -94,6 +94,8 @@ private:
     void recusaIncompleta();
     // The keys of a read judged (handed on or refused) whose release is still to come.
     void guardaSolturas(const std::vector<Tecla>& leitura);
+    // The keys held, taken as a whole read to judge.
+    std::vector<Tecla> tomaLeitura();
     void entrega(QWidget* campo, const std::vector<Tecla>& leitura);
     void daMao(QWidget* alvo, const Tecla& tecla);
     void envia(QWidget* alvo, const Tecla& tecla, bool comSoltura);

@@ -86,6 +86,22 @@ struct Finaliza : TelaSeparacao {
         return out;
     }
 
+    // The pick open with its lines journaled (a cut of the second product in picking), its location
+    // blank, and the finalisation tapped: the docks box comes up.
+    bool abreDocas(const Variante& v)
+    {
+        start();
+        if (!abrePick(v))
+            return false;
+        const std::string tabela(v.def->tabelaSeparados);
+        journal(db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "N", "N", "a");
+        if (v.def->separacao)
+            journal(db(), *v.def, 0, v.nunota, 20, 3, 3, "S", "N", "b");
+        db().execute("UPDATE " + tabela + " SET LOCALIZACAO = ''");
+        server.clearRequests();
+        return finaliza() && child("LayEndProd")->isVisible();
+    }
+
     QString caixa() { return child<QLabel>("KELMSHOWBODY") ? child<QLabel>("KELMSHOWBODY")->text().trimmed() : QString(); }
 };
 
@@ -336,16 +352,8 @@ TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEve
                                                          {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
         t.server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
         t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
-        t.start();
-        ASSERT_TRUE(t.abrePick(v));
+        ASSERT_TRUE(t.abreDocas(v));
         const std::string tabela(v.def->tabelaSeparados);
-        journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "N", "N", "a");
-        if (v.def->separacao)
-            journal(t.db(), *v.def, 0, v.nunota, 20, 3, 3, "S", "N", "b");
-        t.db().execute("UPDATE " + tabela + " SET LOCALIZACAO = ''");
-        t.server.clearRequests();
-
-        ASSERT_TRUE(t.finaliza());
         EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "SEPARAPESQUISADOCAS"}));
         EXPECT_EQ(t.server.requests("SEPARAPESQUISADOCAS").at(0).target, "/Kelm/rest/TSMCOLETORKELM/SEPARAPESQUISADOCAS//");
         ASSERT_TRUE(t.child("LayEndProd")->isVisible());
@@ -398,15 +406,8 @@ TEST(TFrmSeparacaoFinaliza, TheDocksBoxFinishesOnlyOnTheDockItsLookupResolved)
         t.server.onGet("ENDERECOARMAZEM", std::vector<ScriptedReply>{ScriptedReply::rows(doca03), ScriptedReply::rows()});
         t.server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
         t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
-        t.start();
-        ASSERT_TRUE(t.abrePick(v));
+        ASSERT_TRUE(t.abreDocas(v));
         const std::string tabela(v.def->tabelaSeparados);
-        journal(t.db(), *v.def, 0, v.nunota, v.codprod, v.qtd, v.qtd, "N", "N", "a");
-        if (v.def->separacao)
-            journal(t.db(), *v.def, 0, v.nunota, 20, 3, 3, "S", "N", "b");
-        t.db().execute("UPDATE " + tabela + " SET LOCALIZACAO = ''");
-        ASSERT_TRUE(t.finaliza());
-        ASSERT_TRUE(t.child("LayEndProd")->isVisible());
         auto* doca = t.child<QLineEdit>("EdEndFinaliza");
         ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == doca; }));
         t.server.clearRequests();
