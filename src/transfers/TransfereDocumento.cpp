@@ -1,10 +1,12 @@
 #include "transfers/TransfereDocumento.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "core/data/RegraUnidade.h"
 #include "core/data/Conversions.h"
+#include "core/data/GetReply.h"
 #include "core/data/RecordJson.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
@@ -368,12 +370,23 @@ ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereV
     if (!client.Execute(db))
         throw AppError("Não foi possível realizar conexão");
     const nlohmann::ordered_json resultados = client.PostServerArray(TConnWS::kServerClass, v.metodoEnvio, corpo);
-    if (!resultados.is_array() || resultados.empty() || !resultados[0].is_object())
-        throw AppError("Nenhum dado encontrado.");
-    if (!resultados[0].contains("NUNOTAERP")) {
-        const std::string status = TextoDaLinha(resultados[0], "STATUS");
-        throw AppError(status.empty() ? std::string("Nenhum dado encontrado.") : status);
+    if (resultados.empty())
+        throw AppError(GetReply::kIncompleteReply);
+    const nlohmann::ordered_json& primeiro = resultados[0];
+    if (!RespostaCompleta(primeiro, {"NUNOTAERP"})) {
+        // A refusal the server states keeps its text; a first result that neither refuses nor brings the
+        // note says nothing of the document.
+        const std::string status = TextoDaLinha(primeiro, "STATUS");
+        if (TrimBlanks(status).empty() || StatusCodeOf(primeiro) == 100)
+            throw AppError(GetReply::kIncompleteReply);
+        throw AppError(status);
     }
+    // A reply without a result about the document sent is taken for nothing.
+    const bool sobreODocumento = std::any_of(resultados.begin(), resultados.end(), [&](const auto& res) {
+        return RespostaCompleta(res, {"IDMOBILE"}) && TextoDaLinha(res, "IDMOBILE") == AIDKELM;
+    });
+    if (!sobreODocumento)
+        throw AppError(GetReply::kIncompleteReply);
     AtualizaStatusEnvio(db, v, resultados);
     ResultadoEnvio r;
     r.aceito = true;

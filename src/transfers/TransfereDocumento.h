@@ -178,7 +178,10 @@ struct ResultadoEnvio {
 };
 
 // Sends the document through the client of the calling worker (its connection test first) and records
-// the reply. A first result without NUNOTAERP fails with its STATUS and records nothing.
+// the reply. A first result without NUNOTAERP fails with its STATUS and records nothing; so does a reply
+// that lacks what is read from it, with GetReply::kIncompleteReply: no result array, an empty one, a first
+// result without NUNOTAERP that states no refusal (no STATUS text, or CODSTATUS 100), or no result about
+// the document sent.
 ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereVariante& v,
                                   const std::string& AIDKELM);
 

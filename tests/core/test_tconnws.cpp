@@ -348,7 +348,7 @@ TEST(TConnWS, PostServerMasterAndPostServerArray)
 
     c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json({{"result", json::array({json::object({{"A", 1}})})}}));
     EXPECT_EQ(errorOf([&] { c.conn->PostServerArray(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body); }),
-              "Nenhum dado encontrado.");
+              GetReply::kIncompleteReply);
 
     c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json(json::array({1})));
     EXPECT_EQ(errorOf([&] { c.conn->PostServerMaster(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body, result); }),

@@ -211,3 +211,13 @@ std::string StatusShown(std::string_view status)
         return GetReply::kNoStatusReply;
     return std::string(status);
 }
+
+bool RespostaCompleta(const nlohmann::ordered_json& reply, std::initializer_list<std::string_view> membros)
+{
+    if (!reply.is_object())
+        return false;
+    for (std::string_view membro : membros)
+        if (!reply.contains(std::string(membro)))
+            return false;
+    return true;
+}

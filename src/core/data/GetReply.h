@@ -1,8 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,7 @@ public:
     // A refusal whose status record carries no STATUS text to show.
     static constexpr const char* kNoStatusReply = "A resposta do servidor não trouxe o status (STATUS/CODSTATUS).";
 
-    // A reply that lacks the members it is read for.
+    // A reply that lacks the members it is read for (RespostaCompleta).
     static constexpr const char* kIncompleteReply = "A resposta do servidor veio incompleta.";
 
     using Element = simdjson::dom::element;
@@ -77,3 +79,9 @@ std::string StatusShown(std::string_view status);
 
 // A member of an object as text (JsonValueText), or empty text when the member is absent.
 std::string JsonMemberText(simdjson::dom::element object, std::string_view member);
+
+// Whether the reply to a send is an object that holds every member the send reads from it, whatever their
+// values; a reply that is no object holds none. A send whose reply lacks one of them takes nothing from it:
+// it fails with GetReply::kIncompleteReply (after the send's own context where it names one) and leaves its
+// rows unsent.
+bool RespostaCompleta(const nlohmann::ordered_json& reply, std::initializer_list<std::string_view> membros);

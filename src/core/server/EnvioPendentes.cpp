@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/data/Conversions.h"
+#include "core/data/GetReply.h"
 #include "core/data/LinhaDados.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
@@ -32,7 +33,8 @@ bool Aceita(const std::vector<Aceite>& aceites, std::int64_t codigo, const std::
 
 Veredito LeResposta(const RegraEnvio& regra, const Linha& reply, const Pendente& pendente)
 {
-    if (!reply.is_object() || !reply.contains("CODSTATUS") || (regra.exigeStatus && !reply.contains("STATUS")))
+    if (!RespostaCompleta(reply, {"CODSTATUS"}) || (regra.exigeStatus && !RespostaCompleta(reply, {"STATUS"})) ||
+        (!regra.campoDaLinha.empty() && !RespostaCompleta(reply, {regra.campoDaLinha})))
         return {Resposta::SemStatus, {}};
     if (!regra.campoDaLinha.empty()) {
         const std::string daResposta(TrimBlanks(TextoDaLinha(reply, regra.campoDaLinha)));

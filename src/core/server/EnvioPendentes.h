@@ -58,7 +58,8 @@ struct Recusa {
 enum class Resposta {
     Aceita,      // a CODSTATUS among the accepted ones
     Recusada,    // another CODSTATUS (or a reply about another row): the text is the reply's STATUS
-    SemStatus,   // the reply does not say (no CODSTATUS; no STATUS either when that is required)
+    SemStatus,   // the reply does not say: it lacks CODSTATUS, or STATUS when that is required, or the
+                 // member that names the row (campoDaLinha)
 };
 
 struct Veredito {
@@ -70,14 +71,15 @@ struct RegraEnvio {
     std::string metodo;                         // server method of the post
     std::vector<Aceite> aceites{{100, {}}};     // the success codes
     Recusa recusa;                              // a CODSTATUS that is not accepted
-    Recusa semStatus;                           // a reply without CODSTATUS
+    Recusa semStatus;                           // a reply without CODSTATUS (or another member read, below)
     bool exigeStatus = false;                   // a reply without STATUS counts as one without CODSTATUS
     // A CODSTATUS that is no whole number: false ends the send with the reader's refusal naming the field
     // (nothing marked); true reads it as a refusal with codigoInvalido + the value + ")".
     bool codigoInvalidoRecusa = false;
     std::string codigoInvalido = "CODSTATUS inválido (";
     // When not empty: the reply names the row it is about in this member, compared (blanks around it
-    // aside) with the same member of the posted row; a reply about another row is a refusal with outraLinha.
+    // aside) with the same member of the posted row; a reply about another row is a refusal with outraLinha,
+    // one without the member does not say.
     std::string campoDaLinha;
     std::string outraLinha;
 };

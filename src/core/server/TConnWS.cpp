@@ -582,7 +582,7 @@ nlohmann::ordered_json TConnWS::PostServerArray(const std::string& AServerMethod
     PostServerMaster(AServerMethod, AColecao, AJsonArray, reply);
     auto it = reply.find("result");
     if (it == reply.end() || !it->is_array() || it->empty() || !it->front().is_array())
-        throw AppError(kNoData);
+        throw AppError(GetReply::kIncompleteReply);
     return it->front();
 }
 

@@ -141,7 +141,7 @@ public:
     void PostServerMaster(const std::string& AServerMethod, const std::string& AColecao,
                           const nlohmann::ordered_json& AJsonArray, nlohmann::ordered_json& AJOResult);
     // PostServerMaster, then the first element of the reply's "result" array, itself an array; a reply
-    // without one: "Nenhum dado encontrado.".
+    // without one: GetReply::kIncompleteReply.
     nlohmann::ordered_json PostServerArray(const std::string& AServerMethod, const std::string& AColecao,
                                            const nlohmann::ordered_json& AJsonArray);
 
