@@ -281,7 +281,7 @@ void TFrmInventario1::NovoMenuSheet()
 void TFrmInventario1::Toast(const QString& texto, int som)
 {
     TLoading::ToastMessage(&Contexto().Janela(), texto, Qt::AlignVCenter, Contexto().Som(),
-                           static_cast<TTipoSireneKelm>(som), 0xFF808080, 0xFF000000, 3);
+                           static_cast<TTipoSireneKelm>(som), 0xFF808080, 0xFF000000, 3, 300);
 }
 
 bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)

@@ -196,7 +196,7 @@ void giveWay(bool refusal, const QString& msg)
 }
 
 void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay, TTipoSireneKelm aTipoSirene,
-          QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal)
+          QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs)
 {
     if (!Frm)
         return;
@@ -221,12 +221,15 @@ void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEff
     layer->setProperty(kRefusal, refusal);
     auto* animation = new QVariantAnimation(band);
     animation->setObjectName("ToastAnimation");
-    animation->setDuration(qMax(0, duracao) * 1000);
+    const int shown = qMax(0, duracao) * 1000;
+    const int total = fadeMs >= 0 ? shown + 2 * fadeMs : shown;
+    const double fade = total > 0 && fadeMs >= 0 ? double(fadeMs) / total : 1.0 / 6.0;
+    animation->setDuration(total);
     animation->setStartValue(refusal ? 1.0 : 0.0);
     if (refusal)
         opacity->setOpacity(1.0);
-    animation->setKeyValueAt(1.0 / 6.0, 1.0);
-    animation->setKeyValueAt(5.0 / 6.0, 1.0);
+    animation->setKeyValueAt(fade, 1.0);
+    animation->setKeyValueAt(1.0 - fade, 1.0);
     animation->setEndValue(0.0);
     // A box, a sheet or the keyboard opened while the toast shows moves it to a free place.
     QObject::connect(animation, &QVariantAnimation::valueChanged, opacity, [opacity, layer](const QVariant& value) {
@@ -264,13 +267,13 @@ QWidget* TLoading::current()
 }
 
 void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
-                            TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao)
+                            TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao, int esmaecerMs)
 {
-    show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false);
+    show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false, esmaecerMs);
 }
 
 void TLoading::ToastRecusa(QWidget* Frm, const QString& msg, QSoundEffect* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
                            int duracao)
 {
-    show(Frm, msg, Qt::AlignBottom, mdPlay, TTipoSireneKelm::qUnsuccess, cor_fundo, cor_fonte, duracao, true);
+    show(Frm, msg, Qt::AlignBottom, mdPlay, TTipoSireneKelm::qUnsuccess, cor_fundo, cor_fonte, duracao, true, -1);
 }

@@ -22,9 +22,12 @@ public:
 
     // Returns at once. `alinhamento` is the edge the band stands nearest (Qt::AlignTop, AlignVCenter or
     // AlignBottom);
-    // `mdPlay` may be null (no sound); `duracao` is the time on screen in seconds. Main thread only.
+    // `mdPlay` may be null (no sound); `duracao` is the time on screen in seconds, fading in during its
+    // first sixth and out during its last; with `esmaecerMs` given, the band shows `duracao` seconds at
+    // full colour between a fade in and a fade out of that many ms each. Main thread only.
     static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
-                             TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao);
+                             TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,
+                             int esmaecerMs = -1);
 
     // A read refused: at full colour from the start, fading out during the last sixth; a refusal of the same
     // text showing gives way to it, every other toast stays.
