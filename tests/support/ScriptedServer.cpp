@@ -63,27 +63,22 @@ bool sendAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-// Whether the head of a request or reply has the header (its name in lower case, with the colon).
-bool hasHeader(const std::string& head, const std::string& name)
+// Where the value of a header starts in the head of a request or reply (its name given in lower case,
+// with the colon); npos when the head has no such header.
+std::size_t headerValue(const std::string& head, const std::string& name)
 {
     for (std::size_t pos = head.find("\r\n"); pos != std::string::npos; pos = head.find("\r\n", pos)) {
         pos += 2;
         if (head.size() - pos >= name.size() && equalNoCase(head.substr(pos, name.size()), name))
-            return true;
+            return pos + name.size();
     }
-    return false;
+    return std::string::npos;
 }
 
 std::size_t contentLength(const std::string& head)
 {
-    std::size_t pos = 0;
-    while ((pos = head.find("\r\n", pos)) != std::string::npos) {
-        pos += 2;
-        const std::string name = "content-length:";
-        if (head.size() - pos >= name.size() && equalNoCase(head.substr(pos, name.size()), name))
-            return static_cast<std::size_t>(std::strtoull(head.c_str() + pos + name.size(), nullptr, 10));
-    }
-    return 0;
+    const std::size_t value = headerValue(head, "content-length:");
+    return value == std::string::npos ? 0 : static_cast<std::size_t>(std::strtoull(head.c_str() + value, nullptr, 10));
 }
 
 class Relay {
@@ -242,7 +237,7 @@ private:
             reply.append(buf, static_cast<std::size_t>(n));
         }
         const std::string head = reply.substr(0, headEnd + 2);
-        if (!hasHeader(head, "content-length:")) {
+        if (headerValue(head, "content-length:") == std::string::npos) {
             sendAll(client, reply.data(), reply.size());
             copyReply(server, client);
             return false;
