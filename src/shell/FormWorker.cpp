@@ -401,8 +401,6 @@ bool FormWorker::start(const QString& waitText, std::function<void()> body)
         return false;
     ++generation_;
     execucao_ = std::make_shared<Execucao>();
-    if (showOverlay_)
-        showOverlay_(waitText);
     auto failure = std::make_shared<std::exception_ptr>();
     QThread* thread = QThread::create([body = std::move(body), failure, run = execucao_] {
         currentRun = run;
@@ -421,6 +419,10 @@ bool FormWorker::start(const QString& waitText, std::function<void()> body)
         TerminateGERAL(*failure);
     });
     thread->start();
+    // The overlay goes up while the body already runs (its request on the way): the body never waits for
+    // it, and its end is handled on this thread, after this.
+    if (showOverlay_)
+        showOverlay_(waitText);
     return true;
 }
 

@@ -67,8 +67,9 @@ enum class FalhaWorker {
 
 // The worker pattern of a form: one worker at a time, its continuations, and the termination handler.
 //
-// start() refuses a second start while a worker runs. Otherwise it shows the form's wait overlay, runs
-// the body on a new thread and, back on the main thread, TerminateGERAL: a failure goes to the form's
+// start() refuses a second start while a worker runs. Otherwise it runs the body on a new thread, shows
+// the form's wait overlay (the body started first, so that it never waits for the overlay) and, back on
+// the main thread, TerminateGERAL: a failure goes to the form's
 // failure display and skips ProcTerminate; otherwise ProcTerminate runs (its own failure reaches a plain
 // message); ProcFinally runs after every end; last the overlay is hidden and ProcTerminate and
 // ProcFinally are cleared. ProcExcept is kept for the failure display that asks for it (the "VALIDAÇÃO"

@@ -14,8 +14,9 @@ namespace telaui {
 // code well inside it, a person typing on the keys pauses longer.
 inline constexpr int kAtrasoDaLeitura = 450;
 
-// A one-shot timer owned by `dono`, named for the tests. It stops itself before it acts, so the action may
-// start it again; a failure of the action reaches a plain message over `dono`.
+// A one-shot timer owned by `dono`, named for the tests, that fires at its interval to the millisecond. It
+// stops itself before it acts, so the action may start it again; a failure of the action reaches a plain
+// message over `dono`.
 QTimer* timerUnico(QWidget* dono, const char* nome, int intervalo, std::function<void()> acao);
 
 }  // namespace telaui

@@ -651,3 +651,36 @@ TEST(TConnWS, ANewClientReadsIntoTheLastClientsReplyMemoryEmptied)
     for (std::size_t i = 0; i <= ReplyMemory::kKeptSets; ++i)
         EXPECT_LE(ReplyMemory::Take()->text.capacity(), ReplyMemory::kKeptBytes);
 }
+
+// Against a server that keeps connections alive, a client's connection test and the requests after it
+// (lookups, sends, a refusal, an error page) go over the one connection the client opened; another client
+// opens its own. A server that closes each connection still gets every request.
+TEST(TConnWS, AClientsConnectionTestAndRequestsShareOneConnection)
+{
+    ConnectedClient c;
+    c.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1}}})));
+    c.server.onGet("PARAMETERS", ScriptedReply::withStatus(500, "<html><title>Falha</title></html>"));
+    c.server.onPost("ENDERECAETQNADOCA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
+    const auto conversa = [&](TConnWS& client) {
+        ConectaServidor(client, c.db());
+        client.GetServer(TConnWS::kServerClass, "ENDERECOARMAZEM", {7});
+        EXPECT_EQ(errorOf([&] { client.GetServer(TConnWS::kServerClass, "PARAMETERS"); }),
+                  "O servidor respondeu com o erro 500. Falha");
+        client.PostServer(TConnWS::kServerClass, "ENDERECAETQNADOCA", json::array({{{"IDPALLET", "P1"}}}));
+        client.GetServer(TConnWS::kServerClass, "ENDERECOARMAZEM", {8});
+    };
+    for (const bool mantem : {true, false}) {
+        SCOPED_TRACE(mantem ? "kept alive" : "closed after each reply");
+        c.server.keepConnectionsAlive(mantem);
+        c.server.clearRequests();
+        const int antes = c.server.connectionsAccepted();
+        {
+            TConnWS primeiro(c.settings, shortTimeouts());
+            conversa(primeiro);
+            TConnWS segundo(c.settings, shortTimeouts());
+            conversa(segundo);
+        }
+        EXPECT_EQ(c.server.requests().size(), 10u);
+        EXPECT_EQ(c.server.connectionsAccepted() - antes, mantem ? 2 : 10);
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +83,25 @@ TEST(FormWorker, NormalEndRunsBothContinuationsOnTheMainThreadThenHidesTheOverla
     EXPECT_FALSE(f.worker.ProcTerminate);
     EXPECT_FALSE(f.worker.ProcFinally);
     EXPECT_FALSE(f.worker.running());
+}
+
+// The body is on its way before the overlay goes up: an overlay slow to show keeps no request waiting.
+TEST(FormWorker, TheBodyRunsWhileTheOverlayGoesUp)
+{
+    Fixture f;
+    std::atomic<bool> started{false};
+    bool startedMeanwhile = false;
+    f.worker.setOverlay(
+        [&](const QString&) {
+            // This overlay is done showing once the body has begun (a gate with the tests' deadline).
+            const QDeadlineTimer deadline(testsupport::kWaitMs);
+            while (!started && !deadline.hasExpired())
+                QThread::msleep(1);
+            startedMeanwhile = started;
+        },
+        [] {});
+    f.runAndWait([&] { started = true; });
+    EXPECT_TRUE(startedMeanwhile);
 }
 
 TEST(FormWorker, FailingBodyShowsItsTextSkipsTerminateAndStillRunsFinally)

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,7 +46,9 @@ std::string methodOf(const std::string& target)
 // relay in front of the httplib server: it reads each request whole, hands a GET with a body on as a
 // POST marked with kVerbHeader (which the handler undoes), passes every other request on unchanged, and
 // copies the reply back until the server closes the connection (one request a connection). Request
-// bodies must come with a Content-Length (the client never sends chunked ones).
+// bodies must come with a Content-Length (the client never sends chunked ones). Asked to keep the
+// connections alive, the relay answers a reply of known length as kept alive and reads the client's next
+// request on the same connection (each request still reaches the httplib server on a connection of its own).
 const std::string kVerbHeader = "X-Scripted-Verb";
 
 bool sendAll(int fd, const char* data, std::size_t size)
@@ -60,16 +63,22 @@ bool sendAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// Where the value of a header starts in the head of a request or reply (its name given in lower case,
+// with the colon); npos when the head has no such header.
+std::size_t headerValue(const std::string& head, const std::string& name)
+{
+    for (std::size_t pos = head.find("\r\n"); pos != std::string::npos; pos = head.find("\r\n", pos)) {
+        pos += 2;
+        if (head.size() - pos >= name.size() && equalNoCase(head.substr(pos, name.size()), name))
+            return pos + name.size();
+    }
+    return std::string::npos;
+}
+
 std::size_t contentLength(const std::string& head)
 {
-    std::size_t pos = 0;
-    while ((pos = head.find("\r\n", pos)) != std::string::npos) {
-        pos += 2;
-        const std::string name = "content-length:";
-        if (head.size() - pos >= name.size() && equalNoCase(head.substr(pos, name.size()), name))
-            return static_cast<std::size_t>(std::strtoull(head.c_str() + pos + name.size(), nullptr, 10));
-    }
-    return 0;
+    const std::size_t value = headerValue(head, "content-length:");
+    return value == std::string::npos ? 0 : static_cast<std::size_t>(std::strtoull(head.c_str() + value, nullptr, 10));
 }
 
 class Relay {
@@ -104,6 +113,8 @@ public:
     }
 
     int port() const { return port_; }
+    void keepAlive(bool on) { keepAlive_ = on; }
+    int accepted() const { return accepted_; }
 
 private:
     // Waits until fd can be read; false when stopping.
@@ -133,6 +144,10 @@ private:
             const int fd = ::accept(listen_, nullptr, nullptr);
             if (fd < 0)
                 continue;
+            ++accepted_;
+            // Each piece of a reply goes out at once, as it comes from the server.
+            int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             std::erase_if(workers_, [](Worker& w) {
                 if (!*w.done)
                     return false;
@@ -172,11 +187,20 @@ private:
         return true;
     }
 
+    // The requests of one client connection: one while the connections are not kept alive, else each
+    // that comes until the client or the server closes.
     void serve(int client)
+    {
+        while (relayOne(client)) {
+        }
+    }
+
+    // One request on to the server and its reply back; true when the connection is kept for another.
+    bool relayOne(int client)
     {
         std::string request;
         if (!readRequest(client, request))
-            return;
+            return false;
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -186,34 +210,94 @@ private:
             !sendAll(server, request.data(), request.size())) {
             if (server >= 0)
                 ::close(server);
-            return;
+            return false;
         }
-        // Copies the reply until the server closes; a client that gives up ends the copy.
-        char buf[65536];
+        bool kept = false;
+        if (keepAlive_)
+            kept = relayKeptReply(server, client);
+        else
+            copyReply(server, client);
+        ::close(server);
+        return kept;
+    }
+
+    // The reply of a kept connection: its head with the connection kept alive, then its body of the length
+    // the head gives. A reply of no given length, or one the server breaks off, ends the connection (false).
+    bool relayKeptReply(int server, int client)
+    {
+        std::string reply;
+        std::size_t headEnd = std::string::npos;
+        while ((headEnd = reply.find("\r\n\r\n")) == std::string::npos) {
+            char buf[65536];
+            const ssize_t n = serverReadable(server, client) ? ::recv(server, buf, sizeof buf, 0) : -1;
+            if (n <= 0) {
+                sendAll(client, reply.data(), reply.size());
+                return false;
+            }
+            reply.append(buf, static_cast<std::size_t>(n));
+        }
+        const std::string head = reply.substr(0, headEnd + 2);
+        if (headerValue(head, "content-length:") == std::string::npos) {
+            sendAll(client, reply.data(), reply.size());
+            copyReply(server, client);
+            return false;
+        }
+        const std::size_t total = headEnd + 4 + contentLength(head);
+        std::string kept;
+        for (std::size_t pos = 0, next; (next = head.find("\r\n", pos)) != std::string::npos; pos = next + 2) {
+            const std::string line = head.substr(pos, next - pos);
+            if (!equalNoCase(line.substr(0, 11), "connection:"))
+                kept += line + "\r\n";
+        }
+        kept += "Connection: keep-alive\r\n\r\n";
+        const std::size_t received = std::min(reply.size(), total);
+        kept.append(reply, headEnd + 4, received - (headEnd + 4));
+        return sendAll(client, kept.data(), kept.size()) && copyReply(server, client, total - received);
+    }
+
+    // Waits until the server has something (or has closed); false when the relay stops first or the client
+    // has given up.
+    bool serverReadable(int server, int client)
+    {
         pollfd p[2] = {{server, POLLIN, 0}, {client, POLLIN, 0}};
         while (!stop_) {
             const int r = ::poll(p, 2, 20);
             if (r < 0 && errno != EINTR)
-                break;
+                return false;
             if (r <= 0)
                 continue;
             if (p[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-                if (::recv(client, buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT) <= 0)
-                    break;
+                char c;
+                if (::recv(client, &c, 1, MSG_PEEK | MSG_DONTWAIT) <= 0)
+                    return false;
             }
-            if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = ::recv(server, buf, sizeof buf, 0);
-                if (n <= 0 || !sendAll(client, buf, static_cast<std::size_t>(n)))
-                    break;
-            }
+            if (p[0].revents & (POLLIN | POLLHUP | POLLERR))
+                return true;
         }
-        ::close(server);
+        return false;
+    }
+
+    // Copies the reply on to the client until the server closes or, with a length, until that many bytes
+    // went; a client that gives up ends the copy. True when the whole length went.
+    bool copyReply(int server, int client, std::size_t length = std::string::npos)
+    {
+        char buf[65536];
+        std::size_t sent = 0;
+        while (sent < length && serverReadable(server, client)) {
+            const ssize_t n = ::recv(server, buf, std::min(sizeof buf, length - sent), 0);
+            if (n <= 0 || !sendAll(client, buf, static_cast<std::size_t>(n)))
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        return sent == length;
     }
 
     int backend_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> keepAlive_{false};
+    std::atomic<int> accepted_{0};
     std::thread acceptor_;
     std::vector<Worker> workers_;  // touched by the accepting thread only, and by the destructor after it
 };
@@ -491,6 +575,8 @@ ScriptedServer::ScriptedServer(std::string user, std::string password, int port)
     server.Post(".*", handler);
     // One request a connection: a client left idle never holds the server's shutdown.
     server.set_keep_alive_max_count(1);
+    // The head and the body of a reply go out as written, not held for the relay's acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(256u << 20);
     const int backend = server.bind_to_any_port("127.0.0.1");
     if (backend <= 0)
@@ -519,6 +605,16 @@ ScriptedServer::~ScriptedServer()
     impl_->server.stop();
     if (impl_->thread.joinable())
         impl_->thread.join();
+}
+
+void ScriptedServer::keepConnectionsAlive(bool on)
+{
+    impl_->relay->keepAlive(on);
+}
+
+int ScriptedServer::connectionsAccepted() const
+{
+    return impl_->relay->accepted();
 }
 
 void ScriptedServer::onGet(const std::string& method, ScriptedReply reply)

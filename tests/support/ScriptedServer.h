@@ -109,6 +109,12 @@ public:
     // the test opens it); null lets them go as scripted again.
     void holdEvery(const ReplyGate* gate);
 
+    // Keeps each client's connection open for its next request, as an HTTP/1.1 server does, where by default
+    // every reply closes its connection.
+    void keepConnectionsAlive(bool on);
+    // The connections clients have opened so far.
+    int connectionsAccepted() const;
+
     // Requests received so far, all or those of one application-server method.
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(const std::string& method) const;
