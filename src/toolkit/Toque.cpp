@@ -34,7 +34,7 @@ protected:
             return soltura(watched, static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return pressao(static_cast<QMouseEvent*>(event));
+            return pressao(watched, static_cast<QMouseEvent*>(event));
         case QEvent::Hide:
             fechou(watched);
             return false;
@@ -75,8 +75,15 @@ private:
         fechados_.push_back({area, instanteToque_});
     }
 
-    bool pressao(QMouseEvent* event)
+    // A press is judged where a widget gets it, as its release is: the window hands both to the widget
+    // under the finger, and the release of a press that no widget got goes to no widget at all, so a press
+    // dropped at the window would leave its release to be taken from the next tap.
+    bool pressao(QObject* watched, QMouseEvent* event)
     {
+        if (!watched->isWidgetType())
+            return false;
+        // A release owed to an earlier press that was taken is the next tap's no more.
+        engolirSoltura_ = false;
         if (fechados_.empty())
             return false;
         const quint64 agora = event->timestamp();
