@@ -34,7 +34,7 @@ protected:
             return soltura(watched, static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return pressao(watched, static_cast<QMouseEvent*>(event));
+            return pressao(static_cast<QMouseEvent*>(event));
         case QEvent::Hide:
             fechou(watched);
             return false;
@@ -51,12 +51,15 @@ private:
 
     bool soltura(QObject* watched, QMouseEvent* event)
     {
-        if (!watched->isWidgetType())
-            return false;
+        // The release of a press that went nowhere goes nowhere either, taken where it is first seen, as its
+        // press was: at the window, where the window system hands both (the window never gives a widget the
+        // release of a press it did not give one), or at the widget a press was sent to.
         if (engolirSoltura_) {
             engolirSoltura_ = false;
             return true;
         }
+        if (!watched->isWidgetType())
+            return false;
         ultimoToque_ = event->globalPosition().toPoint();
         instanteToque_ = event->timestamp();
         temToque_ = true;
@@ -75,15 +78,8 @@ private:
         fechados_.push_back({area, instanteToque_});
     }
 
-    // A press is judged where a widget gets it, as its release is: the window hands both to the widget
-    // under the finger, and the release of a press that no widget got goes to no widget at all, so a press
-    // dropped at the window would leave its release to be taken from the next tap.
-    bool pressao(QObject* watched, QMouseEvent* event)
+    bool pressao(QMouseEvent* event)
     {
-        if (!watched->isWidgetType())
-            return false;
-        // A release owed to an earlier press that was taken is the next tap's no more.
-        engolirSoltura_ = false;
         if (fechados_.empty())
             return false;
         const quint64 agora = event->timestamp();

@@ -123,8 +123,9 @@ TEST(Toque, ASecondTapOnAPanelThatClosedGoesNowhere)
 
 // What comes up under a double tap answers the first tap on it: a panel's CONFIRMAR closes the panel and
 // brings up a box, the sheet or another panel; the double tap's second tap, where the closed panel was,
-// goes nowhere, and the next tap on what came up (a moment later on the finger's clock) is its answer. The
-// taps reach the window as the window system gives them.
+// goes nowhere (it answers nothing, and the field under it takes no focus), and the next tap on what came
+// up (a moment later on the finger's clock) is its answer. The taps reach the window as the window system
+// gives them.
 TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
 {
     struct Caso {
@@ -162,6 +163,10 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         HostForm host(480, 800);
+        // A field under the panel's CONFIRMAR, that the second tap would reach.
+        auto* debaixo = new QLineEdit(&host);
+        debaixo->setGeometry(40, 350, 400, 60);
+        debaixo->show();
         auto* painel = new QWidget(&host);
         painel->setGeometry(0, 100, 480, 600);
         auto* confirmar = new QPushButton("CONFIRMAR", painel);
@@ -186,6 +191,7 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
         testsupport::toqueNoInstante(&host, p, QEvent::MouseButtonRelease, 20300);
         settle();
         EXPECT_FALSE(respondeu) << "the double tap's second tap answered it";
+        EXPECT_NE(QApplication::focusWidget(), debaixo) << "the double tap's second tap gave the field under it the focus";
 
         ASSERT_TRUE(testsupport::toqueNaJanela(alvo, 22000));
         settle();
