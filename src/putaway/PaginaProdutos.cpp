@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "shell/BarraLeitura.h"
 #include "shell/ListaLinhas.h"
 #include "shell/TelaUi.h"
+#include "toolkit/Widgets.h"
 
 namespace armazenagem {
 
@@ -122,6 +124,67 @@ private:
     }
 };
 
+// A text of a fixed number of lines: it wraps at blanks over them, and the last one is cut with "…" when the
+// text needs more; its height is that of its lines whatever it shows, an empty text too, so the tasks
+// summary takes one place from the start and nothing under it moves when its texts come. text() keeps the
+// whole text.
+class TRotuloDeLinhas : public QLabel {
+public:
+    TRotuloDeLinhas(QWidget* parent, const QString& texto, int linhas, int px, bool bold, QRgb cor, const char* nome)
+        : QLabel(texto, parent), linhas_(linhas)
+    {
+        setObjectName(QString::fromUtf8(nome));
+        setFont(toolkit::pixelFont(px, bold));
+        toolkit::setTextColour(this, cor);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The width is the layout's to give; the height never follows the text.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {0, altura()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The lines shown in that width.
+    QStringList Linhas(int largura) const
+    {
+        const QFontMetrics fm(font());
+        QStringList linhas;
+        QString resto = text().simplified();
+        while (linhas.size() < linhas_ - 1 && fm.horizontalAdvance(resto) > largura) {
+            // The longest start that fits, broken at a blank; a first word wider than the line is cut below.
+            qsizetype corte = -1;
+            for (qsizetype i = resto.indexOf(QLatin1Char(' ')); i > 0 && fm.horizontalAdvance(resto.left(i)) <= largura;
+                 i = resto.indexOf(QLatin1Char(' '), i + 1))
+                corte = i;
+            if (corte <= 0)
+                break;
+            linhas << resto.left(corte);
+            resto = resto.mid(corte + 1);
+        }
+        if (!resto.isEmpty())
+            linhas << fm.elidedText(resto, Qt::ElideRight, largura);
+        return linhas;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&p, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                              Linhas(area.width()).join(QLatin1Char('\n')), foregroundRole());
+    }
+
+private:
+    int altura() const
+    {
+        const QMargins m = contentsMargins();
+        return QFontMetrics(font()).lineSpacing() * linhas_ + m.top() + m.bottom();
+    }
+
+    int linhas_;
+};
+
 }  // namespace
 
 TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget(parent)
@@ -159,21 +222,23 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     tituloTarefas->setAlignment(Qt::AlignCenter);
     t->addWidget(tituloTarefas);
     auto* linha = new QHBoxLayout;
-    LbIdeProduto = rotulo(Rectarefas, QStringLiteral("IDE PRODUTO"), 18, true, 0xFFFFFFFF, "LbIdeProduto");
+    // The product on up to two lines, the address on one: the summary's height is theirs whatever they hold.
+    LbIdeProduto = new TRotuloDeLinhas(Rectarefas, QStringLiteral("IDE PRODUTO"), 2, 18, true, 0xFFFFFFFF, "LbIdeProduto");
     LbQtdPallet = rotulo(Rectarefas, QStringLiteral("0"), 21, true, 0xFFFFFFFF, "LbQtdPallet");
     LbQtdPallet->setWordWrap(false);
     linha->addWidget(LbIdeProduto, 1);
     linha->addWidget(LbQtdPallet);
     t->addLayout(linha);
-    LbLocalizacaoProdutoPallet =
-        rotulo(Rectarefas, QStringLiteral("LOCALIZAÇAO ATUAL DO PALETE"), 16, false, 0xFFFFFFFF, "LbLocalizacaoProdutoPallet");
+    LbLocalizacaoProdutoPallet = new TRotuloDeLinhas(Rectarefas, QStringLiteral("LOCALIZAÇAO ATUAL DO PALETE"), 1, 16,
+                                                     false, 0xFFFFFFFF, "LbLocalizacaoProdutoPallet");
     t->addWidget(LbLocalizacaoProdutoPallet);
     auto* tarefasMargem = new QHBoxLayout;
     tarefasMargem->setContentsMargins(8, 0, 8, 0);
     tarefasMargem->addWidget(Rectarefas);
     v->addLayout(tarefasMargem);
-    // The summary comes with the idle refresh, after the screen shows: its room is kept while it is hidden,
-    // so that the list and its rows never move under a finger when it appears.
+    // The summary comes with the idle refresh, after the screen shows: its room, one height whatever its
+    // texts, is kept while it is hidden, so that the list and its rows never move under a finger when it
+    // appears.
     QSizePolicy reserva = Rectarefas->sizePolicy();
     reserva.setRetainSizeWhenHidden(true);
     Rectarefas->setSizePolicy(reserva);

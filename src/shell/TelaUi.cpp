@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace telaui {
@@ -386,6 +387,20 @@ void pintaTexto(QPainter* p, const QRect& r, const QString& t, int px, const QCo
     p->drawText(r, flags | Qt::TextWordWrap, t);
 }
 
+namespace {
+// What a strip leaves free at its two ends.
+constexpr int kMargemDaFaixa = 4;
+}  // namespace
+
+int comprimentoDaFaixaVertical(const QString& t, bool bold)
+{
+    QFont f;
+    f.setBold(bold);
+    f.setPixelSize(kLetraMinima);
+    // The whole advance, its fraction too: the strip elides what is wider than its length by any part of a pixel.
+    return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(t))) + kMargemDaFaixa;
+}
+
 void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
                         const QColor& c, bool bold)
 {
@@ -393,7 +408,7 @@ void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, co
     p->fillRect(faixa, fundo);
     p->translate(QRectF(faixa).center());
     p->rotate(-90);
-    const int comprimento = faixa.height() - 4;
+    const int comprimento = faixa.height() - kMargemDaFaixa;
     QFont f = p->font();
     f.setBold(bold);
     int tamanho = px;

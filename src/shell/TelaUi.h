@@ -124,6 +124,9 @@ inline constexpr int kLetraMinima = 12;
 // made smaller (down to kLetraMinima) until the whole text fits the strip's length, elided with "…" below that.
 void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
                         const QColor& c, bool bold);
+// The least length of a status strip that shows the text whole (at kLetraMinima, in the application's
+// font): a row whose strip would be shorter grows to it.
+int comprimentoDaFaixaVertical(const QString& t, bool bold);
 
 // The width of a row's badge (or quantity column) for its texts: the widest of their lines (broken at "\n"
 // or "\r") in the font, with `margem` added, never narrower than `minima` nor wider than `maxima` (the room

@@ -53,12 +53,15 @@ private:
 
     bool soltura(QObject* watched, QMouseEvent* event)
     {
-        if (!watched->isWidgetType())
-            return false;
+        // The release of a press that went nowhere goes nowhere either, taken where it is first seen, as its
+        // press was: at the window, where the window system hands both (the window never gives a widget the
+        // release of a press it did not give one), or at the widget a press was sent to.
         if (engolirSoltura_) {
             engolirSoltura_ = false;
             return true;
         }
+        if (!watched->isWidgetType())
+            return false;
         ultimoToque_ = event->globalPosition().toPoint();
         instanteToque_ = event->timestamp();
         temToque_ = true;

@@ -30,6 +30,13 @@ const Linha& linhaDe(const QModelIndex& index)
 
 // The operation type takes the lines it needs under the date; the row grows with it.
 constexpr int kTopoTipo = 2 + 8 + 24;
+// The status strip runs the row's height, less 2 px above and below; the row grows for its word to read whole.
+constexpr int kMargemDaFita = 2 + 2;
+
+QString textoDaFita(const TextosDocumento& t)
+{
+    return t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO");
+}
 
 int larguraDoTipo(int largura)
 {
@@ -42,21 +49,22 @@ public:
     bool AlturaVariavel() const override { return true; }
     int Altura(const QModelIndex& index, int largura) const override
     {
-        const int tipo = AlturaDoTexto(q(TextosLinhaDocumento(linhaDe(index)).tipo), larguraDoTipo(largura), 16, true);
-        return std::max(kAltura, kTopoTipo + tipo + 8 + 2);
+        const TextosDocumento t = TextosLinhaDocumento(linhaDe(index));
+        const int tipo = AlturaDoTexto(q(t.tipo), larguraDoTipo(largura), 16, true);
+        return std::max({kAltura, kTopoTipo + tipo + 8 + 2,
+                         telaui::comprimentoDaFaixaVertical(textoDaFita(t), true) + kMargemDaFita});
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const Linha& row = linhaDe(index);
         const TextosDocumento t = TextosLinhaDocumento(row);
-        const QRect r = option.rect.adjusted(0, 2, 0, -2);
+        const QRect r = option.rect.adjusted(0, kMargemDaFita / 2, 0, -kMargemDaFita / 2);
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->fillRect(r, QColor(0xFF, 0xFF, 0xFF));
         const QColor cor = t.enviado ? QColor::fromRgb(0xFF006FDC) : QColor::fromRgb(0xFFC2410C);
         const QRect fita(r.left(), r.top(), 18, r.height());
-        telaui::pintaFaixaVertical(p, fita, cor, t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"), 12,
-                                   Qt::white, true);
+        telaui::pintaFaixaVertical(p, fita, cor, textoDaFita(t), 12, Qt::white, true);
         p->restore();
         p->save();
         p->setPen(QColor(0x14, 0x48, 0x3B));
@@ -162,8 +170,7 @@ QRect TListaTransfere::RetanguloOpcoes(int largura, int alturaLinha)
 QString TListaTransfere::TextosDocumento(const Linha& row)
 {
     const auto t = TextosLinhaDocumento(row);
-    return QStringList{t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO"), q(t.data).trimmed(),
-                       q(t.tipo), q(t.nota)}
+    return QStringList{textoDaFita(t), q(t.data).trimmed(), q(t.tipo), q(t.nota)}
         .join(QLatin1Char('\n'));
 }
 

@@ -5,14 +5,16 @@
 //
 // COLETOR_FECHO_DIR: the folder of the exchange ("janela" with the main window's id and then "pronto" from
 // here; "fecha" from the test, "fechou" with the close's CLOCK_MONOTONIC time in nanoseconds from here; in
-// a real window the test closes the window itself, as a window manager does). COLETOR_FECHO_ESTADO: "pedido" (a refresh the
-// server holds), "caixa" (a message box), "folha" (the options sheet) or "teclado" (the on-screen keyboard);
+// a real window the test closes the window itself, as a window manager does). COLETOR_FECHO_ESTADO: "ocioso" (the count
+// screen open, nothing under way), "pedido" (a refresh the server holds), "caixa" (a message box), "folha" (the
+// options sheet), "teclado" (the on-screen keyboard) or "confirmado" (a label read and its count confirmed);
 // each is reached after an earlier download that the server stalled and whose failure the box told.
 // COLETOR_FECHO_LOG: each step of the walk is written to the standard error.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -151,8 +153,22 @@ private:
             break;
         case 4:
             if (QWidget* menu = visivel("BtMenu"); menu && !visivel("KELMSHOWBTN0")) {
-                toca(estado() == QLatin1String("folha") ? menu : visivel("BtTecladoCodBarras"));
-                ++etapa_;
+                if (estado() == QLatin1String("ocioso")) {
+                    pronto();
+                } else if (estado() == QLatin1String("confirmado")) {
+                    // The screen takes no read while its work runs (its wait shows): read once it has ended.
+                    if (visivel("PFundoAguarde"))
+                        break;
+                    // A pallet's label read as the scanner gives it: its quantity comes with it.
+                    auto* campo = visivel<QLineEdit>("EdCodBarras");
+                    QTest::keyClicks(campo, QString::fromLocal8Bit(std::getenv("COLETOR_FECHO_ETIQUETA")));
+                    QTest::keyClick(campo, Qt::Key_Return);
+                    espera_ = 0;
+                    etapa_ = 7;
+                } else {
+                    toca(estado() == QLatin1String("folha") ? menu : visivel("BtTecladoCodBarras"));
+                    ++etapa_;
+                }
             }
             break;
         case 5:
@@ -172,6 +188,25 @@ private:
                     j->close();
             }
             break;
+        case 7:
+            // The compose panel of the label: its count confirmed.
+            if (QLabel* aviso = visivel<QLabel>("ToastLabel"); aviso && aviso->text() != recusa_) {
+                recusa_ = aviso->text();
+                if (std::getenv("COLETOR_FECHO_LOG"))
+                    std::fprintf(stderr, "[driver] aviso: %s\n", qPrintable(recusa_));
+            }
+            if (QWidget* confirma = visivel("BtConfirmarLote")) {
+                toca(confirma);
+                etapa_ = 8;
+            } else if (++espera_ % 250 == 0) {
+                // The read was refused by a busy screen (its toast said why): it is read again.
+                etapa_ = 4;
+            }
+            break;
+        case 8:
+            if (!visivel("LayCompoeLote") && visivel("BtMenu") && !visivel("KELMSHOWBTN0"))
+                pronto();
+            break;
         default:
             break;
         }
@@ -190,6 +225,7 @@ private:
     int logada_ = -1;
     bool falhou_ = false;
     int espera_ = 0;
+    QString recusa_;
 };
 
 void inicia()

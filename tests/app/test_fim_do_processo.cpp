@@ -1,9 +1,11 @@
 // The end of the program itself: the built program is started against the scripted server, walked to a
-// state (a request the server holds, a message box, the options sheet, the on-screen keyboard), each after
-// an earlier download that the server stalled in the same run, and its window is closed. What is measured
-// is the time from the close to the end of the process: what runs after the window has gone (the threads of
-// earlier requests, the sound player, the platform's teardown) counts too. It runs offscreen, and in a real
-// window of an X display of its own (Xvfb) closed as a window manager closes it, where Xvfb is installed.
+// state (the screen idle, a request the server holds, a message box, the options sheet, the on-screen
+// keyboard, a count just confirmed), each after an earlier download that the server stalled in the same
+// run, and its window is closed. What is measured is the time from the close to the end of the process:
+// what runs after the window has gone (the threads of earlier requests, the sound player, the platform's
+// teardown) counts too. It runs offscreen, and in a real window of an X display of its own (Xvfb, no window
+// manager) closed as a window manager closes it, where Xvfb is installed; there also with no audio device at
+// all, against the half second the program promises.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -39,6 +41,14 @@ namespace {
 
 // The program must be gone within this time of its window's close.
 constexpr std::chrono::milliseconds kPrazo{2000};
+// What the program promises in a real window, whatever the machine has for sound.
+constexpr std::chrono::milliseconds kPrazoJanela{500};
+
+// A pallet's label of the count, read on the count screen ("confirmado").
+const char* const kEtiqueta =
+    R"({"ORDEMCARGA":500,"NUNOTA":9001,"PALLET":7,"CODPROD":"10","DESCPROD":"FEIJÃO CARIOCA","CONTROLE":"",)"
+    R"("QTDE":12.5,"UNIDADE":"UN","QTDEUNDCOMPRA":2,"UNIDADECOMPRA":"CX","CODBARRAS":"789",)"
+    R"("DESCRDANFE":"FEIJÃO","VALIDADE":"31/01/2025"})";
 
 // Built with AddressSanitizer (scripts/sanitize): the program's exit then also runs LeakSanitizer's check
 // of the whole heap and the symbolizing of what it reports, half a second and more after the program's own
@@ -78,8 +88,9 @@ struct Programa {
 
     const TelaX* tela = nullptr;
 
-    // On the platform "offscreen", or "xcb" on the display given.
-    Programa(const std::string& estado, const TelaX* telaX) : tela(telaX)
+    // On the platform "offscreen", or "xcb" on the display given; `semSom`: no audio device reachable (the
+    // sound server named does not exist).
+    Programa(const std::string& estado, const TelaX* telaX, bool semSom = false) : tela(telaX)
     {
         scriptLogin(server);
         const ScriptedReply contagens =
@@ -89,7 +100,19 @@ struct Programa {
         // The first download of the counts stalls mid-reply; the next ones answer, or are held.
         server.onGet("INVENTARIO", std::vector<ScriptedReply>{ScriptedReply::stalled(),
                                                               estado == "pedido" ? contagens.heldBy(retido) : contagens});
-        server.onGet("INVENTARIOREC", ScriptedReply::rows());
+        server.onGet("INVENTARIOREC", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
+                                                            {"CODLOCAL", 101}, {"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"},
+                                                            {"CONTROLE", ""}, {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"},
+                                                            {"RECONTAR", "S"}}}));
+        server.onGet("INVENTARIOCODBARRAS",
+                     ScriptedReply::rows({{{"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CODVOLPADRAO", "UN"},
+                                           {"DESCRVOLPADRAO", "UNIDADE"}, {"ATIVOPRO", "S"}, {"USALOCAL", "N"},
+                                           {"TIPCONTEST", "N"}, {"USALOTEDTVAL", "S"}, {"CODPRODMATRIZ", 10},
+                                           {"CONTROLE", ""}, {"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"},
+                                           {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", 12}, {"CODBARRA", "789"},
+                                           {"ATIVOVOA", "S"}, {"FORADELINHA", "N"}, {"CODEMP", 3}, {"ESTOQUE", "10"},
+                                           {"LASTRO", 1}, {"CAMADAS", 1}, {"IDETQ", ""}, {"QTDEETQVOA", 0},
+                                           {"QTDEETQ", 0}, {"DTVAL", "31/01/2025"}, {"QTDUNPALLET", 0}}}));
 
         std::filesystem::create_directories(pasta / "dados");
         std::filesystem::create_directories(pasta / "tmp");
@@ -109,7 +132,8 @@ struct Programa {
         for (char** e = environ; *e; ++e) {
             const std::string v(*e);
             if (v.rfind("COLETOR_", 0) != 0 && v.rfind("TMPDIR=", 0) != 0 && v.rfind("LD_PRELOAD=", 0) != 0 &&
-                v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
+                v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 &&
+                (!semSom || v.rfind("PULSE_SERVER=", 0) != 0))
                 env.push_back(v);
         }
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -130,6 +154,10 @@ struct Programa {
         env.push_back("LD_PRELOAD=" + std::string(COLETOR_DRIVER));
         env.push_back("COLETOR_FECHO_DIR=" + (pasta / "troca").string());
         env.push_back("COLETOR_FECHO_ESTADO=" + estado);
+        env.push_back(std::string("COLETOR_FECHO_ETIQUETA=") + kEtiqueta);
+        // No sound server: the sound player finds no audio device.
+        if (semSom)
+            env.push_back("PULSE_SERVER=unix:" + (pasta / "sem-som").string());
         // The walk's steps on the standard error: shown when the test fails.
         env.push_back("COLETOR_FECHO_LOG=1");
         std::vector<char*> envp;
@@ -204,11 +232,13 @@ namespace {
 
 // Every state, each in a run of its own: the program reaches it, its window is closed, and it ends by
 // itself within the time allowed.
-void FechaEmCadaEstado(const TelaX* tela)
+void FechaEmCadaEstado(const TelaX* tela, std::chrono::milliseconds prazo = kPrazo,
+                       std::initializer_list<const char*> estados = {"pedido", "caixa", "folha", "teclado"},
+                       bool semSom = false)
 {
-    for (const char* estado : {"pedido", "caixa", "folha", "teclado"}) {
+    for (const char* estado : estados) {
         SCOPED_TRACE(estado);
-        Programa p(estado, tela);
+        Programa p(estado, tela, semSom);
         ASSERT_GT(p.pid, 0) << "the program did not start";
         // The walk takes the login, the menu's connection test, the stalled download (1 s of stall
         // limit) and the state's own taps; a busy machine is given a generous minute.
@@ -220,14 +250,18 @@ void FechaEmCadaEstado(const TelaX* tela)
         }
         const auto tempo = p.fecha();
         ASSERT_TRUE(tempo) << "the program did not end within 20 s of the close";
-        std::printf("[ fim ] %s %s: the process ended %lld ms after the window's close%s\n",
-                    tela ? "xcb" : "offscreen", estado, static_cast<long long>(tempo->count()),
+        std::printf("[ fim ] %s%s %s: the process ended %lld ms after the window's close%s\n",
+                    tela ? "xcb" : "offscreen", semSom ? " sem som" : "", estado, static_cast<long long>(tempo->count()),
                     kSobSanitizador ? " (with the sanitizers' leak check)" : "");
         if (!kSobSanitizador) {
-            EXPECT_LT(*tempo, kPrazo);
+            EXPECT_LT(*tempo, prazo);
         }
         ASSERT_TRUE(WIFEXITED(*p.status)) << "the program did not exit by itself";
         EXPECT_EQ(WEXITSTATUS(*p.status), 0);
+        if (std::string(estado) == "confirmado") {
+            TDMConn db(p.pasta / "dados", testPassword());
+            EXPECT_EQ(db.rowCount("TBINVENTITE"), 1) << "the count was not confirmed before the close";
+        }
     }
 }
 
@@ -246,4 +280,14 @@ TEST(FimDoProcesso, InARealWindowTheProgramEndsWithinTwoSecondsOfTheWindowManage
     if (!tela.disponivel())
         GTEST_SKIP() << "no X display for a real window: " << tela.motivo();
     FechaEmCadaEstado(&tela);
+}
+
+// A real window with no window manager and no audio device: from every state the program is gone within
+// half a second of the close.
+TEST(FimDoProcesso, InARealWindowWithNoWindowManagerAndNoAudioDeviceTheProgramEndsWithinHalfASecond)
+{
+    TelaX tela;
+    if (!tela.disponivel())
+        GTEST_SKIP() << "no X display for a real window: " << tela.motivo();
+    FechaEmCadaEstado(&tela, kPrazoJanela, {"ocioso", "pedido", "caixa", "folha", "teclado", "confirmado"}, true);
 }

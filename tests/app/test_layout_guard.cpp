@@ -98,6 +98,7 @@ struct TextoPintado {
     QRectF area;   // where the text stands, in the device's coordinates
     QRectF corte;  // what the painter let through, in the same coordinates
     qreal px;      // the font's size in pixels
+    bool virado;   // drawn turned: a status strip's text, along the strip
 };
 
 // The smallest type an operator reads at arm's length.
@@ -149,7 +150,8 @@ public:
         const QFont f = item.font();
         const qreal px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96 / 72;
         const bool grande = px >= 24 || (f.bold() && px >= 18.66);
-        textos.push_back({text, painter()->pen().color(), grande, area, corte, px * std::hypot(t.m21(), t.m22())});
+        const bool virado = std::abs(t.m12()) > 1e-6 || std::abs(t.m21()) > 1e-6;
+        textos.push_back({text, painter()->pen().color(), grande, area, corte, px * std::hypot(t.m21(), t.m22()), virado});
     }
 };
 
@@ -339,6 +341,12 @@ void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& wh
                 acusa(where, nome(view), "linha corta \"" + t.texto + "\"",
                       QStringLiteral("(texto %1 x %2, linha %3 x %4)")
                           .arg(t.area.width()).arg(t.area.height()).arg(linha.width()).arg(linha.height()));
+            // A status strip's word reads whole: made smaller, or the row grows, never cut with "…" (an
+            // elided text fits its row, so the check above passes it).
+            if (t.virado && t.texto.trimmed().endsWith(QChar(0x2026)))
+                acusa(where, nome(view), "faixa corta \"" + t.texto + "\"",
+                      QStringLiteral("(faixa de %1 px, linha %2 x %3)")
+                          .arg(std::max(t.area.width(), t.area.height())).arg(linha.width()).arg(linha.height()));
             break;
         }
     }

@@ -583,9 +583,21 @@ TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddr
 }
 
 // Nothing the operator taps moves once the screen shows: the tasks summary that the idle refresh brings
-// appears in room kept for it, and the list, the scan bar and the band stay where they were.
+// appears in room kept for it from the start, whatever its texts (a product or an address too long for a
+// line), and the list, the scan bar and the band stay where they were.
 TEST_F(Tela, TheTasksSummaryAppearsWithoutMovingTheListOrTheScanBar)
 {
+    struct Resumo {
+        const char* produto;
+        const char* endereco;
+    };
+    const Resumo resumos[] = {
+        {"ARROZ", "A-01-02"},
+        {"ARROZ PARBOILIZADO TIPO 1 PACOTE 5KG", "A-01-02"},
+        {"ARROZ", "RECEBIMENTO DOCA 02 - AGUARDANDO A CONFERÊNCIA DO PALETE"},
+        {"ARROZ PARBOILIZADO TIPO 1 PACOTE 5KG FARDO COM 6 PACOTES DE 5 KG CADA UM",
+         "RECEBIMENTO DOCA 02 - AGUARDANDO A CONFERÊNCIA DO PALETE DE ENTRADA"},
+    };
     ASSERT_FALSE(w("Rectarefas")->isVisible());
     QWidget* janela = shell.form.get();
     const auto onde = [&](const char* nome) { return w(nome)->mapTo(janela, QPoint(0, 0)); };
@@ -593,8 +605,18 @@ TEST_F(Tela, TheTasksSummaryAppearsWithoutMovingTheListOrTheScanBar)
     std::vector<QPoint> antes;
     for (const char* c : controles)
         antes.push_back(onde(c));
-    ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
-    QApplication::processEvents();
-    for (size_t i = 0; i < std::size(controles); ++i)
-        EXPECT_EQ(onde(controles[i]), antes[i]) << controles[i] << " moved when the summary appeared";
+    // The idle refresh, quickened: each answer shows its summary, or hides it when there is no task.
+    timer("TimerTarefas")->setInterval(30);
+    timer("TimerTarefas")->start();
+    for (const Resumo& r : resumos) {
+        SCOPED_TRACE(r.produto);
+        shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({}));
+        ASSERT_TRUE(waitUntil([&] { return !w("Rectarefas")->isVisible(); }));
+        shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, r.produto, 41, r.endereco)}));
+        ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
+        EXPECT_EQ(w<QLabel>("LbIdeProduto")->text(), r.produto);
+        QApplication::processEvents();
+        for (size_t i = 0; i < std::size(controles); ++i)
+            EXPECT_EQ(onde(controles[i]), antes[i]) << controles[i] << " moved when the summary appeared";
+    }
 }

@@ -59,19 +59,30 @@ inline void tapAt(QWidget* window, QPoint p)
     QApplication::processEvents();
 }
 
-// A press or release at a point of the window with the time the hardware stamps on it (ms): what is drawn
-// there gets it, as a finger's would. Two taps close together on one control are a double tap.
+// A press or release at a point of the window with the time the hardware stamps on it (ms), handed to the
+// window as the window system hands it: the application's filters see it at the window first, then the
+// window gives it to what is drawn there, as a finger's would. Two taps close together on one control are
+// a double tap (the application makes the double click of them itself).
 inline void toqueNoInstante(QWidget* window, QPoint p, QEvent::Type tipo, quint64 instante)
 {
-    QWidget* alvo = window->childAt(p);
-    if (!alvo)
-        alvo = window;
-    const QPoint local = alvo->mapFrom(window, p);
+    QWidget* topo = window->window();
+    const QPoint local = window->mapTo(topo, p);
     const Qt::MouseButtons botoes = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(tipo, local, alvo->mapToGlobal(local), Qt::LeftButton, botoes, Qt::NoModifier);
-    e.setTimestamp(instante);
-    QApplication::sendEvent(alvo, &e);
+    qt_handleMouseEvent(topo->windowHandle(), local, topo->mapToGlobal(local), botoes, Qt::LeftButton, tipo,
+                        Qt::NoModifier, static_cast<int>(instante));
     QApplication::processEvents();
+}
+
+// A tap (press, release 80 ms later) at the widget's centre, at `instante` on the hardware's clock, through
+// the window; false when something else covers the widget (nothing is tapped then).
+inline bool toqueNaJanela(QWidget* w, quint64 instante)
+{
+    if (!reachable(w))
+        return false;
+    const QPoint p = centreInWindow(w);
+    toqueNoInstante(w->window(), p, QEvent::MouseButtonPress, instante);
+    toqueNoInstante(w->window(), p, QEvent::MouseButtonRelease, instante + 80);
+    return true;
 }
 
 // Types into the field as an operator does on a keyboard: what it held is selected and deleted, then the

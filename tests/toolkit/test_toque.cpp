@@ -14,10 +14,13 @@
 #include <QVBoxLayout>
 
 #include "Screens.h"
+#include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/ActionSheet.h"
 #include "toolkit/CampoData.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/Toque.h"
 
 using testscreens::HostForm;
@@ -116,6 +119,86 @@ TEST(Toque, ASecondTapOnAPanelThatClosedGoesNowhere)
     envia(debaixo, QEvent::MouseButtonRelease, emBaixo, 11080);
     settle();
     EXPECT_EQ(naLista.count(), 1);
+}
+
+// What comes up under a double tap answers the first tap on it: a panel's CONFIRMAR closes the panel and
+// brings up a box, the sheet or another panel; the double tap's second tap, where the closed panel was,
+// goes nowhere (it answers nothing, and the field under it takes no focus), and the next tap on what came
+// up (a moment later on the finger's clock) is its answer. The taps reach the window as the window system
+// gives them.
+TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
+{
+    struct Caso {
+        const char* nome;
+        // Shows it over the host and gives the control to tap; `respondeu` is set by its answer.
+        std::function<QWidget*(HostForm& host, bool& respondeu)> mostra;
+    };
+    std::unique_ptr<TKelmShowMessage> caixa;
+    std::unique_ptr<TActionSheet> folha;
+    const Caso casos[] = {
+        {"caixa",
+         [&](HostForm& host, bool& respondeu) -> QWidget* {
+             caixa = std::make_unique<TKelmShowMessage>();
+             caixa->KelmShowmsg(&host, "ATENÇÃO", "Etiqueta já está separada!", {mbOk}, {"OK"},
+                                {[&respondeu] { respondeu = true; }});
+             return caixa->layer()->findChild<QWidget*>("KELMSHOWBTN0");
+         }},
+        {"folha",
+         [&](HostForm& host, bool& respondeu) -> QWidget* {
+             folha = std::make_unique<TActionSheet>(&host);
+             folha->AddItem("1", "Enviar Contagem", [&respondeu](QObject*) { respondeu = true; }, kCorOpcao, 17);
+             folha->ShowMenu();
+             return testsupport::opcaoDaFolha(&host, "Enviar Contagem");
+         }},
+        {"painel",
+         [&](HostForm& host, bool& respondeu) -> QWidget* {
+             auto* outro = new QPushButton("OK", &host);
+             outro->setGeometry(40, 600, 400, 60);
+             QObject::connect(outro, &QPushButton::clicked, [&respondeu] { respondeu = true; });
+             outro->show();
+             return outro;
+         }},
+    };
+    toolkit::InstalaToque();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        HostForm host(480, 800);
+        // A field under the panel's CONFIRMAR, that the second tap would reach.
+        auto* debaixo = new QLineEdit(&host);
+        debaixo->setGeometry(40, 350, 400, 60);
+        debaixo->show();
+        auto* painel = new QWidget(&host);
+        painel->setGeometry(0, 100, 480, 600);
+        auto* confirmar = new QPushButton("CONFIRMAR", painel);
+        confirmar->setGeometry(40, 250, 400, 60);
+        bool respondeu = false;
+        QWidget* alvo = nullptr;
+        QObject::connect(confirmar, &QPushButton::clicked, [&] {
+            painel->hide();
+            alvo = c.mostra(host, respondeu);
+        });
+        painel->show();
+        painel->raise();
+        settle();
+
+        const QPoint p = testsupport::centreInWindow(confirmar);
+        testsupport::toqueNoInstante(&host, p, QEvent::MouseButtonPress, 20000);
+        testsupport::toqueNoInstante(&host, p, QEvent::MouseButtonRelease, 20080);
+        settle();
+        ASSERT_TRUE(painel->isHidden());
+        ASSERT_TRUE(alvo);
+        testsupport::toqueNoInstante(&host, p, QEvent::MouseButtonPress, 20230);
+        testsupport::toqueNoInstante(&host, p, QEvent::MouseButtonRelease, 20300);
+        settle();
+        EXPECT_FALSE(respondeu) << "the double tap's second tap answered it";
+        EXPECT_NE(QApplication::focusWidget(), debaixo) << "the double tap's second tap gave the field under it the focus";
+
+        ASSERT_TRUE(testsupport::toqueNaJanela(alvo, 22000));
+        settle();
+        EXPECT_TRUE(respondeu) << "the first tap on it was lost";
+        caixa.reset();
+        folha.reset();
+    }
 }
 
 TEST(CampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)

@@ -356,6 +356,67 @@ TEST_P(TelaTransfere, ATapOnTheHeaderBlockTogglesIt)
 INSTANTIATE_TEST_SUITE_P(Transferencias, TelaTransfere, ::testing::Values(kEmpresas, kLocais),
                          [](const auto& info) { return nomeCaso(info.param); });
 
+// A box that comes up under a double tap answers the first tap on its OK: a double tap on CONFIRMAR (the
+// panel closes under the second tap), then a read of the pallet just added; a double tap on FINALIZAR whose
+// send the server refuses. The box is up before the double tap's second tap comes, as on a quick server.
+// The taps reach the window as the window system gives them, on the finger's clock.
+TEST(TelaTransfereToque, ABoxUnderADoubleTapClosesWithOneTapOnItsOk)
+{
+    struct Linha {
+        const Caso* caso;
+        const char* botao;
+        const char* caixa;  // the box's text
+    };
+    const char* const recusa = "Tipo de operação 1150 não habilitado para o coletor.";
+    const Linha linhas[] = {
+        {&kLocais, "BtConfirmarLote", "Etiqueta já está separada!"},
+        {&kEmpresas, "BtConfirmarLote", "Etiqueta já está separada!"},
+        {&kLocais, "BtFinalizar", recusa},
+        {&kEmpresas, "BtFinalizar", recusa},
+    };
+    for (const Linha& l : linhas) {
+        SCOPED_TRACE(std::string(l.caso->nome) + " " + l.botao);
+        Tela t(*l.caso->v, 0);
+        const QString pallet = QStringLiteral("PLT 000055/001");
+        t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array(
+                                                      {linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.novoComLeitura(pallet));
+        const bool finaliza = std::string(l.botao) == "BtFinalizar";
+        if (finaliza) {
+            ASSERT_TRUE(t.toca("BtConfirmarLote"));
+            const std::string id = texto(t.db(), std::string("SELECT IDKELM FROM ") + t.v.tabelaCab);
+            t.server.onPost(t.v.metodoEnvio, ScriptedReply::json({{"result", {{{{"IDMOBILE", id}, {"CODSTATUS", "5"},
+                                                                                 {"STATUS", recusa}}}}}}));
+        }
+        QWidget* botao = t.w(l.botao);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(botao); }));
+        const QPoint p = testsupport::centreInWindow(botao);
+        auto envia = [&](QEvent::Type tipo, quint64 instante) { testsupport::toqueNoInstante(t.form.get(), p, tipo, instante); };
+        envia(QEvent::MouseButtonPress, 70000);
+        envia(QEvent::MouseButtonRelease, 70080);
+        ASSERT_TRUE(t.espera());
+        envia(QEvent::MouseButtonPress, 70230);
+        envia(QEvent::MouseButtonRelease, 70300);
+        ASSERT_TRUE(t.espera());
+        if (!finaliza) {
+            ASSERT_FALSE(t.w("LayCompoeLote")->isVisible()) << testsupport::toastText().toStdString();
+            testsupport::leComoLeitor(t.form.get(), pallet, 72000);
+        }
+        QWidget* caixa = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return (caixa = toolkit::CaixaAberta(t.form.get())) != nullptr; }))
+            << testsupport::toastText().toStdString();
+        ASSERT_TRUE(t.espera());
+        auto* corpo = caixa->findChild<QLabel*>(QStringLiteral("KELMSHOWBODY"));
+        ASSERT_TRUE(corpo);
+        EXPECT_EQ(corpo->text().toStdString(), l.caixa);
+        // One tap on OK, as the operator gives it a moment later.
+        ASSERT_TRUE(testsupport::toqueNaJanela(caixa->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0")), 75000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return toolkit::CaixaAberta(t.form.get()) == nullptr; }))
+            << "the box is still up after a tap on its OK";
+    }
+}
+
 // A double tap on CONFIRMAR, then a read of the label just added ("Etiqueta já está separada!") and the
 // box's OK: the next read reaches the server whole.
 TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReachesTheServer)
