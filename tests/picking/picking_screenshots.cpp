@@ -16,6 +16,7 @@
 #include "support/Touch.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "shell/FormWorker.h"
 
 using namespace pickingtest;
 using namespace picking;
@@ -55,7 +56,8 @@ void escaneia(TelaSeparacao& t, const char* code)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString folder = testsupport::screenshotFolder(argc, argv);
 

@@ -17,6 +17,7 @@
 #include "support/Screenshots.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "shell/FormWorker.h"
 
 using namespace testsupport;
 
@@ -42,7 +43,8 @@ void serveDemo(ScriptedServer& server)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = screenshotFolder(argc, argv);
     RegistraTelasArmazenagem();
 

@@ -17,6 +17,7 @@
 #include "support/Touch.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "shell/FormWorker.h"
 
 using namespace receivingtest;
 
@@ -29,7 +30,8 @@ using testsupport::settle;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     TelaEntrada t;

@@ -30,6 +30,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
+#include "shell/FormWorker.h"
 
 #include <QVariantAnimation>
 
@@ -123,7 +124,8 @@ void tapCentre(QWidget* w)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     testsupport::TestDatabase database;

@@ -16,6 +16,7 @@
 #include "support/Touch.h"
 #include "toolkit/Funcoes.h"
 #include "transfers/TransfereDocumento.h"
+#include "shell/FormWorker.h"
 
 using namespace transfertest;
 
@@ -110,7 +111,8 @@ bool telas(const transfers::TransfereVariante& v, const QString& folder, const c
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
     if (!telas(transfers::VarianteEmpresas(), folder, "transfere_empresas") ||
         !telas(transfers::VarianteLocais(), folder, "transfere_locais")) {
