@@ -337,9 +337,10 @@ void CadastraEEntra(Passeio& p)
     ASSERT_TRUE(p.espera());
 }
 
-// "RECEBIMENTO (a load with two notes, a note without load, a recount; to count, open a note, add a pallet
-// with OPÇÕES > + NOVO PALLET and open it, then scan any code: the compose panel asks for Lastro, Camadas
-// and the Validade ... before CONFIRMAR)"
+// "RECEBIMENTO lists a load (3051), the two notes of another load (90041 and 90042), a note without load
+// (90020) and a recount (90035). To count, open a note and add a pallet with OPÇÕES > + NOVO PALLET (the new
+// pallet opens at once), then scan any code: the compose panel asks for Lastro and Camadas (8 and 5 ...) and
+// the Validade: pick a date, or tick Informada for today's ...; then CONFIRMAR."
 void Recebimento(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuRecebimento")));
@@ -358,7 +359,10 @@ void Recebimento(Passeio& p)
     ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdCamadas"), QStringLiteral("5")));
     // Lastro 8 and Camadas 5, the product's own, make the quantity: 40 bales.
     EXPECT_EQ(p.texto(QStringLiteral("EdQtde")), "40");
-    // The Validade ticked as given: today's date.
+    // A Validade left as it shows is not given; ticked, it is today's.
+    ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+    EXPECT_EQ(p.caixa(), "Data de validade não informada.");
+    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("OK")));
     ASSERT_TRUE(p.toca(QStringLiteral("CbDtVcto")));
     ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
     EXPECT_EQ(p.caixa(), "");
@@ -368,8 +372,8 @@ void Recebimento(Passeio& p)
     EXPECT_EQ(p.linhas(QStringLiteral("lvProdutosAnalitico")).size(), 1u);
 }
 
-// "ARMAZENAGEM (read the pallet 5502 ...; read the suggested address EDR-A0102 ...: the pallet already has
-// an address, so the screen asks first; Sim puts it away)"
+// "ARMAZENAGEM: scan the pallet 5502 ..., then its suggested address EDR-A0102 ...; the pallet already stands
+// at an address, so the screen asks first, and SIM puts it away."
 void Armazenagem(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuArmazenagem")));
@@ -381,7 +385,7 @@ void Armazenagem(Passeio& p)
     ToastLog avisos;
     ASSERT_TRUE(p.le(QStringLiteral("EDR-A0102")));
     EXPECT_EQ(p.caixa(), "O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?");
-    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("Sim")));
+    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
     EXPECT_EQ(avisos.last().toStdString(), "Endereçamento realizado!");
     ASSERT_EQ(p.server.requests("ENDERECAMENTOPALLET").size(), 1u);
     EXPECT_EQ(p.server.requests("ENDERECAMENTOPALLET").at(0).body,
@@ -389,9 +393,9 @@ void Armazenagem(Passeio& p)
     EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
 }
 
-// "SEPARAÇÃO (the order 90051: scan 17891000100700 and take 3, then 17891000100800 and take 10, each with
-// the address DOC-05 read into the address field or one picked from LISTA; each pick is recorded and sent,
-// and OPÇÕES > Finalizar Separação closes the order ...)"
+// "SEPARAÇÃO: open the order 90051, scan 17891000100700 and take 3, then 17891000100800 and take 10 ...
+// Each takes the address DOC-05: tap the address field and scan it, ... or pick one from LISTA; the panel
+// then confirms itself, and each pick is recorded and sent. OPÇÕES > Finalizar Separação closes the order"
 void Separacao(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuSeparacao")));
@@ -449,10 +453,11 @@ struct Visualizacoes {
     std::vector<std::string> arquivos;
 };
 
-// "In CONFERÊNCIA open the order 90060 and, in a volume of its own (OPÇÕES > + NOVO VOLUME), scan
-// 17891000100100 ..., then CONFIRMAR and FECHAR; once more for the second volume. Label the order
-// (OPÇÕES > ETIQUETA DO PEDIDO, CONFIRMAR ETIQUETAS: the order label 90060) and its volumes (OPÇÕES >
-// ETIQUETA DE VOLUME: 10900601 and 10900602), then finish it ..."
+// "CONFERÊNCIA: open the order 90060; twice, for two volumes: OPÇÕES > + NOVO VOLUME, scan 17891000100100
+// ..., CONFIRMAR and FECHAR. Label the order with OPÇÕES > ETIQUETA DO PEDIDO and CONFIRMAR ETIQUETAS (the
+// order label 90060) and its volumes with OPÇÕES > ETIQUETA DE VOLUME (the volume labels 10900601 and
+// 10900602). FINALIZAR and SIM show the comparison ...; its FINALIZAR, SIM and OK cut the rest and close the
+// conference."
 void Conferencia(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuExpedicao")));
@@ -494,11 +499,11 @@ void Conferencia(Passeio& p)
     ASSERT_TRUE(p.toca(QStringLiteral("Image22")));
 
     ASSERT_TRUE(p.toca(QStringLiteral("BtFinalizar")));
-    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("Sim")));
+    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
     // Not all of the order was read: the comparison shows what is missing, and its FINALIZAR cuts it.
     ASSERT_EQ(p.pagina(QStringLiteral("TbcExpedicao")), "TbComparativo");
     ASSERT_TRUE(p.toca(QStringLiteral("BtFinalizarComparativo")));
-    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("Sim")));
+    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
     EXPECT_EQ(p.caixa(), "Deseja Cortar os Produtos não bipados?");
     ToastLog avisos;
     ASSERT_TRUE(p.respondeCaixa(QStringLiteral("OK")));
@@ -512,8 +517,8 @@ void Conferencia(Passeio& p)
     ASSERT_EQ(p.server.requests("EXPEDICAOFINALIZA").size(), 1u);
 }
 
-// "... and loaded under EMBARQUE. There scan either the order label 90060 (both volumes) or the two volume
-// labels ...; a label read again is refused at once ("Etiqueta já bipada!")."
+// "EMBARQUE: open the order 90060 and scan either the order label 90060 (both volumes) or the two volume
+// labels ...; a label read again is refused at once ("Etiqueta já bipada!"). FINALIZAR loads the order."
 void Embarque(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuEmbarque")));
@@ -535,7 +540,7 @@ void Embarque(Passeio& p)
     EXPECT_NE(p.server.requests("EMBARQUEFINALIZA").at(0).body.find(R"("ETQVOLUME":"90060")"), std::string::npos);
 }
 
-// "INVENTÁRIO": the counts of the demo.
+// "INVENTÁRIO lists two counts."
 void Inventario(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuInventario")));
@@ -545,9 +550,9 @@ void Inventario(Passeio& p)
     EXPECT_TRUE(contagens.at(1).contains(QStringLiteral("PICKING LOJA"))) << contagens.at(1);
 }
 
-// "... under MOV. INTERNA, the transfers and requisitions ... Requisition 70011 walks to its invoicing:
-// scan 7892001000011 (50), 7892002000018 (12) and 7892003000015 (6), each with the address DOC-05, then
-// OPÇÕES > Finalizar"
+// "MOV. INTERNA holds the transfers and the requisitions. Requisition 70011 walks to its invoicing: scan
+// 7892001000011 (50), 7892002000018 (12) and 7892003000015 (6), each with the address DOC-05 as in
+// SEPARAÇÃO, then OPÇÕES > Finalizar; the demo server also plays the ERP ..."
 void Requisicao(Passeio& p)
 {
     ASSERT_TRUE(p.toca(QStringLiteral("BtMovInterna")));
@@ -599,7 +604,7 @@ void Requisicao(Passeio& p)
     EXPECT_EQ(p.linhasDoBanco("SELECT NUNOTA FROM TBATENDEREQFATURADA"), (std::vector<std::string>{"70011"}));
 }
 
-// "... under MOV. INTERNA, the transfers ...": each transfer screen opens on its document list.
+// "MOV. INTERNA holds the transfers ...": each transfer screen opens on its document list.
 void Transferencias(Passeio& p)
 {
     for (const char* botao : {"BtTransfLocal", "BtTransfereEmpresa"}) {

@@ -165,6 +165,7 @@ int main(int argc, char** argv)
         testsupport::saveScreenshot(e.form.get(), folder, "embarque_produtos");
         e.escaneia("2000089");
         settle(300);
+        testsupport::holdToast(e.form.get());
         testsupport::saveScreenshot(e.form.get(), folder, "embarque_etiqueta_repetida");
     }
     return 0;
