@@ -178,6 +178,14 @@ struct Passeio : Shell {
                                              << toastText();
     }
 
+    // The compose panel open after a read (its CONFIRMAR shows).
+    ::testing::AssertionResult painelAberto()
+    {
+        if (waitUntil([this] { return w(QStringLiteral("BtConfirmarLote")) != nullptr; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no compose panel; box: " << caixa() << "; toast: " << toastText();
+    }
+
     // The caption of a button as it is drawn (in capitals where its font draws them so).
     std::string legenda(const QString& nome)
     {
@@ -354,7 +362,7 @@ void Recebimento(Passeio& p)
     // The new pallet opens at once on its counted items.
     ASSERT_EQ(p.w<QStackedWidget>(QStringLiteral("tbcEntradas"))->currentWidget()->objectName(), "tbProdutos");
     ASSERT_TRUE(p.le(QStringLiteral("7891000004101")));
-    ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+    ASSERT_TRUE(p.painelAberto());
     ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdLastro"), QStringLiteral("8")));
     ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdCamadas"), QStringLiteral("5")));
     // Lastro 8 and Camadas 5, the product's own, make the quantity: 40 bales.
@@ -378,7 +386,7 @@ void Armazenagem(Passeio& p)
 {
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuArmazenagem")));
     ASSERT_TRUE(p.le(QStringLiteral("5502")));
-    ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+    ASSERT_TRUE(p.painelAberto());
     EXPECT_EQ(p.texto(QStringLiteral("EdProduto")), "FEIJÃO CARIOCA 1KG");
     EXPECT_EQ(p.texto(QStringLiteral("LBEnderecoAtual")), "RUA 02 B-01-01");
     EXPECT_EQ(p.texto(QStringLiteral("LbEnderecoSugerido")), "Sugestão: RUA 01|A-01-02");
@@ -403,7 +411,7 @@ void Separacao(Passeio& p)
     ToastLog avisos;
     // 3 boxes of FARINHA DE TRIGO on the on-screen keys, the address read into its field.
     ASSERT_TRUE(p.le(QStringLiteral("17891000100700")));
-    ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+    ASSERT_TRUE(p.painelAberto());
     ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdQtde"), QStringLiteral("3")));
     ASSERT_TRUE(p.toca(QStringLiteral("EdEnderecamento")));
     ASSERT_TRUE(p.le(QStringLiteral("DOC-05")));
@@ -412,7 +420,7 @@ void Separacao(Passeio& p)
     EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
     // 10 of FERMENTO typed on the hardware keys, the dock picked from LISTA.
     ASSERT_TRUE(p.le(QStringLiteral("17891000100800")));
-    ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+    ASSERT_TRUE(p.painelAberto());
     ASSERT_EQ(QApplication::focusWidget(), p.w(QStringLiteral("EdQtde")));
     ASSERT_TRUE(digitaComoMao(p.form.get(), QStringLiteral("10")));
     ASSERT_TRUE(p.toca(QStringLiteral("BtBuscarEndereços")));
@@ -468,7 +476,7 @@ void Conferencia(Passeio& p)
         ASSERT_TRUE(p.opcao(QStringLiteral("+ NOVO VOLUME")));
         ASSERT_EQ(p.pagina(QStringLiteral("TbcExpedicao")), "tbVolumeCaixa");
         ASSERT_TRUE(p.le(QStringLiteral("17891000100100")));
-        ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+        ASSERT_TRUE(p.painelAberto());
         EXPECT_EQ(p.texto(QStringLiteral("EdProduto")), "ARROZ TIPO 1 5KG");
         ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
         EXPECT_EQ(p.linhas(QStringLiteral("lvVolume")), (std::vector<QString>{QStringLiteral("ARROZ TIPO 1 5KG\n6")}));
@@ -567,7 +575,7 @@ void Requisicao(Passeio& p)
                              Item{"7892003000015", "6", true}}) {
         SCOPED_TRACE(item.codigo);
         ASSERT_TRUE(p.le(QString::fromLatin1(item.codigo)));
-        ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+        ASSERT_TRUE(p.painelAberto());
         ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdQtde"), QString::fromLatin1(item.quantidade)));
         if (item.digitado) {
             // Typed on the keys, the address counts with its Enter: the keyboard's OK.
@@ -648,7 +656,7 @@ TEST(PasseioDoReadme, ThePalletLabelOfTheOrderGoesToTheDockAtOnce)
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuSeparacao")));
     ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO\n90051")));
     ASSERT_TRUE(p.le(QStringLiteral("PLT000451")));
-    ASSERT_TRUE(waitFor("the compose panel", [&] { return p.w(QStringLiteral("BtConfirmarLote")) != nullptr; })) << p.caixa();
+    ASSERT_TRUE(p.painelAberto());
     ASSERT_TRUE(p.toca(QStringLiteral("EdEnderecamento")));
     ASSERT_TRUE(p.le(QStringLiteral("DOC-05")));
     EXPECT_EQ(p.caixa(), "");
