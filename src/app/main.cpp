@@ -9,7 +9,7 @@
 #include "putaway/TFrmArmazenagem.h"
 #include "dispatch/TFrmEmbarque.h"
 #include "dispatch/TFrmExpedicao.h"
-#include "shell/Estilo.h"
+#include "shell/FormWorker.h"
 #include "shell/TFPrincipal.h"
 #include "shell/TFormDownloadDemo.h"
 #include "receiving/TFEntrada.h"
@@ -42,10 +42,8 @@ int MensagemSemJanela(const QString& texto, int codigo)
 
 int main(int argc, char** argv)
 {
+    // The program's name and look come with its application object.
     ColetorApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ColetorKelm"));
-    // The program's look, before the first box or form.
-    estilo::Aplica();
     TConnWS::GlobalInit();
 
     // Before anything touches the database: a second copy never opens the file the first one holds.

@@ -306,15 +306,16 @@ void Aplica()
     for (const char* classe : {"QLineEdit", "QPlainTextEdit", "QTextEdit"})
         if (QApplication::palette(classe) != campos)
             QApplication::setPalette(campos, classe);
+    // The sheet before the fonts of a class: setting a sheet drops them.
+    const QString folha = Folha();
+    if (app->styleSheet() != folha)
+        app->setStyleSheet(folha);
     // One caption case: every button shows its caption in capitals ("Adicionar" reads as "FINALIZAR" does).
     QFont legendas = QApplication::font("QPushButton");
     if (legendas.capitalization() != QFont::AllUppercase) {
         legendas.setCapitalization(QFont::AllUppercase);
         QApplication::setFont(legendas, "QPushButton");
     }
-    const QString folha = Folha();
-    if (app->styleSheet() != folha)
-        app->setStyleSheet(folha);
 }
 
 double Contraste(const QColor& a, const QColor& b)

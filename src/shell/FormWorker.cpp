@@ -66,6 +66,9 @@ thread_local std::shared_ptr<FormWorker::Execucao> currentRun;
 
 ColetorApplication::ColetorApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    setApplicationName(QStringLiteral("ColetorKelm"));
+    // The program's look, before the first box or form.
+    estilo::Aplica();
     InstalaGuardaDosTratadores();
 }
 

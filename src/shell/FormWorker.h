@@ -19,10 +19,11 @@ class QSoundEffect;
 class QWidget;
 class TKelmShowMessage;
 
-// The application object. Handlers guard themselves (RunGuarded, the worker's continuations, the
-// toolkit's guard for sheets, boxes, timers and list taps); an exception that still reaches the event
-// loop is stopped here and logged only, so it never ends the program and shows nothing that could
-// outlive the main window.
+// The application object: the program's own start, also of the programs that draw its pages. It names
+// the application and sets the program's look (estilo::Aplica) before the first widget exists. Handlers
+// guard themselves (RunGuarded, the worker's continuations, the toolkit's guard for sheets, boxes, timers
+// and list taps); an exception that still reaches the event loop is stopped here and logged only, so it
+// never ends the program and shows nothing that could outlive the main window.
 class ColetorApplication : public QApplication {
 public:
     ColetorApplication(int& argc, char** argv);

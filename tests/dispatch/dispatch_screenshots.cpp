@@ -17,6 +17,7 @@
 #include "dispatch/TPDFPrint.h"
 #include "support/Screenshots.h"
 #include "toolkit/ActionSheet.h"
+#include "shell/FormWorker.h"
 
 using namespace dispatchtest;
 using testsupport::ScriptedReply;
@@ -30,7 +31,8 @@ using testsupport::settle;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     {
@@ -163,6 +165,7 @@ int main(int argc, char** argv)
         testsupport::saveScreenshot(e.form.get(), folder, "embarque_produtos");
         e.escaneia("2000089");
         settle(300);
+        testsupport::holdToast(e.form.get());
         testsupport::saveScreenshot(e.form.get(), folder, "embarque_etiqueta_repetida");
     }
     return 0;

@@ -10,6 +10,7 @@
 
 #include "TelaInventarioFixture.h"
 #include "support/Screenshots.h"
+#include "shell/FormWorker.h"
 
 using namespace inventariotest;
 
@@ -22,7 +23,8 @@ using testsupport::settle;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = screenshotFolder(argc, argv);
 
     Tela t;

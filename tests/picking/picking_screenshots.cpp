@@ -1,9 +1,9 @@
 // Renders the picking and requisition screens offscreen at 480 x 800 into PNG files for review:
 //   picking_screenshots <folder>
 // the picking work list (also with the keyboard open), the orders of a load, the product list with its
-// badges, the stored pallets of a product, the cut sheet, the compose-lot panel in each addressing mode and
-// in cut mode, the dock list, the product search, and the requisition list, its products and its
-// suggested addresses.
+// badges, the stored pallets of a product, the cut sheet, the compose-lot panel without and with the
+// address row and in cut mode, the dock list, the product search, and the requisition list, its products
+// and its suggested addresses.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,6 +16,7 @@
 #include "support/Touch.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "shell/FormWorker.h"
 
 using namespace pickingtest;
 using namespace picking;
@@ -55,7 +56,8 @@ void escaneia(TelaSeparacao& t, const char* code)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
@@ -141,19 +143,24 @@ int main(int argc, char** argv)
     testsupport::saveScreenshot(t.form.get(), folder, "separacao_armazenados");
     t.toca("BtVoltarItensArmazenados");
 
-    // The compose-lot panel in each addressing mode, in cut mode, the dock list and the product search.
+    // The compose-lot panel without and with the address row, in cut mode, the dock list and the product search.
     t.server.onGet("SEPARACAOCODBARRAS",
                    ScriptedReply::rows(json::array({coletando(10, "ARROZ AGULHINHA TIPO 1 5KG",
                                                               {{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"},
                                                                {"QUANTIDADEVOA", 6}, {"NUNOTA", "9001"}})})));
-    const char* modos[] = {"nao_utiliza", "utiliza", "agrupado"};
-    for (int m = 0; m < 3; ++m) {
-        modo(t, m);
+    // "NÃO UTILIZA" and "UTILIZA" show the same panel, without the address row (they differ at the
+    // confirmation and the finalisation); the grouped mode adds the row.
+    struct Modo {
+        int linha;
+        const char* nome;
+    };
+    for (const Modo& m : {Modo{0, "separacao_painel"}, Modo{2, "separacao_painel_agrupado"}}) {
+        modo(t, m.linha);
         escaneia(t, "17891000100103");
         testsupport::digita(t.child<QLineEdit>("EdQtde"), "3");
         settle(200);
-        testsupport::saveScreenshot(t.form.get(), folder, (std::string("separacao_painel_") + modos[m]).c_str());
-        if (m < 2)
+        testsupport::saveScreenshot(t.form.get(), folder, m.nome);
+        if (m.linha < 2)
             t.toca("BtVoltarCompoeLote");
     }
     testsupport::tap(t.child("EdQtde"));

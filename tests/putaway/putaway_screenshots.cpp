@@ -1,7 +1,8 @@
 // Renders the put-away screen offscreen, with the demo data set, into PNG files for review:
 //   putaway_screenshots <folder>
-// the main page with today's productivity and the pending tasks, the compose panel with a suggested
-// address, the address browser with a pallet's suggestions and with every warehouse.
+// the main page with today's productivity and the pending tasks, the scan bar's keyboard, the compose
+// panel with a suggested address (also with the keyboard open on its address), the address browser with a
+// pallet's suggestions and with every warehouse.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include "support/Screenshots.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "shell/FormWorker.h"
+#include "toolkit/Funcoes.h"
 
 using namespace testsupport;
 
@@ -42,7 +45,8 @@ void serveDemo(ScriptedServer& server)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = screenshotFolder(argc, argv);
     RegistraTelasArmazenagem();
 
@@ -75,11 +79,24 @@ int main(int argc, char** argv)
     idle();
     saveScreenshot(shell.form.get(), folder, "armazenagem_tarefas");
 
+    // The scan bar's keyboard: the code layout.
+    tap(tela->findChild<QWidget*>("BtTecladoCodBarras"));
+    QTest::qWait(300);
+    saveScreenshot(shell.form.get(), folder, "armazenagem_teclado");
+    FecharTeclado(tela->teclado);
+    QTest::qWait(100);
+
     auto* ed = tela->findChild<QLineEdit*>("EdCodBarras");
     leNoCampo(ed, "5501");
     waitUntil([&] { return tela->findChild<QWidget*>("LayCompoeLote")->isVisible(); });
     idle();
     saveScreenshot(shell.form.get(), folder, "armazenagem_compoe_lote");
+    // The address typed on the letter keys, CONFIRMAR still in reach above them.
+    tap(tela->findChild<QWidget*>("EdEnderecamento"));
+    QTest::qWait(300);
+    saveScreenshot(shell.form.get(), folder, "armazenagem_compoe_lote_teclado");
+    FecharTeclado(tela->teclado);
+    QTest::qWait(100);
 
     tela->findChild<QPushButton*>(QString::fromUtf8("BtBuscarEndereços"))->click();
     idle();

@@ -1,7 +1,8 @@
 // Renders the receiving screen offscreen at 480 x 800 into PNG files for review:
 //   receiving_screenshots <folder>
 // the work list, the work list with the keyboard open, the pallets page, its sheet, the counted items, the
-// product search by name,
+// product search by name, the compose-lot panel (also with the keyboard open on its validity) and its unit
+// lookup,
 // the comparison (both sections, a corrected badge), the occurrence grid and the occurrence editor.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include "support/Touch.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "shell/FormWorker.h"
 
 using namespace receivingtest;
 
@@ -29,7 +31,8 @@ using testsupport::settle;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     TelaEntrada t;
@@ -110,6 +113,14 @@ int main(int argc, char** argv)
     FecharTeclado(t.tela()->teclado);
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote");
+    // The validity typed on its keys: the date layout.
+    for (QWidget* validade : t.form->findChildren<QWidget*>(QStringLiteral("EdDtVcto")))
+        if (validade->isVisible())
+            testsupport::tap(validade);
+    settle(300);
+    testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote_teclado_validade");
+    FecharTeclado(t.tela()->teclado);
+    settle(100);
     testsupport::tap(t.child("EdUnidade"));
     settle(400);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote_unidades");

@@ -2,9 +2,11 @@
 //   shell_screenshots <folder>
 // configuration (first tab and the connection text), login, menu, the internal-movement sub-menu and
 // the update offer; and the toolkit's components (toasts, boxes, the action sheet, the wait overlay, the
-// calendar) drawn over the program's own window and style sheet, as the operator sees them.
+// calendar) drawn over the program's own window and style sheet, as the operator sees them, and the row
+// icons. The on-screen keyboard shows over the pages that open it.
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,35 +30,28 @@
 #include "toolkit/Aguarde.h"
 #include "toolkit/CampoData.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/Imagens.h"
+#include "toolkit/KelmUtils.h"
+#include "toolkit/Widgets.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
+#include "shell/FormWorker.h"
 
-#include <QVariantAnimation>
 
 namespace {
 
 using testsupport::settle;
-
-// The toast showing held at the middle of its time on screen.
-void seguraAviso(QWidget* form)
-{
-    if (auto* animation = form->findChild<QVariantAnimation*>("ToastAnimation")) {
-        animation->pause();
-        animation->setCurrentTime(animation->duration() / 2);
-    }
-    settle(50);
-}
 
 // The toolkit's components over the menu page of the program's window.
 void componentes(TFPrincipal& form, const QString& folder)
 {
     TContextoTela& contexto = form.Contexto();
     contexto.ToastSucesso(QStringLiteral("Registrado com sucesso"));
-    seguraAviso(&form);
+    testsupport::holdToast(&form);
     testsupport::saveScreenshot(&form, folder, "componente_aviso_verde");
     contexto.ToastFalha(QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
                                        "pertence ao depósito da ordem de carga em conferência."));
-    seguraAviso(&form);
+    testsupport::holdToast(&form);
     testsupport::saveScreenshot(&form, folder, "componente_aviso_vermelho_longo");
     if (QWidget* aviso = TLoading::current())
         aviso->hide();
@@ -67,7 +62,7 @@ void componentes(TFPrincipal& form, const QString& folder)
     settle(300);
     testsupport::saveScreenshot(&form, folder, "componente_caixa_pergunta");
     contexto.ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
-    seguraAviso(&form);
+    testsupport::holdToast(&form);
     testsupport::saveScreenshot(&form, folder, "componente_caixa_com_aviso");
     if (QWidget* aviso = TLoading::current())
         aviso->hide();
@@ -112,6 +107,42 @@ void componentes(TFPrincipal& form, const QString& folder)
     }
 }
 
+// The row icons and a pallet's QR code, on a white sheet of the window's size.
+void icones(const QString& folder)
+{
+    QWidget folha;
+    folha.setObjectName(QStringLiteral("FolhaIcones"));
+    folha.resize(480, 800);
+    folha.setAutoFillBackground(true);
+    QPalette pal = folha.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    folha.setPalette(pal);
+    auto* grade = new QGridLayout(&folha);
+    grade->setContentsMargins(20, 20, 20, 20);
+    grade->setSpacing(24);
+    int celula = 0;
+    auto poe = [&](const QPixmap& p) {
+        auto* l = new QLabel(&folha);
+        l->setPixmap(p);
+        grade->addWidget(l, celula / 4, celula % 4);
+        ++celula;
+    };
+    poe(ImgRaio());
+    poe(ImgMaisOpcoes());
+    poe(ImgAlerta());
+    poe(toolkit::tinted(IconeOK(), 0xFF383838));
+    poe(toolkit::tinted(IconeApagar(), 0xFF383838));
+    poe(IconeEspaco());
+    auto* qr = new QLabel(&folha);
+    qr->setFixedSize(116, 116);
+    GeraQRCode(qr, "{\"PALLET\":\"120045\",\"CODPROD\":\"1001\"}");
+    grade->addWidget(qr, celula / 4, celula % 4, 1, 2);
+    grade->setRowStretch(celula / 4 + 1, 1);
+    folha.show();
+    settle(100);
+    testsupport::saveScreenshot(&folha, folder, "componente_icones");
+}
+
 // A finger on the widget's centre.
 void tapCentre(QWidget* w)
 {
@@ -123,7 +154,8 @@ void tapCentre(QWidget* w)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     testsupport::TestDatabase database;
@@ -175,6 +207,7 @@ int main(int argc, char** argv)
     form.findChild<QPushButton*>("BtMenu")->click();
     settle(300);
     componentes(form, folder);
+    icones(folder);
     form.MostrarAtualizacao(10121);
     settle(3000);
     testsupport::saveScreenshot(&form, folder, "principal_atualizacao");

@@ -11,17 +11,16 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "shell/ContextoTela.h"
-#include "shell/Estilo.h"
 #include "shell/lookups/Buscas.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
+#include "shell/FormWorker.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The program's look, as the main form sets it.
-    estilo::Aplica();
+    // The program's own start: its name and look before the first widget.
+    ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     testsupport::TestDatabase database;

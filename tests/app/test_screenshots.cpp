@@ -1,0 +1,109 @@
+// The screenshots are the program: every screenshot program draws its pages into one folder, no two of
+// the pictures are the same, and the captions of the page the built program shows at its start (started
+// itself, offscreen) are the captions of that page's picture, as drawn.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/Screenshots.h"
+#include "support/ServerFixture.h"
+#include "support/TempFolder.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Long enough for every program on a busy machine.
+constexpr int kPrazoMs = 240000;
+
+// The captions file's lines, by picture.
+std::map<QString, QString> legendasPorImagem(const QString& arquivo)
+{
+    std::map<QString, QString> linhas;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return linhas;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (!linha.isEmpty()) {
+            const QString texto = QString::fromUtf8(linha);
+            linhas[texto.section(QLatin1Char('\t'), 0, 0)] = texto.section(QLatin1Char('\t'), 1);
+        }
+    return linhas;
+}
+
+}  // namespace
+
+TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
+{
+    TempFolder pasta;
+    const QString imagens = QString::fromStdString((pasta / "imagens").string());
+    QDir().mkpath(imagens);
+
+    // Every screenshot program at once, offscreen, each as scripts/screenshots runs it.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    std::vector<std::unique_ptr<QProcess>> programas;
+    for (const QString& programa : QStringLiteral(COLETOR_SCREENSHOT_PROGRAMS).split(QLatin1Char('|'))) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(ambiente);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setObjectName(programa);
+        p->start(programa, {imagens});
+        programas.push_back(std::move(p));
+    }
+    for (auto& p : programas) {
+        ASSERT_TRUE(p->waitForFinished(kPrazoMs)) << p->objectName().toStdString();
+        EXPECT_TRUE(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0)
+            << p->objectName().toStdString() << ":\n" << p->readAll().toStdString();
+    }
+
+    // No two pictures alike.
+    std::map<QByteArray, QStringList> porConteudo;
+    const QStringList arquivos = QDir(imagens).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(arquivos.isEmpty());
+    for (const QString& nome : arquivos) {
+        QFile f(QDir(imagens).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        porConteudo[QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5)] << nome;
+    }
+    for (const auto& [conteudo, nomes] : porConteudo)
+        EXPECT_EQ(nomes.size(), 1) << "the same picture: " << nomes.join(QStringLiteral(", ")).toStdString();
+
+    // The built program's first page on a device not yet enrolled, and its picture.
+    std::filesystem::create_directories(pasta / "dados");
+    std::filesystem::create_directories(pasta / "tmp");
+    const auto ini = pasta / "ColetorKelm.ini";
+    std::ofstream(ini) << "[data]\nfolder = " << (pasta / "dados").string() << "\n[database]\npassword = "
+                       << testPassword() << "\n[server]\nuser = ADMIN\npassword = " << testPassword() << "\n";
+    const QString legendas = QString::fromStdString((pasta / "legendas-do-programa.txt").string());
+    QProcessEnvironment doPrograma = ambiente;
+    doPrograma.insert(QStringLiteral("COLETOR_SETTINGS"), QString::fromStdString(ini.string()));
+    // A temporary folder of its own: the single-instance guard of another run never meets this one.
+    doPrograma.insert(QStringLiteral("TMPDIR"), QString::fromStdString((pasta / "tmp").string()));
+    doPrograma.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(COLETOR_DRIVER_LEGENDAS));
+    doPrograma.insert(QStringLiteral("COLETOR_LEGENDAS"), legendas);
+    QProcess programa;
+    programa.setProcessEnvironment(doPrograma);
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(QStringLiteral(COLETOR_PROGRAMA), {});
+    ASSERT_TRUE(programa.waitForFinished(kPrazoMs));
+    EXPECT_EQ(programa.exitCode(), 0) << programa.readAll().toStdString();
+
+    const auto doProgramaPorPagina = legendasPorImagem(legendas);
+    ASSERT_EQ(doProgramaPorPagina.count(QStringLiteral("TbConfig")), 1u) << programa.readAll().toStdString();
+    const auto dasImagens = legendasPorImagem(captionsFile(imagens));
+    ASSERT_EQ(dasImagens.count(QStringLiteral("principal_config")), 1u);
+    EXPECT_EQ(dasImagens.at(QStringLiteral("principal_config")).toStdString(),
+              doProgramaPorPagina.at(QStringLiteral("TbConfig")).toStdString());
+}
