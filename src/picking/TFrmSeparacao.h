@@ -259,8 +259,6 @@ private:
     QLabel* LbDesrendFinalizar = nullptr;
     // The dock as its lookup answered it, or as tapped in the server's list.
     TEnderecoResolvido* docaFinaliza_ = nullptr;
-    // FINALIZAR SEPARAÇÃO tapped while the dock was being looked up: it acts once the dock is resolved.
-    bool finalizaAposDoca_ = false;
     listas::TListaLinhas* LvBuscaDocas = nullptr;
     picking::TModeloDocas* modeloDocas_ = nullptr;
     QLabel* LbPesquisaDocaNaoLocalizado = nullptr;

@@ -7,8 +7,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include <utility>
-
 #include "core/db/TDMConn.h"
 #include "core/server/BuscaProdutos.h"
 #include "picking/ConfirmaSeparacao.h"
@@ -117,8 +115,7 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
                 throw;
             }
         },
-        [this, pCampo, resolucao, doPainel] {
-            const bool finaliza = std::exchange(finalizaAposDoca_, false);
+        [this, pCampo, doPainel] {
             if (TKelmShowMessage* caixa = Worker().caixaValidacao(); caixa && caixa->FVisible())
                 return;
             if (!pCampo)
@@ -126,9 +123,6 @@ void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const
             if (!pCampo->text().trimmed().isEmpty()) {
                 if (doPainel && !LayCompoeLote->isHidden())
                     TimerConfirmarLote->start();
-                // FINALIZAR SEPARAÇÃO tapped during the lookup acts now, on the dock it resolved.
-                if (!doPainel && finaliza && resolucao && resolucao->Resolvido())
-                    QTimer::singleShot(0, this, [this] { RunGuarded(this, [this] { BtFinalizarSeparacaoEndClick(); }); });
                 return;
             }
             CustomSetFocus(pCampo, false);

@@ -366,7 +366,6 @@ void TFrmSeparacaoComum::EnderecaNaFinalizacao()
             LayEndProd->raise();
             EdEndFinaliza->clear();
             docaFinaliza_->Limpa();
-            finalizaAposDoca_ = false;
             CustomSetFocus(EdEndFinaliza, false);
         });
 }
@@ -390,14 +389,8 @@ void TFrmSeparacaoComum::EdEndFinalizaValidate()
 
 void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
 {
-    if (!FListaSeparaProdutos)
+    if (!FListaSeparaProdutos || Worker().running())
         return;
-    if (Worker().running()) {
-        // The dock is being looked up: the finish follows its answer.
-        if (Atualizando() && !EdEndFinaliza->text().trimmed().isEmpty())
-            finalizaAposDoca_ = true;
-        return;
-    }
     // The dock its lookup resolved (or tapped in the list), never the field's text: an unresolved one is
     // not informed.
     AtribuiEnderecosNaFinalizacao(def_, DMConn(), *FListaSeparaProdutos, docaFinaliza_->Codigo(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -107,6 +108,8 @@ TDestinoLeitura TLeitor::Destino() const
 bool TLeitor::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type tipo = event->type();
+    if (tipo == QEvent::InputMethod && !retidas_.empty() && passando_ == 0)
+        return textoDoMetodo(watched, static_cast<QInputMethodEvent*>(event));
     if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || passando_ > 0 || TeclaDaTela())
         return false;
     auto* alvo = qobject_cast<QWidget*>(watched);
@@ -118,10 +121,22 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
     if (foco ? alvo != foco : alvo != alvo->window())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // Shift and the like come inside a read of capitals: they go with it.
-    if (toolkit::TeclaModificadora(key))
+    // Shift and the like come inside a read of capitals: they go with it. So does a key the window system
+    // could not name (no code, no text), which it sends for a character it composes inside a read.
+    if (toolkit::TeclaModificadora(key) || (key->key() == 0 && key->text().isEmpty()))
         return !retidas_.empty();
     return tipo == QEvent::KeyRelease ? soltura(key) : pressao(alvo, key);
+}
+
+bool TLeitor::textoDoMetodo(QObject* watched, const QInputMethodEvent* event)
+{
+    auto* alvo = qobject_cast<QWidget*>(watched);
+    if (!alvo || !daJanela(alvo) || alvo != QApplication::focusWidget() || event->commitString().isEmpty())
+        return false;
+    // A character composed by the input method in the middle of a read is one of its keys.
+    retidas_.push_back({alvo, 0, Qt::NoModifier, event->commitString(), retidas_.back().instante, true, 0});
+    aguarda();
+    return true;
 }
 
 bool TLeitor::soltura(const QKeyEvent* key)

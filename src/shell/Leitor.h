@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -82,6 +83,7 @@ private:
     bool daJanela(const QWidget* w) const;
     bool pressao(QWidget* alvo, const QKeyEvent* key);
     bool soltura(const QKeyEvent* key);
+    bool textoDoMetodo(QObject* watched, const QInputMethodEvent* event);
     // A key that is not part of a read (a hand's, or no character): what was held goes first.
     void interrompe();
     void retem(QWidget* alvo, const QKeyEvent* key);

@@ -238,7 +238,12 @@ void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEff
     });
     auto* replace = new QTimer(layer);
     replace->setObjectName("ToastReplace");
-    QObject::connect(replace, &QTimer::timeout, layer, [layer] { layer->place(); });
+    // A refusal stays above what comes up over the window after it (the wait overlay, say).
+    QObject::connect(replace, &QTimer::timeout, layer, [layer, refusal] {
+        layer->place();
+        if (refusal)
+            layer->raise();
+    });
     replace->start(kReplaceMs);
     QPointer<QWidget> self(layer);
     QObject::connect(animation, &QAbstractAnimation::finished, layer, [self] {

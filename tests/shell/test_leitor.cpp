@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -198,6 +199,13 @@ std::vector<Caso> casos()
         }
         t.push_back({Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, 5});
         v.push_back({"rótulo QR com maiúsculas e acentos", t, texto, {}});
+    }
+    // A character the window system could not name (key 0, no text) inside a read, and one the input method
+    // composes: the read stays whole.
+    {
+        std::vector<Tecla> t = teclas("MUARELA-7", 5);
+        t.insert(t.begin() + 2, Tecla{0, QString(), Qt::NoModifier, 0});
+        v.push_back({"tecla sem código no meio da leitura", t, QStringLiteral("MUARELA-7"), {}});
     }
     v.push_back({"leitura sem Enter", teclas(c13, 5, {}, false), std::nullopt, {}, toolkit::rajada::kIntervaloMs, true});
     // A hand: key by key, two keys rolled into one another, a key held down.
@@ -421,4 +429,20 @@ TEST_F(Leitor, ReleasesEatenByTheKeyboardNeverFillTheReadersState)
     ASSERT_TRUE(digitaComoMao(janela(), QStringLiteral("789")));
     EXPECT_EQ(solturas.n, 3);
     EXPECT_EQ(tela->barra->Campo()->text(), "789");
+}
+
+TEST_F(Leitor, ACharacterComposedByTheInputMethodInsideAReadStaysInIt)
+{
+    bool respondida = false;
+    ASSERT_TRUE(prepara(Onde::Endereco, respondida));
+    quint64 instante = proximaLeitura();
+    instante = teclasComoLeitor(janela(), QStringLiteral("MU"), instante);
+    QInputMethodEvent composto;
+    composto.setCommitString(QStringLiteral("Ç"));
+    QApplication::sendEvent(QApplication::focusWidget(), &composto);
+    instante = teclasComoLeitor(janela(), QStringLiteral("ARELA"), instante);
+    teclaDeHardware(janela(), Qt::Key_Return, QStringLiteral("\r"), instante);
+    ASSERT_TRUE(sossego());
+    EXPECT_EQ(tela->endereco.enters, std::vector<QString>{QStringLiteral("MUÇARELA")});
+    EXPECT_EQ(tela->endereco.edit->text(), QStringLiteral("MUÇARELA"));
 }
