@@ -20,6 +20,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch;
 
@@ -79,7 +80,7 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
                                      QStringLiteral("Nenhuma contagem disponível")},
                                     {voltar, titulo, atualizar}, lvOCPedidoDisponivel, {busca});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
-    connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { Fechar(); });
     connect(pagina, &TPaginaLista::tocado, this, [this](int row) {
         const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
         SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
@@ -112,11 +113,11 @@ QWidget* TFrmEmbarque::BuildProdutos()
                                     {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
                                     {voltar, LbIdeProduto}, LvProduto, {leitura});
     LbProdutoNaoLocalizado = pagina->Aviso();
-    connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarProdutoClick(); }); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { BtVoltarProdutoClick(); });
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
     pagina->Layout()->addWidget(telaui::rodape(page, BtFinalizarComparativo));
-    connect(BtFinalizarComparativo, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    toolkit::LigaGuardado(BtFinalizarComparativo, &QPushButton::clicked, this,
+                          [this] { BtFinalizarComparativoClick(); });
     return page;
 }
 

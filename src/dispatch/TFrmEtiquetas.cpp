@@ -6,8 +6,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "shell/FormWorker.h"
 #include "shell/TelaUi.h"
+#include "toolkit/Tratador.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ TFrmEtiquetas::TFrmEtiquetas(QWidget* parent) : QWidget(parent)
     Rectangle10 = botao(this, "Rectangle10", QStringLiteral("CONFIRMAR ETIQUETAS"));
     Rectangle10->setFixedHeight(45);
     v->addWidget(Rectangle10);
-    connect(Rectangle10, &QPushButton::clicked, this, [this] {
+    toolkit::LigaGuardado(Rectangle10, &QPushButton::clicked, this, [this] {
         if (EventConfirmarEtiquetas)
-            RunGuarded(this, [this] { EventConfirmarEtiquetas(Rectangle10); });
+            EventConfirmarEtiquetas(Rectangle10);
     });
     hide();
 }

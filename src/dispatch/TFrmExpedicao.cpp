@@ -47,6 +47,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 #include "platform/AppError.h"
 
 using namespace dispatch;
@@ -66,22 +67,19 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     disponiveis_ = new TPaginaDisponiveis(TbcExpedicao, this, this);
     TecladoAoTocar(disponiveis_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
     TbContagensDisponiveis = disponiveis_->Pagina();
-    connect(disponiveis_, &TPaginaDisponiveis::fechar, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
-    connect(disponiveis_, &TPaginaDisponiveis::atualizar, this,
-            [this] { RunGuarded(this, [this] { CriaListaEXPEDEDisponivel(0); }); });
+    toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::fechar, this, [this] { Fechar(); });
+    toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::atualizar, this, [this] { CriaListaEXPEDEDisponivel(0); });
     connect(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), disponiveis_->Busca(), ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);
     });
-    connect(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
-        RunGuarded(this, [this] {
-            const QString texto = disponiveis_->Busca()->text().trimmed();
-            if (atualizando_ || texto.isEmpty())
-                return;
-            bool ok = false;
-            const int numero = texto.toInt(&ok);
-            CriaListaEXPEDEDisponivel(ok ? numero : 0);
-        });
+    toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
+        const QString texto = disponiveis_->Busca()->text().trimmed();
+        if (atualizando_ || texto.isEmpty())
+            return;
+        bool ok = false;
+        const int numero = texto.toInt(&ok);
+        CriaListaEXPEDEDisponivel(ok ? numero : 0);
     });
     connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
         const Linha& l = disponiveis_->Lista()->modelo().linha(row);
@@ -91,13 +89,11 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
     TbPedido = pedidos_->Pagina();
-    connect(pedidos_, &TPaginaPedidos::voltar, this, [this] {
-        RunGuarded(this, [this] {
-            if (Ocupada())
-                return;
-            FOcNunotaLocalizacao.reset();
-            CriaListaEXPEDEDisponivel(0);
-        });
+    toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::voltar, this, [this] {
+        if (Ocupada())
+            return;
+        FOcNunotaLocalizacao.reset();
+        CriaListaEXPEDEDisponivel(0);
     });
     connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
         const Linha& l = pedidos_->Pedido(row);
@@ -107,7 +103,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     TbProduto = BuildProdutos();
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
     TbItensSeparados = itens_->Pagina();
-    connect(itens_, &TPaginaItensSeparados::voltar, this, [this] { RunGuarded(this, [this] { BtItensSeparadosVoltarClick(); }); });
+    toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::voltar, this, [this] { BtItensSeparadosVoltarClick(); });
     connect(itens_, &TPaginaItensSeparados::tocado, this,
             [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
     volume_ = new TPaginaVolume(TbcExpedicao, *this);
@@ -119,13 +115,11 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         return false;
     };
     leituraVolume->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); };
-    connect(volume_, &TPaginaVolume::voltar, this, [this] {
-        RunGuarded(this, [this] {
-            if (Ocupada() || !FVOLUMECAIXA_)
-                return;
-            const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
-            CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
-        });
+    toolkit::LigaGuardado(volume_, &TPaginaVolume::voltar, this, [this] {
+        if (Ocupada() || !FVOLUMECAIXA_)
+            return;
+        const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
+        CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
     });
     connect(volume_, &TPaginaVolume::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
@@ -135,16 +129,16 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
                            InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
-    connect(volume_, &TPaginaVolume::menu, this, [this] { RunGuarded(this, [this] { BtMenuVolumeClick(); }); });
-    connect(volume_, &TPaginaVolume::abrir, this, [this] { RunGuarded(this, [this] { BtAbrirVolumeClick(); }); });
-    connect(volume_, &TPaginaVolume::fechar, this, [this] { RunGuarded(this, [this] { BtFecharVolumeClick(); }); });
+    toolkit::LigaGuardado(volume_, &TPaginaVolume::menu, this, [this] { BtMenuVolumeClick(); });
+    toolkit::LigaGuardado(volume_, &TPaginaVolume::abrir, this, [this] { BtAbrirVolumeClick(); });
+    toolkit::LigaGuardado(volume_, &TPaginaVolume::fechar, this, [this] { BtFecharVolumeClick(); });
     comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
     connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
         if (!Ocupada())
             TbcExpedicao->setCurrentWidget(TbProduto);
     });
-    connect(comparativo_, &TPaginaComparativo::finalizar, this,
-            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::finalizar, this,
+                          [this] { BtFinalizarComparativoClick(); });
     TPesquisaProdutos::Opcoes pesquisa;
     pesquisa.aviso = "LbBuscaProdutoNaoLocalizado";
     pesquisa.teclado = "BtTecladoPesquisa";
@@ -164,16 +158,14 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
     TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
     LayCompoeLote = &painel;
-    connect(&painel, &TPainelLote::voltar, this, [this] { RunGuarded(this, [this] { FechaComposicaoLote(); }); });
-    connect(&painel, &TPainelLote::confirmar, this, [this] { RunGuarded(this, [this] { BeforeConfirmarLote(); }); });
+    toolkit::LigaGuardado(&painel, &TPainelLote::voltar, this, [this] { FechaComposicaoLote(); });
+    toolkit::LigaGuardado(&painel, &TPainelLote::confirmar, this, [this] { BeforeConfirmarLote(); });
     // The lot comes from the proposal or the lot picker, never typed.
-    connect(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtBuscaLoteSerieClick(); }); });
-    connect(painel.EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
-    connect(painel.EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        RunGuarded(this, [this, texto] {
-            if (!atualizando_)
-                item_.DefineQuantidade(s(texto));
-        });
+    toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
+    toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
+    toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textEdited, this, [this](QString texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
     });
     for (QWidget* overlay : {LayCompoeLote, BuildCompoeLoteCorte(), static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
@@ -185,7 +177,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     FrmEtiquetas_ = new TFrmEtiquetas(this);
     // The labels page takes no read.
     Leitura().PaginaSemLeitura(FrmEtiquetas_);
-    connect(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { RunGuarded(this, [this] { AtualizaBtFinalizar(); }); });
+    toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
 
     TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = NovoTimer("TimerListaProdutos", 50, [this] {

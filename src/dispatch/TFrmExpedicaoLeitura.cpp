@@ -43,6 +43,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 #include "platform/AppError.h"
 using namespace dispatch;
 using namespace expedicaoui;
@@ -202,7 +203,7 @@ void TFrmExpedicao::BeforeConfirmarLote()
               },
               [this] {
                   item_.corte = true;
-                  RunGuarded(this, [this] { ConfirmarLote(true); });
+                  toolkit::ExecutaTratador(this, [this] { ConfirmarLote(true); });
               }},
              false);
 }

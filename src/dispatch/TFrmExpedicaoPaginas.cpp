@@ -42,6 +42,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 #include "platform/AppError.h"
 using namespace dispatch;
 using namespace expedicaoui;
@@ -73,7 +74,7 @@ QWidget* TFrmExpedicao::BuildProdutos()
     LbQtdItensVolume->setAttribute(Qt::WA_TransparentForMouseEvents);
     vl->addWidget(LbQtdItensVolume);
     pv->addWidget(cabecalho(TbiProduto, "RecCabecalhoProdutos", voltar, coluna({LbIdePEDIDOouOC, LbIdeParceiro}), volumes));
-    connect(voltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { VoltarDeProdutos(); }); });
+    toolkit::LigaGuardado(voltar, &QPushButton::clicked, this, [this] { VoltarDeProdutos(); });
 
     TBarraLeitura::Opcoes opcoes;
     opcoes.nome = "LayCodBarras";
@@ -143,8 +144,8 @@ QWidget* TFrmExpedicao::BuildProdutos()
     QFrame* rodapeProdutos = telaui::rodape(page, BtFinalizar, menu);
     rodapeProdutos->setObjectName(QStringLiteral("RecFooterProdutos"));
     v->addWidget(rodapeProdutos);
-    connect(BtFinalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
-    connect(menu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuProdutosClick(); }); });
+    toolkit::LigaGuardado(BtFinalizar, &QPushButton::clicked, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(menu, &QPushButton::clicked, this, [this] { BtMenuProdutosClick(); });
     return page;
 }
 
@@ -167,12 +168,10 @@ QWidget* TFrmExpedicao::BuildCompoeLoteCorte()
     EdQtdeCorte->installEventFilter(this);
     TecladoAoTocar(EdQtdeCorte, ttInteger, QStringLiteral("Quantidade"));
     QPushButton* confirmar = painel->BtConfirmar;
-    connect(confirmar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ConfirmarLote(false); }); });
-    connect(EdQtdeCorte, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        RunGuarded(this, [this, texto] {
-            if (!atualizando_)
-                item_.DefineQuantidade(s(texto));
-        });
+    toolkit::LigaGuardado(confirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(false); });
+    toolkit::LigaGuardado(EdQtdeCorte, &QLineEdit::textEdited, this, [this](QString texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
     });
     return LayCompoeLoteCorte;
 }

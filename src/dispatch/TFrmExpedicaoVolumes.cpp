@@ -41,6 +41,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 #include "platform/AppError.h"
 using namespace dispatch;
 using namespace expedicaoui;
@@ -134,7 +135,7 @@ void TFrmExpedicao::DeletePalletPrepare()
              {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
              {{},
               [this] {
-                  RunGuarded(this, [this] {
+                  toolkit::ExecutaTratador(this, [this] {
                       TDMConn* db = &DMConn();
                       Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
                              [this] {
@@ -205,7 +206,7 @@ void TFrmExpedicao::BtExcluiBipagemPREPARE()
              {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
              {{},
               [this, idmobile] {
-                  RunGuarded(this, [this, idmobile] {
+                  toolkit::ExecutaTratador(this, [this, idmobile] {
                       if (Ocupada())
                           return;
                       ExcluiBipagemLOCAL(DMConn(), idmobile);

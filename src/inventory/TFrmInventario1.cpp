@@ -18,6 +18,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Tratador.h"
 #include "inventory/InventarioListas.h"
 #include "inventory/InventarioProdutos.h"
 #include "inventory/PaginaBipagens.h"
@@ -82,16 +83,12 @@ TFrmInventario1::~TFrmInventario1() = default;
 // ---------------------------------------------------------------------------------------------------
 // Pages and their wiring
 
-void TFrmInventario1::Liga(QPushButton* botao, void (TFrmInventario1::*acao)())
-{
-    connect(botao, &QPushButton::clicked, this, [this, acao] { RunGuarded(this, [this, acao] { (this->*acao)(); }); });
-}
-
 void TFrmInventario1::LigaContagens()
 {
     TPaginaContagens* p = TbContagensDisponiveis;
-    Liga(p->BtContagensDisponiveisVoltar, &TFrmInventario1::Fechar);
-    Liga(p->BtAtualizarInventDisponivel, &TFrmInventario1::CriaListaCTEDisponivel);
+    toolkit::LigaGuardado(p->BtContagensDisponiveisVoltar, &QPushButton::clicked, this, [this] { Fechar(); });
+    toolkit::LigaGuardado(p->BtAtualizarInventDisponivel, &QPushButton::clicked, this,
+                          [this] { CriaListaCTEDisponivel(); });
     connect(p->lvCTEDisponivel, &TListaInventario::tocado, this, [this](int row) {
         if (!Worker().running())
             SelecionaContagem(ContagemDaLinha(TbContagensDisponiveis->lvCTEDisponivel->modelo().linha(row)));
@@ -101,8 +98,8 @@ void TFrmInventario1::LigaContagens()
 void TFrmInventario1::LigaProdutos()
 {
     TPaginaProdutos* p = LayProdutosGERAL;
-    Liga(p->BtVoltarProdutos, &TFrmInventario1::BtVoltarProdutosClick);
-    Liga(p->SpeedButton2, &TFrmInventario1::AbrePesquisa);
+    toolkit::LigaGuardado(p->BtVoltarProdutos, &QPushButton::clicked, this, [this] { BtVoltarProdutosClick(); });
+    toolkit::LigaGuardado(p->SpeedButton2, &QPushButton::clicked, this, [this] { AbrePesquisa(); });
     TimerCodBarras = p->RecCodBarras->Timer();
     p->RecCodBarras->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(s(codigo)); };
     // The send button closes the keyboard before the code goes.
@@ -116,38 +113,38 @@ void TFrmInventario1::LigaProdutos()
                camadas_->currentWidget() != &LayCompoeLote->Painel();
     });
 
-    Liga(p->BtPesquisarVoltar, &TFrmInventario1::BtPesquisarVoltarClick);
-    Liga(p->BtOrdenar, &TFrmInventario1::BtOrdenarClick);
-    Liga(p->ClearEdPesquisaProdutos, &TFrmInventario1::ClearEdPesquisaProdutosClick);
+    toolkit::LigaGuardado(p->BtPesquisarVoltar, &QPushButton::clicked, this, [this] { BtPesquisarVoltarClick(); });
+    toolkit::LigaGuardado(p->BtOrdenar, &QPushButton::clicked, this, [this] { BtOrdenarClick(); });
+    toolkit::LigaGuardado(p->ClearEdPesquisaProdutos, &QPushButton::clicked, this,
+                          [this] { ClearEdPesquisaProdutosClick(); });
     TecladoAoTocar(p->EdPesquisaProdutos, ttTexto, QStringLiteral("Pesquisar"));
-    connect(p->EdPesquisaProdutos, &QLineEdit::returnPressed, this, [this] {
-        RunGuarded(this, [this] {
-            FecharTeclado(teclado);
-            const std::string t = s(LayProdutosGERAL->EdPesquisaProdutos->text().trimmed());
-            if (!t.empty())
-                CriaListaCteIteSint(t);
-        });
+    toolkit::LigaGuardado(p->EdPesquisaProdutos, &QLineEdit::returnPressed, this, [this] {
+        FecharTeclado(teclado);
+        const std::string t = s(LayProdutosGERAL->EdPesquisaProdutos->text().trimmed());
+        if (!t.empty())
+            CriaListaCteIteSint(t);
     });
 
-    Liga(p->BtFiltrarLOCALIZACAO, &TFrmInventario1::AbreFiltroLocalizacao);
-    Liga(p->BtFiltrarRECONTAR, &TFrmInventario1::BtFiltrarRECONTARClick);
+    toolkit::LigaGuardado(p->BtFiltrarLOCALIZACAO, &QPushButton::clicked, this, [this] { AbreFiltroLocalizacao(); });
+    toolkit::LigaGuardado(p->BtFiltrarRECONTAR, &QPushButton::clicked, this, [this] { BtFiltrarRECONTARClick(); });
     connect(p->lvCTEIteSint, &TListaInventario::tocado, this, [this](int row) {
         if (Worker().running())
             return;
         const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
         AbreBipagensProduto(InteiroDaLinha(l, "CODPROD"), TextoDaLinha(l, "DESCRPROD"), TextoDaLinha(l, "CONTROLE"));
     });
-    Liga(p->BtMenu, &TFrmInventario1::BtMenuClick);
+    toolkit::LigaGuardado(p->BtMenu, &QPushButton::clicked, this, [this] { BtMenuClick(); });
 
-    connect(LayProdFiltrarLocalizacao, &TPainelFiltroLocalizacao::escolhida, this,
-            [this](int row) { RunGuarded(this, [this, row] { EscolheLocalizacao(row); }); });
+    toolkit::LigaGuardado(LayProdFiltrarLocalizacao, &TPainelFiltroLocalizacao::escolhida, this,
+                          [this](int row) { EscolheLocalizacao(row); });
     connect(LayProdFiltrarLocalizacao, &TPainelFiltroLocalizacao::fechado, this,
             [this] { LayProdutosGERAL->layout_menu->show(); });
 }
 
 void TFrmInventario1::LigaBipagens()
 {
-    Liga(LayBipagens->BtVoltarBipagens, &TFrmInventario1::BtVoltarBipagensClick);
+    toolkit::LigaGuardado(LayBipagens->BtVoltarBipagens, &QPushButton::clicked, this,
+                          [this] { BtVoltarBipagensClick(); });
     connect(LayBipagens->lvCteIteAnalitic, &TListaInventario::tocado, this,
             [this](int row) { lvCteIteAnaliticItemClick(row); });
 }

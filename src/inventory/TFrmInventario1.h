@@ -54,7 +54,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Liga(QPushButton* botao, void (TFrmInventario1::*acao)());
     void LigaContagens();
     void LigaProdutos();
     void LigaBipagens();

@@ -16,6 +16,7 @@
 #include "shell/lookups/Buscas.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 #include "inventory/PaginaCompoeLote.h"
 #include "inventory/PaginaProdutos.h"
 #include "inventory/TelaInventarioUi.h"
@@ -26,23 +27,21 @@ using namespace inventario::ui;
 void TFrmInventario1::LigaCompoeLote()
 {
     TPaginaCompoeLote* p = LayCompoeLote;
-    Liga(p->BtCompoeLoteVoltar, &TFrmInventario1::FechaComposicaoLote);
+    toolkit::LigaGuardado(p->BtCompoeLoteVoltar, &QPushButton::clicked, this, [this] { FechaComposicaoLote(); });
     for (QLineEdit* e : {p->EdDescrProd, p->Painel().EdControle, p->Painel().EdUnidade, p->Painel().EdQtde})
         e->installEventFilter(this);
-    connect(p->EdDescrProd, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdDescrProdValidate(); }); });
-    connect(p->Painel().EdControle, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdControleValidate(); }); });
-    connect(p->Painel().EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
-    connect(p->Painel().EdQtde, &QLineEdit::textEdited, this, [this](const QString& t) {
-        RunGuarded(this, [this, t] {
-            DigitaQuantidade(entrada_, s(t), painel_);
-            LayCompoeLote->Painel().QtdTotal->setText(q(painel_.qtdTotal));
-        });
+    toolkit::LigaGuardado(p->EdDescrProd, &QLineEdit::textChanged, this, [this] { EdDescrProdValidate(); });
+    toolkit::LigaGuardado(p->Painel().EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
+    toolkit::LigaGuardado(p->Painel().EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
+    toolkit::LigaGuardado(p->Painel().EdQtde, &QLineEdit::textEdited, this, [this](QString t) {
+        DigitaQuantidade(entrada_, s(t), painel_);
+        LayCompoeLote->Painel().QtdTotal->setText(q(painel_.qtdTotal));
     });
     connect(p->EdDtVcto, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         entrada_.DTVAL =
             d == LayCompoeLote->EdDtVcto->minimumDate() ? std::string() : s(d.toString(QStringLiteral("yyyy-MM-dd")));
     });
-    Liga(p->BtConfirmarLote, &TFrmInventario1::ConfirmarLote);
+    toolkit::LigaGuardado(p->BtConfirmarLote, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
 }
 
 // A tap on a field of the entry panel opens its lookup (product, control, unit) or the keypad (quantity).
@@ -53,7 +52,7 @@ void TFrmInventario1::TocouCampoDoPainel(QObject* watched)
         return;
     const TBuscaAmbiente ambiente(*this);
     TPaginaCompoeLote* p = LayCompoeLote;
-    RunGuarded(this, [&] {
+    toolkit::ExecutaTratador(this, [&] {
         if (watched == p->EdDescrProd)
             TFBuscaProd::ShowListaProd(LayBusca, p->EdDescrProd, ambiente);
         else if (watched == p->Painel().EdControle)

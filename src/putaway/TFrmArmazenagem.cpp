@@ -26,6 +26,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Tratador.h"
 
 using namespace armazenagem;
 using namespace armazenagemui;
@@ -79,13 +80,13 @@ void TFrmArmazenagem::LigaProdutos()
     // The storage address is read into the open panel; a read waits for its address's lookup.
     RegistraLeitura(&compoe_->Painel(), compoe_->Painel().EdEnderecamento, [this] { return ativo(TimerEndereco); });
 
-    connect(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
-    connect(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
+    toolkit::LigaGuardado(produtos_->BtVoltarTarefas, &QPushButton::clicked, this, [this] { Fechar(); });
+    toolkit::LigaGuardado(produtos_->BtCargaParcial, &QPushButton::clicked, this, [this] {
         if (Ocupada())
             return;
         ReiniciaTarefas();
         CriaListaProdutividade();
-    }); });
+    });
     TBarraLeitura* barra = produtos_->RecCodBarras;
     barra->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
 }
@@ -94,27 +95,26 @@ void TFrmArmazenagem::LigaCompoeLote()
 {
     compoe_->Painel().hide();
 
-    connect(compoe_->BtCompoeloteVoltar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] {
+    toolkit::LigaGuardado(compoe_->BtCompoeloteVoltar, &QPushButton::clicked, this, [this] {
         if (Worker().running())
             return;
         FechaComposicaoLote();
         CriaListaProdutividade();
-    }); });
-    connect(compoe_->Painel().EdEnderecamento, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
-    connect(compoe_->BtConfirmarLote, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtConfirmarLoteClick(); }); });
-    connect(compoe_->Painel().BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            if (leitura_)
-                enderecos_->ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {});
-        });
+    });
+    toolkit::LigaGuardado(compoe_->Painel().EdEnderecamento, &QLineEdit::returnPressed, this,
+                          [this] { EdEnderecamentoValidate(); });
+    toolkit::LigaGuardado(compoe_->BtConfirmarLote, &QPushButton::clicked, this, [this] { BtConfirmarLoteClick(); });
+    toolkit::LigaGuardado(compoe_->Painel().BtBuscarEnderecos, &QPushButton::clicked, this, [this] {
+        if (leitura_)
+            enderecos_->ListaEnderecos(leitura_->Nunota, leitura_->CodParcNumero(), leitura_->IdPallet, {});
     });
 }
 
 void TFrmArmazenagem::LigaEnderecos()
 {
-    connect(enderecos_, &TNavegadorEnderecos::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarProdxEndClick(); }); });
-    connect(enderecos_, &TNavegadorEnderecos::enderecoEscolhido, this,
-            [this](const QString& code) { RunGuarded(this, [this, code] { SelecionaEndereco(code); }); });
+    toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::voltar, this, [this] { BtVoltarProdxEndClick(); });
+    toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::enderecoEscolhido, this,
+                          [this](QString code) { SelecionaEndereco(code); });
     connect(enderecos_, &TNavegadorEnderecos::listada, this, [this] { tbcArmazenagem->setCurrentWidget(enderecos_); });
 }
 

@@ -28,6 +28,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 #include "toolkit/Widgets.h"
 
 using namespace receiving;
@@ -320,32 +321,31 @@ void TFEntrada::BuildOcorrenciaEdicao()
     EdOcorrenciaAcao = variante->EdOcorrenciaAcao;
     EdOcorrenciaParceiro = variante->EdOcorrenciaParceiro;
     LbiOcorrenciaParceiro = variante->LbiOcorrenciaParceiro;
-    connect(editor, &TPainelLote::confirmar, this, [this] { RunGuarded(this, [this] { BtSalvaOcorrenciaClick(); }); });
-    connect(editor, &TPainelLote::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaGradeOcorrencias(); }); });
+    toolkit::LigaGuardado(editor, &TPainelLote::confirmar, this, [this] { BtSalvaOcorrenciaClick(); });
+    toolkit::LigaGuardado(editor, &TPainelLote::voltar, this, [this] { VoltarParaGradeOcorrencias(); });
 
     for (QLineEdit* ed : {EdOcorrenciaProduto, EdOcorrenciaControle, EdOcorrenciaUnidade, EdOcorrenciaMotivo,
                           EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
-        ed->installEventFilter(new Toque(ed, [this, ed] { RunGuarded(this, [this, ed] { CampoOcorrenciaTocado(ed); }); }));
-        connect(ed, &QLineEdit::textChanged, this, [this, ed] { RunGuarded(this, [this, ed] { CampoOcorrenciaEscolhido(ed); }); });
+        ed->installEventFilter(
+            new Toque(ed, [this, ed] { toolkit::ExecutaTratador(this, [this, ed] { CampoOcorrenciaTocado(ed); }); }));
+        toolkit::LigaGuardado(ed, &QLineEdit::textChanged, this, [this, ed] { CampoOcorrenciaEscolhido(ed); });
     }
     connect(EdOcorrenciaLote, &QLineEdit::textChanged, this, [this] {
         if (!atualizandoOcorrencia_ && GOcorrencia)
             GOcorrencia->FProduto.FControle = EdOcorrenciaLote->text().toStdString();
     });
-    connect(buscaLote, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            if (!GOcorrencia || !estado_.GCarga)
-                return;
-            TFBuscaLoteDefVenda::ShowListaLoteDefVenda(ocorrencias_->Busca(), EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
-                                                       estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
-                                                       QStringLiteral("ENTRADAS"),
-                                                       TBuscaAmbiente(*this));
-        });
+    toolkit::LigaGuardado(buscaLote, &QPushButton::clicked, this, [this] {
+        if (!GOcorrencia || !estado_.GCarga)
+            return;
+        TFBuscaLoteDefVenda::ShowListaLoteDefVenda(ocorrencias_->Busca(), EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
+                                                   estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
+                                                   QStringLiteral("ENTRADAS"),
+                                                   TBuscaAmbiente(*this));
     });
     TecladoAoTocar(EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"));
     EdQtdeOcorrenciaUnidade->installEventFilter(this);  // leaving it closes the keyboard
-    connect(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this,
-            [this] { RunGuarded(this, [this] { QuantidadeOcorrenciaDigitada(); }); });
+    toolkit::LigaGuardado(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this,
+                          [this] { QuantidadeOcorrenciaDigitada(); });
 }
 
 // ---------------------------------------------------------------------------------------------------

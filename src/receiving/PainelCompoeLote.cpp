@@ -21,7 +21,6 @@
 #include "platform/AppError.h"
 #include "receiving/Carga.h"
 #include "receiving/EstadoEntrada.h"
-#include "shell/FormWorker.h"
 #include "shell/TelaOperacao.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/CampoData.h"
@@ -103,12 +102,10 @@ TPainelCompoeLote::~TPainelCompoeLote() = default;
 void TPainelCompoeLote::Build()
 {
     LbIdPalletCodBarra = painel_->Titulo;
-    connect(painel_, &TPainelLote::voltar, this, [this] {
-        RunGuarded(painel_, [this] {
-            painel_->hide();
-            if (Voltou)
-                Voltou();
-        });
+    toolkit::LigaGuardado(painel_, &TPainelLote::voltar, this, painel_, [this] {
+        painel_->hide();
+        if (Voltou)
+            Voltou();
     });
     EdDescrProd = painel_->EdProduto;
     ListBoxItemControle = painel_->LinhaControle;
@@ -155,9 +152,9 @@ void TPainelCompoeLote::Build()
     });
     toolkit::LigaGuardado(EdLastro, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
     toolkit::LigaGuardado(EdCamadas, &QLineEdit::textChanged, this, [this] { LastroCamadasValidate(); });
-    connect(painel_->EdQtde, &QLineEdit::textChanged, this, [this] {
+    toolkit::LigaGuardado(painel_->EdQtde, &QLineEdit::textChanged, this, painel_, [this] {
         if (!atualizando_)
-            RunGuarded(painel_, [this] { AtualizaQtdTotal(); });
+            AtualizaQtdTotal();
     });
     tela_.TecladoAoTocar(EdLastro, ttInteger, QStringLiteral("Lastro"));
     tela_.TecladoAoTocar(EdCamadas, ttInteger, QStringLiteral("Camadas"));
@@ -188,7 +185,8 @@ void TPainelCompoeLote::Build()
         }
         item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
-    connect(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { RunGuarded(painel_, [this] { AbreBusca(AbreLote); }); });
+    toolkit::LigaGuardado(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, painel_,
+                          [this] { AbreBusca(AbreLote); });
     toolkit::LigaGuardado(painel_, &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
 }
 
@@ -200,11 +198,11 @@ bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
         LayBusca->setGeometry(painel_->rect());
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == EdDescrProd)
-            RunGuarded(painel_, [this] { AbreBusca(AbreProduto); });
+            toolkit::ExecutaTratador(painel_, [this] { AbreBusca(AbreProduto); });
         else if (watched == painel_->EdControle && painel_->EdControle->isEnabled())
-            RunGuarded(painel_, [this] { AbreBusca(AbreControle); });
+            toolkit::ExecutaTratador(painel_, [this] { AbreBusca(AbreControle); });
         else if (watched == painel_->EdUnidade && painel_->EdUnidade->isEnabled())
-            RunGuarded(painel_, [this] { AbreBusca(AbreUnidade); });
+            toolkit::ExecutaTratador(painel_, [this] { AbreBusca(AbreUnidade); });
     } else if (watched == painel_->EdQtde && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

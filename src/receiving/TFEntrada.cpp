@@ -37,6 +37,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving;
 using namespace entradaui;
@@ -87,33 +88,33 @@ TFEntrada::~TFEntrada() = default;
 
 void TFEntrada::LigaCargaNota()
 {
-    connect(cargaNota_, &TPaginaCargaNota::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarContagensDisponiveisClick(); }); });
-    connect(cargaNota_, &TPaginaCargaNota::atualizar, this, [this] { RunGuarded(this, [this] { CriaListaCargaNota(0); }); });
-    connect(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { RunGuarded(this, [this] { BtTecladoPedidosOCClick(); }); });
-    connect(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { RunGuarded(this, [this] { BtBuscarPedidosOCClick(); }); });
+    toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::voltar, this, [this] { BtVoltarContagensDisponiveisClick(); });
+    toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::atualizar, this, [this] { CriaListaCargaNota(0); });
+    toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { BtTecladoPedidosOCClick(); });
+    toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { BtBuscarPedidosOCClick(); });
     connect(cargaNota_, &TPaginaCargaNota::tocado, this,
             [this](int row) { lvCargaNotaItemClickEx(row); });
 }
 
 void TFEntrada::LigaPallets()
 {
-    connect(pallets_, &TPaginaPallets::voltar, this, [this] { RunGuarded(this, [this] { VoltarParaListaCargaNota(); }); });
+    toolkit::LigaGuardado(pallets_, &TPaginaPallets::voltar, this, [this] { VoltarParaListaCargaNota(); });
     connect(pallets_, &TPaginaPallets::tocado, this,
             [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
-    connect(pallets_, &TPaginaPallets::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
-    connect(pallets_, &TPaginaPallets::menu, this, [this] { RunGuarded(this, [this] { BtMenuPALLETClick(); }); });
+    toolkit::LigaGuardado(pallets_, &TPaginaPallets::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(pallets_, &TPaginaPallets::menu, this, [this] { BtMenuPALLETClick(); });
 }
 
 void TFEntrada::LigaProdutos()
 {
     QWidget* page = produtos_->Pagina();
     TBarraLeitura& barra = produtos_->Barra();
-    connect(produtos_, &TPaginaProdutos::voltar, this, [this] { RunGuarded(this, [this] { VoltarDosProdutos(); }); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::voltar, this, [this] { VoltarDosProdutos(); });
     barra.Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); };
     connect(produtos_, &TPaginaProdutos::tocado, this,
             [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
-    connect(produtos_, &TPaginaProdutos::finalizar, this, [this] { RunGuarded(this, [this] { FinalizarConferenciaPrepare(); }); });
-    connect(produtos_, &TPaginaProdutos::menu, this, [this] { RunGuarded(this, [this] { BtMenuPRODUTOSClick(); }); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuPRODUTOSClick(); });
 
     FBuscaProdutos = new TPesquisaProdutos(*this, page, {});
     FBuscaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
@@ -126,28 +127,24 @@ void TFEntrada::LigaProdutos()
 
 void TFEntrada::LigaComparativo()
 {
-    connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
-        RunGuarded(this, [this] {
-            if (!Ocupada())
-                TimerDetalharCargaNota->start();
-        });
+    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::voltar, this, [this] {
+        if (!Ocupada())
+            TimerDetalharCargaNota->start();
     });
     connect(comparativo_, &TPaginaComparativo::tocado, this,
             [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
-    connect(comparativo_, &TPaginaComparativo::finalizar, this,
-            [this] { RunGuarded(this, [this] { BtFinalizarComparativoClick(); }); });
+    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::finalizar, this,
+                          [this] { BtFinalizarComparativoClick(); });
 }
 
 void TFEntrada::LigaOcorrencia()
 {
-    connect(ocorrencias_, &TPaginaOcorrencia::voltar, this, [this] {
-        RunGuarded(this, [this] {
-            if (estado_.GCarga)
-                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
-                                       estado_.GCarga->FNunota);
-        });
+    toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::voltar, this, [this] {
+        if (estado_.GCarga)
+            ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
+                                   estado_.GCarga->FNunota);
     });
-    connect(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { RunGuarded(this, [this] { NovaOcorrenciaVC(); }); });
+    toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { NovaOcorrenciaVC(); });
     connect(ocorrencias_, &TPaginaOcorrencia::tocado, this,
             [this](int row, QPoint ponto) { LvOcorrenciaItemClickEx(row, ponto); });
     TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {

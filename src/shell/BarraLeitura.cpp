@@ -21,6 +21,7 @@
 #include "shell/Temporizador.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     QPushButton* teclado = novo(opcoes_.teclado);
     campo_ = telaui::named(new QLineEdit(this), opcoes_.campo);
     campo_->setPlaceholderText(opcoes_.dica);
+    campo_->setProperty(TRotaLeitura::kCampoDaBarra, true);
     campo_->installEventFilter(this);
     QPushButton* limpar = novo(opcoes_.limpar);
     QPushButton* enviar = novo(opcoes_.enviar);
@@ -136,39 +138,33 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
     });
     if (opcoes_.pausa == Pausa::AoMudar)
         connect(campo_, &QLineEdit::textChanged, this, [this] { validado(); });
-    connect(campo_, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { aoEnter(); }); });
+    toolkit::LigaGuardado(campo_, &QLineEdit::returnPressed, this, &tela_, [this] { aoEnter(); });
     if (teclado)
         connect(teclado, &QPushButton::clicked, this, [this] {
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), campo_, ttCodigo, opcoes_.tituloTeclado, 0);
         });
     if (enviar)
-        connect(enviar, &QPushButton::clicked, this, [this] {
-            RunGuarded(&tela_, [this] {
-                if (AoEnviar && !AoEnviar())
-                    return;
-                // Work in the background: the code waits for its end.
-                if (tela_.Ocupada() && tela_.SegundoPlano() && !tela_.Atualizando()) {
-                    Aguarda();
-                    return;
-                }
-                Entrega();
-            });
+        toolkit::LigaGuardado(enviar, &QPushButton::clicked, this, &tela_, [this] {
+            if (AoEnviar && !AoEnviar())
+                return;
+            // Work in the background: the code waits for its end.
+            if (tela_.Ocupada() && tela_.SegundoPlano() && !tela_.Atualizando()) {
+                Aguarda();
+                return;
+            }
+            Entrega();
         });
     if (limpar)
-        connect(limpar, &QPushButton::clicked, this, [this] {
-            RunGuarded(&tela_, [this] {
-                Para();
-                Limpa();
-                if (Limpou)
-                    Limpou();
-            });
+        toolkit::LigaGuardado(limpar, &QPushButton::clicked, this, &tela_, [this] {
+            Para();
+            Limpa();
+            if (Limpou)
+                Limpou();
         });
     if (pesquisa)
-        connect(pesquisa, &QPushButton::clicked, this, [this] {
-            RunGuarded(&tela_, [this] {
-                if (Pesquisa)
-                    Pesquisa();
-            });
+        toolkit::LigaGuardado(pesquisa, &QPushButton::clicked, this, &tela_, [this] {
+            if (Pesquisa)
+                Pesquisa();
         });
     if (pagina)
         tela_.RegistraLeitura(pagina, campo_, [this] { return LeituraPendente(); });

@@ -20,7 +20,6 @@
 #include "platform/AppError.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
-#include "shell/TelaOperacao.h"
 #include "toolkit/Notificacao.h"
 #include "toolkit/Tratador.h"
 
@@ -194,8 +193,15 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept
 
 namespace {
 
-// The widget a handler's failure is shown from: the control's own screen, else the screen shown in its
-// window (a sheet or box that stands on the main window belongs to it), else the control itself.
+// The widget a handler's failure is shown from: a form with a worker of its own given itself (a lookup,
+// the main form) shows it itself; else the control's own screen, else the screen shown in its window (a
+// sheet or box that stands on the main window belongs to it), else the control itself. A screen is told
+// by its class's name: the screens' base stands above this runtime.
+bool ehTela(const QObject* o)
+{
+    return o->inherits("TTelaOperacao");
+}
+
 QWidget* telaDoContexto(QObject* contexto)
 {
     QObject* o = contexto;
@@ -204,11 +210,13 @@ QWidget* telaDoContexto(QObject* contexto)
     auto* widget = static_cast<QWidget*>(o);
     if (!widget)
         return nullptr;
+    if (widget->findChild<FormWorker*>(QString(), Qt::FindDirectChildrenOnly))
+        return widget;
     for (QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<TTelaOperacao*>(w))
+        if (ehTela(w))
             return w;
-    for (TTelaOperacao* tela : widget->window()->findChildren<TTelaOperacao*>())
-        if (tela->isVisible())
+    for (QWidget* tela : widget->window()->findChildren<QWidget*>())
+        if (ehTela(tela) && tela->isVisible())
             return tela;
     return widget;
 }
@@ -286,6 +294,8 @@ void RunOnMainThread(const std::function<void()>& fn)
 
 FormWorker::FormWorker(QWidget* form) : QObject(form), form_(form), execucao_(std::make_shared<Execucao>())
 {
+    // The handlers of the form's controls show their failures on it.
+    InstalaGuardaDosTratadores();
     setFailureDisplay(FalhaWorker::MensagemSimples);
     workers().push_back(this);
 }

@@ -21,19 +21,21 @@ class TKelmShowMessage;
 
 // The application object: the program's own start, also of the programs that draw its pages. It names
 // the application and sets the program's look (estilo::Aplica) before the first widget exists. Handlers
-// guard themselves (RunGuarded, the worker's continuations, the toolkit's guard for sheets, boxes, timers
-// and list taps); an exception that still reaches the event loop is stopped here and logged only, so it
-// never ends the program and shows nothing that could outlive the main window.
+// run guarded (through the one hook of toolkit/Tratador.h, and the worker's continuations); an exception
+// that still reaches the event loop is stopped here and logged only, so it never ends the program and
+// shows nothing that could outlive the main window.
 class ColetorApplication : public QApplication {
 public:
     ColetorApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Installs the toolkit's one guard of handlers (toolkit/Tratador.h): a failure of an option of a sheet,
-// a button of a box, a screen's timer or a tap on a list is shown as the error of the screen it stands on
-// (the screen shown in its window, for the sheets and boxes that stand on the main window), as RunGuarded
-// does. Calling it again changes nothing. Main thread only.
+// Installs the one guard of handlers (toolkit/Tratador.h: a control's signal connected by LigaGuardado,
+// an option of a sheet, a button of a box, a screen's timer, a tap on a list, an event filter's tap): a
+// failure is shown by RunGuarded for the form the handler was given for when that form has a worker of
+// its own (a lookup, the main form), else as the error of the screen it stands on (the screen shown in
+// its window, for the sheets and boxes that stand on the main window). Every form's worker installs it;
+// calling it again changes nothing. Main thread only.
 void InstalaGuardaDosTratadores();
 
 // Shows a text in the program's message box (TKelmShowMessage, headed "ATENÇÃO", one OK) over the
@@ -42,11 +44,11 @@ void InstalaGuardaDosTratadores();
 // window on screen; with no window at all the text goes to the log only.
 void ShowPlainMessage(QWidget* parent, const QString& text);
 
-// Runs an event handler (a slot, timer, event filter or callback) where it is connected: no exception
-// leaves it. A failure is logged and shown as the error of the screen the parent lies on (the failure
-// display of that screen's worker, FormWorker::MostraFalha; when that display fails itself, its failure
-// goes to a plain message); a parent on no screen shows it in a plain message over its window; no
-// parent: logged only.
+// The guard under that hook and under the worker's continuations (the screens' handlers go through the
+// hook, never here): no exception leaves the handler. A failure is logged and shown as the error of the
+// screen the parent lies on (the failure display of that screen's worker, FormWorker::MostraFalha; when
+// that display fails itself, its failure goes to a plain message); a parent on no screen shows it in a
+// plain message over its window; no parent: logged only.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;
 
 // The text of an exception as the operator sees it: a Portuguese sentence that says what failed. The

@@ -13,6 +13,7 @@
 #include "shell/TelaOperacao.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/FiltrosAplicacao.h"
+#include "toolkit/Caixas.h"
 #include "toolkit/Rajada.h"
 #include "toolkit/Teclado.h"
 

@@ -14,11 +14,11 @@
 
 #include "core/addressing/Enderecos.h"
 #include "core/data/Conversions.h"
-#include "shell/FormWorker.h"
 #include "shell/ListaLinhas.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
+#include "toolkit/Tratador.h"
 
 using telaui::named;
 
@@ -161,7 +161,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     Button3->setMinimumSize(130, telaui::kAlvoDeToque);
     lg->addWidget(Button3);
     v->addWidget(legenda);
-    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ListaArmazem(); }); });
+    toolkit::LigaGuardado(Button3, &QPushButton::clicked, this, [this] { ListaArmazem(); });
 
     LbEndxProdDescrProd = telaui::rotuloComTexto(this, "LbEndxProdDescrProd", QStringLiteral("NOME DO PRODUTO"), 17, true);
     LbEndxProdDescrProd->setContentsMargins(10, 0, 10, 0);
@@ -285,8 +285,7 @@ void TNavegadorEnderecos::ListaArmazem()
                 b->setFixedSize(kLarguraDoBotao, telaui::kAlvoDeToque);
                 b->setText(Resumo(b, q(TextoDaLinha(a, "DESCRENDRESUMIDA")), b));
                 faixa->insertWidget(n - 1, b);
-                connect(b, &QPushButton::clicked, this,
-                        [this, n] { RunGuarded(this, [this, n] { SelecionaArmazem(n); }); });
+                toolkit::LigaGuardado(b, &QPushButton::clicked, this, [this, n] { SelecionaArmazem(n); });
             }
             LayListaArmazem->show();
         },
@@ -335,8 +334,7 @@ void TNavegadorEnderecos::ListaRuas(const std::string& codArmazem)
                           lay->addWidget(rect);
                           rect->setText(Resumo(rect, q(TextoDaLinha(r, "DESCRENDRESUMIDA")), item));
                           faixa->insertWidget(n - 1, item);
-                          connect(item, &QPushButton::clicked, this,
-                                  [this, n] { RunGuarded(this, [this, n] { SelecionaRuas(n); }); });
+                          toolkit::LigaGuardado(item, &QPushButton::clicked, this, [this, n] { SelecionaRuas(n); });
                       }
                       LayListaRua->show();
                   },

@@ -11,15 +11,21 @@
 #include <QVariantAnimation>
 
 #include "platform/AppSettings.h"
-#include "shell/FormWorker.h"
+#include "platform/AppVersion.h"
 #include "shell/PrincipalUi.h"
-#include "shell/TFPrincipal.h"
+#include "shell/BasePrincipal.h"
 #include "shell/TelaUi.h"
+#include "toolkit/Tratador.h"
 
 using namespace principalui;
 using telaui::named;
 
-TOfertaAtualizacao::TOfertaAtualizacao(TFPrincipal& form) : QWidget(&form), form_(form)
+std::string UrlAtualizacao(const std::string& site, int versao)
+{
+    return site + "/versoes/Vandrel/" + platform::formatVersionMask(versao) + "/" + "ColetorKelm.zip";
+}
+
+TOfertaAtualizacao::TOfertaAtualizacao(TBasePrincipal& form) : QWidget(&form), form_(form)
 {
     QWidget* rect_update = this;
     setObjectName(QStringLiteral("rect_update"));
@@ -77,8 +83,8 @@ TOfertaAtualizacao::TOfertaAtualizacao(TFPrincipal& form) : QWidget(&form), form
     b->addWidget(update);
     v->addWidget(botao);
     v->addStretch(2);
-    connect(update, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { form_.AbrirEntrada(MenuEntry::DownloadAtualizacao); }); });
+    toolkit::LigaGuardado(update, &QPushButton::clicked, this, &form_,
+                          [this] { form_.AbrirEntrada(MenuEntry::DownloadAtualizacao); });
     rect_update->hide();
 }
 

@@ -2,19 +2,24 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
-class TFPrincipal;
+class TBasePrincipal;
+
+// The address of the manual download of a version, shown by the update offer.
+std::string UrlAtualizacao(const std::string& site, int versao);
 
 // The offer of a new version, over the whole form: where to download it, and ATUALIZAR AGORA.
 class TOfertaAtualizacao : public QWidget {
     Q_OBJECT
 public:
-    explicit TOfertaAtualizacao(TFPrincipal& form);
+    explicit TOfertaAtualizacao(TBasePrincipal& form);
 
     // Slides in over the form, its parts fading in one after the other.
     void Mostrar(int versao);
 
 private:
-    TFPrincipal& form_;
+    TBasePrincipal& form_;
     QLabel* LbURLVERSAO = nullptr;
 };

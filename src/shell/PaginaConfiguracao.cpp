@@ -17,16 +17,17 @@
 #include "platform/AppError.h"
 #include "shell/FormWorker.h"
 #include "shell/PrincipalUi.h"
-#include "shell/TFPrincipal.h"
+#include "shell/BasePrincipal.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Toque.h"
+#include "toolkit/Tratador.h"
 
 using namespace principalui;
 using telaui::named;
 
-TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), form_(form)
+TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr), form_(form)
 {
     setObjectName(QStringLiteral("TbConfig"));
     QWidget* page = this;
@@ -62,19 +63,15 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
         t->addSpacing(8);
         t->addWidget(manual);
         t->addStretch(2);
-        connect(texto, &QPushButton::clicked, this, [this] {
-            RunGuarded(this, [this] {
-                MostraAba(Aba::Texto);
-                BtVoltarConfig->setVisible(true);
-                MemConfigCon->clear();
-                AbrirTeclado(form_.teclado, &form_, MemConfigCon, ttTexto, QStringLiteral("configuração"), 0);
-            });
+        toolkit::LigaGuardado(texto, &QPushButton::clicked, this, &form_, [this] {
+            MostraAba(Aba::Texto);
+            BtVoltarConfig->setVisible(true);
+            MemConfigCon->clear();
+            AbrirTeclado(form_.teclado, &form_, MemConfigCon, ttTexto, QStringLiteral("configuração"), 0);
         });
-        connect(manual, &QPushButton::clicked, this, [this] {
-            RunGuarded(this, [this] {
-                MostraAba(Aba::Manual);
-                CarregarConfigManual();
-            });
+        toolkit::LigaGuardado(manual, &QPushButton::clicked, this, &form_, [this] {
+            MostraAba(Aba::Manual);
+            CarregarConfigManual();
         });
     }
 
@@ -98,23 +95,21 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
             MemConfigCon->clear();
             CustomSetFocus(MemConfigCon, false);
         });
-        connect(salvar, &QPushButton::clicked, this, [this] {
-            RunGuarded(this, [this] {
-                const std::string text = std::string(TrimBlanks(s(MemConfigCon->toPlainText())));
-                if (text.empty()) {
-                    ShowPlainMessage(this, QStringLiteral("configuração não informada"));
-                    return;
-                }
-                TConfigServer config;
-                try {
-                    config = ConfigurarPorTexto(text);
-                } catch (const AppError& e) {
-                    ShowPlainMessage(this, ExceptionText(std::current_exception()));
-                    return;
-                }
-                form_.SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),
-                                   q(config.token));
-            });
+        toolkit::LigaGuardado(salvar, &QPushButton::clicked, this, &form_, [this] {
+            const std::string text = std::string(TrimBlanks(s(MemConfigCon->toPlainText())));
+            if (text.empty()) {
+                ShowPlainMessage(this, QStringLiteral("configuração não informada"));
+                return;
+            }
+            TConfigServer config;
+            try {
+                config = ConfigurarPorTexto(text);
+            } catch (const AppError& e) {
+                ShowPlainMessage(this, ExceptionText(std::current_exception()));
+                return;
+            }
+            form_.SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),
+                               q(config.token));
         });
     }
 
@@ -160,11 +155,9 @@ TPaginaConfiguracao::TPaginaConfiguracao(TFPrincipal& form) : QWidget(nullptr), 
         t->addWidget(salvar);
         EdIpServer1Config->installEventFilter(this);
         EdIpServer2Config->installEventFilter(this);
-        connect(salvar, &QPushButton::clicked, this, [this] {
-            RunGuarded(this, [this] {
-                form_.SalvarConfigServer(EdIpServer1Config->text(), EdPortaServer1Config->text(), EdIpServer2Config->text(),
-                                   EdPortaServer2Config->text(), EdTokenServerConfig->text());
-            });
+        toolkit::LigaGuardado(salvar, &QPushButton::clicked, this, &form_, [this] {
+            form_.SalvarConfigServer(EdIpServer1Config->text(), EdPortaServer1Config->text(), EdIpServer2Config->text(),
+                               EdPortaServer2Config->text(), EdTokenServerConfig->text());
         });
     }
     for (QWidget* tab : {TabItemConfigQrCode, TabItemConfigJson, TabItemConfigManual})

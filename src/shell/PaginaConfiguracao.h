@@ -6,7 +6,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class TFPrincipal;
+class TBasePrincipal;
 
 // The configuration page of the main form: how the device learns its application server (the connection
 // text, or the addresses typed one by one). Saving hands the values to the form, which enrols the device.
@@ -15,7 +15,7 @@ class TPaginaConfiguracao : public QWidget {
 public:
     enum class Aba { LerQrCode, Texto, Manual };
 
-    explicit TPaginaConfiguracao(TFPrincipal& form);
+    explicit TPaginaConfiguracao(TBasePrincipal& form);
 
     void MostraAba(Aba aba);
     // The back button: hidden while the device has never been enrolled.
@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TFPrincipal& form_;
+    TBasePrincipal& form_;
     QStackedWidget* TbCConfig = nullptr;
     QWidget* TabItemConfigQrCode = nullptr;
     QWidget* TabItemConfigJson = nullptr;

@@ -13,11 +13,11 @@
 
 #include "core/data/Conversions.h"
 #include "core/db/TextRules.h"
-#include "shell/FormWorker.h"
 #include "shell/PrincipalUi.h"
-#include "shell/TFPrincipal.h"
+#include "shell/BasePrincipal.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/Tratador.h"
 
 using namespace principalui;
 using telaui::named;
@@ -70,7 +70,7 @@ QToolButton* botaoDoCampo(QWidget* page, const char* name, const QPixmap& sinal,
 
 }  // namespace
 
-TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
+TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
 {
     setObjectName(QStringLiteral("TbLogin"));
     QWidget* page = this;
@@ -154,11 +154,11 @@ TPaginaLogin::TPaginaLogin(TFPrincipal& form) : QWidget(nullptr), form_(form)
     auto entrarClick = [this] {
         form_.EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))), q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));
     };
-    connect(entrar, &QPushButton::clicked, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
+    toolkit::LigaGuardado(entrar, &QPushButton::clicked, this, &form_, entrarClick);
     TecladoDoCampo(EdLogin, ttTexto, QStringLiteral("Usuário"));
     TecladoDoCampo(EdSenha, ttInteger, QStringLiteral("Senha"));
     connect(EdLogin, &QLineEdit::returnPressed, this, [this] { EdSenha->setFocus(); });
-    connect(EdSenha, &QLineEdit::returnPressed, this, [this, entrarClick] { RunGuarded(this, entrarClick); });
+    toolkit::LigaGuardado(EdSenha, &QLineEdit::returnPressed, this, &form_, entrarClick);
     connect(config, &QPushButton::clicked, this, &TPaginaLogin::configurar);
 }
 

@@ -4,14 +4,14 @@
 
 class QLabel;
 class QLineEdit;
-class TFPrincipal;
+class TBasePrincipal;
 
 // The login page of the main form: the logo, the device's name, user and password, and the way to the
 // configuration page. Logging in is the form's (it leads to the menu).
 class TPaginaLogin : public QWidget {
     Q_OBJECT
 public:
-    explicit TPaginaLogin(TFPrincipal& form);
+    explicit TPaginaLogin(TBasePrincipal& form);
 
     QLabel* Logo() const { return IMGLOGO; }
     void MostraColetor(const QString& nome);
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TFPrincipal& form_;
+    TBasePrincipal& form_;
     QLabel* IMGLOGO = nullptr;
     QLabel* LbNomeColetor = nullptr;
     QLineEdit* EdLogin = nullptr;

@@ -18,14 +18,15 @@
 #include "platform/AppError.h"
 #include "shell/FormWorker.h"
 #include "shell/PrincipalUi.h"
-#include "shell/TFPrincipal.h"
+#include "shell/BasePrincipal.h"
 #include "shell/TelaUi.h"
 #include "toolkit/KelmShowMessage.h"
+#include "toolkit/Tratador.h"
 
 using namespace principalui;
 using telaui::named;
 
-TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
+TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
 {
     setObjectName(QStringLiteral("TbMenu"));
     QWidget* page = this;
@@ -148,7 +149,7 @@ TPaginaMenu::TPaginaMenu(TFPrincipal& form) : QWidget(nullptr), form_(form)
             auto* b = bigButton(RecMenuMovInterna, e.name, QString::fromUtf8(e.caption), false);
             panel->addWidget(b);
             const MenuEntry entry = e.entry;
-            connect(b, &QPushButton::clicked, this, [this, entry] { RunGuarded(this, [&] { RunMenuEntry(entry); }); });
+            toolkit::LigaGuardado(b, &QPushButton::clicked, this, &form_, [this, entry] { RunMenuEntry(entry); });
         }
         over->addWidget(RecMenuMovInterna);
         x->lower();
@@ -285,10 +286,10 @@ void TPaginaMenu::AnimateTile(QWidget* tile, std::function<void()> action)
     back->setStartValue(QColor::fromRgba(0xFF2D2D2D));
     back->setEndValue(QColor::fromRgba(0xFFE0E0E0));
     connect(anime, &QVariantAnimation::finished, back, [back] { back->start(QAbstractAnimation::DeleteWhenStopped); });
-    connect(back, &QVariantAnimation::finished, this, [this, pisca, action = std::move(action)] {
+    toolkit::LigaGuardado(back, &QVariantAnimation::finished, this, &form_, [this, pisca, action = std::move(action)] {
         tileFlashing_ = false;
         pisca(false);
-        RunGuarded(this, action);
+        action();
     });
     anime->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -9,7 +9,7 @@
 #include "shell/MenuScreens.h"
 
 class QLabel;
-class TFPrincipal;
+class TBasePrincipal;
 class TKelmShowMessage;
 
 // The main menu of the form: the tiles of the operations, the side menu (update, restore, leave) and the
@@ -17,7 +17,7 @@ class TKelmShowMessage;
 class TPaginaMenu : public QWidget {
     Q_OBJECT
 public:
-    explicit TPaginaMenu(TFPrincipal& form);
+    explicit TPaginaMenu(TBasePrincipal& form);
 
     void MostraOperador(const QString& nome);
     void MostrarMenuLateral(bool show);
@@ -34,7 +34,7 @@ private:
     void Sair();
     void placeOverlays();
 
-    TFPrincipal& form_;
+    TBasePrincipal& form_;
     bool tileFlashing_ = false;
     QLabel* LbOperador1 = nullptr;
     QWidget* MvMenuPrincipal = nullptr;

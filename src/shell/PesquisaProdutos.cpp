@@ -19,6 +19,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     if (buscar) {
         buscar->setAccessibleName(QStringLiteral("Pesquisar"));
         buscar->setToolTip(QStringLiteral("Pesquisar"));
-        connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
+        toolkit::LigaGuardado(buscar, &QPushButton::clicked, this, &tela_, [this] { pesquisa(); });
     }
     v->addWidget(barra);
 
@@ -130,15 +131,13 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     aviso_->setProperty("aviso", true);
     aviso_->hide();
 
-    connect(voltar, &QPushButton::clicked, this, [this] {
-        RunGuarded(&tela_, [this] {
-            if (Voltar)
-                Voltar();
-            else
-                Fechar();
-        });
+    toolkit::LigaGuardado(voltar, &QPushButton::clicked, this, &tela_, [this] {
+        if (Voltar)
+            Voltar();
+        else
+            Fechar();
     });
-    connect(EdPesquisaConvenio, &QLineEdit::returnPressed, this, [this] { RunGuarded(&tela_, [this] { pesquisa(); }); });
+    toolkit::LigaGuardado(EdPesquisaConvenio, &QLineEdit::returnPressed, this, &tela_, [this] { pesquisa(); });
     connect(LvBuscaProduto, &listas::TListaLinhas::tocado, this, [this](int row, QPoint) {
         if (Escolhido)
             Escolhido(LvBuscaProduto->modelo().linha(row));

@@ -9,12 +9,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "shell/BarraLeitura.h"
-#include "shell/FormWorker.h"
-#include "shell/TelaOperacao.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
+#include "toolkit/Tratador.h"
 #include "toolkit/Widgets.h"
 
 namespace {
@@ -60,7 +59,7 @@ bool TRotaLeitura::Sumidouro(const QWidget* w)
     return w && qobject_cast<const toolkit::FocusSink*>(w) && w->isVisible();
 }
 
-TRotaLeitura::TRotaLeitura(TTelaOperacao& tela) : QObject(&tela), tela_(tela)
+TRotaLeitura::TRotaLeitura(TTelaDaRota& tela) : QObject(&tela), tela_(tela)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
@@ -176,7 +175,7 @@ bool TRotaLeitura::coberto(const QLineEdit* campo) const
 
 TDestinoLeitura TRotaLeitura::Destino() const
 {
-    if (tela_.FAguarde.FVisible())
+    if (tela_.AguardeVisivel())
         return recusa(TextoLeituraEmAndamento());
     // A pop-up over the page (the calendar) is a panel the operator has to close.
     if (QApplication::activePopupWidget())
@@ -210,7 +209,7 @@ TDestinoLeitura TRotaLeitura::Destino() const
         return recusa(TextoLeituraEmAndamento());
     // Work in the background (not the operator's) lets a scan bar take the read: it waits for the work's end.
     const bool aoFundo = tela_.SegundoPlano() && !tela_.Atualizando();
-    const bool barra = qobject_cast<const TBarraLeitura*>(campo->parentWidget()) != nullptr;
+    const bool barra = campo->property(kCampoDaBarra).toBool();
     if (tela_.Ocupada() && !(aoFundo && barra))
         return recusa(TextoLeituraEmAndamento());
     return {campo, {}};
@@ -278,7 +277,7 @@ bool TRotaLeitura::teclaVoltar(QObject* watched, const QKeyEvent* key)
             continue;
         // A copy: the action may close the screen or give the key more pages.
         if (const std::function<void()> acao = v.acao)
-            RunGuarded(&tela_, acao);
+            toolkit::ExecutaTratador(&tela_, acao);
         return true;
     }
     return false;

@@ -4,20 +4,33 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QKeyEvent;
 class QLineEdit;
-class QWidget;
-class TTelaOperacao;
 
 // Where a whole read goes on a screen: the field that takes it (a scan field, or the field or memo the
 // operator is in where no scan field is), or why none does (the text of the red toast the reader shows).
 struct TDestinoLeitura {
     QWidget* campo = nullptr;
     QString recusa;
+};
+
+// The screen a scan routing serves, as the routing sees it: whether it is open, whether its wait shows
+// and how busy it is. The screens' base (TTelaOperacao) is one.
+class TTelaDaRota : public QWidget {
+public:
+    explicit TTelaDaRota(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    virtual bool aberta() const = 0;
+    // The screen's wait overlay shows.
+    virtual bool AguardeVisivel() const = 0;
+    virtual bool Ocupada() const = 0;
+    virtual bool SegundoPlano() const = 0;
+    virtual bool Atualizando() const = 0;
 };
 
 // The scan fields of an operation screen and what the screen does with the device's keys. Each page with
@@ -31,7 +44,7 @@ struct TDestinoLeitura {
 class TRotaLeitura : public QObject {
     Q_OBJECT
 public:
-    explicit TRotaLeitura(TTelaOperacao& tela);
+    explicit TRotaLeitura(TTelaDaRota& tela);
     ~TRotaLeitura() override;
 
     // `pendente` (when given) says the field's last read still waits for its pause or its lookup.
@@ -77,6 +90,10 @@ public:
     // included; a box, sheet, popup or the on-screen keyboard that holds the keys keeps the key.
     void Voltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
 
+    // The property a scan bar sets on its field (TBarraLeitura): while the screen works in the background
+    // the field still takes a read, which waits there for the work's end.
+    static constexpr const char* kCampoDaBarra = "campoDaBarra";
+
     // A control the operator types into: an editable field, memo or spin box.
     static bool CampoDeTexto(const QWidget* w);
     // The field of an overlay (the wait, a box) that holds the keys while it shows.
@@ -104,7 +121,7 @@ private:
     const Entrada* registrado(const QWidget* w) const;
     bool coberto(const QLineEdit* campo) const;
 
-    TTelaOperacao& tela_;
+    TTelaDaRota& tela_;
     std::vector<Entrada> entradas_;
     std::vector<QPointer<QWidget>> paineis_;
     std::vector<QPointer<QWidget>> semLeitura_;

@@ -51,17 +51,13 @@
 #include "toolkit/Notificacao.h"
 #include "toolkit/Funcoes.h"
 #include "shell/TelaOperacao.h"
+#include "toolkit/Tratador.h"
 #include "toolkit/VirtualKeyboard.h"
 #include "shell/TelaUi.h"
 
 int LarguraConteudo(int screenWidth, int screenHeight)
 {
     return screenHeight >= screenWidth ? screenWidth : screenWidth / 2;
-}
-
-std::string UrlAtualizacao(const std::string& site, int versao)
-{
-    return site + "/versoes/Vandrel/" + platform::formatVersionMask(versao) + "/" + "ColetorKelm.zip";
 }
 
 namespace {
@@ -77,9 +73,8 @@ using principalui::s;
 // Creation
 
 TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
-    : QWidget(parent), db_(db), newClient_(std::move(newClient))
+    : TBasePrincipal(parent), db_(db), newClient_(std::move(newClient))
 {
-    InstalaGuardaDosTratadores();
     FormWorker::RetomaTodos();
     setObjectName(QStringLiteral("FPrincipal"));
     setWindowTitle(QStringLiteral("Coletor Kelm"));
@@ -268,7 +263,7 @@ void TFPrincipal::FormShow()
     TbLogin->MostraVersao(q(platform::formatVersionMask(GVersaoAPP)));
     worker_->ProcTerminate = {};
 
-    RunGuarded(this, [this] { MostraAvisosBanco(CertificaBanco(db_)); });
+    toolkit::ExecutaTratador(this, [this] { MostraAvisosBanco(CertificaBanco(db_)); });
 
     // The logo grows back to its width; the second upkeep follows.
     QLabel* logo = TbLogin->Logo();
@@ -279,7 +274,7 @@ void TFPrincipal::FormShow()
     anime->setStartValue(0);
     anime->setEndValue(width);
     anime->setEasingCurve(QEasingCurve::OutExpo);
-    connect(anime, &QPropertyAnimation::finished, this, [this] { RunGuarded(this, [this] { ImgLogoAnimeFinish(); }); });
+    toolkit::LigaGuardado(anime, &QPropertyAnimation::finished, this, [this] { ImgLogoAnimeFinish(); });
     anime->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

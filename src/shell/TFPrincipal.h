@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/BasePrincipal.h"
 #include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
 #include "shell/MenuScreens.h"
@@ -38,14 +39,11 @@ class TTelaOperacao;
 // landscape.
 int LarguraConteudo(int screenWidth, int screenHeight);
 
-// The address of the manual download of a version, shown by the update offer.
-std::string UrlAtualizacao(const std::string& site, int versao);
-
 // The main form: start-up, the flow between its pages (configuration, login, menu, update offer: each a
 // class of its own), the host of the operation screens, and what every screen shares (the
 // local database, the shared server client, the wait overlay, the sound player, the image library). The
 // screens reach these only through Contexto().
-class TFPrincipal : public QWidget {
+class TFPrincipal : public TBasePrincipal {
     Q_OBJECT
 public:
     using ClientFactory = std::function<std::unique_ptr<TConnWS>()>;
@@ -59,26 +57,25 @@ public:
     TContextoTela& Contexto() const { return *contexto_; }
     // The scanner's one reader.
     TLeitor& Leitor() const { return *leitor_; }
-    TDMConn& DMConn() const { return db_; }
-    TConnWS& FConnWS() const { return *connWS_; }
+    TDMConn& DMConn() const override { return db_; }
+    TConnWS& FConnWS() const override { return *connWS_; }
     // Replaces the shared client; safe from a worker while the main thread waits behind the overlay.
-    void NovoFConnWS();
+    void NovoFConnWS() override;
     std::unique_ptr<TConnWS> NovoCliente() const;
 
     TAguarde FAguarde;
-    FormWorker& Worker() { return *worker_; }
+    FormWorker& Worker() override { return *worker_; }
     int GVersaoAPP = 0;
-    std::unique_ptr<TTeclado> teclado;
 
     // Configuration and enrolment.
     void SalvarConfigServer(const QString& server1, const QString& port1, const QString& server2,
-                            const QString& port2, const QString& token);
+                            const QString& port2, const QString& token) override;
     void CarregarConfigManual();
     // Login.
-    void EntrarApp(const QString& usuario, const QString& senha);
+    void EntrarApp(const QString& usuario, const QString& senha) override;
     // Menu.
     void MostrarAtualizacao(int versao);
-    void AbrirEntrada(MenuEntry entry);
+    void AbrirEntrada(MenuEntry entry) override;
 
     // Operation screens: shown in the content column in place of the menu; the menu comes back when the
     // screen closes, and the screen is freed or kept as its kind says.

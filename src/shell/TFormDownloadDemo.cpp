@@ -21,6 +21,7 @@
 #include "platform/Archiver.h"
 #include "platform/ExecutablePath.h"
 #include "platform/UpdateSupport.h"
+#include "toolkit/Tratador.h"
 #include "toolkit/Widgets.h"
 
 namespace {
@@ -102,7 +103,7 @@ TFormDownloadDemo::TFormDownloadDemo(Ambiente ambiente, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded(this, [this] { TimerStep(); }); });
+    toolkit::LigaGuardado(Timer1, &QTimer::timeout, this, [this] { TimerStep(); });
     Timer1->start();
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 TTrabalho::TTrabalho(const TContextoTela& contexto, std::atomic<bool>* atualizando)
     : contexto_(contexto), atualizando_(atualizando)
@@ -82,7 +83,6 @@ TTelaOperacao::TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& 
 {
     setObjectName(nome);
     setAttribute(Qt::WA_StyledBackground);
-    InstalaGuardaDosTratadores();
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(window(), text); }, [this] { FAguarde.Hide(); });
     worker_->setFailureDisplay(falha, contexto_.Som());
@@ -233,7 +233,7 @@ void TTelaOperacao::Fechar()
         return;
     if (worker_->running()) {
         // Closed while its worker runs (the overlay normally prevents it): it goes once the worker has ended.
-        connect(worker_, &FormWorker::ended, this, [this] { RunGuarded(this, [this] { Fechar(); }); }, Qt::SingleShotConnection);
+        toolkit::LigaGuardado(worker_, &FormWorker::ended, this, [this] { Fechar(); }, Qt::SingleShotConnection);
         return;
     }
     aberta_ = false;

@@ -59,7 +59,7 @@ void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<vo
 // a nested event loop: the opener returns at once and the menu comes back when the screen closes. The
 // screen has its own worker (one at a time), wait overlay and on-screen keyboard, and reaches the main
 // form only through its context.
-class TTelaOperacao : public QWidget {
+class TTelaOperacao : public TTelaDaRota {
     Q_OBJECT
 public:
     // What happens to the screen once it has closed: freed, or kept hidden for the next opening.
@@ -92,10 +92,10 @@ public:
     // marked it, or what the screen gave to OcupadaTambemQuando holds. A second mark, for work that goes
     // on in the background, is SegundoPlano. Both belong to the run that set them and are cleared when
     // the screen's last worker has ended (a worker a continuation started keeps its own until its end).
-    bool Ocupada() const { return worker_->running() || atualizando_ || (ocupadaTambem_ && ocupadaTambem_()); }
-    bool Atualizando() const { return atualizando_; }
+    bool Ocupada() const override { return worker_->running() || atualizando_ || (ocupadaTambem_ && ocupadaTambem_()); }
+    bool Atualizando() const override { return atualizando_; }
     void MarcaAtualizando(bool v) { atualizando_ = v; }
-    bool SegundoPlano() const { return segundoPlano_; }
+    bool SegundoPlano() const override { return segundoPlano_; }
     void MarcaSegundoPlano(bool v) { segundoPlano_ = v; }
 
     // The start of what an option of the screen's sheet runs: the sheet (when there is one) goes, and the
@@ -141,7 +141,8 @@ public:
     // Closes the screen: FormClose runs (it stops the screen's timers), the keyboard goes, the menu comes
     // back. A worker still running keeps the screen until it has ended.
     void Fechar();
-    bool aberta() const { return aberta_; }
+    bool aberta() const override { return aberta_; }
+    bool AguardeVisivel() const override { return FAguarde.FVisible(); }
 
 signals:
     void fechada();

@@ -5,7 +5,7 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
-#include "toolkit/Rajada.h"
+#include "toolkit/Caixas.h"
 #include "toolkit/Widgets.h"
 #include "toolkit/Tratador.h"
 

@@ -15,7 +15,7 @@
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Toque.h"
-#include "toolkit/Rajada.h"
+#include "toolkit/Caixas.h"
 #include "toolkit/Tratador.h"
 #include "toolkit/Widgets.h"
 

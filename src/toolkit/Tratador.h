@@ -1,13 +1,16 @@
 #pragma once
 
-// The one way the toolkit runs a handler the program gave it: an option of the action sheet, a button of
-// the message box, a screen's one-shot timer, a tap on a row of a list. The shell installs its guard once
-// (a failure is shown as the screen's own error); until then a failure is only logged. No handler given
-// to those controls runs any other way, so none can be registered unguarded.
+// The one way a handler runs: a control's signal connected here (LigaGuardado), and what the toolkit runs
+// for the program (an option of the action sheet, a button of the message box, a screen's one-shot timer,
+// a tap on a row of a list) or a screen's own entry that is no signal (an event filter's tap, the Back
+// key), through ExecutaTratador. The shell installs its guard once (a failure is shown as the screen's
+// own error); until then a failure is only logged. No handler runs any other way, so none can be
+// registered unguarded.
 
 #include <QObject>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace toolkit {
@@ -22,14 +25,32 @@ void InstalaGuarda(GuardaDeTratador guarda);
 // Runs the handler through the installed guard. Main thread only.
 void ExecutaTratador(QObject* contexto, const std::function<void()>& tratador) noexcept;
 
-// Connects a signal to a handler that runs through the guard, for `contexto`'s screen; the connection
-// goes with `contexto`.
+// Connects a signal to a handler of `receptor` (the connection goes with it) that runs through the guard,
+// for `contexto`'s screen: a part of a screen whose failures are those of the screen it serves. The
+// handler takes the signal's arguments, or none.
 template <class Sender, class Signal, class Handler>
-QMetaObject::Connection LigaGuardado(Sender* emissor, Signal sinal, QObject* contexto, Handler tratador)
+QMetaObject::Connection LigaGuardado(Sender* emissor, Signal sinal, QObject* receptor, QObject* contexto,
+                                     Handler tratador, Qt::ConnectionType tipo = Qt::AutoConnection)
 {
-    return QObject::connect(emissor, sinal, contexto, [contexto, tratador = std::move(tratador)] {
-        ExecutaTratador(contexto, tratador);
-    });
+    return QObject::connect(
+        emissor, sinal, receptor,
+        [contexto, tratador = std::move(tratador)](const auto&... argumentos) {
+            ExecutaTratador(contexto, [&] {
+                if constexpr (std::is_invocable_v<const Handler&, decltype(argumentos)...>)
+                    tratador(argumentos...);
+                else
+                    tratador();
+            });
+        },
+        tipo);
+}
+
+// The same for a handler of `contexto` itself: the connection goes with it.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection LigaGuardado(Sender* emissor, Signal sinal, QObject* contexto, Handler tratador,
+                                     Qt::ConnectionType tipo = Qt::AutoConnection)
+{
+    return LigaGuardado(emissor, sinal, contexto, contexto, std::move(tratador), tipo);
 }
 
 }  // namespace toolkit

@@ -12,6 +12,7 @@
 #include "shell/lookups/Buscas.h"
 #include "transfers/TransfereComposicao.h"
 #include "transfers/TransfereVariante.h"
+#include "toolkit/Tratador.h"
 
 namespace transfers {
 
@@ -26,8 +27,8 @@ TCabecalhoDocumento::TCabecalhoDocumento(QWidget* parent, TTelaOperacao& tela, c
     cabV->setContentsMargins(0, 0, 0, 0);
     cabV->setSpacing(2);
     LayCabHeader = new TBlocoCabecalho(this, QStringLiteral("LayCabHeader"));
-    connect(LayCabHeader, &TBlocoCabecalho::fimDaAnimacao, this,
-            [this] { RunGuarded(&tela_, [this] { LayCabHeaderAnimeFinish(); }); });
+    toolkit::LigaGuardado(LayCabHeader, &TBlocoCabecalho::fimDaAnimacao, this, &tela_,
+                          [this] { LayCabHeaderAnimeFinish(); });
     // A tap on the block outside its rows toggles it.
     installEventFilter(this);
     LayCabHeader->installEventFilter(this);
@@ -57,7 +58,7 @@ TCabecalhoDocumento::TCabecalhoDocumento(QWidget* parent, TTelaOperacao& tela, c
     img_borda = telaui::botao(this, "img_borda", QStringLiteral("▲"));
     img_borda->setFixedHeight(telaui::kAlvoDeToque);
     cabV->addWidget(img_borda);
-    connect(img_borda, &QPushButton::clicked, this, [this] { RunGuarded(&tela_, [this] { AlternaCabecalho(); }); });
+    toolkit::LigaGuardado(img_borda, &QPushButton::clicked, this, &tela_, [this] { AlternaCabecalho(); });
 }
 
 bool TCabecalhoDocumento::eventFilter(QObject* watched, QEvent* event)
@@ -67,7 +68,7 @@ bool TCabecalhoDocumento::eventFilter(QObject* watched, QEvent* event)
         if (w && w->isEnabled()) {
             if (w == this || w == LayCabHeader) {
                 const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-                RunGuarded(&tela_, [this, global] { LayCabClick(global); });
+                toolkit::ExecutaTratador(&tela_, [this, global] { LayCabClick(global); });
                 return true;
             }
             if (w == LbiEmpresaOrig || w == LbiEmpresaDest || w == LbiTipoOperacao || w == LbiLocalOrigem ||

@@ -23,6 +23,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 namespace transfers {
 
@@ -51,7 +52,7 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
       TimerCodBarras(timerCodBarras)
 {
     LbIdPalletCodBarra = painel_->Titulo;
-    connect(painel_, &TPainelLote::voltar, this, [this] { RunGuarded(&tela_, [this] { FechaComposicaoLote(); }); });
+    toolkit::LigaGuardado(painel_, &TPainelLote::voltar, this, &tela_, [this] { FechaComposicaoLote(); });
 
     EdDescrProd = painel_->EdProduto;
     ListBoxItemProduto = painel_->LinhaProduto;
@@ -63,7 +64,7 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     // there reloads the item.
     for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade}) {
         e->setFocusPolicy(Qt::NoFocus);
-        connect(e, &QLineEdit::textChanged, this, [this, e] { RunGuarded(&tela_, [this, e] { ValidaPainel(e); }); });
+        toolkit::LigaGuardado(e, &QLineEdit::textChanged, this, &tela_, [this, e] { ValidaPainel(e); });
     }
     for (QLineEdit* e : {EdDescrProd, painel_->EdControle})
         e->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -75,9 +76,9 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     tela_.CampoDeQuantidade(painel_->EdQtde);
     painel_->EdQtde->installEventFilter(this);
     tela_.TecladoAoTocar(painel_->EdQtde, ttInteger, QStringLiteral("Qtde."));
-    connect(painel_->EdQtde, &QLineEdit::textChanged, this, [this] {
+    toolkit::LigaGuardado(painel_->EdQtde, &QLineEdit::textChanged, this, &tela_, [this] {
         if (!escritas_.Em(painel_->EdQtde))
-            RunGuarded(&tela_, [this] { AtualizaQtdTotal(); });
+            AtualizaQtdTotal();
     });
     connect(painel_->EdQtde, &QLineEdit::returnPressed, painel_, &TPainelLote::confirmar);
 
@@ -91,8 +92,8 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them.
     tela_.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
-    connect(painel_->EdEnderecamento, &QLineEdit::returnPressed, this,
-            [this] { RunGuarded(&tela_, [this] { EdEnderecamentoValidate(); }); });
+    toolkit::LigaGuardado(painel_->EdEnderecamento, &QLineEdit::returnPressed, this, &tela_,
+                          [this] { EdEnderecamentoValidate(); });
     connect(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
 
     TimerEndereco = telaui::timerUnico(painel_, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
@@ -117,7 +118,7 @@ bool TPainelComposicao::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->isEnabled()) {
             if (w == ListBoxItemProduto || w == ListBoxItemControle || w == ListBoxItemUnidade) {
-                RunGuarded(&tela_, [this, w] { LinhaPainelClick(w); });
+                toolkit::ExecutaTratador(&tela_, [this, w] { LinhaPainelClick(w); });
                 return true;
             }
         }

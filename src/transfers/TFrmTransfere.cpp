@@ -18,6 +18,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 #include "transfers/CabecalhoDocumento.h"
 #include "transfers/PaginaDocumento.h"
 #include "transfers/PaginaDocumentos.h"
@@ -61,47 +62,41 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
     tbcEntradas->addWidget(tbProdutos);
     tbcEntradas->addWidget(TbEnderecamentoXProduto);
 
-    const auto guarda = [this](auto acao) { return [this, acao] { RunGuarded(this, acao); }; };
     // The document list.
-    connect(TbCargaNota, &TPaginaDocumentos::voltar, this, guarda([this] { Fechar(); }));
-    connect(TbCargaNota, &TPaginaDocumentos::atualizar, this, guarda([this] { CriaListaCargaNota(); }));
-    connect(TbCargaNota, &TPaginaDocumentos::novo, this, guarda([this] { NovaTransferencia(); }));
-    connect(TbCargaNota, &TPaginaDocumentos::documentoTocado, this,
-            [this](int row) { RunGuarded(this, [this, row] { AbreTransferencia(row); }); });
+    toolkit::LigaGuardado(TbCargaNota, &TPaginaDocumentos::voltar, this, [this] { Fechar(); });
+    toolkit::LigaGuardado(TbCargaNota, &TPaginaDocumentos::atualizar, this, [this] { CriaListaCargaNota(); });
+    toolkit::LigaGuardado(TbCargaNota, &TPaginaDocumentos::novo, this, [this] { NovaTransferencia(); });
+    toolkit::LigaGuardado(TbCargaNota, &TPaginaDocumentos::documentoTocado, this,
+                          [this](int row) { AbreTransferencia(row); });
     // The document.
     TCabecalhoDocumento* cab = tbProdutos->LayCab;
-    connect(tbProdutos, &TPaginaDocumento::voltar, this, guarda([this] { VoltaParaDocumentos(); }));
-    connect(cab, &TCabecalhoDocumento::linhaTocada, this, [this, cab](QWidget* linha) {
-        RunGuarded(this, [this, cab, linha] {
-            if (!Ocupada() && FCabecalho)
-                cab->AbreBusca(linha);
-        });
+    toolkit::LigaGuardado(tbProdutos, &TPaginaDocumento::voltar, this, [this] { VoltaParaDocumentos(); });
+    toolkit::LigaGuardado(cab, &TCabecalhoDocumento::linhaTocada, this, [this, cab](QWidget* linha) {
+        if (!Ocupada() && FCabecalho)
+            cab->AbreBusca(linha);
     });
-    connect(cab, &TCabecalhoDocumento::escolhido, this, [this, cab](QLineEdit* edit) {
-        RunGuarded(this, [this, cab, edit] {
-            if (FCabecalho)
-                cab->Valida(edit, *FCabecalho);
-        });
+    toolkit::LigaGuardado(cab, &TCabecalhoDocumento::escolhido, this, [this, cab](QLineEdit* edit) {
+        if (FCabecalho)
+            cab->Valida(edit, *FCabecalho);
     });
-    connect(cab, &TCabecalhoDocumento::alternado, this,
-            [this](bool expandido) { RunGuarded(this, [this, expandido] { CabecalhoAlternado(expandido); }); });
-    connect(tbProdutos, &TPaginaDocumento::itemTocado, this, [this](int row, QPoint ponto) {
-        RunGuarded(this, [this, row, ponto] { lvProdutosAnaliticoItemClickEx(row, ponto); });
-    });
-    connect(tbProdutos, &TPaginaDocumento::finalizar, this, guarda([this] { BtFinalizarClick(); }));
+    toolkit::LigaGuardado(cab, &TCabecalhoDocumento::alternado, this,
+                          [this](bool expandido) { CabecalhoAlternado(expandido); });
+    toolkit::LigaGuardado(tbProdutos, &TPaginaDocumento::itemTocado, this,
+                          [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
+    toolkit::LigaGuardado(tbProdutos, &TPaginaDocumento::finalizar, this, [this] { BtFinalizarClick(); });
     // The compose-lot panel.
     TPainelComposicao* painel = tbProdutos->LayCompoeLote;
-    connect(&painel->Painel(), &TPainelLote::confirmar, this, guarda([this] { ConfirmarLote(); }));
-    connect(painel, &TPainelComposicao::fechado, this, guarda([this] { FechaComposicaoLote(); }));
-    connect(painel, &TPainelComposicao::buscarEnderecos, this,
-            guarda([this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, ItemAtual().IDPALLET, {}); }));
+    toolkit::LigaGuardado(&painel->Painel(), &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
+    toolkit::LigaGuardado(painel, &TPainelComposicao::fechado, this, [this] { FechaComposicaoLote(); });
+    toolkit::LigaGuardado(painel, &TPainelComposicao::buscarEnderecos, this,
+                          [this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, ItemAtual().IDPALLET, {}); });
     // The address picker; its back button returns to the document, the item and its panel as they were.
-    connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::voltar, this,
-            guarda([this] { tbcEntradas->setCurrentWidget(tbProdutos); }));
+    toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::voltar, this,
+                          [this] { tbcEntradas->setCurrentWidget(tbProdutos); });
     connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::listada, this,
             [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
-    connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::enderecoEscolhido, this,
-            [this](const QString& codigo) { RunGuarded(this, [this, codigo] { SelecionaEndereco(codigo); }); });
+    toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::enderecoEscolhido, this,
+                          [this](QString codigo) { SelecionaEndereco(codigo); });
     tbcEntradas->setCurrentWidget(TbCargaNota);
 }
 

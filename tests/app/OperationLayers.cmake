@@ -1,7 +1,8 @@
 # The operations stand on the shell's screen context, never on the main form, and never on one another:
 # no file of an operation folder includes the main form, names its global or includes another operation.
 # Below them, the shell's components (the compose-lot panel, the list page) and the layers under the shell
-# include no operation: what operations share knows none of them.
+# include no operation: what operations share knows none of them. Inside the shell and inside each
+# operation's folder no files include one another in a loop.
 # Run as a test:
 #   cmake -DSRC_DIR=<src> -P OperationLayers.cmake
 # It lists every include that breaks the rule and fails when there is one.
@@ -42,6 +43,62 @@ foreach(layer IN ITEMS shell toolkit core platform)
         list(APPEND broken "${source}: includes an operation (${target})")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+# No include loop inside the shell or inside an operation's folder. A file and its header are one unit
+# (shell/TelaOperacao stands for TelaOperacao.h and TelaOperacao.cpp); a unit that includes a header of
+# another unit of its folder depends on it, and no unit may depend on itself through others. The folders
+# in folders_with_loops still have loops: those are listed, not failed, until the folder is untangled
+# (then it leaves the list).
+set(folders_with_loops receiving picking)
+foreach(folder IN ITEMS shell ${operations})
+  file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} ${SRC_DIR}/${folder}/*.h ${SRC_DIR}/${folder}/*.cpp)
+  set(units "")
+  foreach(source IN LISTS sources)
+    string(REGEX REPLACE "\\.[^./]*$" "" unit "${source}")
+    if(NOT unit IN_LIST units)
+      list(APPEND units "${unit}")
+      set("deps_${unit}" "")
+    endif()
+    file(STRINGS ${SRC_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"${folder}/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" target "${line}")
+      string(REGEX REPLACE "\\.[^./]*$" "" other "${target}")
+      if(NOT other STREQUAL unit AND NOT other IN_LIST "deps_${unit}")
+        list(APPEND "deps_${unit}" "${other}")
+      endif()
+    endforeach()
+  endforeach()
+  # A unit lies on a loop when it is reached again from the units it includes.
+  set(looping "")
+  foreach(unit IN LISTS units)
+    set(reached "")
+    set(next ${deps_${unit}})
+    while(next)
+      list(POP_FRONT next other)
+      if(other IN_LIST reached OR NOT DEFINED "deps_${other}")
+        continue()
+      endif()
+      list(APPEND reached "${other}")
+      list(APPEND next ${deps_${other}})
+    endwhile()
+    if(unit IN_LIST reached)
+      list(APPEND looping "${unit}")
+    endif()
+  endforeach()
+  foreach(unit IN LISTS looping)
+    set(inside "")
+    foreach(other IN LISTS "deps_${unit}")
+      if(other IN_LIST looping)
+        list(APPEND inside "${other}")
+      endif()
+    endforeach()
+    list(JOIN inside ", " inside)
+    if(folder IN_LIST folders_with_loops)
+      message(STATUS "An include loop still inside ${folder}: ${unit} includes ${inside}")
+    else()
+      list(APPEND broken "${unit}: an include loop inside ${folder} (it includes ${inside})")
+    endif()
   endforeach()
 endforeach()
 if(broken)

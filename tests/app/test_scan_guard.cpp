@@ -36,7 +36,7 @@
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/CampoQuantidade.h"
-#include "toolkit/Rajada.h"
+#include "toolkit/Caixas.h"
 #include "toolkit/Teclado.h"
 
 using namespace testsupport;

@@ -16,6 +16,7 @@
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "core/db/TDMConn.h"
+#include "shell/OfertaAtualizacao.h"
 #include "shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
 #include "shell/ShellFixture.h"

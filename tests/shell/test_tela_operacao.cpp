@@ -1,11 +1,13 @@
 // The screen runtime's busy state across a chain of workers: a worker started from the continuation of
 // another keeps its busy mark until its own end, and a read that arrives meanwhile is dropped by the
 // screen's rule, not kept for later.
+// Where a handler's failure shows: on the form it was given for.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -15,9 +17,11 @@
 #include "ShellFixture.h"
 #include "shell/BarraLeitura.h"
 #include "shell/MenuScreens.h"
+#include "platform/AppError.h"
 #include "shell/TelaOperacao.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/Tratador.h"
 
 using namespace testsupport;
 
@@ -151,4 +155,47 @@ TEST(TTelaOperacao, AConditionTheScreenGivesKeepsItBusyAndNoWorkerStartsWhileItH
     ASSERT_TRUE(t.tela->Executa([](TTrabalho&) {}, [&rodou] { rodou = true; }));
     EXPECT_TRUE(waitUntil([&] { return rodou && t.tela->fins >= 1; }, 15000));
     EXPECT_FALSE(t.tela->Worker().running());
+}
+
+// A handler connected through the one hook gets its signal's arguments, and its failure shows where the
+// form it was given for shows failures: a form with a worker of its own (a lookup, the main form) shows it
+// itself, also while a screen shows over the main form; a part of a screen, and a layer standing on the
+// window (as a sheet or box does), show it as the screen's error.
+TEST(TTelaOperacao, AHandlersFailureShowsOnTheFormItWasGivenFor)
+{
+    Encadeada t;
+    ASSERT_TRUE(t.tela);
+    QStringList vistos;
+    t.tela->Worker().setFailureDisplay([&vistos](const QString& texto) { vistos << "tela: " + texto; });
+    t.shell.form->Worker().setFailureDisplay([&vistos](const QString& texto) { vistos << "principal: " + texto; });
+    auto* busca = new QWidget(t.tela);
+    auto* workerDaBusca = new FormWorker(busca);
+    workerDaBusca->setFailureDisplay([&vistos](const QString& texto) { vistos << "busca: " + texto; });
+    auto* painel = new QWidget(t.tela);
+    auto* camada = new QWidget(t.tela->window());
+    struct Caso {
+        const char* onde;
+        QObject* contexto;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"a lookup with a worker of its own", busca, "busca: Falhou"},
+        {"a control of a panel of the screen", new QPushButton(painel), "tela: Falhou"},
+        {"the main form, while a screen shows over it", t.shell.form.get(), "principal: Falhou"},
+        {"a layer standing on the window", new QPushButton(camada), "tela: Falhou"},
+    };
+    for (const Caso& c : casos) {
+        vistos.clear();
+        auto* botao = new QPushButton(painel);
+        botao->setCheckable(true);
+        bool marcado = false;
+        toolkit::LigaGuardado(botao, &QPushButton::clicked, c.contexto, [&marcado](bool checked) {
+            marcado = checked;
+            throw AppError("Falhou");
+        });
+        botao->click();
+        EXPECT_TRUE(marcado) << c.onde;
+        EXPECT_EQ(vistos.join(" | ").toStdString(), c.mostrado) << c.onde;
+        delete botao;
+    }
 }

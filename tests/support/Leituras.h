@@ -30,7 +30,7 @@
 #include "support/Wait.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/KelmShowMessage.h"
-#include "toolkit/Rajada.h"
+#include "toolkit/Caixas.h"
 #include "toolkit/Teclado.h"
 
 namespace testsupport {

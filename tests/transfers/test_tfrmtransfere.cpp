@@ -23,7 +23,7 @@
 #include "support/Wait.h"
 #include "transfers/TFrmTransfere.h"
 #include "transfers/TransfereListas.h"
-#include "toolkit/Rajada.h"
+#include "toolkit/Caixas.h"
 
 using namespace transfertest;
 using testsupport::ReplyGate;

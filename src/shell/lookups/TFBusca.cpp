@@ -27,6 +27,7 @@
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
 #include "toolkit/Teclado.h"
+#include "toolkit/Tratador.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
     lista_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lista_->setProperty("listaBusca", true);
-    connect(lista_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { RunGuarded(this, [&] { ItemClick(item); }); });
+    toolkit::LigaGuardado(lista_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ItemClick(item); });
     naoLocalizado_ = new QLabel(qs(def_->naoLocalizado), corpo);
     naoLocalizado_->setObjectName(QStringLiteral("LbNaoLocalizado"));
     naoLocalizado_->setAlignment(Qt::AlignCenter);
@@ -166,7 +167,7 @@ void TFBusca::BuildHeader()
     fechar->setFlat(true);
     fechar->setFocusPolicy(Qt::NoFocus);
     fechar->setProperty("voltarBanda", true);
-    connect(fechar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Fechar(); }); });
+    toolkit::LigaGuardado(fechar, &QPushButton::clicked, this, [this] { Fechar(); });
     auto* titulo = new QLabel(qs(def_->titulo));
     titulo->setObjectName(QStringLiteral("LbTitulo"));
     titulo->setAlignment(Qt::AlignCenter);
@@ -195,11 +196,11 @@ void TFBusca::BuildSearchRow(QWidget* pai)
     // The scan bar's design: the clear button, then the search button (the bar's send button) when the
     // lookup searches the server.
     auto* limpa = telaui::botao(nullptr, qs(def_->limpaPesquisa).toUtf8().constData(), {}, telaui::Cursor::Padrao);
-    connect(limpa, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ClearEdPesquisaClick(); }); });
+    toolkit::LigaGuardado(limpa, &QPushButton::clicked, this, [this] { ClearEdPesquisaClick(); });
     QPushButton* buscar = nullptr;
     if (!def_->btBuscar.empty()) {
         buscar = telaui::botao(nullptr, def_->btBuscar.c_str(), {}, telaui::Cursor::Padrao);
-        connect(buscar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Pesquisar(); }); });
+        toolkit::LigaGuardado(buscar, &QPushButton::clicked, this, [this] { Pesquisar(); });
     }
     linha->addWidget(TBarraLeitura::Nova(pai, "RecPesquisa", pesquisa_, {nullptr, limpa, buscar}), 1);
     if (buscar) {
@@ -228,7 +229,7 @@ bool TFBusca::eventFilter(QObject* watched, QEvent* event)
             auto* key = static_cast<QKeyEvent*>(event);
             if (teclaPesquisa(key)) {
                 if (type == QEvent::KeyPress)
-                    RunGuarded(this, [this] { Pesquisar(); });
+                    toolkit::ExecutaTratador(this, [this] { Pesquisar(); });
                 return true;
             }
         } else if (type == QEvent::MouseButtonRelease && !def_->btBuscar.empty()) {
@@ -263,7 +264,7 @@ void TFBusca::CarregaDados(const QString& pesquisa)
     TDMConn* db = &contexto_.DMConn();
     ClientFactory novoCliente = [contexto = &contexto_] { return contexto->NovoCliente(); };
     if (!BuscaConsultaServidor(*def_, texto)) {
-        RunGuarded(this, [&] { PreencheLista(CarregaBusca(*db, *def_, texto, novoCliente, codOperador)); });
+        toolkit::ExecutaTratador(this, [&] { PreencheLista(CarregaBusca(*db, *def_, texto, novoCliente, codOperador)); });
         return;
     }
     auto linhas = std::make_shared<std::vector<std::string>>();
