@@ -85,8 +85,7 @@ QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
     toolkit::LigaGuardado(page->BtTecladoPedidosOC, &QPushButton::clicked, this, [this] { BtTecladoPedidosOCClick(); });
     toolkit::LigaGuardado(page->ClearEditButton1, &QPushButton::clicked, this, [this] { ClearEditButton1Click(); });
     toolkit::LigaGuardado(page->BtEnviarPedidosOC, &QPushButton::clicked, this, [this] { BtEnviarPedidosOCClick(); });
-    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this,
-            [this] { RunGuarded(this, [this] { EdBuscaOCPedidoDisponivelValidate(); }); });
+    toolkit::LigaGuardado(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, [this] { EdBuscaOCPedidoDisponivelValidate(); });
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
             [this](int r, QPoint) { lvOCPedidoDisponivelItemClickEx(r); });
     return page;

@@ -25,6 +25,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 using namespace picking;
 using namespace telaseparacao;
@@ -64,7 +65,7 @@ void TFrmSeparacaoComum::BuildFinaliza()
     // The menu of the product list, at its foot.
     BtMenu = botao(TbProduto, "BtMenu", QStringLiteral("OPÇÕES"));
     static_cast<QVBoxLayout*>(TbProduto->layout())->addWidget(telaui::rodape(TbProduto, {BtMenu}, {}));
-    connect(BtMenu, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtMenuClick(); }); });
+    toolkit::LigaGuardado(BtMenu, &QPushButton::clicked, this, [this] { BtMenuClick(); });
 
     LayEndProd = BuildDocas(TbProduto);
 }
@@ -85,7 +86,7 @@ QWidget* TFrmSeparacaoComum::BuildItensSeparados()
                                      nullptr, kBanda},
                                     lvSeparaItensSeparados);
     LbProdutosSeparadosNaoLocalizado = pagina->Aviso();
-    connect(pagina, &TPaginaLista::voltar, this, [this] { RunGuarded(this, [this] { BtVoltarItensSeparadosClick(); }); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { BtVoltarItensSeparadosClick(); });
     connect(pagina, &TPaginaLista::tocado, this, [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
     return page;
 }
@@ -119,12 +120,8 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
     circle1->setFixedSize(48, 48);
     pesquisa->addWidget(circle1);
     v->addLayout(pesquisa);
-    connect(EdEndFinaliza, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { EdEndFinalizaValidate(); }); });
-    connect(circle1, &QPushButton::clicked, this, [this] {
-        RunGuarded(this, [this] {
-            AbrirTeclado(teclado, HostTeclado(), EdEndFinaliza, ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0);
-        });
-    });
+    toolkit::LigaGuardado(EdEndFinaliza, &QLineEdit::returnPressed, this, [this] { EdEndFinalizaValidate(); });
+    toolkit::LigaGuardado(circle1, &QPushButton::clicked, this, [this] { AbrirTeclado(teclado, HostTeclado(), EdEndFinaliza, ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0); });
     RegistraLeitura(painel, EdEndFinaliza);
     LbDesrendFinalizar = rotulo(caixa, "LbDesrendFinalizar", 15, false);
     docaFinaliza_ = new TEnderecoResolvido(EdEndFinaliza, LbDesrendFinalizar);
@@ -139,7 +136,7 @@ QWidget* TFrmSeparacaoComum::BuildDocas(QWidget* sobre)
 
     auto* finalizar = botao(caixa, "BtFinalizarSeparacaoEnd", QStringLiteral("FINALIZAR SEPARAÇÃO"));
     v->addWidget(finalizar);
-    connect(finalizar, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtFinalizarSeparacaoEndClick(); }); });
+    toolkit::LigaGuardado(finalizar, &QPushButton::clicked, this, [this] { BtFinalizarSeparacaoEndClick(); });
     painel->hide();
     return painel;
 }
@@ -257,7 +254,7 @@ void TFrmSeparacaoComum::ExcluiOcorrenciaBEFORE(const Linha& item)
                 FMenuSheet->HideMenu();
             // The cuts again, once this worker's end is handled.
             QTimer::singleShot(0, this, [this] {
-                RunGuarded(this, [this] {
+                toolkit::ExecutaTratador(this, [this] {
                     if (FITENSSeparados) {
                         FITENSSeparados->Ocorrencia = "S";
                         CriaListaItemBipado(*FITENSSeparados);

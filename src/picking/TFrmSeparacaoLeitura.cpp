@@ -104,11 +104,10 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
     toolkit::LigaGuardado(BtConfirmarLote, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
     toolkit::LigaGuardado(BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
     toolkit::LigaGuardado(painel->BtBuscarEnderecos, &QPushButton::clicked, this, [this] { BtBuscarEnderecosClick(); });
-    connect(EdLote, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdLoteValidate(); }); });
-    connect(EdUnidade, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdUnidadeValidate(); }); });
-    connect(EdQtde, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { EdQtdeValidate(); }); });
-    connect(EdEnderecamento, &QLineEdit::returnPressed, this,
-            [this] { RunGuarded(this, [this] { EdEnderecamentoValidate(); }); });
+    toolkit::LigaGuardado(EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
+    toolkit::LigaGuardado(EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
+    toolkit::LigaGuardado(EdQtde, &QLineEdit::textChanged, this, [this] { EdQtdeValidate(); });
+    toolkit::LigaGuardado(EdEnderecamento, &QLineEdit::returnPressed, this, [this] { EdEnderecamentoValidate(); });
     for (QLineEdit* e : {EdQtde, EdUnidade})
         e->installEventFilter(this);
     CampoDeQuantidade(EdQtde);
@@ -126,7 +125,7 @@ QWidget* TFrmSeparacaoComum::BuildCompoeLote()
 bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched == EdUnidade && EdUnidade->isEnabled()) {
-        RunGuarded(this, [this] { EdUnidadeClick(); });
+        toolkit::ExecutaTratador(this, [this] { EdUnidadeClick(); });
     } else if (event->type() == QEvent::FocusOut && watched == EdQtde) {
         FecharTeclado(teclado);
     }
