@@ -25,7 +25,6 @@
 namespace {
 
 using Desenho = TBarraLeitura::Desenho;
-constexpr int kIcone = TBarraLeitura::kIcone;
 
 }  // namespace
 
