@@ -651,7 +651,7 @@ TTeclado::~TTeclado()
 }
 
 void TTeclado::Open(QWidget* pComponent, TTecTypeFormat pFormat, const QString& pDescription, TProc After,
-                    TProc Before)
+                    const TProc& Before)
 {
     if (Before)
         Before();
