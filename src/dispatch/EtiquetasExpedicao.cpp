@@ -40,7 +40,7 @@ std::vector<Linha> dadosEtiqueta(TDMConn& db, const ChaveConferencia& lista, con
 
 std::string IdEtiquetaPedido(const Linha& row)
 {
-    const std::string nunota = TextoDaLinha(row, "NUNOTA");
+    std::string nunota = TextoDaLinha(row, "NUNOTA");
     const std::string carga = TextoDaLinha(row, "ORDEMCARGA");
     const std::string codemp = TextoDaLinha(row, "CODEMP");
     if (definido(nunota) && !definido(carga))

@@ -21,15 +21,16 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
     connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::atualizar);
 
-    EdBuscaOCPedidoDisponivel = campo("EdBuscaOCPedidoDisponivel", QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    auto* tecla = botao(nullptr, "BtTecladoBuscaOC", QString());
-    auto* buscarBt = botao(nullptr, "BtEnviarPedidosOC", QString());
-    // The search bar, of the scan bar's design: its search button is the bar's send button.
-    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {tecla, nullptr, buscarBt});
+    TBarraLeitura::OpcoesBusca opcoes;
+    opcoes.teclado = "BtTecladoBuscaOC";
+    opcoes.buscar = "BtEnviarPedidosOC";
+    opcoes.maoNosBotoes = true;
+    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(page, opcoes);
+    QFrame* busca = barra.barra;
+    EdBuscaOCPedidoDisponivel = barra.campo;
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
-    buscarBt->setAccessibleName(QStringLiteral("Buscar"));
-    buscarBt->setToolTip(QStringLiteral("Buscar"));
+    QPushButton* tecla = barra.teclado;
+    QPushButton* buscarBt = barra.buscar;
     connect(tecla, &QPushButton::clicked, this, &TPaginaDisponiveis::teclado);
     connect(buscarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::buscar);
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaDisponiveis::buscar);

@@ -31,7 +31,6 @@ using toolkit::q;
 
 
 using telaui::botao;
-using telaui::named;
 
 }  // namespace
 
@@ -63,11 +62,14 @@ QWidget* TFrmEmbarque::BuildDisponiveis()
             TimerListaEmbarque->start();
     });
 
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    auto* teclado = botao(nullptr, "BtTecladoBuscaEmbarque", QString());
-    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaEmbarque", EdBuscaOCPedidoDisponivel, {teclado});
+    TBarraLeitura::OpcoesBusca opcoes;
+    opcoes.nome = "RecBuscaEmbarque";
+    opcoes.teclado = "BtTecladoBuscaEmbarque";
+    opcoes.maoNosBotoes = true;
+    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(page, opcoes);
+    QFrame* busca = barra.barra;
+    EdBuscaOCPedidoDisponivel = barra.campo;
+    QPushButton* teclado = barra.teclado;
     connect(teclado, &QPushButton::clicked, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);

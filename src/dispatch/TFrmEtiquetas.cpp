@@ -73,6 +73,7 @@ void TFrmEtiquetas::LimpaLista()
 std::vector<QString> TFrmEtiquetas::TagStrings() const
 {
     std::vector<QString> tags;
+    tags.reserve(static_cast<std::size_t>(LvEtiquetas->count()));
     for (int i = 0; i < LvEtiquetas->count(); ++i)
         tags.push_back(LvEtiquetas->item(i)->data(Qt::UserRole).toString());
     return tags;

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -328,10 +327,9 @@ void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
         return;
     pesquisa_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
     const ChaveConferencia k = FPedido_->chave;
     Executa(
-        [db, linhas, k, nome](TTrabalho& t) {
+        [linhas, k, nome](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             *linhas = GetBuscaProdutos(*client, nome, k.ORDEMCARGA, k.NUNOTA);
         },

@@ -51,12 +51,4 @@ inline QWidget* coluna(std::initializer_list<QWidget*> widgets)
     return box;
 }
 
-inline QLineEdit* campo(const char* name, const QString& prompt = {})
-{
-    auto* e = named(new QLineEdit, name);
-    e->setPlaceholderText(prompt);
-    e->setMinimumHeight(38);
-    return e;
-}
-
 }  // namespace expedicaoui

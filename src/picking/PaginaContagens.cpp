@@ -23,18 +23,17 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
     lbCtgDispHeader1->setText(q(std::string(def.tituloLista)));
 
-    // The search bar, of the scan bar's design; its clear button empties it and lists all the work again.
-    BtTecladoPedidosOC = botao(nullptr, "BtTecladoPedidosOC", QString());
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    ClearEditButton1 = botao(nullptr, "ClearEditButton1", QString());
-    BtEnviarPedidosOC = botao(nullptr, "BtEnviarPedidosOC", QString());
-    QFrame* busca = TBarraLeitura::Nova(this, "RecBuscaOC", EdBuscaOCPedidoDisponivel,
-                                        {BtTecladoPedidosOC, ClearEditButton1, BtEnviarPedidosOC});
-    ClearEditButton1->setToolTip(QStringLiteral("Limpar a busca"));
-    BtEnviarPedidosOC->setAccessibleName(QStringLiteral("Buscar"));
-    BtEnviarPedidosOC->setToolTip(QStringLiteral("Buscar"));
+    // The search bar; its clear button empties it and lists all the work again.
+    TBarraLeitura::OpcoesBusca opcoes;
+    opcoes.teclado = "BtTecladoPedidosOC";
+    opcoes.limpar = "ClearEditButton1";
+    opcoes.buscar = "BtEnviarPedidosOC";
+    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(this, opcoes);
+    QFrame* busca = barra.barra;
+    BtTecladoPedidosOC = barra.teclado;
+    EdBuscaOCPedidoDisponivel = barra.campo;
+    ClearEditButton1 = barra.limpar;
+    BtEnviarPedidosOC = barra.buscar;
 
     modeloSepara = new TModeloSepara;
     lvOCPedidoDisponivel = novaLista(nullptr, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,

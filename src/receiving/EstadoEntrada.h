@@ -1,8 +1,8 @@
 #pragma once
 
-// The receiving state that outlives a closed screen: the load or note being conferred (GCarga) and the
-// current pallet (GPallet, pallet 0 when counting without pallets). One instance for the program; the
-// main thread and the screen's one worker at a time read and replace it.
+// The receiving state: the load or note being conferred (GCarga) and the current pallet (GPallet, pallet 0
+// when counting without pallets). The receiving screen owns one (TFEntrada::EstadoEntrada) and hands it to
+// the services; the screen's worker works on a copy, which the main thread puts back.
 
 #include <optional>
 
@@ -15,8 +15,5 @@ struct Estado {
     std::optional<TCarga> GCarga;
     std::optional<TPallet> GPallet;
 };
-
-// The program's one receiving state.
-Estado& EstadoEntrada();
 
 }  // namespace receiving

@@ -150,7 +150,7 @@ void TOcorrencia::CarregaAcaoModel(TDMConn& db, const std::string& ACodacao)
                         texto(row, "USADOQUANDO"), InteiroDaLinha(row, "CODTIPOPER")};
 }
 
-Linha TOcorrencia::CarregaProduto(TDMConn& db, std::string ACodprod, int ACodEmpPreferencial)
+Linha TOcorrencia::CarregaProduto(TDMConn& db, const std::string& ACodprod, int ACodEmpPreferencial)
 {
     TProdutoContado item;
     Linha row = CarregaProdutoBipado(db, item, ACodprod, {}, ACodEmpPreferencial);

@@ -83,7 +83,7 @@ public:
     // The compose-lot panel's loaders on the model's holders. The product: its first row of TBVOACOLETANDO
     // for the preferred company (0: any), with its pallet tag; the control becomes empty; "Produto/Etiqueta
     // não localizado!" when the product has no row (the model keeps its product). Returns the row.
-    Linha CarregaProduto(TDMConn& db, std::string ACodprod, int ACodEmpPreferencial = 0);
+    Linha CarregaProduto(TDMConn& db, const std::string& ACodprod, int ACodEmpPreferencial = 0);
     // The control among the product's rows (a given control counts for "N" and "S"); returns the row.
     Linha CarregaControle(TDMConn& db, const std::string& AControle);
     // The unit of the product's rows with that code, or with an empty code its first unit row (a row

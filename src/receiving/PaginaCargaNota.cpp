@@ -23,16 +23,16 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     titulo->setAlignment(Qt::AlignCenter);
     connect(atualizar, &QPushButton::clicked, this, &TPaginaCargaNota::atualizar);
 
-    // The search bar, of the scan bar's design: its search button is the bar's send button.
-    auto* teclado = botao(nullptr, "BtTecladoPedidosOC", QString());
-    EdBuscaOCPedidoDisponivel = named(new QLineEdit, "EdBuscaOCPedidoDisponivel");
-    EdBuscaOCPedidoDisponivel->setPlaceholderText(QStringLiteral("Busca de cargas/pedidos"));
-    EdBuscaOCPedidoDisponivel->setInputMethodHints(Qt::ImhDigitsOnly);
-    auto* buscar = botao(nullptr, "BtBuscarPedidosOC", QString());
-    QFrame* busca = TBarraLeitura::Nova(page, "RecBuscaOC", EdBuscaOCPedidoDisponivel, {teclado, nullptr, buscar});
+    TBarraLeitura::OpcoesBusca opcoes;
+    opcoes.teclado = "BtTecladoPedidosOC";
+    opcoes.buscar = "BtBuscarPedidosOC";
+    opcoes.maoNosBotoes = true;
+    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(page, opcoes);
+    QFrame* busca = barra.barra;
+    EdBuscaOCPedidoDisponivel = barra.campo;
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
-    buscar->setAccessibleName(QStringLiteral("Buscar"));
-    buscar->setToolTip(QStringLiteral("Buscar"));
+    QPushButton* teclado = barra.teclado;
+    QPushButton* buscar = barra.buscar;
     auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
     enviar->hide();
     connect(teclado, &QPushButton::clicked, this, &TPaginaCargaNota::teclado);

@@ -51,8 +51,7 @@ using toolkit::q;
 }  // namespace
 
 TFEntrada::TFEntrada(TContextoTela& contexto)
-    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples),
-      estado_(EstadoEntrada())
+    : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples)
 {
     setWindowTitle(QStringLiteral("Entrada"));
     auto* v = new QVBoxLayout(this);

@@ -2,7 +2,7 @@
 
 // The receiving screen: the work list of loads and notes, the pallets of the chosen one and the counted
 // items of the current pallet. The screen shows, reacts and runs the receiving services on its worker;
-// every opening works on a new screen, and only the receiving state (GCarga, GPallet) outlives it.
+// every opening works on a new screen with a receiving state (GCarga, GPallet) of its own.
 
 #include <QPoint>
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "receiving/EntradaComum.h"
+#include "receiving/EstadoEntrada.h"
 #include "shell/TelaOperacao.h"
 
 class QLabel;
@@ -29,7 +30,6 @@ class TKelmShowMessage;
 
 namespace receiving {
 class TListaNotasEntradas;
-struct Estado;
 class TOcorrencia;
 class TPaginaCargaNota;
 class TPaginaComparativo;
@@ -70,6 +70,9 @@ public:
 
     // The action sheet a menu button or a row's options icon opened last, or null.
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
+
+    // The screen's receiving state: the load or note being conferred and its current pallet.
+    receiving::Estado& EstadoEntrada() { return estado_; }
 
 protected:
     void FormShow() override;
@@ -127,7 +130,7 @@ private:
     void MostraCamposOcorrencia();
     void MostraUnidadeOcorrencia();
 
-    receiving::Estado& estado_;
+    receiving::Estado estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
     std::unique_ptr<receiving::TOcorrencia> GOcorrencia;

@@ -26,7 +26,6 @@
 namespace {
 
 using Desenho = TBarraLeitura::Desenho;
-constexpr int kIcone = TBarraLeitura::kIcone;
 
 }  // namespace
 
@@ -207,6 +206,27 @@ QFrame* TBarraLeitura::Nova(QWidget* parent, const char* nome, QLineEdit* campo,
     auto* barra = telaui::named(new QFrame(parent), nome);
     Monta(barra, campo, botoes);
     return barra;
+}
+
+TBarraLeitura::Busca TBarraLeitura::NovaBusca(QWidget* parent, const OpcoesBusca& opcoes)
+{
+    const telaui::Cursor cursor = opcoes.maoNosBotoes ? telaui::Cursor::Mao : telaui::Cursor::Padrao;
+    const auto novo = [cursor](const char* nome) { return nome ? telaui::botao(nullptr, nome, {}, cursor) : nullptr; };
+    Busca busca;
+    busca.teclado = novo(opcoes.teclado);
+    busca.campo = telaui::named(new QLineEdit, opcoes.campo);
+    busca.campo->setPlaceholderText(opcoes.dica);
+    busca.campo->setInputMethodHints(Qt::ImhDigitsOnly);
+    busca.limpar = novo(opcoes.limpar);
+    busca.buscar = novo(opcoes.buscar);
+    busca.barra = Nova(parent, opcoes.nome, busca.campo, {busca.teclado, busca.limpar, busca.buscar});
+    if (busca.limpar)
+        busca.limpar->setToolTip(QStringLiteral("Limpar a busca"));
+    if (busca.buscar) {
+        busca.buscar->setAccessibleName(QStringLiteral("Buscar"));
+        busca.buscar->setToolTip(QStringLiteral("Buscar"));
+    }
+    return busca;
 }
 
 void TBarraLeitura::Desenha(QPushButton* botao, Desenho desenho)

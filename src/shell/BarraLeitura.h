@@ -109,6 +109,29 @@ public:
     static void Monta(QFrame* barra, QLineEdit* campo, const Botoes& botoes);
     // A new bar of that design in `parent`, named `nome`.
     static QFrame* Nova(QWidget* parent, const char* nome, QLineEdit* campo, const Botoes& botoes);
+
+    // The search bar of a list of work, by the object names its screen's tests find: a field for the
+    // number of a load or an order, the keyboard button on its left, the clear button ("Limpar a busca")
+    // and the search button (the send button's drawing, "Buscar") on its right; a button without a name
+    // is not built.
+    struct OpcoesBusca {
+        const char* nome = "RecBuscaOC";
+        const char* campo = "EdBuscaOCPedidoDisponivel";
+        QString dica = QStringLiteral("Busca de cargas/pedidos");
+        const char* teclado = nullptr;
+        const char* limpar = nullptr;
+        const char* buscar = nullptr;
+        // The buttons show the pointing hand, as the screen's other buttons do.
+        bool maoNosBotoes = false;
+    };
+    struct Busca {
+        QFrame* barra = nullptr;
+        QLineEdit* campo = nullptr;
+        QPushButton* teclado = nullptr;
+        QPushButton* limpar = nullptr;
+        QPushButton* buscar = nullptr;
+    };
+    static Busca NovaBusca(QWidget* parent, const OpcoesBusca& opcoes);
     static constexpr int kMargemDaBarra = 5;
     // The frame the style sheet draws round every bar (so that a bar on a white page still reads as one).
     static constexpr int kBordaDaBarra = 1;

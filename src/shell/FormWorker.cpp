@@ -122,7 +122,7 @@ void ShowPlainMessage(QWidget* parent, const QString& text)
 QString ExceptionText(std::exception_ptr failure)
 {
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(std::move(failure));
     } catch (const AppError& e) {
         if (!e.detail().empty())
             qWarning("%s (%s)", e.what(), e.detail().c_str());

@@ -191,7 +191,7 @@ void TPaginaMenu::ShowMovInterna(bool show)
 
 void TPaginaMenu::AnimaEntrada()
 {
-    auto fade = [this](QWidget* w, int duration, int delay, qreal from) {
+    auto fade = [](QWidget* w, int duration, int delay, qreal from) {
         auto* effect = new QGraphicsOpacityEffect(w);
         effect->setOpacity(from);
         w->setGraphicsEffect(effect);

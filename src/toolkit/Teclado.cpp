@@ -439,8 +439,10 @@ void TTecLayout::CriaTecladoNumerico()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), true);
     LayFundoH = strip;
-    const auto [client, closeRow] = buildFrame(strip, QMargins(20, toolkit::kMargemDeCima, 20, toolkit::kFaixaFechar));
-    criaTeclaFechar(closeRow);
+    // Named, not a structured binding: the rows' lambda captures the client (clang 14 captures no binding).
+    const Frame frame = buildFrame(strip, QMargins(20, toolkit::kMargemDeCima, 20, toolkit::kFaixaFechar));
+    QWidget* client = frame.client;
+    criaTeclaFechar(frame.closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
     auto row = [&](const QString& name, const QStringList& keys) {
@@ -490,8 +492,9 @@ void TTecLayout::CriaTecladoTexto()
 {
     auto* strip = new toolkit::KeyboardStrip(owner_->Owner(), false);
     LayFundoH = strip;
-    const auto [client, closeRow] = buildFrame(strip, QMargins(0, 0, 0, toolkit::kFaixaFechar));
-    criaTeclaFechar(closeRow);
+    const Frame frame = buildFrame(strip, QMargins(0, 0, 0, toolkit::kFaixaFechar));
+    QWidget* client = frame.client;
+    criaTeclaFechar(frame.closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
     auto row = [&](const QString& name, const QStringList& keys) {
@@ -648,7 +651,7 @@ TTeclado::~TTeclado()
 }
 
 void TTeclado::Open(QWidget* pComponent, TTecTypeFormat pFormat, const QString& pDescription, TProc After,
-                    TProc Before)
+                    const TProc& Before)
 {
     if (Before)
         Before();

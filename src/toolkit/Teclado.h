@@ -134,7 +134,7 @@ public:
     // those of the creation format) and hooks the host. After runs at every closing. pDescription is not
     // shown. Without an engine After runs at once.
     void Open(QWidget* pComponent, TTecTypeFormat pFormat, const QString& pDescription, TProc After = {},
-              TProc Before = {});
+              const TProc& Before = {});
     void Close();
     void SetCasasDecimais(int Value);
     void DisposeOfff();

@@ -223,7 +223,7 @@ Linha ConsultaEnderecoVolume(TDMConn& db, const std::string& ACodprod, const std
 Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string& ACodprod,
                            const std::string& AIdPallet)
 {
-    const Linha row = ConsultaProdutoColetando(db, ACodprod, AIdPallet);
+    Linha row = ConsultaProdutoColetando(db, ACodprod, AIdPallet);
     item.temProduto = !row.empty();
     item.CODPROD = TextoDaLinha(row, "CODPROD");
     item.FCodbarra = TextoDaLinha(row, "CODBARRA");
@@ -241,7 +241,7 @@ Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string
 
 Linha CarregaControle(TDMConn& db, TProdutoContado& item, const std::string& ACodprod, const std::string& AControle)
 {
-    const Linha row = ConsultaControlesVolume(db, ACodprod, AControle, item.TIPCONTEST);
+    Linha row = ConsultaControlesVolume(db, ACodprod, AControle, item.TIPCONTEST);
     item.FControle = TextoDaLinha(row, "CONTROLE");
     if (!controlePorLote(item.TIPCONTEST) && std::string(TrimBlanks(item.FControle)).empty())
         item.FControle.clear();
@@ -251,7 +251,7 @@ Linha CarregaControle(TDMConn& db, TProdutoContado& item, const std::string& ACo
 Linha CarregaUnidade(TDMConn& db, TProdutoContado& item, const std::string& ACodprod, const std::string& AControle,
                      const std::string& ACodVol)
 {
-    const Linha row = ConsultaUnidadesProduto(db, ACodprod, AControle, item.TIPCONTEST, ACodVol);
+    Linha row = ConsultaUnidadesProduto(db, ACodprod, AControle, item.TIPCONTEST, ACodVol);
     item.temUnidade = !row.empty();
     item.CODVOL = TextoDaLinha(row, "CODVOL");
     item.DESCRVOL = TextoDaLinha(row, "DESCRVOL");
@@ -276,7 +276,7 @@ std::string FormataQtd(double valor)
 
 std::string TextoUnidadeItem(const Linha& unidade)
 {
-    const std::string descr = TextoDaLinha(unidade, "DESCRVOL");
+    std::string descr = TextoDaLinha(unidade, "DESCRVOL");
     if (TextoDaLinha(unidade, "CODVOLPADRAO") != TextoDaLinha(unidade, "CODVOL"))
         return descr + " x " + FormataQtd(numero(unidade, "QUANTIDADE")) + " " + TextoDaLinha(unidade, "DESCRVOLPADRAO");
     return descr;

@@ -202,7 +202,10 @@ TEST(EnvioPendentes, ANetworkFailureMidwayLosesNothingAndSendsNothingTwice)
 // A row whose marking does not take comes back as pending: the send stops instead of posting it again.
 TEST(EnvioPendentes, ARowThatStaysPendingAfterItsPostIsNotPostedAgain)
 {
-    for (const auto& [nome, regra] : {std::pair{"accepted", paraEMarca()}, std::pair{"noted", anotaESegue()}}) {
+    // Named, not bound: the lambda below captures the rule (clang 14 captures no structured binding).
+    for (const auto& caso : {std::pair{"accepted", paraEMarca()}, std::pair{"noted", anotaESegue()}}) {
+        const char* nome = caso.first;
+        const auto& regra = caso.second;
         SCOPED_TRACE(nome);
         ConnectedClient c;
         c.server.onPost("ENVIO", ScriptedReply::json(ok()));

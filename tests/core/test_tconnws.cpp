@@ -548,7 +548,10 @@ TEST(TConnWS, AnErrorPageReadsTheSameOnALookupADownloadAndASend)
         c.server.onGet("USUARIO", k.reply);
         c.server.onGet("CFGTEL", k.reply);
         c.server.onPost("INVENTARIO", k.reply);
-        for (const auto& [request, run] : requests) {
+        // Named, not bound: the lambda below captures the request (clang 14 captures no structured binding).
+        for (const auto& entry : requests) {
+            const char* request = entry.first;
+            const auto& run = entry.second;
             SCOPED_TRACE(std::string(k.name) + " on a " + request);
             const std::string shown = errorOf([&] { run(c); });
             EXPECT_EQ(shown, k.shown);

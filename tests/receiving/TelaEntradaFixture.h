@@ -58,8 +58,6 @@ struct TelaEntrada : testsupport::Shell {
         server.onGet("ENTRADASITE", ScriptedReply::rows({{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001},
                                                           {"SEQUENCIACOL", 2}, {"CODPROD", 10}, {"QTDNEG", "4"}}}));
         server.onGet("ENTRADASXTRANSFERIDOS", ScriptedReply::rows());
-        receiving::EstadoEntrada().GCarga.reset();
-        receiving::EstadoEntrada().GPallet.reset();
     }
 
     ~TelaEntrada()

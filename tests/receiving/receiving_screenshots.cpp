@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     ocorrencia(t.db(), kNota9001, "250301101010ap121", 10, 2, "F");
     t.db().execute("INSERT INTO TBCFTEL (NOMETELA, OBJETO, OBJETIVO, ATIVO) VALUES ('CONFEREENTRADA', "
                    "'BTFINALIZARCOMPARATIVO', 'GERA OCORRÊNCIA DE NÃO SOLICITADO', 'S')");
-    receiving::EstadoEntrada().GCarga->SetID(3, 500, 9001, 2, "C");
+    t.tela()->EstadoEntrada().GCarga->SetID(3, 500, 9001, 2, "C");
     t.tela()->ComparativoConferencia(3, 500, 2, 9001);
     t.espera();
     settle(300);

@@ -200,8 +200,8 @@ TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
         EXPECT_EQ(&t.form->FConnWS(), compartilhado) << "the shared client is left alone";
         EXPECT_EQ(t.db().rowCount("TBENTRADASITE"), 1);
         EXPECT_EQ(t.pagina(), c.pagina);
-        ASSERT_TRUE(receiving::EstadoEntrada().GCarga);
-        EXPECT_EQ(receiving::EstadoEntrada().GCarga->chave(), c.chave);
+        ASSERT_TRUE(t.tela()->EstadoEntrada().GCarga);
+        EXPECT_EQ(t.tela()->EstadoEntrada().GCarga->chave(), c.chave);
         if (c.porPallet) {
             EXPECT_EQ(t.child<QLabel>("LbPallets_CargaNunota")->text(), c.titulo);
             EXPECT_EQ(t.child<QLabel>("LbPallets_Fornecedor")->text(), "DISTRIBUIDORA VALE DO PARAÍBA LTDA");
@@ -212,7 +212,7 @@ TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
             EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), c.titulo);
             EXPECT_EQ(t.linhas("lvProdutosAnalitico"),
                       (std::vector<QString>{"Produto 10\nARROZ TIPO 1 5KG\n2  x 0 \n#1"}));
-            EXPECT_EQ(receiving::EstadoEntrada().GPallet->FNuPallet, 0);
+            EXPECT_EQ(t.tela()->EstadoEntrada().GPallet->FNuPallet, 0);
             EXPECT_FALSE(t.child("BtMenuPRODUTOS")->isVisible()) << "no pallet options without pallets";
         }
     }
@@ -224,7 +224,7 @@ TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
     EXPECT_EQ(t.toast(), "Não foi possível localizar a Entrada selecionada!");
     EXPECT_TRUE(t.server.requests().empty());
     EXPECT_EQ(t.pagina(), "TbCargaNota");
-    EXPECT_FALSE(receiving::EstadoEntrada().GCarga);
+    EXPECT_FALSE(t.tela()->EstadoEntrada().GCarga);
 }
 
 TEST(TFEntrada, PalletsAreAddedClosedReopenedAndDeletedFromTheirSheets)
@@ -262,13 +262,13 @@ TEST(TFEntrada, PalletsAreAddedClosedReopenedAndDeletedFromTheirSheets)
     EXPECT_EQ(t.child<QLabel>("LbProdutos_Pallet")->text(), "CARGA 500 | PALLET 2 | ABERTO");
     ASSERT_TRUE(t.toca("Rectangle19"));
     EXPECT_EQ(t.pagina(), "TbPallets");
-    EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+    EXPECT_FALSE(t.tela()->EstadoEntrada().GPallet);
     EXPECT_EQ(t.linhas("lvPallets"), (std::vector<QString>{"PALLET 2\nAberto\nopções", "PALLET 1\nFechado"}));
     ASSERT_TRUE(t.toca("BtMenuPALLET"));
     ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
     EXPECT_EQ(t.toast(), "Possi um pallet Aberto!");
     EXPECT_EQ(t.pagina(), "TbPallets");
-    EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+    EXPECT_FALSE(t.tela()->EstadoEntrada().GPallet);
 
     // Tapping pallet 1 (not its options) opens it closed, without the scan bar; "ABRIR PALLET" is refused
     // while pallet 2 is open.
@@ -280,7 +280,7 @@ TEST(TFEntrada, PalletsAreAddedClosedReopenedAndDeletedFromTheirSheets)
     ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
     ASSERT_TRUE(t.tocaOpcao("ABRIR PALLET"));
     EXPECT_EQ(t.takeMessage(), "Possui outro pallet Aberto!\rPAllet: 2");
-    EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
+    EXPECT_FALSE(t.tela()->EstadoEntrada().GPallet);
     ASSERT_TRUE(t.toca("BtMenuPRODUTOS"));
     EXPECT_EQ(t.opcao("ABRIR PALLET"), nullptr) << "no pallet, no option";
     EXPECT_EQ(t.opcao("FECHAR PALLET"), nullptr);
@@ -349,8 +349,8 @@ TEST(TFEntrada, BackButtonsReleaseTheStateAndReopeningStartsANewScreen)
         t.server.clearRequests();
         ASSERT_TRUE(t.toca("Rectangle19"));
         EXPECT_EQ(t.pagina(), "TbCargaNota") << "without pallets, back to the work list";
-        EXPECT_FALSE(receiving::EstadoEntrada().GPallet);
-        EXPECT_FALSE(receiving::EstadoEntrada().GCarga);
+        EXPECT_FALSE(t.tela()->EstadoEntrada().GPallet);
+        EXPECT_FALSE(t.tela()->EstadoEntrada().GCarga);
         EXPECT_EQ(t.methods(), kDownloads);
     }
 
@@ -363,7 +363,7 @@ TEST(TFEntrada, BackButtonsReleaseTheStateAndReopeningStartsANewScreen)
     t.server.clearRequests();
     ASSERT_TRUE(t.toca("Rectangle17"));
     EXPECT_EQ(t.pagina(), "TbCargaNota");
-    EXPECT_FALSE(receiving::EstadoEntrada().GCarga);
+    EXPECT_FALSE(t.tela()->EstadoEntrada().GCarga);
     EXPECT_EQ(t.methods(), kDownloads);
 
     // Back to the menu: the screen goes, the local pallets stay.

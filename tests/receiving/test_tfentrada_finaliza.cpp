@@ -78,7 +78,7 @@ TEST(TFEntradaFinaliza, TheFinishSendsOnceOnItsOwnWorkerThenReloadsTheWorkList)
               R"("QTDNEG":2,"QTDCOLTEL":2,"SEQUENCIACOLTEL":1,"IDPALLET":""},{"STATUS":"OK"}]}])");
     EXPECT_EQ(&t.form->FConnWS(), compartilhado) << "the shared client is left alone";
     EXPECT_EQ(t.pagina(), "TbCargaNota");
-    EXPECT_EQ(receiving::EstadoEntrada().GPallet->FNuPallet, 0);
+    EXPECT_EQ(t.tela()->EstadoEntrada().GPallet->FNuPallet, 0);
 }
 
 // A finish the server accepted ends visibly, as on the other screens: the green toast with the success
@@ -141,7 +141,7 @@ TEST(TFEntradaFinaliza, ARefusalIsShownAndADivergenceOpensTheComparisonWithoutSe
 TEST(TFEntradaFinaliza, OnlyTheOptionsIconOfACountedItemOpensItsSheetAndAnItemWithoutValidityShowsNone)
 {
     Finaliza t;
-    receiving::TPallet& pallet = *receiving::EstadoEntrada().GPallet;
+    receiving::TPallet& pallet = *t.tela()->EstadoEntrada().GPallet;
     contado(t.db(), kNota7002, 0, 2, "2024-05-31");
     contado(t.db(), kNota7002, 0, 3, "1899-12-30");
     // The list is read again by the page's own listing (a confirmed or deleted item does the same).

@@ -15,6 +15,8 @@ public:
 
     qint64 elapsed() const override { return now_; }
 
+    using QAnimationDriver::advance;
+
     // Moves the clock on by ms: every running animation steps to that time.
     void advance(int ms)
     {

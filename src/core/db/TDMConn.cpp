@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -88,6 +89,12 @@ AppError refused(sqlite3* db, const std::string& text)
     return AppError(kDatabaseFailed, text);
 }
 
+// A statement of this file's own, finalized however the function that made it ends.
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+using OwnedStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
 void execOn(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
@@ -107,7 +114,7 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
 {
     if (!conn_.db_)
         throw AppError("Banco de dados local fechado.");
-    if (sqlite3_prepare_v2(conn_.db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(conn_.db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
         throw refused(conn_.handle(), conn_.lastError());
     if (!stmt_)
         throw AppError("Instrução SQL vazia.");
@@ -317,13 +324,21 @@ void TDMConn::open()
     openEncrypted();
 }
 
+void TDMConn::CloseConnection::operator()(sqlite3* db) const noexcept
+{
+    sqlite3_close_v2(db);
+}
+
 void TDMConn::openEncrypted()
 {
-    sqlite3* db = nullptr;
+    // Closed on every failure below; kept as the open connection only at the end.
+    sqlite3* opened = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(file_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_open_v2(file_.c_str(), &opened, flags, nullptr);
+    std::unique_ptr<sqlite3, CloseConnection> owned(opened);
+    sqlite3* db = owned.get();
+    if (rc != SQLITE_OK) {
         std::string text = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
         throw AppError("Não foi possível abrir o banco de dados local: o arquivo \"" + file_.string() +
                            "\" não pôde ser aberto.",
                        text);
@@ -335,17 +350,15 @@ void TDMConn::openEncrypted()
         // The first read checks the key: a wrong one reads as "file is not a database".
         execOn(db, "SELECT count(*) FROM sqlite_master");
     } catch (const AppError&) {
-        sqlite3_close(db);
         throw AppError(kOpenFailed);
     }
     if (sqlite3_create_function_v2(db, TDMConn::kUpperFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    upperUnicode, nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::string text = sqlite3_errmsg(db);
-        sqlite3_close(db);
         throw AppError("Não foi possível abrir o banco de dados local: a função de comparação não pôde ser instalada.",
                        text);
     }
-    db_ = db;
+    db_ = std::move(owned);
 }
 
 void TDMConn::encryptPlainFile()
@@ -357,30 +370,35 @@ void TDMConn::encryptPlainFile()
     std::error_code ec;
     std::filesystem::remove(target, ec);
 
-    sqlite3* plain = nullptr;
+    std::unique_ptr<sqlite3, CloseConnection> owned;
+    OwnedStatement attach;
+    // The statement is finalized before the connection closes (a connection with a statement left open
+    // does not close), and both before the copy is removed.
     auto fail = [&](const std::string& why) {
-        sqlite3_close(plain);
+        attach.reset();
+        owned.reset();
         std::filesystem::remove(target, ec);
         throw AppError("Não foi possível criptografar o banco de dados local: " + why);
     };
     // CREATE lets the attached copy be made.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(file_.c_str(), &plain, flags, nullptr) != SQLITE_OK)
+    sqlite3* plain = nullptr;
+    const int opened = sqlite3_open_v2(file_.c_str(), &plain, flags, nullptr);
+    owned.reset(plain);
+    if (opened != SQLITE_OK)
         fail(plain ? sqlite3_errmsg(plain) : "sem memória");
 
-    sqlite3_stmt* attach = nullptr;
-    if (sqlite3_prepare_v2(plain, "ATTACH DATABASE ?1 AS cifrado KEY ?2", -1, &attach, nullptr) != SQLITE_OK)
+    sqlite3_stmt* prepared = nullptr;
+    const int rcPrepare = sqlite3_prepare_v2(plain, "ATTACH DATABASE ?1 AS cifrado KEY ?2", -1, &prepared, nullptr);
+    attach.reset(prepared);
+    if (rcPrepare != SQLITE_OK)
         fail(sqlite3_errmsg(plain));
     const std::string targetName = target.string();
-    if (sqlite3_bind_text(attach, 1, targetName.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
-        sqlite3_bind_text(attach, 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
-        const std::string why = sqlite3_errmsg(plain);
-        // Finalized first: a connection with a statement left open does not close.
-        sqlite3_finalize(attach);
-        fail(why);
-    }
-    int rc = sqlite3_step(attach);
-    sqlite3_finalize(attach);
+    if (sqlite3_bind_text(attach.get(), 1, targetName.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_bind_text(attach.get(), 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail(sqlite3_errmsg(plain));
+    int rc = sqlite3_step(attach.get());
+    attach.reset();
     if (rc != SQLITE_DONE)
         fail(sqlite3_errmsg(plain));
     try {
@@ -390,9 +408,12 @@ void TDMConn::encryptPlainFile()
     } catch (const AppError& e) {
         fail(e.what());
     }
-    if (sqlite3_close(plain) != SQLITE_OK)
+    // Closed here, not by the owner, so that a connection that does not close is told.
+    plain = owned.release();
+    if (sqlite3_close(plain) != SQLITE_OK) {
+        owned.reset(plain);
         fail("arquivo em uso");
-    plain = nullptr;
+    }
     std::filesystem::rename(target, file_, ec);
     if (ec)
         fail(ec.message());
@@ -401,15 +422,12 @@ void TDMConn::encryptPlainFile()
 void TDMConn::close()
 {
     std::lock_guard lock(mutex_);
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
+    db_.reset();
 }
 
 std::string TDMConn::lastError() const
 {
-    return db_ ? sqlite3_errmsg(db_) : "banco de dados local fechado";
+    return db_ ? sqlite3_errmsg(db_.get()) : "banco de dados local fechado";
 }
 
 void TDMConn::execute(std::string_view sql)
@@ -417,7 +435,7 @@ void TDMConn::execute(std::string_view sql)
     std::lock_guard lock(mutex_);
     if (!db_)
         throw AppError("Banco de dados local fechado.");
-    execOn(db_, std::string(sql).c_str());
+    execOn(db_.get(), std::string(sql).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -443,8 +461,8 @@ void TDMConn::commit()
 void TDMConn::rollback() noexcept
 {
     depth_ = 0;
-    if (db_ && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && !sqlite3_get_autocommit(db_.get()))
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -643,7 +661,7 @@ std::string TDMConn::rebuildTable(const std::string& table, const std::string& c
                 execute(index.sql);
         });
     } catch (...) {
-        sqlite3_exec(db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         throw;
     }
     execute("PRAGMA foreign_keys = ON");

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -194,11 +195,16 @@ public:
     std::string derivedKey(std::string_view purpose) const;
 
     std::recursive_mutex& mutex() { return mutex_; }
-    sqlite3* handle() { return db_; }
+    sqlite3* handle() { return db_.get(); }
     std::string lastError() const;
 
 private:
     friend class SqlQuery;
+
+    // Closes the connection the pointer owns (sqlite3_close_v2).
+    struct CloseConnection {
+        void operator()(sqlite3* db) const noexcept;
+    };
 
     struct DepthGuard {
         int& depth;
@@ -216,7 +222,7 @@ private:
 
     std::filesystem::path file_;
     std::string password_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<sqlite3, CloseConnection> db_;
     std::recursive_mutex mutex_;
     int depth_ = 0;
 };

@@ -412,7 +412,7 @@ std::string CampoTexto(const LinhaBusca& linha, std::string_view nome)
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores)
 {
     const std::string descrVol = CampoTexto(linha, "DESCRVOL");
-    const std::string descrPadrao = CampoTexto(linha, "DESCRVOLPADRAO");
+    std::string descrPadrao = CampoTexto(linha, "DESCRVOLPADRAO");
     if (CampoTexto(linha, "CODVOL") == CampoTexto(linha, "CODVOLPADRAO"))
         return descrPadrao;
     return RotuloUnidade(false, descrVol, descrPadrao, CampoTexto(linha, "DIVIDEMULTIPLICA"),
