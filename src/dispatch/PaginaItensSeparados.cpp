@@ -6,7 +6,7 @@
 #include "dispatch/TelaExpedicaoUi.h"
 #include "shell/PaginaLista.h"
 
-using namespace expedicaoui;
+using namespace dispatch::ui;
 
 namespace dispatch {
 

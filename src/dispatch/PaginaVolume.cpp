@@ -12,7 +12,7 @@
 #include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
 
-using namespace expedicaoui;
+using namespace dispatch::ui;
 
 namespace dispatch {
 

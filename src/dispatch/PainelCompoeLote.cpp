@@ -9,7 +9,7 @@
 #include "shell/PainelLote.h"
 #include "toolkit/KelmUtils.h"
 
-using namespace expedicaoui;
+using namespace dispatch::ui;
 
 namespace dispatch {
 

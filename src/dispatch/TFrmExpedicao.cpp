@@ -50,7 +50,7 @@
 #include "platform/AppError.h"
 
 using namespace dispatch;
-using namespace expedicaoui;
+using namespace dispatch::ui;
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "toolkit/KelmUtils.h"
 #include "platform/AppError.h"
 using namespace dispatch;
-using namespace expedicaoui;
+using namespace dispatch::ui;
 
 namespace {
 

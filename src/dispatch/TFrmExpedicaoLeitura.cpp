@@ -45,7 +45,7 @@
 #include "toolkit/Tratador.h"
 #include "platform/AppError.h"
 using namespace dispatch;
-using namespace expedicaoui;
+using namespace dispatch::ui;
 
 // ---------------------------------------------------------------------------------------------------
 // Scanning

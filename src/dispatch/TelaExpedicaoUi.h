@@ -17,7 +17,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
 
-namespace expedicaoui {
+namespace dispatch::ui {
 
 using toolkit::q;
 using toolkit::s;
@@ -51,4 +51,4 @@ inline QWidget* coluna(std::initializer_list<QWidget*> widgets)
     return box;
 }
 
-}  // namespace expedicaoui
+}  // namespace dispatch::ui

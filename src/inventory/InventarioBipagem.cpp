@@ -11,7 +11,7 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
-namespace inventario {
+namespace inventory {
 
 namespace {
 
@@ -404,4 +404,4 @@ bool EtiquetaJaConferida(TDMConn& db, const TCTE& cte, const std::string& idPall
     return q.next();
 }
 
-}  // namespace inventario
+}  // namespace inventory

@@ -9,7 +9,7 @@
 #include "inventory/InventarioContagens.h"
 #include "inventory/InventarioEtiqueta.h"
 
-namespace inventario {
+namespace inventory {
 
 enum class TipoCodigo { Etiqueta, CodigoBarras, IdPallet };
 // "{" anywhere: a label; a number other than 0: a barcode; anything else (0, letters): a pallet id.
@@ -92,4 +92,4 @@ void GravaBipagem(TDMConn& db, const TCTE& cte, int codOperador, const TBipagem&
 int ProximaSequenciaBipe(TDMConn& db, const TCTE& cte);
 bool EtiquetaJaConferida(TDMConn& db, const TCTE& cte, const std::string& idPallet);
 
-}  // namespace inventario
+}  // namespace inventory

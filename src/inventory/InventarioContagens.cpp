@@ -7,7 +7,7 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
-namespace inventario {
+namespace inventory {
 
 void TCTE::SetCTE(const std::string& ADtContagem, int ACodemp, int ASequencia, const std::string& AContagemParcial,
                   int ACodlocal)
@@ -87,4 +87,4 @@ std::string TituloContagem(const TCTE& cte)
            std::to_string(cte.Codlocal) + " - SEQUÊNCIA: " + std::to_string(cte.Sequencia);
 }
 
-}  // namespace inventario
+}  // namespace inventory

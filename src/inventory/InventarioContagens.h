@@ -17,7 +17,7 @@ class SqlQuery;
 class TConnWS;
 class TDMConn;
 
-namespace inventario {
+namespace inventory {
 
 using Linha = nlohmann::ordered_json;
 
@@ -59,4 +59,4 @@ TCTE ContagemDaLinha(const Linha& row);
 // Title of the products page: date - company, then location and sequence on a second line.
 std::string TituloContagem(const TCTE& cte);
 
-}  // namespace inventario
+}  // namespace inventory

@@ -8,7 +8,7 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
-namespace inventario {
+namespace inventory {
 
 Linha CorpoInventario(TDMConn& db, const std::string& dtContagem, const std::string& idMobile)
 {
@@ -159,4 +159,4 @@ bool FinalizaContagem(TConnWS& client, TDMConn& db, const TCTE& cte, int codOper
     return true;
 }
 
-}  // namespace inventario
+}  // namespace inventory

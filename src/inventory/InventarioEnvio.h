@@ -8,7 +8,7 @@
 
 #include "inventory/InventarioContagens.h"
 
-namespace inventario {
+namespace inventory {
 
 // The body of one line: its object (dates as dd/mm/yyyy) and {"STATUS":"OK"}. Empty when the line is no
 // longer pending.
@@ -45,4 +45,4 @@ Linha CorpoCTEOPE(const TCTE& cte, int codOperador);
 // downloaded again and true is returned.
 bool FinalizaContagem(TConnWS& client, TDMConn& db, const TCTE& cte, int codOperador);
 
-}  // namespace inventario
+}  // namespace inventory

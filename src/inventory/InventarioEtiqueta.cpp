@@ -7,7 +7,7 @@
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 
-namespace inventario {
+namespace inventory {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool VerificaPalletBipado(TDMConn& db, const TCTE& cte, const TQrCodeBipado& qr)
     return !q.next();
 }
 
-}  // namespace inventario
+}  // namespace inventory

@@ -7,7 +7,7 @@
 
 #include "inventory/InventarioContagens.h"
 
-namespace inventario {
+namespace inventory {
 
 struct TQrCodeBipado {
     int FORDEMCARGA = 0;
@@ -39,4 +39,4 @@ void LeQrCode(const std::string& texto, TQrCodeBipado& qr);
 // carries none of them matches no line. A plain pallet identifier is compared on IDPALLET.
 bool VerificaPalletBipado(TDMConn& db, const TCTE& cte, const TQrCodeBipado& qr);
 
-}  // namespace inventario
+}  // namespace inventory

@@ -9,7 +9,7 @@
 #include "toolkit/Widgets.h"
 #include "inventory/InventarioProdutos.h"
 
-namespace inventario {
+namespace inventory {
 
 namespace {
 
@@ -197,4 +197,4 @@ TListaInventario::TListaInventario(QWidget* parent, const QString& nome, TipoLin
     setProperty("fundoLista", QStringLiteral("branco"));
 }
 
-}  // namespace inventario
+}  // namespace inventory

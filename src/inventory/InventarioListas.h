@@ -11,7 +11,7 @@
 #include "shell/ListaLinhas.h"
 #include "inventory/InventarioContagens.h"
 
-namespace inventario {
+namespace inventory {
 
 using listas::TagStringRole;
 
@@ -50,4 +50,4 @@ private:
     TModeloInventario* modelo_;
 };
 
-}  // namespace inventario
+}  // namespace inventory

@@ -7,7 +7,7 @@
 #include "core/db/TDMConn.h"
 #include "core/session/Preferencias.h"
 
-namespace inventario {
+namespace inventory {
 
 namespace {
 
@@ -252,4 +252,4 @@ std::string TituloProduto(int codProd, const std::string& descrProd, const std::
     return t;
 }
 
-}  // namespace inventario
+}  // namespace inventory

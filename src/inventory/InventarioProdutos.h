@@ -9,7 +9,7 @@
 
 #include "inventory/InventarioContagens.h"
 
-namespace inventario {
+namespace inventory {
 
 // The preference rows of the products view.
 inline constexpr int kNuFormPai = 0;
@@ -76,4 +76,4 @@ TextosBipagem TextosDaBipagem(const Linha& row);
 // The scans view's title of a product.
 std::string TituloProduto(int codProd, const std::string& descrProd, const std::string& controle);
 
-}  // namespace inventario
+}  // namespace inventory

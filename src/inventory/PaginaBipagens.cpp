@@ -8,7 +8,7 @@
 #include "inventory/TelaInventarioUi.h"
 #include "shell/PaginaLista.h"
 
-namespace inventario {
+namespace inventory {
 
 using namespace ui;
 
@@ -33,4 +33,4 @@ TPaginaBipagens::TPaginaBipagens()
     LbCteIteAnaliticNaoLocalizado = pagina->Aviso();
 }
 
-}  // namespace inventario
+}  // namespace inventory

@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 
-namespace inventario {
+namespace inventory {
 
 class TListaInventario;
 
@@ -23,4 +23,4 @@ public:
     QLabel* LbCteIteAnaliticNaoLocalizado = nullptr;
 };
 
-}  // namespace inventario
+}  // namespace inventory

@@ -8,7 +8,7 @@
 #include "inventory/TelaInventarioUi.h"
 #include "shell/PaginaLista.h"
 
-namespace inventario {
+namespace inventory {
 
 using namespace ui;
 
@@ -27,4 +27,4 @@ TPaginaContagens::TPaginaContagens()
     LbCTEDisponivelNaoLocalizado = pagina->Aviso();
 }
 
-}  // namespace inventario
+}  // namespace inventory

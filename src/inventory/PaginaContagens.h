@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 
-namespace inventario {
+namespace inventory {
 
 class TListaInventario;
 
@@ -22,4 +22,4 @@ public:
     QLabel* LbCTEDisponivelNaoLocalizado = nullptr;
 };
 
-}  // namespace inventario
+}  // namespace inventory

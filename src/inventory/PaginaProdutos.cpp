@@ -15,7 +15,7 @@
 #include "inventory/TelaInventarioUi.h"
 #include "shell/BarraLeitura.h"
 
-namespace inventario {
+namespace inventory {
 
 using namespace ui;
 
@@ -140,4 +140,4 @@ void TPaginaProdutos::BuildFiltros(QWidget* filtros)
                                QStringLiteral("Recontar:"));
 }
 
-}  // namespace inventario
+}  // namespace inventory

@@ -13,7 +13,7 @@ class QStackedWidget;
 class TBarraLeitura;
 class TTelaOperacao;
 
-namespace inventario {
+namespace inventory {
 
 class TListaInventario;
 
@@ -51,4 +51,4 @@ private:
     void BuildFiltros(QWidget* filtros);
 };
 
-}  // namespace inventario
+}  // namespace inventory

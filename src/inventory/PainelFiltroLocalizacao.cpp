@@ -9,7 +9,7 @@
 #include "inventory/InventarioListas.h"
 #include "inventory/TelaInventarioUi.h"
 
-namespace inventario {
+namespace inventory {
 
 using namespace ui;
 
@@ -101,4 +101,4 @@ void TPainelFiltroLocalizacao::mouseReleaseEvent(QMouseEvent* event)
         Fecha();
 }
 
-}  // namespace inventario
+}  // namespace inventory

@@ -14,7 +14,7 @@
 class QFrame;
 class QVariantAnimation;
 
-namespace inventario {
+namespace inventory {
 
 class TListaInventario;
 
@@ -52,4 +52,4 @@ private:
     bool fundoFecha_ = false;  // a tap on the background closes the panel
 };
 
-}  // namespace inventario
+}  // namespace inventory

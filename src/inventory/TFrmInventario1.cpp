@@ -22,14 +22,14 @@
 #include "inventory/InventarioListas.h"
 #include "inventory/InventarioProdutos.h"
 #include "inventory/PaginaBipagens.h"
-#include "inventory/PaginaCompoeLote.h"
+#include "inventory/PainelCompoeLote.h"
 #include "inventory/PaginaContagens.h"
 #include "inventory/PaginaProdutos.h"
 #include "inventory/PainelFiltroLocalizacao.h"
 #include "inventory/TelaInventarioUi.h"
 
-using namespace inventario;
-using namespace inventario::ui;
+using namespace inventory;
+using namespace inventory::ui;
 
 namespace {
 
@@ -56,7 +56,7 @@ TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     camadas_->addWidget(LayProdutosGERAL);
     LayBipagens = new TPaginaBipagens;
     camadas_->addWidget(LayBipagens);
-    LayCompoeLote = new TPaginaCompoeLote(*this);
+    LayCompoeLote = new TPainelCompoeLote(*this);
     camadas_->addWidget(&LayCompoeLote->Painel());
     // The panel takes the place of the product list and its scan field: a read meanwhile is refused.
     Leitura().Cobre(&LayCompoeLote->Painel());
@@ -423,7 +423,7 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     const Linha& l = LayBipagens->lvCteIteAnalitic->modelo().linha(row);
     const std::string enviado = EnviadoDaBipagem(DMConn(), TextoDaLinha(l, "IDMOBILE"));
     if (enviado.empty()) {
-        ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
+        MostraMensagemSimples(this, QStringLiteral("Bipagem não localizada!"));
         return;
     }
     if (enviado == "S")
@@ -444,7 +444,7 @@ void TFrmInventario1::BtExcluiBipagemClick()
     const Linha l = Linha::parse(tag);
     if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, Contexto().Operador().CodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
                        TextoDaLinha(l, "IDMOBILE"))) {
-        ShowPlainMessage(this, QStringLiteral("Bipagem não localizada!"));
+        MostraMensagemSimples(this, QStringLiteral("Bipagem não localizada!"));
         return;
     }
     LayBipagens->lvCteIteAnalitic->modelo().Remove(tag);

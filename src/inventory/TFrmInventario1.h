@@ -24,10 +24,10 @@ class QTimer;
 class TActionSheet;
 class TContextoTela;
 
-namespace inventario {
+namespace inventory {
 class TListaInventario;
 class TPaginaBipagens;
-class TPaginaCompoeLote;
+class TPainelCompoeLote;
 class TPaginaContagens;
 class TPaginaProdutos;
 class TPainelFiltroLocalizacao;
@@ -40,12 +40,12 @@ public:
     ~TFrmInventario1() override;
 
     void CriaListaCTEDisponivel();
-    void SelecionaContagem(const inventario::TCTE& cte);
+    void SelecionaContagem(const inventory::TCTE& cte);
     void CriaListaCteIteSint(const std::string& busca);
     void ProcessaCodigoBarras(const std::string& texto);
 
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
-    const std::optional<inventario::TCTE>& Contagem() const { return FCTE; }
+    const std::optional<inventory::TCTE>& Contagem() const { return FCTE; }
 
 protected:
     void FormShow() override;
@@ -100,26 +100,26 @@ private:
     void EdUnidadeValidate();
     void TocouCampoDoPainel(QObject* watched);
 
-    std::optional<inventario::TCTE> FCTE;
+    std::optional<inventory::TCTE> FCTE;
     struct CteIte {
         int CodProd = 0;
         std::string Controle;
     };
     std::optional<CteIte> FCteIte;
-    std::optional<inventario::TQrCodeBipado> FQrCodeBipado;
-    inventario::TBipagem entrada_;
-    inventario::TPainel painel_;
+    std::optional<inventory::TQrCodeBipado> FQrCodeBipado;
+    inventory::TBipagem entrada_;
+    inventory::TPainel painel_;
     std::unique_ptr<TActionSheet> FMenuSheet;
 
     // The pages (named as the layers they are) and the location filter over the products page.
     QStackedWidget* tbcInventario = nullptr;
-    inventario::TPaginaContagens* TbContagensDisponiveis = nullptr;
+    inventory::TPaginaContagens* TbContagensDisponiveis = nullptr;
     QWidget* tbProdutos = nullptr;
     QStackedWidget* camadas_ = nullptr;
-    inventario::TPaginaProdutos* LayProdutosGERAL = nullptr;
-    inventario::TPaginaBipagens* LayBipagens = nullptr;
-    inventario::TPaginaCompoeLote* LayCompoeLote = nullptr;
-    inventario::TPainelFiltroLocalizacao* LayProdFiltrarLocalizacao = nullptr;
+    inventory::TPaginaProdutos* LayProdutosGERAL = nullptr;
+    inventory::TPaginaBipagens* LayBipagens = nullptr;
+    inventory::TPainelCompoeLote* LayCompoeLote = nullptr;
+    inventory::TPainelFiltroLocalizacao* LayProdFiltrarLocalizacao = nullptr;
     QWidget* LayBusca = nullptr;
 
     QTimer* TimerCodBarras = nullptr;

@@ -17,16 +17,16 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Tratador.h"
-#include "inventory/PaginaCompoeLote.h"
+#include "inventory/PainelCompoeLote.h"
 #include "inventory/PaginaProdutos.h"
 #include "inventory/TelaInventarioUi.h"
 
-using namespace inventario;
-using namespace inventario::ui;
+using namespace inventory;
+using namespace inventory::ui;
 
 void TFrmInventario1::LigaCompoeLote()
 {
-    TPaginaCompoeLote* p = LayCompoeLote;
+    TPainelCompoeLote* p = LayCompoeLote;
     toolkit::LigaGuardado(p->BtCompoeLoteVoltar, &QPushButton::clicked, this, [this] { FechaComposicaoLote(); });
     for (QLineEdit* e : {p->EdDescrProd, p->Painel().EdControle, p->Painel().EdUnidade, p->Painel().EdQtde})
         e->installEventFilter(this);
@@ -51,7 +51,7 @@ void TFrmInventario1::TocouCampoDoPainel(QObject* watched)
     if (!w || !w->isEnabled() || Worker().running())
         return;
     const TBuscaAmbiente ambiente(*this);
-    TPaginaCompoeLote* p = LayCompoeLote;
+    TPainelCompoeLote* p = LayCompoeLote;
     toolkit::ExecutaTratador(this, [&] {
         if (watched == p->EdDescrProd)
             TFBuscaProd::ShowListaProd(LayBusca, p->EdDescrProd, ambiente);
@@ -78,7 +78,7 @@ void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
         try {
             LeQrCode(texto, *FQrCodeBipado);
         } catch (const std::exception& e) {
-            ShowPlainMessage(this, ExceptionText(std::current_exception()));
+            MostraMensagemSimples(this, ExceptionText(std::current_exception()));
             return;
         }
         if (FQrCodeBipado->temOrdemCarga)
@@ -144,7 +144,7 @@ void TFrmInventario1::CompoeLote(bool etiqueta)
         return;
     const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
     try {
-        painel_ = inventario::CompoeLote(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_, qr, etiqueta);
+        painel_ = inventory::CompoeLote(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_, qr, etiqueta);
     } catch (const RecusaToast& r) {
         Toast(q(r.texto), r.som == RecusaToast::Sirene ? qSirene : qUnsuccess);
         return;

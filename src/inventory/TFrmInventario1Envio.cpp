@@ -16,8 +16,8 @@
 #include "inventory/PaginaProdutos.h"
 #include "inventory/TelaInventarioUi.h"
 
-using namespace inventario;
-using namespace inventario::ui;
+using namespace inventory;
+using namespace inventory::ui;
 
 void TFrmInventario1::BtMenuClick()
 {
@@ -42,7 +42,7 @@ void TFrmInventario1::EnviaInventario()
         [resultado, linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             TConnWS* client = &t.Cliente();
-            *resultado = inventario::EnviaInventario(*client, db, cte);
+            *resultado = inventory::EnviaInventario(*client, db, cte);
             *linhas = AbreConsultaCteIteSint(db, cte, operador, {}, LePreferencias(db, operador));
         },
         [this, resultado, linhas] {
@@ -51,7 +51,7 @@ void TFrmInventario1::EnviaInventario()
             FocaCodBarras();
             const std::string recusas = TextoRecusas(*resultado);
             if (!recusas.empty())
-                ShowPlainMessage(this, q(recusas));
+                MostraMensagemSimples(this, q(recusas));
         },
         [this] {
             if (FMenuSheet)
@@ -67,7 +67,7 @@ void TFrmInventario1::Finalizar()
     if (PossuiPendentes(DMConn(), *FCTE)) {
         if (FMenuSheet)
             FMenuSheet->HideMenu();
-        ShowPlainMessage(this, QStringLiteral("Não foi possível finalizar a contagem"));
+        MostraMensagemSimples(this, QStringLiteral("Não foi possível finalizar a contagem"));
         return;
     }
     auto linhas = std::make_shared<std::vector<Linha>>();

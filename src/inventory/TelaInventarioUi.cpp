@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace inventario::ui {
+namespace inventory::ui {
 
 
 
@@ -25,4 +25,4 @@ void filtroAtivo(QPushButton* b, bool ativo)
     b->style()->polish(b);
 }
 
-}  // namespace inventario::ui
+}  // namespace inventory::ui

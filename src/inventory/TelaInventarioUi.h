@@ -14,7 +14,7 @@ class QFrame;
 class QPushButton;
 class QWidget;
 
-namespace inventario::ui {
+namespace inventory::ui {
 
 using telaui::listaComAviso;
 using telaui::mostraAviso;
@@ -32,4 +32,4 @@ QFrame* cabecalho(QWidget* parent, const char* name, QPushButton* voltar, QWidge
 // A filter button drawn as set (its own fill) or not.
 void filtroAtivo(QPushButton* b, bool ativo);
 
-}  // namespace inventario::ui
+}  // namespace inventory::ui

@@ -15,7 +15,7 @@ namespace picking {
 
 namespace {
 
-QString q(const std::string& text)
+QString qLinhas(const std::string& text)
 {
     QString t = QString::fromStdString(text);
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -50,7 +50,7 @@ void selo(QPainter* p, const QRect& r, QRgb colour, const std::string& t, qreal 
     p->setPen(cor(colour));
     p->setBrush(cor(colour));
     p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    texto(p, r.adjusted(2, 0, -2, 0), q(t), 15, 0xFFFFFFFF, Qt::AlignCenter, true);
+    texto(p, r.adjusted(2, 0, -2, 0), qLinhas(t), 15, 0xFFFFFFFF, Qt::AlignCenter, true);
 }
 
 template <class Textos>
@@ -64,7 +64,7 @@ QString juntar(std::initializer_list<std::string> partes)
     QStringList linhas;
     for (const std::string& p : partes)
         if (!p.empty())
-            linhas << q(p);
+            linhas << qLinhas(p);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -105,7 +105,7 @@ constexpr int kMargemX = 8, kMargemY = 6, kImagem = 45, kColunaNumero = 130, kLi
 // The partners' text as drawn: one line each, wrapped.
 QString textoParceiros(const TextosLinhaSepara& t)
 {
-    QString texto = q(t.parceiros);
+    QString texto = qLinhas(t.parceiros);
     while (texto.endsWith(QLatin1Char('\n')))
         texto.chop(1);
     return texto;
@@ -147,10 +147,10 @@ void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const RegioesSepara regioes = RegioesSepara::De(option.rect.width(), t);
     texto(p, regioes.parceiros.translated(option.rect.topLeft()), textoParceiros(t), 16, kCinza,
           Qt::AlignLeft | Qt::AlignTop);
-    texto(p, QRect(r.right() - 125, r.top(), 125, 48), q(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignTop, true);
-    texto(p, QRect(r.right() - 150, r.top() + 50, 150, 20), q(t.status), 13, 0xFF800080, Qt::AlignRight | Qt::AlignVCenter, true);
-    texto(p, QRect(meio, r.bottom() - 20, 150, 20), q(t.data), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(meio + 155, r.bottom() - 20, 150, 20), q(t.hora), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(r.right() - 125, r.top(), 125, 48), qLinhas(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignTop, true);
+    texto(p, QRect(r.right() - 150, r.top() + 50, 150, 20), qLinhas(t.status), 13, 0xFF800080, Qt::AlignRight | Qt::AlignVCenter, true);
+    texto(p, QRect(meio, r.bottom() - 20, 150, 20), qLinhas(t.data), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(meio + 155, r.bottom() - 20, 150, 20), qLinhas(t.hora), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
     p->restore();
 }
 
@@ -171,7 +171,7 @@ int AlturaDoParceiro(int largura, const TextosLinhaPedido& t)
     const QFontMetrics fm(toolkit::pixelFont(16, false));
     const int larg = std::max(1, largura - 16 - 45 - 130);
     const int altura =
-        fm.boundingRect(QRect(0, 0, larg, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q(t.parceiro)).height();
+        fm.boundingRect(QRect(0, 0, larg, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, qLinhas(t.parceiro)).height();
     return std::max(kAlturaParceiro, altura);
 }
 
@@ -190,15 +190,15 @@ void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     p->setRenderHint(QPainter::Antialiasing);
     fundo(p, option);
     const QRect r = option.rect.adjusted(8, 6, -8, -6);
-    texto(p, QRect(r.left(), r.top(), r.width() - 130, 18), q(t.tipo), 13, kCinza, Qt::AlignLeft | Qt::AlignTop);
+    texto(p, QRect(r.left(), r.top(), r.width() - 130, 18), qLinhas(t.tipo), 13, kCinza, Qt::AlignLeft | Qt::AlignTop);
     if (!pedidos_.isNull())
         p->drawPixmap(QRect(r.left(), r.top() + 24, 35, 55), pedidos_.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     const int alturaParceiro = AlturaDoParceiro(option.rect.width(), t);
-    texto(p, QRect(r.left() + 45, r.top() + kTopoParceiro, r.width() - 45 - 130, alturaParceiro), q(t.parceiro), 16, kCinza,
+    texto(p, QRect(r.left() + 45, r.top() + kTopoParceiro, r.width() - 45 - 130, alturaParceiro), qLinhas(t.parceiro), 16, kCinza,
           Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(r.left() + 45, r.bottom() - kAlturaSequencia, r.width() - 175, kAlturaSequencia), q(t.sequencia), 18,
+    texto(p, QRect(r.left() + 45, r.bottom() - kAlturaSequencia, r.width() - 175, kAlturaSequencia), qLinhas(t.sequencia), 18,
           kVerdeEscuro, Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(r.right() - 125, r.top() + 18, 125, 50), q(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignVCenter,
+    texto(p, QRect(r.right() - 125, r.top() + 18, 125, 50), qLinhas(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignVCenter,
           true);
     p->restore();
 }
@@ -228,7 +228,7 @@ RegioesProduto RegioesProduto::De(int W, const TextosProduto& t)
     RegioesProduto r;
     // The description takes the lines it needs; the parts under it move down as much.
     const int largura = AreaDaDescricao(QRect(5, 0, W - 100, kAlturaDescricao)).width();
-    const int texto = listas::TDesenhoLinha::AlturaDoTexto(q(t.descricao), largura, TamanhoDaDescricao(t), false);
+    const int texto = listas::TDesenhoLinha::AlturaDoTexto(qLinhas(t.descricao), largura, TamanhoDaDescricao(t), false);
     const int descricao = std::max(kAlturaDescricao, texto + 6);
     const int d = descricao - kAlturaDescricao;
     r.descricao = QRect(5, 0, W - 100, descricao);
@@ -284,7 +284,7 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->translate(option.rect.topLeft());
     const int W = option.rect.width();
     const RegioesProduto r = RegioesProduto::De(W, t);
-    texto(p, AreaDaDescricao(r.descricao), q(t.descricao), TamanhoDaDescricao(t), kCinza,
+    texto(p, AreaDaDescricao(r.descricao), qLinhas(t.descricao), TamanhoDaDescricao(t), kCinza,
           t.descricaoLonga ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     // Options button.
     QColor fundoOpcoes = cor(kVerdeEscuro);
@@ -322,10 +322,10 @@ void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->translate(option.rect.topLeft());
     const int W = option.rect.width();
     // The two badges: 110 px each, both wider for a longer line, leaving the address 120 px.
-    const int b = telaui::larguraDoSelo(toolkit::pixelFont(15, true), {q(t.quantidade), q(t.pallets)}, 8, 110,
+    const int b = telaui::larguraDoSelo(toolkit::pixelFont(15, true), {qLinhas(t.quantidade), qLinhas(t.pallets)}, 8, 110,
                                         (W - 40 - 6 - 10 - 120) / 2);
     const int esquerda = W - 40 - 2 * b;
-    texto(p, QRect(6, 0, esquerda - 16, 100), q(t.endereco), 16, kVerdeAgua, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(6, 0, esquerda - 16, 100), qLinhas(t.endereco), 16, kVerdeAgua, Qt::AlignLeft | Qt::AlignVCenter);
     const QRect pallet(esquerda, 5, 2 * b + 10, 35);
     p->setPen(Qt::NoPen);
     p->setBrush(QColor(0, 0, 0, 60));
@@ -333,7 +333,7 @@ void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setBrush(cor(0xFFFFFFFF));
     p->setPen(QPen(cor(kVerdeAgua), 1));
     p->drawRoundedRect(QRectF(pallet).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    texto(p, pallet, q(t.pallet), 18, kVerdeAgua, Qt::AlignCenter);
+    texto(p, pallet, qLinhas(t.pallet), 18, kVerdeAgua, Qt::AlignCenter);
     selo(p, QRect(W - 30 - b, 45, b, 43), kVerdeAgua, t.quantidade);
     selo(p, QRect(esquerda, 45, b, 43), kVerdeAgua, t.pallets);
     p->restore();

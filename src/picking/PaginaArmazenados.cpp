@@ -8,7 +8,7 @@
 
 namespace picking {
 
-using namespace telaseparacao;
+using namespace picking::ui;
 
 TPaginaArmazenados::TPaginaArmazenados()
 {

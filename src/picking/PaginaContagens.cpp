@@ -13,7 +13,7 @@
 
 namespace picking {
 
-using namespace telaseparacao;
+using namespace picking::ui;
 
 TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap& caminhao, const QPixmap& pedidos)
 {

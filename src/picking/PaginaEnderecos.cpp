@@ -9,7 +9,7 @@
 
 namespace picking {
 
-using namespace telaseparacao;
+using namespace picking::ui;
 
 TPaginaEnderecos::TPaginaEnderecos(const DefinicaoSeparacao& def)
 {

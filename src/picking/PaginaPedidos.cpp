@@ -9,7 +9,7 @@
 
 namespace picking {
 
-using namespace telaseparacao;
+using namespace picking::ui;
 
 TPaginaPedidos::TPaginaPedidos(const QPixmap& pedidos)
 {

@@ -2,7 +2,7 @@
 
 #include <QRegularExpressionValidator>
 
-namespace telaseparacao {
+namespace picking::ui {
 
 TPainelLote::Opcoes OpcoesCompoeLote()
 {
@@ -25,4 +25,4 @@ TPainelCompoeLote::TPainelCompoeLote() : TVariantePainelLote(nullptr, OpcoesComp
     painel_->EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
 }
 
-}  // namespace telaseparacao
+}  // namespace picking::ui

@@ -7,7 +7,7 @@
 
 #include "shell/PainelLote.h"
 
-namespace telaseparacao {
+namespace picking::ui {
 
 // The variant of the compose-lot panel of picking and requisitions: laid over the page, with the cut
 // warning, the partner, the order and item and the address to pick from.
@@ -20,4 +20,4 @@ public:
     TPainelCompoeLote();
 };
 
-}  // namespace telaseparacao
+}  // namespace picking::ui

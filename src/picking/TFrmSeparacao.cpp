@@ -33,7 +33,7 @@ using ::InteiroDaLinha;
 using ::TextoDaLinha;
 using listas::TListaLinhas;
 
-using namespace telaseparacao;
+using namespace picking::ui;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoSeparacao& def, Vida vida)
     : TTelaOperacao(contexto, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)

@@ -28,7 +28,7 @@
 #include "toolkit/Tratador.h"
 
 using namespace picking;
-using namespace telaseparacao;
+using namespace picking::ui;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
 

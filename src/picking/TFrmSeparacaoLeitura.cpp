@@ -30,7 +30,7 @@
 #include "toolkit/Tratador.h"
 
 using namespace picking;
-using namespace telaseparacao;
+using namespace picking::ui;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
 using telaui::defineTag;
@@ -74,7 +74,7 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
 
 QWidget* TFrmSeparacaoComum::BuildCompoeLote()
 {
-    TPainelLote* painel = &(new telaseparacao::TPainelCompoeLote)->Painel();
+    TPainelLote* painel = &(new picking::ui::TPainelCompoeLote)->Painel();
     painelLote_ = painel;
     LayCompoeLote = painel;
     RecCompoeLoteHeader = painel->Cabecalho;

@@ -14,7 +14,7 @@
 #include "toolkit/KelmUtils.h"
 
 using namespace picking;
-using namespace telaseparacao;
+using namespace picking::ui;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
 

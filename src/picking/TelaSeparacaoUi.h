@@ -20,7 +20,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/TextoQt.h"
 
-namespace telaseparacao {
+namespace picking::ui {
 
 using listas::TListaLinhas;
 
@@ -129,4 +129,4 @@ struct ClienteDoWorker {
     ClienteDoWorker& operator=(const ClienteDoWorker&) = delete;
 };
 
-}  // namespace telaseparacao
+}  // namespace picking::ui

@@ -16,7 +16,7 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
-namespace armazenagem {
+namespace putaway {
 
 using ::InteiroDaLinha;
 using ::LinhasDaConsulta;
@@ -374,4 +374,4 @@ TLinhaEndereco LinhaEndereco(const Linha& row)
     return l;
 }
 
-}  // namespace armazenagem
+}  // namespace putaway

@@ -20,7 +20,7 @@ class GetReply;
 class TConnWS;
 class TDMConn;
 
-namespace armazenagem {
+namespace putaway {
 
 using ::Linha;
 
@@ -193,4 +193,4 @@ struct TLinhaEndereco {
 };
 TLinhaEndereco LinhaEndereco(const Linha& row);
 
-}  // namespace armazenagem
+}  // namespace putaway

@@ -9,7 +9,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Widgets.h"
 
-namespace armazenagemui {
+namespace putaway::ui {
 
 using telaui::named;
 
@@ -85,4 +85,4 @@ Linha tagOf(const QObject* o)
     return row.is_object() ? row : Linha::object();
 }
 
-}  // namespace armazenagemui
+}  // namespace putaway::ui

@@ -19,7 +19,7 @@ class QObject;
 class QPushButton;
 class QWidget;
 
-namespace armazenagemui {
+namespace putaway::ui {
 
 constexpr QRgb kVerde = 0xFF14483B;
 
@@ -42,4 +42,4 @@ QLabel* faixa(QWidget* parent, const QString& text);
 void setTag(QObject* o, const Linha& row);
 Linha tagOf(const QObject* o);
 
-}  // namespace armazenagemui
+}  // namespace putaway::ui

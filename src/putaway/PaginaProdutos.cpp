@@ -17,9 +17,9 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Widgets.h"
 
-namespace armazenagem {
+namespace putaway {
 
-using namespace armazenagemui;
+using namespace putaway::ui;
 using telaui::named;
 
 namespace {
@@ -286,4 +286,4 @@ void TPaginaProdutos::ListaPRODUT(const std::vector<Linha>& rows, const Separado
     LvProdutDia->modelo().Preenche(rows);
 }
 
-}  // namespace armazenagem
+}  // namespace putaway

@@ -23,7 +23,7 @@ class TDesenhoLinha;
 class TListaLinhas;
 }  // namespace listas
 
-namespace armazenagem {
+namespace putaway {
 
 class TPaginaProdutos : public QWidget {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     listas::TDesenhoLinha* desenho_ = nullptr;
 };
 
-}  // namespace armazenagem
+}  // namespace putaway

@@ -15,7 +15,7 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 #include "putaway/ArmazenagemUi.h"
-#include "putaway/PaginaCompoeLote.h"
+#include "putaway/PainelCompoeLote.h"
 #include "putaway/PaginaProdutos.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
@@ -28,8 +28,8 @@
 #include "toolkit/Notificacao.h"
 #include "toolkit/Tratador.h"
 
-using namespace armazenagem;
-using namespace armazenagemui;
+using namespace putaway;
+using namespace putaway::ui;
 
 namespace {
 
@@ -57,7 +57,7 @@ TFrmArmazenagem::TFrmArmazenagem(TContextoTela& contexto)
         *this, {[this] { return leitura_ ? q(leitura_->DescrProd) : QString(); }, "LbNenhumEndereco"});
     tbcArmazenagem->addWidget(produtos_);
     tbcArmazenagem->addWidget(enderecos_);
-    compoe_ = new TPaginaCompoeLote(produtos_, *this);
+    compoe_ = new TPainelCompoeLote(produtos_, *this);
     produtos_->Sobrepoe(&compoe_->Painel());
     LigaProdutos();
     LigaCompoeLote();
@@ -198,7 +198,7 @@ void TFrmArmazenagem::ProcessaCodigoBarras(const QString& text)
         code = CodigoDaLeitura(s(text), qr);
     } catch (const std::exception& e) {
         TocaSom(Contexto().Som(), TTipoSireneKelm::qUnsuccess);
-        ShowPlainMessage(this, ExceptionText(std::current_exception()));
+        MostraMensagemSimples(this, ExceptionText(std::current_exception()));
         return;
     }
     EnviarCodBarras(code);
@@ -244,7 +244,7 @@ void TFrmArmazenagem::LimpaComposicaoLote()
 
 void TFrmArmazenagem::CompoeLote()
 {
-    TLeituraArmazenagem l = armazenagem::CompoeLote(DMConn(), Contexto().Operador().CodEmpPreferencial, separadores_);
+    TLeituraArmazenagem l = putaway::CompoeLote(DMConn(), Contexto().Operador().CodEmpPreferencial, separadores_);
     compoe_->Mostra(l);
     enderecoEncontrado_.reset();
     leitura_ = std::move(l);
@@ -391,7 +391,7 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Executa(
         [&db, r, leitura = *leitura_, qtdNeg, endereco, hoje, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            r->armazenagem = armazenagem::ConfirmarLote(db, t.Cliente(), operador, leitura, endereco, qtdNeg, hoje);
+            r->armazenagem = putaway::ConfirmarLote(db, t.Cliente(), operador, leitura, endereco, qtdNeg, hoje);
             if (r->armazenagem.FalhaProdutividade.empty())
                 r->produtividade = ConsultaProdutividade(db);
         },

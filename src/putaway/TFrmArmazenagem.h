@@ -21,10 +21,10 @@ class TConnWS;
 class TContextoTela;
 class TNavegadorEnderecos;
 
-namespace armazenagem {
-class TPaginaCompoeLote;
+namespace putaway {
+class TPainelCompoeLote;
 class TPaginaProdutos;
-}  // namespace armazenagem
+}  // namespace putaway
 
 // The put-away screen ("ENDEREÇAMENTO"): a pallet label is scanned and looked up, the compose panel shows
 // it with its current and suggested address, the storage address is scanned, typed or picked in the
@@ -86,15 +86,15 @@ private:
     void BtVoltarProdxEndClick();
 
     Separadores separadores_;
-    std::optional<armazenagem::TLeituraArmazenagem> leitura_;
-    std::optional<armazenagem::TEnderecoLocalizado> enderecoEncontrado_;
+    std::optional<putaway::TLeituraArmazenagem> leitura_;
+    std::optional<putaway::TEnderecoLocalizado> enderecoEncontrado_;
     bool atualizandoCodBarras_ = false;
     bool atualizandoEndereco_ = false;
     // The idle refresh has shown its failure; further failures are kept quiet until one succeeds.
     std::shared_ptr<std::atomic<bool>> falhaTarefasMostrada_ = std::make_shared<std::atomic<bool>>(false);
 
-    armazenagem::TPaginaProdutos* produtos_ = nullptr;
-    armazenagem::TPaginaCompoeLote* compoe_ = nullptr;
+    putaway::TPaginaProdutos* produtos_ = nullptr;
+    putaway::TPainelCompoeLote* compoe_ = nullptr;
     TNavegadorEnderecos* enderecos_ = nullptr;
 
     QStackedWidget* tbcArmazenagem = nullptr;

@@ -7,7 +7,7 @@
 #include "receiving/TelaEntradaUi.h"
 #include "shell/PaginaLista.h"
 
-using namespace entradaui;
+using namespace receiving::ui;
 
 namespace receiving {
 

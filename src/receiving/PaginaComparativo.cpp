@@ -17,7 +17,7 @@
 #include "toolkit/Widgets.h"
 
 using namespace receiving;
-using namespace entradaui;
+using namespace receiving::ui;
 
 namespace receiving {
 

@@ -32,7 +32,7 @@
 #include "toolkit/Widgets.h"
 
 using namespace receiving;
-using namespace entradaui;
+using namespace receiving::ui;
 
 namespace {
 
@@ -288,7 +288,7 @@ TPainelLote::Opcoes receiving::OpcoesEditorOcorrencia()
     return o;
 }
 
-receiving::TEditorOcorrencia::TEditorOcorrencia(QStackedWidget* abas) : TVariantePainelLote(abas, OpcoesEditorOcorrencia())
+receiving::TPainelCompoeLoteOcorrencia::TPainelCompoeLoteOcorrencia(QStackedWidget* abas) : TVariantePainelLote(abas, OpcoesEditorOcorrencia())
 {
     abas->addWidget(painel_);
     EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
@@ -304,7 +304,7 @@ receiving::TEditorOcorrencia::TEditorOcorrencia(QStackedWidget* abas) : TVariant
 void TFEntrada::BuildOcorrenciaEdicao()
 {
     // Editor.
-    auto* variante = new TEditorOcorrencia(ocorrencias_->Abas());
+    auto* variante = new TPainelCompoeLoteOcorrencia(ocorrencias_->Abas());
     TPainelLote* editor = &variante->Painel();
     TbOcoEdicao = editor;
     EdOcorrenciaProduto = editor->EdProduto;

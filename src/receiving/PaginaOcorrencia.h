@@ -28,10 +28,10 @@ TPainelLote::Opcoes OpcoesEditorOcorrencia();
 
 // The occurrence editor: that variant built into the page's stack, with the rows of its own (the reason,
 // the action and the partner, each picked from a list). The screen fills it and reacts to it.
-class TEditorOcorrencia : public TVariantePainelLote {
+class TPainelCompoeLoteOcorrencia : public TVariantePainelLote {
     Q_OBJECT
 public:
-    explicit TEditorOcorrencia(QStackedWidget* abas);
+    explicit TPainelCompoeLoteOcorrencia(QStackedWidget* abas);
 
     QLineEdit* EdOcorrenciaMotivo = nullptr;
     QLineEdit* EdOcorrenciaAcao = nullptr;

@@ -51,7 +51,7 @@ void escolhaPorToque(QLineEdit* e)
 }
 
 // Code updates of a control: its typing and validation handlers see atualizando_ and ignore them.
-using Atualizando = entradaui::TemporariamenteAtualizando;
+using Atualizando = receiving::ui::TemporariamenteAtualizando;
 
 void setTag(QWidget* w, const std::string& tag)
 {

@@ -40,7 +40,7 @@
 #include "toolkit/Tratador.h"
 
 using namespace receiving;
-using namespace entradaui;
+using namespace receiving::ui;
 
 namespace {
 

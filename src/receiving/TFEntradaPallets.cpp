@@ -22,7 +22,7 @@
 #include "toolkit/TextoQt.h"
 
 using namespace receiving;
-using namespace entradaui;
+using namespace receiving::ui;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "receiving/ListasEntrada.h"
 #include "shell/TelaUi.h"
 
-namespace entradaui {
+namespace receiving::ui {
 
 using receiving::TListaLinhas;
 
@@ -60,4 +60,4 @@ inline QWidget* duasLinhas(QLabel*& primeira, const char* nome1, QLabel*& segund
     return box;
 }
 
-}  // namespace entradaui
+}  // namespace receiving::ui

@@ -76,7 +76,7 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        // Last net only: every handler runs guarded (RunGuarded) where it is connected, so an exception
+        // Last net only: every handler runs guarded (ExecutaGuardado) where it is connected, so an exception
         // here has already crossed Qt's frames. It is logged, and the event counts as handled; nothing is
         // shown from here (a box made with no window would outlive the main window).
         const QString text = ExceptionText(std::current_exception());
@@ -101,7 +101,7 @@ QWidget* janelaDaMensagem()
 
 }  // namespace
 
-void ShowPlainMessage(QWidget* parent, const QString& text)
+void MostraMensagemSimples(QWidget* parent, const QString& text)
 {
     // Inside a window, never a window of its own: it goes with the window it stands in and never keeps
     // the program alive after the main window has closed.
@@ -162,7 +162,7 @@ FormWorker* workerOf(QObject* object)
 
 }  // namespace
 
-void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept
+void ExecutaGuardado(QWidget* parent, const std::function<void()>& handler) noexcept
 {
     try {
         handler();
@@ -183,7 +183,7 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept
                 }
             }
             if (parent)
-                ShowPlainMessage(parent, text);
+                MostraMensagemSimples(parent, text);
         } catch (...) {
             // Nothing can be shown (no memory, say): what is logged above is all that is left.
             qWarning("Falha ao mostrar a falha de um tratador");
@@ -226,7 +226,7 @@ QWidget* telaDoContexto(QObject* contexto)
 void InstalaGuardaDosTratadores()
 {
     toolkit::InstalaGuarda([](QObject* contexto, const std::function<void()>& tratador) noexcept {
-        RunGuarded(telaDoContexto(contexto), tratador);
+        ExecutaGuardado(telaDoContexto(contexto), tratador);
     });
 }
 
@@ -363,7 +363,7 @@ void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
 {
     switch (kind) {
     case FalhaWorker::MensagemSimples:
-        failureDisplay_ = [this](const QString& text) { ShowPlainMessage(form_, text); };
+        failureDisplay_ = [this](const QString& text) { MostraMensagemSimples(form_, text); };
         break;
     case FalhaWorker::Validacao:
         failureDisplay_ = ValidacaoDisplay{[this](const QString& text) { MostraValidacao(text); }};
@@ -384,7 +384,7 @@ void FormWorker::MostraValidacao(const QString& text)
     FKelmShowMessage->KelmShowmsg(form_->window(), QStringLiteral("VALIDAÇÃO"), LimpaMensagemErro(text), {mbOk},
                                   {QStringLiteral("OK")}, {[this] {
                                       if (auto except = std::exchange(ProcExcept, {}))
-                                          RunGuarded(form_, except);
+                                          ExecutaGuardado(form_, except);
                                   }});
 }
 
@@ -500,15 +500,15 @@ void FormWorker::TerminateGERAL(std::exception_ptr failure)
         // A display that fails itself (a toast whose sound cannot be written, say) still leaves the
         // overlay to be hidden.
         if (failureDisplay_)
-            RunGuarded(form_, [&] { failureDisplay_(ExceptionText(failure)); });
+            ExecutaGuardado(form_, [&] { failureDisplay_(ExceptionText(failure)); });
     } else if (terminate) {
-        RunGuarded(form_, terminate);
+        ExecutaGuardado(form_, terminate);
     }
     if (finally)
-        RunGuarded(form_, finally);
+        ExecutaGuardado(form_, finally);
 
     // A continuation that started another worker keeps that worker's overlay up.
     if (generation == generation_ && hideOverlay_)
-        RunGuarded(form_, hideOverlay_);
+        ExecutaGuardado(form_, hideOverlay_);
     emit ended();
 }

@@ -32,7 +32,7 @@ public:
 
 // Installs the one guard of handlers (toolkit/Tratador.h: a control's signal connected by LigaGuardado,
 // an option of a sheet, a button of a box, a screen's timer, a tap on a list, an event filter's tap): a
-// failure is shown by RunGuarded for the form the handler was given for when that form has a worker of
+// failure is shown by ExecutaGuardado for the form the handler was given for when that form has a worker of
 // its own (a lookup, the main form), else as the error of the screen it stands on (the screen shown in
 // its window, for the sheets and boxes that stand on the main window). Every form's worker installs it;
 // calling it again changes nothing. Main thread only.
@@ -42,14 +42,14 @@ void InstalaGuardaDosTratadores();
 // parent's window, without blocking the caller; the box (object name "PlainMessage", a child of that
 // window) goes with its OK or with the window. With no parent it stands in the active window, else in a
 // window on screen; with no window at all the text goes to the log only.
-void ShowPlainMessage(QWidget* parent, const QString& text);
+void MostraMensagemSimples(QWidget* parent, const QString& text);
 
 // The guard under that hook and under the worker's continuations (the screens' handlers go through the
 // hook, never here): no exception leaves the handler. A failure is logged and shown as the error of the
 // screen the parent lies on (the failure display of that screen's worker, FormWorker::MostraFalha; when
 // that display fails itself, its failure goes to a plain message); a parent on no screen shows it in a
 // plain message over its window; no parent: logged only.
-void RunGuarded(QWidget* parent, const std::function<void()>& handler) noexcept;
+void ExecutaGuardado(QWidget* parent, const std::function<void()>& handler) noexcept;
 
 // The text of an exception as the operator sees it: a Portuguese sentence that says what failed. The
 // system's AppError shows its own text; a library's exception (a reply that is no JSON, a file error)
@@ -63,7 +63,7 @@ void RunOnMainThread(const std::function<void()>& fn);
 
 // How a form shows the text of a worker that failed.
 enum class FalhaWorker {
-    MensagemSimples,  // the plain message (ShowPlainMessage)
+    MensagemSimples,  // the plain message (MostraMensagemSimples)
     Validacao,        // the message box "VALIDAÇÃO" with the cleaned text; its OK runs ProcExcept
     ToastVermelho,    // a red toast at the top with the failure sound
 };

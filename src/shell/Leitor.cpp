@@ -101,7 +101,7 @@ TDestinoLeitura TLeitor::Destino() const
     if (tela && tela->aberta() && tela->isVisible())
         return tela->DestinoDaLeitura();
     // The form's own pages (login, the connection text of the configuration): the field the operator is in.
-    if (TRotaLeitura::CampoDeTexto(foco) && foco->isVisible() && !toolkit::CampoQuantidade::Eh(foco) && daJanela(foco))
+    if (TRotaLeitura::CampoDeTexto(foco) && foco->isVisible() && !toolkit::TCampoQuantidade::Eh(foco) && daJanela(foco))
         return {foco, {}};
     return {nullptr, TRotaLeitura::TextoLeituraSemCampo()};
 }

@@ -98,14 +98,14 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         toolkit::LigaGuardado(salvar, &QPushButton::clicked, this, &form_, [this] {
             const std::string text = std::string(TrimBlanks(s(MemConfigCon->toPlainText())));
             if (text.empty()) {
-                ShowPlainMessage(this, QStringLiteral("configuração não informada"));
+                MostraMensagemSimples(this, QStringLiteral("configuração não informada"));
                 return;
             }
             TConfigServer config;
             try {
                 config = ConfigurarPorTexto(text);
             } catch (const AppError& e) {
-                ShowPlainMessage(this, ExceptionText(std::current_exception()));
+                MostraMensagemSimples(this, ExceptionText(std::current_exception()));
                 return;
             }
             form_.SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),

@@ -183,8 +183,8 @@ TDestinoLeitura TRotaLeitura::Destino() const
     if (std::any_of(semLeitura_.begin(), semLeitura_.end(), [](const QPointer<QWidget>& p) { return p && p->isVisible(); }))
         return recusa(TextoLeituraSemCampo());
     QWidget* foco = QApplication::focusWidget();
-    if (foco && foco->isVisible() && toolkit::CampoQuantidade::Eh(foco))
-        return recusa(toolkit::CampoQuantidade::TextoRecusa());
+    if (foco && foco->isVisible() && toolkit::TCampoQuantidade::Eh(foco))
+        return recusa(toolkit::TCampoQuantidade::TextoRecusa());
     // The registered field the operator is in, else the one of the page shown.
     const Entrada* entrada = registrado(foco);
     QLineEdit* campo = entrada ? entrada->campo.data() : CampoDaPagina();

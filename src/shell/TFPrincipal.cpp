@@ -312,7 +312,7 @@ void TFPrincipal::MostraAvisosBanco(const std::vector<std::string>& avisos)
     QStringList textos;
     for (const auto& aviso : avisos)
         textos << q(aviso);
-    ShowPlainMessage(this, textos.join(QLatin1Char('\n')));
+    MostraMensagemSimples(this, textos.join(QLatin1Char('\n')));
 }
 
 void TFPrincipal::ApplyLogo()
@@ -421,7 +421,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
             QStringList textos;
             for (const auto& aviso : *avisos)
                 textos << q(aviso);
-            ShowPlainMessage(this, textos.join(QLatin1Char('\n')));
+            MostraMensagemSimples(this, textos.join(QLatin1Char('\n')));
         }
     };
     const int operadorAnterior = contexto_->Operador().CodOperador;

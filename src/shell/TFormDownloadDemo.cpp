@@ -133,7 +133,7 @@ void TFormDownloadDemo::TimerStep()
 {
     Timer1->stop();
     if (!ambiente_.online()) {
-        ShowPlainMessage(this, QString::fromUtf8(kSemConexao));
+        MostraMensagemSimples(this, QString::fromUtf8(kSemConexao));
         return;
     }
 

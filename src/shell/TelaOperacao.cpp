@@ -170,7 +170,7 @@ void TTelaOperacao::TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const
 
 void TTelaOperacao::CampoDeQuantidade(QLineEdit* campo, int casasDecimais)
 {
-    toolkit::CampoQuantidade::Instala(campo, casasDecimais);
+    toolkit::TCampoQuantidade::Instala(campo, casasDecimais);
 }
 
 bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois,

@@ -129,7 +129,7 @@ public:
     // (a null action keeps the key and does nothing). Give what shows over a page before the page. A box,
     // sheet or the on-screen keyboard keeps the key (TRotaLeitura::Voltar).
     void NaTeclaVoltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
-    // Makes the edit a quantity field (toolkit::CampoQuantidade): numbers only; a read while it has the
+    // Makes the edit a quantity field (toolkit::TCampoQuantidade): numbers only; a read while it has the
     // focus is refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
     // A tap on the field opens the screen's keyboard on it with the format (a quantity field with

@@ -20,23 +20,23 @@ QRegularExpression padrao(int casas)
 
 }  // namespace
 
-CampoQuantidade* CampoQuantidade::Instala(QLineEdit* campo, int casasDecimais)
+TCampoQuantidade* TCampoQuantidade::Instala(QLineEdit* campo, int casasDecimais)
 {
     if (!campo)
         return nullptr;
-    if (auto* existente = campo->findChild<CampoQuantidade*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* existente = campo->findChild<TCampoQuantidade*>(QString(), Qt::FindDirectChildrenOnly)) {
         existente->SetCasasDecimais(casasDecimais);
         return existente;
     }
-    return new CampoQuantidade(campo, casasDecimais);
+    return new TCampoQuantidade(campo, casasDecimais);
 }
 
-bool CampoQuantidade::Eh(const QWidget* w)
+bool TCampoQuantidade::Eh(const QWidget* w)
 {
     return w && w->property("campoQuantidade").toBool();
 }
 
-CampoQuantidade::CampoQuantidade(QLineEdit* campo, int casasDecimais) : QObject(campo), campo_(campo)
+TCampoQuantidade::TCampoQuantidade(QLineEdit* campo, int casasDecimais) : QObject(campo), campo_(campo)
 {
     campo_->setProperty("campoQuantidade", true);
     campo_->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -44,14 +44,14 @@ CampoQuantidade::CampoQuantidade(QLineEdit* campo, int casasDecimais) : QObject(
     campo_->installEventFilter(this);
 }
 
-void CampoQuantidade::SetCasasDecimais(int casasDecimais)
+void TCampoQuantidade::SetCasasDecimais(int casasDecimais)
 {
     casas_ = qMax(0, casasDecimais);
     campo_->setValidator(new QRegularExpressionValidator(padrao(casas_), campo_));
     campo_->setProperty("casasDecimais", casas_);
 }
 
-const QString& CampoQuantidade::TextoRecusa()
+const QString& TCampoQuantidade::TextoRecusa()
 {
     static const QString texto =
         QStringLiteral("Código lido no campo de quantidade: a quantidade não foi alterada. Leia o código no campo de "
@@ -59,7 +59,7 @@ const QString& CampoQuantidade::TextoRecusa()
     return texto;
 }
 
-bool CampoQuantidade::eventFilter(QObject* watched, QEvent* event)
+bool TCampoQuantidade::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != campo_ || event->type() != QEvent::KeyPress)
         return false;

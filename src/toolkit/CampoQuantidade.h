@@ -13,10 +13,10 @@ namespace toolkit {
 // on-screen keys. It has no rule of its own for the scanner: the scanner's reader asks Eh() and refuses
 // a read while such a field has the focus, with TextoRecusa(), the quantity unchanged. The field's owner
 // keeps the object (it is a child of the edit).
-class CampoQuantidade : public QObject {
+class TCampoQuantidade : public QObject {
     Q_OBJECT
 public:
-    static CampoQuantidade* Instala(QLineEdit* campo, int casasDecimais);
+    static TCampoQuantidade* Instala(QLineEdit* campo, int casasDecimais);
     // Whether the control is a quantity field.
     static bool Eh(const QWidget* w);
 
@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CampoQuantidade(QLineEdit* campo, int casasDecimais);
+    TCampoQuantidade(QLineEdit* campo, int casasDecimais);
 
     QLineEdit* campo_;
     int casas_ = 0;

@@ -14,7 +14,7 @@
 #include "shell/PaginaLista.h"
 #include "shell/TelaUi.h"
 #include "transfers/CabecalhoDocumento.h"
-#include "transfers/PainelComposicao.h"
+#include "transfers/PainelCompoeLote.h"
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
 #include "transfers/TransfereVariante.h"
@@ -73,7 +73,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     v->addWidget(RecFooter);
     connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
 
-    LayCompoeLote = new TPainelComposicao(this, tela, variante, layBusca, RecCodBarras->Timer());
+    LayCompoeLote = new TPainelCompoeLote(this, tela, variante, layBusca, RecCodBarras->Timer());
     grid->addWidget(&LayCompoeLote->Painel(), 0, 0);
     LayCompoeLote->Painel().hide();
 }

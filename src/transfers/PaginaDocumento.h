@@ -22,7 +22,7 @@ namespace transfers {
 
 class TCabecalhoDocumento;
 class TListaTransfere;
-class TPainelComposicao;
+class TPainelCompoeLote;
 struct TransfereVariante;
 
 class TPaginaDocumento : public QWidget {
@@ -42,7 +42,7 @@ public:
     QLabel* LbProdutosAnaliticoNaoLocalizado = nullptr;
     QWidget* RecFooter = nullptr;
     QPushButton* BtFinalizar = nullptr;
-    TPainelComposicao* LayCompoeLote = nullptr;
+    TPainelCompoeLote* LayCompoeLote = nullptr;
 
 signals:
     // The back button of the band.

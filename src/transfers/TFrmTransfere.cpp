@@ -22,7 +22,7 @@
 #include "transfers/CabecalhoDocumento.h"
 #include "transfers/PaginaDocumento.h"
 #include "transfers/PaginaDocumentos.h"
-#include "transfers/PainelComposicao.h"
+#include "transfers/PainelCompoeLote.h"
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
 
@@ -85,10 +85,10 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
                           [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
     toolkit::LigaGuardado(tbProdutos, &TPaginaDocumento::finalizar, this, [this] { BtFinalizarClick(); });
     // The compose-lot panel.
-    TPainelComposicao* painel = tbProdutos->LayCompoeLote;
+    TPainelCompoeLote* painel = tbProdutos->LayCompoeLote;
     toolkit::LigaGuardado(&painel->Painel(), &TPainelLote::confirmar, this, [this] { ConfirmarLote(); });
-    toolkit::LigaGuardado(painel, &TPainelComposicao::fechado, this, [this] { FechaComposicaoLote(); });
-    toolkit::LigaGuardado(painel, &TPainelComposicao::buscarEnderecos, this,
+    toolkit::LigaGuardado(painel, &TPainelCompoeLote::fechado, this, [this] { FechaComposicaoLote(); });
+    toolkit::LigaGuardado(painel, &TPainelCompoeLote::buscarEnderecos, this,
                           [this] { TbEnderecamentoXProduto->ListaEnderecos(0, 0, ItemAtual().IDPALLET, {}); });
     // The address picker; its back button returns to the document, the item and its panel as they were.
     toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::voltar, this,
@@ -266,7 +266,7 @@ void TFrmTransfere::ResetaCodBarras()
 
 void TFrmTransfere::FocoAposLeitura()
 {
-    const TPainelComposicao* p = tbProdutos->LayCompoeLote;
+    const TPainelCompoeLote* p = tbProdutos->LayCompoeLote;
     if (!p->Painel().isVisible())
         CustomSetFocus(tbProdutos->EdCodBarras, false);
     else if (p->ListBoxItemLote->isVisible() && p->Painel().EdLote->isEnabled() && p->Painel().EdLote->text().trimmed().isEmpty())
@@ -366,7 +366,7 @@ void TFrmTransfere::BtFinalizarClick()
                 return;
             }
             // Refused: the server's reason is shown and the document stays open to be corrected and sent again.
-            ShowPlainMessage(this, resultado->status.empty() ? QStringLiteral("Documento não aceito pelo servidor.")
+            MostraMensagemSimples(this, resultado->status.empty() ? QStringLiteral("Documento não aceito pelo servidor.")
                                                              : q(resultado->status));
         });
 }

@@ -344,7 +344,7 @@ const Sobreposicao kSobreposicoes[] = {
          TTelaOperacao* tela = tecladoNoInventario(shell);
          if (!tela)
              return false;
-         ShowPlainMessage(tela, QStringLiteral("Bipagem não localizada!"));
+         MostraMensagemSimples(tela, QStringLiteral("Bipagem não localizada!"));
          return waitUntil([&] { return algumaCaixa(shell.form.get()); }, 20000);
      }},
 };

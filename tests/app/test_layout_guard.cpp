@@ -744,7 +744,7 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
     tela->Contexto().FechaMensagem();
     settle();
 
-    ShowPlainMessage(tela, longo);
+    MostraMensagemSimples(tela, longo);
     settle();
     for (TKelmShowMessage* box : plainMessages(tela)) {
         verificaPagina(box->layer(), where + "/PlainMessage");
@@ -950,7 +950,7 @@ const ListaLonga kListasLongas[] = {
      }},
     {"Armazenagem_TarefasExecutadas",
      [](QWidget* j, TTelaOperacao& tela) {
-         auto* pagina = new armazenagem::TPaginaProdutos(tela, j);
+         auto* pagina = new putaway::TPaginaProdutos(tela, j);
          pagina->ListaPRODUT({Linha{{"IDPALLET", "123456789"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026"},
                                     {"RAZAOSOCIAL", kLonga}, {"NUNOTA", "5501"}, {"SEQPED", "3"},
                                     {"ESEATUALESTENT", "1"}, {"EDRDESCRENDRESUMIDAPAIENT", kLonga},
@@ -1062,7 +1062,7 @@ void PrintTo(const Caixa& c, std::ostream* os) { *os << c.nome; }
 const Caixa kCaixas[] = {
     {"MensagemSimples",
      [](Shell& shell, const QString& texto) {
-         ShowPlainMessage(shell.form.get(), texto);
+         MostraMensagemSimples(shell.form.get(), texto);
          return plainMessages(shell.form.get()).value(0);
      }},
     {"PerguntaDaTela",
@@ -1616,7 +1616,7 @@ const Selo kSelos[] = {
      "12.345.678,125"},
     {"Inventario_Produtos",
      [](QWidget* j) -> QAbstractItemView* {
-         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvProdutos"), inventario::TipoLinha::Produto);
+         auto* l = new inventory::TListaInventario(j, QStringLiteral("lvProdutos"), inventory::TipoLinha::Produto);
          l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ PARBOILIZADO TIPO 1 5 KG"}, {"QTD", "1250.5"},
                                      {"DESCRVOLPADRAO", "QUILOGRAMA"}, {"ENVIADO", "N"}}});
          return l;
@@ -1624,7 +1624,7 @@ const Selo kSelos[] = {
      "QUILOGRAMA"},
     {"Inventario_Bipagens",
      [](QWidget* j) -> QAbstractItemView* {
-         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvBipagens"), inventario::TipoLinha::Bipagem);
+         auto* l = new inventory::TListaInventario(j, QStringLiteral("lvBipagens"), inventory::TipoLinha::Bipagem);
          l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "1"}, {"CODBARRAS", "7891234567895"}, {"QTDVOA", "4"},
                                      {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADES"}}});
          return l;
@@ -1632,7 +1632,7 @@ const Selo kSelos[] = {
      "12 UNIDADES"},
     {"Inventario_BipagemContada",
      [](QWidget* j) -> QAbstractItemView* {
-         auto* l = new inventario::TListaInventario(j, QStringLiteral("lvBipagens"), inventario::TipoLinha::Bipagem);
+         auto* l = new inventory::TListaInventario(j, QStringLiteral("lvBipagens"), inventory::TipoLinha::Bipagem);
          l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "2"}, {"CODBARRAS", "789"}, {"QTDVOA", "2"},
                                      {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADE"}}});
          return l;

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "dispatch/PainelCompoeLote.h"
-#include "inventory/PaginaCompoeLote.h"
+#include "inventory/PainelCompoeLote.h"
 #include "picking/PainelCompoeLote.h"
-#include "putaway/PaginaCompoeLote.h"
+#include "putaway/PainelCompoeLote.h"
 #include "receiving/PaginaOcorrencia.h"
 #include "receiving/PainelCompoeLote.h"
 #include "shell/PainelLote.h"
-#include "transfers/PainelComposicao.h"
+#include "transfers/PainelCompoeLote.h"
 #include "support/Touch.h"
 
 namespace {
@@ -59,12 +59,12 @@ TEST(PainelLote, EachVariantBuildsItsRowsUnderTheNamesOfItsScreen)
           "EdQtde", "EdUnidade", "LayCompoeLoteValidade", "EdDtVcto", "QtdTotal", "ListBoxItemEnderecamento",
           "BtConfirmarLote"},
          {"ListBoxItemParceiro", "RecPedidoxItem", "BtBuscarEndereços", "BtCompoeloteAdvertencia"}},
-        {armazenagem::OpcoesCompoeLote, "LayCompoeLote",
+        {putaway::OpcoesCompoeLote, "LayCompoeLote",
          {"BtCompoeloteVoltar", "LbIDPallet", "EdProduto", "ListBoxItemControle", "ListBoxItemParceiro",
           "RecPedidoxItem", "EdQtde", "EdUnidade", "QtdTotal", "EdEnderecamento", "BtBuscarEndereços",
           "BtConfirmarLote"},
          {"ListBoxItemLote", "LayCompoeLoteValidade", "BtCompoeloteAdvertencia"}},
-        {telaseparacao::OpcoesCompoeLote, "LayCompoeLote",
+        {picking::ui::OpcoesCompoeLote, "LayCompoeLote",
          {"RecCompoeLoteHeader", "LbIdPallet", "BtCompoeloteAdvertencia", "ListBoxItemProduto1", "EdProduto",
           "ListBoxItemControle", "ListBoxItemParceiro", "ListBoxItemLote", "BtBuscaLoteSerie", "RecPedidoxItem",
           "LbPedidoxItem", "EdQtde", "EdUnidade", "LayCompoeLoteValidade", "EdDtVcto", "QtdTotal",
@@ -79,7 +79,7 @@ TEST(PainelLote, EachVariantBuildsItsRowsUnderTheNamesOfItsScreen)
          {"BtVoltarCompoeLoteCorte", "LbTituloCompoeCorte", "EdDescrProdCorte", "ListBoxItemControleCorte",
           "EdQtdeCorte", "EdUnidadeCorte", "LayCompoeLoteValidadeCorte", "EdDtVctoCorte", "BtConfirmarLoteCorte"},
          {"ListBoxItemLote", "ListBoxItemParceiro", "RecPedidoxItem", "BtConfirmarLote"}},
-        {inventario::OpcoesCompoeLote, "LayCompoeLote",
+        {inventory::OpcoesCompoeLote, "LayCompoeLote",
          {"BtCompoeLoteVoltar", "LbIdPalletCodBarra", "EdDescrProd", "ListBoxItemLote", "BtBuscaLoteSerie", "EdQtde",
           "EdUnidade", "EdDtVcto", "QtdTotal", "EdEnderecamento", "BtConfirmarLote"},
          {"ListBoxItemParceiro", "BtBuscarEndereços"}},
@@ -115,7 +115,7 @@ TEST(PainelLote, TheUnitShowsItsStartAndEndsWithAnEllipsisWhenLongerThanItsField
     for (const Caso& c : {Caso{QStringLiteral("UN"), true}, Caso{QStringLiteral("CAIXA x 12 UNIDADE"), true},
                           Caso{QStringLiteral("FARDO COM 6 x 2,5KG x 2.5 QUILO - EMBALAGEM DE TRANSPORTE"), false}}) {
         SCOPED_TRACE(c.unidade.toStdString());
-        auto p = abre(telaseparacao::OpcoesCompoeLote);
+        auto p = abre(picking::ui::OpcoesCompoeLote);
         auto* unidade = static_cast<painellote::TCampoTextoLongo*>(p->EdUnidade);
         unidade->setText(c.unidade);
         QApplication::processEvents();
@@ -174,7 +174,7 @@ TEST(PainelLote, BackAndConfirmTapsReachTheScreenAndTheCutHeaderShowsItsWarning)
 // it stays where the finger is going.
 TEST(PainelLote, ConfirmDoesNotMoveWhenTheAddressDescriptionFillsIn)
 {
-    for (Variante variante : {&armazenagem::OpcoesCompoeLote, &receiving::OpcoesCompoeLote}) {
+    for (Variante variante : {&putaway::OpcoesCompoeLote, &receiving::OpcoesCompoeLote}) {
         auto p = abre(variante);
         ASSERT_NE(p->LbEnderecamentoDescrResumida, nullptr);
         p->LbEnderecamentoDescrResumida->clear();

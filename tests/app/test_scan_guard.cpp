@@ -240,8 +240,8 @@ const TipoDeCaixa kCaixas[] = {
                            {mbNo, mbYes}, {"Não", "Sim"}, {[&respostas] { ++respostas; }, [&respostas] { ++respostas; }});
      }},
     {"a mensagem simples",
-     [](QWidget* janela, TKelmShowMessage&, int&) { ShowPlainMessage(janela, QStringLiteral("Bipagem não localizada!")); }},
-    {"a lista de linhas recusadas", [](QWidget* janela, TKelmShowMessage&, int&) { ShowPlainMessage(janela, kRecusadas); }},
+     [](QWidget* janela, TKelmShowMessage&, int&) { MostraMensagemSimples(janela, QStringLiteral("Bipagem não localizada!")); }},
+    {"a lista de linhas recusadas", [](QWidget* janela, TKelmShowMessage&, int&) { MostraMensagemSimples(janela, kRecusadas); }},
 };
 
 // The scan bar of the field, when the field is one.
@@ -336,7 +336,7 @@ TEST(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
     TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
     ASSERT_TRUE(tela);
     QWidget* janela = tela->window();
-    ShowPlainMessage(janela, QStringLiteral("Bipagem não localizada!"));
+    MostraMensagemSimples(janela, QStringLiteral("Bipagem não localizada!"));
     ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
     QWidget* caixa = caixaAberta(janela);
     // The Enter key where the box has its focus, once the box holds it.

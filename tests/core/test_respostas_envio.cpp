@@ -169,9 +169,9 @@ Envio envioTransferencia(const transfers::TransfereVariante& v, const char* caso
 }
 
 // Inventory: the count of one pending line.
-inventario::TCTE contagem()
+inventory::TCTE contagem()
 {
-    inventario::TCTE c;
+    inventory::TCTE c;
     c.SetCTE("2024-03-05", 3, 2, "N", 101);
     return c;
 }
@@ -201,10 +201,10 @@ std::vector<Envio> envios()
          [](ConnectedClient&) {},
          post("ENDERECAMENTOPALLET"), semMembros(),
          [](ConnectedClient& c) {
-             armazenagem::TLeituraArmazenagem l;
+             putaway::TLeituraArmazenagem l;
              l.IdPallet = "5501";
              l.CodProd = "10";
-             armazenagem::ConfirmarLote(c.db(), *c.conn, 12, l, "EDR-A0102", 120, "20240715");
+             putaway::ConfirmarLote(c.db(), *c.conn, 12, l, "EDR-A0102", 120, "20240715");
              return std::string("armazenado");
          },
          "Não foi possível realizar o Endereçamento",
@@ -295,7 +295,7 @@ std::vector<Envio> envios()
          // A status without the line it is about.
          semMembros({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}}),
          [](ConnectedClient& c) {
-             return inventario::TextoRecusas(inventario::EnviaInventario(*c.conn, c.db(), contagem()));
+             return inventory::TextoRecusas(inventory::EnviaInventario(*c.conn, c.db(), contagem()));
          },
          std::string("Itens não enviados (continuam pendentes):\nProduto 10: ") + GetReply::kIncompleteReply,
          consulta("SELECT IDMOBILE || '|' || ENVIADO FROM TBINVENTITE"), {"a|N"}},
@@ -304,7 +304,7 @@ std::vector<Envio> envios()
          [](ConnectedClient&) {},
          post("CTEOPE"), semMembros(),
          [](ConnectedClient& c) {
-             inventario::FinalizaContagem(*c.conn, c.db(), contagem(), 12);
+             inventory::FinalizaContagem(*c.conn, c.db(), contagem(), 12);
              return std::string("finalizada");
          },
          "O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.",

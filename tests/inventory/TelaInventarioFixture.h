@@ -103,7 +103,7 @@ struct Tela : Shell {
             return w;
         return form->findChild<W*>(QString::fromUtf8(name));
     }
-    inventario::TListaInventario* lista(const char* n) { return child<inventario::TListaInventario>(n); }
+    inventory::TListaInventario* lista(const char* n) { return child<inventory::TListaInventario>(n); }
     std::vector<QString> linhas(const char* n)
     {
         std::vector<QString> out;

@@ -12,7 +12,7 @@
 #include "inventory/InventarioEtiqueta.h"
 #include "inventory/InventarioProdutos.h"
 
-using namespace inventario;
+using namespace inventory;
 using namespace testsupport;
 using json = nlohmann::ordered_json;
 

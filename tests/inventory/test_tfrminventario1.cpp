@@ -271,7 +271,7 @@ TEST(TFrmInventario1, AReadAfterThePanelOpenedIsNotTakenAsTheQuantity)
     ToastLog toasts;
     t.leJanela("5EDR-A0101");
     EXPECT_EQ(t.child<QLineEdit>("EdQtde")->text(), antes);
-    EXPECT_EQ(toasts.last(), toolkit::CampoQuantidade::TextoRecusa());
+    EXPECT_EQ(toasts.last(), toolkit::TCampoQuantidade::TextoRecusa());
     EXPECT_EQ(t.camada(), "LayCompoeLote");
     EXPECT_EQ(t.db().rowCount("TBINVENTITE"), 0);
 }
@@ -559,7 +559,7 @@ TEST(TFrmInventario1, AReadWhileTheComposePanelIsOpenIsRefusedWithItsToast)
         relogio += 5000;
         relogio = leComoLeitor(t.form.get(), QStringLiteral("7891000100103"), relogio);
         EXPECT_TRUE(waitUntil([&] {
-            return t.toast() == TRotaLeitura::TextoLeituraCoberta() || t.toast() == toolkit::CampoQuantidade::TextoRecusa();
+            return t.toast() == TRotaLeitura::TextoLeituraCoberta() || t.toast() == toolkit::TCampoQuantidade::TextoRecusa();
         })) << t.toast().toStdString();
         ASSERT_TRUE(t.espera());
         EXPECT_TRUE(t.server.requests("INVENTARIOCODBARRAS").empty());

@@ -333,7 +333,7 @@ TEST(TFrmSeparacaoLeitura, AReadAfterTheQuantityIsNeverTheQuantity)
     t.leJanela("DOC-05");
     EXPECT_NE(t.edit("EdQtde")->text(), "305");
     EXPECT_EQ(t.edit("EdQtde")->text(), "3");
-    EXPECT_EQ(testsupport::toastText(), toolkit::CampoQuantidade::TextoRecusa());
+    EXPECT_EQ(testsupport::toastText(), toolkit::TCampoQuantidade::TextoRecusa());
 }
 
 TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)

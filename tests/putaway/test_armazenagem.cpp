@@ -11,7 +11,7 @@
 #include "support/ServerFixture.h"
 
 using namespace testsupport;
-using namespace armazenagem;
+using namespace putaway;
 using namespace armazenagemtest;
 
 namespace {

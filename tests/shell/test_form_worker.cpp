@@ -279,7 +279,7 @@ public:
 
 }  // namespace
 
-// A handler connected through RunGuarded never lets its exception into Qt: the failure reaches the
+// A handler connected through ExecutaGuardado never lets its exception into Qt: the failure reaches the
 // screen's own error display, and no window of its own appears. An exception that still reaches the
 // application's notify is only logged there: no box, no window that could outlive the main window.
 TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
@@ -292,7 +292,7 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
     auto* panel = new QWidget(&form);  // a control inside a panel of the screen
     auto* button = new QPushButton("x", panel);
     QObject::connect(button, &QPushButton::clicked, button, [button] {
-        RunGuarded(button, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
+        ExecutaGuardado(button, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
     });
     form.show();
     LogCapture log;
@@ -303,7 +303,7 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
     EXPECT_FALSE(log.has("fora de um tratador protegido")) << "the exception never reached notify";
 
     // A guarded handler off any screen, with no parent: logged only.
-    RunGuarded(nullptr, [] { throw AppError("Sem tela"); });
+    ExecutaGuardado(nullptr, [] { throw AppError("Sem tela"); });
     EXPECT_TRUE(log.has("Sem tela"));
 
     // The last net: logged, the event counts as handled, nothing is shown.
@@ -413,10 +413,10 @@ bool someWindowShows()
 // A failure with no window of its own (from the application's last net, say) stands in the window on
 // screen, or only reaches the log: it never makes a window that keeps the program running after the main
 // window has closed.
-TEST(ShowPlainMessage, AMessageWithoutParentLeavesNoWindowBehindTheMainWindow)
+TEST(MostraMensagemSimples, AMessageWithoutParentLeavesNoWindowBehindTheMainWindow)
 {
     ASSERT_FALSE(someWindowShows());
-    ShowPlainMessage(nullptr, QStringLiteral("Falha sem janela"));
+    MostraMensagemSimples(nullptr, QStringLiteral("Falha sem janela"));
     QApplication::processEvents();
     EXPECT_FALSE(someWindowShows()) << "no window on screen: nothing is shown";
 
@@ -424,7 +424,7 @@ TEST(ShowPlainMessage, AMessageWithoutParentLeavesNoWindowBehindTheMainWindow)
     janela.resize(480, 800);
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-    ShowPlainMessage(nullptr, QStringLiteral("Falha sem janela"));
+    MostraMensagemSimples(nullptr, QStringLiteral("Falha sem janela"));
     QApplication::processEvents();
     auto boxes = testsupport::plainMessages(&janela);
     ASSERT_EQ(boxes.size(), 1) << "the message stands in the window on screen";
@@ -552,7 +552,7 @@ TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
         f.runAndWait(c.raise);
         EXPECT_EQ(f.shownMessage(), c.shown) << c.what;
         QWidget form;
-        RunGuarded(&form, c.raise);
+        ExecutaGuardado(&form, c.raise);
         auto boxes = testsupport::plainMessages(&form);
         ASSERT_EQ(boxes.size(), 1) << c.what;
         EXPECT_EQ(testsupport::messageText(boxes[0]), c.shown) << c.what;

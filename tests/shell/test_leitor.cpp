@@ -374,7 +374,7 @@ TEST_F(Leitor, AReadOfAnyLengthAtTheScannersPaceIsOneReadAndAHandsKeysReachTheir
                 if (caixa)
                     EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraNaMensagem()});
                 else if (onde == Onde::Quantidade)
-                    EXPECT_EQ(toasts.shown, QStringList{toolkit::CampoQuantidade::TextoRecusa()});
+                    EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
                 else
                     EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
                 continue;

@@ -198,7 +198,7 @@ inline const std::vector<Caso>& Casos()
         {"CaixaNoMeio",
          [](Execucao& e) {
              const QString resto = e.comeca(2000);
-             ShowPlainMessage(e.janela, QStringLiteral("Aviso do servidor"));
+             MostraMensagemSimples(e.janela, QStringLiteral("Aviso do servidor"));
              runQueued();
              e.termina(resto);
              EXPECT_NE(toolkit::CaixaAberta(e.janela), nullptr) << "the read's Enter answered the box";
@@ -232,7 +232,7 @@ inline const std::vector<Caso>& Casos()
              e.quieta();
              runQueued();
              auto* quantidade = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-             if (!quantidade || !toolkit::CampoQuantidade::Eh(quantidade))
+             if (!quantidade || !toolkit::TCampoQuantidade::Eh(quantidade))
                  return false;
              const QString antes = quantidade->text();
              e.le(300);
@@ -243,7 +243,7 @@ inline const std::vector<Caso>& Casos()
          }},
         {"DepoisDeCaixaOuPainel",
          [](Execucao& e) {
-             ShowPlainMessage(e.janela, QStringLiteral("Aviso do servidor"));
+             MostraMensagemSimples(e.janela, QStringLiteral("Aviso do servidor"));
              if (!respondeMensagens(e.janela))
                  return false;
              waitUntil([&] { return QApplication::focusWidget() == e.campo; });

@@ -49,7 +49,7 @@ protected:
     }
 };
 
-// The plain message boxes (ShowPlainMessage) shown in the form's window, oldest first (an answered box is
+// The plain message boxes (MostraMensagemSimples) shown in the form's window, oldest first (an answered box is
 // freed once control is back in an event loop: it is no longer counted).
 inline QList<TKelmShowMessage*> plainMessages(QWidget* form)
 {

@@ -201,7 +201,7 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
     }
 }
 
-TEST(CampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
+TEST(TCampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
 {
     struct Caso {
         int casas;
@@ -220,14 +220,14 @@ TEST(CampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
         HostForm host;
-        toolkit::CampoQuantidade::Instala(host.edit, c.casas);
+        toolkit::TCampoQuantidade::Instala(host.edit, c.casas);
         QTest::keyClicks(host.edit, QString::fromUtf8(c.digitado));
         EXPECT_EQ(host.edit->text(), QString::fromUtf8(c.fica));
     }
 
     // The pad of a weighed quantity has its comma.
     HostForm host;
-    toolkit::CampoQuantidade::Instala(host.edit, 3);
+    toolkit::TCampoQuantidade::Instala(host.edit, 3);
     std::unique_ptr<TTeclado> teclado;
     AbrirTeclado(teclado, &host, host.edit, ttInteger, "Qtde.", 0);
     settle();

@@ -14,14 +14,14 @@ class QLineEdit;
 class QPushButton;
 class TTelaOperacao;
 
-namespace inventario {
+namespace inventory {
 
 // The inventory variant of the compose-lot panel: the lot picked, the validity on a calendar.
 TPainelLote::Opcoes OpcoesCompoeLote();
 
-class TPaginaCompoeLote : public TVariantePainelLote {
+class TPainelCompoeLote : public TVariantePainelLote {
 public:
-    explicit TPaginaCompoeLote(TTelaOperacao& tela);
+    explicit TPainelCompoeLote(TTelaOperacao& tela);
 
     // Shows the prepared entry: texts, the rows it needs and what may be edited; the quantity field takes
     // that many decimals. The fields' edit signals see Atualizando() while the panel fills them.
@@ -48,4 +48,4 @@ private:
     bool atualizando_ = false;
 };
 
-}  // namespace inventario
+}  // namespace inventory

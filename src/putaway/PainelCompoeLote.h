@@ -13,16 +13,16 @@ class QLineEdit;
 class QPushButton;
 class TTelaOperacao;
 
-namespace armazenagem {
+namespace putaway {
 
 // The put-away variant of the compose-lot panel: the partner, the order and item, the address to store at.
 TPainelLote::Opcoes OpcoesCompoeLote();
 
-class TPaginaCompoeLote : public TVariantePainelLote {
+class TPainelCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
     // The screen gives the quantity field and the keyboard taps of its fields.
-    TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela);
+    TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela);
 
     // Empties every field and its tag, and the suggested address.
     void Limpa();
@@ -41,4 +41,4 @@ public:
     QPushButton* BtConfirmarLote = nullptr;
 };
 
-}  // namespace armazenagem
+}  // namespace putaway

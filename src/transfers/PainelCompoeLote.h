@@ -23,11 +23,11 @@ namespace transfers {
 // The transfers variant of the compose-lot panel: the lot typed, the destination address with its list.
 TPainelLote::Opcoes OpcoesCompoeLote();
 
-class TPainelComposicao : public TVariantePainelLote {
+class TPainelCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
     // layBusca: where the lookups open; timerCodBarras: a scan on its way (the address row then waits).
-    TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante, QWidget* layBusca,
+    TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante, QWidget* layBusca,
                       const QTimer* timerCodBarras);
 
     // Fills and opens the panel from the rows of the last scan; a pallet label of the open document, of

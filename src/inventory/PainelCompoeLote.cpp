@@ -1,4 +1,4 @@
-#include "inventory/PaginaCompoeLote.h"
+#include "inventory/PainelCompoeLote.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -17,7 +17,7 @@
 #include "toolkit/CampoData.h"
 #include "inventory/TelaInventarioUi.h"
 
-namespace inventario {
+namespace inventory {
 
 using namespace ui;
 
@@ -35,7 +35,7 @@ TPainelLote::Opcoes OpcoesCompoeLote()
     return o;
 }
 
-TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela)
+TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela)
     : TVariantePainelLote(nullptr, OpcoesCompoeLote()), tela_(tela)
 {
     BtCompoeLoteVoltar = painel_->BtVoltar;
@@ -81,7 +81,7 @@ TPaginaCompoeLote::TPaginaCompoeLote(TTelaOperacao& tela)
     BtConfirmarLote = painel_->BtConfirmar;
 }
 
-void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDecimais)
+void TPainelCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDecimais)
 {
     const QSignalBlocker b1(EdDtVcto);
     atualizando_ = true;
@@ -120,4 +120,4 @@ void TPaginaCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     tela_.CampoDeQuantidade(painel_->EdQtde, casasDecimais);
 }
 
-}  // namespace inventario
+}  // namespace inventory

@@ -1,4 +1,4 @@
-#include "transfers/PainelComposicao.h"
+#include "transfers/PainelCompoeLote.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -46,7 +46,7 @@ TPainelLote::Opcoes OpcoesCompoeLote()
     return o;
 }
 
-TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
+TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const TransfereVariante& variante,
                                      QWidget* layBusca, const QTimer* timerCodBarras)
     : TVariantePainelLote(parent, OpcoesCompoeLote()), tela_(tela), v_(variante), LayBusca(layBusca),
       TimerCodBarras(timerCodBarras)
@@ -94,7 +94,7 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
     toolkit::LigaGuardado(painel_->EdEnderecamento, &QLineEdit::returnPressed, this, &tela_,
                           [this] { EdEnderecamentoValidate(); });
-    connect(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelComposicao::buscarEnderecos);
+    connect(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelCompoeLote::buscarEnderecos);
 
     TimerEndereco = telaui::timerUnico(painel_, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
         const QString codigo = painel_->EdEnderecamento->text().trimmed();
@@ -107,12 +107,12 @@ TPainelComposicao::TPainelComposicao(QWidget* parent, TTelaOperacao& tela, const
     tela_.RegistraLeitura(ListBoxItemEnderecamento, painel_->EdEnderecamento, [this] { return TimerEndereco->isActive(); });
 }
 
-void TPainelComposicao::StopTimers()
+void TPainelCompoeLote::StopTimers()
 {
     TimerEndereco->stop();
 }
 
-bool TPainelComposicao::eventFilter(QObject* watched, QEvent* event)
+bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
@@ -126,7 +126,7 @@ bool TPainelComposicao::eventFilter(QObject* watched, QEvent* event)
     return TVariantePainelLote::eventFilter(watched, event);
 }
 
-void TPainelComposicao::LimpaComposicaoLote()
+void TPainelCompoeLote::LimpaComposicaoLote()
 {
     for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, painel_->EdQtde, painel_->EdUnidade, painel_->EdEnderecamento})
         escritas_.Preenche(e, {}, {});
@@ -140,13 +140,13 @@ void TPainelComposicao::LimpaComposicaoLote()
     LbIdPalletCodBarra->clear();
 }
 
-void TPainelComposicao::MostraProduto(const Linha& row)
+void TPainelCompoeLote::MostraProduto(const Linha& row)
 {
     escritas_.Preenche(EdDescrProd, row.empty() ? std::string() : row.dump(), q(item_.CODPROD + " - " + item_.DESCRPROD));
     LbIdPalletCodBarra->setText(q(EhPallet(item_.IDPALLET) ? item_.IDPALLET : item_.FCodbarra));
 }
 
-void TPainelComposicao::MostraControle(const Linha& row)
+void TPainelCompoeLote::MostraControle(const Linha& row)
 {
     const std::string& t = item_.TIPCONTEST;
     if (t == "N" || t == "S") {
@@ -160,17 +160,17 @@ void TPainelComposicao::MostraControle(const Linha& row)
     }
 }
 
-void TPainelComposicao::MostraUnidade(const Linha& row)
+void TPainelCompoeLote::MostraUnidade(const Linha& row)
 {
     escritas_.Preenche(painel_->EdUnidade, row.empty() ? std::string() : row.dump(), q(TextoUnidadeItem(row)));
 }
 
-void TPainelComposicao::AtualizaQtdTotal()
+void TPainelCompoeLote::AtualizaQtdTotal()
 {
     painel_->QtdTotal->setText(q(transfers::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
 }
 
-void TPainelComposicao::AplicaConfiguracao(const ConfiguracaoPainel& c)
+void TPainelCompoeLote::AplicaConfiguracao(const ConfiguracaoPainel& c)
 {
     if (c.controle) {
         painel_->EdControle->setEnabled(*c.controle);
@@ -189,7 +189,7 @@ void TPainelComposicao::AplicaConfiguracao(const ConfiguracaoPainel& c)
     ListBoxItemEnderecamento->setVisible(c.endereco);
 }
 
-void TPainelComposicao::CompoeLote(const TCabecalho& cabecalho)
+void TPainelCompoeLote::CompoeLote(const TCabecalho& cabecalho)
 {
     TDMConn& db = tela_.DMConn();
     item_ = TProdutoContado{};
@@ -227,7 +227,7 @@ void TPainelComposicao::CompoeLote(const TCabecalho& cabecalho)
     painel_->raise();
 }
 
-void TPainelComposicao::LinhaPainelClick(QWidget* linha)
+void TPainelCompoeLote::LinhaPainelClick(QWidget* linha)
 {
     if (tela_.Ocupada() || !painel_->isVisible())
         return;
@@ -240,7 +240,7 @@ void TPainelComposicao::LinhaPainelClick(QWidget* linha)
         TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(item_.CODPROD), q(item_.FControle), amb);
 }
 
-void TPainelComposicao::ValidaPainel(QLineEdit* edit)
+void TPainelCompoeLote::ValidaPainel(QLineEdit* edit)
 {
     if (escritas_.Em(edit))
         return;
@@ -275,7 +275,7 @@ void TPainelComposicao::ValidaPainel(QLineEdit* edit)
     }
 }
 
-void TPainelComposicao::Grava(TCabecalho& cabecalho)
+void TPainelCompoeLote::Grava(TCabecalho& cabecalho)
 {
     if (painel_->EdQtde->isEnabled())
         AtualizaQtdTotal();
@@ -286,7 +286,7 @@ void TPainelComposicao::Grava(TCabecalho& cabecalho)
     painel_->hide();
 }
 
-void TPainelComposicao::FechaComposicaoLote()
+void TPainelCompoeLote::FechaComposicaoLote()
 {
     FecharTeclado(tela_.teclado);
     painel_->hide();
@@ -296,7 +296,7 @@ void TPainelComposicao::FechaComposicaoLote()
 // ---------------------------------------------------------------------------------------------------
 // The storage address
 
-void TPainelComposicao::EdEnderecamentoValidate()
+void TPainelCompoeLote::EdEnderecamentoValidate()
 {
     if (tela_.Atualizando() || TimerCodBarras->isActive() || TimerEndereco->isActive())
         return;
@@ -306,7 +306,7 @@ void TPainelComposicao::EdEnderecamentoValidate()
         TimerEndereco->start();
 }
 
-void TPainelComposicao::Atribui(const QString& codigo)
+void TPainelCompoeLote::Atribui(const QString& codigo)
 {
     if (tela_.Ocupada())
         return;
@@ -338,7 +338,7 @@ void TPainelComposicao::Atribui(const QString& codigo)
         false, QStringLiteral("Aguarde..."));
 }
 
-void TPainelComposicao::SelecionaEndereco(const QString& codigo)
+void TPainelCompoeLote::SelecionaEndereco(const QString& codigo)
 {
     escritas_.Preenche(painel_->EdEnderecamento, {}, codigo);
     Atribui(codigo);

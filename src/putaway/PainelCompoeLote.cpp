@@ -1,4 +1,4 @@
-#include "putaway/PaginaCompoeLote.h"
+#include "putaway/PainelCompoeLote.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,9 +13,9 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Widgets.h"
 
-namespace armazenagem {
+namespace putaway {
 
-using namespace armazenagemui;
+using namespace putaway::ui;
 using telaui::named;
 
 TPainelLote::Opcoes OpcoesCompoeLote()
@@ -30,7 +30,7 @@ TPainelLote::Opcoes OpcoesCompoeLote()
     return o;
 }
 
-TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela)
+TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela)
     : TVariantePainelLote(parent, OpcoesCompoeLote())
 {
     BtCompoeloteVoltar = painel_->BtVoltar;
@@ -73,7 +73,7 @@ TPaginaCompoeLote::TPaginaCompoeLote(QWidget* parent, TTelaOperacao& tela)
     });
 }
 
-void TPaginaCompoeLote::Limpa()
+void TPainelCompoeLote::Limpa()
 {
     painel_->LimpaCampos();
     for (QLabel* l : {painel_->QtdTotal, painel_->LbEnderecamentoDescrResumida, LBEnderecoAtual, painel_->LbPedidoxItem}) {
@@ -84,7 +84,7 @@ void TPaginaCompoeLote::Limpa()
     LbEnderecoSugerido->hide();
 }
 
-void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
+void TPainelCompoeLote::Mostra(const TLeituraArmazenagem& l)
 {
     Limpa();
     setTag(painel_->EdProduto, l.LinhaProduto);
@@ -128,4 +128,4 @@ void TPaginaCompoeLote::Mostra(const TLeituraArmazenagem& l)
     ListBoxItemEnderecamento->setVisible(l.Enderecamento);
 }
 
-}  // namespace armazenagem
+}  // namespace putaway
