@@ -86,6 +86,8 @@ TPainelLote::Opcoes receiving::OpcoesCompoeLote()
     return o;
 }
 
+namespace receiving {
+
 TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina)
     : TVariantePainelLote(pagina, OpcoesCompoeLote()), tela_(tela), estado_(estado)
 {
@@ -508,3 +510,5 @@ void TPainelCompoeLote::Grava()
     if (ItemGravado)
         ItemGravado();
 }
+
+}  // namespace receiving

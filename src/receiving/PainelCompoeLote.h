@@ -24,14 +24,13 @@ struct Estado;
 
 // The receiving variant of the compose-lot panel: the lot typed or picked, the validity on a calendar.
 TPainelLote::Opcoes OpcoesCompoeLote();
-}
 
 class TPainelCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
     // Built hidden over the page (it follows the page's size); the screen gives its keyboard holder and
     // wait overlay through itself.
-    TPainelCompoeLote(TTelaOperacao& tela, receiving::Estado& estado, QWidget* pagina);
+    TPainelCompoeLote(TTelaOperacao& tela, Estado& estado, QWidget* pagina);
     ~TPainelCompoeLote() override;
 
     // Prepares and shows the panel for the first scratch row; raises "Etiqueta já está separada!" or
@@ -90,3 +89,5 @@ private:
     QPushButton* BtConfirmarLote = nullptr;
     QWidget* LayBusca = nullptr;
 };
+
+}  // namespace receiving

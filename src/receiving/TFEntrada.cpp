@@ -119,7 +119,7 @@ void TFEntrada::LigaProdutos()
     FBuscaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
     FBuscaProdutos->Escolhido = [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); };
     barra.Pesquisa = [this] { FBuscaProdutos->Abrir(); };
-    LayCompoeLote = new TPainelCompoeLote(*this, estado_, page);
+    LayCompoeLote = new receiving::TPainelCompoeLote(*this, estado_, page);
     LayCompoeLote->ItemGravado = [this] { CriaListaProdutos(); };
     LayCompoeLote->Voltou = [this] { CustomSetFocus(produtos_->Campo(), false); };
 }

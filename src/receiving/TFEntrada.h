@@ -24,7 +24,9 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 class TContextoTela;
+namespace receiving {
 class TPainelCompoeLote;
+}
 class TPesquisaProdutos;
 class TKelmShowMessage;
 
@@ -147,7 +149,7 @@ private:
     QTimer* TimerDetalharCargaNota = nullptr;
     // Product search and compose-lot panel, over the counted-items page.
     TPesquisaProdutos* FBuscaProdutos = nullptr;
-    TPainelCompoeLote* LayCompoeLote = nullptr;
+    receiving::TPainelCompoeLote* LayCompoeLote = nullptr;
     // The occurrence editor.
     QTimer* TimerListaOcorrencia = nullptr;
     QWidget* TbOcoEdicao = nullptr;
