@@ -38,6 +38,11 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     LayCodBarrasVOLUME = new TBarraLeitura(tela, page, page, opcoes);
     EdCodBarrasVOLUME = LayCodBarrasVOLUME->Campo();
     EdCodBarrasVOLUME->installEventFilter(&tela);
+    LayCodBarrasVOLUME->AoEnviar = [this] {
+        emit lido(EdCodBarrasVOLUME->text().trimmed());
+        return false;
+    };
+    LayCodBarrasVOLUME->Lido = [this](const QString& codigo) { emit lido(codigo); };
 
     lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
     pagina_ = new TPaginaLista(page, {"RecCabecalhoVolume", "LbVolumeNaoLocalizado", QStringLiteral("Nenhum produto conferido")},

@@ -50,6 +50,8 @@ signals:
     void voltar();
     void tocado(int row);
     void menu();
+    // A code of the scan bar: read (after its pause) or sent at once by its button.
+    void lido(const QString& codigo);
     void abrir();
     void fechar();
 

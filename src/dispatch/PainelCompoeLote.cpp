@@ -139,4 +139,30 @@ void TPainelCompoeLote::Foco()
         }
 }
 
+void TPainelCompoeLoteCorte::Limpa()
+{
+    TPainelLote& p = *painel_;
+    for (QLineEdit* e : {p.EdProduto, p.EdControle, p.EdQtde, p.EdUnidade, p.EdDtVctoTexto})
+        e->clear();
+}
+
+void TPainelCompoeLoteCorte::Mostra(const ItemExpedicao& it)
+{
+    TPainelLote& p = *painel_;
+    p.EdProduto->setText(q(it.DESCRPROD));
+    if (it.TIPCONTEST == "N" || it.TIPCONTEST == "S" || it.usaControle())
+        p.EdControle->setText(q(it.CONTROLE));
+    p.EdUnidade->setText(q(it.TextoUnidade()));
+    p.EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
+    if (it.etiqueta())
+        p.EdQtde->setText(q(Quantidade(it.QTDNEG)));
+    p.EdControle->setEnabled(it.usaControle());
+    p.LinhaControle->setVisible(it.usaControle());
+    const bool validade = it.USALOTEDTVAL == "S";
+    p.EdDtVctoTexto->setEnabled(validade);
+    p.LinhaValidade->setVisible(validade);
+    p.EdQtde->setEnabled(!it.etiqueta());
+    p.EdUnidade->setEnabled(!it.etiqueta());
+}
+
 }  // namespace dispatch

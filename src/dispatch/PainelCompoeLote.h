@@ -37,6 +37,11 @@ class TPainelCompoeLoteCorte : public TVariantePainelLote {
     Q_OBJECT
 public:
     explicit TPainelCompoeLoteCorte(QWidget* tela);
+
+    // Empties every edit.
+    void Limpa();
+    // The cut's item: its texts and which rows and edits it uses (a label brings its quantity, locked).
+    void Mostra(const ItemExpedicao& item);
 };
 
 }  // namespace dispatch

@@ -2,17 +2,12 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
@@ -28,6 +23,7 @@
 #include "dispatch/PaginaDisponiveis.h"
 #include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaPedidos.h"
+#include "dispatch/PaginaProdutos.h"
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TFEtiquetaExpede1.h"
 #include "dispatch/TFrmEtiquetas.h"
@@ -54,7 +50,11 @@ using namespace dispatch::ui;
 
 namespace {
 
-
+// A label drawn on the worker: its tag and its card.
+struct EtiquetaDesenhada {
+    QString tag;
+    QImage imagem;
+};
 
 }  // namespace
 
@@ -65,7 +65,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     auto* grid = telaui::abasDaTela(this, "TbcExpedicao", TbcExpedicao);
     disponiveis_ = new TPaginaDisponiveis(TbcExpedicao, this, this);
     TecladoAoTocar(disponiveis_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
-    TbContagensDisponiveis = disponiveis_->Pagina();
     toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::fechar, this, [this] { Fechar(); });
     toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::atualizar, this, [this] { CriaListaEXPEDEDisponivel(0); });
     connect(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
@@ -87,7 +86,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
                              TextoDaLinha(l, "NOMEPARC"));
     });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
-    TbPedido = pedidos_->Pagina();
     toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::voltar, this, [this] {
         if (Ocupada())
             return;
@@ -99,21 +97,33 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
                    InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
     });
-    TbProduto = BuildProdutos();
+    produtos_ = new TPaginaProdutos(TbcExpedicao, *this);
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::voltar, this, [this] { VoltarDeProdutos(); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::lido, this,
+                          [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemProduto); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::pesquisar, this, [this] { BtPesquisaProdCodBarrasClick(); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::lidoCorte, this,
+                          [this](const QString& codigo) { LeCodigoBarrasCorte(codigo); });
+    connect(produtos_, &TPaginaProdutos::tocado, this, [this](int row) {
+        if (Ocupada() || !FListaSeparaProdutos_)
+            return;
+        const Linha& l = produtos_->Item(row);
+        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
+            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+        else
+            AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
+                               InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
+    });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuProdutosClick(); });
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
-    TbItensSeparados = itens_->Pagina();
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::voltar, this, [this] { BtItensSeparadosVoltarClick(); });
     connect(itens_, &TPaginaItensSeparados::tocado, this,
             [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
     volume_ = new TPaginaVolume(TbcExpedicao, *this);
-    tbVolumeCaixa = volume_->Pagina();
-    TBarraLeitura* leituraVolume = volume_->Barra();
-    TimerCodBarrasVOLUME = leituraVolume->Timer();
-    leituraVolume->AoEnviar = [this] {
-        ProcessaCodigoBarras(volume_->Campo()->text().trimmed(), kOrigemVolume);
-        return false;
-    };
-    leituraVolume->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); };
+    toolkit::LigaGuardado(volume_, &TPaginaVolume::lido, this,
+                          [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); });
     toolkit::LigaGuardado(volume_, &TPaginaVolume::voltar, this, [this] {
         if (Ocupada() || !FVOLUMECAIXA_)
             return;
@@ -134,7 +144,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
     connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
         if (!Ocupada())
-            TbcExpedicao->setCurrentWidget(TbProduto);
+            TbcExpedicao->setCurrentWidget(produtos_->Pagina());
     });
     toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::finalizar, this,
                           [this] { BtFinalizarComparativoClick(); });
@@ -156,7 +166,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     painel.EdQtde->installEventFilter(this);
     // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
     TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    LayCompoeLote = &painel;
     toolkit::LigaGuardado(&painel, &TPainelLote::voltar, this, [this] { FechaComposicaoLote(); });
     toolkit::LigaGuardado(&painel, &TPainelLote::confirmar, this, [this] { BeforeConfirmarLote(); });
     // The lot comes from the proposal or the lot picker, never typed.
@@ -166,7 +175,22 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         if (!atualizando_)
             item_.DefineQuantidade(s(texto));
     });
-    for (QWidget* overlay : {LayCompoeLote, BuildCompoeLoteCorte(), static_cast<QWidget*>(pesquisa_)}) {
+    corte_ = new TPainelCompoeLoteCorte(this);
+    TPainelLote& painelCorte = corte_->Painel();
+    connect(&painelCorte, &TPainelLote::voltar, this, [this] {
+        corte_->Painel().hide();
+        CustomSetFocus(produtos_->CampoCorte(), false);
+    });
+    CampoDeQuantidade(painelCorte.EdQtde);
+    painelCorte.EdQtde->installEventFilter(this);
+    TecladoAoTocar(painelCorte.EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    toolkit::LigaGuardado(painelCorte.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(false); });
+    toolkit::LigaGuardado(painelCorte.EdQtde, &QLineEdit::textEdited, this, [this](QString texto) {
+        if (!atualizando_)
+            item_.DefineQuantidade(s(texto));
+    });
+    for (QWidget* overlay : {static_cast<QWidget*>(&painel), static_cast<QWidget*>(&painelCorte),
+                             static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }
@@ -187,7 +211,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     TimerListaVolumeCaixa = NovoTimer("TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
     TimerEnviaArmazenagem = NovoTimer("TimerEnviaArmazenagem", 50, [this] { EnviaConferencia(false, true, idPalletEnvio_); });
-    TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
+    TbcExpedicao->setCurrentWidget(disponiveis_->Pagina());
 }
 
 TFrmExpedicao::~TFrmExpedicao() = default;
@@ -203,13 +227,15 @@ QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<
 void TFrmExpedicao::FormShow()
 {
     // The camera button shows only where the addressing mode says so (a failed read counts as off).
-    static_cast<TBarraLeitura*>(LayCodBarras)->MostraCamera(DMConn());
+    produtos_->Barra()->MostraCamera(DMConn());
 }
 
 void TFrmExpedicao::FormClose()
 {
-    for (QTimer* t : {TimerCodBarras, TimerCodBarrasVOLUME, TimerCodBarrasCorte, TimerConfirmarLote, TimerListaProdutos,
-                      TimerListaVolumeCaixa, TimerVoltarProduto, TimerEnviaArmazenagem})
+    produtos_->Para();
+    volume_->Barra()->Timer()->stop();
+    for (QTimer* t : {TimerConfirmarLote, TimerListaProdutos, TimerListaVolumeCaixa, TimerVoltarProduto,
+                      TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
@@ -227,9 +253,9 @@ bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmExpedicao::LimpaCampos()
 {
-    LayCompoeLote->hide();
-    LayCompoeLoteCorte->hide();
-    TabControlExpDisponivel->setCurrentWidget(TbiProduto);
+    lote_->Painel().hide();
+    corte_->Painel().hide();
+    produtos_->MostraLeitura();
 }
 
 void TFrmExpedicao::NovoMenuSheet()
@@ -259,7 +285,7 @@ void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
 {
     if (Ocupada())
         return;
-    TbcExpedicao->setCurrentWidget(TbContagensDisponiveis);
+    TbcExpedicao->setCurrentWidget(disponiveis_->Pagina());
     const int operador = Contexto().Operador().CodOperador;
     BaixaELista(
         *this, disponiveis_->Lista(), [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
@@ -295,7 +321,7 @@ void TFrmExpedicao::CriaListaPedidos(int AOrdemCarga)
 {
     if (Ocupada())
         return;
-    TbcExpedicao->setCurrentWidget(TbPedido);
+    TbcExpedicao->setCurrentWidget(pedidos_->Pagina());
     pedidos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
@@ -313,9 +339,8 @@ void TFrmExpedicao::AbrePedido(int ACodemp, int AOrdemCarga, const std::string& 
     pedido.CodParc = ACodParc;
     pedido.NomeParc = NomeParcPedido(DMConn(), pedido.chave);
     FPedido_ = pedido;
-    LbIdePEDIDOouOC->setText(q(TituloPedido(AOrdemCarga, ANunota)));
-    LbQtdItensVolume->setText(QStringLiteral("0"));
-    LbIdeParceiro->setText(ANunota != 0 ? q(ANomeParc) : QString());
+    produtos_->Cabecalho(q(TituloPedido(AOrdemCarga, ANunota)), ANunota != 0 ? q(ANomeParc) : QString());
+    produtos_->Volumes(0);
     AtualizaBtFinalizar();
     CriaListaProduto(ACodemp, ACodParc, ASequenciaCol, ANunota, AOrdemCarga);
 }
@@ -332,9 +357,9 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     FCodParcProdutos = ACodParc;
     TDMConn* db = &DMConn();
     if (FPedido_)
-        LbQtdItensVolume->setText(QString::number(QTDVOL(*db, FPedido_->chave)));
-    TbcExpedicao->setCurrentWidget(TbProduto);
-    lvSeparaProdutos->modelo().Limpa();
+        produtos_->Volumes(QTDVOL(*db, FPedido_->chave));
+    TbcExpedicao->setCurrentWidget(produtos_->Pagina());
+    produtos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     const ChaveConferencia chave = *FListaSeparaProdutos_;
     Executa(
@@ -349,15 +374,13 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
         },
         {},
         [this, linhas] {
-            mostraAviso(LbProdutoNaoLocalizado, linhas->empty());
-            lvSeparaProdutos->modelo().Preenche(std::move(*linhas));
+            produtos_->Mostra(std::move(*linhas));
             // With the label switch on, the scan row goes once the order's label covers every item; an item
             // conferred after the label (a new volume) brings it back, and FINALIZAR goes until the label
             // is confirmed again.
-            LayCodBarras->setVisible(!(EtiquetaExigida() && SituacaoEtiqueta().emDia()));
+            produtos_->MostraBarraLeitura(!(EtiquetaExigida() && SituacaoEtiqueta().emDia()));
             AtualizaBtFinalizar();
-            if (EdCodBarras->isVisible())
-                CustomSetFocus(EdCodBarras, false);
+            produtos_->FocoNaLeitura();
         });
 }
 
@@ -395,6 +418,697 @@ void TFrmExpedicao::BtMenuProdutosClick()
         ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
     }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scanning
+
+void TFrmExpedicao::ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem)
+{
+    if (ACodBarras.trimmed().isEmpty())
+        return;
+    EnviarCodBarras(s(ACodBarras.trimmed()), AOrigem, false, 0);
+}
+
+void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::string& ATipo, bool AOcorrencia,
+                                    int ACodprod)
+{
+    if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
+        return;
+    TDMConn* db = &DMConn();
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    Executa(
+        [db, lista, ACodBarras, ACodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
+            GetExpedeCodBarras(*client, *db, operador, ACodBarras, ACodprod, lista.NUNOTA, lista.ORDEMCARGA);
+        },
+        [this, ATipo, AOcorrencia] {
+            TDMConn& db = DMConn();
+            if (const auto recusa = RecusaDoScan(db, FPedido_->chave, ATipo)) {
+                Validacao(q(*recusa), [this, ATipo] {
+                    if (lote_->Painel().isVisible()) {
+                        FocoNoPainel();
+                        TimerConfirmarLote->start();
+                    } else {
+                        FocoNaOrigem(ATipo);
+                    }
+                });
+                return;
+            }
+            pesquisa_->Fechar();
+            CompoeLote(AOcorrencia, ATipo);
+        },
+        [this, ATipo] {
+            if (Contexto().Mensagem())
+                return;
+            if (lote_->Painel().isVisible()) {
+                FocoNoPainel();
+                ConfirmacaoAutomatica();
+            } else {
+                FocoNaOrigem(ATipo);
+            }
+        });
+}
+
+void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
+{
+    if (origem == kOrigemVolume)
+        volume_->FocoNaLeitura();
+    else
+        produtos_->FocoNaLeitura();
+}
+
+void TFrmExpedicao::FocoNoPainel()
+{
+    lote_->Foco();
+}
+
+void TFrmExpedicao::ConfirmacaoAutomatica()
+{
+    if (ConfirmaAutomatico(DMConn(), item_.origem, item_.QUANTIDADE))
+        TimerConfirmarLote->start();
+    else
+        TimerConfirmarLote->stop();
+}
+
+void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
+{
+    atualizando_ = true;
+    lote_->Limpa();
+    atualizando_ = false;
+    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, Contexto().Operador().CodOperador,
+                       "Etiqueta já está Conferida!");
+    MostraItemNoPainel();
+    lote_->Painel().show();
+    lote_->Painel().raise();
+}
+
+void TFrmExpedicao::MostraItemNoPainel()
+{
+    atualizando_ = true;
+    lote_->Mostra(item_);
+    atualizando_ = false;
+}
+
+void TFrmExpedicao::FechaComposicaoLote()
+{
+    TimerConfirmarLote->stop();
+    lote_->Painel().hide();
+    atualizando_ = true;
+    produtos_->LimpaLeitura();
+    atualizando_ = false;
+    produtos_->FocoNaLeitura();
+}
+
+void TFrmExpedicao::BtBuscaLoteSerieClick()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    for (QWidget* w : LayBusca->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->deleteLater();
+    const TBuscaAmbiente ambiente(*this);
+    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Painel().EdLote, FListaSeparaProdutos_->ORDEMCARGA,
+                                               FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
+                                               QStringLiteral("EXPEDICAO"), ambiente);
+}
+
+void TFrmExpedicao::EdLoteValidate()
+{
+    if (atualizando_ || !FListaSeparaProdutos_)
+        return;
+    const QString tag = lote_->Painel().EdLote->property("TagString").toString();
+    if (tag.isEmpty()) {
+        item_.CONTROLE.clear();
+        return;
+    }
+    const Linha linha = Linha::parse(s(tag), nullptr, false);
+    item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
+                                     linha.is_object() ? TextoDaLinha(linha, "CONTROLE") : std::string());
+    atualizando_ = true;
+    lote_->Painel().EdLote->setText(q(item_.CONTROLE));
+    atualizando_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Confirmation and recording
+
+void TFrmExpedicao::BeforeConfirmarLote()
+{
+    if (Ocupada() || !FPedido_ || !lote_->Painel().isVisible())
+        return;
+    Divergencia d;
+    try {
+        d = ValidaQuantidadeSolicitada(DMConn(), FPedido_->chave, item_);
+    } catch (const std::exception& e) {
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
+        return;
+    }
+    if (!d.divergente) {
+        ConfirmarLote(false);
+        return;
+    }
+    Pergunta(QStringLiteral("Divergência"), q(d.texto), {QStringLiteral("Cancelar"), QStringLiteral("Armazenar")},
+             {[this] {
+                  lote_->Painel().hide();
+                  corte_->Painel().hide();
+                  (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+              },
+              [this] {
+                  item_.corte = true;
+                  toolkit::ExecutaTratador(this, [this] { ConfirmarLote(true); });
+              }},
+             false);
+}
+
+void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
+{
+    if (Ocupada() || !FPedido_ || !FListaSeparaProdutos_)
+        return;
+    TimerConfirmarLote->stop();
+    TDMConn* db = &DMConn();
+    const ChaveConferencia pedido = FPedido_->chave;
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
+    const ItemExpedicao item = item_;
+    Executa(
+        [db, pedido, lista, volume, item, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            GravaItemExpedido(*db, pedido, item, volume);
+            AtualizaInicioExpedicao(*db, [&t] { return t.NovoCliente(); }, lista, operador);
+        },
+        [this, AEnviarArmazenagem] {
+            lote_->Painel().hide();
+            corte_->Painel().hide();
+            if (AEnviarArmazenagem) {
+                idPalletEnvio_ = item_.IDPALLET;
+                TimerEnviaArmazenagem->start();
+                return;
+            }
+            RecarregaAposGravar();
+        },
+        [this, origem = item.origem] {
+            if (origem == kOrigemProduto)
+                FVOLUMECAIXA_.reset();
+        });
+}
+
+void TFrmExpedicao::RecarregaAposGravar()
+{
+    if (item_.origem == kOrigemProduto)
+        FVOLUMECAIXA_.reset();
+    (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cuts
+
+void TFrmExpedicao::AbreCorte()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    produtos_->MostraCorte();
+}
+
+void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
+{
+    atualizando_ = true;
+    produtos_->CampoCorte()->clear();
+    atualizando_ = false;
+    if (ACodBarras.trimmed().isEmpty() || Ocupada() || !FListaSeparaProdutos_)
+        return;
+    TDMConn* db = &DMConn();
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    Executa(
+        [db, lista, codigo = s(ACodBarras.trimmed()), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
+            GetCodBarrasCorte(*client, *db, operador, codigo, lista);
+        },
+        [this] {
+            pesquisa_->Fechar();
+            CompoeLoteCorte();
+        },
+        [this] {
+            if (!corte_->Painel().isVisible())
+                CustomSetFocus(produtos_->CampoCorte(), false);
+        });
+}
+
+void TFrmExpedicao::CompoeLoteCorte()
+{
+    corte_->Limpa();
+    // A cut records goods that will not leave: it never falls under the unit-volume rule of a scan.
+    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, true, std::string(), Contexto().Operador().CodOperador,
+                       "Etiqueta já está separada!");
+    corte_->Mostra(item_);
+    corte_->Painel().show();
+    corte_->Painel().raise();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Product search by name
+
+void TFrmExpedicao::BtPesquisaProdCodBarrasClick()
+{
+    if (Ocupada())
+        return;
+    pesquisa_->Abrir();
+}
+
+void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
+{
+    if (Ocupada() || !FPedido_)
+        return;
+    pesquisa_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    const ChaveConferencia k = FPedido_->chave;
+    Executa(
+        [linhas, k, nome](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
+            *linhas = GetBuscaProdutos(*client, nome, k.ORDEMCARGA, k.NUNOTA);
+        },
+        [this, linhas] { pesquisa_->Mostra(std::move(*linhas)); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Volumes
+
+void TFrmExpedicao::NovoVolume()
+{
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !FPedido_)
+        return;
+    FVOLUMECAIXA_.reset();
+    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));
+    volume_->MostraVazio();
+    TbcExpedicao->setCurrentWidget(volume_->Pagina());
+    InterageInterface();
+    CustomSetFocus(volume_->Campo(), false);
+}
+
+void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota)
+{
+    if (Ocupada())
+        return;
+    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ACodParc, ANuPallet);
+    try {
+        FVOLUMECAIXA_->GetPalletAberto(DMConn());
+    } catch (const std::exception& e) {
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
+        return;
+    }
+    volume_->Limpa();
+    TbcExpedicao->setCurrentWidget(volume_->Pagina());
+    FVOLUMECAIXA_->CarregaPallet(DMConn());
+    InterageInterface();
+    CriaListaVOLUMECX();
+}
+
+void TFrmExpedicao::InterageInterface()
+{
+    if (!FVOLUMECAIXA_)
+        return;
+    const TVOLUMECAIXA& v = *FVOLUMECAIXA_;
+    const int aberto = v.GetPalletAberto(DMConn());
+    volume_->MostraVolume(q(v.Titulo()), FPedido_ ? q(FPedido_->NomeParc) : QString(), v.FStatus,
+                          aberto != 0 && aberto != v.FNuPallet);
+}
+
+void TFrmExpedicao::CriaListaVOLUMECX()
+{
+    if (Ocupada() || !FVOLUMECAIXA_)
+        return;
+    TbcExpedicao->setCurrentWidget(volume_->Pagina());
+    volume_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    Executa([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
+           [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
+}
+
+void TFrmExpedicao::BtAbrirVolumeClick()
+{
+    TDMConn* db = &DMConn();
+    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
+           [this] {
+               InterageInterface();
+               Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
+           });
+}
+
+void TFrmExpedicao::BtFecharVolumeClick()
+{
+    TDMConn* db = &DMConn();
+    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
+}
+
+void TFrmExpedicao::BtMenuVolumeClick()
+{
+    if (Ocupada())
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("EXCLUIR VOLUME"),
+                        [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmExpedicao::DeletePalletPrepare()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    Pergunta(QStringLiteral("EXCLUSÃO DE VOLUME"), QStringLiteral("Deseja excluir o volume selecionado?"),
+             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+             {{},
+              [this] {
+                  toolkit::ExecutaTratador(this, [this] {
+                      TDMConn* db = &DMConn();
+                      Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
+                             [this] {
+                                 Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
+                                 TimerListaProdutos->start();
+                             });
+                  });
+              }},
+             true);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Conferred items of a product
+
+void TFrmExpedicao::AbreItensSeparados(int ACodemp, int AOrdemCarga, const std::string& AControle,
+                                       const std::string& ADescrProd, int ACodprod, int AIDVOLUMECX, int ASequenciaCol,
+                                       int ANunota)
+{
+    if (Ocupada())
+        return;
+    FITENSSeparados = TITENSSeparados{{ACodemp, AOrdemCarga, ANunota, ASequenciaCol}, AIDVOLUMECX, ACodprod, AControle};
+    QString produto = QString::number(ACodprod) + QLatin1Char(' ') + q(ADescrProd);
+    if (!TrimBlanks(AControle).empty())
+        produto += QStringLiteral(" - ") + q(AControle);
+    itens_->Cabecalho(produtos_->Titulo(), produto);
+    CriaListaItemBipado();
+}
+
+void TFrmExpedicao::CriaListaItemBipado()
+{
+    if (Ocupada() || !FITENSSeparados)
+        return;
+    TbcExpedicao->setCurrentWidget(itens_->Pagina());
+    itens_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    Executa([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
+               *linhas = AbreConsultaITENSSeparados(*db, sel.chave, sel.IDVOLUMECX,
+                                                    sel.Codprod, sel.Controle);
+           },
+           [this, linhas] { itens_->Mostra(std::move(*linhas)); });
+}
+
+void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
+{
+    if (Ocupada())
+        return;
+    const Linha& linha = itens_->Item(row);
+    if (!ItemExcluivel(DMConn(), TextoDaLinha(linha, "IDMOBILE")))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
+                        [this](QObject*) { BtExcluiBipagemPREPARE(); }, kCorOpcaoDestrutiva, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmExpedicao::BtExcluiBipagemPREPARE()
+{
+    if (!FMenuSheet)
+        return;
+    FMenuSheet->HideMenu();
+    const Linha linha = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
+    if (!linha.is_object())
+        return;
+    const std::string idmobile = TextoDaLinha(linha, "IDMOBILE");
+    Pergunta(QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
+             QStringLiteral("Deseja excluir a bipagem selecionada?\n") + q(DetalheExclusao(linha)),
+             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+             {{},
+              [this, idmobile] {
+                  toolkit::ExecutaTratador(this, [this, idmobile] {
+                      if (Ocupada())
+                          return;
+                      ExcluiBipagemLOCAL(DMConn(), idmobile);
+                      CriaListaItemBipado();
+                  });
+              }},
+             true);
+}
+
+void TFrmExpedicao::BtItensSeparadosVoltarClick()
+{
+    if (Ocupada() || !FITENSSeparados)
+        return;
+    const ChaveConferencia k = FITENSSeparados->chave;
+    FITENSSeparados.reset();
+    CriaListaProduto(k.CODEMP, FPedido_ ? FPedido_->CodParc : 0, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Comparison and finalisation
+
+void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
+{
+    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
+}
+
+bool TFrmExpedicao::EtiquetaExigida()
+{
+    return ChaveAtiva(DMConn(), "BTFINALIZAR", "IMPRIME ETIQUETA");
+}
+
+EtiquetaDoPedido TFrmExpedicao::SituacaoEtiqueta()
+{
+    return FPedido_ ? SituacaoEtiquetaPedido(DMConn(), FPedido_->chave) : EtiquetaDoPedido{};
+}
+
+void TFrmExpedicao::AtualizaBtFinalizar()
+{
+    produtos_->MostraFinalizar(!EtiquetaExigida() || SituacaoEtiqueta().emDia());
+}
+
+void TFrmExpedicao::FinalizarConferenciaPrepare()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    if (!PossuiItensConferidos(DMConn(), *FListaSeparaProdutos_))
+        throw AppError("Nenhuma conferencia realizada");
+    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+             {QStringLiteral("Não"), QStringLiteral("Sim")},
+             {nullptr, [this] { FinalizarConferencia(true); }}, true);
+}
+
+void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
+{
+    if (Ocupada() || !FPedido_)
+        return;
+    TDMConn& db = DMConn();
+    const ChaveConferencia& k = FPedido_->chave;
+    if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
+        FVOLUMECAIXA_.reset();
+        Aviso(QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
+        return;
+    }
+    // A label that does not cover every item (one conferred after it) is asked for again: the items
+    // without its id would leave unlabelled and the printed volume count would be wrong.
+    const EtiquetaDoPedido etiqueta = SituacaoEtiqueta();
+    if (etiqueta.itemSemEtiqueta && (etiqueta.confirmada || EtiquetaExigida())) {
+        AtualizaBtFinalizar();
+        Aviso(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Há itens conferidos depois da etiqueta do pedido. "
+                                                            "Gere e confirme a ETIQUETA DO PEDIDO novamente."));
+        return;
+    }
+    if (ChaveAtiva(db, "BTFINALIZAR", "VALIDA COMPARATIVO") && PossuiDiferencas(db, k)) {
+        if (AConfirmado) {
+            ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
+            return;
+        }
+        Pergunta(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
+                 {QStringLiteral("CANCELAR"), QStringLiteral("OK")},
+                 {nullptr, [this] { EnviaConferencia(true, false, {}); }}, false);
+        return;
+    }
+    EnviaConferencia(true, false, {});
+}
+
+void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol)
+{
+    if (Ocupada())
+        return;
+    TbcExpedicao->setCurrentWidget(comparativo_->Pagina());
+    comparativo_->Limpa();
+    auto resultado = std::make_shared<Comparativo>();
+    TDMConn* db = &DMConn();
+    const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    Executa([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
+           [this, resultado, chave] {
+               comparativo_->Mostra(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)), *resultado);
+           },
+           [this] {
+               const bool etiqueta = !EtiquetaExigida() || SituacaoEtiqueta().emDia();
+               comparativo_->Conclui(ChaveAtiva(DMConn(), "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") &&
+                                     etiqueta);
+           });
+}
+
+void TFrmExpedicao::BtFinalizarComparativoClick()
+{
+    if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
+        return;
+    TDMConn& db = DMConn();
+    if (!PossuiItensConferidos(db, *FListaSeparaProdutos_)) {
+        Aviso(QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
+        return;
+    }
+    const Balanceamento b = VerificaBalanceamento(db, FPedido_->chave);
+    if (!b.balanceado) {
+        Aviso(QStringLiteral("BALANCEAMENTO INCORRETO"), q(b.texto));
+        return;
+    }
+    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+             {QStringLiteral("Não"), QStringLiteral("Sim")},
+             {nullptr, [this] { FinalizarConferencia(false); }}, true);
+}
+
+void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet)
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    TDMConn* db = &DMConn();
+    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    Executa(
+        [db, lista, AFinaliza, AIDPallet, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
+            SetServerExpedicao(*client, *db, lista, AIDPallet, operador);
+            if (AFinaliza)
+                SetServerFinalizaExpedicao(*client, *db, lista, operador);
+        },
+        [this, ACompoeLote, AFinaliza] {
+            // A finish the server accepted ends visibly.
+            if (AFinaliza)
+                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
+            if (ACompoeLote)
+                (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+            else
+                TimerVoltarProduto->start();
+        },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Labels
+
+void TFrmExpedicao::MostraEtiquetas(bool confirmar)
+{
+    FrmEtiquetas_->MostraConfirmar(confirmar);
+    FrmEtiquetas_->Mostrar();
+}
+
+void TFrmExpedicao::GerarAbrirEtiquetaPedido()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    FrmEtiquetas_->LimpaLista();
+    // The query and the drawing run on the worker (an image, no widget); the preview list is filled here.
+    auto etiqueta = std::make_shared<EtiquetaDesenhada>();
+    Executa(
+        [db = &DMConn(), lista = *FListaSeparaProdutos_, etiqueta](TTrabalho&) {
+            const std::vector<Linha> dados = GetDadosEtiquetaPedido(*db, lista);
+            if (dados.empty())
+                throw AppError("Nenhum item conferido para a etiqueta do pedido.");
+            TFEtiquetaExpede1 cartao;
+            cartao.LimpaItens();
+            std::string id;
+            cartao.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
+            etiqueta->tag = q(Linha{{"IDETQ", id}}.dump());
+            etiqueta->imagem = cartao.RecFundo(3);
+        },
+        [this, etiqueta] {
+            FrmEtiquetas_->LimpaLista();
+            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem);
+            FrmEtiquetas_->EventConfirmarEtiquetas = [this](QObject*) { ConfirmarEtiquetas(); };
+            MostraEtiquetas(true);
+        });
+}
+
+void TFrmExpedicao::ConfirmarEtiquetas()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    std::vector<Linha> etiquetas;
+    for (const QString& tag : FrmEtiquetas_->TagStrings())
+        etiquetas.push_back(Linha::parse(tag.toStdString()));
+    ConfirmaEtiquetas(DMConn(), *FListaSeparaProdutos_, etiquetas);
+    Contexto().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
+    TPDFPrint pdf("Expedicao", DMConn().file().parent_path());
+    pdf.Abrir(1500, 500);
+    bool primeira = true;
+    for (const QImage& imagem : FrmEtiquetas_->Imagens()) {
+        if (!primeira)
+            pdf.NovaPagina();
+        primeira = false;
+        pdf.ImpImage(imagem, 0, 0);
+    }
+    pdf.Fechar();
+    AbreArquivoEtiquetas(pdf);
+}
+
+void TFrmExpedicao::AbreArquivoEtiquetas(TPDFPrint& pdf)
+{
+    // Each kind of label has one file, rewritten every time; without a viewer the operator learns where it is.
+    if (!pdf.VisualizarPDF())
+        Aviso(QStringLiteral("ETIQUETAS"),
+              QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram gravadas em:\n%1")
+                  .arg(QString::fromStdString(pdf.Arquivo().string())));
+}
+
+void TFrmExpedicao::GerarAbrirEtiquetaVolume()
+{
+    if (Ocupada() || !FListaSeparaProdutos_)
+        return;
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    // The query, the drawing and the file run on the worker; the preview list and the viewer come here.
+    struct Etiquetas {
+        std::vector<EtiquetaDesenhada> desenhadas;
+        std::unique_ptr<TPDFPrint> pdf;
+    };
+    auto etiquetas = std::make_shared<Etiquetas>();
+    Executa(
+        [db = &DMConn(), lista = *FListaSeparaProdutos_, pasta = DMConn().file().parent_path(), etiquetas](TTrabalho&) {
+            const std::vector<Linha> dados = GetDadosEtiquetaVolume(*db, lista);
+            auto pdf = std::make_unique<TPDFPrint>("pedido", pasta);
+            pdf->Abrir(1500, 500);
+            TFEtiquetaExpede1 cartao;
+            for (std::size_t i = 0; i < dados.size(); ++i) {
+                if (i > 0)
+                    pdf->NovaPagina();
+                cartao.LimpaItens();
+                std::string id;
+                cartao.GeraImgEtqVOLUME(id, dados[i], 0, 0);
+                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.RecFundo(3)};
+                pdf->ImpImage(d.imagem, 0, 0);
+                etiquetas->desenhadas.push_back(std::move(d));
+            }
+            pdf->Fechar();
+            etiquetas->pdf = std::move(pdf);
+        },
+        [this, etiquetas] {
+            FrmEtiquetas_->LimpaLista();
+            FrmEtiquetas_->EventConfirmarEtiquetas = nullptr;
+            for (const EtiquetaDesenhada& d : etiquetas->desenhadas)
+                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem);
+            MostraEtiquetas(false);
+            AbreArquivoEtiquetas(*etiquetas->pdf);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------

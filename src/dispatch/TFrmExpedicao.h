@@ -2,8 +2,9 @@
 
 // The dispatch conference screen: the work list of loads and orders, the orders of a load, the product
 // page with its scan row, the compose-lot panel, cuts, volumes and the conferred items of a product.
-// The screen shows, reacts and runs the dispatch services on its worker; every opening works on a new
-// screen.
+// Each page is a class of its own (Pagina*.h, PainelCompoeLote.h) holding its controls; the screen holds
+// the flow between them and the state they share, and runs the dispatch services on its worker. Every
+// opening works on a new screen.
 
 #include <QPointer>
 #include <QString>
@@ -20,10 +21,6 @@
 #include "dispatch/VolumeCaixa.h"
 #include "shell/TelaOperacao.h"
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
@@ -34,13 +31,14 @@ class TPDFPrint;
 class TPesquisaProdutos;
 
 namespace dispatch {
-class TListaExpedicao;
 class TPaginaComparativo;
 class TPaginaVolume;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
 class TPaginaDisponiveis;
+class TPaginaProdutos;
 class TPainelCompoeLote;
+class TPainelCompoeLoteCorte;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -112,9 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildProdutos();
-    QWidget* BuildCompoeLoteCorte();
-
     QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
     void NovoMenuSheet();
     void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
@@ -166,50 +161,20 @@ private:
     std::unique_ptr<TActionSheet> FMenuSheet;
     bool atualizando_ = false;  // a field is filled by code: its validation does nothing
 
+    // The pages, on the screen's tab stack, and the layers over them.
     QStackedWidget* TbcExpedicao = nullptr;
-    QWidget* TbContagensDisponiveis = nullptr;
-    QWidget* TbPedido = nullptr;
-    QWidget* TbProduto = nullptr;
-    QWidget* TbItensSeparados = nullptr;
-    QWidget* tbVolumeCaixa = nullptr;
-    // Work list and orders.
     dispatch::TPaginaDisponiveis* disponiveis_ = nullptr;
     dispatch::TPaginaPedidos* pedidos_ = nullptr;
-    // Product page.
-    QStackedWidget* TabControlExpDisponivel = nullptr;
-    QWidget* TbiProduto = nullptr;
-    QWidget* TbiCorte = nullptr;
-    QLabel* LbIdePEDIDOouOC = nullptr;
-    QLabel* LbIdeParceiro = nullptr;
-    QLabel* LbQtdItensVolume = nullptr;
-    QWidget* LayCodBarras = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    QLineEdit* EdCodBarrasCorte = nullptr;
-    dispatch::TListaExpedicao* lvSeparaProdutos = nullptr;
-    QLabel* LbProdutoNaoLocalizado = nullptr;
-    // Conferred items.
+    dispatch::TPaginaProdutos* produtos_ = nullptr;
     dispatch::TPaginaItensSeparados* itens_ = nullptr;
-    // Volume.
     dispatch::TPaginaVolume* volume_ = nullptr;
-    // Compose-lot panel.
+    dispatch::TPaginaComparativo* comparativo_ = nullptr;
     dispatch::TPainelCompoeLote* lote_ = nullptr;
-    QWidget* LayCompoeLote = nullptr;
-    // Compose-cut panel.
-    QWidget* LayCompoeLoteCorte = nullptr;
-    QLineEdit* EdDescrProdCorte = nullptr;
-    QWidget* ListBoxItemControleCorte = nullptr;
-    QLineEdit* EdControleCorte = nullptr;
-    QLineEdit* EdQtdeCorte = nullptr;
-    QLineEdit* EdUnidadeCorte = nullptr;
-    QWidget* LayCompoeLoteValidadeCorte = nullptr;
-    QLineEdit* EdDtVctoCorte = nullptr;
-    // Product search and lookups.
+    dispatch::TPainelCompoeLoteCorte* corte_ = nullptr;
     TPesquisaProdutos* pesquisa_ = nullptr;
+    // Host of the lookups (the lot picker).
     QWidget* LayBusca = nullptr;
 
-    QTimer* TimerCodBarras = nullptr;
-    QTimer* TimerCodBarrasVOLUME = nullptr;
-    QTimer* TimerCodBarrasCorte = nullptr;
     QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerListaProdutos = nullptr;
     QTimer* TimerListaVolumeCaixa = nullptr;
@@ -217,9 +182,6 @@ private:
     QTimer* TimerEnviaArmazenagem = nullptr;
     std::string idPalletEnvio_;  // the pallet label of the item sent at once
 
-    // Finalisation and comparison.
-    QPushButton* BtFinalizar = nullptr;
-    dispatch::TPaginaComparativo* comparativo_ = nullptr;
     // Label preview.
     TFrmEtiquetas* FrmEtiquetas_ = nullptr;
 };
