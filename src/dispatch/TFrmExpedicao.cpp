@@ -171,7 +171,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     // The lot comes from the proposal or the lot picker, never typed.
     toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
     toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
-    toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textEdited, this, [this](QString texto) {
+    toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (!atualizando_)
             item_.DefineQuantidade(s(texto));
     });
@@ -185,7 +185,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     painelCorte.EdQtde->installEventFilter(this);
     TecladoAoTocar(painelCorte.EdQtde, ttInteger, QStringLiteral("Quantidade"));
     toolkit::LigaGuardado(painelCorte.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(false); });
-    toolkit::LigaGuardado(painelCorte.EdQtde, &QLineEdit::textEdited, this, [this](QString texto) {
+    toolkit::LigaGuardado(painelCorte.EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (!atualizando_)
             item_.DefineQuantidade(s(texto));
     });

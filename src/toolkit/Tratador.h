@@ -25,6 +25,22 @@ void InstalaGuarda(GuardaDeTratador guarda);
 // Runs the handler through the installed guard. Main thread only.
 void ExecutaTratador(QObject* contexto, const std::function<void()>& tratador) noexcept;
 
+namespace detalhe {
+
+// Calls the handler with the signal's arguments, or with none when it takes none. A template of its own,
+// so that the call without arguments depends on the handler's type and is not checked for a handler
+// that takes them.
+template <class Handler, class... Args>
+void Chama(const Handler& tratador, const Args&... argumentos)
+{
+    if constexpr (std::is_invocable_v<const Handler&, const Args&...>)
+        tratador(argumentos...);
+    else
+        tratador();
+}
+
+}  // namespace detalhe
+
 // Connects a signal to a handler of `receptor` (the connection goes with it) that runs through the guard,
 // for `contexto`'s screen: a part of a screen whose failures are those of the screen it serves. The
 // handler takes the signal's arguments, or none.
@@ -35,12 +51,7 @@ QMetaObject::Connection LigaGuardado(Sender* emissor, Signal sinal, QObject* rec
     return QObject::connect(
         emissor, sinal, receptor,
         [contexto, tratador = std::move(tratador)](const auto&... argumentos) {
-            ExecutaTratador(contexto, [&] {
-                if constexpr (std::is_invocable_v<const Handler&, decltype(argumentos)...>)
-                    tratador(argumentos...);
-                else
-                    tratador();
-            });
+            ExecutaTratador(contexto, [&] { detalhe::Chama(tratador, argumentos...); });
         },
         tipo);
 }
