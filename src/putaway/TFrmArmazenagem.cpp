@@ -114,7 +114,7 @@ void TFrmArmazenagem::LigaEnderecos()
 {
     toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::voltar, this, [this] { BtVoltarProdxEndClick(); });
     toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::enderecoEscolhido, this,
-                          [this](QString code) { SelecionaEndereco(code); });
+                          [this](const QString& code) { SelecionaEndereco(code); });
     connect(enderecos_, &TNavegadorEnderecos::listada, this, [this] { tbcArmazenagem->setCurrentWidget(enderecos_); });
 }
 

@@ -24,7 +24,7 @@ const char* const kDescricaoDoTeclado = "descricaoTeclado";
 }  // namespace
 
 void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* control, TTecTypeFormat format,
-                  const QString& descricao, int casasDecimais, TProc depois, TProc antes)
+                  const QString& descricao, int casasDecimais, TProc depois, const TProc& antes)
 {
     vkeyboard::setAutoShow(false);
     FecharTeclado(teclado);
@@ -57,7 +57,7 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
                          foco->property(kDescricaoDoTeclado).toString(), 0);
         });
     };
-    teclado->Open(control, format, descricao, std::move(depois), std::move(antes));
+    teclado->Open(control, format, descricao, std::move(depois), antes);
     CustomSetFocus(control, false);
     if (auto* edit = qobject_cast<QLineEdit*>(control); edit && format == ttFloat) {
         QPointer<QLineEdit> alvo(edit);

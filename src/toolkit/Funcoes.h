@@ -13,7 +13,7 @@ class QWidget;
 // keyboard held in `teclado` (if any) is freed, a new one is built on the host with the format, opened
 // on the control and the control gets the focus with the platform keyboard hidden.
 void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* control, TTecTypeFormat format,
-                  const QString& descricao, int casasDecimais, TProc depois = {}, TProc antes = {});
+                  const QString& descricao, int casasDecimais, TProc depois = {}, const TProc& antes = {});
 // Gives a field the keyboard it is typed with: OK on the field before it, once that field's Enter has
 // moved the focus here, opens this keyboard on it.
 void TecladoDoCampo(QWidget* campo, TTecTypeFormat format, const QString& descricao);

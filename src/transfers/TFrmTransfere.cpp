@@ -96,7 +96,7 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
     connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::listada, this,
             [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
     toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::enderecoEscolhido, this,
-                          [this](QString codigo) { SelecionaEndereco(codigo); });
+                          [this](const QString& codigo) { SelecionaEndereco(codigo); });
     tbcEntradas->setCurrentWidget(TbCargaNota);
 }
 
