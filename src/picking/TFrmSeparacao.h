@@ -166,13 +166,14 @@ private:
     std::optional<picking::TPedido> FPedido;
     std::optional<picking::TPedido> FListaSeparaProdutos;
     bool FListaSeparaPedidos = false;  // the orders of a load are listed
-    std::optional<picking::TITENSSeparados> FITENSSeparados;  // the product whose picked items are listed
+    // The product whose picked items are listed.
+    std::optional<picking::TITENSSeparados> FITENSSeparados;
     std::unique_ptr<TActionSheet> FMenuSheet;
 
     // Scan, compose-lot panel, confirmation and product search.
-    picking::TItemSeparacao FItem;     // the item being composed
-    bool FItemPronto = false;          // the panel holds an item not yet confirmed
-    bool FBuscaProdutos = false;       // the product search is open
+    picking::TItemSeparacao FItem;  // the item being composed
+    bool FItemPronto = false;       // the panel holds an item not yet confirmed
+    bool FBuscaProdutos = false;    // the product search is open
 
     // The pages, in the order of the tab stack, and what lies over the product page.
     QStackedWidget* TbcSeparacao = nullptr;
