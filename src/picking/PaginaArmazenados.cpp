@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
@@ -10,16 +11,31 @@ namespace picking {
 
 using namespace picking::ui;
 
-TPaginaArmazenados::TPaginaArmazenados()
+TPaginaArmazenados::TPaginaArmazenados(QStackedWidget* abas)
 {
-    QVBoxLayout* v = corpoDaPagina(this, "TbArmazenados");
+    pagina_ = new QWidget;
+    setParent(pagina_);
+    QVBoxLayout* v = corpoDaPagina(pagina_, "TbArmazenados");
     BtVoltarItensArmazenados = botao(nullptr, "BtVoltarItensArmazenados", QStringLiteral("‹"));
     auto* titulo = rotulo(nullptr, "LbArmazenadosTitulo", 20, true);
     titulo->setText(QStringLiteral("ENDEREÇOS"));
-    v->addWidget(banda(this, BtVoltarItensArmazenados, {titulo}));
+    v->addWidget(banda(pagina_, BtVoltarItensArmazenados, {titulo}));
     modeloArmazenados = new TModeloArmazenados;
-    LvInfoProdArmazenados = lista(v, this, "LvInfoProdArmazenados", TDesenhoArmazenado::kAltura, modeloArmazenados,
+    LvInfoProdArmazenados = lista(v, pagina_, "LvInfoProdArmazenados", TDesenhoArmazenado::kAltura, modeloArmazenados,
                                   new TDesenhoArmazenado(nullptr));
+    abas->addWidget(pagina_);
+
+    connect(BtVoltarItensArmazenados, &QPushButton::clicked, this, &TPaginaArmazenados::voltar);
+}
+
+void TPaginaArmazenados::Limpa()
+{
+    modeloArmazenados->Limpa();
+}
+
+void TPaginaArmazenados::Mostra(std::vector<TModeloArmazenados::Item> itens)
+{
+    modeloArmazenados->Preenche(std::move(itens));
 }
 
 }  // namespace picking

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "shell/BarraLeitura.h"
@@ -15,9 +16,12 @@ namespace picking {
 
 using namespace picking::ui;
 
-TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap& caminhao, const QPixmap& pedidos)
+TPaginaContagens::TPaginaContagens(QStackedWidget* abas, const DefinicaoSeparacao& def, const QPixmap& caminhao,
+                                   const QPixmap& pedidos)
 {
-    setObjectName(QStringLiteral("TbContagensDisponiveis"));
+    pagina_ = new QWidget;
+    setParent(pagina_);
+    pagina_->setObjectName(QStringLiteral("TbContagensDisponiveis"));
     BtVoltarContagensDisponiveis = botao(nullptr, "BtVoltarContagensDisponiveis", QStringLiteral("‹"));
     BtAtualizar = botao(nullptr, def.botaoAtualizar.data(), QStringLiteral("↻"));
     lbCtgDispHeader1 = rotulo(nullptr, "lbCtgDispHeader1", 20, true);
@@ -28,7 +32,7 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     opcoes.teclado = "BtTecladoPedidosOC";
     opcoes.limpar = "ClearEditButton1";
     opcoes.buscar = "BtEnviarPedidosOC";
-    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(this, opcoes);
+    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(pagina_, opcoes);
     QFrame* busca = barra.barra;
     BtTecladoPedidosOC = barra.teclado;
     EdBuscaOCPedidoDisponivel = barra.campo;
@@ -38,11 +42,47 @@ TPaginaContagens::TPaginaContagens(const DefinicaoSeparacao& def, const QPixmap&
     modeloSepara = new TModeloSepara;
     lvOCPedidoDisponivel = novaLista(nullptr, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,
                                      new TDesenhoSepara(nullptr, caminhao, pedidos));
-    auto* pagina = new TPaginaLista(this,
+    auto* pagina = new TPaginaLista(pagina_,
                                     {"", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
                                     {BtVoltarContagensDisponiveis, textosDaBanda({lbCtgDispHeader1}), BtAtualizar, kBanda},
                                     lvOCPedidoDisponivel, {busca});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
+    abas->addWidget(pagina_);
+
+    connect(BtVoltarContagensDisponiveis, &QPushButton::clicked, this, &TPaginaContagens::voltar);
+    connect(BtAtualizar, &QPushButton::clicked, this, &TPaginaContagens::atualizar);
+    connect(BtTecladoPedidosOC, &QPushButton::clicked, this, &TPaginaContagens::teclado);
+    connect(ClearEditButton1, &QPushButton::clicked, this, &TPaginaContagens::limpar);
+    connect(BtEnviarPedidosOC, &QPushButton::clicked, this, &TPaginaContagens::buscar);
+    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaContagens::busca);
+    connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
+}
+
+QString TPaginaContagens::Texto() const
+{
+    return EdBuscaOCPedidoDisponivel->text();
+}
+
+void TPaginaContagens::LimpaBusca()
+{
+    const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
+    EdBuscaOCPedidoDisponivel->clear();
+}
+
+void TPaginaContagens::Limpa()
+{
+    modeloSepara->Limpa();
+}
+
+void TPaginaContagens::Mostra(std::vector<TModeloSepara::Item> itens)
+{
+    mostraAviso(LbOCSeparaDisponivelNaoLocalizado, itens.empty());
+    modeloSepara->Preenche(std::move(itens));
+}
+
+const TModeloSepara::Item& TPaginaContagens::Item(int row) const
+{
+    return modeloSepara->item(row);
 }
 
 }  // namespace picking

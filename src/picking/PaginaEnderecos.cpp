@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
@@ -11,9 +12,11 @@ namespace picking {
 
 using namespace picking::ui;
 
-TPaginaEnderecos::TPaginaEnderecos(const DefinicaoSeparacao& def)
+TPaginaEnderecos::TPaginaEnderecos(QStackedWidget* abas, const DefinicaoSeparacao& def)
 {
-    setObjectName(QStringLiteral("TbEnderecamentoXProduto"));
+    pagina_ = new QWidget;
+    setParent(pagina_);
+    pagina_->setObjectName(QStringLiteral("TbEnderecamentoXProduto"));
     BtVoltarProdxEnd = botao(nullptr, "BtVoltarProdxEnd", QStringLiteral("‹"));
     auto* titulo = rotulo(nullptr, "LbEndxProdTitulo", 20, true);
     titulo->setText(QStringLiteral("ENDEREÇOS"));
@@ -21,11 +24,41 @@ TPaginaEnderecos::TPaginaEnderecos(const DefinicaoSeparacao& def)
     modeloEnderecos = new TModeloEnderecos;
     lvEnderecos = novaLista(nullptr, "lvEnderecos", TDesenhoEndereco::kAltura, modeloEnderecos,
                             new TDesenhoEndereco(nullptr, def.separacao));
-    auto* pagina = new TPaginaLista(this,
+    auto* pagina = new TPaginaLista(pagina_,
                                     {"", "LbENDNaoLocalizado", QStringLiteral("Nenhum Endereço Disponível")},
                                     {BtVoltarProdxEnd, textosDaBanda({titulo, LbEndxProdDescrProd}), nullptr, kBanda},
                                     lvEnderecos);
     LbENDNaoLocalizado = pagina->Aviso();
+    abas->addWidget(pagina_);
+
+    connect(BtVoltarProdxEnd, &QPushButton::clicked, this, &TPaginaEnderecos::voltar);
+    connect(lvEnderecos, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
+}
+
+void TPaginaEnderecos::Produto(const QString& texto)
+{
+    LbEndxProdDescrProd->setText(texto);
+}
+
+void TPaginaEnderecos::Limpa()
+{
+    modeloEnderecos->Limpa();
+}
+
+void TPaginaEnderecos::MostraAviso(bool vazia)
+{
+    mostraAviso(LbENDNaoLocalizado, vazia);
+}
+
+void TPaginaEnderecos::Mostra(std::vector<TModeloEnderecos::Item> itens)
+{
+    mostraAviso(LbENDNaoLocalizado, itens.empty());
+    modeloEnderecos->Preenche(std::move(itens));
+}
+
+const TModeloEnderecos::Item& TPaginaEnderecos::Item(int row) const
+{
+    return modeloEnderecos->item(row);
 }
 
 }  // namespace picking

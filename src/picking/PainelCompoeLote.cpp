@@ -1,6 +1,9 @@
 #include "picking/PainelCompoeLote.h"
 
+#include <QLabel>
 #include <QRegularExpressionValidator>
+
+#include "shell/EnderecoResolvido.h"
 
 namespace picking::ui {
 
@@ -23,6 +26,19 @@ TPainelCompoeLote::TPainelCompoeLote() : TVariantePainelLote(nullptr, OpcoesComp
     QLineEdit* qtde = painel_->EdQtde;
     qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), qtde));
     painel_->EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
+    endereco_ = new TEnderecoResolvido(painel_->EdEnderecamento, painel_->LbEnderecamentoDescrResumida);
+}
+
+void TPainelCompoeLote::Limpa()
+{
+    TPainelLote& p = *painel_;
+    for (QLineEdit* e : {p.EdProduto, p.EdParceiro, p.EdControle, p.EdLote, p.EdQtde, p.EdUnidade, p.EdEnderecamento,
+                         p.EdDtVctoTexto}) {
+        e->clear();
+        e->setProperty("TagString", QString());
+    }
+    p.QtdTotal->clear();
+    p.LbEnderecamentoDescrResumida->clear();
 }
 
 }  // namespace picking::ui

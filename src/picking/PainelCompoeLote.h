@@ -3,9 +3,11 @@
 // The compose-lot panel of the picking and requisition screens, laid over the product page after a scan:
 // the product, control, partner, lot, order and item, quantity and unit, validity, total and the address
 // to pick from, with the cut warning in its header. The screen fills it, shows its rows per item and
-// reacts to its fields (TFrmSeparacaoLeitura.cpp).
+// reacts to its fields, reaching them through Painel().
 
 #include "shell/PainelLote.h"
+
+class TEnderecoResolvido;
 
 namespace picking::ui {
 
@@ -18,6 +20,14 @@ class TPainelCompoeLote : public TVariantePainelLote {
     Q_OBJECT
 public:
     TPainelCompoeLote();
+
+    // The panel's address as its lookup answered it (grouped mode).
+    TEnderecoResolvido* Endereco() const { return endereco_; }
+    // Every field empty and untagged, the total and the address's description too.
+    void Limpa();
+
+private:
+    TEnderecoResolvido* endereco_ = nullptr;
 };
 
 }  // namespace picking::ui

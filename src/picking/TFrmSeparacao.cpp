@@ -1,5 +1,12 @@
+// The picking and requisition screens, one implementation: the flow between the pages (work list, orders
+// of a load, product list, stored pallets, addresses, picked items), the scan and the compose-lot panel
+// with its confirmation, the product search, the finalisation with its docks box, sending and closing
+// the pick and invoicing a requisition. The rules are the services' (LeituraSeparacao,
+// ConfirmaSeparacao, EnvioSeparacao, FinalizaSeparacao, …); the screen shows, reacts and runs them on
+// its worker, and its pages hold their controls.
 #include "picking/TFrmSeparacao.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,33 +14,51 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
+#include "core/server/BuscaProdutos.h"
 #include "core/server/TConnWS.h"
+#include "picking/CaixaDocas.h"
+#include "picking/ConfirmaSeparacao.h"
+#include "picking/EnvioSeparacao.h"
+#include "picking/FaturaRequisicao.h"
+#include "picking/FinalizaSeparacao.h"
 #include "picking/PaginaArmazenados.h"
 #include "picking/PaginaContagens.h"
+#include "picking/PaginaEnderecos.h"
+#include "picking/PaginaItensSeparados.h"
 #include "picking/PaginaPedidos.h"
 #include "picking/PaginaProduto.h"
+#include "picking/PainelCompoeLote.h"
 #include "picking/TabelasSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
-#include "core/server/BuscaProdutos.h"
-#include "shell/Temporizador.h"
+#include "picking/VerificaFinalizacao.h"
+#include "platform/AppError.h"
+#include "platform/AppSettings.h"
+#include "shell/BarraLeitura.h"
+#include "shell/EnderecoResolvido.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
-#include "shell/TelaUi.h"
-#include "toolkit/ActionSheet.h"
-#include "shell/BarraLeitura.h"
 #include "shell/PesquisaProdutos.h"
+#include "shell/TagLinha.h"
+#include "shell/TelaUi.h"
+#include "shell/Temporizador.h"
+#include "shell/lookups/Buscas.h"
+#include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/TextoQt.h"
 #include "toolkit/Tratador.h"
 
 using namespace picking;
+using namespace picking::ui;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
-using listas::TListaLinhas;
-
-using namespace picking::ui;
+using telaui::defineTag;
+using telaui::tagDe;
+using toolkit::s;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoSeparacao& def, Vida vida)
     : TTelaOperacao(contexto, vida, q(std::string(def.nomeForm)), FalhaWorker::Validacao), def_(def)
@@ -41,11 +66,11 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoS
     setWindowTitle(QStringLiteral("SEPARAÇÃO"));
     setProperty("separacao", true);
     auto* grid = telaui::abasDaTela(this, "TbcSeparacao", TbcSeparacao);
-    TbContagensDisponiveis = BuildContagensDisponiveis();
+    BuildContagensDisponiveis();
     if (def_.comCarga())
-        TbPedido = BuildPedido();
-    TbProduto = BuildProduto();
-    TbArmazenados = BuildArmazenados();
+        BuildPedido();
+    BuildProduto();
+    BuildArmazenados();
     BuildFinaliza();
     BuildLeitura(grid);
 
@@ -55,7 +80,7 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoS
     TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
-    TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+    TbcSeparacao->setCurrentWidget(contagens_->Pagina());
     LigaTeclas();
 }
 
@@ -69,70 +94,120 @@ QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSepara
 // ---------------------------------------------------------------------------------------------------
 // Pages
 
-QWidget* TFrmSeparacaoComum::BuildContagensDisponiveis()
+void TFrmSeparacaoComum::BuildContagensDisponiveis()
 {
-    auto* page = new TPaginaContagens(def_, Contexto().Imagem("ImageBibliotecaCaminhao"),
+    contagens_ = new TPaginaContagens(TbcSeparacao, def_, Contexto().Imagem("ImageBibliotecaCaminhao"),
                                       Contexto().Imagem("ImageBibliotecaPedidos"));
-    TbcSeparacao->addWidget(page);
-    lbCtgDispHeader1 = page->lbCtgDispHeader1;
-    EdBuscaOCPedidoDisponivel = page->EdBuscaOCPedidoDisponivel;
-    TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de Pedidos e Ordem de Carga"));
-    lvOCPedidoDisponivel = page->lvOCPedidoDisponivel;
-    modeloSepara_ = page->modeloSepara;
-    LbOCSeparaDisponivelNaoLocalizado = page->LbOCSeparaDisponivelNaoLocalizado;
-    toolkit::LigaGuardado(page->BtVoltarContagensDisponiveis, &QPushButton::clicked, this, [this] { BtVoltarContagensDisponiveisClick(); });
-    toolkit::LigaGuardado(page->BtAtualizar, &QPushButton::clicked, this, [this] { BtAtualizarClick(); });
-    toolkit::LigaGuardado(page->BtTecladoPedidosOC, &QPushButton::clicked, this, [this] { BtTecladoPedidosOCClick(); });
-    toolkit::LigaGuardado(page->ClearEditButton1, &QPushButton::clicked, this, [this] { ClearEditButton1Click(); });
-    toolkit::LigaGuardado(page->BtEnviarPedidosOC, &QPushButton::clicked, this, [this] { BtEnviarPedidosOCClick(); });
-    toolkit::LigaGuardado(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, [this] { EdBuscaOCPedidoDisponivelValidate(); });
-    connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { lvOCPedidoDisponivelItemClickEx(r); });
-    return page;
+    TecladoAoTocar(contagens_->Campo(), ttInteger, QStringLiteral("Busca de Pedidos e Ordem de Carga"));
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::voltar, this, [this] { BtVoltarContagensDisponiveisClick(); });
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::atualizar, this, [this] { BtAtualizarClick(); });
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::teclado, this, [this] { BtTecladoPedidosOCClick(); });
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::limpar, this, [this] { ClearEditButton1Click(); });
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::buscar, this, [this] { BtEnviarPedidosOCClick(); });
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::busca, this, [this] { EdBuscaOCPedidoDisponivelValidate(); });
+    connect(contagens_, &TPaginaContagens::tocado, this, [this](int r) { lvOCPedidoDisponivelItemClickEx(r); });
 }
 
-QWidget* TFrmSeparacaoComum::BuildPedido()
+void TFrmSeparacaoComum::BuildPedido()
 {
-    auto* page = new TPaginaPedidos(Contexto().Imagem("ImageBibliotecaPedidos"));
-    TbcSeparacao->addWidget(page);
-    LbIdeOC = page->LbIdeOC;
-    lvSeparaPed = page->lvSeparaPed;
-    modeloPedidos_ = page->modeloPedidos;
-    LbPedidosDisponivelNaoLocalizado = page->LbPedidosDisponivelNaoLocalizado;
-    toolkit::LigaGuardado(page->BtVoltarPedidos, &QPushButton::clicked, this, [this] { BtVoltarPedidosClick(); });
-    connect(lvSeparaPed, &TListaLinhas::tocado, this,
-            [this](int r, QPoint) { lvSeparaPedItemClickEx(r); });
-    return page;
+    pedidos_ = new TPaginaPedidos(TbcSeparacao, Contexto().Imagem("ImageBibliotecaPedidos"));
+    toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::voltar, this, [this] { BtVoltarPedidosClick(); });
+    connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int r) { lvSeparaPedItemClickEx(r); });
 }
 
-QWidget* TFrmSeparacaoComum::BuildProduto()
+void TFrmSeparacaoComum::BuildProduto()
 {
-    auto* page = new TPaginaProduto(*this, def_);
-    TbcSeparacao->addWidget(page);
-    LbIdePEDIDOouOC = page->LbIdePEDIDOouOC;
-    LbIdeParceiro = page->LbIdeParceiro;
-    LayCodBarras = page->LayCodBarras;
-    EdCodBarras = page->EdCodBarras;
-    TimerCodBarras = LayCodBarras->Timer();
-    lvSeparaProdutos = page->lvSeparaProdutos;
-    modeloProdutos_ = page->modeloProdutos;
-    LbCteIteSintNaoLocalizado = page->LbCteIteSintNaoLocalizado;
-    toolkit::LigaGuardado(page->BtVoltarProdutos, &QPushButton::clicked, this, [this] { VoltarDeProdutos(); });
-    LayCodBarras->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
-    LayCodBarras->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
-    connect(lvSeparaProdutos, &TListaLinhas::tocado, this,
-            [this](int r, QPoint p) { lvSeparaProdutosItemClickEx(r, p); });
-    return page;
+    produto_ = new TPaginaProduto(TbcSeparacao, *this, def_);
+    TBarraLeitura* barra = produto_->Barra();
+    TimerCodBarras = barra->Timer();
+    toolkit::LigaGuardado(produto_, &TPaginaProduto::voltar, this, [this] { VoltarDeProdutos(); });
+    barra->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
+    barra->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
+    connect(produto_, &TPaginaProduto::tocado, this, [this](int r, QPoint p) { lvSeparaProdutosItemClickEx(r, p); });
+    toolkit::LigaGuardado(produto_, &TPaginaProduto::menu, this, [this] { BtMenuClick(); });
 }
 
-QWidget* TFrmSeparacaoComum::BuildArmazenados()
+void TFrmSeparacaoComum::BuildArmazenados()
 {
-    auto* page = new TPaginaArmazenados;
-    TbcSeparacao->addWidget(page);
-    LvInfoProdArmazenados = page->LvInfoProdArmazenados;
-    modeloArmazenados_ = page->modeloArmazenados;
-    toolkit::LigaGuardado(page->BtVoltarItensArmazenados, &QPushButton::clicked, this, [this] { BtVoltarItensArmazenadosClick(); });
-    return page;
+    armazenados_ = new TPaginaArmazenados(TbcSeparacao);
+    toolkit::LigaGuardado(armazenados_, &TPaginaArmazenados::voltar, this, [this] { BtVoltarItensArmazenadosClick(); });
+}
+
+// The picked-items page, then the docks box over the product page.
+void TFrmSeparacaoComum::BuildFinaliza()
+{
+    itensSeparados_ = new TPaginaItensSeparados(TbcSeparacao);
+    toolkit::LigaGuardado(itensSeparados_, &TPaginaItensSeparados::voltar, this, [this] { BtVoltarItensSeparadosClick(); });
+    connect(itensSeparados_, &TPaginaItensSeparados::tocado, this, [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
+
+    docas_ = new TCaixaDocas(produto_->Pagina(), *this);
+    toolkit::LigaGuardado(docas_, &TCaixaDocas::pesquisa, this, [this] { EdEndFinalizaValidate(); });
+    toolkit::LigaGuardado(docas_, &TCaixaDocas::teclado, this, [this] { AbrirTeclado(teclado, HostTeclado(), docas_->Campo(), ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0); });
+    toolkit::LigaGuardado(docas_, &TCaixaDocas::finalizar, this, [this] { BtFinalizarSeparacaoEndClick(); });
+}
+
+// The compose-lot panel and the product search over the product page, the address page, and the place
+// of the panel's lookups.
+void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
+{
+    BuildCompoeLote();
+    BuildPesquisaProdutos();
+    produto_->Sobrepoe(&compoeLote_->Painel());
+    produto_->Sobrepoe(pesquisa_);
+    BuildEnderecamento();
+    LayBusca = named(new QWidget(this), "LayBusca");
+    grid->addWidget(LayBusca, 0, 0);
+    LayBusca->hide();
+}
+
+TPainelLote& TFrmSeparacaoComum::Painel() const
+{
+    return compoeLote_->Painel();
+}
+
+void TFrmSeparacaoComum::BuildCompoeLote()
+{
+    compoeLote_ = new TPainelCompoeLote;
+    TPainelLote& painel = Painel();
+    toolkit::LigaGuardado(painel.BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarCompoeLoteClick(); });
+    toolkit::LigaGuardado(painel.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
+    toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
+    toolkit::LigaGuardado(painel.BtBuscarEnderecos, &QPushButton::clicked, this, [this] { BtBuscarEnderecosClick(); });
+    toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
+    toolkit::LigaGuardado(painel.EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
+    toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textChanged, this, [this] { EdQtdeValidate(); });
+    toolkit::LigaGuardado(painel.EdEnderecamento, &QLineEdit::returnPressed, this, [this] { EdEnderecamentoValidate(); });
+    for (QLineEdit* e : {painel.EdQtde, painel.EdUnidade})
+        e->installEventFilter(this);
+    CampoDeQuantidade(painel.EdQtde);
+    TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
+    // Addresses hold letters ("A01-R05-N01"); the keyboard's OK is the field's Enter.
+    TecladoAoTocar(painel.EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
+    // In the grouped mode the dock's code is read into the panel; its read waits for its pause, its
+    // lookup and the panel's automatic confirmation.
+    RegistraLeitura(&painel, painel.EdEnderecamento,
+                    [this] { return TimerEndDoca->isActive() || TimerConfirmarLote->isActive(); });
+}
+
+void TFrmSeparacaoComum::BuildPesquisaProdutos()
+{
+    TPesquisaProdutos::Opcoes opcoes;
+    opcoes.mostraCodigo = true;
+    pesquisa_ = new TPesquisaProdutos(*this, nullptr, opcoes);
+    pesquisa_->Voltar = [this] { BtPesquisaProdutosVoltarClick(); };
+    pesquisa_->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
+    pesquisa_->Escolhido = [this](const Linha& produto) {
+        if (!Worker().running())
+            EnviarCodBarras({}, InteiroDaLinha(produto, "CODPROD"), false);
+    };
+}
+
+void TFrmSeparacaoComum::BuildEnderecamento()
+{
+    enderecos_ = new TPaginaEnderecos(TbcSeparacao, def_);
+    // Back to the product page, where the panel still holds the item.
+    toolkit::LigaGuardado(enderecos_, &TPaginaEnderecos::voltar, this, [this] { BtVoltarProdxEndClick(); });
+    connect(enderecos_, &TPaginaEnderecos::tocado, this, [this](int r) { lvEnderecosItemClickEx(r); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -141,19 +216,19 @@ QWidget* TFrmSeparacaoComum::BuildArmazenados()
 void TFrmSeparacaoComum::IniciaTela()
 {
     TimerEndDoca->stop();
-    LayEndProd->hide();
-    LayCompoeLote->hide();
-    LayPesquisaProdutos->hide();
+    docas_->Fecha();
+    Painel().hide();
+    pesquisa_->hide();
     FBuscaProdutos = false;
     FItemPronto = false;
-    LbEnderecamentoDescrResumida->clear();
-    TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
+    Painel().LbEnderecamentoDescrResumida->clear();
+    TbcSeparacao->setCurrentWidget(contagens_->Pagina());
 }
 
 void TFrmSeparacaoComum::FormShow()
 {
     IniciaTela();
-    LayCodBarras->MostraCamera(DMConn());
+    produto_->Barra()->MostraCamera(DMConn());
     OcultarTeclado();
     CriaListaSEPARADisponivel(0);
 }
@@ -172,16 +247,16 @@ void TFrmSeparacaoComum::LigaTeclas()
     // Back: a lookup open over the panel keeps the key (the panel and what it holds stay as they are); the
     // panel closes and the pick stays open on its product list; each page goes back its own way.
     NaTeclaVoltar(LayBusca, nullptr);
-    NaTeclaVoltar(LayCompoeLote, [this] { BtVoltarCompoeLoteClick(); });
-    NaTeclaVoltar(TbContagensDisponiveis, [this] { BtVoltarContagensDisponiveisClick(); });
-    if (TbPedido)
-        NaTeclaVoltar(TbPedido, [this] { BtVoltarPedidosClick(); });
-    NaTeclaVoltar(TbProduto, [this] { VoltarDeProdutos(); });
-    NaTeclaVoltar(TbItensSeparados, [this] { BtVoltarItensSeparadosClick(); });
+    NaTeclaVoltar(&Painel(), [this] { BtVoltarCompoeLoteClick(); });
+    NaTeclaVoltar(contagens_->Pagina(), [this] { BtVoltarContagensDisponiveisClick(); });
+    if (pedidos_)
+        NaTeclaVoltar(pedidos_->Pagina(), [this] { BtVoltarPedidosClick(); });
+    NaTeclaVoltar(produto_->Pagina(), [this] { VoltarDeProdutos(); });
+    NaTeclaVoltar(itensSeparados_->Pagina(), [this] { BtVoltarItensSeparadosClick(); });
     // The scanner's focus key: the scan field of the page, the barcode field only while no compose panel
     // covers it.
-    FocoNaTeclaDoLeitor(EdBuscaOCPedidoDisponivel);
-    FocoNaTeclaDoLeitor(EdCodBarras, [this] { return LayCompoeLote->isHidden(); });
+    FocoNaTeclaDoLeitor(contagens_->Campo());
+    FocoNaTeclaDoLeitor(produto_->Campo(), [this] { return Painel().isHidden(); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -191,8 +266,8 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
 {
     if (Ocupada())
         return;
-    TbcSeparacao->setCurrentWidget(TbContagensDisponiveis);
-    modeloSepara_->Limpa();
+    TbcSeparacao->setCurrentWidget(contagens_->Pagina());
+    contagens_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloSepara::Item>>();
     Executa(
         [def = &def_, itens, operador = Contexto().Operador().CodOperador, AOrdemcargaNunota](TTrabalho& trabalho) {
@@ -214,9 +289,8 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
         },
         {},
         [this, itens] {
-            mostraAviso(LbOCSeparaDisponivelNaoLocalizado, itens->empty());
-            modeloSepara_->Preenche(std::move(*itens));
-            CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+            contagens_->Mostra(std::move(*itens));
+            CustomSetFocus(contagens_->Campo(), false);
             FecharTeclado(teclado);
         },
         true);
@@ -224,10 +298,7 @@ void TFrmSeparacaoComum::CriaListaSEPARADisponivel(int AOrdemcargaNunota)
 
 void TFrmSeparacaoComum::BtAtualizarClick()
 {
-    {
-        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
-        EdBuscaOCPedidoDisponivel->clear();
-    }
+    contagens_->LimpaBusca();
     CriaListaSEPARADisponivel(0);
 }
 
@@ -238,30 +309,27 @@ void TFrmSeparacaoComum::EdBuscaOCPedidoDisponivelValidate()
     for (QTimer* t : {TimerCodBarras, TimerEndDoca, TimerExcluiBipagem, TimerOCPedidoDisponivel, TimerVoltarProduto})
         if (t->isActive())
             return;
-    if (!EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty())
+    if (!contagens_->Texto().trimmed().isEmpty())
         TimerOCPedidoDisponivel->start();
 }
 
 void TFrmSeparacaoComum::ClearEditButton1Click()
 {
-    {
-        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
-        EdBuscaOCPedidoDisponivel->clear();
-    }
+    contagens_->LimpaBusca();
     TimerOCPedidoDisponivel->stop();
-    CustomSetFocus(EdBuscaOCPedidoDisponivel, false);
+    CustomSetFocus(contagens_->Campo(), false);
     CriaListaSEPARADisponivel(0);
 }
 
 void TFrmSeparacaoComum::BtEnviarPedidosOCClick()
 {
-    if (!EdBuscaOCPedidoDisponivel->text().trimmed().isEmpty() && !TimerOCPedidoDisponivel->isActive())
+    if (!contagens_->Texto().trimmed().isEmpty() && !TimerOCPedidoDisponivel->isActive())
         TimerOCPedidoDisponivel->start();
 }
 
 void TFrmSeparacaoComum::BtTecladoPedidosOCClick()
 {
-    AbrirTeclado(teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
+    AbrirTeclado(teclado, HostTeclado(), contagens_->Campo(), ttInteger,
                  QStringLiteral("Busca de Pedidos e Ordem de Carga"), 0);
 }
 
@@ -271,11 +339,8 @@ void TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer()
     // A search that comes while a worker runs is dropped, and the typed number stays in the field.
     if (Ocupada())
         return;
-    const int numero = NumeroDaBusca(EdBuscaOCPedidoDisponivel->text().toStdString());
-    {
-        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
-        EdBuscaOCPedidoDisponivel->clear();
-    }
+    const int numero = NumeroDaBusca(contagens_->Texto().toStdString());
+    contagens_->LimpaBusca();
     CriaListaSEPARADisponivel(numero);
 }
 
@@ -289,11 +354,8 @@ void TFrmSeparacaoComum::lvOCPedidoDisponivelItemClickEx(int row)
     // A tap while a download runs is dropped.
     if (Worker().running())
         return;
-    {
-        const QSignalBlocker bloqueio(EdBuscaOCPedidoDisponivel);
-        EdBuscaOCPedidoDisponivel->clear();
-    }
-    SelecionaCargaPedido(EscolhaDaLinha(def_, modeloSepara_->item(row).linha));
+    contagens_->LimpaBusca();
+    SelecionaCargaPedido(EscolhaDaLinha(def_, contagens_->Item(row).linha));
 }
 
 void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
@@ -304,8 +366,8 @@ void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
     TOcNunotaLocalizacao::GetStatus(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
     FOcNunotaLocalizacao->SetOCPedido(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
                                       e.DescrEndDoca);
-    if (LbIdeOC)
-        LbIdeOC->setText(QStringLiteral("ORDEM CARGA: ") + QString::number(e.OrdemCarga));
+    if (pedidos_)
+        pedidos_->Titulo(QStringLiteral("ORDEM CARGA: ") + QString::number(e.OrdemCarga));
     switch (AcaoDaEscolha(def_, *FOcNunotaLocalizacao)) {
     case AcaoLinha::AbrePedido:
         AbrePedido(e.OrdemCarga, FOcNunotaLocalizacao->Nunota, e.Nomeparc, e.Codparc,
@@ -324,10 +386,9 @@ void TFrmSeparacaoComum::AbrePedido(int AOrdemCarga, int ANunota, const std::str
 {
     if (!FPedido)
         FPedido.emplace();
-    LayEndProd->hide();
+    docas_->Fecha();
     FPedido->SetIDPedido(AOrdemCarga, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
-    LbIdePEDIDOouOC->setText(q(TextoIdePedido(def_, AOrdemCarga, ANunota)));
-    LbIdeParceiro->setText(q(TextoIdeParceiro(ANunota, ANomeparc)));
+    produto_->Identifica(q(TextoIdePedido(def_, AOrdemCarga, ANunota)), q(TextoIdeParceiro(ANunota, ANomeparc)));
     CriaListaProduto(AOrdemCarga, ACodparc, ATipoPedido, ACodemp, ASequenciacol, ANunota);
 }
 
@@ -336,10 +397,10 @@ void TFrmSeparacaoComum::AbrePedido(int AOrdemCarga, int ANunota, const std::str
 
 void TFrmSeparacaoComum::CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASequenciacol)
 {
-    if (!TbPedido || Ocupada())
+    if (!pedidos_ || Ocupada())
         return;
-    TbcSeparacao->setCurrentWidget(TbPedido);
-    modeloPedidos_->Limpa();
+    TbcSeparacao->setCurrentWidget(pedidos_->Pagina());
+    pedidos_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloPedidos::Item>>();
     TDMConn* db = &DMConn();
     Executa(
@@ -351,8 +412,7 @@ void TFrmSeparacaoComum::CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASeq
         },
         [this, itens] {
             FListaSeparaPedidos = true;
-            mostraAviso(LbPedidosDisponivelNaoLocalizado, itens->empty());
-            modeloPedidos_->Preenche(std::move(*itens));
+            pedidos_->Mostra(std::move(*itens));
         },
         {}, true);
 }
@@ -361,7 +421,7 @@ void TFrmSeparacaoComum::lvSeparaPedItemClickEx(int row)
 {
     if (Worker().running())
         return;
-    const Linha& l = modeloPedidos_->item(row).linha;
+    const Linha& l = pedidos_->Item(row).linha;
     AbrePedido(InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"), TextoDaLinha(l, "NOMEPARC"),
                InteiroDaLinha(l, "CODPARC"), TextoDaLinha(l, "TIPOPEDIDO"), InteiroDaLinha(l, "CODEMP"),
                InteiroDaLinha(l, "SEQUENCIACOL"));
@@ -387,8 +447,8 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     TPedido pick;
     pick.SetIDPedido(def_.comCarga() ? AOrdemCarga : 0, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
     FListaSeparaProdutos = pick;
-    TbcSeparacao->setCurrentWidget(TbProduto);
-    modeloProdutos_->Limpa();
+    TbcSeparacao->setCurrentWidget(produto_->Pagina());
+    produto_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
     Executa(
         [def = &def_, itens, pick, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
@@ -404,10 +464,9 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
         },
         {},
         [this, itens] {
-            mostraAviso(LbCteIteSintNaoLocalizado, itens->empty());
-            modeloProdutos_->Preenche(std::move(*itens));
-            if (EdCodBarras->isVisible())
-                CustomSetFocus(EdCodBarras, false);
+            produto_->Mostra(std::move(*itens));
+            if (produto_->Campo()->isVisible())
+                CustomSetFocus(produto_->Campo(), false);
         },
         true);
 }
@@ -416,8 +475,8 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
 {
     if (Worker().running())
         return;
-    const auto& item = modeloProdutos_->item(row);
-    switch (ParteTocada(lvSeparaProdutos->viewport()->width(), item.textos, ponto)) {
+    const auto& item = produto_->Item(row);
+    switch (ParteTocada(produto_->LarguraDaLista(), item.textos, ponto)) {
     case ParteProduto::Endereco:
         if (!item.textos.endereco.empty())
             CriaListaProdArmazenados(TextoDaLinha(item.linha, "CONTROLE"), InteiroDaLinha(item.linha, "CODPROD"),
@@ -456,9 +515,9 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
     const TPedido pick = *FListaSeparaProdutos;
     FListaSeparaProdutos.reset();
     // The overlays of the product page close with it.
-    LayPesquisaProdutos->hide();
+    pesquisa_->hide();
     FBuscaProdutos = false;
-    LayEndProd->hide();
+    docas_->Fecha();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
         const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), Contexto().Operador().CodOperador,
@@ -484,8 +543,8 @@ void TFrmSeparacaoComum::CriaListaProdArmazenados(const std::string& AControle, 
 {
     if (!FListaSeparaProdutos || Ocupada())
         return;
-    TbcSeparacao->setCurrentWidget(TbArmazenados);
-    modeloArmazenados_->Limpa();
+    TbcSeparacao->setCurrentWidget(armazenados_->Pagina());
+    armazenados_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloArmazenados::Item>>();
     TDMConn* db = &DMConn();
     Executa(
@@ -497,15 +556,15 @@ void TFrmSeparacaoComum::CriaListaProdArmazenados(const std::string& AControle, 
                 itens->push_back({std::move(l), std::move(t)});
             }
         },
-        [this, itens] { modeloArmazenados_->Preenche(std::move(*itens)); }, {}, true);
+        [this, itens] { armazenados_->Mostra(std::move(*itens)); }, {}, true);
 }
 
 void TFrmSeparacaoComum::BtVoltarItensArmazenadosClick()
 {
     if (Worker().running())
         return;
-    TbcSeparacao->setCurrentWidget(TbProduto);
-    CustomSetFocus(EdCodBarras, false);
+    TbcSeparacao->setCurrentWidget(produto_->Pagina());
+    CustomSetFocus(produto_->Campo(), false);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -516,6 +575,752 @@ void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
     TimerConfirmarLote->stop();
     if (aberta())
         ConfirmarLote();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The scan
+
+bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
+{
+    QLineEdit* unidade = Painel().EdUnidade;
+    if (event->type() == QEvent::MouseButtonRelease && watched == unidade && unidade->isEnabled()) {
+        toolkit::ExecutaTratador(this, [this] { EdUnidadeClick(); });
+    } else if (event->type() == QEvent::FocusOut && watched == Painel().EdQtde) {
+        FecharTeclado(teclado);
+    }
+    return TTelaOperacao::eventFilter(watched, event);
+}
+
+void TFrmSeparacaoComum::SetOcorrencia(const Linha& ADados)
+{
+    EnviarCodBarras({}, InteiroDaLinha(ADados, "CODPROD"), true);
+}
+
+void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACodprod, bool AOcorrencia)
+{
+    if (!FListaSeparaProdutos || Ocupada())
+        return;
+    Executa(
+        [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ClienteDoWorker c(t);
+            GetSeparaCodBarras(*def, *c.client, db, operador, ACodBarras, ACodprod, pick);
+        },
+        [this, AOcorrencia] {
+            pesquisa_->hide();
+            FBuscaProdutos = false;
+            CompoeLote(AOcorrencia);
+        },
+        [this] { FocaPrimeiroCampo(); }, true);
+}
+
+void TFrmSeparacaoComum::FocaPrimeiroCampo()
+{
+    if (TKelmShowMessage* caixa = Worker().caixaValidacao(); caixa && caixa->FVisible())
+        return;
+    TPainelLote& painel = Painel();
+    if (painel.isHidden()) {
+        CustomSetFocus(produto_->Campo(), false);
+        return;
+    }
+    for (QLineEdit* e : {painel.EdLote, painel.EdQtde, painel.EdEnderecamento})
+        if (e->parentWidget()->isVisibleTo(&painel) && e->isEnabled() && e->text().trimmed().isEmpty()) {
+            CustomSetFocus(e, false);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The compose-lot panel
+
+void TFrmSeparacaoComum::CompoeLote(bool AOcorrencia)
+{
+    FItemPronto = false;
+    TimerConfirmarLote->stop();
+    TDMConn& db = DMConn();
+    const Separadores sep = separadoresDoDispositivo();
+    TPainelLote& painel = Painel();
+    {
+        const QSignalBlocker b1(painel.EdLote), b2(painel.EdQtde), b3(painel.EdUnidade);
+        compoeLote_->Limpa();
+        FItem = CompoeItem(def_, db, *FListaSeparaProdutos, AOcorrencia, Contexto().Operador().CodOperador);
+        defineTag(painel.EdProduto, FItem.linhaProduto);
+        painel.EdProduto->setText(q(FItem.DESCRPROD));
+        const bool parceiro = !QString::fromStdString(FItem.RAZAOSOCIAL).trimmed().isEmpty();
+        painel.LinhaParceiro->setVisible(parceiro);
+        if (parceiro) {
+            defineTag(painel.EdParceiro, FItem.linhaProduto);
+            painel.EdParceiro->setText(q(FItem.RAZAOSOCIAL));
+        }
+        painel.RecPedidoxItem->setVisible(FItem.NUNOTA != 0);
+        defineTag(painel.LbPedidoxItem, FItem.NUNOTA != 0 ? FItem.linhaProduto : Linha::object());
+        painel.LbPedidoxItem->setText(q(FItem.TextoPedidoItem()));
+        if (FItem.TIPCONTEST == "N" || FItem.TIPCONTEST == "S") {
+            defineTag(painel.EdControle, FItem.linhaControle);
+            painel.EdControle->setText(q(FItem.CONTROLE));
+        } else {
+            MostraLote();
+        }
+        defineTag(painel.EdUnidade, FItem.linhaUnidade);
+        painel.EdUnidade->setText(q(FItem.TextoUnidade(sep)));
+        painel.EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
+        if (FItem.etiqueta())
+            painel.EdQtde->setText(q(FItem.TextoQtdeEtiqueta(sep)));
+        if (FItem.usaLote())
+            painel.BtBuscaLoteSerie->setEnabled(FItem.loteLivre);
+        painel.Titulo->setText(q(FItem.TextoCabecalho()));
+        painel.Titulo->show();
+        ConfiguraComposicaoLote();
+        AtualizaQtdTotal();
+    }
+    painel.Cabecalho->setProperty("ocorrencia", AOcorrencia);
+    painel.MostraCorte(AOcorrencia);
+    painel.QtdTotal->show();
+    TbcSeparacao->setCurrentWidget(produto_->Pagina());
+    painel.setGeometry(produto_->Pagina()->rect());
+    painel.show();
+    painel.raise();
+    FItemPronto = true;
+}
+
+void TFrmSeparacaoComum::MostraLote()
+{
+    QLineEdit* lote = Painel().EdLote;
+    const QSignalBlocker bloqueio(lote);
+    defineTag(lote, FItem.linhaLote);
+    lote->setText(q(FItem.CONTROLE));
+}
+
+void TFrmSeparacaoComum::ConfiguraComposicaoLote()
+{
+    TPainelLote& painel = Painel();
+    const std::string& tipo = FItem.TIPCONTEST;
+    if (FItem.usaControle() || FItem.usaLote() || tipo == "N" || tipo == "O" || tipo == "C") {
+        painel.LinhaControle->setVisible(FItem.usaControle());
+        painel.EdControle->setEnabled(FItem.usaControle());
+        painel.LinhaLote->setVisible(FItem.usaLote());
+        painel.EdLote->setEnabled(FItem.usaLote());
+    }
+    const bool validade = FItem.USALOTEDTVAL == "S";
+    painel.EdDtVctoTexto->setEnabled(validade);
+    painel.LinhaValidade->setVisible(validade);
+    painel.EdQtde->setEnabled(!FItem.etiqueta());
+    painel.EdUnidade->setEnabled(!FItem.etiqueta());
+    painel.LinhaEndereco->hide();
+    painel.EdEnderecamento->setEnabled(false);
+    if (!FItem.OCORRENCIA && LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista == kAgrupadoPorCliente) {
+        painel.LinhaEndereco->show();
+        painel.EdEnderecamento->setEnabled(true);
+        const QString prompt = FOcNunotaLocalizacao ? q(FOcNunotaLocalizacao->DescrEndDoca) : QString();
+        painel.EdEnderecamento->setPlaceholderText(prompt.isEmpty() ? QStringLiteral("Endereço de armazenagem") : prompt);
+    }
+}
+
+void TFrmSeparacaoComum::AtualizaQtdTotal()
+{
+    TPainelLote& painel = Painel();
+    painel.QtdTotal->setText(q(FItem.TextoTotal(s(painel.EdQtde->text()), separadoresDoDispositivo())));
+}
+
+void TFrmSeparacaoComum::EdQtdeValidate()
+{
+    if (FItem.etiqueta())
+        return;
+    FItem.DefineQuantidade(s(Painel().EdQtde->text()));
+    AtualizaQtdTotal();
+}
+
+void TFrmSeparacaoComum::EdLoteValidate()
+{
+    if (const std::optional<Linha> row = tagDe(Painel().EdLote)) {
+        FItem.CarregaLotePedido(def_, DMConn(), *FListaSeparaProdutos, TextoDaLinha(*row, "CONTROLE"));
+        MostraLote();
+    } else {
+        FItem.CONTROLE.clear();
+    }
+}
+
+void TFrmSeparacaoComum::EdUnidadeClick()
+{
+    TFBuscaUnid::ShowListaUnid(LayBusca, Painel().EdUnidade, q(FItem.CODPROD), q(FItem.CONTROLE), TBuscaAmbiente(*this));
+}
+
+void TFrmSeparacaoComum::EdUnidadeValidate()
+{
+    QLineEdit* unidade = Painel().EdUnidade;
+    const std::optional<Linha> row = tagDe(unidade);
+    if (!row) {
+        FItem.CODVOL.clear();
+        return;
+    }
+    FItem.CarregaUnidade(DMConn(), TextoDaLinha(*row, "CODVOL"));
+    {
+        const QSignalBlocker bloqueio(unidade);
+        defineTag(unidade, FItem.linhaUnidade);
+        unidade->setText(q(FItem.TextoUnidade(separadoresDoDispositivo())));
+        unidade->setCursorPosition(0);
+    }
+    EdQtdeValidate();
+}
+
+void TFrmSeparacaoComum::BtBuscaLoteSerieClick()
+{
+    if (FListaSeparaProdutos)
+        AbreBusca(LayBusca, Painel().EdLote, BuscaLotePedido(def_, *FListaSeparaProdutos, FItem.CODPROD),
+                  TBuscaAmbiente(*this));
+}
+
+void TFrmSeparacaoComum::BtVoltarCompoeLoteClick()
+{
+    if (Worker().running())
+        return;
+    TPainelLote& painel = Painel();
+    FItemPronto = false;
+    TimerConfirmarLote->stop();
+    painel.Titulo->hide();
+    {
+        const QSignalBlocker b1(painel.EdLote), b2(painel.EdQtde);
+        for (QLineEdit* e : {painel.EdLote, painel.EdQtde, painel.EdEnderecamento}) {
+            e->clear();
+            e->setEnabled(false);
+        }
+    }
+    painel.EdDtVctoTexto->clear();
+    painel.QtdTotal->clear();
+    painel.hide();
+    CustomSetFocus(produto_->Campo(), false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Confirmation
+
+void TFrmSeparacaoComum::ConfirmarLote()
+{
+    // One confirmation per composed item: a second tap, or the automatic confirmation arriving with a
+    // tap, finds the item taken (or the worker running) and does nothing.
+    if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden())
+        return;
+    // An address read and still waiting for its pause: its lookup comes first, and the panel confirms
+    // itself once the address is accepted.
+    if (TimerEndDoca->isActive())
+        return;
+    TimerConfirmarLote->stop();
+    // The address its lookup accepted, never the field's text.
+    TItemSeparacao item = FItem;
+    item.EDRCODBARRAS = compoeLote_->Endereco()->Codigo();
+    item.DESCRENDRESUMIDA = compoeLote_->Endereco()->Descricao();
+    auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
+    auto feito = std::make_shared<bool>(false);
+    const bool iniciado = Executa(
+        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item,
+         doca = item.EDRCODBARRAS, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
+            ClienteDoWorker c(t);
+            try {
+                ConfirmaItemSeparado(*def, db, *c.client, pick, item, modo, doca, operador, feito.get());
+            } catch (const FalhaInicioSeparacao&) {
+                // The line is recorded: the list shows it even though the confirmation failed.
+                *itens = MontaListaProdutos(*def, db, pick, sep);
+                throw;
+            }
+            *itens = MontaListaProdutos(*def, db, pick, sep);
+        },
+        [this] { CustomSetFocus(produto_->Campo(), false); },
+        [this, itens, feito] {
+            if (*feito) {
+                Painel().hide();
+            } else if (!Painel().isHidden()) {
+                // Refused before anything was recorded: the panel stays with what the operator typed, to be
+                // corrected and confirmed again.
+                FItemPronto = true;
+            }
+            if (*itens)
+                produto_->Mostra(std::move(**itens));
+        });
+    if (iniciado)
+        FItemPronto = false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Addresses: the panel's address field and its lookup (which accepts the address and confirms the
+// panel), the address list of the panel (docks on the picking screen, suggested addresses on the
+// requisition screen) on its page.
+
+void TFrmSeparacaoComum::BtVoltarProdxEndClick()
+{
+    if (!Worker().running())
+        TbcSeparacao->setCurrentWidget(produto_->Pagina());
+}
+
+void TFrmSeparacaoComum::EdEnderecamentoValidate()
+{
+    if (Atualizando() || TimerCodBarras->isActive() || TimerEndDoca->isActive())
+        return;
+    QLineEdit* endereco = Painel().EdEnderecamento;
+    endereco->clearFocus();
+    if (endereco->isEnabled())
+        TimerEndDoca->start();
+}
+
+void TFrmSeparacaoComum::TimerEndDocaTimer()
+{
+    TimerEndDoca->stop();
+    TPainelLote& painel = Painel();
+    const QString codigo = painel.EdEnderecamento->text().trimmed();
+    if (!codigo.isEmpty()) {
+        AtribuiEndereco(painel.EdEnderecamento, painel.LbEnderecamentoDescrResumida, s(codigo));
+        return;
+    }
+    compoeLote_->Endereco()->Limpa();
+    FItem.EDRCODBARRAS.clear();
+    FItem.DESCRENDRESUMIDA.clear();
+}
+
+void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo)
+{
+    auto endereco = std::make_shared<Linha>(Linha::object());
+    QPointer<QLineEdit> pCampo(campo);
+    const bool doPainel = campo == Painel().EdEnderecamento;
+    QPointer<TEnderecoResolvido> resolucao(doPainel ? compoeLote_->Endereco() : docas_->Doca());
+    Q_UNUSED(rotulo);
+    const bool iniciado = Executa(
+        [endereco, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ClienteDoWorker c(t);
+            *endereco = BuscaEndereco(db, *c.client, operador, codigo);
+        },
+        [this, endereco, pCampo, resolucao, codigo, doPainel] {
+            try {
+                const bool achado = !endereco->empty();
+                const std::string descricao = achado ? TextoDaLinha(*endereco, "DESCRENDRESUMIDA") : std::string();
+                // The label shows what the lookup answered for the code the field still shows.
+                if (resolucao) {
+                    if (achado)
+                        resolucao->Resolve(codigo, descricao);
+                    else
+                        resolucao->Limpa();
+                }
+                if (doPainel) {
+                    FItem.EDRCODBARRAS = achado ? codigo : std::string();
+                    FItem.DESCRENDRESUMIDA = descricao;
+                }
+            } catch (...) {
+                if (pCampo)
+                    pCampo->clear();
+                throw;
+            }
+        },
+        [this, pCampo, doPainel] {
+            if (TKelmShowMessage* caixa = Worker().caixaValidacao(); caixa && caixa->FVisible())
+                return;
+            if (!pCampo)
+                return;
+            if (!pCampo->text().trimmed().isEmpty()) {
+                if (doPainel && !Painel().isHidden())
+                    TimerConfirmarLote->start();
+                return;
+            }
+            CustomSetFocus(pCampo, false);
+            Contexto().ToastFalha(QStringLiteral("Endereço não localizado!"));
+        },
+        true);
+    if (iniciado)
+        Worker().ProcExcept = [pCampo] {
+            if (pCampo) {
+                pCampo->clear();
+                CustomSetFocus(pCampo, false);
+            }
+        };
+}
+
+void TFrmSeparacaoComum::BtBuscarEnderecosClick()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    enderecos_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    auto naoLocalizado = std::make_shared<bool>(false);
+    Executa(
+        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
+         operador = Contexto().Operador().CodOperador, empresa = Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ClienteDoWorker c(t);
+            if (def->separacao) {
+                const Linha reply = TBuscaDocas::GetBuscaDocas(*c.client, "");
+                try {
+                    *linhas = TBuscaDocas::ListaBuscaDocas(reply);
+                } catch (const AppError&) {
+                    *naoLocalizado = true;
+                    throw;
+                }
+            } else {
+                *linhas = ListaEnderecos(db, *c.client, operador, empresa, pick.Nunota,
+                                         InteiroDaLinha(item.linhaProduto, "CODPARC"), item.CONTROLE, item.CODPROD,
+                                         item.IDPALLET);
+            }
+        },
+        [this, linhas] {
+            TbcSeparacao->setCurrentWidget(enderecos_->Pagina());
+            enderecos_->Produto(q(FItem.DESCRPROD));
+            std::vector<TModeloEnderecos::Item> itens;
+            for (Linha& l : *linhas) {
+                TextosEndereco t = TextosDoEndereco(l, !def_.separacao, separadoresDoDispositivo());
+                itens.push_back({std::move(l), std::move(t)});
+            }
+            enderecos_->Mostra(std::move(itens));
+        },
+        [this, naoLocalizado] {
+            if (*naoLocalizado) {
+                TbcSeparacao->setCurrentWidget(enderecos_->Pagina());
+                enderecos_->Produto(q(FItem.DESCRPROD));
+                enderecos_->MostraAviso(true);
+            }
+        },
+        !def_.separacao);
+}
+
+void TFrmSeparacaoComum::lvEnderecosItemClickEx(int row)
+{
+    if (Worker().running())
+        return;
+    const std::string codigo = TextoDaLinha(enderecos_->Item(row).linha, def_.codigoEndereco);
+    TPainelLote& painel = Painel();
+    {
+        const QSignalBlocker bloqueio(painel.EdEnderecamento);
+        painel.EdEnderecamento->setText(q(codigo));
+    }
+    TbcSeparacao->setCurrentWidget(produto_->Pagina());
+    AtribuiEndereco(painel.EdEnderecamento, painel.LbEnderecamentoDescrResumida, codigo);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Product search by name, laid over the product page: the search on the server and the lookup of the
+// product tapped in its list.
+
+void TFrmSeparacaoComum::BtPesquisaProdCodBarrasClick()
+{
+    if (Worker().running())
+        return;
+    FBuscaProdutos = true;
+    pesquisa_->setGeometry(produto_->Pagina()->rect());
+    pesquisa_->Abrir();
+}
+
+void TFrmSeparacaoComum::BtPesquisaProdutosVoltarClick()
+{
+    if (Worker().running())
+        return;
+    FBuscaProdutos = false;
+    pesquisa_->Fechar();
+    CustomSetFocus(produto_->Campo(), false);
+}
+
+void TFrmSeparacaoComum::PesquisaProdutos(const std::string& nome)
+{
+    if (!FBuscaProdutos || !FListaSeparaProdutos || Worker().running())
+        return;
+    pesquisa_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    auto naoLocalizado = std::make_shared<bool>(false);
+    Executa(
+        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, nome](TTrabalho& t) {
+            ClienteDoWorker c(t);
+            const Linha reply = GetBuscaProdutos(*def, *c.client, nome, pick);
+            try {
+                *linhas = ListaBuscaProdutos(reply);
+            } catch (const AppError&) {
+                *naoLocalizado = true;
+                throw;
+            }
+        },
+        [this, linhas] { pesquisa_->Mostra(std::move(*linhas)); },
+        [this, naoLocalizado] {
+            if (*naoLocalizado)
+                pesquisa_->NaoLocalizado();
+        });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Picked items of a product
+
+void TFrmSeparacaoComum::AbreItensSeparados(const std::string& AOcorrencia, const Linha& produto)
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    const TPedido& pick = *FListaSeparaProdutos;
+    if (!FITENSSeparados)
+        FITENSSeparados.emplace();
+    TITENSSeparados& p = *FITENSSeparados;
+    p.OrdemCarga = pick.OrdemCarga;
+    p.Nunota = pick.Nunota;
+    p.SequenciaCol = pick.Sequenciacol;
+    p.CodEmp = pick.Codemp;
+    p.Localizacao = pick.Localizacao;
+    p.TipoPedido = pick.TipoPedido;
+    p.NunotaOrig = InteiroDaLinha(produto, "NUNOTAORIG");
+    p.Codprod = InteiroDaLinha(produto, "CODPROD");
+    p.Controle = TextoDaLinha(produto, "CONTROLE");
+    p.Ocorrencia = AOcorrencia;
+
+    std::string prod = TextoDaLinha(produto, "CODPROD") + " " + TextoDaLinha(produto, "DESCRPROD");
+    if (!Aparado(produto, "CONTROLE").empty())
+        prod += " - " + p.Controle;
+    itensSeparados_->Cabecalho(produto_->Pedido(), q(prod));
+    CriaListaItemBipado(p);
+}
+
+void TFrmSeparacaoComum::CriaListaItemBipado(const TITENSSeparados& produto)
+{
+    if (Ocupada())
+        return;
+    TbcSeparacao->setCurrentWidget(itensSeparados_->Pagina());
+    itensSeparados_->Limpa();
+    auto itens = std::make_shared<std::vector<TModeloItensSeparados::Item>>();
+    TDMConn* db = &DMConn();
+    Executa(
+        [def = &def_, db, itens, produto, sep = separadoresDoDispositivo()](TTrabalho&) {
+            for (Linha& l : AbreConsultaITENSSeparados(*def, *db, produto)) {
+                TextosItemSeparado t = TextosDoItemSeparado(l, sep);
+                itens->push_back({std::move(l), std::move(t)});
+            }
+        },
+        [this, itens] { itensSeparados_->Mostra(std::move(*itens)); }, {}, true);
+}
+
+void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
+{
+    if (Worker().running())
+        return;
+    const Linha item = itensSeparados_->Item(row).linha;
+    const AcaoItemSeparado acao = AcaoDoItemSeparado(def_, DMConn(), TextoDaLinha(item, "IDMOBILE"),
+                                                     TextoDaLinha(item, "IDPALLET"));
+    if (acao == AcaoItemSeparado::Nada)
+        return;
+    FMenuSheet.reset();
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
+    const bool corte = acao == AcaoItemSeparado::ExcluiOcorrencia;
+    FMenuSheet->AddItem(
+        q(item.dump()), corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
+        [this, corte](QObject*) {
+            const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+            if (corte)
+                ExcluiOcorrenciaBEFORE(escolhido);
+            else
+                ExcluiBipagem(escolhido);
+        },
+        kCorOpcaoDestrutiva, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmSeparacaoComum::ExcluiBipagem(const Linha& item)
+{
+    if (!FITENSSeparados || !FListaSeparaProdutos)
+        return;
+    Executa(
+        [def = &def_, pick = *FListaSeparaProdutos, operador = Contexto().Operador().CodOperador,
+         idpallet = TextoDaLinha(item, "IDPALLET"), idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            ExcluiBipagemLOCAL(*def, db, idpallet, idmobile);
+            // The server learns whether the pick still has a product.
+            ClienteDoWorker c(t);
+            AtualizaInicioSeparacao(*def, db, *c.client, pick, operador);
+        },
+        [this] { TimerExcluiBipagem->start(); },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
+}
+
+void TFrmSeparacaoComum::ExcluiOcorrenciaBEFORE(const Linha& item)
+{
+    if (!FITENSSeparados)
+        return;
+    Executa(
+        [def = &def_, idmobile = TextoDaLinha(item, "IDMOBILE")](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            std::optional<ClienteDoWorker> c;
+            ExcluiOcorrencia(*def, db, idmobile, [&]() -> TConnWS& { return *c.emplace(t).client; });
+        },
+        {},
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+            // The cuts again, once this worker's end is handled.
+            QTimer::singleShot(0, this, [this] {
+                toolkit::ExecutaTratador(this, [this] {
+                    if (FITENSSeparados) {
+                        FITENSSeparados->Ocorrencia = "S";
+                        CriaListaItemBipado(*FITENSSeparados);
+                    }
+                });
+            });
+        });
+}
+
+void TFrmSeparacaoComum::TimerExcluiBipagemTimer()
+{
+    TimerExcluiBipagem->stop();
+    if (FITENSSeparados) {
+        FITENSSeparados->Ocorrencia = "N";
+        CriaListaItemBipado(*FITENSSeparados);
+    }
+}
+
+void TFrmSeparacaoComum::BtVoltarItensSeparadosClick()
+{
+    if (!FITENSSeparados || Worker().running())
+        return;
+    const TITENSSeparados p = *FITENSSeparados;
+    FITENSSeparados.reset();
+    itensSeparados_->Limpa();
+    CriaListaProduto(p.OrdemCarga, 0, p.TipoPedido, p.CodEmp, p.SequenciaCol, p.Nunota);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Finalisation: the checks, the docks box
+
+void TFrmSeparacaoComum::BtMenuClick()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    FMenuSheet.reset();
+    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
+    FMenuSheet->AddItem(
+        QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
+        [this](QObject*) { CrudEnviarFinalizarBEFORE(); }, kCorOpcao, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmSeparacaoComum::CrudEnviarFinalizarBEFORE()
+{
+    if (FMenuSheet)
+        FMenuSheet->HideMenu();
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    const Balanceamento b =
+        VerificaBalanceamento(def_, DMConn(), *FListaSeparaProdutos, separadoresDoDispositivo());
+    if (b.balanceado) {
+        CrudEnviarFinalizar();
+        return;
+    }
+    Contexto().NovaMensagem().KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
+                                            q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
+                                            {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                            {{}, [this] { CrudEnviarFinalizar(); }});
+}
+
+void TFrmSeparacaoComum::CrudEnviarFinalizar()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    if (ExisteSaldoASeparar(def_, DMConn(), *FListaSeparaProdutos)) {
+        Contexto().ToastFalha(QStringLiteral("Separe todos produtos para finalizar!"));
+        return;
+    }
+    EnderecaNaFinalizacao();
+}
+
+void TFrmSeparacaoComum::EnderecaNaFinalizacao()
+{
+    const std::string modo = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista;
+    if (modo == "NÃO UTILIZA" || modo == kAgrupadoPorCliente) {
+        EnviaSeparacao();
+        return;
+    }
+    if (modo != "UTILIZA")
+        return;
+    docas_->Limpa();
+    auto resposta = std::make_shared<Linha>();
+    Executa(
+        [resposta](TTrabalho& t) {
+            ClienteDoWorker c(t);
+            *resposta = TBuscaDocas::GetBuscaDocas(*c.client, "");
+        },
+        [this, resposta] {
+            std::vector<TModeloDocas::Item> docas;
+            try {
+                for (Linha& l : TBuscaDocas::ListaBuscaDocas(*resposta)) {
+                    TextosDoca t{TextoDaLinha(l, "DESCRENDRESUMIDA")};
+                    docas.push_back({std::move(l), std::move(t)});
+                }
+            } catch (const std::exception&) {
+                docas_->MostraAviso(true);
+                throw;
+            }
+            docas_->MostraAviso(false);
+            docas_->Mostra(std::move(docas));
+        },
+        [this] { docas_->Abre(); });
+}
+
+void TFrmSeparacaoComum::EdEndFinalizaValidate()
+{
+    QLineEdit* campo = docas_->Campo();
+    const std::string codigo = campo->text().trimmed().toStdString();
+    if (codigo.empty())
+        docas_->Doca()->Limpa();
+    else
+        AtribuiEndereco(campo, nullptr, codigo);
+}
+
+void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
+{
+    if (!FListaSeparaProdutos || Worker().running())
+        return;
+    // The dock its lookup resolved (or tapped in the list), never the field's text: an unresolved one is
+    // not informed.
+    AtribuiEnderecosNaFinalizacao(def_, DMConn(), *FListaSeparaProdutos, docas_->Doca()->Codigo(),
+                                  std::string(TrimBlanks(docas_->Doca()->Descricao())));
+    EnviaSeparacao();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sending and closing
+
+void TFrmSeparacaoComum::EnviaSeparacao()
+{
+    if (!FListaSeparaProdutos)
+        return;
+    auto aceito = std::make_shared<bool>(false);
+    auto jaFaturada = std::make_shared<bool>(false);
+    // The ERP's session goes on from the last invoicing to this one; its login gives the next.
+    auto sessaoERP = std::make_shared<std::string>(Contexto().Sessao().SessaoERP);
+    Executa(
+        [def = &def_, aceito, jaFaturada, sessaoERP, pick = *FListaSeparaProdutos,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            Fechamento f;
+            {
+                ClienteDoWorker c(t);
+                EnviaItensSeparados(*def, db, *c.client, pick, operador);
+                f = FinalizaSeparacao(*def, db, *c.client, operador, pick);
+            }
+            *aceito = f.aceito;
+            if (!def->separacao && f.aceito) {
+                ClienteDoWorker c(t);
+                *jaFaturada = !FaturaRequisicao(db, *c.client, AppSettings::instance(), *sessaoERP, f.Nunota,
+                                                f.CodtipoperDestino);
+            }
+        },
+        [this, aceito, jaFaturada] {
+            // A close the server accepted ends visibly; a requisition this device invoiced before is not
+            // invoiced again, and the operator is told so.
+            if (*aceito)
+                ConfirmaFinalizacao(def_.separacao ? QStringLiteral("Separação finalizada")
+                                    : *jaFaturada ? QString::fromUtf8(kRequisicaoJaFaturada)
+                                                  : QStringLiteral("Requisição finalizada"));
+            TimerVoltarProduto->start();
+        },
+        [this, sessaoERP] { Contexto().DefineSessaoERP(*sessaoERP); });
+}
+
+void TFrmSeparacaoComum::TimerVoltarProdutoTimer()
+{
+    TimerVoltarProduto->stop();
+    docas_->Fecha();
+    VoltarDeProdutos();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -13,30 +13,33 @@
 #include <optional>
 
 #include "picking/DefinicaoSeparacao.h"
-#include "picking/ListaSepara.h"
-#include "picking/ListaItensSeparados.h"
+#include "picking/ItensSeparados.h"
 #include "picking/LeituraSeparacao.h"
-#include "picking/ListasLeitura.h"
-#include "picking/ListasSeparacao.h"
+#include "picking/ListaSepara.h"
 #include "shell/TelaOperacao.h"
 
-class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
-class TBarraLeitura;
 class TContextoTela;
 class TPainelLote;
 class TPesquisaProdutos;
-class TEnderecoResolvido;
 
-namespace listas {
-class TListaLinhas;
+namespace picking {
+class TCaixaDocas;
+class TPaginaArmazenados;
+class TPaginaContagens;
+class TPaginaEnderecos;
+class TPaginaItensSeparados;
+class TPaginaPedidos;
+class TPaginaProduto;
+namespace ui {
+class TPainelCompoeLote;
 }
+}  // namespace picking
 
 class TFrmSeparacaoComum : public TTelaOperacao {
     Q_OBJECT
@@ -55,6 +58,12 @@ public:
                           int ASequenciacol, int ANunota);
     // The stored pallets of a product of the open pick.
     void CriaListaProdArmazenados(const std::string& AControle, int ACodprod, int ANunotaOrig);
+    // Lists the picks ("N") or the cuts ("S") of the product on the page TbItensSeparados.
+    void CriaListaItemBipado(const picking::TITENSSeparados& produto);
+    // The floating menu of the product list: finalising the pick.
+    void BtMenuClick();
+    // Sends the pending lines and closes the pick; requisitions are then invoiced.
+    void EnviaSeparacao();
 
     // The pick whose product list is open, if any.
     const std::optional<picking::TPedido>& ListaSeparaProdutos() const { return FListaSeparaProdutos; }
@@ -69,7 +78,7 @@ protected:
     virtual void SetOcorrencia(const picking::Linha& ADados);
     virtual void AbreItensSeparados(const std::string& AOcorrencia, const picking::Linha& produto);
 
-    // Scan, compose-lot panel, confirmation and product search (TFrmSeparacaoLeitura.cpp).
+    // Scan, compose-lot panel, confirmation and product search.
     // The lookup of a scanned code, or (empty code) of a product by its code, in normal mode or in the
     // cut (occurrence) mode; the compose-lot panel then opens with the first row found. Dropped while a
     // worker of the screen or a list download runs.
@@ -80,14 +89,15 @@ protected:
     void AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo);
 
 private:
-    QWidget* BuildContagensDisponiveis();
-    QWidget* BuildPedido();
-    QWidget* BuildProduto();
-    QWidget* BuildArmazenados();
+    void BuildContagensDisponiveis();
+    void BuildPedido();
+    void BuildProduto();
+    void BuildArmazenados();
+    void BuildFinaliza();
     void BuildLeitura(QGridLayout* grid);
-    QWidget* BuildCompoeLote();
-    QWidget* BuildPesquisaProdutos();
-    QWidget* BuildEnderecamento();
+    void BuildCompoeLote();
+    void BuildPesquisaProdutos();
+    void BuildEnderecamento();
     QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
 
     void IniciaTela();
@@ -118,8 +128,8 @@ private:
     void TimerVoltarProdutoTimer();
 
     // Scan and compose-lot panel.
+    TPainelLote& Painel() const;
     void CompoeLote(bool AOcorrencia);
-    void LimpaComposicaoLote();
     void ConfiguraComposicaoLote();
     void AtualizaQtdTotal();
     void MostraLote();
@@ -140,101 +150,7 @@ private:
     void PesquisaProdutos(const std::string& nome);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    const picking::DefinicaoSeparacao& def_;
-    std::optional<picking::TOcNunotaLocalizacao> FOcNunotaLocalizacao;
-    std::optional<picking::TPedido> FPedido;
-    std::optional<picking::TPedido> FListaSeparaProdutos;
-    bool FListaSeparaPedidos = false;  // the orders of a load are listed
-    std::unique_ptr<TActionSheet> FMenuSheet;
-
-    QStackedWidget* TbcSeparacao = nullptr;
-    QWidget* TbContagensDisponiveis = nullptr;
-    QWidget* TbPedido = nullptr;
-    QWidget* TbProduto = nullptr;
-    QWidget* TbArmazenados = nullptr;
-
-    QLabel* lbCtgDispHeader1 = nullptr;
-    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
-    listas::TListaLinhas* lvOCPedidoDisponivel = nullptr;
-    picking::TModeloSepara* modeloSepara_ = nullptr;
-    QLabel* LbOCSeparaDisponivelNaoLocalizado = nullptr;
-
-    QLabel* LbIdeOC = nullptr;
-    listas::TListaLinhas* lvSeparaPed = nullptr;
-    picking::TModeloPedidos* modeloPedidos_ = nullptr;
-    QLabel* LbPedidosDisponivelNaoLocalizado = nullptr;
-
-    QLabel* LbIdePEDIDOouOC = nullptr;
-    QLabel* LbIdeParceiro = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    TBarraLeitura* LayCodBarras = nullptr;
-    listas::TListaLinhas* lvSeparaProdutos = nullptr;
-    picking::TModeloProdutos* modeloProdutos_ = nullptr;
-    QLabel* LbCteIteSintNaoLocalizado = nullptr;
-
-    listas::TListaLinhas* LvInfoProdArmazenados = nullptr;
-    picking::TModeloArmazenados* modeloArmazenados_ = nullptr;
-
-    QTimer* TimerOCPedidoDisponivel = nullptr;
-    QTimer* TimerCodBarras = nullptr;
-    QTimer* TimerEndDoca = nullptr;
-    QTimer* TimerConfirmarLote = nullptr;
-    QTimer* TimerExcluiBipagem = nullptr;
-    QTimer* TimerVoltarProduto = nullptr;
-
-    // Scan, compose-lot panel, confirmation and product search.
-    picking::TItemSeparacao FItem;     // the item being composed
-    bool FItemPronto = false;          // the panel holds an item not yet confirmed
-    bool FAtualizando = false;         // the panel's fields are being filled by the program
-    QWidget* LayBusca = nullptr;
-    TPainelLote* painelLote_ = nullptr;
-    QWidget* LayCompoeLote = nullptr;
-    QFrame* RecCompoeLoteHeader = nullptr;
-    QLabel* LbIdPallet = nullptr;
-    QLabel* BtCompoeloteAdvertencia = nullptr;
-    QWidget* ListBoxItemControle = nullptr;
-    QWidget* ListBoxItemParceiro = nullptr;
-    QWidget* ListBoxItemLote = nullptr;
-    QWidget* ListBoxItemEnderecamento = nullptr;
-    QWidget* RecPedidoxItem = nullptr;
-    QWidget* LayCompoeLoteValidade = nullptr;
-    QLineEdit* EdProduto = nullptr;
-    QLineEdit* EdControle = nullptr;
-    QLineEdit* EdParceiro = nullptr;
-    QLineEdit* EdLote = nullptr;
-    QLineEdit* EdQtde = nullptr;
-    QLineEdit* EdUnidade = nullptr;
-    QLineEdit* EdDtVcto = nullptr;
-    QLineEdit* EdEnderecamento = nullptr;
-    QLabel* LbPedidoxItem = nullptr;
-    QLabel* QtdTotal = nullptr;
-    QLabel* LbEnderecamentoDescrResumida = nullptr;
-    // The panel's address as its lookup answered it (grouped mode).
-    TEnderecoResolvido* enderecoPainel_ = nullptr;
-    QPushButton* BtBuscaLoteSerie = nullptr;
-    QPushButton* BtConfirmarLote = nullptr;
-    TPesquisaProdutos* LayPesquisaProdutos = nullptr;
-    QLineEdit* EdPesquisaConvenio = nullptr;
-    bool FBuscaProdutos = false;  // the product search is open
-    QWidget* TbEnderecamentoXProduto = nullptr;
-    QLabel* LbEndxProdDescrProd = nullptr;
-    listas::TListaLinhas* lvEnderecos = nullptr;
-    picking::TModeloEnderecos* modeloEnderecos_ = nullptr;
-    QLabel* LbENDNaoLocalizado = nullptr;
-
-    // Picked items, finalisation and invoicing (TFrmSeparacaoFinaliza.cpp)
-public:
-    // Lists the picks ("N") or the cuts ("S") of the product on the page TbItensSeparados.
-    void CriaListaItemBipado(const picking::TITENSSeparados& produto);
-    // The floating menu of the product list: finalising the pick.
-    void BtMenuClick();
-    // Sends the pending lines and closes the pick; requisitions are then invoiced.
-    void EnviaSeparacao();
-
-private:
-    void BuildFinaliza();
-    QWidget* BuildItensSeparados();
-    QWidget* BuildDocas(QWidget* sobre);
+    // Picked items, finalisation and invoicing.
     void lvSeparaItensSeparadosItemClickEx(int row);
     void ExcluiBipagem(const picking::Linha& item);
     void ExcluiOcorrenciaBEFORE(const picking::Linha& item);
@@ -242,26 +158,43 @@ private:
     void CrudEnviarFinalizarBEFORE();
     void CrudEnviarFinalizar();
     void EnderecaNaFinalizacao();
-    void LvBuscaDocasItemClick(int row);
     void EdEndFinalizaValidate();
     void BtFinalizarSeparacaoEndClick();
 
+    const picking::DefinicaoSeparacao& def_;
+    std::optional<picking::TOcNunotaLocalizacao> FOcNunotaLocalizacao;
+    std::optional<picking::TPedido> FPedido;
+    std::optional<picking::TPedido> FListaSeparaProdutos;
+    bool FListaSeparaPedidos = false;  // the orders of a load are listed
+    // The product whose picked items are listed.
     std::optional<picking::TITENSSeparados> FITENSSeparados;
-    QWidget* TbItensSeparados = nullptr;
-    QLabel* LbIdeNunotaOcLocItensBipados = nullptr;
-    QLabel* LbIdePRODItensBipados = nullptr;
-    listas::TListaLinhas* lvSeparaItensSeparados = nullptr;
-    picking::TModeloItensSeparados* modeloItensSeparados_ = nullptr;
-    QLabel* LbProdutosSeparadosNaoLocalizado = nullptr;
-    QPushButton* BtMenu = nullptr;
-    QWidget* LayEndProd = nullptr;
-    QLineEdit* EdEndFinaliza = nullptr;
-    QLabel* LbDesrendFinalizar = nullptr;
-    // The dock as its lookup answered it, or as tapped in the server's list.
-    TEnderecoResolvido* docaFinaliza_ = nullptr;
-    listas::TListaLinhas* LvBuscaDocas = nullptr;
-    picking::TModeloDocas* modeloDocas_ = nullptr;
-    QLabel* LbPesquisaDocaNaoLocalizado = nullptr;
+    std::unique_ptr<TActionSheet> FMenuSheet;
+
+    // Scan, compose-lot panel, confirmation and product search.
+    picking::TItemSeparacao FItem;  // the item being composed
+    bool FItemPronto = false;       // the panel holds an item not yet confirmed
+    bool FBuscaProdutos = false;    // the product search is open
+
+    // The pages, in the order of the tab stack, and what lies over the product page.
+    QStackedWidget* TbcSeparacao = nullptr;
+    picking::TPaginaContagens* contagens_ = nullptr;
+    picking::TPaginaPedidos* pedidos_ = nullptr;  // picking only
+    picking::TPaginaProduto* produto_ = nullptr;
+    picking::TPaginaArmazenados* armazenados_ = nullptr;
+    picking::TPaginaItensSeparados* itensSeparados_ = nullptr;
+    picking::TPaginaEnderecos* enderecos_ = nullptr;
+    picking::TCaixaDocas* docas_ = nullptr;
+    picking::ui::TPainelCompoeLote* compoeLote_ = nullptr;
+    TPesquisaProdutos* pesquisa_ = nullptr;
+    // Where the panel's lookups open, over the whole screen.
+    QWidget* LayBusca = nullptr;
+
+    QTimer* TimerOCPedidoDisponivel = nullptr;
+    QTimer* TimerCodBarras = nullptr;
+    QTimer* TimerEndDoca = nullptr;
+    QTimer* TimerConfirmarLote = nullptr;
+    QTimer* TimerExcluiBipagem = nullptr;
+    QTimer* TimerVoltarProduto = nullptr;
 };
 
 // The picking screen: made at the first entry and kept for the life of the program.
