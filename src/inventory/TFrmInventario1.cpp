@@ -1,6 +1,5 @@
 #include "inventory/TFrmInventario1.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,7 +55,10 @@ TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     camadas_->addWidget(LayProdutosGERAL);
     LayBipagens = new TPaginaBipagens;
     camadas_->addWidget(LayBipagens);
-    LayCompoeLote = new TPainelCompoeLote(*this);
+    LayBusca = named(new QWidget(this), "LayBusca");
+    LayBusca->setAttribute(Qt::WA_StyledBackground);
+    LayBusca->hide();
+    LayCompoeLote = new TPainelCompoeLote(*this, entrada_, LayBusca);
     camadas_->addWidget(&LayCompoeLote->Painel());
     // The panel takes the place of the product list and its scan field: a read meanwhile is refused.
     Leitura().Cobre(&LayCompoeLote->Painel());
@@ -66,10 +68,6 @@ TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     LigaBipagens();
     LigaCompoeLote();
     LigaTeclas();
-
-    LayBusca = named(new QWidget(this), "LayBusca");
-    LayBusca->setAttribute(Qt::WA_StyledBackground);
-    LayBusca->hide();
 
     TimerEnviaCTG = telaui::timerUnico(this, "TimerEnviaCTG", telaui::kAtrasoDaLeitura, [this] {
         if (FCTE)
@@ -279,13 +277,6 @@ void TFrmInventario1::Toast(const QString& texto, int som)
 {
     TLoading::ToastMessage(&Contexto().Janela(), texto, Qt::AlignVCenter, Contexto().Som(),
                            static_cast<TTipoSireneKelm>(som), 0xFF808080, 0xFF000000, 3, 300);
-}
-
-bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease)
-        TocouCampoDoPainel(watched);
-    return TTelaOperacao::eventFilter(watched, event);
 }
 
 void TFrmInventario1::LigaTeclas()

@@ -50,7 +50,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -95,10 +94,10 @@ private:
     void CompoeLote(bool etiqueta);
     void MostraPainel();
     void ConfirmarLote();
-    void EdDescrProdValidate();
-    void EdControleValidate();
-    void EdUnidadeValidate();
-    void TocouCampoDoPainel(QObject* watched);
+    // A product, control or unit chosen on the entry panel (none: the field was left without a row).
+    void EdDescrProdValidate(const std::optional<std::string>& codProd);
+    void EdControleValidate(const std::optional<std::string>& controle);
+    void EdUnidadeValidate(const std::optional<std::string>& codVol);
 
     std::optional<inventory::TCTE> FCTE;
     struct CteIte {

@@ -1,9 +1,8 @@
 // The inventory screen's scan, entry and recording: a read of the barcode field is classified and looked
-// up on the screen's worker, the entry panel shows what the lookup prepared, its fields follow the
-// operator's choices, and CONFIRMAR records the line as pending.
+// up on the screen's worker, the entry panel shows what the lookup prepared, the operator's choices there
+// change the entry, and CONFIRMAR records the line as pending.
 #include "inventory/TFrmInventario1.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +12,6 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
-#include "shell/lookups/Buscas.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Tratador.h"
@@ -27,41 +25,20 @@ using namespace inventory::ui;
 void TFrmInventario1::LigaCompoeLote()
 {
     TPainelCompoeLote* p = LayCompoeLote;
-    toolkit::LigaGuardado(p->BtCompoeLoteVoltar, &QPushButton::clicked, this, [this] { FechaComposicaoLote(); });
-    for (QLineEdit* e : {p->EdDescrProd, p->Painel().EdControle, p->Painel().EdUnidade, p->Painel().EdQtde})
-        e->installEventFilter(this);
-    toolkit::LigaGuardado(p->EdDescrProd, &QLineEdit::textChanged, this, [this] { EdDescrProdValidate(); });
-    toolkit::LigaGuardado(p->Painel().EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
-    toolkit::LigaGuardado(p->Painel().EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
-    toolkit::LigaGuardado(p->Painel().EdQtde, &QLineEdit::textEdited, this, [this](QString t) {
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::voltar, this, [this] { FechaComposicaoLote(); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::produtoEscolhido, this,
+                          [this](const std::optional<std::string>& codigo) { EdDescrProdValidate(codigo); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::controleEscolhido, this,
+                          [this](const std::optional<std::string>& codigo) { EdControleValidate(codigo); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::unidadeEscolhida, this,
+                          [this](const std::optional<std::string>& codigo) { EdUnidadeValidate(codigo); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::qtdeDigitada, this, [this](const QString& t) {
         DigitaQuantidade(entrada_, s(t), painel_);
-        LayCompoeLote->Painel().QtdTotal->setText(q(painel_.qtdTotal));
+        LayCompoeLote->MostraTotal(painel_);
     });
-    connect(p->EdDtVcto, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        entrada_.DTVAL =
-            d == LayCompoeLote->EdDtVcto->minimumDate() ? std::string() : s(d.toString(QStringLiteral("yyyy-MM-dd")));
-    });
-    toolkit::LigaGuardado(p->BtConfirmarLote, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
-}
-
-// A tap on a field of the entry panel opens its lookup (product, control, unit) or the keypad (quantity).
-void TFrmInventario1::TocouCampoDoPainel(QObject* watched)
-{
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !w->isEnabled() || Worker().running())
-        return;
-    const TBuscaAmbiente ambiente(*this);
-    TPainelCompoeLote* p = LayCompoeLote;
-    toolkit::ExecutaTratador(this, [&] {
-        if (watched == p->EdDescrProd)
-            TFBuscaProd::ShowListaProd(LayBusca, p->EdDescrProd, ambiente);
-        else if (watched == p->Painel().EdControle)
-            TFBuscaControle::ShowListaControle(LayBusca, p->Painel().EdControle, q(entrada_.CODPROD), ambiente);
-        else if (watched == p->Painel().EdUnidade)
-            TFBuscaUnid::ShowListaUnid(LayBusca, p->Painel().EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
-        else if (watched == p->Painel().EdQtde)
-            AbrirTeclado(teclado, HostTeclado(), p->Painel().EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
-    });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::validadeAlterada, this,
+                          [this](const QString& data) { entrada_.DTVAL = s(data); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::confirmar, this, [this] { ConfirmarLote(); });
 }
 
 void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
@@ -166,45 +143,38 @@ void TFrmInventario1::MostraPainel()
     LayCompoeLote->Mostra(painel_, enderecamento, entrada_.DECQTD > 0 ? entrada_.DECQTD : 3);
 }
 
-void TFrmInventario1::EdDescrProdValidate()
+void TFrmInventario1::EdDescrProdValidate(const std::optional<std::string>& codProd)
 {
-    if (LayCompoeLote->Atualizando() || !FCTE)
+    if (!FCTE)
         return;
-    const QString tag = LayCompoeLote->EdDescrProd->property("TagString").toString();
-    if (tag.isEmpty()) {
+    if (!codProd) {
         entrada_.CODPROD.clear();
         return;
     }
-    painel_.qtde = s(LayCompoeLote->Painel().EdQtde->text());
-    EscolheProduto(DMConn(), *FCTE, entrada_, TextoDaLinha(Linha::parse(s(tag)), "CODPROD"), painel_);
+    painel_.qtde = LayCompoeLote->Qtde();
+    EscolheProduto(DMConn(), *FCTE, entrada_, *codProd, painel_);
     MostraPainel();
 }
 
-void TFrmInventario1::EdControleValidate()
+void TFrmInventario1::EdControleValidate(const std::optional<std::string>& controle)
 {
-    if (LayCompoeLote->Atualizando())
-        return;
-    const QString tag = LayCompoeLote->Painel().EdControle->property("TagString").toString();
-    if (tag.isEmpty()) {
+    if (!controle) {
         entrada_.CONTROLE.clear();
         return;
     }
-    painel_.qtde = s(LayCompoeLote->Painel().EdQtde->text());
-    EscolheControle(DMConn(), entrada_, TextoDaLinha(Linha::parse(s(tag)), "CONTROLE"), painel_);
+    painel_.qtde = LayCompoeLote->Qtde();
+    EscolheControle(DMConn(), entrada_, *controle, painel_);
     MostraPainel();
 }
 
-void TFrmInventario1::EdUnidadeValidate()
+void TFrmInventario1::EdUnidadeValidate(const std::optional<std::string>& codVol)
 {
-    if (LayCompoeLote->Atualizando())
-        return;
-    const QString tag = LayCompoeLote->Painel().EdUnidade->property("TagString").toString();
-    if (tag.isEmpty()) {
+    if (!codVol) {
         entrada_.CODVOL.clear();
         return;
     }
-    painel_.qtde = s(LayCompoeLote->Painel().EdQtde->text());
-    EscolheUnidade(DMConn(), entrada_, TextoDaLinha(Linha::parse(s(tag)), "CODVOL"), painel_);
+    painel_.qtde = LayCompoeLote->Qtde();
+    EscolheUnidade(DMConn(), entrada_, *codVol, painel_);
     MostraPainel();
 }
 
