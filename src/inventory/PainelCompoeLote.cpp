@@ -1,6 +1,7 @@
 #include "inventory/PainelCompoeLote.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,10 @@
 
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
+#include "shell/lookups/Buscas.h"
 #include "toolkit/CampoData.h"
+#include "toolkit/Funcoes.h"
+#include "toolkit/Tratador.h"
 #include "inventory/TelaInventarioUi.h"
 
 namespace inventory {
@@ -35,8 +39,8 @@ TPainelLote::Opcoes OpcoesCompoeLote()
     return o;
 }
 
-TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela)
-    : TVariantePainelLote(nullptr, OpcoesCompoeLote()), tela_(tela)
+TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, const TBipagem& entrada, QWidget* layBusca)
+    : TVariantePainelLote(nullptr, OpcoesCompoeLote()), tela_(tela), entrada_(entrada), LayBusca(layBusca)
 {
     BtCompoeLoteVoltar = painel_->BtVoltar;
     LbIdPalletCodBarra = painel_->Titulo;
@@ -79,6 +83,61 @@ TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela)
     lado->addWidget(pallet);
     coluna->addLayout(lado);
     BtConfirmarLote = painel_->BtConfirmar;
+
+    // What the operator does on the panel.
+    connect(BtCompoeLoteVoltar, &QPushButton::clicked, this, &TPainelCompoeLote::voltar);
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade, painel_->EdQtde})
+        e->installEventFilter(this);
+    toolkit::LigaGuardado(EdDescrProd, &QLineEdit::textChanged, this, &tela_, [this] {
+        if (!atualizando_)
+            emit produtoEscolhido(Escolha(EdDescrProd, "CODPROD"));
+    });
+    toolkit::LigaGuardado(painel_->EdControle, &QLineEdit::textChanged, this, &tela_, [this] {
+        if (!atualizando_)
+            emit controleEscolhido(Escolha(painel_->EdControle, "CONTROLE"));
+    });
+    toolkit::LigaGuardado(painel_->EdUnidade, &QLineEdit::textChanged, this, &tela_, [this] {
+        if (!atualizando_)
+            emit unidadeEscolhida(Escolha(painel_->EdUnidade, "CODVOL"));
+    });
+    connect(painel_->EdQtde, &QLineEdit::textEdited, this, &TPainelCompoeLote::qtdeDigitada);
+    toolkit::LigaGuardado(EdDtVcto, &QDateEdit::dateChanged, this, &tela_, [this](const QDate& d) {
+        emit validadeAlterada(d == EdDtVcto->minimumDate() ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")));
+    });
+    connect(BtConfirmarLote, &QPushButton::clicked, this, &TPainelCompoeLote::confirmar);
+}
+
+std::optional<std::string> TPainelCompoeLote::Escolha(const QLineEdit* campo, const char* coluna) const
+{
+    const QString tag = campo->property("TagString").toString();
+    if (tag.isEmpty())
+        return std::nullopt;
+    return TextoDaLinha(Linha::parse(s(tag)), coluna);
+}
+
+bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        TocouCampo(watched);
+    return TVariantePainelLote::eventFilter(watched, event);
+}
+
+void TPainelCompoeLote::TocouCampo(QObject* watched)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isEnabled() || tela_.Worker().running())
+        return;
+    const TBuscaAmbiente ambiente(tela_);
+    toolkit::ExecutaTratador(&tela_, [&] {
+        if (watched == EdDescrProd)
+            TFBuscaProd::ShowListaProd(LayBusca, EdDescrProd, ambiente);
+        else if (watched == painel_->EdControle)
+            TFBuscaControle::ShowListaControle(LayBusca, painel_->EdControle, q(entrada_.CODPROD), ambiente);
+        else if (watched == painel_->EdUnidade)
+            TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
+        else if (watched == painel_->EdQtde)
+            AbrirTeclado(tela_.teclado, tela_.HostTeclado(), painel_->EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
+    });
 }
 
 void TPainelCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDecimais)
@@ -118,6 +177,16 @@ void TPainelCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     painel_->EdQtde->setEnabled(livre && p.qtdeHabilitada);
     painel_->EdUnidade->setEnabled(livre && p.qtdeHabilitada);
     tela_.CampoDeQuantidade(painel_->EdQtde, casasDecimais);
+}
+
+void TPainelCompoeLote::MostraTotal(const TPainel& p)
+{
+    painel_->QtdTotal->setText(q(p.qtdTotal));
+}
+
+std::string TPainelCompoeLote::Qtde() const
+{
+    return s(painel_->EdQtde->text());
 }
 
 }  // namespace inventory

@@ -1,6 +1,5 @@
 #include "inventory/TFrmInventario1.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,8 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
+#include "platform/AppError.h"
 #include "shell/BarraLeitura.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
@@ -19,6 +20,7 @@
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
 #include "toolkit/Tratador.h"
+#include "inventory/InventarioEnvio.h"
 #include "inventory/InventarioListas.h"
 #include "inventory/InventarioProdutos.h"
 #include "inventory/PaginaBipagens.h"
@@ -30,11 +32,6 @@
 
 using namespace inventory;
 using namespace inventory::ui;
-
-namespace {
-
-
-}  // namespace
 
 TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmInventario1"), FalhaWorker::MensagemSimples)
@@ -56,7 +53,10 @@ TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     camadas_->addWidget(LayProdutosGERAL);
     LayBipagens = new TPaginaBipagens;
     camadas_->addWidget(LayBipagens);
-    LayCompoeLote = new TPainelCompoeLote(*this);
+    LayBusca = named(new QWidget(this), "LayBusca");
+    LayBusca->setAttribute(Qt::WA_StyledBackground);
+    LayBusca->hide();
+    LayCompoeLote = new TPainelCompoeLote(*this, entrada_, LayBusca);
     camadas_->addWidget(&LayCompoeLote->Painel());
     // The panel takes the place of the product list and its scan field: a read meanwhile is refused.
     Leitura().Cobre(&LayCompoeLote->Painel());
@@ -66,10 +66,6 @@ TFrmInventario1::TFrmInventario1(TContextoTela& contexto)
     LigaBipagens();
     LigaCompoeLote();
     LigaTeclas();
-
-    LayBusca = named(new QWidget(this), "LayBusca");
-    LayBusca->setAttribute(Qt::WA_StyledBackground);
-    LayBusca->hide();
 
     TimerEnviaCTG = telaui::timerUnico(this, "TimerEnviaCTG", telaui::kAtrasoDaLeitura, [this] {
         if (FCTE)
@@ -147,6 +143,25 @@ void TFrmInventario1::LigaBipagens()
                           [this] { BtVoltarBipagensClick(); });
     connect(LayBipagens->lvCteIteAnalitic, &TListaInventario::tocado, this,
             [this](int row) { lvCteIteAnaliticItemClick(row); });
+}
+
+void TFrmInventario1::LigaCompoeLote()
+{
+    TPainelCompoeLote* p = LayCompoeLote;
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::voltar, this, [this] { FechaComposicaoLote(); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::produtoEscolhido, this,
+                          [this](const std::optional<std::string>& codigo) { EdDescrProdValidate(codigo); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::controleEscolhido, this,
+                          [this](const std::optional<std::string>& codigo) { EdControleValidate(codigo); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::unidadeEscolhida, this,
+                          [this](const std::optional<std::string>& codigo) { EdUnidadeValidate(codigo); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::qtdeDigitada, this, [this](const QString& t) {
+        DigitaQuantidade(entrada_, s(t), painel_);
+        LayCompoeLote->MostraTotal(painel_);
+    });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::validadeAlterada, this,
+                          [this](const QString& data) { entrada_.DTVAL = s(data); });
+    toolkit::LigaGuardado(p, &TPainelCompoeLote::confirmar, this, [this] { ConfirmarLote(); });
 }
 
 void TFrmInventario1::BtPesquisarVoltarClick()
@@ -281,13 +296,6 @@ void TFrmInventario1::Toast(const QString& texto, int som)
                            static_cast<TTipoSireneKelm>(som), 0xFF808080, 0xFF000000, 3, 300);
 }
 
-bool TFrmInventario1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease)
-        TocouCampoDoPainel(watched);
-    return TTelaOperacao::eventFilter(watched, event);
-}
-
 void TFrmInventario1::LigaTeclas()
 {
     // Back, on the layer or page shown; nothing while the screen's worker runs.
@@ -303,9 +311,6 @@ void TFrmInventario1::LigaTeclas()
     NaTeclaVoltar(LayProdutosGERAL->TabItemPesquisaCodBarras, volta(&TFrmInventario1::BtPesquisarVoltarClick));
     NaTeclaVoltar(tbProdutos, volta(&TFrmInventario1::BtVoltarProdutosClick));
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Workers
 
 // ---------------------------------------------------------------------------------------------------
 // Counts
@@ -499,6 +504,237 @@ void TFrmInventario1::EscolheLocalizacao(int row)
     LayProdFiltrarLocalizacao->FechaJa();
     AtualizaFiltroLocalizacao();
     CriaListaCteIteSint({});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scanning, the entry panel and recording: a read of the barcode field is classified and looked up on
+// the screen's worker, the entry panel shows what the lookup prepared, the operator's choices there
+// change the entry, and CONFIRMAR records the line as pending.
+
+void TFrmInventario1::ProcessaCodigoBarras(const std::string& texto)
+{
+    // A scan that arrives while the screen's worker runs is dropped.
+    if (Worker().running() || !FCTE)
+        return;
+    LayProdutosGERAL->EdCodBarras->clear();
+    entrada_.LimpaBipagem();
+    TDMConn& db = DMConn();
+    switch (ClassificaCodigo(texto)) {
+    case TipoCodigo::Etiqueta: {
+        FQrCodeBipado.emplace();
+        try {
+            LeQrCode(texto, *FQrCodeBipado);
+        } catch (const std::exception& e) {
+            MostraMensagemSimples(this, ExceptionText(std::current_exception()));
+            return;
+        }
+        if (FQrCodeBipado->temOrdemCarga)
+            entrada_.ORDEMCARGA = FQrCodeBipado->FORDEMCARGA;
+        if (FQrCodeBipado->temPallet)
+            entrada_.PALLET = FQrCodeBipado->FPALLET;
+        if (VerificaPalletBipado(db, *FCTE, *FQrCodeBipado))
+            EnviarCodBarras(FQrCodeBipado->FCODBARRAS, true);
+        else
+            Toast(QStringLiteral("Pallet já Bipado"), qSirene);
+        return;
+    }
+    case TipoCodigo::CodigoBarras:
+        if (texto.empty())
+            return;
+        FQrCodeBipado.reset();
+        EnviarCodBarras(texto, false);
+        return;
+    case TipoCodigo::IdPallet:
+        if (texto.empty())
+            return;
+        FQrCodeBipado.emplace();
+        FQrCodeBipado->FIDPALLET = texto;
+        if (VerificaPalletBipado(db, *FCTE, *FQrCodeBipado))
+            EnviarCodBarras(texto, false);
+        else
+            Toast(QStringLiteral("Pallet já Bipado"), qSirene);
+        return;
+    }
+}
+
+void TFrmInventario1::EnviarCodBarras(const std::string& codigo, bool etiqueta)
+{
+    Executa(
+        [cte = *FCTE, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
+            GetInventarioCodBarras(*client, db, cte, operador, codigo);
+        },
+        [this, etiqueta] { CompoeLote(etiqueta); },
+        [this] {
+            if (camadas_->currentWidget() != &LayCompoeLote->Painel()) {
+                FocaCodBarras();
+                return;
+            }
+            if (LayCompoeLote->Painel().EdQtde->isEnabled()) {
+                CustomSetFocus(LayCompoeLote->Painel().EdQtde, false);
+                return;
+            }
+            bool enderecamento = false;
+            try {
+                enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLogico;
+            } catch (const AppError&) {
+            }
+            if (enderecamento)
+                CustomSetFocus(LayCompoeLote->Painel().EdEnderecamento, false);
+        });
+}
+
+void TFrmInventario1::CompoeLote(bool etiqueta)
+{
+    if (!FCTE)
+        return;
+    const TQrCodeBipado* qr = FQrCodeBipado ? &*FQrCodeBipado : nullptr;
+    try {
+        painel_ = inventory::CompoeLote(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_, qr, etiqueta);
+    } catch (const RecusaToast& r) {
+        Toast(q(r.texto), r.som == RecusaToast::Sirene ? qSirene : qUnsuccess);
+        return;
+    }
+    MostraPainel();
+    MostraLayout(&LayCompoeLote->Painel());
+}
+
+void TFrmInventario1::MostraPainel()
+{
+    bool enderecamento = false;
+    try {
+        enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista ==
+                        "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+    } catch (const AppError&) {
+    }
+    // A count is a decimal number in its unit, so a weighed product is counted as "12,5": with the
+    // product's decimals, or three when the lookup names none.
+    LayCompoeLote->Mostra(painel_, enderecamento, entrada_.DECQTD > 0 ? entrada_.DECQTD : 3);
+}
+
+void TFrmInventario1::EdDescrProdValidate(const std::optional<std::string>& codProd)
+{
+    if (!FCTE)
+        return;
+    if (!codProd) {
+        entrada_.CODPROD.clear();
+        return;
+    }
+    painel_.qtde = LayCompoeLote->Qtde();
+    EscolheProduto(DMConn(), *FCTE, entrada_, *codProd, painel_);
+    MostraPainel();
+}
+
+void TFrmInventario1::EdControleValidate(const std::optional<std::string>& controle)
+{
+    if (!controle) {
+        entrada_.CONTROLE.clear();
+        return;
+    }
+    painel_.qtde = LayCompoeLote->Qtde();
+    EscolheControle(DMConn(), entrada_, *controle, painel_);
+    MostraPainel();
+}
+
+void TFrmInventario1::EdUnidadeValidate(const std::optional<std::string>& codVol)
+{
+    if (!codVol) {
+        entrada_.CODVOL.clear();
+        return;
+    }
+    painel_.qtde = LayCompoeLote->Qtde();
+    EscolheUnidade(DMConn(), entrada_, *codVol, painel_);
+    MostraPainel();
+}
+
+void TFrmInventario1::ConfirmarLote()
+{
+    if (Worker().running() || !FCTE)
+        return;
+    try {
+        GravaBipagem(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_);
+    } catch (const std::exception& e) {
+        Toast(ExceptionText(std::current_exception()), qUnsuccess);
+        return;
+    }
+    FecharTeclado(teclado);
+    CriaListaCteIteSint({});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The bottom menu: sending the pending lines of the count and finishing the count.
+
+void TFrmInventario1::BtMenuClick()
+{
+    if (Worker().running())
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
+                        [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
+                        [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFrmInventario1::EnviaInventario()
+{
+    if (Worker().running() || !FCTE)
+        return;
+    tbcInventario->setCurrentWidget(tbProdutos);
+    auto resultado = std::make_shared<ResultadoEnvio>();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    Executa(
+        [resultado, linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
+            *resultado = inventory::EnviaInventario(*client, db, cte);
+            *linhas = AbreConsultaCteIteSint(db, cte, operador, {}, LePreferencias(db, operador));
+        },
+        [this, resultado, linhas] {
+            mostraAviso(LayProdutosGERAL->LbCteIteSintNaoLocalizado, linhas->empty());
+            LayProdutosGERAL->lvCTEIteSint->modelo().Preenche(std::move(*linhas));
+            FocaCodBarras();
+            const std::string recusas = TextoRecusas(*resultado);
+            if (!recusas.empty())
+                MostraMensagemSimples(this, q(recusas));
+        },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+            TimerEnviaCTG->start();
+        });
+}
+
+void TFrmInventario1::Finalizar()
+{
+    if (Worker().running() || !FCTE)
+        return;
+    if (PossuiPendentes(DMConn(), *FCTE)) {
+        if (FMenuSheet)
+            FMenuSheet->HideMenu();
+        MostraMensagemSimples(this, QStringLiteral("Não foi possível finalizar a contagem"));
+        return;
+    }
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    Executa(
+        [linhas, cte = *FCTE, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TDMConn& db = t.DMConn();
+            TConnWS* client = &t.Cliente();
+            FinalizaContagem(*client, db, cte, operador);
+            *linhas = AbreConsultaCTEDisponivel(db);
+        },
+        [this, linhas] {
+            tbcInventario->setCurrentWidget(TbContagensDisponiveis);
+            mostraAviso(TbContagensDisponiveis->LbCTEDisponivelNaoLocalizado, linhas->empty());
+            TbContagensDisponiveis->lvCTEDisponivel->modelo().Preenche(std::move(*linhas));
+            if (TbContagensDisponiveis->lvCTEDisponivel->modelo().rowCount() > 0)
+                TbContagensDisponiveis->lvCTEDisponivel->setCurrentIndex(TbContagensDisponiveis->lvCTEDisponivel->modelo().index(0, 0));
+        },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------

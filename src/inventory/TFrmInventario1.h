@@ -3,9 +3,9 @@
 // The inventory screen: the counts offered to the operator, the counted products of the chosen count
 // with their scans, the entry panel of a scan, and sending and finishing a count. The screen shows,
 // reacts and runs the inventory services on its worker; it is freed when it closes.
-// Each page is a class of its own (Pagina*.h, PainelFiltroLocalizacao.h); this class holds the page flow
-// and the wiring (TFrmInventario1.cpp), the scan and entry steps (TFrmInventario1Bipagem.cpp) and the
-// bottom menu's send and finish (TFrmInventario1Envio.cpp).
+// Each page is a class of its own (Pagina*.h, PainelFiltroLocalizacao.h, PainelCompoeLote.h) that keeps
+// its controls and says what the operator did; this class holds the page flow, the state the pages
+// share (the count, the product, the entry being scanned) and the steps the pages' signals start.
 
 #include <functional>
 #include <memory>
@@ -50,7 +50,6 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -95,10 +94,10 @@ private:
     void CompoeLote(bool etiqueta);
     void MostraPainel();
     void ConfirmarLote();
-    void EdDescrProdValidate();
-    void EdControleValidate();
-    void EdUnidadeValidate();
-    void TocouCampoDoPainel(QObject* watched);
+    // A product, control or unit chosen on the entry panel (none: the field was left without a row).
+    void EdDescrProdValidate(const std::optional<std::string>& codProd);
+    void EdControleValidate(const std::optional<std::string>& controle);
+    void EdUnidadeValidate(const std::optional<std::string>& codVol);
 
     std::optional<inventory::TCTE> FCTE;
     struct CteIte {
