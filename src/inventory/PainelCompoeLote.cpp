@@ -134,7 +134,7 @@ void TPainelCompoeLote::TocouCampo(QObject* watched)
         else if (watched == painel_->EdControle)
             TFBuscaControle::ShowListaControle(LayBusca, painel_->EdControle, q(entrada_.CODPROD), ambiente);
         else if (watched == painel_->EdUnidade)
-            TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(entrada_.CONTROLE), q(entrada_.CODPROD), ambiente);
+            TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(entrada_.CODPROD), q(entrada_.CONTROLE), ambiente);
         else if (watched == painel_->EdQtde)
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), painel_->EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
     });

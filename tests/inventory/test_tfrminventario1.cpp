@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -257,6 +258,27 @@ TEST(TFrmInventario1, TheQuantityTypedOnThePadIsStoredAndSent)
         EXPECT_EQ(enviadas[0]["QTDVOA"], c.qtdvoa);
         EXPECT_EQ(enviadas[0]["QTD"], c.qtd);
     }
+}
+
+TEST(TFrmInventario1, TheUnitFieldListsTheUnitsOfTheScannedProduct)
+{
+    Tela t;
+    t.naContagem();
+    t.bipa("789");
+    ASSERT_EQ(t.camada(), "LayCompoeLote");
+    ASSERT_TRUE(t.toca("EdUnidade"));
+    auto* busca = t.child("LayBusca");
+    QListWidget* lista = nullptr;
+    ASSERT_TRUE(waitFor("the unit lookup", [&] {
+        lista = busca->findChild<QListWidget*>();
+        return lista && busca->isVisible();
+    }));
+    // The lookup is made for the product (10) and its control (none): it offers the product's unit.
+    ASSERT_TRUE(waitFor("the product's units", [&] { return lista->count() == 1; })) << lista->count();
+    QStringList textos;
+    for (const QLabel* rotulo : lista->itemWidget(lista->item(0))->findChildren<QLabel*>())
+        textos << rotulo->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("CAIXA x 12 UNIDADE"))) << textos.join(" | ").toStdString();
 }
 
 TEST(TFrmInventario1, AReadAfterThePanelOpenedIsNotTakenAsTheQuantity)
