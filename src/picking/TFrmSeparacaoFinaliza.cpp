@@ -13,6 +13,7 @@
 #include "picking/EnvioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
 #include "picking/FinalizaSeparacao.h"
+#include "picking/InicioSeparacao.h"
 #include "picking/TFrmSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "shell/EnderecoResolvido.h"
