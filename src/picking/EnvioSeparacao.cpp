@@ -9,7 +9,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/EnvioPendentes.h"
 #include "core/server/TConnWS.h"
-#include "picking/ConfirmaSeparacao.h"
+#include "picking/InicioSeparacao.h"
 #include "platform/AppError.h"
 #include "core/server/BuscaProdutos.h"
 

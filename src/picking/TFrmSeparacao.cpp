@@ -22,6 +22,7 @@
 #include "picking/CaixaDocas.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
+#include "picking/InicioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
 #include "picking/FinalizaSeparacao.h"
 #include "picking/PaginaArmazenados.h"

@@ -8,7 +8,6 @@
 #include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
-#include "receiving/EstadoEntrada.h"
 
 namespace receiving {
 
@@ -159,21 +158,6 @@ void TCarga::ExcluiPallet(TDMConn& db, int ANupallet)
             del.exec();
         }
     });
-}
-
-TCarga& DetalharCargaNota(Estado& estado, TDMConn& db, int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol,
-                          const std::string& ATipmov)
-{
-    if (!estado.GCarga)
-        estado.GCarga.emplace();
-    estado.GCarga->SetID(ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ATipmov);
-    try {
-        estado.GCarga->CarregaCarga(db);
-    } catch (...) {
-        estado.GCarga.reset();
-        throw;
-    }
-    return *estado.GCarga;
 }
 
 void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, int codOperador)

@@ -60,12 +60,6 @@ std::vector<Linha> ListaPallets(TDMConn& db, const ChaveEntrada& chave);
 int PalletAberto(TDMConn& db, const ChaveEntrada& chave);  // 0 when none is open
 int UltimoPallet(TDMConn& db, const ChaveEntrada& chave);  // 0 when there is none
 
-// The first, main-thread part of opening a header: makes estado's GCarga that header (created when
-// empty), loads it, and on failure frees GCarga and raises (the screen shows the text in a red toast).
-struct Estado;
-TCarga& DetalharCargaNota(Estado& estado, TDMConn& db, int ACodemp, int AOrdemCarga, int ANunota,
-                          int ASequenciaCol, const std::string& ATipmov);
-
 // The detail worker's body: connection test of the worker's own client, then GetEntradasIte and
 // GetEntradasXTransferidos for the header. Thread: the detail worker.
 void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, int codOperador);

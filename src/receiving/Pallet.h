@@ -16,7 +16,6 @@ class TDMConn;
 namespace receiving {
 
 class TCarga;
-struct Estado;
 
 class TPallet {
 public:
@@ -64,25 +63,6 @@ public:
     // pallet mode both keep their state (nothing).
     std::optional<bool> BarraLeituraVisivel(bool recebePorPallet) const;
 };
-
-// The worker bodies of the counted-items page's menu options.
-// AbrirPallet: reopens GPallet ("Nenhum Item Conferido!" without one) unless another pallet of the
-// header is open: then GPallet is released and "Possui outro pallet Aberto!\rPAllet: " + its number is
-// raised. Returns the first page of GPallet's counted items.
-std::vector<Linha> AbrirPallet(TDMConn& db, Estado& estado);
-// FecharPallet: closes GPallet ("Nenhum Item Conferido!" without one; "Não possui produtos conferido."
-// when it has no counted items, and it stays open). Returns the pallets of its header.
-std::vector<Linha> FecharPallet(TDMConn& db, Estado& estado);
-
-// "+ NOVO PALLET": GPallet becomes the next pallet of GCarga, open. When a pallet is open (or anything
-// fails) GPallet is released and the text raised for the red toast. Thread: main.
-TPallet& AddPallet(TDMConn& db, Estado& estado);
-
-// Choosing a pallet on the pallets page: GPallet becomes that pallet of GCarga, loaded. When its row is
-// gone, GPallet is released and CarregaPallet's text raised (the pages stay). Thread: main.
-TPallet& SelecionaPallet(TDMConn& db, Estado& estado, int ANuPallet);
-// After a detail without pallet mode: GPallet becomes pallet 0 of GCarga. Thread: main.
-TPallet& PalletZero(Estado& estado);
 
 // What a row of the pallets list shows.
 enum class MarcaRecontagem { Nenhuma, Conferido, Recontar };

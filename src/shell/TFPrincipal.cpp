@@ -138,6 +138,17 @@ TFPrincipal::~TFPrincipal()
     delete worker_;
     worker_ = nullptr;
     FecharTeclado(teclado);
+    // The content column holds the pages and the operation screens, which reach this form's members: the
+    // pages its keyboard, the screens and their workers its screen context. It goes now, while they are
+    // there. Left to ~QWidget it would outlive them: the window's deactivation would still take the focus
+    // from a page's field (whose filter closes the keyboard), and a screen's worker, waited for as its
+    // screen goes, would still make its client through the context.
+    delete VertScrollBox1;
+    VertScrollBox1 = nullptr;
+    TbCPrincipal = nullptr;
+    TbConfig = nullptr;
+    TbLogin = nullptr;
+    TbMenu = nullptr;
     FormWorker::RetomaTodos();
 }
 
@@ -200,7 +211,9 @@ bool TFPrincipal::event(QEvent* event)
 void TFPrincipal::placeColumn()
 {
     // Centred, as wide as the screen in portrait and half of it in landscape; placed by hand, so that the
-    // form's own size never gets a minimum from it.
+    // form's own size never gets a minimum from it. (None while the form goes.)
+    if (!VertScrollBox1)
+        return;
     const QRect area = contentsRect();
     const int w = LarguraConteudo(width(), height());
     VertScrollBox1->setGeometry((width() - w) / 2, area.top(), w, area.height());

@@ -47,10 +47,7 @@ foreach(layer IN ITEMS shell toolkit core platform)
 endforeach()
 # No include loop inside the shell or inside an operation's folder. A file and its header are one unit
 # (shell/TelaOperacao stands for TelaOperacao.h and TelaOperacao.cpp); a unit that includes a header of
-# another unit of its folder depends on it, and no unit may depend on itself through others. The folders
-# in folders_with_loops still have loops: those are listed, not failed, until the folder is untangled
-# (then it leaves the list).
-set(folders_with_loops receiving picking)
+# another unit of its folder depends on it, and no unit may depend on itself through others.
 foreach(folder IN ITEMS shell ${operations})
   file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} ${SRC_DIR}/${folder}/*.h ${SRC_DIR}/${folder}/*.cpp)
   set(units "")
@@ -94,11 +91,7 @@ foreach(folder IN ITEMS shell ${operations})
       endif()
     endforeach()
     list(JOIN inside ", " inside)
-    if(folder IN_LIST folders_with_loops)
-      message(STATUS "An include loop still inside ${folder}: ${unit} includes ${inside}")
-    else()
-      list(APPEND broken "${unit}: an include loop inside ${folder} (it includes ${inside})")
-    endif()
+    list(APPEND broken "${unit}: an include loop inside ${folder} (it includes ${inside})")
   endforeach()
 endforeach()
 if(broken)

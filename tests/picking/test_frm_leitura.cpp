@@ -14,6 +14,7 @@
 #include "core/db/TDMConn.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
+#include "picking/InicioSeparacao.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/CampoQuantidade.h"
 

@@ -12,6 +12,7 @@
 #include "core/server/TConnWS.h"
 #include "picking/ConfirmaSeparacao.h"
 #include "picking/EnvioSeparacao.h"
+#include "picking/InicioSeparacao.h"
 #include "picking/LeituraSeparacao.h"
 #include "picking/TabelasSeparacao.h"
 #include "support/ErrorText.h"

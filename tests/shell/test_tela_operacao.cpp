@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -49,7 +51,13 @@ public:
         v->addStretch(1);
         connect(&Worker(), &FormWorker::ended, this, [this] { ++fins; });
     }
+    ~TelaEncadeada() override
+    {
+        if (aoSair)
+            aoSair();
+    }
     TBarraLeitura* barra = nullptr;
+    std::function<void()> aoSair;  // the screen starts to go (before its worker is waited for)
     std::vector<QString> lidos;
     int fins = 0;
 };
@@ -155,6 +163,34 @@ TEST(TTelaOperacao, AConditionTheScreenGivesKeepsItBusyAndNoWorkerStartsWhileItH
     ASSERT_TRUE(t.tela->Executa([](TTrabalho&) {}, [&rodou] { rodou = true; }));
     EXPECT_TRUE(waitUntil([&] { return rodou && t.tela->fins >= 1; }, 15000));
     EXPECT_FALSE(t.tela->Worker().running());
+}
+
+// The main form goes while a screen's worker runs: the screen waits for its worker as it goes, and the
+// worker, let go only then, still makes its client and tests the connection through the screen context,
+// which must still be there (the going may break the test off: that is a failure the worker reports, not
+// a crash).
+TEST(TTelaOperacao, AWorkerStillRunningWhenTheMainFormGoesStillHasItsScreenContext)
+{
+    Encadeada t;
+    ASSERT_TRUE(t.tela);
+    std::atomic<bool> saindo = false;
+    std::atomic<bool> terminou = false;
+    t.tela->aoSair = [&saindo] { saindo = true; };
+    ASSERT_TRUE(t.tela->Executa(
+        [&saindo, &terminou](TTrabalho& trabalho) {
+            QDeadlineTimer prazo(kWaitMs);
+            while (!saindo && !prazo.hasExpired())
+                QThread::msleep(5);
+            try {
+                trabalho.Cliente();
+            } catch (const std::exception&) {
+            }
+            terminou = true;
+        },
+        [] {}));
+    t.shell.form.reset();
+    EXPECT_TRUE(saindo);
+    EXPECT_TRUE(terminou) << "the worker ended before its screen went";
 }
 
 // A handler connected through the one hook gets its signal's arguments, and its failure shows where the
