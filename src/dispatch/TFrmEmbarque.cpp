@@ -1,127 +1,54 @@
 #include "dispatch/TFrmEmbarque.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
+#include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/PaginaEmbarques.h"
 #include "dispatch/TelaComum.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
-#include "shell/PaginaLista.h"
-#include "shell/BarraLeitura.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
-#include "toolkit/KelmUtils.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Tratador.h"
 
 using namespace dispatch;
-
-namespace {
-
-
 using toolkit::q;
-
-
-using telaui::botao;
-
-}  // namespace
 
 TFrmEmbarque::TFrmEmbarque(TContextoTela& contexto)
     : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmEmbarque"), FalhaWorker::ToastVermelho)
 {
     setWindowTitle(QStringLiteral("EMBARQUE"));
     telaui::abasDaTela(this, "TbcEmbarque", TbcEmbarque);
-    TbEmbarqueDisponivel = BuildDisponiveis();
-    TbProduto = BuildProdutos();
-
-    auto timer = [this](const char* nome, std::function<void()> acao) { return telaui::timerUnico(this, nome, 50, std::move(acao)); };
-    TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(NumeroBusca()); });
-    TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
-    TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
-}
-
-TFrmEmbarque::~TFrmEmbarque() = default;
-
-QWidget* TFrmEmbarque::BuildDisponiveis()
-{
-    QWidget* page = TPaginaLista::NovaPagina(TbcEmbarque, "TbEmbarqueDisponivel");
-    auto* voltar = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
-    auto* atualizar = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
-    auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloEmbarque", QStringLiteral("EMBARQUE"), 20, true);
-    titulo->setAlignment(Qt::AlignCenter);
-    connect(atualizar, &QPushButton::clicked, this, [this] {
+    embarques_ = new TPaginaEmbarques(TbcEmbarque, *this);
+    toolkit::LigaGuardado(embarques_, &TPaginaEmbarques::atualizar, this, [this] {
         if (!Ocupada())
             TimerListaEmbarque->start();
     });
-
-    TBarraLeitura::OpcoesBusca opcoes;
-    opcoes.nome = "RecBuscaEmbarque";
-    opcoes.teclado = "BtTecladoBuscaEmbarque";
-    opcoes.maoNosBotoes = true;
-    const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(page, opcoes);
-    QFrame* busca = barra.barra;
-    EdBuscaOCPedidoDisponivel = barra.campo;
-    QPushButton* teclado = barra.teclado;
-    connect(teclado, &QPushButton::clicked, this, [this] {
-        AbrirTeclado(this->teclado, HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
-                     QStringLiteral("Busca de cargas/pedidos"), 0);
-    });
-    TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
-
-    lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 90, &DesenhoEmbarque);
-    auto* pagina = new TPaginaLista(page,
-                                    {"RecCabecalhoEmbarque", "LbOCSeparaDisponivelNaoLocalizado",
-                                     QStringLiteral("Nenhuma contagem disponível")},
-                                    {voltar, titulo, atualizar}, lvOCPedidoDisponivel, {busca});
-    LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
-    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { Fechar(); });
-    connect(pagina, &TPaginaLista::tocado, this, [this](int row) {
-        const Linha& l = lvOCPedidoDisponivel->modelo().linha(row);
+    toolkit::LigaGuardado(embarques_, &TPaginaEmbarques::voltar, this, [this] { Fechar(); });
+    connect(embarques_, &TPaginaEmbarques::tocado, this, [this](int row) {
+        const Linha& l = embarques_->Lista()->modelo().linha(row);
         SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
     });
-    return page;
+    embarcados_ = new TPaginaEmbarcados(TbcEmbarque, *this);
+    toolkit::LigaGuardado(embarcados_, &TPaginaEmbarcados::lido, this, [this](const QString& codigo) {
+        ProcessaCodigoBarras(codigo, embarcados_->Campo()->objectName());
+    });
+    toolkit::LigaGuardado(embarcados_, &TPaginaEmbarcados::voltar, this, [this] { BtVoltarProdutoClick(); });
+    toolkit::LigaGuardado(embarcados_, &TPaginaEmbarcados::finalizar, this, [this] { BtFinalizarComparativoClick(); });
+
+    auto timer = [this](const char* nome, std::function<void()> acao) { return telaui::timerUnico(this, nome, 50, std::move(acao)); };
+    TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(embarques_->NumeroBusca()); });
+    TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
+    TbcEmbarque->setCurrentWidget(embarques_->Pagina());
 }
 
-QWidget* TFrmEmbarque::BuildProdutos()
-{
-    QWidget* page = TPaginaLista::NovaPagina(TbcEmbarque, "TbProduto");
-    // A way back to the list without finishing, for a load or order opened by mistake: nothing scanned
-    // is lost, the rows stay recorded for the next visit.
-    auto* voltar = botao(nullptr, "BtVoltarProduto", QStringLiteral("‹"));
-    LbIdeProduto = telaui::rotuloComTexto(nullptr, "LbIdeProduto", QString(), 16, true);
-    LbIdeProduto->setAlignment(Qt::AlignCenter);
-    // The scanner's Enter, a short pause after it; the keyboard button for a code typed by hand.
-    TBarraLeitura::Opcoes opcoes;
-    opcoes.nome = "LayCodBarras";
-    opcoes.teclado = "BtTecladoCodBarras";
-    opcoes.enviar = "BtEnviarCodBarras";
-    opcoes.atraso = 50;
-    // The field keeps the code until the lookup has ended.
-    opcoes.limpaAoEntregar = false;
-    auto* leitura = new TBarraLeitura(*this, page, page, opcoes);
-    EdCodBarras = leitura->Campo();
-    TimerCodBarras = leitura->Timer();
-    leitura->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo, EdCodBarras->objectName()); };
-    LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
-    auto* pagina = new TPaginaLista(page,
-                                    {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
-                                    {voltar, LbIdeProduto}, LvProduto, {leitura});
-    LbProdutoNaoLocalizado = pagina->Aviso();
-    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { BtVoltarProdutoClick(); });
-    BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
-    pagina->Layout()->addWidget(telaui::rodape(page, BtFinalizarComparativo));
-    toolkit::LigaGuardado(BtFinalizarComparativo, &QPushButton::clicked, this,
-                          [this] { BtFinalizarComparativoClick(); });
-    return page;
-}
+TFrmEmbarque::~TFrmEmbarque() = default;
 
 void TFrmEmbarque::FormShow()
 {
@@ -130,38 +57,30 @@ void TFrmEmbarque::FormShow()
 
 void TFrmEmbarque::FormClose()
 {
-    for (QTimer* t : {TimerListaEmbarque, TimerListaProdutos, TimerCodBarras})
+    for (QTimer* t : {TimerListaEmbarque, TimerListaProdutos})
         t->stop();
+    embarcados_->Para();
 }
 
 void TFrmEmbarque::BtVoltarProdutoClick()
 {
     if (Ocupada())
         return;
-    for (QTimer* t : {TimerListaProdutos, TimerCodBarras})
-        t->stop();
-    TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
-}
-
-int TFrmEmbarque::NumeroBusca() const
-{
-    bool ok = false;
-    const int n = EdBuscaOCPedidoDisponivel->text().trimmed().toInt(&ok);
-    return ok ? n : 0;
+    TimerListaProdutos->stop();
+    embarcados_->Para();
+    TbcEmbarque->setCurrentWidget(embarques_->Pagina());
 }
 
 void TFrmEmbarque::CriaListaEMBARQUEDisponivel(int AOrdemcargaNunota)
 {
     if (Ocupada())
         return;
-    TbcEmbarque->setCurrentWidget(TbEmbarqueDisponivel);
+    TbcEmbarque->setCurrentWidget(embarques_->Pagina());
     BaixaELista(
-        *this, lvOCPedidoDisponivel,
+        *this, embarques_->Lista(),
         [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
         [AOrdemcargaNunota](TDMConn& db) { return ConsultaEmbarques(db, AOrdemcargaNunota); },
-        [this] {
-            telaui::mostraAviso(LbOCSeparaDisponivelNaoLocalizado, lvOCPedidoDisponivel->modelo().rowCount() == 0);
-        });
+        [this] { embarques_->MostraAviso(); });
 }
 
 void TFrmEmbarque::SelecionaEmbarque(int ACodemp, int AOrdemCarga, int ANunota)
@@ -177,14 +96,14 @@ void TFrmEmbarque::ListarProdutos()
 {
     if (Ocupada() || !FEmbarque)
         return;
-    TbcEmbarque->setCurrentWidget(TbProduto);
-    LbIdeProduto->setText(q(TituloProdutos(*FEmbarque)));
+    TbcEmbarque->setCurrentWidget(embarcados_->Pagina());
+    embarcados_->Titulo(q(TituloProdutos(*FEmbarque)));
     BaixaELista(
-        *this, LvProduto, [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        *this, embarcados_->Lista(), [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
         [embarque = *FEmbarque](TDMConn& db) { return ConsultaItensEmbarcados(db, embarque); },
         [this] {
-            telaui::mostraAviso(LbProdutoNaoLocalizado, LvProduto->modelo().rowCount() == 0);
-            CustomSetFocus(EdCodBarras, false);
+            embarcados_->MostraAviso();
+            embarcados_->FocoNaLeitura();
         });
 }
 
@@ -207,10 +126,7 @@ void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
             EnviarCodBarrasEmbarque(*client, *db, operador, embarque, ACodBarras);
         },
         [this] { TimerListaProdutos->start(); },
-        [this] {
-            EdCodBarras->clear();
-            CustomSetFocus(EdCodBarras, false);
-        });
+        [this] { embarcados_->ProntaParaLer(); });
 }
 
 void TFrmEmbarque::BtFinalizarComparativoClick()

@@ -2,7 +2,8 @@
 
 // The loading screen: the shipments released for loading, then the labels of the chosen shipment scanned
 // as its volumes go onto the vehicle, and the finish that sends every scanned row. Failures are red toasts
-// with the failure sound. Every opening works on a new screen.
+// with the failure sound. Its two pages are classes of their own (PaginaEmbarques.h); the screen holds the
+// flow between them. Every opening works on a new screen.
 
 #include <QString>
 
@@ -14,15 +15,13 @@
 #include "dispatch/Embarque.h"
 #include "shell/TelaOperacao.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TContextoTela;
 
 namespace dispatch {
-class TListaExpedicao;
+class TPaginaEmbarcados;
+class TPaginaEmbarques;
 }
 
 class TFrmEmbarque : public TTelaOperacao {
@@ -46,28 +45,17 @@ protected:
     void FormClose() override;
 
 private:
-    QWidget* BuildDisponiveis();
-    QWidget* BuildProdutos();
     void BtVoltarProdutoClick();
-    int NumeroBusca() const;
 
     std::optional<dispatch::TEmbarque> FEmbarque;
 
+    // The pages, on the screen's tab stack.
     QStackedWidget* TbcEmbarque = nullptr;
-    QWidget* TbEmbarqueDisponivel = nullptr;
-    QWidget* TbProduto = nullptr;
-    QLineEdit* EdBuscaOCPedidoDisponivel = nullptr;
-    dispatch::TListaExpedicao* lvOCPedidoDisponivel = nullptr;
-    QLabel* LbOCSeparaDisponivelNaoLocalizado = nullptr;
-    QLabel* LbIdeProduto = nullptr;
-    QLineEdit* EdCodBarras = nullptr;
-    dispatch::TListaExpedicao* LvProduto = nullptr;
-    QLabel* LbProdutoNaoLocalizado = nullptr;
-    QPushButton* BtFinalizarComparativo = nullptr;
+    dispatch::TPaginaEmbarques* embarques_ = nullptr;
+    dispatch::TPaginaEmbarcados* embarcados_ = nullptr;
 
     QTimer* TimerListaEmbarque = nullptr;
     QTimer* TimerListaProdutos = nullptr;
-    QTimer* TimerCodBarras = nullptr;
 };
 
 // Registers the opener of the main menu's EMBARQUE tile: a new screen with the shipment list.
