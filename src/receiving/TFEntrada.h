@@ -60,8 +60,7 @@ public:
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
 
-    // The comparison of the note and the finish (TFEntradaFinaliza.cpp), and the note's occurrences
-    // (PaginaOcorrencia.cpp).
+    // The comparison of the note and the finish, and the occurrences of a compared product.
     void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
     void InformarOcorrencia(const receiving::Linha& linhaComparativo);
     void FinalizarConferenciaPrepare();
