@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,20 +28,18 @@
 #include "receiving/PaginaCargaNota.h"
 #include "receiving/PaginaComparativo.h"
 #include "receiving/PaginaOcorrencia.h"
+#include "receiving/PaginaOcorrenciaEdicao.h"
 #include "receiving/PaginaPallets.h"
 #include "receiving/PaginaProdutos.h"
 #include "receiving/PainelCompoeLote.h"
 #include "receiving/Pallet.h"
 #include "receiving/Parceiro.h"
-#include "receiving/ParceiroVC.h"
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/BarraLeitura.h"
 #include "shell/MenuScreens.h"
-#include "shell/PainelLote.h"
 #include "shell/PesquisaProdutos.h"
 #include "shell/Temporizador.h"
-#include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
@@ -77,41 +74,6 @@ private:
     bool devolvida_ = false;
 };
 
-// Runs the action when the watched control is tapped (released) or loses the focus.
-class Toque : public QObject {
-public:
-    Toque(QObject* parent, std::function<void()> tocado, std::function<void()> saiu = {})
-        : QObject(parent), tocado_(std::move(tocado)), saiu_(std::move(saiu))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && tocado_)
-            tocado_();
-        else if (event->type() == QEvent::FocusOut && saiu_)
-            saiu_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> tocado_;
-    std::function<void()> saiu_;
-};
-
-Linha tagDe(QWidget* w)
-{
-    const QString tag = w->property("TagString").toString();
-    if (tag.isEmpty())
-        return Linha::object();
-    try {
-        return Linha::parse(tag.toStdString());
-    } catch (const std::exception&) {
-        return Linha::object();
-    }
-}
-
 }  // namespace
 
 TFEntrada::TFEntrada(TContextoTela& contexto)
@@ -128,12 +90,13 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
     produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
     comparativo_ = new TPaginaComparativo(tbcEntradas, this);
     ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
-    BuildOcorrenciaEdicao();
+    edicao_ = new TPaginaOcorrenciaEdicao(ocorrencias_->Abas(), ocorrencias_->Busca(), *this);
     LigaCargaNota();
     LigaPallets();
     LigaProdutos();
     LigaComparativo();
     LigaOcorrencia();
+    LigaOcorrenciaEdicao();
 
     TimerOCPedidoDisponivel =
         telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
@@ -216,52 +179,34 @@ void TFEntrada::LigaOcorrencia()
     });
 }
 
-// The editor, built into the page's stack.
-void TFEntrada::BuildOcorrenciaEdicao()
+void TFEntrada::LigaOcorrenciaEdicao()
 {
-    // Editor.
-    auto* variante = new TPainelCompoeLoteOcorrencia(ocorrencias_->Abas());
-    TPainelLote* editor = &variante->Painel();
-    TbOcoEdicao = editor;
-    EdOcorrenciaProduto = editor->EdProduto;
-    LbiOcorrenciaControle = editor->LinhaControle;
-    EdOcorrenciaControle = editor->EdControle;
-    LbiOcorrenciaLote = editor->LinhaLote;
-    EdOcorrenciaLote = editor->EdLote;
-    QPushButton* buscaLote = editor->BtBuscaLoteSerie;
-    EdQtdeOcorrenciaUnidade = editor->EdQtde;
-    CampoDeQuantidade(EdQtdeOcorrenciaUnidade);
-    EdOcorrenciaUnidade = editor->EdUnidade;
-    LbOcorrenciaQtdTotal = editor->QtdTotal;
-    EdOcorrenciaMotivo = variante->EdOcorrenciaMotivo;
-    EdOcorrenciaAcao = variante->EdOcorrenciaAcao;
-    EdOcorrenciaParceiro = variante->EdOcorrenciaParceiro;
-    LbiOcorrenciaParceiro = variante->LbiOcorrenciaParceiro;
-    toolkit::LigaGuardado(editor, &TPainelLote::confirmar, this, [this] { BtSalvaOcorrenciaClick(); });
-    toolkit::LigaGuardado(editor, &TPainelLote::voltar, this, [this] { VoltarParaGradeOcorrencias(); });
-
-    for (QLineEdit* ed : {EdOcorrenciaProduto, EdOcorrenciaControle, EdOcorrenciaUnidade, EdOcorrenciaMotivo,
-                          EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
-        ed->installEventFilter(
-            new Toque(ed, [this, ed] { toolkit::ExecutaTratador(this, [this, ed] { CampoOcorrenciaTocado(ed); }); }));
-        toolkit::LigaGuardado(ed, &QLineEdit::textChanged, this, [this, ed] { CampoOcorrenciaEscolhido(ed); });
-    }
-    connect(EdOcorrenciaLote, &QLineEdit::textChanged, this, [this] {
-        if (!atualizandoOcorrencia_ && GOcorrencia)
-            GOcorrencia->FProduto.FControle = EdOcorrenciaLote->text().toStdString();
+    TPaginaOcorrenciaEdicao* e = edicao_;
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::salvar, this, [this] { BtSalvaOcorrenciaClick(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::voltar, this, [this] { VoltarParaGradeOcorrencias(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::campoTocado, this,
+                          [this](CampoOcorrencia campo) { CampoOcorrenciaTocado(campo); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::produtoEscolhido, this,
+                          [this](const Linha& linha) { ProdutoOcorrenciaEscolhido(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::controleEscolhido, this, [this](const QString& controle) {
+        if (GOcorrencia)
+            GOcorrencia->FProduto.FControle = controle.toStdString();
     });
-    toolkit::LigaGuardado(buscaLote, &QPushButton::clicked, this, [this] {
-        if (!GOcorrencia || !estado_.GCarga)
-            return;
-        TFBuscaLoteDefVenda::ShowListaLoteDefVenda(ocorrencias_->Busca(), EdOcorrenciaLote, estado_.GCarga->FOrdemcarga,
-                                                   estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod),
-                                                   QStringLiteral("ENTRADAS"),
-                                                   TBuscaAmbiente(*this));
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::unidadeEscolhida, this,
+                          [this](const Linha& linha) { UnidadeOcorrenciaEscolhida(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::motivoEscolhido, this,
+                          [this](const Linha& linha) { MotivoOcorrenciaEscolhido(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::acaoEscolhida, this,
+                          [this](const Linha& linha) { AcaoOcorrenciaEscolhida(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::parceiroEscolhido, this,
+                          [this](const Linha& linha) { ParceiroOcorrenciaEscolhido(linha); });
+    connect(e, &TPaginaOcorrenciaEdicao::loteDigitado, this, [this](const QString& lote) {
+        if (GOcorrencia)
+            GOcorrencia->FProduto.FControle = lote.toStdString();
     });
-    TecladoAoTocar(EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"));
-    EdQtdeOcorrenciaUnidade->installEventFilter(this);  // leaving it closes the keyboard
-    toolkit::LigaGuardado(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this,
-                          [this] { QuantidadeOcorrenciaDigitada(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::buscarLote, this, [this] { BuscaLoteOcorrencia(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::qtdeDigitada, this,
+                          [this](const QString& texto) { QuantidadeOcorrenciaDigitada(texto); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -288,7 +233,7 @@ void TFEntrada::FormClose()
 
 bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == cargaNota_->Busca() || watched == EdQtdeOcorrenciaUnidade) && event->type() == QEvent::FocusOut) {
+    if (watched == cargaNota_->Busca() && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(teclado);
@@ -851,10 +796,7 @@ void TFEntrada::InformarOcorrencia(const Linha& linha)
 
 void TFEntrada::MostraUnidadeOcorrencia()
 {
-    const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
-    EdOcorrenciaUnidade->setProperty("TagString", q(GOcorrencia->FUnidade.TAGSTRING));
-    EdOcorrenciaUnidade->setText(q(GOcorrencia->UnidadeTexto()));
-    EdOcorrenciaUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
+    edicao_->MostraUnidade(q(GOcorrencia->FUnidade.TAGSTRING), q(GOcorrencia->UnidadeTexto()));
 }
 
 void TFEntrada::MostraTotaisOcorrencia()
@@ -914,148 +856,162 @@ void TFEntrada::NovaOcorrenciaVC()
     TDMConn& db = DMConn();
     const std::string controle = GOcorrencia->FProduto.FControle;
     const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
-    ocorrencias_->Abas()->setCurrentWidget(TbOcoEdicao);
+    edicao_->Mostra();
     GOcorrencia->NovaOcorrencia();
-    const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
-    EdQtdeOcorrenciaUnidade->clear();
-    EdOcorrenciaProduto->setProperty("TagString", q(produto.dump()));
-    EdOcorrenciaProduto->setText(q(GOcorrencia->FProduto.FDescrprod));
+    edicao_->LimpaQuantidade();
+    edicao_->MostraProduto(q(produto.dump()), q(GOcorrencia->FProduto.FDescrprod));
     const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
     if (tipo == "S") {
         const Linha linha = GOcorrencia->CarregaControle(db, controle);
-        EdOcorrenciaControle->setProperty("TagString", q(linha.dump()));
-        EdOcorrenciaControle->setText(q(TextoDaLinha(linha, "CONTROLE")));
+        edicao_->MostraControle(q(linha.dump()), q(TextoDaLinha(linha, "CONTROLE")));
     } else if (tipo == "L") {
         // The lot is the operator's: the field keeps what was typed, and what it shows is what is stored.
         GOcorrencia->CarregaControle(db, {});
-        const std::string lote = EdOcorrenciaLote->text().trimmed().toStdString();
+        const std::string lote = edicao_->Lote().trimmed().toStdString();
         if (!lote.empty())
             GOcorrencia->FProduto.FControle = lote;
     }
-    for (QLineEdit* ed : {EdOcorrenciaMotivo, EdOcorrenciaAcao, EdOcorrenciaParceiro}) {
-        ed->setProperty("TagString", QString());
-        ed->clear();
-    }
-    LbOcorrenciaQtdTotal->clear();
+    edicao_->LimpaEscolhas();
     MostraCamposOcorrencia();
 }
 
 void TFEntrada::MostraCamposOcorrencia()
 {
     const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
-    LbiOcorrenciaLote->setVisible(tipo == "L");
-    LbiOcorrenciaControle->setVisible(tipo == "S");
-    LbiOcorrenciaParceiro->setVisible(GOcorrencia->MostraParceiro());
+    edicao_->MostraLinhas(tipo == "L", tipo == "S", GOcorrencia->MostraParceiro());
 }
 
-void TFEntrada::CampoOcorrenciaTocado(QLineEdit* campo)
+void TFEntrada::CampoOcorrenciaTocado(CampoOcorrencia campo)
 {
     if (Ocupada() || !GOcorrencia || !estado_.GCarga)
         return;
-    const TBuscaAmbiente ambiente(*this);
     const QString codprod = q(GOcorrencia->FProduto.FCodprod);
     const QString tipmov = q(estado_.GCarga->FTipmov);
-    if (campo == EdOcorrenciaProduto) {
-        TFBuscaProd::ShowListaProd(ocorrencias_->Busca(), campo, ambiente);
-    } else if (campo == EdOcorrenciaControle) {
-        TFBuscaControle::ShowListaControle(ocorrencias_->Busca(), campo, codprod, ambiente);
-    } else if (campo == EdOcorrenciaUnidade) {
-        TFBuscaUnid::ShowListaUnid(ocorrencias_->Busca(), campo, codprod, q(GOcorrencia->FProduto.FControle), ambiente);
-    } else if (campo == EdOcorrenciaMotivo || campo == EdOcorrenciaAcao) {
+    switch (campo) {
+    case CampoOcorrencia::Produto:
+        edicao_->BuscaProduto();
+        break;
+    case CampoOcorrencia::Controle:
+        edicao_->BuscaControle(codprod);
+        break;
+    case CampoOcorrencia::Unidade:
+        edicao_->BuscaUnidade(codprod, q(GOcorrencia->FProduto.FControle));
+        break;
+    case CampoOcorrencia::Motivo:
+    case CampoOcorrencia::Acao: {
         GOcorrencia->CalculaDivergenciaModel(DMConn());
         const QString letra = q(GOcorrencia->LetraSinal());
-        if (campo == EdOcorrenciaMotivo)
-            TFBuscaMotivoOcorrencia::ShowListaMaster(ocorrencias_->Busca(), campo, tipmov, letra, ambiente);
+        if (campo == CampoOcorrencia::Motivo)
+            edicao_->BuscaMotivo(tipmov, letra);
         else
-            TFBuscaAcaoOcorrencia::ShowListaMaster(ocorrencias_->Busca(), campo, tipmov, letra, ambiente);
-    } else if (campo == EdOcorrenciaParceiro && GOcorrencia->FAcaoOco) {
-        TFBuscaParceiros::ShowListaParceiros(ocorrencias_->Busca(), campo, q(GOcorrencia->FAcaoOco->FEXIGEPARC), true, ambiente);
+            edicao_->BuscaAcao(tipmov, letra);
+        break;
+    }
+    case CampoOcorrencia::Parceiro:
+        if (GOcorrencia->FAcaoOco)
+            edicao_->BuscaParceiro(q(GOcorrencia->FAcaoOco->FEXIGEPARC));
+        break;
     }
 }
 
-void TFEntrada::CampoOcorrenciaEscolhido(QLineEdit* campo)
+void TFEntrada::ProdutoOcorrenciaEscolhido(const Linha& linha)
 {
-    if (atualizandoOcorrencia_ || !GOcorrencia)
+    if (!GOcorrencia)
         return;
+    if (linha.empty()) {
+        GOcorrencia->FProduto = {};
+        return;
+    }
     TDMConn& db = DMConn();
-    const Linha tag = tagDe(campo);
-    const bool vazio = tag.empty();
-    if (campo == EdOcorrenciaProduto) {
-        if (vazio) {
-            GOcorrencia->FProduto = {};
-            return;
-        }
-        try {
-            GOcorrencia->CarregaProduto(db, TextoDaLinha(tag, "CODPROD"), Contexto().Operador().CodEmpPreferencial);
-        } catch (...) {
-            // The field goes back to the product the occurrence still has.
-            const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
-            campo->setProperty("TagString", QString());
-            campo->setText(q(GOcorrencia->FProduto.FDescrprod));
-            throw;
-        }
-        {
-            const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
-            campo->setText(q(GOcorrencia->FProduto.FDescrprod));
-            const Linha linha = GOcorrencia->CarregaControle(db, {});
-            const bool porLinha = ControlePorLinha(GOcorrencia->FProduto.FTipContEst);
-            EdOcorrenciaControle->setProperty("TagString", porLinha ? q(linha.dump()) : QString());
-            EdOcorrenciaControle->setText(porLinha ? q(TextoDaLinha(linha, "CONTROLE")) : QString());
-        }
-        GOcorrencia->CarregaUnidade(db, {});
-        MostraUnidadeOcorrencia();
-        QuantidadeOcorrenciaDigitada();
-        MostraCamposOcorrencia();
-    } else if (campo == EdOcorrenciaControle) {
-        GOcorrencia->FProduto.FControle = campo->text().toStdString();
-    } else if (campo == EdOcorrenciaUnidade) {
-        if (vazio) {
-            GOcorrencia->FUnidade.Codvol.clear();
-            return;
-        }
-        GOcorrencia->CarregaUnidade(db, TextoDaLinha(tag, "CODVOL"));
-        MostraUnidadeOcorrencia();
-        QuantidadeOcorrenciaDigitada();
-    } else if (campo == EdOcorrenciaMotivo) {
-        if (vazio)
-            GOcorrencia->FMotivoOco.reset();
-        else
-            GOcorrencia->CarregaMotivoModel(db, TextoDaLinha(tag, "CODOCO"));
-    } else if (campo == EdOcorrenciaAcao) {
-        if (vazio)
-            GOcorrencia->FAcaoOco.reset();
-        else
-            GOcorrencia->CarregaAcaoModel(db, TextoDaLinha(tag, "CODACAO"));
-        MostraCamposOcorrencia();
-    } else if (campo == EdOcorrenciaParceiro) {
-        if (vazio) {
-            GOcorrencia->FParc.reset();
-            return;
-        }
-        const TemporariamenteAtualizando atualizando(atualizandoOcorrencia_);
-        try {
-            CarregaParceiroVC(FParcOcorrencia, db, campo, TextoDaLinha(tag, "CODPARC"));
-        } catch (...) {
-            // The field goes back to the partner the occurrence still has (none, or the last one loaded).
-            const bool tem = GOcorrencia->FParc && FParcOcorrencia;
-            campo->setProperty("TagString", tem ? q(FParcOcorrencia->TAGSTRING) : QString());
-            campo->setText(tem ? q(FParcOcorrencia->NOMEPARC) : QString());
-            throw;
-        }
-        GOcorrencia->FParc = TOcorrencia::TParceiro{static_cast<int>(WholeNumber(FParcOcorrencia->CODPARC()).value_or(0)),
-                                                    FParcOcorrencia->NOMEPARC};
+    try {
+        GOcorrencia->CarregaProduto(db, TextoDaLinha(linha, "CODPROD"), Contexto().Operador().CodEmpPreferencial);
+    } catch (...) {
+        // The field goes back to the product the occurrence still has.
+        edicao_->MostraProduto(QString(), q(GOcorrencia->FProduto.FDescrprod));
+        throw;
     }
+    edicao_->MostraDescricaoProduto(q(GOcorrencia->FProduto.FDescrprod));
+    const Linha controle = GOcorrencia->CarregaControle(db, {});
+    const bool porLinha = ControlePorLinha(GOcorrencia->FProduto.FTipContEst);
+    edicao_->MostraControle(porLinha ? q(controle.dump()) : QString(),
+                            porLinha ? q(TextoDaLinha(controle, "CONTROLE")) : QString());
+    GOcorrencia->CarregaUnidade(db, {});
+    MostraUnidadeOcorrencia();
+    QuantidadeOcorrenciaDigitada(edicao_->Qtde());
+    MostraCamposOcorrencia();
 }
 
-void TFEntrada::QuantidadeOcorrenciaDigitada()
+void TFEntrada::UnidadeOcorrenciaEscolhida(const Linha& linha)
 {
-    if (atualizandoOcorrencia_ || !GOcorrencia)
+    if (!GOcorrencia)
         return;
-    GOcorrencia->InformaQuantidade(EdQtdeOcorrenciaUnidade->text().toStdString());
+    if (linha.empty()) {
+        GOcorrencia->FUnidade.Codvol.clear();
+        return;
+    }
+    GOcorrencia->CarregaUnidade(DMConn(), TextoDaLinha(linha, "CODVOL"));
+    MostraUnidadeOcorrencia();
+    QuantidadeOcorrenciaDigitada(edicao_->Qtde());
+}
+
+void TFEntrada::MotivoOcorrenciaEscolhido(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty())
+        GOcorrencia->FMotivoOco.reset();
+    else
+        GOcorrencia->CarregaMotivoModel(DMConn(), TextoDaLinha(linha, "CODOCO"));
+}
+
+void TFEntrada::AcaoOcorrenciaEscolhida(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty())
+        GOcorrencia->FAcaoOco.reset();
+    else
+        GOcorrencia->CarregaAcaoModel(DMConn(), TextoDaLinha(linha, "CODACAO"));
+    MostraCamposOcorrencia();
+}
+
+void TFEntrada::ParceiroOcorrenciaEscolhido(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty()) {
+        GOcorrencia->FParc.reset();
+        return;
+    }
+    try {
+        edicao_->CarregaParceiro(FParcOcorrencia, DMConn(), TextoDaLinha(linha, "CODPARC"));
+    } catch (...) {
+        // The field goes back to the partner the occurrence still has (none, or the last one loaded).
+        const bool tem = GOcorrencia->FParc && FParcOcorrencia;
+        edicao_->MostraParceiro(tem ? q(FParcOcorrencia->TAGSTRING) : QString(),
+                                tem ? q(FParcOcorrencia->NOMEPARC) : QString());
+        throw;
+    }
+    GOcorrencia->FParc = TOcorrencia::TParceiro{static_cast<int>(WholeNumber(FParcOcorrencia->CODPARC()).value_or(0)),
+                                                FParcOcorrencia->NOMEPARC};
+}
+
+void TFEntrada::BuscaLoteOcorrencia()
+{
+    if (!GOcorrencia || !estado_.GCarga)
+        return;
+    edicao_->BuscaLote(estado_.GCarga->FOrdemcarga, estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod));
+}
+
+void TFEntrada::QuantidadeOcorrenciaDigitada(const QString& texto)
+{
+    if (!GOcorrencia)
+        return;
+    GOcorrencia->InformaQuantidade(texto.toStdString());
     const std::string& tipo = GOcorrencia->FUnidade.DivideMultiplica;
     if (tipo == "M" || tipo == "D")
-        LbOcorrenciaQtdTotal->setText(Quantidade(GOcorrencia->FQtdContada) + QLatin1Char(' ') +
-                                      q(GOcorrencia->FProduto.FDescrVolPadrao));
+        edicao_->MostraTotal(Quantidade(GOcorrencia->FQtdContada) + QLatin1Char(' ') +
+                             q(GOcorrencia->FProduto.FDescrVolPadrao));
 }
 
 void TFEntrada::BtSalvaOcorrenciaClick()
