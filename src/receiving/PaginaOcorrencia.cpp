@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QPainter>
 
 #include "receiving/ListasEntrada.h"
@@ -11,7 +10,6 @@
 #include "receiving/PaginaComparativo.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/PaginaLista.h"
-#include "shell/PainelLote.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
@@ -103,19 +101,6 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
 
 // ---------------------------------------------------------------------------------------------------
 // The page
-
-namespace {
-
-// A field of the editor the operator fills from a list.
-QLineEdit* escolha(const char* nome, const QString& prompt)
-{
-    auto* e = named(new QLineEdit, nome);
-    e->setPlaceholderText(prompt);
-    e->setReadOnly(true);
-    return e;
-}
-
-}  // namespace
 
 namespace receiving {
 
@@ -209,43 +194,3 @@ bool TPaginaOcorrencia::NasOpcoes(QPoint ponto) const
 }
 
 }  // namespace receiving
-
-TPainelLote::Opcoes receiving::OpcoesEditorOcorrencia()
-{
-    TPainelLote::Opcoes o;
-    o.linhas = painellote::Produto | painellote::Controle | painellote::Lote | painellote::BuscaLote |
-               painellote::Quantidade | painellote::Total;
-    o.nome = "TbOcoEdicao";
-    o.nomeCabecalho = "RecCabecalhoOcoEdicao";
-    o.nomeVoltar = "Rectangle35";
-    o.nomeTitulo = "LbOcorrenciaTitulo";
-    o.titulo = QStringLiteral("NOVA OCORRÊNCIA");
-    o.nomeLinhaProduto = "LbiOcorrenciaProduto";
-    o.nomeProduto = "EdOcorrenciaProduto";
-    o.nomeLinhaControle = "LbiOcorrenciaControle";
-    o.nomeControle = "EdOcorrenciaControle";
-    o.nomeLinhaLote = "LbiOcorrenciaLote";
-    o.nomeLote = "EdOcorrenciaLote";
-    o.tituloLote = QStringLiteral("Lote");
-    o.loteDigitado = true;
-    o.nomeBuscaLote = "Button1";
-    o.textoBuscaLote = QStringLiteral("BUSCAR");
-    o.nomeLinhaQtde = "LbiOcorrenciaQtde";
-    o.nomeQtde = "EdQtdeOcorrenciaUnidade";
-    o.nomeUnidade = "EdOcorrenciaUnidade";
-    o.nomeTotal = "LbOcorrenciaQtdTotal";
-    o.nomeConfirmar = "BtSalvaOcorrencia";
-    return o;
-}
-
-receiving::TPainelCompoeLoteOcorrencia::TPainelCompoeLoteOcorrencia(QStackedWidget* abas) : TVariantePainelLote(abas, OpcoesEditorOcorrencia())
-{
-    abas->addWidget(painel_);
-    EdOcorrenciaMotivo = escolha("EdOcorrenciaMotivo", QStringLiteral("MOTIVO DA OCORRÊNCIA"));
-    painel_->AdicionaLinha("LbiOcorrenciaMotivo", QStringLiteral("Motivo"), {EdOcorrenciaMotivo});
-    EdOcorrenciaAcao = escolha("EdOcorrenciaAcao", QStringLiteral("AÇÃO SOBRE A OCORRÊNCIA"));
-    painel_->AdicionaLinha("LbiOcorrenciaAcao", QStringLiteral("Ação"), {EdOcorrenciaAcao});
-    EdOcorrenciaParceiro = escolha("EdOcorrenciaParceiro", QStringLiteral("PARCEIRO"));
-    LbiOcorrenciaParceiro =
-        painel_->AdicionaLinha("LbiOcorrenciaParceiro", QStringLiteral("Parceiro"), {EdOcorrenciaParceiro});
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 // The occurrences page of the receiving screen ("TbOcorrencia"): the grid of a product's occurrences and,
-// on the same page, the editor of a new one and the lookups it opens. This file holds the grid: its
-// header, totals, rows and their painter.
+// on the same page, the editor of a new one (PaginaOcorrenciaEdicao.h) and the lookups it opens. This file
+// holds the grid: its header, totals, rows and their painter.
 
 #include <QObject>
 #include <QPixmap>
@@ -13,31 +13,13 @@
 
 #include "receiving/EntradaComum.h"
 #include "shell/ListaLinhas.h"
-#include "shell/PainelLote.h"
 
 class QLabel;
-class QLineEdit;
 class QStackedWidget;
 class QWidget;
 class TPaginaLista;
 
 namespace receiving {
-
-// The occurrence editor's variant of the compose-lot panel.
-TPainelLote::Opcoes OpcoesEditorOcorrencia();
-
-// The occurrence editor: that variant built into the page's stack, with the rows of its own (the reason,
-// the action and the partner, each picked from a list). The screen fills it and reacts to it.
-class TPainelCompoeLoteOcorrencia : public TVariantePainelLote {
-    Q_OBJECT
-public:
-    explicit TPainelCompoeLoteOcorrencia(QStackedWidget* abas);
-
-    QLineEdit* EdOcorrenciaMotivo = nullptr;
-    QLineEdit* EdOcorrenciaAcao = nullptr;
-    QLineEdit* EdOcorrenciaParceiro = nullptr;
-    QWidget* LbiOcorrenciaParceiro = nullptr;
-};
 
 class TDesenhoOcorrencia : public listas::TDesenhoDeAltura<140> {
 public:
@@ -52,7 +34,7 @@ private:
 };
 
 // The page: a stack of the grid ("TbOcoGrid") and the editor, with the lookups' host over both. The screen
-// loads the occurrences and builds the editor into the stack; the grid shows what it is told and says what
+// loads the occurrences and adds the editor to the stack; the grid shows what it is told and says what
 // was tapped.
 class TPaginaOcorrencia : public QObject {
     Q_OBJECT

@@ -7,34 +7,42 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "core/data/Conversions.h"
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
-#include "shell/BarraLeitura.h"
-#include "shell/PesquisaProdutos.h"
 #include "receiving/Carga.h"
+#include "receiving/ConferenciaItens.h"
+#include "receiving/Divergencia.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/FinalizaEntrada.h"
-#include "receiving/ListaNotasEntradas.h"
 #include "receiving/LeituraEntrada.h"
+#include "receiving/ListaNotasEntradas.h"
 #include "receiving/ListasEntrada.h"
+#include "receiving/Ocorrencia.h"
 #include "receiving/OpcoesPallet.h"
 #include "receiving/PaginaCargaNota.h"
 #include "receiving/PaginaComparativo.h"
 #include "receiving/PaginaOcorrencia.h"
+#include "receiving/PaginaOcorrenciaEdicao.h"
 #include "receiving/PaginaPallets.h"
 #include "receiving/PaginaProdutos.h"
 #include "receiving/PainelCompoeLote.h"
-#include "receiving/ProdutosConferidos.h"
 #include "receiving/Pallet.h"
 #include "receiving/Parceiro.h"
+#include "receiving/ProdutosConferidos.h"
 #include "receiving/TelaEntradaUi.h"
-#include "receiving/Ocorrencia.h"
-#include "toolkit/KelmShowMessage.h"
-#include "shell/Temporizador.h"
+#include "shell/BarraLeitura.h"
 #include "shell/MenuScreens.h"
+#include "shell/PesquisaProdutos.h"
+#include "shell/Temporizador.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Tratador.h"
@@ -46,7 +54,25 @@ namespace {
 
 using toolkit::q;
 
+// A copy of the receiving state for a worker to change: the main thread takes it back once the worker has
+// ended (before the continuation, and also after a failure), so that no worker writes the state the
+// screen reads.
+class CopiaDoEstado {
+public:
+    explicit CopiaDoEstado(const Estado& estado) : copia_(estado) {}
+    Estado& operator*() { return copia_; }
+    void Devolve(Estado& destino)
+    {
+        if (devolvida_)
+            return;
+        destino = std::move(copia_);
+        devolvida_ = true;
+    }
 
+private:
+    Estado copia_;
+    bool devolvida_ = false;
+};
 
 }  // namespace
 
@@ -64,12 +90,13 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
     produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
     comparativo_ = new TPaginaComparativo(tbcEntradas, this);
     ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
-    BuildOcorrenciaEdicao();
+    edicao_ = new TPaginaOcorrenciaEdicao(ocorrencias_->Abas(), ocorrencias_->Busca(), *this);
     LigaCargaNota();
     LigaPallets();
     LigaProdutos();
     LigaComparativo();
     LigaOcorrencia();
+    LigaOcorrenciaEdicao();
 
     TimerOCPedidoDisponivel =
         telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
@@ -152,6 +179,36 @@ void TFEntrada::LigaOcorrencia()
     });
 }
 
+void TFEntrada::LigaOcorrenciaEdicao()
+{
+    TPaginaOcorrenciaEdicao* e = edicao_;
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::salvar, this, [this] { BtSalvaOcorrenciaClick(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::voltar, this, [this] { VoltarParaGradeOcorrencias(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::campoTocado, this,
+                          [this](CampoOcorrencia campo) { CampoOcorrenciaTocado(campo); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::produtoEscolhido, this,
+                          [this](const Linha& linha) { ProdutoOcorrenciaEscolhido(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::controleEscolhido, this, [this](const QString& controle) {
+        if (GOcorrencia)
+            GOcorrencia->FProduto.FControle = controle.toStdString();
+    });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::unidadeEscolhida, this,
+                          [this](const Linha& linha) { UnidadeOcorrenciaEscolhida(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::motivoEscolhido, this,
+                          [this](const Linha& linha) { MotivoOcorrenciaEscolhido(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::acaoEscolhida, this,
+                          [this](const Linha& linha) { AcaoOcorrenciaEscolhida(linha); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::parceiroEscolhido, this,
+                          [this](const Linha& linha) { ParceiroOcorrenciaEscolhido(linha); });
+    connect(e, &TPaginaOcorrenciaEdicao::loteDigitado, this, [this](const QString& lote) {
+        if (GOcorrencia)
+            GOcorrencia->FProduto.FControle = lote.toStdString();
+    });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::buscarLote, this, [this] { BuscaLoteOcorrencia(); });
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::qtdeDigitada, this,
+                          [this](const QString& texto) { QuantidadeOcorrenciaDigitada(texto); });
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Showing and closing
 
@@ -176,7 +233,7 @@ void TFEntrada::FormClose()
 
 bool TFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == cargaNota_->Busca() || watched == EdQtdeOcorrenciaUnidade) && event->type() == QEvent::FocusOut) {
+    if (watched == cargaNota_->Busca() && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             FecharTeclado(teclado);
@@ -283,6 +340,699 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
     PalletZero(estado_);
     InterageInterface();
     CriaListaProdutos();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pallets
+
+void TFEntrada::CriaListaPallets(const std::string&)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    tbcEntradas->setCurrentWidget(pallets_->Pagina());
+    pallets_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    Executa([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
+           [this, linhas] { MostraListaPallets(std::move(*linhas)); });
+}
+
+void TFEntrada::MostraListaPallets(std::vector<Linha> linhas)
+{
+    pallets_->Mostra(std::move(linhas));
+}
+
+void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada())
+        return;
+    const Linha& linha = pallets_->Pallet(row);
+    if (pallets_->NasOpcoes(row, ponto)) {
+        NovoMenuSheet();
+        FMenuSheet->AddItem(
+            q(linha.dump()), QStringLiteral("Excluir Pallet"),
+            [this](QObject*) {
+                const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
+                BtExcluirPalletClick(numero);
+            },
+            kCorOpcaoDestrutiva, 17);
+        FMenuSheet->ShowMenu();
+        return;
+    }
+    SelecionaPallet(InteiroDaLinha(linha, "PALLET"));
+}
+
+void TFEntrada::BtExcluirPalletClick(int ANupallet)
+{
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
+        return;
+    bool excluido = true;
+    try {
+        estado_.GCarga->ExcluiPallet(DMConn(), ANupallet);
+    } catch (const std::exception& e) {
+        // The pallet was already gone: that is said in red, and never reported as deleted.
+        excluido = false;
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
+    }
+    CriaListaPallets();
+    if (excluido)
+        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF1A8656);
+}
+
+void TFEntrada::BtMenuPALLETClick()
+{
+    if (Ocupada())
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); },
+                        kCorOpcao, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::AddPallet()
+{
+    if (!FechaFolhaLivre(FMenuSheet.get()))
+        return;
+    try {
+        receiving::AddPallet(DMConn(), estado_);
+    } catch (const std::exception& e) {
+        Contexto().ToastFalha(ExceptionText(std::current_exception()));
+        return;
+    }
+    produtos_->MostraVazio();
+    tbcEntradas->setCurrentWidget(produtos_->Pagina());
+    InterageInterface();
+}
+
+void TFEntrada::SelecionaPallet(int ANuPallet)
+{
+    if (Ocupada())
+        return;
+    receiving::SelecionaPallet(DMConn(), estado_, ANuPallet);
+    InterageInterface();
+    CriaListaProdutos();
+}
+
+void TFEntrada::VoltarParaListaCargaNota()
+{
+    if (Ocupada())
+        return;
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Counted items
+
+void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    tbcEntradas->setCurrentWidget(produtos_->Pagina());
+    produtos_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    auto estado = std::make_shared<CopiaDoEstado>(estado_);
+    Executa(
+        [db, estado, linhas, AFiltro](TTrabalho&) {
+            TPallet& pallet = *(**estado).GPallet;
+            pallet.FRecnoAnaliticoMAX = 0;
+            *linhas = pallet.AbreListaProdutos(*db, AFiltro);
+        },
+        [this, estado, linhas] {
+            estado->Devolve(estado_);
+            MostraListaProdutos(std::move(*linhas));
+        },
+        [this, estado] { estado->Devolve(estado_); });
+}
+
+void TFEntrada::MostraOpcoesProdutos()
+{
+    const bool aberto = !estado_.GPallet || estado_.GPallet->FStatus.empty() || estado_.GPallet->FStatus == "A";
+    produtos_->MostraOpcoes(aberto);
+}
+
+void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
+{
+    MostraOpcoesProdutos();
+    produtos_->Mostra(std::move(linhas));
+}
+
+void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    Executa(
+        [carga = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador, ACodBarras, ACodprod](TTrabalho& t) {
+            // The lookup's own client; the lookup runs the connection test itself.
+            receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
+        },
+        [this] { LayCompoeLote->CompoeLote(); },
+        [this] {
+            if (!LayCompoeLote->FocaPrimeiroCampo())
+                CustomSetFocus(produtos_->Campo(), false);
+        });
+}
+
+void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada() || !estado_.GPallet)
+        return;
+    // Only the options icon opens the item's sheet; a closed pallet's items show none and are not changed.
+    MostraOpcoesProdutos();
+    if (!produtos_->NasOpcoes(ponto))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
+        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::BtExcluirProdutosClick()
+{
+    if (!FMenuSheet || !estado_.GPallet)
+        return;
+    const Linha linha = Linha::parse(FMenuSheet->TagString.toStdString(), nullptr, false);
+    FMenuSheet->HideMenu();
+    if (Ocupada())
+        return;
+    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
+        Contexto().ToastFalha(QStringLiteral("Dados de produto incorreta"));
+        return;
+    }
+    ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
+    CriaListaProdutos();
+    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF1A8656);
+}
+
+void TFEntrada::InterageInterface()
+{
+    if (!estado_.GCarga || !estado_.GPallet)
+        return;
+    produtos_->Cabecalho(q(estado_.GPallet->TextoPallet(*estado_.GCarga)), q(estado_.GCarga->FFornecedor));
+    MostraOpcoesProdutos();
+    const bool porPallet = RecebePorPallet(DMConn());
+    if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
+        produtos_->MostraBarra(*visivel);
+    // The menu holds the pallet's options and, with its switch on, the comparison.
+    produtos_->MostraMenu(porPallet || ValidaComparativoLigado(DMConn()));
+    // In pallet mode the note is finished from the pallets page.
+    if (porPallet)
+        produtos_->EscondeFinalizar();
+}
+
+void TFEntrada::BtMenuPRODUTOSClick()
+{
+    if (Ocupada())
+        return;
+    const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
+    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(DMConn()));
+    const bool comparativo = ValidaComparativoLigado(DMConn());
+    if (!opcao && !comparativo)
+        return;
+    NovoMenuSheet();
+    if (opcao == OpcaoPallet::Abrir)
+        FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
+                            [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
+    else if (opcao == OpcaoPallet::Fechar)
+        FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
+                            [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
+    if (comparativo)
+        FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
+            FMenuSheet->HideMenu();
+            if (estado_.GCarga)
+                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
+                                       estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
+        }, kCorOpcao, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<Linha>)> mostra)
+{
+    if (!FechaFolhaLivre(FMenuSheet.get()))
+        return;
+    // The worker changes a copy of the receiving state, given back whatever the end: a refusal can drop
+    // the pallet of the copy, and that is what the screen keeps.
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    auto estado = std::make_shared<CopiaDoEstado>(estado_);
+    Executa([db, estado, linhas, passo](TTrabalho&) { *linhas = passo(*db, **estado); },
+            [this, estado, linhas, mostra = std::move(mostra)] {
+                estado->Devolve(estado_);
+                mostra(std::move(*linhas));
+            },
+            [this, estado] { estado->Devolve(estado_); });
+}
+
+void TFEntrada::AbrirPallet()
+{
+    MudaStatusPallet(&receiving::AbrirPallet, [this](std::vector<Linha> linhas) {
+        MostraListaProdutos(std::move(linhas));
+        InterageInterface();
+    });
+}
+
+void TFEntrada::FecharPallet()
+{
+    MudaStatusPallet(&receiving::FecharPallet, [this](std::vector<Linha> linhas) {
+        tbcEntradas->setCurrentWidget(pallets_->Pagina());
+        MostraListaPallets(std::move(linhas));
+    });
+}
+
+void TFEntrada::VoltarDosProdutos()
+{
+    if (Ocupada())
+        return;
+    estado_.GPallet.reset();
+    if (RecebePorPallet(DMConn())) {
+        CriaListaPallets();
+        return;
+    }
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
+}
+
+void TFEntrada::PesquisaProdutos(const std::string& nome)
+{
+    FBuscaProdutos->Limpa();
+    auto reply = std::make_shared<Linha>();
+    Executa([reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
+           [this, reply] {
+               std::vector<Linha> produtos;
+               try {
+                   produtos = ListaBuscaProdutos(*reply);
+               } catch (...) {
+                   FBuscaProdutos->NaoLocalizado();
+                   throw;
+               }
+               FBuscaProdutos->Mostra(std::move(produtos));
+           });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The finish
+
+void TFEntrada::FinalizarConferenciaPrepare()
+{
+    // A tap while the finish (or any work of the screen) runs is dropped.
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    VerificaContagem(DMConn(), estado_.GCarga->chave());
+    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                  {nullptr, [this] { FinalizarConferencia(true); }});
+}
+
+void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    const TCarga& carga = *estado_.GCarga;
+    estado_.GPallet.emplace();
+    estado_.GPallet->SetId(carga.FCodemp, carga.FNunota, carga.FOrdemcarga, carga.FSequenciaCol, 0);
+    if (ValidaComparativoDivergente(DMConn(), carga.chave())) {
+        if (AAbreComparativo) {
+            ComparativoConferencia(carga.FCodemp, carga.FOrdemcarga, carga.FSequenciaCol, carga.FNunota);
+        } else {
+            Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
+                                          QStringLiteral("Possui produtos sem Conferência ou Ocorrência."), {mbOk},
+                                          {QStringLiteral("OK")}, {});
+        }
+        return;
+    }
+    EnviaConferencia(true);
+}
+
+void TFEntrada::EnviaConferencia(bool AFinaliza)
+{
+    if (!estado_.GCarga)
+        return;
+    TDMConn* db = &DMConn();
+    Executa(
+        [db, chave = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
+            EnviaContagem(*client, *db, operador, chave);
+        },
+        [this, AFinaliza] {
+            if (AFinaliza) {
+                // A finish the server accepted ends visibly, then the work list shows the note's new state.
+                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
+                TimerOCPedidoDisponivel->start();
+            }
+        },
+        [this] {
+            if (FMenuSheet)
+                FMenuSheet->HideMenu();
+        });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The comparison
+
+void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota)
+{
+    if (Ocupada())
+        return;
+    tbcEntradas->setCurrentWidget(comparativo_->Pagina());
+    comparativo_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    Executa(
+        [db, chave, linhas](TTrabalho&) {
+            const TDivergencia d(*db, chave);
+            const auto solicitados = d.Solicitados();
+            const auto naoSolicitados = d.NaoSolicitados();
+            if (!solicitados.empty())
+                linhas->push_back({{"SOLICITADOS", "SIM"}});
+            for (const auto& l : solicitados)
+                linhas->push_back(LinhaComparativoJSON(l));
+            if (!naoSolicitados.empty())
+                linhas->push_back({{"NAOSOLICITADOS", "NÃO"}});
+            for (const auto& l : naoSolicitados)
+                linhas->push_back(LinhaComparativoJSON(l));
+        },
+        [this, linhas, AOrdemCarga, ANunota] {
+            comparativo_->Mostra(QString::fromStdString(TituloComparativo(AOrdemCarga, ANunota)), std::move(*linhas));
+        },
+        [this] {
+            comparativo_->Conclui(GeraOcorrenciaNaoSolicitadoLigado(DMConn()));
+        });
+}
+
+void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada())
+        return;
+    if (!comparativo_->NasOpcoes(row, ponto))
+        return;
+    const Linha& linha = comparativo_->Comparado(row);
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
+        [this](QObject*) {
+            InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString()));
+        },
+        kCorOpcaoDestrutiva, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::BtFinalizarComparativoClick()
+{
+    if (Ocupada() || !estado_.GCarga)
+        return;
+    try {
+        VerificaContagem(DMConn(), estado_.GCarga->chave());
+    } catch (const std::exception&) {
+        Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
+                                                  QStringLiteral("Conferência não realizada"), {mbOk}, {QStringLiteral("OK")}, {});
+        return;
+    }
+    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                  {nullptr, [this] { FinalizarConferencia(false); }});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Opening, totals and the list
+
+void TFEntrada::InformarOcorrencia(const Linha& linha)
+{
+    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
+        return;
+    const int sequencia = estado_.GCarga->FSequenciaCol;
+    GOcorrencia = std::make_unique<TOcorrencia>(InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
+                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(), Contexto().Operador().CodOperador);
+    GOcorrencia->FProduto.FCodprod = TextoDaLinha(linha, "CODPROD");
+    const std::string controle = TextoDaLinha(linha, "CONTROLE");
+    GOcorrencia->FProduto.FControle = controle;
+    TDMConn* db = &DMConn();
+    const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
+    Executa(
+        [db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+            TConnWS* client = &t.Cliente();
+            BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
+        },
+        [this, controle] {
+            // The panel's loaders; a product the lookup did not bring fails before the page changes.
+            TDMConn& db = DMConn();
+            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
+            const Linha linhaControle = GOcorrencia->CarregaControle(db, controle);
+            // The occurrences are those of the comparison row: its control stays when the rows name none.
+            if (GOcorrencia->FProduto.FControle.empty())
+                GOcorrencia->FProduto.FControle = controle;
+            GOcorrencia->CarregaUnidade(db, {});
+            tbcEntradas->setCurrentWidget(ocorrencias_->Pagina());
+            ocorrencias_->MostraGrade();
+            ocorrencias_->Produto(q(GOcorrencia->FProduto.FDescrprod), q(GOcorrencia->FProduto.FControle),
+                                  q(linhaControle.dump()));
+            MostraUnidadeOcorrencia();
+            MostraTotaisOcorrencia();
+            TimerListaOcorrencia->start();
+        });
+}
+
+void TFEntrada::MostraUnidadeOcorrencia()
+{
+    edicao_->MostraUnidade(q(GOcorrencia->FUnidade.TAGSTRING), q(GOcorrencia->UnidadeTexto()));
+}
+
+void TFEntrada::MostraTotaisOcorrencia()
+{
+    if (!GOcorrencia)
+        return;
+    TDMConn& db = DMConn();
+    GOcorrencia->CalculaDivergenciaModel(db);
+    GOcorrencia->CalculaOcorrenciaModel(db);
+    ocorrencias_->Totais(GOcorrencia->FQTDEDivergencia, GOcorrencia->FQTDEOcorrencia);
+}
+
+void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle)
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    ocorrencias_->Limpa();
+    auto linhas = std::make_shared<std::vector<Linha>>();
+    TDMConn* db = &DMConn();
+    const TOcorrencia modelo = *GOcorrencia;
+    Executa([db, modelo, linhas, ACodprod, AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
+           [this, linhas] {
+               ocorrencias_->Mostra(std::move(*linhas));
+           });
+}
+
+void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
+{
+    if (Ocupada() || !ocorrencias_->NasOpcoes(ponto))
+        return;
+    NovoMenuSheet();
+    FMenuSheet->AddItem(
+        q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
+        [this](QObject*) { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); },
+        kCorOpcaoDestrutiva, 17);
+    FMenuSheet->ShowMenu();
+}
+
+void TFEntrada::ExcluirOcorrencia(const Linha& linha)
+{
+    if (!FechaFolhaLivre(FMenuSheet.get()))
+        return;
+    receiving::ExcluirOcorrencia(DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
+                                 InteiroDaLinha(linha, "NUNOTA"), TextoDaLinha(linha, "NUOCO"));
+    Contexto().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF1A8656);
+    MostraTotaisOcorrencia();
+    TimerListaOcorrencia->start();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The editor
+
+void TFEntrada::NovaOcorrenciaVC()
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    TDMConn& db = DMConn();
+    const std::string controle = GOcorrencia->FProduto.FControle;
+    const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
+    edicao_->Mostra();
+    GOcorrencia->NovaOcorrencia();
+    edicao_->LimpaQuantidade();
+    edicao_->MostraProduto(q(produto.dump()), q(GOcorrencia->FProduto.FDescrprod));
+    const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
+    if (tipo == "S") {
+        const Linha linha = GOcorrencia->CarregaControle(db, controle);
+        edicao_->MostraControle(q(linha.dump()), q(TextoDaLinha(linha, "CONTROLE")));
+    } else if (tipo == "L") {
+        // The lot is the operator's: the field keeps what was typed, and what it shows is what is stored.
+        GOcorrencia->CarregaControle(db, {});
+        const std::string lote = edicao_->Lote().trimmed().toStdString();
+        if (!lote.empty())
+            GOcorrencia->FProduto.FControle = lote;
+    }
+    edicao_->LimpaEscolhas();
+    MostraCamposOcorrencia();
+}
+
+void TFEntrada::MostraCamposOcorrencia()
+{
+    const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
+    edicao_->MostraLinhas(tipo == "L", tipo == "S", GOcorrencia->MostraParceiro());
+}
+
+void TFEntrada::CampoOcorrenciaTocado(CampoOcorrencia campo)
+{
+    if (Ocupada() || !GOcorrencia || !estado_.GCarga)
+        return;
+    const QString codprod = q(GOcorrencia->FProduto.FCodprod);
+    const QString tipmov = q(estado_.GCarga->FTipmov);
+    switch (campo) {
+    case CampoOcorrencia::Produto:
+        edicao_->BuscaProduto();
+        break;
+    case CampoOcorrencia::Controle:
+        edicao_->BuscaControle(codprod);
+        break;
+    case CampoOcorrencia::Unidade:
+        edicao_->BuscaUnidade(codprod, q(GOcorrencia->FProduto.FControle));
+        break;
+    case CampoOcorrencia::Motivo:
+    case CampoOcorrencia::Acao: {
+        GOcorrencia->CalculaDivergenciaModel(DMConn());
+        const QString letra = q(GOcorrencia->LetraSinal());
+        if (campo == CampoOcorrencia::Motivo)
+            edicao_->BuscaMotivo(tipmov, letra);
+        else
+            edicao_->BuscaAcao(tipmov, letra);
+        break;
+    }
+    case CampoOcorrencia::Parceiro:
+        if (GOcorrencia->FAcaoOco)
+            edicao_->BuscaParceiro(q(GOcorrencia->FAcaoOco->FEXIGEPARC));
+        break;
+    }
+}
+
+void TFEntrada::ProdutoOcorrenciaEscolhido(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty()) {
+        GOcorrencia->FProduto = {};
+        return;
+    }
+    TDMConn& db = DMConn();
+    try {
+        GOcorrencia->CarregaProduto(db, TextoDaLinha(linha, "CODPROD"), Contexto().Operador().CodEmpPreferencial);
+    } catch (...) {
+        // The field goes back to the product the occurrence still has.
+        edicao_->MostraProduto(QString(), q(GOcorrencia->FProduto.FDescrprod));
+        throw;
+    }
+    edicao_->MostraDescricaoProduto(q(GOcorrencia->FProduto.FDescrprod));
+    const Linha controle = GOcorrencia->CarregaControle(db, {});
+    const bool porLinha = ControlePorLinha(GOcorrencia->FProduto.FTipContEst);
+    edicao_->MostraControle(porLinha ? q(controle.dump()) : QString(),
+                            porLinha ? q(TextoDaLinha(controle, "CONTROLE")) : QString());
+    GOcorrencia->CarregaUnidade(db, {});
+    MostraUnidadeOcorrencia();
+    QuantidadeOcorrenciaDigitada(edicao_->Qtde());
+    MostraCamposOcorrencia();
+}
+
+void TFEntrada::UnidadeOcorrenciaEscolhida(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty()) {
+        GOcorrencia->FUnidade.Codvol.clear();
+        return;
+    }
+    GOcorrencia->CarregaUnidade(DMConn(), TextoDaLinha(linha, "CODVOL"));
+    MostraUnidadeOcorrencia();
+    QuantidadeOcorrenciaDigitada(edicao_->Qtde());
+}
+
+void TFEntrada::MotivoOcorrenciaEscolhido(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty())
+        GOcorrencia->FMotivoOco.reset();
+    else
+        GOcorrencia->CarregaMotivoModel(DMConn(), TextoDaLinha(linha, "CODOCO"));
+}
+
+void TFEntrada::AcaoOcorrenciaEscolhida(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty())
+        GOcorrencia->FAcaoOco.reset();
+    else
+        GOcorrencia->CarregaAcaoModel(DMConn(), TextoDaLinha(linha, "CODACAO"));
+    MostraCamposOcorrencia();
+}
+
+void TFEntrada::ParceiroOcorrenciaEscolhido(const Linha& linha)
+{
+    if (!GOcorrencia)
+        return;
+    if (linha.empty()) {
+        GOcorrencia->FParc.reset();
+        return;
+    }
+    try {
+        edicao_->CarregaParceiro(FParcOcorrencia, DMConn(), TextoDaLinha(linha, "CODPARC"));
+    } catch (...) {
+        // The field goes back to the partner the occurrence still has (none, or the last one loaded).
+        const bool tem = GOcorrencia->FParc && FParcOcorrencia;
+        edicao_->MostraParceiro(tem ? q(FParcOcorrencia->TAGSTRING) : QString(),
+                                tem ? q(FParcOcorrencia->NOMEPARC) : QString());
+        throw;
+    }
+    GOcorrencia->FParc = TOcorrencia::TParceiro{static_cast<int>(WholeNumber(FParcOcorrencia->CODPARC()).value_or(0)),
+                                                FParcOcorrencia->NOMEPARC};
+}
+
+void TFEntrada::BuscaLoteOcorrencia()
+{
+    if (!GOcorrencia || !estado_.GCarga)
+        return;
+    edicao_->BuscaLote(estado_.GCarga->FOrdemcarga, estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod));
+}
+
+void TFEntrada::QuantidadeOcorrenciaDigitada(const QString& texto)
+{
+    if (!GOcorrencia)
+        return;
+    GOcorrencia->InformaQuantidade(texto.toStdString());
+    const std::string& tipo = GOcorrencia->FUnidade.DivideMultiplica;
+    if (tipo == "M" || tipo == "D")
+        edicao_->MostraTotal(Quantidade(GOcorrencia->FQtdContada) + QLatin1Char(' ') +
+                             q(GOcorrencia->FProduto.FDescrVolPadrao));
+}
+
+void TFEntrada::BtSalvaOcorrenciaClick()
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    GOcorrencia->VerificaCamposOcorrencia();
+    GOcorrencia->GravarOcorrencia(DMConn());
+    ocorrencias_->MostraGrade();
+    MostraTotaisOcorrencia();
+    TimerListaOcorrencia->start();
+}
+
+void TFEntrada::VoltarParaGradeOcorrencias()
+{
+    if (Ocupada() || !GOcorrencia)
+        return;
+    ocorrencias_->MostraGrade();
+    listaOcorrenciaProduto({}, {});
+    GOcorrencia->CalculaOcorrenciaModel(DMConn());
+    ocorrencias_->Ocorrencia(GOcorrencia->FQTDEOcorrencia);
 }
 
 // ---------------------------------------------------------------------------------------------------

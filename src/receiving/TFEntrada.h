@@ -17,9 +17,6 @@
 #include "receiving/EstadoEntrada.h"
 #include "shell/TelaOperacao.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
@@ -36,9 +33,11 @@ class TOcorrencia;
 class TPaginaCargaNota;
 class TPaginaComparativo;
 class TPaginaOcorrencia;
+class TPaginaOcorrenciaEdicao;
 class TPaginaPallets;
 class TPaginaProdutos;
 class TParceiro;
+enum class CampoOcorrencia;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -60,8 +59,7 @@ public:
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
 
-    // The comparison of the note and the finish (TFEntradaFinaliza.cpp), and the note's occurrences
-    // (PaginaOcorrencia.cpp).
+    // The comparison of the note and the finish, and the occurrences of a compared product.
     void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
     void InformarOcorrencia(const receiving::Linha& linhaComparativo);
     void FinalizarConferenciaPrepare();
@@ -88,8 +86,7 @@ private:
     void LigaProdutos();
     void LigaComparativo();
     void LigaOcorrencia();
-    // The occurrence editor, a page of the occurrence page's stack.
-    void BuildOcorrenciaEdicao();
+    void LigaOcorrenciaEdicao();
 
     void lvCargaNotaItemClickEx(int row);
     void lvPalletsItemClickEx(int row, QPoint ponto);
@@ -126,9 +123,16 @@ private:
     void BtSalvaOcorrenciaClick();
     void VoltarParaGradeOcorrencias();
     void MostraTotaisOcorrencia();
-    void CampoOcorrenciaTocado(QLineEdit* campo);
-    void CampoOcorrenciaEscolhido(QLineEdit* campo);
-    void QuantidadeOcorrenciaDigitada();
+    // The occurrence editor's fields: a tap opens the field's lookup; what the operator chose or typed
+    // goes into the occurrence.
+    void CampoOcorrenciaTocado(receiving::CampoOcorrencia campo);
+    void ProdutoOcorrenciaEscolhido(const receiving::Linha& linha);
+    void UnidadeOcorrenciaEscolhida(const receiving::Linha& linha);
+    void MotivoOcorrenciaEscolhido(const receiving::Linha& linha);
+    void AcaoOcorrenciaEscolhida(const receiving::Linha& linha);
+    void ParceiroOcorrenciaEscolhido(const receiving::Linha& linha);
+    void BuscaLoteOcorrencia();
+    void QuantidadeOcorrenciaDigitada(const QString& texto);
     void MostraCamposOcorrencia();
     void MostraUnidadeOcorrencia();
 
@@ -137,7 +141,6 @@ private:
     std::unique_ptr<TActionSheet> FMenuSheet;
     std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
     std::unique_ptr<receiving::TParceiro> FParcOcorrencia;  // the partner last loaded for an occurrence
-    bool atualizandoOcorrencia_ = false;  // the program is writing the editor's fields
 
     QStackedWidget* tbcEntradas = nullptr;
     receiving::TPaginaCargaNota* cargaNota_ = nullptr;
@@ -145,26 +148,14 @@ private:
     receiving::TPaginaProdutos* produtos_ = nullptr;
     receiving::TPaginaComparativo* comparativo_ = nullptr;
     receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
+    receiving::TPaginaOcorrenciaEdicao* edicao_ = nullptr;  // the occurrence editor, in the occurrences page
     QTimer* TimerOCPedidoDisponivel = nullptr;
     QTimer* TimerDetalharCargaNota = nullptr;
     // Product search and compose-lot panel, over the counted-items page.
     TPesquisaProdutos* FBuscaProdutos = nullptr;
     receiving::TPainelCompoeLote* LayCompoeLote = nullptr;
-    // The occurrence editor.
+    // The occurrences listed again after a change.
     QTimer* TimerListaOcorrencia = nullptr;
-    QWidget* TbOcoEdicao = nullptr;
-    QLineEdit* EdOcorrenciaProduto = nullptr;
-    QWidget* LbiOcorrenciaControle = nullptr;
-    QLineEdit* EdOcorrenciaControle = nullptr;
-    QWidget* LbiOcorrenciaLote = nullptr;
-    QLineEdit* EdOcorrenciaLote = nullptr;
-    QLineEdit* EdQtdeOcorrenciaUnidade = nullptr;
-    QLineEdit* EdOcorrenciaUnidade = nullptr;
-    QLabel* LbOcorrenciaQtdTotal = nullptr;
-    QLineEdit* EdOcorrenciaMotivo = nullptr;
-    QLineEdit* EdOcorrenciaAcao = nullptr;
-    QWidget* LbiOcorrenciaParceiro = nullptr;
-    QLineEdit* EdOcorrenciaParceiro = nullptr;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().

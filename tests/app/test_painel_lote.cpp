@@ -17,7 +17,7 @@
 #include "inventory/PainelCompoeLote.h"
 #include "picking/PainelCompoeLote.h"
 #include "putaway/PainelCompoeLote.h"
-#include "receiving/PaginaOcorrencia.h"
+#include "receiving/PaginaOcorrenciaEdicao.h"
 #include "receiving/PainelCompoeLote.h"
 #include "shell/PainelLote.h"
 #include "transfers/PainelCompoeLote.h"
