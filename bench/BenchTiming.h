@@ -3,8 +3,7 @@
 #include <chrono>
 
 // Milliseconds one call of f takes.
-template <class F>
-double millis(F&& f)
+template <class F> double millis(F&& f)
 {
     const auto start = std::chrono::steady_clock::now();
     f();

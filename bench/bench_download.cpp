@@ -41,10 +41,11 @@ std::vector<Address> makeRows(std::size_t n)
     rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::int64_t>(i);
-        rows.push_back({100000 + k, "RUA " + std::to_string(k % 40) + " PREDIO " + std::to_string(k % 97) + " NIVEL " +
-                                        std::to_string(k % 7),
-                        "S", "P", "S", 5000 + k / 10, "RUA " + std::to_string(k % 40) + " PREDIO " + std::to_string(k % 97),
-                        "ARM01-" + std::to_string(k), 1 + k % 3, 100 + k % 5});
+        rows.push_back(
+            {100000 + k,
+             "RUA " + std::to_string(k % 40) + " PREDIO " + std::to_string(k % 97) + " NIVEL " + std::to_string(k % 7),
+             "S", "P", "S", 5000 + k / 10, "RUA " + std::to_string(k % 40) + " PREDIO " + std::to_string(k % 97),
+             "ARM01-" + std::to_string(k), 1 + k % 3, 100 + k % 5});
     }
     return rows;
 }
@@ -147,7 +148,8 @@ int main()
     std::printf("rows per reply:                       %zu (%.1f MB), stored %lld\n", kRows,
                 static_cast<double>(reply.size()) / (1 << 20), static_cast<long long>(stored));
     std::printf("raw prepared insert (delete + insert), %zu indexes: %8.1f ms  %10.0f rows/s\n", indexes, raw, rawRate);
-    std::printf("the same raw insert, no index:         %8.1f ms  %10.0f rows/s\n", rawBare, kRows / (rawBare / 1000.0));
+    std::printf("the same raw insert, no index:         %8.1f ms  %10.0f rows/s\n", rawBare,
+                kRows / (rawBare / 1000.0));
     std::printf("download over loopback and store:      %8.1f ms  %10.0f rows/s\n", download, downloadRate);
     std::printf("time download / raw with indexes:      %8.2f      (was 1.0-1.1 with the indexes kept up per row; "
                 "target at most 0.6)\n",
@@ -169,8 +171,12 @@ int main()
     std::vector<std::string> passwords;
     for (int i = 1; i <= kUsers; ++i) {
         passwords.push_back("0" + std::to_string(1000 + i));
-        users.push_back({{"CODOPERADOR", i}, {"CODUSU", i}, {"NOMEUSU", "USUARIO " + std::to_string(i)},
-                         {"CODGRUPO", 1}, {"SENHA", passwords.back()}, {"ATIVO", "S"}});
+        users.push_back({{"CODOPERADOR", i},
+                         {"CODUSU", i},
+                         {"NOMEUSU", "USUARIO " + std::to_string(i)},
+                         {"CODGRUPO", 1},
+                         {"SENHA", passwords.back()},
+                         {"ATIVO", "S"}});
     }
     server.onGet("USUARIO", ScriptedReply::rows(users));
     std::atomic<bool> loggingIn{true};
@@ -178,9 +184,9 @@ int main()
     std::thread other([&] {
         while (loggingIn) {
             longestWait = std::max(longestWait, millis([&] {
-                SqlQuery q(db, "SELECT COUNT(*) FROM TBEMP");
-                q.next();
-            }));
+                                       SqlQuery q(db, "SELECT COUNT(*) FROM TBEMP");
+                                       q.next();
+                                   }));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -189,7 +195,8 @@ int main()
     other.join();
     double sameLogin = 1e9;
     for (int i = 0; i < kRounds; ++i)
-        sameLogin = std::min(sameLogin, millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001", PreparaSenhas); }));
+        sameLogin =
+            std::min(sameLogin, millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001", PreparaSenhas); }));
     users[7]["SENHA"] = "4321";
     server.onGet("USUARIO", ScriptedReply::rows(users));
     const double oneChanged = millis([&] { TLogin::Execute(db, conn, "USUARIO 1", "01001", PreparaSenhas); });

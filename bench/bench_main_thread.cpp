@@ -62,9 +62,9 @@ void imprime(const char* trabalho, std::pair<double, double> r)
 
 json contagem(int i)
 {
-    return {{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", i}, {"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"},
-            {"CODLOCAL", 101}, {"DESCRLOCAL", "DEPÓSITO " + std::to_string(i)}, {"DISPONIVEL", "S"},
-            {"CONTAGEMPARCIAL", "N"}};
+    return {{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", i},        {"CODEMP", 3},
+            {"NOMEFANTASIA", "MATRIZ"},   {"CODLOCAL", 101},       {"DESCRLOCAL", "DEPÓSITO " + std::to_string(i)},
+            {"DISPONIVEL", "S"},          {"CONTAGEMPARCIAL", "N"}};
 }
 
 }  // namespace

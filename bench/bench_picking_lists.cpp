@@ -25,10 +25,7 @@ using namespace picking;
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
 double rawSelect(TDMConn& db, const char* sql, int* rows)
 {
@@ -47,8 +44,8 @@ double rawSelect(TDMConn& db, const char* sql, int* rows)
 
 void report(const char* what, double took, double rawMs, int rawRows, const char* target)
 {
-    std::printf("%-46s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx   (target %s)\n", what, took,
-                rawRows, rawMs, rawMs > 0 ? took / rawMs : 0.0, target);
+    std::printf("%-46s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx   (target %s)\n", what, took, rawRows,
+                rawMs, rawMs > 0 ? took / rawMs : 0.0, target);
 }
 
 // The rows of one table as their stored values, to be inserted again as they are.
@@ -123,14 +120,16 @@ int main(int argc, char** argv)
     json itens = json::array(), separados = json::array(), pallets = json::array();
     for (int i = 0; i < 5000; ++i) {
         const int codprod = 10000 + i;
-        json extra = {{"CONTROLE", i % 3 ? "" : "L" + std::to_string(i % 50)}, {"QTDPALLET", i % 4 ? 0 : 48},
+        json extra = {{"CONTROLE", i % 3 ? "" : "L" + std::to_string(i % 50)},
+                      {"QTDPALLET", i % 4 ? 0 : 48},
                       {"QTDMISTURA", i % 10 ? 0 : 2}};
         itens.push_back(item(kSeparacao, 0, 7002, codprod, "PRODUTO DE TESTE NÚMERO " + std::to_string(i), 100, extra));
         if (i % 2 == 0)
             separados.push_back(separado(0, 7002, codprod, i % 4 ? 30 : 48, "s" + std::to_string(i),
                                          {{"CONTROLE", extra["CONTROLE"]}, {"OCORRENCIA", i % 8 ? "N" : "S"}}));
         if (i % 3 == 0)
-            pallets.push_back(enderecoPallet(codprod, extra["CONTROLE"], "P" + std::to_string(i), "E" + std::to_string(i), 10, 7002));
+            pallets.push_back(
+                enderecoPallet(codprod, extra["CONTROLE"], "P" + std::to_string(i), "E" + std::to_string(i), 10, 7002));
     }
     t.server.onGet("SEPARACAOITE", testsupport::ScriptedReply::rows(itens));
     t.server.onGet("SEPARACAOITENSSEPARADOS", testsupport::ScriptedReply::rows(separados));
@@ -192,11 +191,12 @@ int main(int argc, char** argv)
         if (round == 0)
             primeira = took;
         lista = std::min(lista, took);
-        raw = std::min(raw, rawSelect(t.db(),
-                                      "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, "
-                                      "QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE WHERE SEQUENCIACOL = 7 "
-                                      "AND CODEMP = 3 AND NUNOTA = 7002 ORDER BY DESCRPROD, CONTROLE",
-                                      &rawRows));
+        raw = std::min(raw,
+                       rawSelect(t.db(),
+                                 "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, "
+                                 "QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE WHERE SEQUENCIACOL = 7 "
+                                 "AND CODEMP = 3 AND NUNOTA = 7002 ORDER BY DESCRPROD, CONTROLE",
+                                 &rawRows));
     }
     // The floor of the tap: the three downloads' rows inserted raw into another file, and the raw SELECT.
     std::vector<StoredRows> baixados;
@@ -229,8 +229,9 @@ int main(int argc, char** argv)
         }
         for (int round = 0; round < 3; ++round) {
             baixas = std::min(baixas, millis([&] {
-                BaixaListaProdutos(kSeparacao, t.db(), cliente, 12, pick, std::string(kAgrupadoPorCliente));
-            }));
+                                  BaixaListaProdutos(kSeparacao, t.db(), cliente, 12, pick,
+                                                     std::string(kAgrupadoPorCliente));
+                              }));
             montagem = std::min(montagem, millis([&] { MontaListaProdutos(kSeparacao, t.db(), pick, sep); }));
         }
     }
@@ -252,8 +253,9 @@ int main(int argc, char** argv)
     std::printf("  the product query alone (%zu rows as JSON): %.1f ms\n", n, ms(timer));
     timer.restart();
     {
-        SqlQuery q(t.db(), "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, "
-                           "NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
+        SqlQuery q(t.db(),
+                   "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, "
+                   "NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
         const std::size_t m = ::LinhasDaConsulta(q).size();
         std::printf("  the raw SELECT made into JSON rows (%zu rows): %.1f ms\n", m, ms(timer));
     }

@@ -68,11 +68,13 @@ protected:
         auto* w = static_cast<QWidget*>(watched);
         if (!comecou_ && resposta_.desenhada(w)) {
             comecou_ = true;
-            QMetaObject::invokeMethod(this, [this] { aoComecar(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { aoComecar(); }, Qt::QueuedConnection);
         }
         if (comecou_ && !inteira_ && resposta_.inteira(w)) {
             inteira_ = true;
-            QMetaObject::invokeMethod(this, [this] { aoDesenhar(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { aoDesenhar(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -161,7 +163,8 @@ void mede(const Caso& c)
     std::printf("%-44s answer %6.1f ms (%.1f-%.1f)  pause %3.0f ms  appearing %3.0f ms  beyond %5.1f ms  ratio %.2f\n",
                 c.nome, r, *std::min_element(resposta.begin(), resposta.end()),
                 *std::max_element(resposta.begin(), resposta.end()), pausa, c.entrada, alem, alem / pausa);
-    std::printf("%-44s   pause out and lookup started %.1f, lookup and continuation %.1f, first drawn %.1f, appeared %.1f ms later;"
+    std::printf("%-44s   pause out and lookup started %.1f, lookup and continuation %.1f, first drawn %.1f, appeared "
+                "%.1f ms later;"
                 " %.1f requests and %.1f connections a read\n",
                 "", mediana(ate), mediana(trabalho), mediana(desenho), mediana(aparecer),
                 double(c.server.requests().size() - pedidos) / kLeituras,

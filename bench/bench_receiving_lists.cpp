@@ -53,10 +53,20 @@ int main(int argc, char** argv)
     t.cabecalhos(headers);
     json itens = json::array();
     for (int i = 1; i <= 10000; ++i)
-        itens.push_back({{"CODEMP", 3}, {"ORDEMCARGA", 0}, {"NUNOTA", 7002}, {"SEQUENCIACOL", 1}, {"PALLET", 0},
-                         {"CODPROD", 10 + i % 300}, {"SEQUENCIACOLTEL", i}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
-                         {"CODVOL", "FD"}, {"CONTROLE", "L" + std::to_string(i % 40)}, {"DTVAL", "31/03/2024"},
-                         {"QTDNEG", "2"}, {"QTDCOLTEL", "2"}, {"QTDMULTIPLICAVOA", "1"}});
+        itens.push_back({{"CODEMP", 3},
+                         {"ORDEMCARGA", 0},
+                         {"NUNOTA", 7002},
+                         {"SEQUENCIACOL", 1},
+                         {"PALLET", 0},
+                         {"CODPROD", 10 + i % 300},
+                         {"SEQUENCIACOLTEL", i},
+                         {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                         {"CODVOL", "FD"},
+                         {"CONTROLE", "L" + std::to_string(i % 40)},
+                         {"DTVAL", "31/03/2024"},
+                         {"QTDNEG", "2"},
+                         {"QTDCOLTEL", "2"},
+                         {"QTDMULTIPLICAVOA", "1"}});
     t.server.onGet("ENTRADASRECITE", testsupport::ScriptedReply::rows(itens));
     try {
         t.start();
@@ -129,11 +139,12 @@ int main(int argc, char** argv)
     t.espera();
     t.form->repaint();
     const double produtos = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    const char* kItens = "SELECT CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, PALLET, CODPROD, DESCRPROD, CONTROLE, CODVOLPADRAO, "
-                         "DESCRVOLPADRAO, CODVOL, DESCRVOL, COALESCE(QTDMULTIPLICAVOA, 0), QTDNEG, QTDCOLTEL, "
-                         "SEQUENCIACOLTEL, strftime('%d/%m/%Y', DTVAL) FROM TBENTRADASITENSCONFERIDOS WHERE CODEMP = 3 "
-                         "AND NUNOTA = 7002 AND ORDEMCARGA = 0 AND SEQUENCIACOL = 1 AND PALLET = 0 "
-                         "ORDER BY SEQUENCIACOLTEL DESC";
+    const char* kItens =
+        "SELECT CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, PALLET, CODPROD, DESCRPROD, CONTROLE, CODVOLPADRAO, "
+        "DESCRVOLPADRAO, CODVOL, DESCRVOL, COALESCE(QTDMULTIPLICAVOA, 0), QTDNEG, QTDCOLTEL, "
+        "SEQUENCIACOLTEL, strftime('%d/%m/%Y', DTVAL) FROM TBENTRADASITENSCONFERIDOS WHERE CODEMP = 3 "
+        "AND NUNOTA = 7002 AND ORDEMCARGA = 0 AND SEQUENCIACOL = 1 AND PALLET = 0 "
+        "ORDER BY SEQUENCIACOLTEL DESC";
     const double rawTodos = rawSelect(t.db(), kItens, &rawRows);
     const int todos = rawRows;
     const double rawPagina = rawSelect(t.db(), (std::string(kItens) + " LIMIT 50").c_str(), &rawRows);

@@ -19,12 +19,24 @@ int main()
 {
     constexpr int kScans = 1000;
     testsupport::ConnectedClient c;
-    json row = {{"CODPROD", 10},          {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"},
-                {"ATIVOPRO", "S"},        {"USALOCAL", "N"},                 {"TIPCONTEST", "N"},
-                {"USALOTEDTVAL", "N"},    {"CODPRODMATRIZ", 0},              {"CONTROLE", ""},
-                {"CODVOL", "CX"},         {"DIVIDEMULTIPLICA", "M"},         {"QUANTIDADE", 12},
-                {"CODBARRA", "789100"},   {"DESCRVOLPADRAO", "UNIDADE"},     {"DESCRVOLVOA", "CAIXA"},
-                {"IDPALLET", "0"},        {"DTVAL", ""},                     {"FLGSOLICITADO", "S"}};
+    json row = {{"CODPROD", 10},
+                {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                {"CODVOLPADRAO", "UN"},
+                {"ATIVOPRO", "S"},
+                {"USALOCAL", "N"},
+                {"TIPCONTEST", "N"},
+                {"USALOTEDTVAL", "N"},
+                {"CODPRODMATRIZ", 0},
+                {"CONTROLE", ""},
+                {"CODVOL", "CX"},
+                {"DIVIDEMULTIPLICA", "M"},
+                {"QUANTIDADE", 12},
+                {"CODBARRA", "789100"},
+                {"DESCRVOLPADRAO", "UNIDADE"},
+                {"DESCRVOLVOA", "CAIXA"},
+                {"IDPALLET", "0"},
+                {"DTVAL", ""},
+                {"FLGSOLICITADO", "S"}};
     json unidade = row;
     unidade["CODVOL"] = "UN";
     unidade["QUANTIDADE"] = 1;

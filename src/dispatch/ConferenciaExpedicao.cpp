@@ -26,10 +26,9 @@ double menorFator(TDMConn& db)
 
 bool produtoSolicitado(TDMConn& db, const ChaveConferencia& pedido)
 {
-    SqlQuery q(db,
-               "SELECT 1 FROM TBVOACOLETANDO V WHERE EXISTS (SELECT 1 FROM TBEXPEDEITE I "
-               "WHERE I.CODPROD = CAST(V.CODPROD AS INTEGER) AND " +
-                   DoTrabalho("I.") + ") LIMIT 1");
+    SqlQuery q(db, "SELECT 1 FROM TBVOACOLETANDO V WHERE EXISTS (SELECT 1 FROM TBEXPEDEITE I "
+                   "WHERE I.CODPROD = CAST(V.CODPROD AS INTEGER) AND " +
+                       DoTrabalho("I.") + ") LIMIT 1");
     BindTrabalho(q, pedido);
     return q.next();
 }
@@ -38,10 +37,9 @@ bool produtoSolicitado(TDMConn& db, const ChaveConferencia& pedido)
 std::optional<Linha> loteDoPedido(TDMConn& db, const ChaveConferencia& lista, const std::string& CODPROD,
                                   const std::string& CONTROLE)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CONTROLE FROM TBEXPEDEITE WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA "
-               "AND NUNOTA = :NUNOTA AND (LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL) "
-               "AND CODPROD = :CODPROD AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE DESC");
+    SqlQuery q(db, "SELECT DISTINCT CONTROLE FROM TBEXPEDEITE WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA "
+                   "AND NUNOTA = :NUNOTA AND (LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL) "
+                   "AND CODPROD = :CODPROD AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE DESC");
     q.bind("CODEMP", lista.CODEMP).bind("ORDEMCARGA", lista.ORDEMCARGA).bind("NUNOTA", lista.NUNOTA);
     q.bindNull("LOCALIZACAO");
     q.bind("CODPROD", CODPROD);
@@ -81,13 +79,13 @@ void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
 void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras, int ACodprod,
                         int ANunota, int AOrdemCarga)
 {
-    client.GetServer(TConnWS::kServerClass, "EXPEDICAOCODBARRAS",
-                     CaminhoCodBarras(codOperador, std::string(TrimBlanks(ACodBarras)), ACodprod, ANunota, AOrdemCarga));
+    client.GetServer(
+        TConnWS::kServerClass, "EXPEDICAOCODBARRAS",
+        CaminhoCodBarras(codOperador, std::string(TrimBlanks(ACodBarras)), ACodprod, ANunota, AOrdemCarga));
     GravarVolumesColetando(db, client.reply());
 }
 
-UrlPath CaminhoCodBarrasCorte(int codOperador, const std::string& ACodBarras, int ACodemp, int ANunota,
-                              int AOrdemCarga)
+UrlPath CaminhoCodBarrasCorte(int codOperador, const std::string& ACodBarras, int ACodemp, int ANunota, int AOrdemCarga)
 {
     const int carga = ANunota == 0 ? AOrdemCarga : 0;
     return {codOperador, ACodBarras, ACodemp, carga, ANunota, "", ""};
@@ -126,10 +124,7 @@ bool ItemExpedicao::usaControle() const
     return TIPCONTEST == "P" || TIPCONTEST == "S" || TIPCONTEST == "V" || TIPCONTEST == "I";
 }
 
-bool ItemExpedicao::usaLote() const
-{
-    return TIPCONTEST == "L" || TIPCONTEST == "E";
-}
+bool ItemExpedicao::usaLote() const { return TIPCONTEST == "L" || TIPCONTEST == "E"; }
 
 void ItemExpedicao::DefineQuantidade(const std::string& texto)
 {
@@ -143,11 +138,12 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
 {
     ItemExpedicao item;
     {
-        SqlQuery q(db,
-                   "SELECT DISTINCT CODPROD, TRIM(DESCRPROD) AS DESCRPROD, CODPARC, RAZAOSOCIAL, TRIM(CODBARRA) AS CODBARRA, "
-                   "USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, "
-                   "DECVLR, QTDVOA, QTD, NUNOTA, NUNOTAORIG, SEQUENCIAORIG, ATIVOPRO "
-                   "FROM TBVOACOLETANDO ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD");
+        SqlQuery q(
+            db,
+            "SELECT DISTINCT CODPROD, TRIM(DESCRPROD) AS DESCRPROD, CODPARC, RAZAOSOCIAL, TRIM(CODBARRA) AS CODBARRA, "
+            "USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, "
+            "DECVLR, QTDVOA, QTD, NUNOTA, NUNOTAORIG, SEQUENCIAORIG, ATIVOPRO "
+            "FROM TBVOACOLETANDO ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD");
         if (q.next())
             RegistroParaJSON(q, item.linha);
     }
@@ -179,9 +175,8 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
 
     const bool controlePorLinha = item.TIPCONTEST == "N" || item.TIPCONTEST == "S";
     {
-        SqlQuery q(db,
-                   "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD "
-                   "AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE");
+        SqlQuery q(db, "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD "
+                       "AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE");
         q.bind("CODPROD", item.CODPROD).bindNull("CONTROLE");
         if (q.next()) {
             const std::string controle = q.asString("CONTROLE");
@@ -189,11 +184,11 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
         }
     }
     {
-        SqlQuery q(db,
-                   "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
-                   "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, IFNULL(QUANTIDADE,1) AS QUANTIDADE "
-                   "FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
-                   "AND (IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) = :CODVOL OR :CODVOL IS NULL) ORDER BY CONTROLE");
+        SqlQuery q(
+            db, "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
+                "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, IFNULL(QUANTIDADE,1) AS QUANTIDADE "
+                "FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
+                "AND (IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) = :CODVOL OR :CODVOL IS NULL) ORDER BY CONTROLE");
         q.bind("CODPROD", item.CODPROD).bindNull("CODVOL");
         if (controlePorLinha)
             q.bind("CONTROLE", item.CONTROLE);
@@ -251,9 +246,9 @@ Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedi
     if (item.QTDNEGVOA == 0 || item.QTDNEG == 0)
         throw AppError("Quantidade deve ser informada!");
 
-    SqlQuery s(db,
-               "SELECT COUNT(1) AS LINHAS, IFNULL(SUM(QTDNEG),0) AS QTDSOLICITADA FROM TBEXPEDEITE "
-               "WHERE " + DoTrabalho() + " AND CODPROD = :CODPROD AND IFNULL(CONTROLE,'') = :CONTROLE");
+    SqlQuery s(db, "SELECT COUNT(1) AS LINHAS, IFNULL(SUM(QTDNEG),0) AS QTDSOLICITADA FROM TBEXPEDEITE "
+                   "WHERE " +
+                       DoTrabalho() + " AND CODPROD = :CODPROD AND IFNULL(CONTROLE,'') = :CONTROLE");
     BindTrabalho(s, pedido);
     s.bind("CODPROD", item.CODPROD).bind("CONTROLE", controle);
     s.next();
@@ -261,11 +256,12 @@ Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedi
         return {true, " Produto não solicitado na conferência"};
     const double solicitada = s.asFloat("QTDSOLICITADA");
 
-    SqlQuery c(db,
-               "SELECT IFNULL(SUM(QTDNEG),0) AS QTDCONFERIDA FROM TBEXPEDEITENSEXPEDIDOS "
-               "WHERE " + DoTrabalho() + " AND SEQUENCIACOL = :SEQUENCIACOL "
-               "AND CODPROD = :CODPROD AND ((IFNULL(CONTROLE,'') = :CONTROLE AND TIPCONTEST IN ('S','N','L')) "
-               "OR IFNULL(TIPCONTEST,'') NOT IN ('S','N','L'))");
+    SqlQuery c(db, "SELECT IFNULL(SUM(QTDNEG),0) AS QTDCONFERIDA FROM TBEXPEDEITENSEXPEDIDOS "
+                   "WHERE " +
+                       DoTrabalho() +
+                       " AND SEQUENCIACOL = :SEQUENCIACOL "
+                       "AND CODPROD = :CODPROD AND ((IFNULL(CONTROLE,'') = :CONTROLE AND TIPCONTEST IN ('S','N','L')) "
+                       "OR IFNULL(TIPCONTEST,'') NOT IN ('S','N','L'))");
     BindTrabalho(c, pedido);
     c.bind("SEQUENCIACOL", pedido.SEQUENCIACOL).bind("CODPROD", item.CODPROD);
     c.bind("CONTROLE", controle);
@@ -298,14 +294,14 @@ int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExp
             v.bind("SEQUENCIACOL", pedido.SEQUENCIACOL).bind("PALLET", idVolume).bind("DHALTER", AgoraSQL());
             v.exec();
         }
-        SqlQuery q(db,
-                   "INSERT INTO TBEXPEDEITENSEXPEDIDOS (CODPROD, DESCRPROD, CONTROLE, CODBARRA, IDPALLET, TIPCONTEST, "
-                   "CODEND, EDRCODBARRAS, DESCRENDRESUMIDA, CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDMOBILE, QTDNEG, "
-                   "QTDNEGVOA, CODVOL, DESCRVOL, CODVOLPADRAO, DESCRVOLPADRAO, OCORRENCIA, IDVOLUMECX, CODPARC, NOMEPARC, "
-                   "NUNOTAETQ, NUNOTAORIGETQ, SEQPEDETQ, DHBIPAGEM) VALUES (:CODPROD, :DESCRPROD, :CONTROLE, :CODBARRA, "
-                   ":IDPALLET, :TIPCONTEST, 0, :EDRCODBARRAS, :DESCRENDRESUMIDA, :CODEMP, :NUNOTA, :ORDEMCARGA, "
-                   ":SEQUENCIACOL, :IDMOBILE, :QTDNEG, :QTDNEGVOA, :CODVOL, :DESCRVOL, :CODVOL, :DESCRVOL, :OCORRENCIA, "
-                   ":IDVOLUMECX, :CODPARC, :NOMEPARC, :NUNOTAETQ, :NUNOTAORIGETQ, :SEQPEDETQ, :DHBIPAGEM)");
+        SqlQuery q(
+            db, "INSERT INTO TBEXPEDEITENSEXPEDIDOS (CODPROD, DESCRPROD, CONTROLE, CODBARRA, IDPALLET, TIPCONTEST, "
+                "CODEND, EDRCODBARRAS, DESCRENDRESUMIDA, CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDMOBILE, QTDNEG, "
+                "QTDNEGVOA, CODVOL, DESCRVOL, CODVOLPADRAO, DESCRVOLPADRAO, OCORRENCIA, IDVOLUMECX, CODPARC, NOMEPARC, "
+                "NUNOTAETQ, NUNOTAORIGETQ, SEQPEDETQ, DHBIPAGEM) VALUES (:CODPROD, :DESCRPROD, :CONTROLE, :CODBARRA, "
+                ":IDPALLET, :TIPCONTEST, 0, :EDRCODBARRAS, :DESCRENDRESUMIDA, :CODEMP, :NUNOTA, :ORDEMCARGA, "
+                ":SEQUENCIACOL, :IDMOBILE, :QTDNEG, :QTDNEGVOA, :CODVOL, :DESCRVOL, :CODVOL, :DESCRVOL, :OCORRENCIA, "
+                ":IDVOLUMECX, :CODPARC, :NOMEPARC, :NUNOTAETQ, :NUNOTAORIGETQ, :SEQPEDETQ, :DHBIPAGEM)");
         q.bind("CODPROD", item.CODPROD).bind("DESCRPROD", item.DESCRPROD).bind("CONTROLE", item.CONTROLE);
         q.bind("CODBARRA", item.CODBARRA).bind("IDPALLET", item.IDPALLET).bind("TIPCONTEST", item.TIPCONTEST);
         q.bind("EDRCODBARRAS", item.EDRCODBARRAS).bind("DESCRENDRESUMIDA", item.DESCRENDRESUMIDA);
@@ -321,7 +317,7 @@ int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExp
 }
 
 nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int codOperador,
-                                           const std::string& APossuiProduto)
+                                            const std::string& APossuiProduto)
 {
     return nlohmann::ordered_json::array({{{"CODEMP", std::to_string(lista.CODEMP)},
                                            {"NUNOTA", std::to_string(lista.NUNOTA)},

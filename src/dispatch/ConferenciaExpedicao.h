@@ -111,7 +111,7 @@ int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExp
 
 // The body of EXPEDICAOSETDHINICIO: one object of texts CODEMP, NUNOTA, ORDEMCARGA, CODOPERADOR, POSSUIPRODUTO.
 nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int codOperador,
-                                           const std::string& APossuiProduto);
+                                            const std::string& APossuiProduto);
 void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& body);
 // After a recording: tells the server the conference started when it holds exactly one item ("S"), or none
 // ("N"); with more items nothing is sent. The client is made only when a request goes out.

@@ -21,9 +21,9 @@ constexpr DownloadColumn kCabecalhos[] = {
 };
 
 constexpr DownloadColumn kItensEmbarcados[] = {
-    {"CODEMP", C::Text},    {"NUNOTA", C::Text},   {"ORDEMCARGA", C::Text}, {"CODPROD", C::Text},
-    {"DESCRPROD", C::Text}, {"CONTROLE", C::Text}, {"CODVOL", C::Text},     {"IDPALLET", C::Text},
-    {"NUVOLUME", C::Text},  {"ETQVOLUME", C::Text}, {"QTDNEG", C::Decimal}, {"QTDNEGTELA", C::Decimal},
+    {"CODEMP", C::Text},    {"NUNOTA", C::Text},    {"ORDEMCARGA", C::Text}, {"CODPROD", C::Text},
+    {"DESCRPROD", C::Text}, {"CONTROLE", C::Text},  {"CODVOL", C::Text},     {"IDPALLET", C::Text},
+    {"NUVOLUME", C::Text},  {"ETQVOLUME", C::Text}, {"QTDNEG", C::Decimal},  {"QTDNEGTELA", C::Decimal},
 };
 
 // The rows of the shipment: each key matched when it is not 0.
@@ -55,12 +55,11 @@ void GetEmbarqueCab(TConnWS& client, TDMConn& db, int codOperador)
 
 std::vector<Linha> ConsultaEmbarques(TDMConn& db, int AOrdemcargaNunota)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CODEMP, EMP_RAZAOABREV, ORDEMCARGA, 0 AS NUNOTA FROM TBEMBARCACAB "
-               "WHERE ORDEMCARGA <> 0 AND (ORDEMCARGA = :N OR :N IS NULL) "
-               "UNION SELECT DISTINCT CODEMP, EMP_RAZAOABREV, ORDEMCARGA, NUNOTA FROM TBEMBARCACAB "
-               "WHERE ORDEMCARGA = 0 AND (NUNOTA = :N OR :N IS NULL) "
-               "ORDER BY ORDEMCARGA DESC, NUNOTA DESC LIMIT 50 OFFSET 0");
+    SqlQuery q(db, "SELECT DISTINCT CODEMP, EMP_RAZAOABREV, ORDEMCARGA, 0 AS NUNOTA FROM TBEMBARCACAB "
+                   "WHERE ORDEMCARGA <> 0 AND (ORDEMCARGA = :N OR :N IS NULL) "
+                   "UNION SELECT DISTINCT CODEMP, EMP_RAZAOABREV, ORDEMCARGA, NUNOTA FROM TBEMBARCACAB "
+                   "WHERE ORDEMCARGA = 0 AND (NUNOTA = :N OR :N IS NULL) "
+                   "ORDER BY ORDEMCARGA DESC, NUNOTA DESC LIMIT 50 OFFSET 0");
     BindOuNulo(q, "N", AOrdemcargaNunota);
     return LinhasDaConsulta(q);
 }

@@ -17,7 +17,9 @@ namespace dispatch {
 // The chosen shipment: a load (ORDEMCARGA, NUNOTA 0) or an order without load (ORDEMCARGA 0).
 class TEmbarque {
 public:
-    TEmbarque(int ACodEmp, int AOrdemCarga, int ANunota) : FCodemp(ACodEmp), FNunota(ANunota), FOrdemcarga(AOrdemCarga) {}
+    TEmbarque(int ACodEmp, int AOrdemCarga, int ANunota) : FCodemp(ACodEmp), FNunota(ANunota), FOrdemcarga(AOrdemCarga)
+    {
+    }
 
     int Codemp() const { return FCodemp; }
     int Ordemcarga() const { return FOrdemcarga; }

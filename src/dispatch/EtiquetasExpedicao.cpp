@@ -11,10 +11,7 @@ namespace dispatch {
 
 namespace {
 
-bool definido(const std::string& valor)
-{
-    return TemEtiqueta(valor);
-}
+bool definido(const std::string& valor) { return TemEtiqueta(valor); }
 
 bool numeroNaoZero(const std::string& valor)
 {
@@ -24,10 +21,12 @@ bool numeroNaoZero(const std::string& valor)
 
 std::vector<Linha> dadosEtiqueta(TDMConn& db, const ChaveConferencia& lista, const char* colunas)
 {
-    SqlQuery q(db, std::string("SELECT DISTINCT ") + colunas +
-                       " FROM TBEXPEDEITENSEXPEDIDOS IE INNER JOIN TBEXPEDEIDPCAB CAB ON CAB.CODEMP = IE.CODEMP "
-                       "AND CAB.ORDEMCARGA = IE.ORDEMCARGA AND CAB.NUNOTA = IE.NUNOTA AND CAB.SEQUENCIACOL = IE.SEQUENCIACOL "
-                       "WHERE " + DoTrabalho("IE.") + " AND IE.SEQUENCIACOL = :SEQUENCIACOL ORDER BY IE.IDVOLUMECX");
+    SqlQuery q(
+        db, std::string("SELECT DISTINCT ") + colunas +
+                " FROM TBEXPEDEITENSEXPEDIDOS IE INNER JOIN TBEXPEDEIDPCAB CAB ON CAB.CODEMP = IE.CODEMP "
+                "AND CAB.ORDEMCARGA = IE.ORDEMCARGA AND CAB.NUNOTA = IE.NUNOTA AND CAB.SEQUENCIACOL = IE.SEQUENCIACOL "
+                "WHERE " +
+                DoTrabalho("IE.") + " AND IE.SEQUENCIACOL = :SEQUENCIACOL ORDER BY IE.IDVOLUMECX");
     BindTrabalho(q, lista);
     q.bind("SEQUENCIACOL", lista.SEQUENCIACOL);
     std::vector<Linha> linhas = LinhasDaConsulta(q);
@@ -54,7 +53,8 @@ std::string IdEtiquetaPedido(const Linha& row)
 
 std::string IdEtiquetaVolume(const Linha& row)
 {
-    return TextoDaLinha(row, "CODEMP") + TextoDaLinha(row, "ORDEMCARGA") + TextoDaLinha(row, "NUNOTA") + TextoDaLinha(row, "IDVOLUMECX");
+    return TextoDaLinha(row, "CODEMP") + TextoDaLinha(row, "ORDEMCARGA") + TextoDaLinha(row, "NUNOTA") +
+           TextoDaLinha(row, "IDVOLUMECX");
 }
 
 CartaoEtiqueta CartaoPedido(const Linha& row)
@@ -115,9 +115,9 @@ void ConfirmaEtiquetas(TDMConn& db, const ChaveConferencia& lista, const std::ve
 {
     db.transaction([&] {
         for (const Linha& etiqueta : etiquetas) {
-            SqlQuery q(db,
-                       "UPDATE TBEXPEDEITENSEXPEDIDOS SET ETQVOLUME = :ETQVOLUME WHERE CODEMP = :CODEMP "
-                       "AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA AND (IDVOLUMECX = :IDVOLUMECX OR :IDVOLUMECX IS NULL)");
+            SqlQuery q(db, "UPDATE TBEXPEDEITENSEXPEDIDOS SET ETQVOLUME = :ETQVOLUME WHERE CODEMP = :CODEMP "
+                           "AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA AND (IDVOLUMECX = :IDVOLUMECX OR "
+                           ":IDVOLUMECX IS NULL)");
             BindEtqVolume(q, "ETQVOLUME", TextoDaLinha(etiqueta, "IDETQ"));
             q.bind("CODEMP", lista.CODEMP).bind("ORDEMCARGA", lista.ORDEMCARGA).bind("NUNOTA", lista.NUNOTA);
             if (etiqueta.contains("IDVOLUMECX"))
@@ -139,9 +139,13 @@ bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveConferencia& pedido)
 
 EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveConferencia& pedido)
 {
-    SqlQuery q(db, std::string("SELECT IFNULL(SUM(CASE WHEN IFNULL(") + kEtqVolumeTexto + ", '') <> '' THEN 1 ELSE 0 END), 0), "
-                   "IFNULL(SUM(CASE WHEN IFNULL(" + kEtqVolumeTexto + ", '') = '' THEN 1 ELSE 0 END), 0) "
-                   "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA");
+    SqlQuery q(
+        db, std::string("SELECT IFNULL(SUM(CASE WHEN IFNULL(") + kEtqVolumeTexto +
+                ", '') <> '' THEN 1 ELSE 0 END), 0), "
+                "IFNULL(SUM(CASE WHEN IFNULL(" +
+                kEtqVolumeTexto +
+                ", '') = '' THEN 1 ELSE 0 END), 0) "
+                "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA");
     q.bind("CODEMP", pedido.CODEMP).bind("ORDEMCARGA", pedido.ORDEMCARGA).bind("NUNOTA", pedido.NUNOTA);
     EtiquetaDoPedido e;
     if (q.next()) {

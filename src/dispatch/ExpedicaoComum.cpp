@@ -25,15 +25,9 @@ void BindTrabalho(SqlQuery& query, const ChaveConferencia& chave)
     BindOuNulo(query, "NUNOTA", chave.NUNOTA);
 }
 
-std::string AgoraSQL()
-{
-    return Agora("%Y-%m-%d %H:%M:%S");
-}
+std::string AgoraSQL() { return Agora("%Y-%m-%d %H:%M:%S"); }
 
-std::string Quantidade(double value)
-{
-    return FormataQuantidade(value, Separadores{});
-}
+std::string Quantidade(double value) { return FormataQuantidade(value, Separadores{}); }
 
 std::string TextoStatus(const nlohmann::ordered_json& reply)
 {

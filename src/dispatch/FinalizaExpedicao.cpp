@@ -37,29 +37,24 @@ Comparativo ComparativoConferencia(TDMConn& db, const ChaveConferencia& pedido)
     {
         SqlQuery q(db, std::string("SELECT I.CODEMP, I.ORDEMCARGA, I.NUNOTA, I.NUNOTAORIG, I.CODPROD, I.DESCRPROD, "
                                    "I.CONTROLE, I.CODVOLPRO, I.CODBARRASPRO, I.QTDNEG, ") +
-                           kConferidoDoSolicitado +
-                           " AS QTDCONF, 'SOLICITADO' AS STATUS FROM TBEXPEDEITE I WHERE " + DoTrabalho("I.") +
-                           " AND I.CODPROD <> 0");
+                           kConferidoDoSolicitado + " AS QTDCONF, 'SOLICITADO' AS STATUS FROM TBEXPEDEITE I WHERE " +
+                           DoTrabalho("I.") + " AND I.CODPROD <> 0");
         BindTrabalho(q, pedido);
         c.solicitados = LinhasDaConsulta(q);
     }
     {
-        SqlQuery q(db,
-                   "SELECT E.CODEMP, E.ORDEMCARGA, E.NUNOTA, 0 AS NUNOTAORIG, E.CODPROD, E.DESCRPROD, E.CONTROLE, "
-                   "E.CODVOL AS CODVOLPRO, E.CODBARRA AS CODBARRASPRO, 0 AS QTDNEG, E.QTDNEG AS QTDCONF, "
-                   "'NÃO SOLICITADO' AS STATUS FROM TBEXPEDEITENSEXPEDIDOS E WHERE " + DoTrabalho("E.") +
-                   " AND NOT EXISTS (SELECT 1 FROM TBEXPEDEITE I WHERE " + DoTrabalho("I.") +
-                   " AND I.CODPROD = E.CODPROD AND IFNULL(I.CONTROLE,'') = IFNULL(E.CONTROLE,''))");
+        SqlQuery q(db, "SELECT E.CODEMP, E.ORDEMCARGA, E.NUNOTA, 0 AS NUNOTAORIG, E.CODPROD, E.DESCRPROD, E.CONTROLE, "
+                       "E.CODVOL AS CODVOLPRO, E.CODBARRA AS CODBARRASPRO, 0 AS QTDNEG, E.QTDNEG AS QTDCONF, "
+                       "'NÃO SOLICITADO' AS STATUS FROM TBEXPEDEITENSEXPEDIDOS E WHERE " +
+                           DoTrabalho("E.") + " AND NOT EXISTS (SELECT 1 FROM TBEXPEDEITE I WHERE " + DoTrabalho("I.") +
+                           " AND I.CODPROD = E.CODPROD AND IFNULL(I.CONTROLE,'') = IFNULL(E.CONTROLE,''))");
         BindTrabalho(q, pedido);
         c.naoSolicitados = LinhasDaConsulta(q);
     }
     return c;
 }
 
-bool Diverge(const Linha& row)
-{
-    return DecimalDaLinha(row, "QTDCONF") != DecimalDaLinha(row, "QTDNEG");
-}
+bool Diverge(const Linha& row) { return DecimalDaLinha(row, "QTDCONF") != DecimalDaLinha(row, "QTDNEG"); }
 
 bool PossuiDiferencas(TDMConn& db, const ChaveConferencia& pedido)
 {
@@ -91,22 +86,20 @@ std::string TextoComparativo(const Linha& row)
     return texto;
 }
 
-std::string TituloComparativo(int AOrdemCarga, int ANunota)
-{
-    return TituloPedido(AOrdemCarga, ANunota);
-}
+std::string TituloComparativo(int AOrdemCarga, int ANunota) { return TituloPedido(AOrdemCarga, ANunota); }
 
 Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
 {
-    SqlQuery q(db,
-               "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, IFNULL(I.QTDMISTURA,0) AS QTDMISTURA, SUM(I.QTDNEG) AS QTDNEG, "
-               "SUM(I.QTDNEGVOA) AS QTDNEGVOA, IFNULL((SELECT SUM(IFNULL(E.QTDNEG,0)) FROM TBEXPEDEITENSEXPEDIDOS E "
-               "WHERE E.CODEMP = I.CODEMP AND IFNULL(E.ORDEMCARGA,0) = :ORDEMCARGA AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) "
-               "AND E.CODPROD = I.CODPROD AND IFNULL(E.OCORRENCIA,'N') = 'N' "
-               "AND (IFNULL(E.TIPCONTEST,'') <> 'S' OR IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,''))), 0) AS QTDSEPARADA "
-               "FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP AND IFNULL(I.ORDEMCARGA,0) = :ORDEMCARGA "
-               "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL) "
-               "GROUP BY I.CODPROD, I.CONTROLE, I.QTDMISTURA ORDER BY QTDSEPARADA");
+    SqlQuery q(
+        db, "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, IFNULL(I.QTDMISTURA,0) AS QTDMISTURA, SUM(I.QTDNEG) AS QTDNEG, "
+            "SUM(I.QTDNEGVOA) AS QTDNEGVOA, IFNULL((SELECT SUM(IFNULL(E.QTDNEG,0)) FROM TBEXPEDEITENSEXPEDIDOS E "
+            "WHERE E.CODEMP = I.CODEMP AND IFNULL(E.ORDEMCARGA,0) = :ORDEMCARGA AND (E.NUNOTA = :NUNOTA OR :NUNOTA IS "
+            "NULL) "
+            "AND E.CODPROD = I.CODPROD AND IFNULL(E.OCORRENCIA,'N') = 'N' "
+            "AND (IFNULL(E.TIPCONTEST,'') <> 'S' OR IFNULL(E.CONTROLE,'') = IFNULL(I.CONTROLE,''))), 0) AS QTDSEPARADA "
+            "FROM TBEXPEDEITE I WHERE I.CODEMP = :CODEMP AND IFNULL(I.ORDEMCARGA,0) = :ORDEMCARGA "
+            "AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL) "
+            "GROUP BY I.CODPROD, I.CONTROLE, I.QTDMISTURA ORDER BY QTDSEPARADA");
     BindTrabalho(q, pedido);
     q.bindNull("LOCALIZACAO");
     const std::vector<Linha> linhas = LinhasDaConsulta(q);
@@ -134,8 +127,8 @@ Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
     return b;
 }
 
-void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet, const std::string& AIdMobile,
-               const std::string& AMotivoNaoEnvio, const std::string& AEnviado)
+void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
+               const std::string& AIdMobile, const std::string& AMotivoNaoEnvio, const std::string& AEnviado)
 {
     db.transaction([&] {
         std::string sql = "UPDATE TBEXPEDEITENSEXPEDIDOS SET MOTIVONAOENVIO = :MOTIVO, ENVIADO = :ENVIADO WHERE " +
@@ -163,9 +156,10 @@ void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& tr
     SetStatus(db, trabalho, AIDPallet, "", "", "N");
     const bool porEtiqueta = TemEtiqueta(AIDPallet);
     const std::string sql =
-        std::string("SELECT CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, IDMOBILE, CODPROD, DESCRPROD, CONTROLE, "
-                    "CODBARRA, EDRCODBARRAS AS DOCA, CODEND, DESCRENDRESUMIDA, IDPALLET, QTDNEG, QTDNEGVOA, CODVOL, "
-                    "CODOPERADOR, OPERADOR, TIPCONTEST, IFNULL(OCORRENCIA,'N') AS OCORRENCIA, ") +
+        std::string(
+            "SELECT CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, IDMOBILE, CODPROD, DESCRPROD, CONTROLE, "
+            "CODBARRA, EDRCODBARRAS AS DOCA, CODEND, DESCRENDRESUMIDA, IDPALLET, QTDNEG, QTDNEGVOA, CODVOL, "
+            "CODOPERADOR, OPERADOR, TIPCONTEST, IFNULL(OCORRENCIA,'N') AS OCORRENCIA, ") +
         kEtqVolumeTexto +
         " AS ETQVOLUME FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' "
         "AND CODPROD <> 0 AND CODPROD <> '' AND " +
@@ -221,11 +215,12 @@ void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConfere
 {
     Linha row = Linha::object();
     {
-        SqlQuery q(db, std::string("SELECT CODPROD, DESCRPROD, CONTROLE, CODBARRA, EDRCODBARRAS AS DOCA, CODEND, "
-                                   "DESCRENDRESUMIDA, IDPALLET, CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, QTDNEG, "
-                                   "QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, TIPCONTEST, IDMOBILE, OCORRENCIA "
-                                   "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODPROD <> 0 AND CODPROD <> '' AND ") +
-                           DoTrabalho() + " LIMIT 1");
+        SqlQuery q(
+            db, std::string("SELECT CODPROD, DESCRPROD, CONTROLE, CODBARRA, EDRCODBARRAS AS DOCA, CODEND, "
+                            "DESCRENDRESUMIDA, IDPALLET, CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, IDVOLUMECX, QTDNEG, "
+                            "QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, TIPCONTEST, IDMOBILE, OCORRENCIA "
+                            "FROM TBEXPEDEITENSEXPEDIDOS WHERE CODPROD <> 0 AND CODPROD <> '' AND ") +
+                    DoTrabalho() + " LIMIT 1");
         BindTrabalho(q, trabalho);
         if (!q.next())
             throw AppError(" Não é possível finalizar Conferencia sem produtos. ");

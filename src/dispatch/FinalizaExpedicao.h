@@ -54,8 +54,8 @@ Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
 
 // Marks the unsent items of the work, and of the pallet label and the item key when each
 // is neither empty nor "0", with the reason and the send state, in one transaction.
-void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet, const std::string& AIdMobile,
-               const std::string& AMotivoNaoEnvio, const std::string& AEnviado);
+void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
+               const std::string& AIdMobile, const std::string& AMotivoNaoEnvio, const std::string& AEnviado);
 
 // The reason an item or the close keeps when the server's reply carries no CODSTATUS.
 inline constexpr const char* kNaoEnviado = envio::kNaoEnviado;

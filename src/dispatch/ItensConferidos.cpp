@@ -17,8 +17,8 @@ std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveConferenci
                "MOTIVONAOENVIO, DHBIPAGEM FROM TBEXPEDEITENSEXPEDIDOS WHERE " +
                    DoTrabalho() +
                    " AND IFNULL(IDVOLUMECX,0) = :IDVOLUMECX AND CODPROD = :CODPROD "
-               "AND ((TIPCONTEST = 'S' AND CONTROLE = :CONTROLE) OR IFNULL(TIPCONTEST,'') <> 'S') "
-               "ORDER BY ORDEMCARGA, NUNOTA, CODPROD, CONTROLE, DESCRENDRESUMIDA");
+                   "AND ((TIPCONTEST = 'S' AND CONTROLE = :CONTROLE) OR IFNULL(TIPCONTEST,'') <> 'S') "
+                   "ORDER BY ORDEMCARGA, NUNOTA, CODPROD, CONTROLE, DESCRENDRESUMIDA");
     BindTrabalho(q, trabalho);
     q.bind("IDVOLUMECX", AIDVOLUMECX).bind("CODPROD", std::to_string(ACodprod)).bind("CONTROLE", AControle);
     return LinhasDaConsulta(q);
@@ -41,7 +41,8 @@ bool ExcluiBipagemLOCAL(TDMConn& db, const std::string& IDMOBILE)
 {
     bool excluida = false;
     db.transaction([&] {
-        const char* const pendente = " FROM TBEXPEDEITENSEXPEDIDOS WHERE IDMOBILE = :IDMOBILE AND IFNULL(ENVIADO,'N') <> 'S'";
+        const char* const pendente =
+            " FROM TBEXPEDEITENSEXPEDIDOS WHERE IDMOBILE = :IDMOBILE AND IFNULL(ENVIADO,'N') <> 'S'";
         {
             SqlQuery q(db, std::string("SELECT 1") + pendente);
             q.bind("IDMOBILE", IDMOBILE);
@@ -100,7 +101,8 @@ void GravaEtqVolume(TDMConn& db, const std::string& IDMOBILE, const std::string&
 
 std::string LerEtqVolume(TDMConn& db, const std::string& IDMOBILE)
 {
-    SqlQuery q(db, std::string("SELECT ") + kEtqVolumeTexto + " FROM TBEXPEDEITENSEXPEDIDOS WHERE IDMOBILE = :IDMOBILE");
+    SqlQuery q(db,
+               std::string("SELECT ") + kEtqVolumeTexto + " FROM TBEXPEDEITENSEXPEDIDOS WHERE IDMOBILE = :IDMOBILE");
     q.bind("IDMOBILE", IDMOBILE);
     return q.next() ? q.asString(0) : std::string();
 }

@@ -140,7 +140,8 @@ std::vector<Linha> AbreConsultaOCExpedicao(TDMConn& db, int codOperador, int AOr
 TextosLinhaOC TextosDaLinhaOC(const Linha& row)
 {
     TextosLinhaOC t;
-    t.badge = InteiroDaLinha(row, "NUNOTA") != 0 ? "PEDIDO\r" + TextoDaLinha(row, "NUNOTA") : "CARGA\r" + TextoDaLinha(row, "ORDEMCARGA");
+    t.badge = InteiroDaLinha(row, "NUNOTA") != 0 ? "PEDIDO\r" + TextoDaLinha(row, "NUNOTA")
+                                                 : "CARGA\r" + TextoDaLinha(row, "ORDEMCARGA");
     t.dthr = TextoDaLinha(row, "DTENVIO") + " " + TextoDaLinha(row, "HRENVIO");
     if (TrimBlanks(TextoDaLinha(row, "CODSTATUSCOL")) == "6")
         t.status = " EM CONFERÊNCIA ";
@@ -155,11 +156,10 @@ TextosLinhaOC TextosDaLinhaOC(const Linha& row)
 
 bool PossuiFILHO(TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CODEMP, ORDEMCARGA, NUNOTA FROM TBEXPEDEIDPCAB "
-               "WHERE (CODEMP = :CODEMP OR :CODEMP IS NULL) "
-               "AND (CODOPERADOR = :CODOPERADOR OR IFNULL(CODOPERADOR,0) = 0) "
-               "AND (ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)");
+    SqlQuery q(db, "SELECT DISTINCT CODEMP, ORDEMCARGA, NUNOTA FROM TBEXPEDEIDPCAB "
+                   "WHERE (CODEMP = :CODEMP OR :CODEMP IS NULL) "
+                   "AND (CODOPERADOR = :CODOPERADOR OR IFNULL(CODOPERADOR,0) = 0) "
+                   "AND (ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL) AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)");
     BindOuNulo(q, "CODEMP", ACodemp);
     q.bind("CODOPERADOR", codOperador);
     BindOuNulo(q, "ORDEMCARGA", AOrdemCarga);
@@ -188,8 +188,7 @@ std::vector<Linha> AbreConsultaPedidos(TDMConn& db, int AOrdemCarga)
 
 std::string NomeParcPedido(TDMConn& db, const ChaveConferencia& chave)
 {
-    SqlQuery q(db,
-               "SELECT CAB.* FROM TBEXPEDEIDPCAB CAB WHERE " + DoTrabalho("CAB."));
+    SqlQuery q(db, "SELECT CAB.* FROM TBEXPEDEIDPCAB CAB WHERE " + DoTrabalho("CAB."));
     BindTrabalho(q, chave);
     return q.next() ? q.asString("NOMEPARC") : std::string();
 }
@@ -226,7 +225,8 @@ void GravarExpedeITE(TDMConn& db, const GetReply& reply)
 
 void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveConferencia& chave)
 {
-    client.GetServer(TConnWS::kServerClass, "EXPEDICAOITE", {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA});
+    client.GetServer(TConnWS::kServerClass, "EXPEDICAOITE",
+                     {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA});
     GravarExpedeITE(db, client.reply());
 }
 

@@ -174,10 +174,7 @@ TListaExpedicao::TListaExpedicao(QWidget* parent, const QString& nome, int altur
     setDesenho(delegado_);
 }
 
-void TListaExpedicao::AlturasVariaveis()
-{
-    static_cast<TDesenhoExpedicao*>(delegado_)->setVariavel(true);
-}
+void TListaExpedicao::AlturasVariaveis() { static_cast<TDesenhoExpedicao*>(delegado_)->setVariavel(true); }
 
 DesenhoLinha DesenhoOCPedido(const Linha& row)
 {
@@ -205,7 +202,8 @@ DesenhoLinha DesenhoPedido(const Linha& row)
     DesenhoLinha d;
     d.badge = q(TextoDaLinha(row, "SEQCARGA"));
     d.linhas << QStringLiteral("Pedido ") + q(TextoDaLinha(row, "NUNOTA"))
-             << QStringLiteral("[") + q(TextoDaLinha(row, "CODPARC")) + QStringLiteral("]") + q(TextoDaLinha(row, "NOMEPARC"));
+             << QStringLiteral("[") + q(TextoDaLinha(row, "CODPARC")) + QStringLiteral("]") +
+                    q(TextoDaLinha(row, "NOMEPARC"));
     return d;
 }
 

@@ -15,16 +15,16 @@ namespace dispatch {
 
 // What a row shows.
 struct DesenhoLinha {
-    QString badge;        // the green box on the right; none when empty
-    QStringList linhas;   // the first in bold, the others below it
-    QString tag;          // a small coloured tag at the top right ("Aberto", "Fechado"); none when empty
+    QString badge;       // the green box on the right; none when empty
+    QStringList linhas;  // the first in bold, the others below it
+    QString tag;         // a small coloured tag at the top right ("Aberto", "Fechado"); none when empty
     QRgb corTag = 0;
     bool vermelha = false;  // a cut or an accepted divergence
     QRgb corBadge = 0xFF177E79;
-    QString badge2;       // a second box left of the badge; none when empty
+    QString badge2;  // a second box left of the badge; none when empty
     QRgb corBadge2 = 0;
-    QRgb fundo = 0;       // a light tint of the whole row; none when 0
-    QString secao;        // a section bar with this title in place of the row; none when empty
+    QRgb fundo = 0;  // a light tint of the whole row; none when 0
+    QString secao;   // a section bar with this title in place of the row; none when empty
     QRgb corSecao = 0;
 };
 using Desenho = DesenhoLinha (*)(const Linha&);

@@ -17,10 +17,10 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
     LbComparativoIdePEDIDOouOC = rotuloComTexto(nullptr, "LbComparativoIdePEDIDOouOC", QString(), 15, true);
     LbComparativoIdeParceiro = rotuloComTexto(nullptr, "LbComparativoIdeParceiro", QString(), 13);
     LvComparativo = new TListaExpedicao(nullptr, QStringLiteral("LvComparativo"), 70, &DesenhoComparativo);
-    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbComparativo"),
-                               {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado",
-                                QStringLiteral("Não Possui Contagem desse Produto")},
-                               {voltarBt, coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro})}, LvComparativo);
+    pagina_ = new TPaginaLista(
+        TPaginaLista::NovaPagina(abas, "TbComparativo"),
+        {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado", QStringLiteral("Não Possui Contagem desse Produto")},
+        {voltarBt, coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro})}, LvComparativo);
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
     LvComparativo->AlturasVariaveis();
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
@@ -28,10 +28,7 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
     connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
 }
 
-QWidget* TPaginaComparativo::Pagina() const
-{
-    return pagina_->Pagina();
-}
+QWidget* TPaginaComparativo::Pagina() const { return pagina_->Pagina(); }
 
 void TPaginaComparativo::Limpa()
 {

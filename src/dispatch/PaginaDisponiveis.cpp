@@ -11,8 +11,7 @@ using namespace dispatch::ui;
 
 namespace dispatch {
 
-TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QObject* parent)
-    : QObject(parent)
+TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QObject* parent) : QObject(parent)
 {
     QWidget* page = TPaginaLista::NovaPagina(abas, "TbContagensDisponiveis");
     TbContagensDisponiveis = page;
@@ -36,17 +35,13 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaDisponiveis::buscar);
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 125, &DesenhoOCPedido);
-    pagina_ = new TPaginaLista(page,
-                               {"RecCabecalhoDisponivel", "LbOCPedidoNaoLocalizado",
-                                QStringLiteral("Nenhuma contagem disponível")},
-                               {voltarBt, coluna({titulo}), atualizarBt}, lvOCPedidoDisponivel, {busca});
+    pagina_ = new TPaginaLista(
+        page, {"RecCabecalhoDisponivel", "LbOCPedidoNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
+        {voltarBt, coluna({titulo}), atualizarBt}, lvOCPedidoDisponivel, {busca});
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDisponiveis::fechar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
-void TPaginaDisponiveis::MostraAviso()
-{
-    pagina_->MostraAviso(lvOCPedidoDisponivel->modelo().rowCount() == 0);
-}
+void TPaginaDisponiveis::MostraAviso() { pagina_->MostraAviso(lvOCPedidoDisponivel->modelo().rowCount() == 0); }
 
 }  // namespace dispatch

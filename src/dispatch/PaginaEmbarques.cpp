@@ -43,10 +43,10 @@ TPaginaEmbarques::TPaginaEmbarques(QStackedWidget* abas, TTelaOperacao& tela) : 
     tela.TecladoAoTocar(EdBuscaOCPedidoDisponivel, ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 90, &DesenhoEmbarque);
-    auto* pagina = new TPaginaLista(page,
-                                    {"RecCabecalhoEmbarque", "LbOCSeparaDisponivelNaoLocalizado",
-                                     QStringLiteral("Nenhuma contagem disponível")},
-                                    {voltarBt, titulo, atualizarBt}, lvOCPedidoDisponivel, {barra.barra});
+    auto* pagina = new TPaginaLista(
+        page,
+        {"RecCabecalhoEmbarque", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
+        {voltarBt, titulo, atualizarBt}, lvOCPedidoDisponivel, {barra.barra});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
     connect(pagina, &TPaginaLista::voltar, this, &TPaginaEmbarques::voltar);
     connect(pagina, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
@@ -85,9 +85,9 @@ TPaginaEmbarcados::TPaginaEmbarcados(QStackedWidget* abas, TTelaOperacao& tela) 
     EdCodBarras = LayCodBarras->Campo();
     LayCodBarras->Lido = [this](const QString& codigo) { emit lido(codigo); };
     LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
-    auto* pagina = new TPaginaLista(page,
-                                    {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
-                                    {voltarBt, LbIdeProduto}, LvProduto, {LayCodBarras});
+    auto* pagina = new TPaginaLista(
+        page, {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
+        {voltarBt, LbIdeProduto}, LvProduto, {LayCodBarras});
     LbProdutoNaoLocalizado = pagina->Aviso();
     connect(pagina, &TPaginaLista::voltar, this, &TPaginaEmbarcados::voltar);
     auto* finalizarBt = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
@@ -95,20 +95,14 @@ TPaginaEmbarcados::TPaginaEmbarcados(QStackedWidget* abas, TTelaOperacao& tela) 
     connect(finalizarBt, &QPushButton::clicked, this, &TPaginaEmbarcados::finalizar);
 }
 
-void TPaginaEmbarcados::Titulo(const QString& titulo)
-{
-    LbIdeProduto->setText(titulo);
-}
+void TPaginaEmbarcados::Titulo(const QString& titulo) { LbIdeProduto->setText(titulo); }
 
 void TPaginaEmbarcados::MostraAviso()
 {
     telaui::mostraAviso(LbProdutoNaoLocalizado, LvProduto->modelo().rowCount() == 0);
 }
 
-void TPaginaEmbarcados::FocoNaLeitura()
-{
-    CustomSetFocus(EdCodBarras, false);
-}
+void TPaginaEmbarcados::FocoNaLeitura() { CustomSetFocus(EdCodBarras, false); }
 
 void TPaginaEmbarcados::ProntaParaLer()
 {
@@ -116,9 +110,6 @@ void TPaginaEmbarcados::ProntaParaLer()
     CustomSetFocus(EdCodBarras, false);
 }
 
-void TPaginaEmbarcados::Para()
-{
-    LayCodBarras->Timer()->stop();
-}
+void TPaginaEmbarcados::Para() { LayCodBarras->Timer()->stop(); }
 
 }  // namespace dispatch

@@ -16,18 +16,15 @@ TPaginaItensSeparados::TPaginaItensSeparados(QStackedWidget* abas, QObject* pare
     LbIdeNunotaOcLocItensBipados = rotuloComTexto(nullptr, "LbIdeNunotaOcLocItensBipados", QString(), 15, true);
     LbIdePRODItensBipados = rotuloComTexto(nullptr, "LbIdePRODItensBipados", QString(), 13);
     auto* lista = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaItensSeparados"), 110, &DesenhoItemSeparado);
-    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbItensSeparados"),
-                               {"RecCabecalhoItens", "LbProdutosSeparadosNaoLocalizado",
-                                QStringLiteral("Não Possui Contagem desse Produto")},
-                               {voltarBt, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados})}, lista);
+    pagina_ = new TPaginaLista(
+        TPaginaLista::NovaPagina(abas, "TbItensSeparados"),
+        {"RecCabecalhoItens", "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")},
+        {voltarBt, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados})}, lista);
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaItensSeparados::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
-QWidget* TPaginaItensSeparados::Pagina() const
-{
-    return pagina_->Pagina();
-}
+QWidget* TPaginaItensSeparados::Pagina() const { return pagina_->Pagina(); }
 
 void TPaginaItensSeparados::Cabecalho(const QString& trabalho, const QString& produto)
 {
@@ -35,19 +32,10 @@ void TPaginaItensSeparados::Cabecalho(const QString& trabalho, const QString& pr
     LbIdePRODItensBipados->setText(produto);
 }
 
-void TPaginaItensSeparados::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaItensSeparados::Limpa() { pagina_->Limpa(); }
 
-void TPaginaItensSeparados::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaItensSeparados::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
-const Linha& TPaginaItensSeparados::Item(int row) const
-{
-    return pagina_->Item(row);
-}
+const Linha& TPaginaItensSeparados::Item(int row) const { return pagina_->Item(row); }
 
 }  // namespace dispatch

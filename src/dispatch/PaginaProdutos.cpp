@@ -106,10 +106,7 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
     connect(menuBt, &QPushButton::clicked, this, &TPaginaProdutos::menu);
 }
 
-QString TPaginaProdutos::Titulo() const
-{
-    return LbIdePEDIDOouOC->text();
-}
+QString TPaginaProdutos::Titulo() const { return LbIdePEDIDOouOC->text(); }
 
 void TPaginaProdutos::Cabecalho(const QString& titulo, const QString& parceiro)
 {
@@ -117,15 +114,9 @@ void TPaginaProdutos::Cabecalho(const QString& titulo, const QString& parceiro)
     LbIdeParceiro->setText(parceiro);
 }
 
-void TPaginaProdutos::Volumes(int quantidade)
-{
-    LbQtdItensVolume->setText(QString::number(quantidade));
-}
+void TPaginaProdutos::Volumes(int quantidade) { LbQtdItensVolume->setText(QString::number(quantidade)); }
 
-void TPaginaProdutos::MostraLeitura()
-{
-    TabControlExpDisponivel->setCurrentWidget(TbiProduto);
-}
+void TPaginaProdutos::MostraLeitura() { TabControlExpDisponivel->setCurrentWidget(TbiProduto); }
 
 void TPaginaProdutos::MostraCorte()
 {
@@ -133,10 +124,7 @@ void TPaginaProdutos::MostraCorte()
     CustomSetFocus(EdCodBarrasCorte, false);
 }
 
-void TPaginaProdutos::Limpa()
-{
-    lvSeparaProdutos->modelo().Limpa();
-}
+void TPaginaProdutos::Limpa() { lvSeparaProdutos->modelo().Limpa(); }
 
 void TPaginaProdutos::Mostra(std::vector<Linha> linhas)
 {
@@ -144,25 +132,13 @@ void TPaginaProdutos::Mostra(std::vector<Linha> linhas)
     lvSeparaProdutos->modelo().Preenche(std::move(linhas));
 }
 
-const Linha& TPaginaProdutos::Item(int row) const
-{
-    return lvSeparaProdutos->modelo().linha(row);
-}
+const Linha& TPaginaProdutos::Item(int row) const { return lvSeparaProdutos->modelo().linha(row); }
 
-void TPaginaProdutos::MostraBarraLeitura(bool visivel)
-{
-    LayCodBarras->setVisible(visivel);
-}
+void TPaginaProdutos::MostraBarraLeitura(bool visivel) { LayCodBarras->setVisible(visivel); }
 
-void TPaginaProdutos::MostraFinalizar(bool visivel)
-{
-    BtFinalizar->setVisible(visivel);
-}
+void TPaginaProdutos::MostraFinalizar(bool visivel) { BtFinalizar->setVisible(visivel); }
 
-void TPaginaProdutos::LimpaLeitura()
-{
-    EdCodBarras->clear();
-}
+void TPaginaProdutos::LimpaLeitura() { EdCodBarras->clear(); }
 
 void TPaginaProdutos::FocoNaLeitura()
 {

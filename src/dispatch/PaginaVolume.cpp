@@ -45,9 +45,10 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     LayCodBarrasVOLUME->Lido = [this](const QString& codigo) { emit lido(codigo); };
 
     lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
-    pagina_ = new TPaginaLista(page, {"RecCabecalhoVolume", "LbVolumeNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
-                               {voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}), RecVolumeStatus}, lvVolume,
-                               {LayCodBarrasVOLUME});
+    pagina_ = new TPaginaLista(
+        page, {"RecCabecalhoVolume", "LbVolumeNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
+        {voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}), RecVolumeStatus}, lvVolume,
+        {LayCodBarrasVOLUME});
     RecVolumeStatus->setFixedSize(70, 28);
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaVolume::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
@@ -64,10 +65,7 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     connect(BtFecharVolume, &QPushButton::clicked, this, &TPaginaVolume::fechar);
 }
 
-void TPaginaVolume::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaVolume::Limpa() { pagina_->Limpa(); }
 
 void TPaginaVolume::MostraVazio()
 {
@@ -75,15 +73,9 @@ void TPaginaVolume::MostraVazio()
     pagina_->MostraAviso(true);
 }
 
-void TPaginaVolume::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaVolume::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
-const Linha& TPaginaVolume::Item(int row) const
-{
-    return pagina_->Item(row);
-}
+const Linha& TPaginaVolume::Item(int row) const { return pagina_->Item(row); }
 
 void TPaginaVolume::MostraVolume(const QString& titulo, const QString& parceiro, const std::string& status,
                                  bool outroAberto)

@@ -48,19 +48,14 @@ TPainelLote::Opcoes OpcoesCompoeLoteCorte()
     return o;
 }
 
-TPainelCompoeLote::TPainelCompoeLote(QWidget* tela) : TVariantePainelLote(tela, OpcoesCompoeLote())
-{
-}
+TPainelCompoeLote::TPainelCompoeLote(QWidget* tela) : TVariantePainelLote(tela, OpcoesCompoeLote()) {}
 
 TPainelCompoeLoteCorte::TPainelCompoeLoteCorte(QWidget* tela) : TVariantePainelLote(tela, OpcoesCompoeLoteCorte())
 {
     painel_->MostraCorte(true);
 }
 
-void TPainelCompoeLote::Limpa()
-{
-    painel_->LimpaCampos();
-}
+void TPainelCompoeLote::Limpa() { painel_->LimpaCampos(); }
 
 void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
 {
@@ -86,9 +81,9 @@ void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
     EdParceiro->setText(parceiro ? q(it.RAZAOSOCIAL) : QString());
     ListBoxItemParceiro->setVisible(parceiro);
     RecPedidoxItem->setVisible(it.NUNOTA != 0);
-    LbPedidoxItem->setText(it.NUNOTA != 0 ? QString::number(it.NUNOTA) + QStringLiteral(" / ") +
-                                                QString::number(it.SEQUENCIAORIG)
-                                          : QString());
+    LbPedidoxItem->setText(it.NUNOTA != 0
+                               ? QString::number(it.NUNOTA) + QStringLiteral(" / ") + QString::number(it.SEQUENCIAORIG)
+                               : QString());
     const bool controlePorLinha = it.TIPCONTEST == "N" || it.TIPCONTEST == "S";
     if (controlePorLinha) {
         defineTag(EdControle, it.linha);
@@ -104,7 +99,9 @@ void TPainelCompoeLote::Mostra(const ItemExpedicao& it)
     EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
     if (it.etiqueta())
         EdQtde->setText(q(Quantidade(it.QTDNEG)));
-    LbIdPallet->setText(TemEtiqueta(it.CODBARRA) ? q(it.CODBARRA) : TemEtiqueta(it.IDPALLET) ? q(it.IDPALLET) : LbIdPallet->text());
+    LbIdPallet->setText(TemEtiqueta(it.CODBARRA)   ? q(it.CODBARRA)
+                        : TemEtiqueta(it.IDPALLET) ? q(it.IDPALLET)
+                                                   : LbIdPallet->text());
 
     if (it.usaControle()) {
         EdLote->setEnabled(false);

@@ -41,10 +41,7 @@ void TFEtiquetaExpede1::GeraImgEtqVOLUME(std::string& AIDETQ, const dispatch::Li
     AIDETQ = cartao_.id;
 }
 
-void TFEtiquetaExpede1::LimpaItens()
-{
-    cartao_ = {};
-}
+void TFEtiquetaExpede1::LimpaItens() { cartao_ = {}; }
 
 QImage TFEtiquetaExpede1::RecFundo(int escala) const
 {
@@ -100,7 +97,8 @@ QImage TFEtiquetaExpede1::RecFundo(int escala) const
     const QRectF parceiro(corpo.left() + 2, corpo.top() + 2, corpo.width() - 4, 53);
     p.drawText(parceiro, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(q(cartao_.parceiro), Qt::ElideRight, static_cast<int>(parceiro.width())));
-    const QRectF produto(corpo.left() + 2, parceiro.bottom() + 2, corpo.width() - 4, corpo.bottom() - parceiro.bottom() - 4);
+    const QRectF produto(corpo.left() + 2, parceiro.bottom() + 2, corpo.width() - 4,
+                         corpo.bottom() - parceiro.bottom() - 4);
     p.drawText(produto, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q(cartao_.produto));
     return imagem;
 }

@@ -42,18 +42,18 @@ TFrmEmbarque::TFrmEmbarque(TContextoTela& contexto)
     toolkit::LigaGuardado(embarcados_, &TPaginaEmbarcados::voltar, this, [this] { BtVoltarProdutoClick(); });
     toolkit::LigaGuardado(embarcados_, &TPaginaEmbarcados::finalizar, this, [this] { BtFinalizarComparativoClick(); });
 
-    auto timer = [this](const char* nome, std::function<void()> acao) { return telaui::timerUnico(this, nome, 50, std::move(acao)); };
-    TimerListaEmbarque = timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(embarques_->NumeroBusca()); });
+    auto timer = [this](const char* nome, std::function<void()> acao) {
+        return telaui::timerUnico(this, nome, 50, std::move(acao));
+    };
+    TimerListaEmbarque =
+        timer("TimerListaEmbarque", [this] { CriaListaEMBARQUEDisponivel(embarques_->NumeroBusca()); });
     TimerListaProdutos = timer("TimerListaProdutos", [this] { ListarProdutos(); });
     TbcEmbarque->setCurrentWidget(embarques_->Pagina());
 }
 
 TFrmEmbarque::~TFrmEmbarque() = default;
 
-void TFrmEmbarque::FormShow()
-{
-    AplicaEstiloForm(this, QStringLiteral("PanelBlue"));
-}
+void TFrmEmbarque::FormShow() { AplicaEstiloForm(this, QStringLiteral("PanelBlue")); }
 
 void TFrmEmbarque::FormClose()
 {
@@ -78,7 +78,9 @@ void TFrmEmbarque::CriaListaEMBARQUEDisponivel(int AOrdemcargaNunota)
     TbcEmbarque->setCurrentWidget(embarques_->Pagina());
     BaixaELista(
         *this, embarques_->Lista(),
-        [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) {
+            GetEmbarqueCab(client, db, operador);
+        },
         [AOrdemcargaNunota](TDMConn& db) { return ConsultaEmbarques(db, AOrdemcargaNunota); },
         [this] { embarques_->MostraAviso(); });
 }
@@ -99,7 +101,10 @@ void TFrmEmbarque::ListarProdutos()
     TbcEmbarque->setCurrentWidget(embarcados_->Pagina());
     embarcados_->Titulo(q(TituloProdutos(*FEmbarque)));
     BaixaELista(
-        *this, embarcados_->Lista(), [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) { GetEmbarqueCab(client, db, operador); },
+        *this, embarcados_->Lista(),
+        [operador = Contexto().Operador().CodOperador](TConnWS& client, TDMConn& db) {
+            GetEmbarqueCab(client, db, operador);
+        },
         [embarque = *FEmbarque](TDMConn& db) { return ConsultaItensEmbarcados(db, embarque); },
         [this] {
             embarcados_->MostraAviso();
@@ -125,8 +130,7 @@ void TFrmEmbarque::EnviarCodBarras(const std::string& ACodBarras)
             TConnWS* client = &t.Cliente();
             EnviarCodBarrasEmbarque(*client, *db, operador, embarque, ACodBarras);
         },
-        [this] { TimerListaProdutos->start(); },
-        [this] { embarcados_->ProntaParaLer(); });
+        [this] { TimerListaProdutos->start(); }, [this] { embarcados_->ProntaParaLer(); });
 }
 
 void TFrmEmbarque::BtFinalizarComparativoClick()
@@ -149,8 +153,8 @@ void TFrmEmbarque::BtFinalizarComparativoClick()
 void RegistraTelasEmbarque()
 {
     TMenuScreens::Register(MenuEntry::Embarque, [](TContextoTela& contexto) {
-        auto& tela = contexto.TelaDaEntrada<TFrmEmbarque>(
-            MenuEntry::Embarque, [&] { return new TFrmEmbarque(contexto); });
+        auto& tela =
+            contexto.TelaDaEntrada<TFrmEmbarque>(MenuEntry::Embarque, [&] { return new TFrmEmbarque(contexto); });
         tela.Abrir();
         tela.CriaListaEMBARQUEDisponivel(0);
     });

@@ -79,15 +79,9 @@ std::vector<QString> TFrmEtiquetas::TagStrings() const
     return tags;
 }
 
-std::vector<QImage> TFrmEtiquetas::Imagens() const
-{
-    return imagens_;
-}
+std::vector<QImage> TFrmEtiquetas::Imagens() const { return imagens_; }
 
-void TFrmEtiquetas::MostraConfirmar(bool mostra)
-{
-    Rectangle10->setVisible(mostra);
-}
+void TFrmEtiquetas::MostraConfirmar(bool mostra) { Rectangle10->setVisible(mostra); }
 
 void TFrmEtiquetas::Mostrar()
 {

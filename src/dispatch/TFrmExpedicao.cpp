@@ -82,8 +82,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
         const Linha& l = disponiveis_->Lista()->modelo().linha(row);
         SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
-                             InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"), InteiroDaLinha(l, "CODPARC"),
-                             TextoDaLinha(l, "NOMEPARC"));
+                             InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"),
+                             InteiroDaLinha(l, "CODPARC"), TextoDaLinha(l, "NOMEPARC"));
     });
     pedidos_ = new TPaginaPedidos(TbcExpedicao, this);
     toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::voltar, this, [this] {
@@ -94,8 +94,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     });
     connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
         const Linha& l = pedidos_->Pedido(row);
-        AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"), InteiroDaLinha(l, "CODPARC"),
-                   InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
+        AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"),
+                   InteiroDaLinha(l, "CODPARC"), InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
     });
     produtos_ = new TPaginaProdutos(TbcExpedicao, *this);
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::voltar, this, [this] { VoltarDeProdutos(); });
@@ -110,7 +110,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         const Linha& l = produtos_->Item(row);
         const ChaveConferencia& k = *FListaSeparaProdutos_;
         if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
-            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL, k.NUNOTA);
+            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL,
+                       k.NUNOTA);
         else
             AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
                                InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
@@ -119,8 +120,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuProdutosClick(); });
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::voltar, this, [this] { BtItensSeparadosVoltarClick(); });
-    connect(itens_, &TPaginaItensSeparados::tocado, this,
-            [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
+    connect(itens_, &TPaginaItensSeparados::tocado, this, [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
     volume_ = new TPaginaVolume(TbcExpedicao, *this);
     toolkit::LigaGuardado(volume_, &TPaginaVolume::lido, this,
                           [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); });
@@ -135,8 +135,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
             return;
         const Linha& l = volume_->Item(row);
         const ChaveConferencia& k = *FListaSeparaProdutos_;
-        AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"), InteiroDaLinha(l, "CODPROD"),
-                           InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
+        AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
+                           InteiroDaLinha(l, "CODPROD"), InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
     toolkit::LigaGuardado(volume_, &TPaginaVolume::menu, this, [this] { BtMenuVolumeClick(); });
     toolkit::LigaGuardado(volume_, &TPaginaVolume::abrir, this, [this] { BtAbrirVolumeClick(); });
@@ -189,8 +189,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         if (!atualizando_)
             item_.DefineQuantidade(s(texto));
     });
-    for (QWidget* overlay : {static_cast<QWidget*>(&painel), static_cast<QWidget*>(&painelCorte),
-                             static_cast<QWidget*>(pesquisa_)}) {
+    for (QWidget* overlay :
+         {static_cast<QWidget*>(&painel), static_cast<QWidget*>(&painelCorte), static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }
@@ -210,7 +210,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     });
     TimerListaVolumeCaixa = NovoTimer("TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
     TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
-    TimerEnviaArmazenagem = NovoTimer("TimerEnviaArmazenagem", 50, [this] { EnviaConferencia(false, true, idPalletEnvio_); });
+    TimerEnviaArmazenagem =
+        NovoTimer("TimerEnviaArmazenagem", 50, [this] { EnviaConferencia(false, true, idPalletEnvio_); });
     TbcExpedicao->setCurrentWidget(disponiveis_->Pagina());
 }
 
@@ -234,8 +235,8 @@ void TFrmExpedicao::FormClose()
 {
     produtos_->Para();
     volume_->Barra()->Timer()->stop();
-    for (QTimer* t : {TimerConfirmarLote, TimerListaProdutos, TimerListaVolumeCaixa, TimerVoltarProduto,
-                      TimerEnviaArmazenagem})
+    for (QTimer* t :
+         {TimerConfirmarLote, TimerListaProdutos, TimerListaVolumeCaixa, TimerVoltarProduto, TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
@@ -268,14 +269,14 @@ void TFrmExpedicao::Pergunta(const QString& titulo, const QString& texto, const 
                              std::vector<std::function<void()>> acoes, bool simNao)
 {
     std::vector<TMsgProc> procs(acoes.begin(), acoes.end());
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk}, botoes,
-                                  std::move(procs));
+    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk},
+                                          botoes, std::move(procs));
 }
 
 void TFrmExpedicao::Validacao(const QString& texto, std::function<void()> aoFechar)
 {
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk}, {QStringLiteral("FECHAR")},
-                                  {std::move(aoFechar)});
+    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk},
+                                          {QStringLiteral("FECHAR")}, {std::move(aoFechar)});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -288,7 +289,8 @@ void TFrmExpedicao::CriaListaEXPEDEDisponivel(int AOrdemcargaNunota)
     TbcExpedicao->setCurrentWidget(disponiveis_->Pagina());
     const int operador = Contexto().Operador().CodOperador;
     BaixaELista(
-        *this, disponiveis_->Lista(), [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
+        *this, disponiveis_->Lista(),
+        [operador](TConnWS& client, TDMConn& db) { GetExpedeOCxNUNOTA(client, db, operador); },
         [operador, AOrdemcargaNunota](TDMConn& db) { return AbreConsultaOCExpedicao(db, operador, AOrdemcargaNunota); },
         [this] { disponiveis_->MostraAviso(); });
 }
@@ -326,7 +328,7 @@ void TFrmExpedicao::CriaListaPedidos(int AOrdemCarga)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa([db, linhas, AOrdemCarga](TTrabalho&) { *linhas = AbreConsultaPedidos(*db, AOrdemCarga); },
-           [this, linhas] { pedidos_->Mostra(std::move(*linhas)); });
+            [this, linhas] { pedidos_->Mostra(std::move(*linhas)); });
 }
 
 void TFrmExpedicao::AbrePedido(int ACodemp, int AOrdemCarga, const std::string& ANomeParc, int ACodParc,
@@ -404,19 +406,24 @@ void TFrmExpedicao::BtMenuProdutosClick()
     if (Ocupada() || !FPedido_)
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DO PEDIDO"),
-                        [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("ETIQUETA DE VOLUME"),
-                        [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO VOLUME"),
-                        [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("INFORMAR CORTE"),
-                        [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-        FMenuSheet->HideMenu();
-        const ChaveConferencia& k = FPedido_->chave;
-        ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
-    }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao,
+        17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao,
+        17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("INFORMAR CORTE"), [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("COMPARATIVO"),
+        [this](QObject*) {
+            FMenuSheet->HideMenu();
+            const ChaveConferencia& k = FPedido_->chave;
+            ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
+        },
+        kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -478,10 +485,7 @@ void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
         produtos_->FocoNaLeitura();
 }
 
-void TFrmExpedicao::FocoNoPainel()
-{
-    lote_->Foco();
-}
+void TFrmExpedicao::FocoNoPainel() { lote_->Foco(); }
 
 void TFrmExpedicao::ConfirmacaoAutomatica()
 {
@@ -593,7 +597,8 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
     Executa(
         [db, pedido, lista, volume, item, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             GravaItemExpedido(*db, pedido, item, volume);
-            AtualizaInicioExpedicao(*db, [&t] { return t.NovoCliente(); }, lista, operador);
+            AtualizaInicioExpedicao(
+                *db, [&t] { return t.NovoCliente(); }, lista, operador);
         },
         [this, AEnviarArmazenagem] {
             lote_->Painel().hide();
@@ -703,7 +708,8 @@ void TFrmExpedicao::NovoVolume()
     CustomSetFocus(volume_->Campo(), false);
 }
 
-void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota)
+void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol,
+                               int ANunota)
 {
     if (Ocupada())
         return;
@@ -740,23 +746,24 @@ void TFrmExpedicao::CriaListaVOLUMECX()
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
-           [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
+            [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
 }
 
 void TFrmExpedicao::BtAbrirVolumeClick()
 {
     TDMConn* db = &DMConn();
     Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
-           [this] {
-               InterageInterface();
-               Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
-           });
+            [this] {
+                InterageInterface();
+                Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
+            });
 }
 
 void TFrmExpedicao::BtFecharVolumeClick()
 {
     TDMConn* db = &DMConn();
-    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); }, [this] { TimerListaProdutos->start(); });
+    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); },
+            [this] { TimerListaProdutos->start(); });
 }
 
 void TFrmExpedicao::BtMenuVolumeClick()
@@ -764,8 +771,8 @@ void TFrmExpedicao::BtMenuVolumeClick()
     if (Ocupada())
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("EXCLUIR VOLUME"),
-                        [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("EXCLUIR VOLUME"), [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -780,10 +787,10 @@ void TFrmExpedicao::DeletePalletPrepare()
                   toolkit::ExecutaTratador(this, [this] {
                       TDMConn* db = &DMConn();
                       Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
-                             [this] {
-                                 Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
-                                 TimerListaProdutos->start();
-                             });
+                              [this] {
+                                  Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
+                                  TimerListaProdutos->start();
+                              });
                   });
               }},
              true);
@@ -814,11 +821,11 @@ void TFrmExpedicao::CriaListaItemBipado()
     itens_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Executa([db, linhas, sel = *FITENSSeparados](TTrabalho&) {
-               *linhas = AbreConsultaITENSSeparados(*db, sel.chave, sel.IDVOLUMECX,
-                                                    sel.Codprod, sel.Controle);
-           },
-           [this, linhas] { itens_->Mostra(std::move(*linhas)); });
+    Executa(
+        [db, linhas, sel = *FITENSSeparados](TTrabalho&) {
+            *linhas = AbreConsultaITENSSeparados(*db, sel.chave, sel.IDVOLUMECX, sel.Codprod, sel.Controle);
+        },
+        [this, linhas] { itens_->Mostra(std::move(*linhas)); });
 }
 
 void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
@@ -829,8 +836,9 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
     if (!ItemExcluivel(DMConn(), TextoDaLinha(linha, "IDMOBILE")))
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"),
-                        [this](QObject*) { BtExcluiBipagemPREPARE(); }, kCorOpcaoDestrutiva, 17);
+    FMenuSheet->AddItem(
+        q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"), [this](QObject*) { BtExcluiBipagemPREPARE(); },
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -875,10 +883,7 @@ void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
     Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
 }
 
-bool TFrmExpedicao::EtiquetaExigida()
-{
-    return ChaveAtiva(DMConn(), "BTFINALIZAR", "IMPRIME ETIQUETA");
-}
+bool TFrmExpedicao::EtiquetaExigida() { return ChaveAtiva(DMConn(), "BTFINALIZAR", "IMPRIME ETIQUETA"); }
 
 EtiquetaDoPedido TFrmExpedicao::SituacaoEtiqueta()
 {
@@ -897,8 +902,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
     if (!PossuiItensConferidos(DMConn(), *FListaSeparaProdutos_))
         throw AppError("Nenhuma conferencia realizada");
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
-             {QStringLiteral("Não"), QStringLiteral("Sim")},
-             {nullptr, [this] { FinalizarConferencia(true); }}, true);
+             {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(true); }}, true);
 }
 
 void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
@@ -944,14 +948,14 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
     TDMConn* db = &DMConn();
     const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     Executa([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
-           [this, resultado, chave] {
-               comparativo_->Mostra(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)), *resultado);
-           },
-           [this] {
-               const bool etiqueta = !EtiquetaExigida() || SituacaoEtiqueta().emDia();
-               comparativo_->Conclui(ChaveAtiva(DMConn(), "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") &&
-                                     etiqueta);
-           });
+            [this, resultado, chave] {
+                comparativo_->Mostra(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)), *resultado);
+            },
+            [this] {
+                const bool etiqueta = !EtiquetaExigida() || SituacaoEtiqueta().emDia();
+                comparativo_->Conclui(ChaveAtiva(DMConn(), "BTFINALIZARCOMPARATIVO", "CORTA PRODUTOS NÃO SOLICITADO") &&
+                                      etiqueta);
+            });
 }
 
 void TFrmExpedicao::BtFinalizarComparativoClick()
@@ -969,8 +973,7 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
         return;
     }
     Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
-             {QStringLiteral("Não"), QStringLiteral("Sim")},
-             {nullptr, [this] { FinalizarConferencia(false); }}, true);
+             {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(false); }}, true);
 }
 
 void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet)
@@ -1116,8 +1119,8 @@ void TFrmExpedicao::GerarAbrirEtiquetaVolume()
 void RegistraTelasExpedicao()
 {
     TMenuScreens::Register(MenuEntry::Expedicao, [](TContextoTela& contexto) {
-        auto& tela = contexto.TelaDaEntrada<TFrmExpedicao>(
-            MenuEntry::Expedicao, [&] { return new TFrmExpedicao(contexto); });
+        auto& tela =
+            contexto.TelaDaEntrada<TFrmExpedicao>(MenuEntry::Expedicao, [&] { return new TFrmExpedicao(contexto); });
         tela.LimpaCampos();
         tela.Abrir();
         tela.CriaListaEXPEDEDisponivel(0);

@@ -35,15 +35,9 @@ TPDFPrint::TPDFPrint(const std::string& pDocumentName, const std::filesystem::pa
 {
 }
 
-TPDFPrint::~TPDFPrint()
-{
-    Close();
-}
+TPDFPrint::~TPDFPrint() { Close(); }
 
-void TPDFPrint::DefineVisualizador(Visualizador v)
-{
-    visualizador() = std::move(v);
-}
+void TPDFPrint::DefineVisualizador(Visualizador v) { visualizador() = std::move(v); }
 
 void TPDFPrint::Abrir(double ApageWidth, double ApageHeight)
 {
@@ -57,9 +51,9 @@ void TPDFPrint::Open()
     writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(arquivo_.string()));
     writer_->setResolution(kResolucao);
     const QSizeF pontos(FpageWidth * 72.0 / kResolucao, FpageHeight * 72.0 / kResolucao);
-    writer_->setPageLayout(QPageLayout(QPageSize(pontos, QPageSize::Point, QStringLiteral("Etiqueta"),
-                                                 QPageSize::ExactMatch),
-                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    writer_->setPageLayout(
+        QPageLayout(QPageSize(pontos, QPageSize::Point, QStringLiteral("Etiqueta"), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     writer_->setCreator(QStringLiteral("Coletor"));
     NewPage();
 }
@@ -97,17 +91,20 @@ void TPDFPrint::ImpTexto(int Linha, int Coluna, const QString& Texto, TTipoFonte
     painter_->drawText(QPointF(x, Linha + FBordaSupInf + painter_->fontMetrics().ascent()), Texto);
 }
 
-void TPDFPrint::ImpL(int Linha, int Coluna, const QString& Texto, TTipoFonte TipoFonte, const QColor& Color, int TamFonte)
+void TPDFPrint::ImpL(int Linha, int Coluna, const QString& Texto, TTipoFonte TipoFonte, const QColor& Color,
+                     int TamFonte)
 {
     ImpTexto(Linha, Coluna, Texto, TipoFonte, Color, TamFonte, 0);
 }
 
-void TPDFPrint::ImpR(int Linha, int Coluna, const QString& Texto, TTipoFonte TipoFonte, const QColor& Color, int TamFonte)
+void TPDFPrint::ImpR(int Linha, int Coluna, const QString& Texto, TTipoFonte TipoFonte, const QColor& Color,
+                     int TamFonte)
 {
     ImpTexto(Linha, Coluna, Texto, TipoFonte, Color, TamFonte, 1);
 }
 
-void TPDFPrint::ImpC(int Linha, int Coluna, const QString& Texto, TTipoFonte TipoFonte, const QColor& Color, int TamFonte)
+void TPDFPrint::ImpC(int Linha, int Coluna, const QString& Texto, TTipoFonte TipoFonte, const QColor& Color,
+                     int TamFonte)
 {
     ImpTexto(Linha, Coluna, Texto, TipoFonte, Color, TamFonte, 2);
 }
@@ -177,7 +174,4 @@ bool TPDFPrint::Preview()
            visualizador()(QUrl::fromLocalFile(QString::fromStdString(arquivo_.string())));
 }
 
-QString TPDFPrint::FileNameToUri(const QString& AFileName)
-{
-    return QUrl::fromLocalFile(AFileName).toString();
-}
+QString TPDFPrint::FileNameToUri(const QString& AFileName) { return QUrl::fromLocalFile(AFileName).toString(); }

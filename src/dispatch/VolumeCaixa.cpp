@@ -32,9 +32,8 @@ void TVOLUMECAIXA::AcrescentaNovoPallet(TDMConn& db)
         return;
     db.transaction([&] {
         const int numero = GetUltimoPallet(db, chave()) + 1;
-        SqlQuery q(db,
-                   "INSERT INTO TBEXPEDEPALLET (CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, PALLET, STATUS, DHALTER) "
-                   "VALUES (:CODEMP, :NUNOTA, :ORDEMCARGA, :SEQUENCIACOL, :PALLET, 'A', :DHALTER)");
+        SqlQuery q(db, "INSERT INTO TBEXPEDEPALLET (CODEMP, NUNOTA, ORDEMCARGA, SEQUENCIACOL, PALLET, STATUS, DHALTER) "
+                       "VALUES (:CODEMP, :NUNOTA, :ORDEMCARGA, :SEQUENCIACOL, :PALLET, 'A', :DHALTER)");
         bindChave(q, *this);
         q.bind("PALLET", numero).bind("DHALTER", AgoraSQL());
         q.exec();
@@ -46,7 +45,8 @@ void TVOLUMECAIXA::AcrescentaNovoPallet(TDMConn& db)
 void TVOLUMECAIXA::AlteraStatus(TDMConn& db, const std::string& AStatusPallet)
 {
     db.transaction([&] {
-        SqlQuery q(db, std::string("UPDATE TBEXPEDEPALLET SET STATUS = :STATUS WHERE") + kDoVolume + "AND PALLET = :PALLET");
+        SqlQuery q(db, std::string("UPDATE TBEXPEDEPALLET SET STATUS = :STATUS WHERE") + kDoVolume +
+                           "AND PALLET = :PALLET");
         bindChave(q, *this);
         q.bind("STATUS", AStatusPallet).bind("PALLET", FNuPallet);
         q.exec();
@@ -69,7 +69,8 @@ void TVOLUMECAIXA::ExcluirPallet(TDMConn& db)
         }
         const std::string statements[] = {
             std::string("DELETE FROM TBEXPEDEPALLET WHERE") + kDoVolume + "AND PALLET = :PALLET",
-            std::string("DELETE FROM TBEXPEDEITENSEXPEDIDOS WHERE") + kDoVolume + "AND IDVOLUMECX = :PALLET AND IDVOLUMECX <> 0",
+            std::string("DELETE FROM TBEXPEDEITENSEXPEDIDOS WHERE") + kDoVolume +
+                "AND IDVOLUMECX = :PALLET AND IDVOLUMECX <> 0",
             std::string("UPDATE TBEXPEDEPALLET SET PALLET = PALLET - 1 WHERE") + kDoVolume + "AND PALLET > :PALLET",
             std::string("UPDATE TBEXPEDEITENSEXPEDIDOS SET IDVOLUMECX = IDVOLUMECX - 1 WHERE") + kDoVolume +
                 "AND IDVOLUMECX > :PALLET",
@@ -86,7 +87,8 @@ void TVOLUMECAIXA::ExcluirPallet(TDMConn& db)
 
 void TVOLUMECAIXA::CarregaPallet(TDMConn& db)
 {
-    SqlQuery q(db, std::string("SELECT STATUS, RECONFERIR FROM TBEXPEDEPALLET WHERE") + kDoVolume + "AND PALLET = :PALLET");
+    SqlQuery q(db,
+               std::string("SELECT STATUS, RECONFERIR FROM TBEXPEDEPALLET WHERE") + kDoVolume + "AND PALLET = :PALLET");
     bindChave(q, *this);
     q.bind("PALLET", FNuPallet);
     if (!q.next())
@@ -97,8 +99,12 @@ void TVOLUMECAIXA::CarregaPallet(TDMConn& db)
 
 int TVOLUMECAIXA::GetPalletAberto(TDMConn& db, int ACodemp, int ASequenciaCol, int ANunota, int AOrdemCarga)
 {
-    SqlQuery q(db, std::string("SELECT PALLET FROM TBEXPEDEPALLET WHERE") + kDoVolume + "AND STATUS = 'A' ORDER BY PALLET");
-    q.bind("CODEMP", ACodemp).bind("ORDEMCARGA", AOrdemCarga).bind("NUNOTA", ANunota).bind("SEQUENCIACOL", ASequenciaCol);
+    SqlQuery q(db,
+               std::string("SELECT PALLET FROM TBEXPEDEPALLET WHERE") + kDoVolume + "AND STATUS = 'A' ORDER BY PALLET");
+    q.bind("CODEMP", ACodemp)
+        .bind("ORDEMCARGA", AOrdemCarga)
+        .bind("NUNOTA", ANunota)
+        .bind("SEQUENCIACOL", ASequenciaCol);
     return q.next() ? static_cast<int>(q.asInt(0)) : 0;
 }
 
@@ -109,7 +115,8 @@ int TVOLUMECAIXA::GetPalletAberto(TDMConn& db) const
 
 bool TVOLUMECAIXA::GetProdutosVolume(TDMConn& db) const
 {
-    SqlQuery q(db, std::string("SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE") + kDoVolume + "AND IDVOLUMECX = :PALLET LIMIT 1");
+    SqlQuery q(db, std::string("SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE") + kDoVolume +
+                       "AND IDVOLUMECX = :PALLET LIMIT 1");
     bindChave(q, *this);
     q.bind("PALLET", FNuPallet);
     return q.next();
@@ -118,13 +125,13 @@ bool TVOLUMECAIXA::GetProdutosVolume(TDMConn& db) const
 std::vector<Linha> TVOLUMECAIXA::AbreConsultaItensVolume(TDMConn& db)
 {
     FRecnoMAX = 0;
-    SqlQuery q(db,
-               "SELECT CODPROD, DESCRPROD, IDVOLUMECX, CASE WHEN TIPCONTEST IN ('S','N') THEN CONTROLE END AS CONTROLE, "
-               "SUM(IFNULL(QTDNEG,0)) AS QTDNEG, SUM(IFNULL(QTDNEGVOA,0)) AS QTDNEGVOA, CODVOLPADRAO, DESCRVOLPADRAO, "
-               "'' AS DESCRENDRESUMIDA FROM TBEXPEDEITENSEXPEDIDOS WHERE" +
-                   std::string(kDoVolume) +
-                   "AND IDVOLUMECX = :PALLET GROUP BY CODPROD, DESCRPROD, IDVOLUMECX, "
-               "CASE WHEN TIPCONTEST IN ('S','N') THEN CONTROLE END, CODVOLPADRAO, DESCRVOLPADRAO");
+    SqlQuery q(
+        db, "SELECT CODPROD, DESCRPROD, IDVOLUMECX, CASE WHEN TIPCONTEST IN ('S','N') THEN CONTROLE END AS CONTROLE, "
+            "SUM(IFNULL(QTDNEG,0)) AS QTDNEG, SUM(IFNULL(QTDNEGVOA,0)) AS QTDNEGVOA, CODVOLPADRAO, DESCRVOLPADRAO, "
+            "'' AS DESCRENDRESUMIDA FROM TBEXPEDEITENSEXPEDIDOS WHERE" +
+                std::string(kDoVolume) +
+                "AND IDVOLUMECX = :PALLET GROUP BY CODPROD, DESCRPROD, IDVOLUMECX, "
+                "CASE WHEN TIPCONTEST IN ('S','N') THEN CONTROLE END, CODVOLPADRAO, DESCRVOLPADRAO");
     bindChave(q, *this);
     q.bind("PALLET", FNuPallet);
     return LinhasDaConsulta(q);

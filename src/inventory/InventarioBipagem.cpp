@@ -18,23 +18,37 @@ namespace {
 using C = ColumnConversion;
 
 const DownloadColumn kVolumes[] = {
-    {"CODPROD", C::WholeStrict},     {"DESCRPROD", C::Text},      {"CODVOLPADRAO", C::Text},
-    {"DESCRVOLPADRAO", C::Text},     {"ATIVOPRO", C::Text},       {"USALOCAL", C::Text},
-    {"TIPCONTEST", C::Text},         {"USALOTEDTVAL", C::Text},   {"CODPRODMATRIZ", C::WholeStrict},
-    {"CONTROLE", C::Text},           {"CODVOL", C::Text},         {"DESCRVOLVOA", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},   {"QUANTIDADE", C::Decimal},  {"CODBARRA", C::Text},
-    {"ATIVOVOA", C::Text},           {"FORADELINHA", C::Text},    {"CODEMP", C::Text},
-    {"ESTOQUE", C::Text},            {"LASTRO", C::WholeStrict},  {"CAMADAS", C::WholeStrict},
-    {"IDPALLET", C::Text, "IDETQ"},  {"QTDVOA", C::Decimal, "QTDEETQVOA"}, {"QTD", C::Decimal, "QTDEETQ"},
-    {"DTVAL", C::Date},              {"QTDUNPALLET", C::Decimal},
+    {"CODPROD", C::WholeStrict},
+    {"DESCRPROD", C::Text},
+    {"CODVOLPADRAO", C::Text},
+    {"DESCRVOLPADRAO", C::Text},
+    {"ATIVOPRO", C::Text},
+    {"USALOCAL", C::Text},
+    {"TIPCONTEST", C::Text},
+    {"USALOTEDTVAL", C::Text},
+    {"CODPRODMATRIZ", C::WholeStrict},
+    {"CONTROLE", C::Text},
+    {"CODVOL", C::Text},
+    {"DESCRVOLVOA", C::Text},
+    {"DIVIDEMULTIPLICA", C::Text},
+    {"QUANTIDADE", C::Decimal},
+    {"CODBARRA", C::Text},
+    {"ATIVOVOA", C::Text},
+    {"FORADELINHA", C::Text},
+    {"CODEMP", C::Text},
+    {"ESTOQUE", C::Text},
+    {"LASTRO", C::WholeStrict},
+    {"CAMADAS", C::WholeStrict},
+    {"IDPALLET", C::Text, "IDETQ"},
+    {"QTDVOA", C::Decimal, "QTDEETQVOA"},
+    {"QTD", C::Decimal, "QTDEETQ"},
+    {"DTVAL", C::Date},
+    {"QTDUNPALLET", C::Decimal},
 };
 
 const Separadores kSep;
 
-std::string Fmt(double v)
-{
-    return FormataQuantidade(v, kSep);
-}
+std::string Fmt(double v) { return FormataQuantidade(v, kSep); }
 
 std::string DataBR(const std::string& iso)
 {
@@ -46,10 +60,7 @@ std::string DataBR(const std::string& iso)
     return b;
 }
 
-bool ControlePorLinha(const std::string& tipcontest)
-{
-    return tipcontest == "N" || tipcontest == "S";
-}
+bool ControlePorLinha(const std::string& tipcontest) { return tipcontest == "N" || tipcontest == "S"; }
 
 // Rows of the product whose company is the highest of 0 and the count's present for that product.
 const char* const kEmpresa =
@@ -141,12 +152,11 @@ void CarregaControle(TDMConn& db, TBipagem& e, const std::optional<std::string>&
 void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& codVol, const std::string& qtde,
                     TPainel& p)
 {
-    std::string sql =
-        "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
-        "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, "
-        // The unit rule of inventory: a unit without a factor counts as one standard unit.
-        "CASE WHEN IFNULL(QUANTIDADE,0) = 0 THEN 1 ELSE QUANTIDADE END AS QUANTIDADE, "
-        "IFNULL(QTDUNPALLET,0) AS QTDUNPALLET, CONTROLE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
+    std::string sql = "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
+                      "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, "
+                      // The unit rule of inventory: a unit without a factor counts as one standard unit.
+                      "CASE WHEN IFNULL(QUANTIDADE,0) = 0 THEN 1 ELSE QUANTIDADE END AS QUANTIDADE, "
+                      "IFNULL(QTDUNPALLET,0) AS QTDUNPALLET, CONTROLE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
     const bool filtra = ControlePorLinha(e.TIPCONTEST);
     if (filtra)
         sql += " AND CONTROLE = :CONTROLE";
@@ -223,8 +233,7 @@ std::string TextoQtdTotal(const TBipagem& e)
     return Fmt(QuantidadeMultiplicada(e.qtdDigitada, e.QUANTIDADE)) + " " + e.DESCRVOLPADRAO;
 }
 
-TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr,
-                   bool etiqueta)
+TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr, bool etiqueta)
 {
     const std::string hoje = Agora("%Y-%m-%d");
     TPainel p;

@@ -61,16 +61,15 @@ struct TPainel {
     std::string ordemCarga, pallet;          // EdOrdemCarga, EdPallet
     std::string validade;                    // EdDtVcto, dd/mm/yyyy; empty: none
     bool linhaControle = false, linhaLote = false, linhaValidade = false, linhaIdPallet = false;
-    bool travado = false;                    // a label or a pallet: product, control, quantity, unit, date locked
+    bool travado = false;  // a label or a pallet: product, control, quantity, unit, date locked
     bool qtdeHabilitada = true;
 };
 
 // Prepares the entry for the lookup's rows. `qr` is the label (etiqueta) or the pallet id read, or null
-// for a barcode. The scan is stamped with IdMobileDoItem and a missing expiry is today (Carimbos). Refusals: RecusaToast "Produto não Cadastrado!" (no row,
-// alarm) and the recount texts (failure sound); AppError "Produto não Cadastrado", "Etiqueta já está
-// Contada!", "Unidade diferente da Etiqueta", a label expiry that is no date.
-TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr,
-                   bool etiqueta);
+// for a barcode. The scan is stamped with IdMobileDoItem and a missing expiry is today (Carimbos). Refusals:
+// RecusaToast "Produto não Cadastrado!" (no row, alarm) and the recount texts (failure sound); AppError "Produto não
+// Cadastrado", "Etiqueta já está Contada!", "Unidade diferente da Etiqueta", a label expiry that is no date.
+TPainel CompoeLote(TDMConn& db, const TCTE& cte, int codOperador, TBipagem& e, const TQrCodeBipado* qr, bool etiqueta);
 
 // The panel after the operator chose a product, a control or a unit, or typed a quantity.
 void EscolheProduto(TDMConn& db, const TCTE& cte, TBipagem& e, const std::string& codProd, TPainel& p);

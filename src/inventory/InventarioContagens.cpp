@@ -39,14 +39,14 @@ namespace {
 using C = ColumnConversion;
 
 const DownloadColumn kCab[] = {
-    {"DTCONTAGEM", C::Text},  {"SEQUENCIA", C::WholeOrZero},  {"CODEMP", C::WholeOrZero},
+    {"DTCONTAGEM", C::Text},   {"SEQUENCIA", C::WholeOrZero}, {"CODEMP", C::WholeOrZero},
     {"NOMEFANTASIA", C::Text}, {"CODLOCAL", C::WholeOrZero},  {"DESCRLOCAL", C::Text},
     {"DISPONIVEL", C::Text},   {"CONTAGEMPARCIAL", C::Text},
 };
 const DownloadColumn kRec[] = {
-    {"DTCONTAGEM", C::Text},    {"SEQUENCIA", C::WholeOrZero}, {"CODEMP", C::WholeOrZero},
-    {"CODLOCAL", C::WholeOrZero}, {"CODPROD", C::WholeOrZero}, {"DESCRPROD", C::Text},
-    {"CONTROLE", C::Text},      {"LOCALIZACAO", C::Text},      {"TIPCONTEST", C::Text},
+    {"DTCONTAGEM", C::Text},      {"SEQUENCIA", C::WholeOrZero}, {"CODEMP", C::WholeOrZero},
+    {"CODLOCAL", C::WholeOrZero}, {"CODPROD", C::WholeOrZero},   {"DESCRPROD", C::Text},
+    {"CONTROLE", C::Text},        {"LOCALIZACAO", C::Text},      {"TIPCONTEST", C::Text},
     {"RECONTAR", C::Text},
 };
 
@@ -66,10 +66,9 @@ void BaixaRecontagens(TConnWS& client, TDMConn& db, int codOperador)
 
 std::vector<Linha> AbreConsultaCTEDisponivel(TDMConn& db)
 {
-    SqlQuery q(db,
-               "SELECT DTCONTAGEM, STRFTIME('%d/%m/%Y', DTCONTAGEM) AS DTCONTAGEM_datetime, CODEMP, NOMEFANTASIA, "
-               "SEQUENCIA, CODLOCAL, DESCRLOCAL, CONTAGEMPARCIAL FROM TBINVENTCAB "
-               "ORDER BY DTCONTAGEM DESC, SEQUENCIA DESC, CODEMP");
+    SqlQuery q(db, "SELECT DTCONTAGEM, STRFTIME('%d/%m/%Y', DTCONTAGEM) AS DTCONTAGEM_datetime, CODEMP, NOMEFANTASIA, "
+                   "SEQUENCIA, CODLOCAL, DESCRLOCAL, CONTAGEMPARCIAL FROM TBINVENTCAB "
+                   "ORDER BY DTCONTAGEM DESC, SEQUENCIA DESC, CODEMP");
     return LinhasDaConsulta(q);
 }
 
@@ -83,8 +82,8 @@ TCTE ContagemDaLinha(const Linha& row)
 
 std::string TituloContagem(const TCTE& cte)
 {
-    return FormataDataBR(cte.DTContagem) + " - EMPRESA: " + std::to_string(cte.Codemp) + "\nLOCAL: " +
-           std::to_string(cte.Codlocal) + " - SEQUÊNCIA: " + std::to_string(cte.Sequencia);
+    return FormataDataBR(cte.DTContagem) + " - EMPRESA: " + std::to_string(cte.Codemp) +
+           "\nLOCAL: " + std::to_string(cte.Codlocal) + " - SEQUÊNCIA: " + std::to_string(cte.Sequencia);
 }
 
 }  // namespace inventory

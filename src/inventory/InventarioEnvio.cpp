@@ -12,11 +12,10 @@ namespace inventory {
 
 Linha CorpoInventario(TDMConn& db, const std::string& dtContagem, const std::string& idMobile)
 {
-    SqlQuery q(db,
-               "SELECT STRFTIME('%d/%m/%Y', DTCONTAGEM) AS DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, QTD, "
-               "CODVOLPADRAO, QTDVOA, CODVOL, STRFTIME('%d/%m/%Y', DTVAL) AS DTVAL, CONTROLE, CODUSU, IDMOBILE, "
-               "ENDERECO, CODBARRAS, ORDEMCARGA, PALLET, TIPCONTEST, IDPALLET FROM TBINVENTITE "
-               "WHERE DTCONTAGEM = :DTCONTAGEM AND IDMOBILE = :IDMOBILE AND IFNULL(ENVIADO,'N') = 'N'");
+    SqlQuery q(db, "SELECT STRFTIME('%d/%m/%Y', DTCONTAGEM) AS DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, QTD, "
+                   "CODVOLPADRAO, QTDVOA, CODVOL, STRFTIME('%d/%m/%Y', DTVAL) AS DTVAL, CONTROLE, CODUSU, IDMOBILE, "
+                   "ENDERECO, CODBARRAS, ORDEMCARGA, PALLET, TIPCONTEST, IDPALLET FROM TBINVENTITE "
+                   "WHERE DTCONTAGEM = :DTCONTAGEM AND IDMOBILE = :IDMOBILE AND IFNULL(ENVIADO,'N') = 'N'");
     q.bind(":DTCONTAGEM", dtContagem);
     q.bind(":IDMOBILE", idMobile);
     Linha body = Linha::array();
@@ -63,8 +62,9 @@ ResultadoEnvio EnviaInventario(TConnWS& client, TDMConn& db, const TCTE& cte)
     };
     std::vector<Selecionada> selecionadas;
     {
-        SqlQuery q(db, "SELECT IDMOBILE, CODPROD FROM TBINVENTITE WHERE " + CondicaoCTE() +
-                           " AND IFNULL(ENVIADO,'N') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' ORDER BY CODPROD, CONTROLE");
+        SqlQuery q(db,
+                   "SELECT IDMOBILE, CODPROD FROM TBINVENTITE WHERE " + CondicaoCTE() +
+                       " AND IFNULL(ENVIADO,'N') <> 'S' AND IFNULL(MOTIVONAOENVIO,'') = '' ORDER BY CODPROD, CONTROLE");
         BindCTE(q, cte);
         while (q.next())
             selecionadas.push_back({q.asString(0), q.asString(1)});

@@ -21,17 +21,11 @@ int Inteiro(const TEtiquetaQr& etiqueta, const char* chave)
 }
 
 // A quantity of the label: a text that is no number reads 0.
-double Decimal(const TEtiquetaQr& etiqueta, const char* chave)
-{
-    return etiqueta.DecimalSeHouver(chave).value_or(0);
-}
+double Decimal(const TEtiquetaQr& etiqueta, const char* chave) { return etiqueta.DecimalSeHouver(chave).value_or(0); }
 
 }  // namespace
 
-bool EhEtiqueta(const std::string& texto)
-{
-    return EhEtiquetaQr(texto);
-}
+bool EhEtiqueta(const std::string& texto) { return EhEtiquetaQr(texto); }
 
 void LeQrCode(const std::string& texto, TQrCodeBipado& qr)
 {

@@ -15,10 +15,7 @@ namespace {
 
 using toolkit::q;
 
-QColor cor(QRgb argb)
-{
-    return QColor::fromRgba(argb);
-}
+QColor cor(QRgb argb) { return QColor::fromRgba(argb); }
 
 void texto(QPainter* p, const QRect& r, const QString& t, int px, QRgb c, bool bold = false,
            int align = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = true)
@@ -52,7 +49,10 @@ void selo(QPainter* p, const QRect& r, QRgb fill, const QString& t)
 // Rows of one height per kind of row.
 class Desenho : public listas::TDesenhoLinha {
 public:
-    Desenho(QObject* parent, TipoLinha tipo) : listas::TDesenhoLinha(parent, TListaInventario::Altura(tipo)), tipo_(tipo) {}
+    Desenho(QObject* parent, TipoLinha tipo)
+        : listas::TDesenhoLinha(parent, TListaInventario::Altura(tipo)), tipo_(tipo)
+    {
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -69,12 +69,14 @@ public:
         switch (tipo_) {
         case TipoLinha::Contagem:
             circulo(p, QRect(x + 5, y + 25, 50, 50), 0xFFD3D3D3, q(TextoDaLinha(row, "SEQUENCIA")), 30, 0xFF14483B);
-            texto(p, QRect(x + 70, y + 5, w - 75, 25), q(TextoDaLinha(row, "CODEMP") + " - " + TextoDaLinha(row, "NOMEFANTASIA")),
-                  16, 0xFF008080, true, Qt::AlignLeft | Qt::AlignVCenter, false);
-            texto(p, QRect(x + 70, y + 35, w - 75, 25), q(TextoDaLinha(row, "CODLOCAL") + " - " + TextoDaLinha(row, "DESCRLOCAL")),
-                  16, 0xFF696969, false, Qt::AlignLeft | Qt::AlignVCenter, false);
-            texto(p, QRect(x + 70, y + 65, w - 75, 25), q(TextoDaLinha(row, "DTCONTAGEM_datetime")), 16, 0xFF696969, false,
+            texto(p, QRect(x + 70, y + 5, w - 75, 25),
+                  q(TextoDaLinha(row, "CODEMP") + " - " + TextoDaLinha(row, "NOMEFANTASIA")), 16, 0xFF008080, true,
                   Qt::AlignLeft | Qt::AlignVCenter, false);
+            texto(p, QRect(x + 70, y + 35, w - 75, 25),
+                  q(TextoDaLinha(row, "CODLOCAL") + " - " + TextoDaLinha(row, "DESCRLOCAL")), 16, 0xFF696969, false,
+                  Qt::AlignLeft | Qt::AlignVCenter, false);
+            texto(p, QRect(x + 70, y + 65, w - 75, 25), q(TextoDaLinha(row, "DTCONTAGEM_datetime")), 16, 0xFF696969,
+                  false, Qt::AlignLeft | Qt::AlignVCenter, false);
             break;
         case TipoLinha::Produto: {
             const TextosProduto t = TextosDoProduto(row);
@@ -114,7 +116,8 @@ public:
             const QString quantidade = telaui::juntaLinhas(toolkit::pixelFont(16, true), q(t.quantidade), w / 2 - 62);
             const int qw = telaui::larguraDoSelo(toolkit::pixelFont(16, true), {quantidade}, 2, 115, w / 2 - 60);
             texto(p, QRect(x + 55, y + 30, w - 65 - qw, 60), q(t.codBarras), 16, 0xFF14483B, true);
-            texto(p, QRect(x + w - 5 - qw, y + 30, qw, 80), quantidade, 16, 0xFF14483B, true, Qt::AlignRight | Qt::AlignTop);
+            texto(p, QRect(x + w - 5 - qw, y + 30, qw, 80), quantidade, 16, 0xFF14483B, true,
+                  Qt::AlignRight | Qt::AlignTop);
             if (TextoDaLinha(row, "ENVIADO") == "S")
                 selo(p, QRect(x + 55, y + 92, 80, 22), 0xFF008000, QStringLiteral("ENVIADO"));
             break;
@@ -145,8 +148,10 @@ QString TextosDaLinha(TipoLinha tipo, const Linha& row)
     QStringList l;
     switch (tipo) {
     case TipoLinha::Contagem:
-        l << q(TextoDaLinha(row, "SEQUENCIA")) << q(TextoDaLinha(row, "CODEMP") + " - " + TextoDaLinha(row, "NOMEFANTASIA"))
-          << q(TextoDaLinha(row, "CODLOCAL") + " - " + TextoDaLinha(row, "DESCRLOCAL")) << q(TextoDaLinha(row, "DTCONTAGEM_datetime"));
+        l << q(TextoDaLinha(row, "SEQUENCIA"))
+          << q(TextoDaLinha(row, "CODEMP") + " - " + TextoDaLinha(row, "NOMEFANTASIA"))
+          << q(TextoDaLinha(row, "CODLOCAL") + " - " + TextoDaLinha(row, "DESCRLOCAL"))
+          << q(TextoDaLinha(row, "DTCONTAGEM_datetime"));
         break;
     case TipoLinha::Produto: {
         const TextosProduto t = TextosDoProduto(row);

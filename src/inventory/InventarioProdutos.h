@@ -59,7 +59,7 @@ struct TextosProduto {
     std::string produto;     // CODPROD-DESCRPROD, the control on a second line
     std::string quantidade;  // QTD, then the base unit
     std::string localizacao;
-    bool enviado = false;    // "ENVIADO" ribbon; otherwise "PENDENTE"
+    bool enviado = false;  // "ENVIADO" ribbon; otherwise "PENDENTE"
     bool ultimoBipado = false;
     bool picking = false;
 };

@@ -20,10 +20,10 @@ TPaginaContagens::TPaginaContagens()
     auto* titulo = rotuloComTexto(nullptr, "LbTituloInventario", QStringLiteral("INVENTÁRIO"), 20, true);
     titulo->setAlignment(Qt::AlignCenter);
     lvCTEDisponivel = new TListaInventario(nullptr, QStringLiteral("lvCTEDisponivel"), TipoLinha::Contagem);
-    auto* pagina = new TPaginaLista(this,
-                                    {"RecCabecalhoContagens", "LbCTEDisponivelNaoLocalizado",
-                                     QStringLiteral("Nenhuma contagem disponível"), -1},
-                                    {BtContagensDisponiveisVoltar, titulo, BtAtualizarInventDisponivel}, lvCTEDisponivel);
+    auto* pagina = new TPaginaLista(
+        this,
+        {"RecCabecalhoContagens", "LbCTEDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível"), -1},
+        {BtContagensDisponiveisVoltar, titulo, BtAtualizarInventDisponivel}, lvCTEDisponivel);
     LbCTEDisponivelNaoLocalizado = pagina->Aviso();
 }
 

@@ -110,7 +110,8 @@ void TPaginaProdutos::BuildPesquisa()
     EdPesquisaProdutos = named(new QLineEdit, "EdPesquisaProdutos");
     EdPesquisaProdutos->setPlaceholderText(QStringLiteral("Pesquisar"));
     ClearEdPesquisaProdutos = botao(nullptr, "ClearEdPesquisaProdutos", QString());
-    hv->addWidget(TBarraLeitura::Nova(TabItemPesquisaCodBarras, "RecPesquisa", EdPesquisaProdutos, {nullptr, ClearEdPesquisaProdutos}));
+    hv->addWidget(TBarraLeitura::Nova(TabItemPesquisaCodBarras, "RecPesquisa", EdPesquisaProdutos,
+                                      {nullptr, ClearEdPesquisaProdutos}));
     TabControlHeaderProdutos->addWidget(TabItemPesquisaCodBarras);
 }
 
@@ -134,8 +135,8 @@ void TPaginaProdutos::BuildFiltros(QWidget* filtros)
         fr->addWidget(b, 1);
         return b;
     };
-    BtFiltrarLOCALIZACAO = filtro("BtFiltrarLOCALIZACAO", "LbFiltrarBtFiltrarLOCALIZACAO", LbFiltrarBtFiltrarLOCALIZACAO,
-                                  QStringLiteral("Local:"));
+    BtFiltrarLOCALIZACAO = filtro("BtFiltrarLOCALIZACAO", "LbFiltrarBtFiltrarLOCALIZACAO",
+                                  LbFiltrarBtFiltrarLOCALIZACAO, QStringLiteral("Local:"));
     BtFiltrarRECONTAR = filtro("BtFiltrarRECONTAR", "LbFiltrarBtFiltrarRECONTAR", LbFiltrarBtFiltrarRECONTAR,
                                QStringLiteral("Recontar:"));
 }

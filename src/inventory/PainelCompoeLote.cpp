@@ -66,7 +66,8 @@ TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, const TBipagem& entrad
     EdPallet = named(new QLineEdit, "EdPallet");
     auto* carga = telaui::linhaPainel(nullptr, "ListBoxItemOrdemCarga", QStringLiteral("Carga"), {EdOrdemCarga});
     auto* pallet = telaui::linhaPainel(nullptr, "ListBoxItemPallet", QStringLiteral("Pallet"), {EdPallet});
-    for (auto [linha, campo, nome] : {std::tuple{carga, EdOrdemCarga, "LbOrdemCarga"}, std::tuple{pallet, EdPallet, "LbPallet"}}) {
+    for (auto [linha, campo, nome] :
+         {std::tuple{carga, EdOrdemCarga, "LbOrdemCarga"}, std::tuple{pallet, EdPallet, "LbPallet"}}) {
         auto* legenda = named(linha->findChild<QLabel*>(), nome);
         legenda->setBuddy(campo);
     }
@@ -134,7 +135,8 @@ void TPainelCompoeLote::TocouCampo(QObject* watched)
         else if (watched == painel_->EdControle)
             TFBuscaControle::ShowListaControle(LayBusca, painel_->EdControle, q(entrada_.CODPROD), ambiente);
         else if (watched == painel_->EdUnidade)
-            TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(entrada_.CODPROD), q(entrada_.CONTROLE), ambiente);
+            TFBuscaUnid::ShowListaUnid(LayBusca, painel_->EdUnidade, q(entrada_.CODPROD), q(entrada_.CONTROLE),
+                                       ambiente);
         else if (watched == painel_->EdQtde)
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), painel_->EdQtde, ttInteger, QStringLiteral("Qtde."), 0);
     });
@@ -172,21 +174,16 @@ void TPainelCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     ListBoxItemEnderecamento->setVisible(enderecamento);
     painel_->EdEnderecamento->setEnabled(enderecamento);
     const bool livre = !p.travado;
-    for (QWidget* w : std::initializer_list<QWidget*>{EdDescrProd, painel_->EdControle, painel_->EdLote, painel_->BtBuscaLoteSerie, EdDtVcto})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdDescrProd, painel_->EdControle, painel_->EdLote,
+                                                      painel_->BtBuscaLoteSerie, EdDtVcto})
         w->setEnabled(livre);
     painel_->EdQtde->setEnabled(livre && p.qtdeHabilitada);
     painel_->EdUnidade->setEnabled(livre && p.qtdeHabilitada);
     tela_.CampoDeQuantidade(painel_->EdQtde, casasDecimais);
 }
 
-void TPainelCompoeLote::MostraTotal(const TPainel& p)
-{
-    painel_->QtdTotal->setText(q(p.qtdTotal));
-}
+void TPainelCompoeLote::MostraTotal(const TPainel& p) { painel_->QtdTotal->setText(q(p.qtdTotal)); }
 
-std::string TPainelCompoeLote::Qtde() const
-{
-    return s(painel_->EdQtde->text());
-}
+std::string TPainelCompoeLote::Qtde() const { return s(painel_->EdQtde->text()); }
 
 }  // namespace inventory

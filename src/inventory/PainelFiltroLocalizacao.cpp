@@ -22,8 +22,8 @@ TPainelFiltroLocalizacao::TPainelFiltroLocalizacao(QWidget* parent) : QWidget(pa
     auto* titulo = rotuloComTexto(RecProdFiltrarLocalizacao, "LbFiltrarLocalizacao",
                                   QStringLiteral("Filtrar por localização"), 16, true);
     rv->addWidget(titulo);
-    LvProdFiltrarLocalizacao = new TListaInventario(RecProdFiltrarLocalizacao, QStringLiteral("LvProdFiltrarLocalizacao"),
-                                                    TipoLinha::Localizacao);
+    LvProdFiltrarLocalizacao = new TListaInventario(RecProdFiltrarLocalizacao,
+                                                    QStringLiteral("LvProdFiltrarLocalizacao"), TipoLinha::Localizacao);
     LvProdFiltrarLocalizacao->setFixedHeight(300);
     rv->addWidget(LvProdFiltrarLocalizacao);
     hide();

@@ -181,9 +181,8 @@ void TFrmInventario1::BtOrdenarClick()
                                                          {"Sequência Coletagem", "SEQBIPAGENS"},
                                                          {"Localização", "LOCALIZACAO"}};
     for (const auto& [texto, ordem] : itens)
-        FMenuSheet->AddItem(QString(), QString::fromUtf8(texto),
-                            [this, o = ordem](QObject*) { OrdenaLista(o); }, kCorOpcao,
-                            17);
+        FMenuSheet->AddItem(
+            QString(), QString::fromUtf8(texto), [this, o = ordem](QObject*) { OrdenaLista(o); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -201,10 +200,10 @@ void TFrmInventario1::ClearEdPesquisaProdutosClick()
 void TFrmInventario1::BtFiltrarRECONTARClick()
 {
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Todos"),
-                        [this](QObject*) { FiltraRecontar("TODOS"); }, kCorOpcao, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("Recontar Picking"),
-                        [this](QObject*) { FiltraRecontar("PICKING"); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("Recontar Todos"), [this](QObject*) { FiltraRecontar("TODOS"); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("Recontar Picking"), [this](QObject*) { FiltraRecontar("PICKING"); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -403,14 +402,12 @@ void TFrmInventario1::CriaListaCteIteAnalitic()
     LayBipagens->lvCteIteAnalitic->modelo().Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
-    Executa(
-        [db, linhas, cte = *FCTE, ite = *FCteIte, operador = Contexto().Operador().CodOperador](TTrabalho&) {
-            *linhas = AbreConsultaCteIteAnalitic(*db, cte, operador, ite.CodProd, ite.Controle);
-        },
-        [this, linhas] {
-            mostraAviso(LayBipagens->LbCteIteAnaliticNaoLocalizado, linhas->empty());
-            LayBipagens->lvCteIteAnalitic->modelo().Preenche(std::move(*linhas));
-        });
+    Executa([db, linhas, cte = *FCTE, ite = *FCteIte, operador = Contexto().Operador().CodOperador](
+                TTrabalho&) { *linhas = AbreConsultaCteIteAnalitic(*db, cte, operador, ite.CodProd, ite.Controle); },
+            [this, linhas] {
+                mostraAviso(LayBipagens->LbCteIteAnaliticNaoLocalizado, linhas->empty());
+                LayBipagens->lvCteIteAnalitic->modelo().Preenche(std::move(*linhas));
+            });
 }
 
 void TFrmInventario1::BtVoltarBipagensClick()
@@ -435,8 +432,9 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
         return;
     NovoMenuSheet();
     // The option's code is the row it deletes: the sheet keeps it as its tag.
-    FMenuSheet->AddItem(q(l.dump()), QStringLiteral("Excluir Item"),
-                        [this](QObject*) { BtExcluiBipagemClick(); }, kCorOpcaoDestrutiva, 17);
+    FMenuSheet->AddItem(
+        q(l.dump()), QStringLiteral("Excluir Item"), [this](QObject*) { BtExcluiBipagemClick(); }, kCorOpcaoDestrutiva,
+        17);
     FMenuSheet->ShowMenu();
 }
 
@@ -447,8 +445,8 @@ void TFrmInventario1::BtExcluiBipagemClick()
     const std::string tag = s(FMenuSheet->TagString);
     FMenuSheet->HideMenu();
     const Linha l = Linha::parse(tag);
-    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, Contexto().Operador().CodOperador, InteiroDaLinha(l, "SEQUENCIABIPE"),
-                       TextoDaLinha(l, "IDMOBILE"))) {
+    if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, Contexto().Operador().CodOperador,
+                       InteiroDaLinha(l, "SEQUENCIABIPE"), TextoDaLinha(l, "IDMOBILE"))) {
         MostraMensagemSimples(this, QStringLiteral("Bipagem não localizada!"));
         return;
     }
@@ -486,7 +484,8 @@ void TFrmInventario1::AtualizaFiltroRecontar()
 {
     const bool picking = FiltraPicking(LePreferencias(DMConn(), Contexto().Operador().CodOperador));
     filtroAtivo(LayProdutosGERAL->BtFiltrarRECONTAR, picking);
-    LayProdutosGERAL->LbFiltrarBtFiltrarRECONTAR->setText(picking ? QStringLiteral("Picking") : QStringLiteral("Todos"));
+    LayProdutosGERAL->LbFiltrarBtFiltrarRECONTAR->setText(picking ? QStringLiteral("Picking")
+                                                                  : QStringLiteral("Todos"));
 }
 
 void TFrmInventario1::AbreFiltroLocalizacao()
@@ -499,7 +498,8 @@ void TFrmInventario1::AbreFiltroLocalizacao()
 
 void TFrmInventario1::EscolheLocalizacao(int row)
 {
-    const std::string loc = TextoDaLinha(LayProdFiltrarLocalizacao->LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
+    const std::string loc =
+        TextoDaLinha(LayProdFiltrarLocalizacao->LvProdFiltrarLocalizacao->modelo().linha(row), "LOCALIZACAO");
     GravaPreferencia(DMConn(), Contexto().Operador().CodOperador, kObjFiltraLocalizacao, loc);
     LayProdFiltrarLocalizacao->FechaJa();
     AtualizaFiltroLocalizacao();
@@ -604,8 +604,8 @@ void TFrmInventario1::MostraPainel()
 {
     bool enderecamento = false;
     try {
-        enderecamento = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista ==
-                        "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+        enderecamento =
+            LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista == "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
     } catch (const AppError&) {
     }
     // A count is a decimal number in its unit, so a weighed product is counted as "12,5": with the
@@ -670,10 +670,10 @@ void TFrmInventario1::BtMenuClick()
     if (Worker().running())
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("Enviar Contagem"),
-                        [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
-    FMenuSheet->AddItem(QString(), QStringLiteral("Finalizar Contagem"),
-                        [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("Enviar Contagem"), [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("Finalizar Contagem"), [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -729,7 +729,8 @@ void TFrmInventario1::Finalizar()
             mostraAviso(TbContagensDisponiveis->LbCTEDisponivelNaoLocalizado, linhas->empty());
             TbContagensDisponiveis->lvCTEDisponivel->modelo().Preenche(std::move(*linhas));
             if (TbContagensDisponiveis->lvCTEDisponivel->modelo().rowCount() > 0)
-                TbContagensDisponiveis->lvCTEDisponivel->setCurrentIndex(TbContagensDisponiveis->lvCTEDisponivel->modelo().index(0, 0));
+                TbContagensDisponiveis->lvCTEDisponivel->setCurrentIndex(
+                    TbContagensDisponiveis->lvCTEDisponivel->modelo().index(0, 0));
         },
         [this] {
             if (FMenuSheet)
@@ -742,8 +743,7 @@ void TFrmInventario1::Finalizar()
 void RegistraTelasInventario()
 {
     TMenuScreens::Register(MenuEntry::Inventario, [](TContextoTela& contexto) {
-        contexto
-            .TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(contexto); })
+        contexto.TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario, [&] { return new TFrmInventario1(contexto); })
             .Abrir();
     });
 }

@@ -7,7 +7,6 @@
 namespace inventory::ui {
 
 
-
 QPushButton* botao(QWidget* parent, const char* name, const QString& text)
 {
     return telaui::botao(parent, name, text, telaui::Cursor::Padrao);

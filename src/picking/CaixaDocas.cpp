@@ -87,10 +87,7 @@ TCaixaDocas::TCaixaDocas(QWidget* sobre, TTelaOperacao& tela)
     painel->hide();
 }
 
-QWidget* TCaixaDocas::Painel() const
-{
-    return LayEndProd;
-}
+QWidget* TCaixaDocas::Painel() const { return LayEndProd; }
 
 void TCaixaDocas::Abre()
 {
@@ -102,25 +99,13 @@ void TCaixaDocas::Abre()
     CustomSetFocus(EdEndFinaliza, false);
 }
 
-void TCaixaDocas::Fecha()
-{
-    LayEndProd->hide();
-}
+void TCaixaDocas::Fecha() { LayEndProd->hide(); }
 
-void TCaixaDocas::Limpa()
-{
-    modeloDocas->Limpa();
-}
+void TCaixaDocas::Limpa() { modeloDocas->Limpa(); }
 
-void TCaixaDocas::MostraAviso(bool vazia)
-{
-    telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, vazia);
-}
+void TCaixaDocas::MostraAviso(bool vazia) { telaui::mostraAviso(LbPesquisaDocaNaoLocalizado, vazia); }
 
-void TCaixaDocas::Mostra(std::vector<TModeloDocas::Item> itens)
-{
-    modeloDocas->Preenche(std::move(itens));
-}
+void TCaixaDocas::Mostra(std::vector<TModeloDocas::Item> itens) { modeloDocas->Preenche(std::move(itens)); }
 
 void TCaixaDocas::Escolhe(int row)
 {

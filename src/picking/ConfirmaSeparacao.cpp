@@ -15,15 +15,9 @@ using ::TextoDaLinha;
 
 namespace {
 
-std::int64_t codigoProduto(const std::string& ACodprod)
-{
-    return WholeNumber(TrimBlanks(ACodprod)).value_or(0);
-}
+std::int64_t codigoProduto(const std::string& ACodprod) { return WholeNumber(TrimBlanks(ACodprod)).value_or(0); }
 
-std::string localizacao(const TPedido& pick)
-{
-    return std::string(TrimBlanks(pick.Localizacao));
-}
+std::string localizacao(const TPedido& pick) { return std::string(TrimBlanks(pick.Localizacao)); }
 
 }  // namespace
 
@@ -49,8 +43,10 @@ void ValidaQuantidadeSolicitada(const DefinicaoSeparacao& def, TDMConn& db, cons
 {
     // N is the line being confirmed, compared with each requested item row I as the product list compares
     // the recorded lines S with it.
-    std::string pickI = "I.SEQUENCIACOL = :SEQUENCIACOL AND I.CODEMP = :CODEMP AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL)";
-    std::string pickS = "S.SEQUENCIACOL = :SEQUENCIACOL AND S.CODEMP = :CODEMP AND (S.NUNOTA = :NUNOTA OR :NUNOTA IS NULL)";
+    std::string pickI =
+        "I.SEQUENCIACOL = :SEQUENCIACOL AND I.CODEMP = :CODEMP AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL)";
+    std::string pickS =
+        "S.SEQUENCIACOL = :SEQUENCIACOL AND S.CODEMP = :CODEMP AND (S.NUNOTA = :NUNOTA OR :NUNOTA IS NULL)";
     if (def.comCarga()) {
         pickI += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
         pickS += " AND (S.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
@@ -104,7 +100,8 @@ void GravaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, const TPedido
             if (r.next())
                 throw AppError(kItemJaRegistrado);
         }
-        SqlQuery q(db, "INSERT INTO " + std::string(def.tabelaSeparados) + " (" + colunas + ") VALUES (" + valores + ")");
+        SqlQuery q(db,
+                   "INSERT INTO " + std::string(def.tabelaSeparados) + " (" + colunas + ") VALUES (" + valores + ")");
         q.bind("CODPROD", item.CODPROD).bind("DESCRPROD", item.DESCRPROD).bind("CONTROLE", item.CONTROLE);
         q.bind("CODBARRA", item.CODBARRA).bind("EDRCODBARRAS", item.EDRCODBARRAS).bind("IDPALLET", item.IDPALLET);
         q.bind("NUNOTA", pick.Nunota).bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp);
@@ -156,7 +153,8 @@ void ConfirmaItemSeparado(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& c
             EnviaItensSeparados(def, db, client, pick, codOperador);
     }
     if (agrupado) {
-        BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota, pick.Nunota);
+        BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota,
+                             pick.Nunota);
         GetSeparaItensSeparados(db, client, codOperador, pick.Codemp, pick.Localizacao, pick.Nunota, pick.OrdemCarga,
                                 pick.Sequenciacol);
     }

@@ -9,21 +9,21 @@
 namespace picking {
 
 struct DefinicaoSeparacao {
-    bool separacao;                      // true: picking (loads and orders); false: requisitions
-    std::string_view nomeForm;           // objectName of the screen
-    std::string_view tabelaCab;          // headers: the work handed to the operator
-    std::string_view tabelaIte;          // items of the open pick
-    std::string_view tabelaSeparados;    // journal of picks and cuts
-    std::string_view metodoCab;          // GET of the headers
-    std::string_view metodoIte;          // GET of the items
-    std::string_view tituloLista;        // title of the work list
-    std::string_view botaoAtualizar;     // refresh button of the work list
+    bool separacao;                    // true: picking (loads and orders); false: requisitions
+    std::string_view nomeForm;         // objectName of the screen
+    std::string_view tabelaCab;        // headers: the work handed to the operator
+    std::string_view tabelaIte;        // items of the open pick
+    std::string_view tabelaSeparados;  // journal of picks and cuts
+    std::string_view metodoCab;        // GET of the headers
+    std::string_view metodoIte;        // GET of the items
+    std::string_view tituloLista;      // title of the work list
+    std::string_view botaoAtualizar;   // refresh button of the work list
 
     // Scan, confirmation and sending
-    std::string_view metodoInicio;       // POST of the start mark of a pick
-    std::string_view metodoEnvio;        // POST of one pending pick line
-    std::string_view chaveDoca;          // key of the line's address in that body
-    std::string_view codigoEndereco;     // member of an address-list row that holds its code
+    std::string_view metodoInicio;    // POST of the start mark of a pick
+    std::string_view metodoEnvio;     // POST of one pending pick line
+    std::string_view chaveDoca;       // key of the line's address in that body
+    std::string_view codigoEndereco;  // member of an address-list row that holds its code
 
     // The load number takes part in the pick's key, lists and requests (picking only).
     bool comCarga() const { return separacao; }

@@ -18,10 +18,7 @@ namespace picking {
 
 namespace {
 
-std::string aparado(const std::string& t)
-{
-    return std::string(TrimBlanks(t));
-}
+std::string aparado(const std::string& t) { return std::string(TrimBlanks(t)); }
 
 void bindTextoOuNulo(SqlQuery& q, const char* name, const std::string& value)
 {
@@ -64,9 +61,10 @@ void AtribuiEnderecosNaFinalizacao(const DefinicaoSeparacao& def, TDMConn& db, c
     const std::string codigo = aparado(ACodigo);
     if (codigo.empty())
         throw AppError(kEnderecoNaoInformado);
-    std::string sql = "UPDATE " + std::string(def.tabelaSeparados) +
-                      " SET CODEND = 0, EDRCODBARRAS = :EDRCODBARRAS, DESCRENDRESUMIDA = :DESCRENDRESUMIDA"
-                      " WHERE NUNOTA = :NUNOTA AND IFNULL(LOCALIZACAO,'') = :LOCALIZACAO AND SEQUENCIACOL = :SEQUENCIACOL";
+    std::string sql =
+        "UPDATE " + std::string(def.tabelaSeparados) +
+        " SET CODEND = 0, EDRCODBARRAS = :EDRCODBARRAS, DESCRENDRESUMIDA = :DESCRENDRESUMIDA"
+        " WHERE NUNOTA = :NUNOTA AND IFNULL(LOCALIZACAO,'') = :LOCALIZACAO AND SEQUENCIACOL = :SEQUENCIACOL";
     if (def.comCarga())
         sql += " AND ORDEMCARGA = :ORDEMCARGA";
     db.transaction([&] {
@@ -85,10 +83,7 @@ Linha TBuscaDocas::GetBuscaDocas(TConnWS& client, const std::string& AFiltroDoca
     return ArrayDaBusca(client);
 }
 
-std::vector<Linha> TBuscaDocas::ListaBuscaDocas(const Linha& AReply)
-{
-    return ListaBuscaProdutos(AReply);
-}
+std::vector<Linha> TBuscaDocas::ListaBuscaDocas(const Linha& AReply) { return ListaBuscaProdutos(AReply); }
 
 Linha BuscaEndereco(TDMConn& db, TConnWS& client, int codOperador, const std::string& ACodigo)
 {
@@ -128,7 +123,8 @@ void AtualizaEnvioItens(const DefinicaoSeparacao& def, TDMConn& db, const TPedid
                       " AND CODEMP = :CODEMP AND NUNOTA = :NUNOTA";
     if (def.comCarga())
         sql += " AND ORDEMCARGA = :ORDEMCARGA AND (LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
-    sql += " AND (TRIM(IFNULL(IDPALLET,'')) = :IDPALLET OR :IDPALLET IS NULL) AND (IDMOBILE = :IDMOBILE OR :IDMOBILE IS NULL)"
+    sql += " AND (TRIM(IFNULL(IDPALLET,'')) = :IDPALLET OR :IDPALLET IS NULL) AND (IDMOBILE = :IDMOBILE OR :IDMOBILE "
+           "IS NULL)"
            " AND IFNULL(ENVIADO,'') <> 'S'";
     db.transaction([&] {
         SqlQuery q(db, sql);

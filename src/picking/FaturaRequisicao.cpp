@@ -12,8 +12,8 @@ bool RequisicaoFaturada(TDMConn& db, int ANunota)
     return q.next();
 }
 
-bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, std::string& ASessaoERP,
-                      int ANunota, int ACodtipoperDestino)
+bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, std::string& ASessaoERP, int ANunota,
+                      int ACodtipoperDestino)
 {
     if (RequisicaoFaturada(db, ANunota))
         return false;

@@ -23,7 +23,7 @@ bool RequisicaoFaturada(TDMConn& db, int ANunota);
 // in the session that login gave (ASessaoERP takes it), with a client whose connection test passed; then
 // records the note. A note already recorded sends nothing and returns false. Failures (settings,
 // parameter IPWEBSERVICEERP, login, invoicing) are raised and record nothing.
-bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, std::string& ASessaoERP,
-                      int ANunota, int ACodtipoperDestino);
+bool FaturaRequisicao(TDMConn& db, TConnWS& AConnWS, const AppSettings& settings, std::string& ASessaoERP, int ANunota,
+                      int ACodtipoperDestino);
 
 }  // namespace picking

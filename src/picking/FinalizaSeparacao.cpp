@@ -23,11 +23,12 @@ const char* const kSemProdutos = " Não é possível finalizar separação sem p
 // The pick's journal rows (alias S) with the conditions BindPick binds.
 std::string doPick(const DefinicaoSeparacao& def)
 {
-    std::string f = " FROM " + std::string(def.tabelaSeparados) +
-                    " S WHERE S.SEQUENCIACOL = :SEQUENCIACOL AND S.CODEMP = :CODEMP";
+    std::string f =
+        " FROM " + std::string(def.tabelaSeparados) + " S WHERE S.SEQUENCIACOL = :SEQUENCIACOL AND S.CODEMP = :CODEMP";
     if (def.comCarga())
         f += " AND (S.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
-    return f + " AND (S.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (S.LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
+    return f +
+           " AND (S.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (S.LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
 }
 
 // The first row of the query as the close's body, or nothing.
@@ -70,10 +71,11 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
         BindPick(q, def, pick);
         body = corpo(q, codOperador);
     } else {
-        SqlQuery q(db, "SELECT SEQUENCIACOL, CODEMP, NUNOTA, CODPARC, CODTIPOPER, CODTIPOPERDESTINO FROM " +
-                           std::string(def.tabelaCab) +
-                           " WHERE SEQUENCIACOL = :SEQUENCIACOL AND CODEMP = :CODEMP AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)"
-                           " ORDER BY rowid LIMIT 1");
+        SqlQuery q(
+            db, "SELECT SEQUENCIACOL, CODEMP, NUNOTA, CODPARC, CODTIPOPER, CODTIPOPERDESTINO FROM " +
+                    std::string(def.tabelaCab) +
+                    " WHERE SEQUENCIACOL = :SEQUENCIACOL AND CODEMP = :CODEMP AND (NUNOTA = :NUNOTA OR :NUNOTA IS NULL)"
+                    " ORDER BY rowid LIMIT 1");
         q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp);
         BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
         body = corpo(q, codOperador);
@@ -85,8 +87,8 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
     if (!body)
         throw AppError(kSemProdutos);
 
-    const json reply =
-        AConnWS.PostServer(TConnWS::kServerClass, def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA", *body);
+    const json reply = AConnWS.PostServer(TConnWS::kServerClass,
+                                          def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA", *body);
     if (!reply.contains("CODSTATUS")) {
         AtualizaEnvioItens(def, db, pick, "N", envio::kNaoEnviado);
         return f;
@@ -94,8 +96,8 @@ Fechamento FinalizaSeparacao(const DefinicaoSeparacao& def, TDMConn& db, TConnWS
     if (StatusCodeOf(reply) != 100) {
         const auto status = reply.find("STATUS");
         throw AppError(status == reply.end() ? std::string("Separação não finalizada pelo servidor")
-                       : status->is_string()  ? StatusShown(status->get<std::string>())
-                                              : status->dump());
+                       : status->is_string() ? StatusShown(status->get<std::string>())
+                                             : status->dump());
     }
     AtualizaEnvioItens(def, db, pick, "S", "");
     f.aceito = true;

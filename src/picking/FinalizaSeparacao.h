@@ -17,8 +17,8 @@ namespace picking {
 
 // The outcome of a close the server did not refuse.
 struct Fechamento {
-    bool aceito = false;         // CODSTATUS "100"; false when the reply had no CODSTATUS
-    int Nunota = 0;              // requisitions: the header's note and destination operation type
+    bool aceito = false;  // CODSTATUS "100"; false when the reply had no CODSTATUS
+    int Nunota = 0;       // requisitions: the header's note and destination operation type
     int CodtipoperDestino = 0;
 };
 

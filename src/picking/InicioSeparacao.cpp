@@ -12,10 +12,7 @@ using ::TextoDaLinha;
 
 namespace {
 
-std::string localDaPick(const TPedido& pick)
-{
-    return std::string(TrimBlanks(pick.Localizacao));
-}
+std::string localDaPick(const TPedido& pick) { return std::string(TrimBlanks(pick.Localizacao)); }
 
 // The journal lines of one pick, exactly: task, company, load (picking), order and location.
 std::string daPick(const DefinicaoSeparacao& def)

@@ -14,18 +14,16 @@ using ::TextoDaLinha;
 
 namespace {
 
-std::string aparado(const Linha& row, std::string_view key)
-{
-    return std::string(TrimBlanks(TextoDaLinha(row, key)));
-}
+std::string aparado(const Linha& row, std::string_view key) { return std::string(TrimBlanks(TextoDaLinha(row, key))); }
 
 }  // namespace
 
 std::vector<Linha> AbreConsultaITENSSeparados(const DefinicaoSeparacao& def, TDMConn& db, const TITENSSeparados& p)
 {
-    const char* colunas[] = {"ORDEMCARGA", "NUNOTA", "LOCALIZACAO", "CODPROD", "DESCRPROD", "CONTROLE", "CODBARRA",
-                             "CODEND", "EDRCODBARRAS", "DESCRENDRESUMIDA", "IDPALLET", "QTDNEG", "QTDNEGVOA", "CODVOL",
-                             "CODOPERADOR", "OPERADOR", "IDMOBILE", "ENVIADO", "MOTIVONAOENVIO", "DHBIPAGEM", "OCORRENCIA"};
+    const char* colunas[] = {"ORDEMCARGA",     "NUNOTA",    "LOCALIZACAO",  "CODPROD",          "DESCRPROD", "CONTROLE",
+                             "CODBARRA",       "CODEND",    "EDRCODBARRAS", "DESCRENDRESUMIDA", "IDPALLET",  "QTDNEG",
+                             "QTDNEGVOA",      "CODVOL",    "CODOPERADOR",  "OPERADOR",         "IDMOBILE",  "ENVIADO",
+                             "MOTIVONAOENVIO", "DHBIPAGEM", "OCORRENCIA"};
     std::string sql = "SELECT ";
     for (const char* c : colunas) {
         if (!def.comCarga() && std::string_view(c) == "ORDEMCARGA")
@@ -40,7 +38,8 @@ std::vector<Linha> AbreConsultaITENSSeparados(const DefinicaoSeparacao& def, TDM
     if (def.comCarga())
         sql += " AND (S.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (S.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (S.LOCALIZACAO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
-           " AND S.CODPROD = :CODPROD AND " + RegraControle("S", "I");
+           " AND S.CODPROD = :CODPROD AND " +
+           RegraControle("S", "I");
     sql += def.comCarga() ? " ORDER BY S.ORDEMCARGA, S.NUNOTA, S.CODPROD, S.CONTROLE, S.DESCRENDRESUMIDA"
                           : " ORDER BY S.NUNOTA, S.CODPROD, S.CONTROLE, S.DESCRENDRESUMIDA";
     SqlQuery q(db, sql);
@@ -63,8 +62,7 @@ TextosItemSeparado TextosDoItemSeparado(const Linha& row, const Separadores& sep
     TextosItemSeparado t;
     const std::string pallet = aparado(row, "IDPALLET");
     t.codigo = (pallet.empty() || pallet == "0") ? TextoDaLinha(row, "CODBARRA") : TextoDaLinha(row, "IDPALLET");
-    t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTDNEGVOA"), sep) + "\r" +
-                   TextoDaLinha(row, "CODVOL");
+    t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTDNEGVOA"), sep) + "\r" + TextoDaLinha(row, "CODVOL");
     t.endereco = TextoDaLinha(row, "DESCRENDRESUMIDA");
     t.enviado = TextoDaLinha(row, "ENVIADO") == "S";
     t.ocorrencia = TextoDaLinha(row, "OCORRENCIA") == "S";

@@ -40,11 +40,11 @@ std::vector<Linha> AbreConsultaITENSSeparados(const DefinicaoSeparacao& def, TDM
 
 // What a row shows.
 struct TextosItemSeparado {
-    std::string codigo;      // IDPALLET unless blank or "0", else CODBARRA
-    std::string quantidade;  // QTDNEGVOA with the decimals it has + "\r" + CODVOL
-    std::string endereco;    // DESCRENDRESUMIDA
-    bool enviado = false;    // green "ENVIADO" band, else red "PENDENTE"
-    bool ocorrencia = false; // the "Ocorrência" badge
+    std::string codigo;       // IDPALLET unless blank or "0", else CODBARRA
+    std::string quantidade;   // QTDNEGVOA with the decimals it has + "\r" + CODVOL
+    std::string endereco;     // DESCRENDRESUMIDA
+    bool enviado = false;     // green "ENVIADO" band, else red "PENDENTE"
+    bool ocorrencia = false;  // the "Ocorrência" badge
 };
 TextosItemSeparado TextosDoItemSeparado(const Linha& row, const Separadores& sep);
 

@@ -19,20 +19,11 @@ using ::TextoDaLinha;
 
 namespace {
 
-bool tipoPorLinha(const std::string& tipcontest)
-{
-    return tipcontest == "N" || tipcontest == "S";
-}
+bool tipoPorLinha(const std::string& tipcontest) { return tipcontest == "N" || tipcontest == "S"; }
 
-std::string aparado(const std::string& t)
-{
-    return std::string(TrimBlanks(t));
-}
+std::string aparado(const std::string& t) { return std::string(TrimBlanks(t)); }
 
-double numero(const Linha& row, std::string_view key)
-{
-    return DecimalDaLinha(row, key);
-}
+double numero(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
 
 
 // The pick's items of the product: its load (picking) and order, each only when not 0.
@@ -55,8 +46,8 @@ UrlPath CaminhoCodBarras(const DefinicaoSeparacao& def, int codOperador, const s
         chave2 = pick.Nunota;
     else if (def.comCarga())
         chave1 = pick.OrdemCarga;
-    return {codOperador,       aparado(ACodBarras), chave1,       chave2, pick.Localizacao,
-            pick.TipoPedido,    pick.Codparc,        ACodprod,     ""};
+    return {codOperador,     aparado(ACodBarras), chave1,   chave2, pick.Localizacao,
+            pick.TipoPedido, pick.Codparc,        ACodprod, ""};
 }
 
 void GravarVolumesColetando(TDMConn& db, const GetReply& reply)
@@ -75,13 +66,13 @@ void GetSeparaCodBarras(const DefinicaoSeparacao& def, TConnWS& client, TDMConn&
 std::optional<Linha> ConsultaProdutoColetando(TDMConn& db, const std::optional<std::string>& ACodprod,
                                               const std::optional<std::string>& AIdPallet)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CODPROD, TRIM(DESCRPROD) AS DESCRPROD, CODPARC, RAZAOSOCIAL, TRIM(CODBARRA) AS CODBARRA,"
-               " TRIM(USALOCAL) AS USALOCAL, TRIM(TIPCONTEST) AS TIPCONTEST, TRIM(USALOTEDTVAL) AS USALOTEDTVAL,"
-               " TRIM(CODVOLPADRAO) AS CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA,"
-               " QTD, NUNOTA, NUNOTAORIG, SEQUENCIAORIG, ATIVOPRO FROM TBVOACOLETANDO"
-               " WHERE (CODPROD = :CODPROD OR :CODPROD IS NULL) AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL)"
-               " ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD");
+    SqlQuery q(
+        db, "SELECT DISTINCT CODPROD, TRIM(DESCRPROD) AS DESCRPROD, CODPARC, RAZAOSOCIAL, TRIM(CODBARRA) AS CODBARRA,"
+            " TRIM(USALOCAL) AS USALOCAL, TRIM(TIPCONTEST) AS TIPCONTEST, TRIM(USALOTEDTVAL) AS USALOTEDTVAL,"
+            " TRIM(CODVOLPADRAO) AS CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA,"
+            " QTD, NUNOTA, NUNOTAORIG, SEQUENCIAORIG, ATIVOPRO FROM TBVOACOLETANDO"
+            " WHERE (CODPROD = :CODPROD OR :CODPROD IS NULL) AND (IDPALLET = :IDPALLET OR :IDPALLET IS NULL)"
+            " ORDER BY ATIVOPRO DESC, DESCRPROD, CODPROD");
     BindOuNulo(q, "CODPROD", ACodprod);
     BindOuNulo(q, "IDPALLET", AIdPallet);
     return PrimeiraLinhaDaConsulta(q);
@@ -91,17 +82,15 @@ std::optional<Linha> ConsultaControlesVolume(TDMConn& db, const std::string& ACo
                                              const std::optional<std::string>& AControle,
                                              const std::string& ATipContest)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD"
-               " AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE");
+    SqlQuery q(db, "SELECT DISTINCT CONTROLE, QUANTIDADE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD"
+                   " AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL) ORDER BY CONTROLE");
     q.bind("CODPROD", ACodprod);
     BindOuNulo(q, "CONTROLE", tipoPorLinha(ATipContest) ? AControle : std::nullopt);
     return PrimeiraLinhaDaConsulta(q);
 }
 
 std::optional<Linha> ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
-                                             const std::string& ATipContest,
-                                             const std::optional<std::string>& ACodvol)
+                                             const std::string& ATipContest, const std::optional<std::string>& ACodvol)
 {
     SqlQuery q(db,
                "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL,"
@@ -128,7 +117,8 @@ std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMC
     BindNumeroOuNulo(q, "NUNOTA", pick.Nunota);
     q.bind("SEQUENCIACOL", pick.Sequenciacol).bind("CODEMP", pick.Codemp);
     BindOuNulo(q, "LOCALIZACAO",
-                 aparado(pick.Localizacao).empty() ? std::nullopt : std::optional<std::string>(aparado(pick.Localizacao)));
+               aparado(pick.Localizacao).empty() ? std::nullopt
+                                                 : std::optional<std::string>(aparado(pick.Localizacao)));
     BindOuNulo(q, "CONTROLE", AControle.empty() ? std::nullopt : std::optional<std::string>(AControle));
     return PrimeiraLinhaDaConsulta(q);
 }
@@ -151,10 +141,7 @@ bool TItemSeparacao::usaControle() const
     return TIPCONTEST == "P" || TIPCONTEST == "S" || TIPCONTEST == "V" || TIPCONTEST == "I";
 }
 
-bool TItemSeparacao::usaLote() const
-{
-    return TIPCONTEST == "L" || TIPCONTEST == "E";
-}
+bool TItemSeparacao::usaLote() const { return TIPCONTEST == "L" || TIPCONTEST == "E"; }
 
 void TItemSeparacao::CarregaUnidade(TDMConn& db, const std::optional<std::string>& ACodvol)
 {
@@ -194,10 +181,7 @@ std::string TItemSeparacao::TextoTotal(const std::string& textoQtde, const Separ
     return FormataQuantidade(total, sep) + " " + DESCRVOLPADRAO;
 }
 
-std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const
-{
-    return FormataQuantidade(QTDVOA, sep);
-}
+std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const { return FormataQuantidade(QTDVOA, sep); }
 
 std::string TItemSeparacao::TextoCabecalho() const
 {
@@ -281,7 +265,8 @@ BuscaDef BuscaLotePedido(const DefinicaoSeparacao& def, const TPedido& pick, con
 Linha GetBuscaProdutos(const DefinicaoSeparacao& def, TConnWS& client, const std::string& texto, const TPedido& pick)
 {
     if (def.comCarga())
-        client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD", {aparado(texto), pick.OrdemCarga, pick.Nunota, ""});
+        client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD",
+                         {aparado(texto), pick.OrdemCarga, pick.Nunota, ""});
     else
         client.GetServer(TConnWS::kServerClass, "SEPARAPESQUISAPROD", {aparado(texto), pick.Nunota, ""});
     return ArrayDaBusca(client);

@@ -51,8 +51,7 @@ std::optional<Linha> ConsultaControlesVolume(TDMConn& db, const std::string& ACo
 // factor of 1 when it has none); the control is compared only for control types "N" and "S", the unit
 // only when given.
 std::optional<Linha> ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
-                                             const std::string& ATipContest,
-                                             const std::optional<std::string>& ACodvol);
+                                             const std::string& ATipContest, const std::optional<std::string>& ACodvol);
 // The highest requested CONTROLE of the product in the pick's items (only that control when given);
 // a whole load (NUNOTA 0) looks at every order of the load.
 std::optional<Linha> ConsultaControlesPedido(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
@@ -77,14 +76,14 @@ struct TItemSeparacao {
     double QTDVOA = 0, QTD = 0;
     std::string CONTROLE;
     std::string CODVOL, DESCRVOL;
-    double fator = 0;        // base units per CODVOL
-    double QTDNEGVOA = 0;    // in CODVOL
-    double QTDNEG = 0;       // in base units
+    double fator = 0;      // base units per CODVOL
+    double QTDNEGVOA = 0;  // in CODVOL
+    double QTDNEG = 0;     // in base units
     std::string IDMOBILE;
-    std::string EDRCODBARRAS;       // the accepted storage address
-    std::string DESCRENDRESUMIDA;   // its description, as shown under the address field
-    bool OCORRENCIA = false;        // a cut
-    bool loteLivre = false;         // the lot button is enabled (the scan brought no lot)
+    std::string EDRCODBARRAS;      // the accepted storage address
+    std::string DESCRENDRESUMIDA;  // its description, as shown under the address field
+    bool OCORRENCIA = false;       // a cut
+    bool loteLivre = false;        // the lot button is enabled (the scan brought no lot)
 
     bool etiqueta() const { return EhEtiqueta(IDPALLET); }
     // Control types with a control row (P, S, V, I), with a lot row (L, E).
@@ -114,7 +113,8 @@ struct TItemSeparacao {
 
 // Composes the item of the first scratch row for the panel: product, control or lot, unit, a new
 // IDMOBILE, and quantities (a pallet label's QTD and QTDVOA, otherwise one unit). A pallet label already
-// in the journal fails with kEtiquetaJaConferida; a lookup that found nothing (an empty scratch table) with "Nenhum dado encontrado.".
+// in the journal fails with kEtiquetaJaConferida; a lookup that found nothing (an empty scratch table) with "Nenhum
+// dado encontrado.".
 TItemSeparacao CompoeItem(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick, bool AOcorrencia,
                           int codOperador);
 
@@ -125,7 +125,6 @@ BuscaDef BuscaLotePedido(const DefinicaoSeparacao& def, const TPedido& pick, con
 // The product search by name: GET "SEPARAPESQUISAPROD" / text / ORDEMCARGA (picking) / NUNOTA /; the
 // whole reply array, status record last ("Nenhum dado encontrado" when there is none). Listing it is
 // ListaBuscaProdutos (CODSTATUS 100, otherwise its STATUS).
-Linha GetBuscaProdutos(const DefinicaoSeparacao& def, TConnWS& client, const std::string& texto,
-                       const TPedido& pick);
+Linha GetBuscaProdutos(const DefinicaoSeparacao& def, TConnWS& client, const std::string& texto, const TPedido& pick);
 
 }  // namespace picking

@@ -30,8 +30,7 @@ void linhaBranca(QPainter* p, const QRect& r)
     p->drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-template <class Textos>
-const Textos& de(const QModelIndex& index)
+template <class Textos> const Textos& de(const QModelIndex& index)
 {
     return static_cast<const TModeloLinhasDe<Textos>*>(index.model())->item(index.row()).textos;
 }
@@ -47,10 +46,7 @@ QString Acessivel(const TextosItemSeparado& t)
     return partes.join(QLatin1Char('\n'));
 }
 
-QString Acessivel(const TextosDoca& t)
-{
-    return linhas(t.descricao);
-}
+QString Acessivel(const TextosDoca& t) { return linhas(t.descricao); }
 
 void TDesenhoItemSeparado::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

@@ -64,10 +64,7 @@ void bindChaveStatus(SqlQuery& q, bool comCarga, int codOperador, int AOrdemCarg
     BindNumeroOuNulo(q, "NUNOTA", ANunota);
 }
 
-bool controle(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
+bool controle(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
@@ -116,9 +113,8 @@ std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMCon
 std::map<int, std::vector<std::string>> ParceirosDasCargas(TDMConn& db)
 {
     std::map<int, std::vector<std::string>> out;
-    SqlQuery q(db,
-               "SELECT DISTINCT ORDEMCARGA, CODPARC, NOMEPARC FROM TBSEPARAIDPCAB WHERE ORDEMCARGA <> 0 "
-               "ORDER BY ORDEMCARGA, NOMEPARC, CODPARC");
+    SqlQuery q(db, "SELECT DISTINCT ORDEMCARGA, CODPARC, NOMEPARC FROM TBSEPARAIDPCAB WHERE ORDEMCARGA <> 0 "
+                   "ORDER BY ORDEMCARGA, NOMEPARC, CODPARC");
     while (q.next())
         out[static_cast<int>(q.asInt(0))].push_back(q.asString(2));
     return out;
@@ -160,9 +156,9 @@ std::string TOcNunotaLocalizacao::GetStatus(const DefinicaoSeparacao& def, TDMCo
     return q.asString(0);
 }
 
-void TOcNunotaLocalizacao::SetOCPedido(const DefinicaoSeparacao& def, TDMConn& db, int codOperador,
-                                       int AOrdemCarga, int ANunota, int ASequenciacol, int ACodemp,
-                                       const std::string& ADoca, const std::string& ADescrEndDoca)
+void TOcNunotaLocalizacao::SetOCPedido(const DefinicaoSeparacao& def, TDMConn& db, int codOperador, int AOrdemCarga,
+                                       int ANunota, int ASequenciacol, int ACodemp, const std::string& ADoca,
+                                       const std::string& ADescrEndDoca)
 {
     OrdemCarga = AOrdemCarga;
     Nunota = ANunota;

@@ -42,20 +42,19 @@ struct TPedido {
 // requisitions one per requisition. ANumero 0 lists everything; another number the load of that number
 // and the order of that number without a load (requisitions: that requisition). Lines without a number
 // are left out. Each line is its query row (RegistroParaJSON).
-std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMConn& db, int codOperador,
-                                           int ANumero);
+std::vector<Linha> AbreConsultaOCSeparacao(const DefinicaoSeparacao& def, TDMConn& db, int codOperador, int ANumero);
 
 // The partner names of every load of the header table (any operator), each load's names in name order.
 std::map<int, std::vector<std::string>> ParceirosDasCargas(TDMConn& db);
 
 // What a work-list line shows.
 struct TextosLinhaSepara {
-    bool carga = false;       // a load line (truck image), else an order or requisition (orders image)
-    std::string numero;       // "CARGA\r" + load, "PEDIDO\r" + order or "REQUISIÇÃO\r" + requisition
-    std::string data;         // "Data: " + DTENVIO
-    std::string hora;         // "Hora: " + HRENVIO
-    std::string status;       // " EM SEPARAÇÃO " for status "2", else empty
-    std::string parceiros;    // load lines: every partner of the load, each followed by "\r"; else NOMEPARC
+    bool carga = false;     // a load line (truck image), else an order or requisition (orders image)
+    std::string numero;     // "CARGA\r" + load, "PEDIDO\r" + order or "REQUISIÇÃO\r" + requisition
+    std::string data;       // "Data: " + DTENVIO
+    std::string hora;       // "Hora: " + HRENVIO
+    std::string status;     // " EM SEPARAÇÃO " for status "2", else empty
+    std::string parceiros;  // load lines: every partner of the load, each followed by "\r"; else NOMEPARC
 };
 TextosLinhaSepara TextosSepara(const DefinicaoSeparacao& def, const Linha& row,
                                const std::map<int, std::vector<std::string>>& parceiros);

@@ -52,7 +52,8 @@ std::string SomaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia,
     return "IFNULL(( SELECT SUM(IFNULL(S.QTDNEG,0)) FROM " + std::string(def.tabelaSeparados) + " S WHERE " + filtro +
            " AND S.CODPROD = I.CODPROD" +
            (ocorrencia ? std::string(" AND IFNULL(S.OCORRENCIA,'N') = '") + ocorrencia + "'" : std::string()) +
-           " AND " + RegraControle("S", "I") + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " + alias;
+           " AND " + RegraControle("S", "I") + " AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)),0) " +
+           alias;
 }
 
 namespace {
@@ -71,7 +72,8 @@ std::string consultaItens(const DefinicaoSeparacao& def)
     if (def.comCarga())
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
-           " GROUP BY" + grupo + " ORDER BY" + grupo;
+           " GROUP BY" +
+           grupo + " ORDER BY" + grupo;
     return sql;
 }
 
@@ -114,10 +116,7 @@ std::string_view textoDe(const Linha& row, std::string_view key, std::string& bu
 
 // A number of the row: a JSON number as it is (the value its text reads back as), anything else read
 // from its text (0 when it is none).
-double numero(const Linha& row, std::string_view key)
-{
-    return DecimalDaLinha(row, key);
-}
+double numero(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
 
 // text + "\r" + more
 std::string emDuasLinhas(std::string text, std::string_view more)
@@ -129,15 +128,11 @@ std::string emDuasLinhas(std::string text, std::string_view more)
 
 std::size_t caracteres(const std::string& utf8)
 {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string inteiro(std::int64_t n, const Separadores& sep)
-{
-    return FormataQuantidade(static_cast<double>(n), sep);
-}
+std::string inteiro(std::int64_t n, const Separadores& sep) { return FormataQuantidade(static_cast<double>(n), sep); }
 
 }  // namespace
 
@@ -146,7 +141,8 @@ void BaixaListaProdutos(const DefinicaoSeparacao& def, TDMConn& db, TConnWS& cli
 {
     if (AModoEnderecamento == kAgrupadoPorCliente) {
         if (def.comCarga())
-            BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota, pick.Nunota);
+            BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, pick.OrdemCarga, pick.Nunota,
+                                 pick.Nunota);
         else
             BaixaEnderecosPallet(db, client, codOperador, 0, pick.TipoPedido, "", 0, 0, 0, 0, pick.Nunota);
         if (def.separacao)
@@ -328,10 +324,12 @@ std::map<std::pair<Valor, Valor>, std::string, MenorPar> enderecosSugeridos(TDMC
     };
     std::vector<Pallet> pallets;
     {
-        SqlQuery q(db, "SELECT CODPROD, CONTROLE, IDPALLET, CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI FROM TBENDXPALLET"
-                       " ORDER BY ROWID");
+        SqlQuery q(db,
+                   "SELECT CODPROD, CONTROLE, IDPALLET, CODEND, DESCRENDRESUMIDA, DESCRENDRESUMIDAPAI FROM TBENDXPALLET"
+                   " ORDER BY ROWID");
         while (q.next())
-            pallets.push_back({valorDe(q, 0), valorDe(q, 1), valorDe(q, 2), valorDe(q, 3), valorDe(q, 4), valorDe(q, 5)});
+            pallets.push_back(
+                {valorDe(q, 0), valorDe(q, 1), valorDe(q, 2), valorDe(q, 3), valorDe(q, 4), valorDe(q, 5)});
     }
     struct Melhor {
         const Valor* menorId = nullptr;
@@ -405,7 +403,11 @@ std::vector<Linha> produtosDoPick(const DefinicaoSeparacao& def, TDMConn& db, co
         item.controle = valorDe(q, 2);
         const Valor qtdneg = valorDe(q, 10);
         for (std::size_t c = 0; c < nomes.size(); ++c) {
-            const Valor* lido = c == 0 ? &codprod : c == 1 ? &item.descrprod : c == 2 ? &item.controle : c == 10 ? &qtdneg : nullptr;
+            const Valor* lido = c == 0    ? &codprod
+                                : c == 1  ? &item.descrprod
+                                : c == 2  ? &item.controle
+                                : c == 10 ? &qtdneg
+                                          : nullptr;
             membros.emplace_back(nomes[c], lido ? jsonDe(*lido) : ColunaParaJSON(q, static_cast<int>(c)));
         }
 
@@ -431,7 +433,8 @@ std::vector<Linha> produtosDoPick(const DefinicaoSeparacao& def, TDMConn& db, co
         if (qtdneg.tipo == SQLITE_INTEGER && !separada.aproximada)
             item.semPendencia = qtdneg.inteiro == separada.inteiro;
         else if (!qtdneg.nulo())
-            item.semPendencia = qtdneg.real - (separada.aproximada ? separada.real : static_cast<double>(separada.inteiro)) == 0;
+            item.semPendencia =
+                qtdneg.real - (separada.aproximada ? separada.real : static_cast<double>(separada.inteiro)) == 0;
         item.semSeparado = separada.zero() ? 1 : 0;
         itens.push_back(std::move(item));
     }
@@ -497,13 +500,14 @@ TContagensPallets TContagensPallets::Dos(const std::vector<SeparadoLido>& separa
         if (localizacao.empty() || (s.localizacao.tipo == SQLITE_TEXT && s.localizacao.bytes == localizacao))
             linhas.push_back(&s);
     auto chave = [](const SeparadoLido& a, const SeparadoLido& b) {
-        for (auto campo : {&SeparadoLido::codprod, &SeparadoLido::controle, &SeparadoLido::tipcontest, &SeparadoLido::ocorrencia,
-                           &SeparadoLido::qtdnegvoa})
+        for (auto campo : {&SeparadoLido::codprod, &SeparadoLido::controle, &SeparadoLido::tipcontest,
+                           &SeparadoLido::ocorrencia, &SeparadoLido::qtdnegvoa})
             if (const int c = compara(a.*campo, b.*campo); c != 0)
                 return c;
         return 0;
     };
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const SeparadoLido* a, const SeparadoLido* b) { return chave(*a, *b) < 0; });
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [&](const SeparadoLido* a, const SeparadoLido* b) { return chave(*a, *b) < 0; });
     TContagensPallets out;
     for (std::size_t i = 0; i < linhas.size();) {
         const SeparadoLido& s = *linhas[i];
@@ -544,8 +548,8 @@ void TContagensPallets::cada(std::string_view AOcorrencia, std::string_view ACon
     }
 }
 
-TContagensPallets::Pares TContagensPallets::GetPalletsSeparados(std::string_view AOcorrencia, std::string_view AControle,
-                                                                std::int64_t ACodprod) const
+TContagensPallets::Pares TContagensPallets::GetPalletsSeparados(std::string_view AOcorrencia,
+                                                                std::string_view AControle, std::int64_t ACodprod) const
 {
     // The count of each typed quantity, the quantities in ascending order.
     std::vector<std::pair<double, std::int64_t>> linhas;
@@ -666,9 +670,9 @@ std::vector<Linha> AbreConsultaProdArmazenados(const DefinicaoSeparacao& def, TD
     std::string sql =
         "SELECT CODPROD, DESCRPROD, CONTROLE, CODEND, DESCRENDRESUMIDAPAI, DESCRENDRESUMIDA, EDRCODBARRAS, ALTURA,"
         " LARGURA, COMPRIMENTO, NUNOTA, IDPALLET, SUM(QTD) QTD, COUNT(1) QTDEPALLET FROM TBENDXPALLET WHERE ";
-    sql += def.separacao
-               ? "(NUNOTA = :NUNOTA OR NUNOTA = :NUNOTAORIG OR :NUNOTA IS NULL) AND CODPROD = :CODPROD AND CONTROLE = :CONTROLE"
-               : "(CODPROD = :CODPROD OR :CODPROD IS NULL) AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL)";
+    sql += def.separacao ? "(NUNOTA = :NUNOTA OR NUNOTA = :NUNOTAORIG OR :NUNOTA IS NULL) AND CODPROD = :CODPROD AND "
+                           "CONTROLE = :CONTROLE"
+                         : "(CODPROD = :CODPROD OR :CODPROD IS NULL) AND (CONTROLE = :CONTROLE OR :CONTROLE IS NULL)";
     sql += " GROUP BY CODPROD, DESCRPROD, CONTROLE, CODEND, DESCRENDRESUMIDA, EDRCODBARRAS, ALTURA, LARGURA,"
            " COMPRIMENTO, NUNOTA, IDPALLET order by EDRCODBARRAS ";
     SqlQuery q(db, sql);

@@ -78,14 +78,14 @@ private:
 
 // What a product row shows; an empty badge is not drawn.
 struct TextosProduto {
-    std::string descricao;   // description, control, and "\r" + order/sequence of origin unless "0/0"
+    std::string descricao;        // description, control, and "\r" + order/sequence of origin unless "0/0"
     bool descricaoLonga = false;  // more than 99 characters: smaller, leading-aligned
-    std::string separados;   // green: picked
-    std::string pendentes;   // orange: still to pick
-    std::string corte;       // red: cut
-    std::string endereco;    // suggested address
-    std::string mistura;     // mix quantity
-    bool mostraCorte = false;  // the cut badge is drawn (its text may be empty)
+    std::string separados;        // green: picked
+    std::string pendentes;        // orange: still to pick
+    std::string corte;            // red: cut
+    std::string endereco;         // suggested address
+    std::string mistura;          // mix quantity
+    bool mostraCorte = false;     // the cut badge is drawn (its text may be empty)
 };
 TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contagens, const Separadores& sep);
 
@@ -107,10 +107,10 @@ std::vector<Linha> AbreConsultaProdArmazenados(const DefinicaoSeparacao& def, TD
 
 // What a stored-pallet line shows.
 struct TextosArmazenado {
-    std::string endereco;   // DESCRENDRESUMIDAPAI + "\r" + DESCRENDRESUMIDA
-    std::string pallet;     // IDPALLET
-    std::string quantidade; // QTD + "\r" + " Unidades "
-    std::string pallets;    // QTDEPALLET + "\r" + "Pallets"
+    std::string endereco;    // DESCRENDRESUMIDAPAI + "\r" + DESCRENDRESUMIDA
+    std::string pallet;      // IDPALLET
+    std::string quantidade;  // QTD + "\r" + " Unidades "
+    std::string pallets;     // QTDEPALLET + "\r" + "Pallets"
 };
 TextosArmazenado TextosDoArmazenado(const Linha& row, const Separadores& sep);
 

@@ -23,8 +23,7 @@ QString q(const std::string& text)
 
 constexpr QRgb kVerdeAgua = 0xFF177E79;
 
-template <class Textos>
-const Textos& textosDe(const QModelIndex& index)
+template <class Textos> const Textos& textosDe(const QModelIndex& index)
 {
     return static_cast<const TModeloLinhasDe<Textos>*>(index.model())->item(index.row()).textos;
 }
@@ -45,8 +44,7 @@ TextosEndereco TextosDoEndereco(const Linha& row, bool comQuantidade, const Sepa
     TextosEndereco t;
     t.endereco = TextoDaLinha(row, "DESCRENDRESUMIDAPAI") + "\r" + TextoDaLinha(row, "DESCRENDRESUMIDA");
     if (comQuantidade)
-        t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTD"), sep) + "\r" +
-                       TextoDaLinha(row, "CODVOLPADRAO");
+        t.quantidade = FormataQuantidade(DecimalDaLinha(row, "QTD"), sep) + "\r" + TextoDaLinha(row, "CODVOLPADRAO");
     return t;
 }
 
@@ -84,8 +82,8 @@ void TDesenhoEndereco::paint(QPainter* p, const QStyleOptionViewItem& option, co
     linha(p, option, false);
     const int W = option.rect.width();
     const int largura = LarguraDoEndereco(W, t);
-    telaui::pintaTexto(p, QRect(6, 0, largura, option.rect.height()), q(t.endereco), 18, QColor::fromRgba(kVerdeAgua), true,
-                       (centrado_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
+    telaui::pintaTexto(p, QRect(6, 0, largura, option.rect.height()), q(t.endereco), 18, QColor::fromRgba(kVerdeAgua),
+                       true, (centrado_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
     if (!t.quantidade.empty()) {
         const int b = LarguraDoSelo(W, t);
         const QRect selo(W - 30 - b, 15, b, 43);

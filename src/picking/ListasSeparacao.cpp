@@ -22,10 +22,7 @@ QString qLinhas(const std::string& text)
     return t;
 }
 
-QColor cor(QRgb argb)
-{
-    return QColor::fromRgba(argb);
-}
+QColor cor(QRgb argb) { return QColor::fromRgba(argb); }
 
 constexpr QRgb kVerdeEscuro = 0xFF14483B;
 constexpr QRgb kCinza = 0xFF696969;  // dim grey
@@ -53,8 +50,7 @@ void selo(QPainter* p, const QRect& r, QRgb colour, const std::string& t, qreal 
     texto(p, r.adjusted(2, 0, -2, 0), qLinhas(t), 15, 0xFFFFFFFF, Qt::AlignCenter, true);
 }
 
-template <class Textos>
-const Textos& textosDe(const QModelIndex& index)
+template <class Textos> const Textos& textosDe(const QModelIndex& index)
 {
     return static_cast<const TModeloLinhasDe<Textos>*>(index.model())->item(index.row()).textos;
 }
@@ -70,25 +66,16 @@ QString juntar(std::initializer_list<std::string> partes)
 
 }  // namespace
 
-QString Acessivel(const TextosLinhaSepara& t)
-{
-    return juntar({t.numero, t.data, t.hora, t.status, t.parceiros});
-}
+QString Acessivel(const TextosLinhaSepara& t) { return juntar({t.numero, t.data, t.hora, t.status, t.parceiros}); }
 
-QString Acessivel(const TextosLinhaPedido& t)
-{
-    return juntar({t.tipo, t.numero, t.parceiro, t.sequencia});
-}
+QString Acessivel(const TextosLinhaPedido& t) { return juntar({t.tipo, t.numero, t.parceiro, t.sequencia}); }
 
 QString Acessivel(const TextosProduto& t)
 {
     return juntar({t.descricao, t.separados, t.pendentes, t.corte, t.endereco, t.mistura});
 }
 
-QString Acessivel(const TextosArmazenado& t)
-{
-    return juntar({t.endereco, t.pallet, t.quantidade, t.pallets});
-}
+QString Acessivel(const TextosArmazenado& t) { return juntar({t.endereco, t.pallet, t.quantidade, t.pallets}); }
 
 // ---------------------------------------------------------------------------------------------------
 // Work list
@@ -118,10 +105,9 @@ RegioesSepara RegioesSepara::De(int largura, const TextosLinhaSepara& t)
     RegioesSepara r;
     const int largParceiros = std::max(1, largura - 2 * kMargemX - kImagem - kColunaNumero);
     const QFontMetrics fm(toolkit::pixelFont(16, false));
-    const int alturaTexto =
-        fm.boundingRect(QRect(0, 0, largParceiros, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                        textoParceiros(t))
-            .height();
+    const int alturaTexto = fm.boundingRect(QRect(0, 0, largParceiros, 100000),
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, textoParceiros(t))
+                                .height();
     const int alturaParceiros = std::max(62, alturaTexto);
     r.parceiros = QRect(kMargemX + kImagem, kMargemY, largParceiros, alturaParceiros);
     r.altura = std::max(TDesenhoSepara::kAltura, kMargemY + alturaParceiros + 4 + kLinhaData + kMargemY);
@@ -142,22 +128,27 @@ void TDesenhoSepara::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const QRect r = option.rect.adjusted(kMargemX, kMargemY, -kMargemX, -kMargemY);
     const QPixmap& img = t.carga ? caminhao_ : pedidos_;
     if (!img.isNull())
-        p->drawPixmap(QRect(r.left(), r.top() + 4, 35, 55), img.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        p->drawPixmap(QRect(r.left(), r.top() + 4, 35, 55),
+                      img.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     const int meio = r.left() + kImagem;
     const RegioesSepara regioes = RegioesSepara::De(option.rect.width(), t);
     texto(p, regioes.parceiros.translated(option.rect.topLeft()), textoParceiros(t), 16, kCinza,
           Qt::AlignLeft | Qt::AlignTop);
-    texto(p, QRect(r.right() - 125, r.top(), 125, 48), qLinhas(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignTop, true);
-    texto(p, QRect(r.right() - 150, r.top() + 50, 150, 20), qLinhas(t.status), 13, 0xFF800080, Qt::AlignRight | Qt::AlignVCenter, true);
+    texto(p, QRect(r.right() - 125, r.top(), 125, 48), qLinhas(t.numero), 18, kVerdeEscuro,
+          Qt::AlignRight | Qt::AlignTop, true);
+    texto(p, QRect(r.right() - 150, r.top() + 50, 150, 20), qLinhas(t.status), 13, 0xFF800080,
+          Qt::AlignRight | Qt::AlignVCenter, true);
     texto(p, QRect(meio, r.bottom() - 20, 150, 20), qLinhas(t.data), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(meio + 155, r.bottom() - 20, 150, 20), qLinhas(t.hora), 13, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(meio + 155, r.bottom() - 20, 150, 20), qLinhas(t.hora), 13, kCinza,
+          Qt::AlignLeft | Qt::AlignVCenter);
     p->restore();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Orders of a load
 
-TDesenhoPedido::TDesenhoPedido(QObject* parent, QPixmap pedidos) : TDesenhoDeAltura(parent), pedidos_(std::move(pedidos))
+TDesenhoPedido::TDesenhoPedido(QObject* parent, QPixmap pedidos)
+    : TDesenhoDeAltura(parent), pedidos_(std::move(pedidos))
 {
 }
 
@@ -171,7 +162,8 @@ int AlturaDoParceiro(int largura, const TextosLinhaPedido& t)
     const QFontMetrics fm(toolkit::pixelFont(16, false));
     const int larg = std::max(1, largura - 16 - 45 - 130);
     const int altura =
-        fm.boundingRect(QRect(0, 0, larg, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, qLinhas(t.parceiro)).height();
+        fm.boundingRect(QRect(0, 0, larg, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, qLinhas(t.parceiro))
+            .height();
     return std::max(kAlturaParceiro, altura);
 }
 
@@ -192,14 +184,15 @@ void TDesenhoPedido::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     const QRect r = option.rect.adjusted(8, 6, -8, -6);
     texto(p, QRect(r.left(), r.top(), r.width() - 130, 18), qLinhas(t.tipo), 13, kCinza, Qt::AlignLeft | Qt::AlignTop);
     if (!pedidos_.isNull())
-        p->drawPixmap(QRect(r.left(), r.top() + 24, 35, 55), pedidos_.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        p->drawPixmap(QRect(r.left(), r.top() + 24, 35, 55),
+                      pedidos_.scaled(35, 55, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     const int alturaParceiro = AlturaDoParceiro(option.rect.width(), t);
-    texto(p, QRect(r.left() + 45, r.top() + kTopoParceiro, r.width() - 45 - 130, alturaParceiro), qLinhas(t.parceiro), 16, kCinza,
-          Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(r.left() + 45, r.bottom() - kAlturaSequencia, r.width() - 175, kAlturaSequencia), qLinhas(t.sequencia), 18,
-          kVerdeEscuro, Qt::AlignLeft | Qt::AlignVCenter);
-    texto(p, QRect(r.right() - 125, r.top() + 18, 125, 50), qLinhas(t.numero), 18, kVerdeEscuro, Qt::AlignRight | Qt::AlignVCenter,
-          true);
+    texto(p, QRect(r.left() + 45, r.top() + kTopoParceiro, r.width() - 45 - 130, alturaParceiro), qLinhas(t.parceiro),
+          16, kCinza, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(r.left() + 45, r.bottom() - kAlturaSequencia, r.width() - 175, kAlturaSequencia),
+          qLinhas(t.sequencia), 18, kVerdeEscuro, Qt::AlignLeft | Qt::AlignVCenter);
+    texto(p, QRect(r.right() - 125, r.top() + 18, 125, 50), qLinhas(t.numero), 18, kVerdeEscuro,
+          Qt::AlignRight | Qt::AlignVCenter, true);
     p->restore();
 }
 
@@ -210,16 +203,10 @@ namespace {
 
 constexpr int kAlturaDescricao = 55;
 
-int TamanhoDaDescricao(const TextosProduto& t)
-{
-    return t.descricaoLonga ? 15 : 21;
-}
+int TamanhoDaDescricao(const TextosProduto& t) { return t.descricaoLonga ? 15 : 21; }
 
 // Where the description is drawn inside its part of the row.
-QRect AreaDaDescricao(const QRect& descricao)
-{
-    return descricao.adjusted(30, 2, 0, 0);
-}
+QRect AreaDaDescricao(const QRect& descricao) { return descricao.adjusted(30, 2, 0, 0); }
 
 }  // namespace
 
@@ -322,8 +309,8 @@ void TDesenhoArmazenado::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->translate(option.rect.topLeft());
     const int W = option.rect.width();
     // The two badges: 110 px each, both wider for a longer line, leaving the address 120 px.
-    const int b = telaui::larguraDoSelo(toolkit::pixelFont(15, true), {qLinhas(t.quantidade), qLinhas(t.pallets)}, 8, 110,
-                                        (W - 40 - 6 - 10 - 120) / 2);
+    const int b = telaui::larguraDoSelo(toolkit::pixelFont(15, true), {qLinhas(t.quantidade), qLinhas(t.pallets)}, 8,
+                                        110, (W - 40 - 6 - 10 - 120) / 2);
     const int esquerda = W - 40 - 2 * b;
     texto(p, QRect(6, 0, esquerda - 16, 100), qLinhas(t.endereco), 16, kVerdeAgua, Qt::AlignLeft | Qt::AlignVCenter);
     const QRect pallet(esquerda, 5, 2 * b + 10, 35);

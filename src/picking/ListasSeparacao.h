@@ -26,8 +26,7 @@ QString Acessivel(const TextosLinhaPedido& t);
 QString Acessivel(const TextosProduto& t);
 QString Acessivel(const TextosArmazenado& t);
 
-template <class Textos>
-class TModeloLinhasDe : public QAbstractListModel {
+template <class Textos> class TModeloLinhasDe : public QAbstractListModel {
 public:
     struct Item {
         Linha linha;

@@ -28,10 +28,7 @@ TPaginaArmazenados::TPaginaArmazenados(QStackedWidget* abas)
     connect(BtVoltarItensArmazenados, &QPushButton::clicked, this, &TPaginaArmazenados::voltar);
 }
 
-void TPaginaArmazenados::Limpa()
-{
-    modeloArmazenados->Limpa();
-}
+void TPaginaArmazenados::Limpa() { modeloArmazenados->Limpa(); }
 
 void TPaginaArmazenados::Mostra(std::vector<TModeloArmazenados::Item> itens)
 {

@@ -42,10 +42,10 @@ TPaginaContagens::TPaginaContagens(QStackedWidget* abas, const DefinicaoSeparaca
     modeloSepara = new TModeloSepara;
     lvOCPedidoDisponivel = novaLista(nullptr, "lvOCPedidoDisponivel", TDesenhoSepara::kAltura, modeloSepara,
                                      new TDesenhoSepara(nullptr, caminhao, pedidos));
-    auto* pagina = new TPaginaLista(pagina_,
-                                    {"", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
-                                    {BtVoltarContagensDisponiveis, textosDaBanda({lbCtgDispHeader1}), BtAtualizar, kBanda},
-                                    lvOCPedidoDisponivel, {busca});
+    auto* pagina = new TPaginaLista(
+        pagina_, {"", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
+        {BtVoltarContagensDisponiveis, textosDaBanda({lbCtgDispHeader1}), BtAtualizar, kBanda}, lvOCPedidoDisponivel,
+        {busca});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
     abas->addWidget(pagina_);
 
@@ -58,10 +58,7 @@ TPaginaContagens::TPaginaContagens(QStackedWidget* abas, const DefinicaoSeparaca
     connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
 }
 
-QString TPaginaContagens::Texto() const
-{
-    return EdBuscaOCPedidoDisponivel->text();
-}
+QString TPaginaContagens::Texto() const { return EdBuscaOCPedidoDisponivel->text(); }
 
 void TPaginaContagens::LimpaBusca()
 {
@@ -69,10 +66,7 @@ void TPaginaContagens::LimpaBusca()
     EdBuscaOCPedidoDisponivel->clear();
 }
 
-void TPaginaContagens::Limpa()
-{
-    modeloSepara->Limpa();
-}
+void TPaginaContagens::Limpa() { modeloSepara->Limpa(); }
 
 void TPaginaContagens::Mostra(std::vector<TModeloSepara::Item> itens)
 {
@@ -80,9 +74,6 @@ void TPaginaContagens::Mostra(std::vector<TModeloSepara::Item> itens)
     modeloSepara->Preenche(std::move(itens));
 }
 
-const TModeloSepara::Item& TPaginaContagens::Item(int row) const
-{
-    return modeloSepara->item(row);
-}
+const TModeloSepara::Item& TPaginaContagens::Item(int row) const { return modeloSepara->item(row); }
 
 }  // namespace picking

@@ -24,8 +24,7 @@ TPaginaEnderecos::TPaginaEnderecos(QStackedWidget* abas, const DefinicaoSeparaca
     modeloEnderecos = new TModeloEnderecos;
     lvEnderecos = novaLista(nullptr, "lvEnderecos", TDesenhoEndereco::kAltura, modeloEnderecos,
                             new TDesenhoEndereco(nullptr, def.separacao));
-    auto* pagina = new TPaginaLista(pagina_,
-                                    {"", "LbENDNaoLocalizado", QStringLiteral("Nenhum Endereço Disponível")},
+    auto* pagina = new TPaginaLista(pagina_, {"", "LbENDNaoLocalizado", QStringLiteral("Nenhum Endereço Disponível")},
                                     {BtVoltarProdxEnd, textosDaBanda({titulo, LbEndxProdDescrProd}), nullptr, kBanda},
                                     lvEnderecos);
     LbENDNaoLocalizado = pagina->Aviso();
@@ -35,20 +34,11 @@ TPaginaEnderecos::TPaginaEnderecos(QStackedWidget* abas, const DefinicaoSeparaca
     connect(lvEnderecos, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
 }
 
-void TPaginaEnderecos::Produto(const QString& texto)
-{
-    LbEndxProdDescrProd->setText(texto);
-}
+void TPaginaEnderecos::Produto(const QString& texto) { LbEndxProdDescrProd->setText(texto); }
 
-void TPaginaEnderecos::Limpa()
-{
-    modeloEnderecos->Limpa();
-}
+void TPaginaEnderecos::Limpa() { modeloEnderecos->Limpa(); }
 
-void TPaginaEnderecos::MostraAviso(bool vazia)
-{
-    mostraAviso(LbENDNaoLocalizado, vazia);
-}
+void TPaginaEnderecos::MostraAviso(bool vazia) { mostraAviso(LbENDNaoLocalizado, vazia); }
 
 void TPaginaEnderecos::Mostra(std::vector<TModeloEnderecos::Item> itens)
 {
@@ -56,9 +46,6 @@ void TPaginaEnderecos::Mostra(std::vector<TModeloEnderecos::Item> itens)
     modeloEnderecos->Preenche(std::move(itens));
 }
 
-const TModeloEnderecos::Item& TPaginaEnderecos::Item(int row) const
-{
-    return modeloEnderecos->item(row);
-}
+const TModeloEnderecos::Item& TPaginaEnderecos::Item(int row) const { return modeloEnderecos->item(row); }
 
 }  // namespace picking

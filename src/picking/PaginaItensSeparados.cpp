@@ -21,12 +21,10 @@ TPaginaItensSeparados::TPaginaItensSeparados(QStackedWidget* abas)
     modeloItensSeparados = new TModeloItensSeparados;
     lvSeparaItensSeparados = novaLista(nullptr, "lvSeparaItensSeparados", TDesenhoItemSeparado::kAltura,
                                        modeloItensSeparados, new TDesenhoItemSeparado(nullptr));
-    auto* pagina = new TPaginaLista(pagina_,
-                                    {"", "LbProdutosSeparadosNaoLocalizado",
-                                     QStringLiteral("Não Possui Contagem desse Produto")},
-                                    {voltarBt, textosDaBanda({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}),
-                                     nullptr, kBanda},
-                                    lvSeparaItensSeparados);
+    auto* pagina = new TPaginaLista(
+        pagina_, {"", "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")},
+        {voltarBt, textosDaBanda({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}), nullptr, kBanda},
+        lvSeparaItensSeparados);
     LbProdutosSeparadosNaoLocalizado = pagina->Aviso();
     connect(pagina, &TPaginaLista::voltar, this, &TPaginaItensSeparados::voltar);
     connect(pagina, &TPaginaLista::tocado, this, [this](int r) { emit tocado(r); });
@@ -38,10 +36,7 @@ void TPaginaItensSeparados::Cabecalho(const QString& pedido, const QString& prod
     LbIdePRODItensBipados->setText(produto);
 }
 
-void TPaginaItensSeparados::Limpa()
-{
-    modeloItensSeparados->Limpa();
-}
+void TPaginaItensSeparados::Limpa() { modeloItensSeparados->Limpa(); }
 
 void TPaginaItensSeparados::Mostra(std::vector<TModeloItensSeparados::Item> itens)
 {

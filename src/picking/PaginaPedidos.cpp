@@ -20,10 +20,11 @@ TPaginaPedidos::TPaginaPedidos(QStackedWidget* abas, const QPixmap& pedidos)
     BtVoltarPedidos = botao(nullptr, "BtVoltarPedidos", QStringLiteral("‹"));
     LbIdeOC = rotulo(nullptr, "LbIdeOC", 18, true);
     modeloPedidos = new TModeloPedidos;
-    lvSeparaPed = novaLista(nullptr, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos, new TDesenhoPedido(nullptr, pedidos));
-    auto* pagina = new TPaginaLista(pagina_,
-                                    {"", "LbPedidosDisponivelNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
-                                    {BtVoltarPedidos, textosDaBanda({LbIdeOC}), nullptr, kBanda}, lvSeparaPed);
+    lvSeparaPed =
+        novaLista(nullptr, "lvSeparaPed", TDesenhoPedido::kAltura, modeloPedidos, new TDesenhoPedido(nullptr, pedidos));
+    auto* pagina =
+        new TPaginaLista(pagina_, {"", "LbPedidosDisponivelNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
+                         {BtVoltarPedidos, textosDaBanda({LbIdeOC}), nullptr, kBanda}, lvSeparaPed);
     LbPedidosDisponivelNaoLocalizado = pagina->Aviso();
     abas->addWidget(pagina_);
 
@@ -31,15 +32,9 @@ TPaginaPedidos::TPaginaPedidos(QStackedWidget* abas, const QPixmap& pedidos)
     connect(lvSeparaPed, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
 }
 
-void TPaginaPedidos::Titulo(const QString& texto)
-{
-    LbIdeOC->setText(texto);
-}
+void TPaginaPedidos::Titulo(const QString& texto) { LbIdeOC->setText(texto); }
 
-void TPaginaPedidos::Limpa()
-{
-    modeloPedidos->Limpa();
-}
+void TPaginaPedidos::Limpa() { modeloPedidos->Limpa(); }
 
 void TPaginaPedidos::Mostra(std::vector<TModeloPedidos::Item> itens)
 {
@@ -47,9 +42,6 @@ void TPaginaPedidos::Mostra(std::vector<TModeloPedidos::Item> itens)
     modeloPedidos->Preenche(std::move(itens));
 }
 
-const TModeloPedidos::Item& TPaginaPedidos::Item(int row) const
-{
-    return modeloPedidos->item(row);
-}
+const TModeloPedidos::Item& TPaginaPedidos::Item(int row) const { return modeloPedidos->item(row); }
 
 }  // namespace picking

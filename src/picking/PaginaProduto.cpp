@@ -53,12 +53,12 @@ TPaginaProduto::TPaginaProduto(QStackedWidget* abas, TTelaOperacao& tela, const 
     EdCodBarras = LayCodBarras->Campo();
 
     modeloProdutos = new TModeloProdutos;
-    lvSeparaProdutos = novaLista(nullptr, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos,
-                                 new TDesenhoProduto(nullptr));
-    auto* pagina = new TPaginaLista(pagina_,
-                                    {"", "LbCteIteSintNaoLocalizado", QStringLiteral("Nenhuma Produto Contado")},
-                                    {BtVoltarProdutos, textosDaBanda({LbIdePEDIDOouOC, LbIdeParceiro}), nullptr, kBanda},
-                                    lvSeparaProdutos, {LayCodBarras});
+    lvSeparaProdutos =
+        novaLista(nullptr, "lvSeparaProdutos", TDesenhoProduto::kAltura, modeloProdutos, new TDesenhoProduto(nullptr));
+    auto* pagina =
+        new TPaginaLista(pagina_, {"", "LbCteIteSintNaoLocalizado", QStringLiteral("Nenhuma Produto Contado")},
+                         {BtVoltarProdutos, textosDaBanda({LbIdePEDIDOouOC, LbIdeParceiro}), nullptr, kBanda},
+                         lvSeparaProdutos, {LayCodBarras});
     LbCteIteSintNaoLocalizado = pagina->Aviso();
 
     // The menu of the product list, at its foot.
@@ -77,15 +77,9 @@ void TPaginaProduto::Identifica(const QString& pedido, const QString& parceiro)
     LbIdeParceiro->setText(parceiro);
 }
 
-QString TPaginaProduto::Pedido() const
-{
-    return LbIdePEDIDOouOC->text();
-}
+QString TPaginaProduto::Pedido() const { return LbIdePEDIDOouOC->text(); }
 
-void TPaginaProduto::Limpa()
-{
-    modeloProdutos->Limpa();
-}
+void TPaginaProduto::Limpa() { modeloProdutos->Limpa(); }
 
 void TPaginaProduto::Mostra(std::vector<TModeloProdutos::Item> itens)
 {
@@ -93,15 +87,9 @@ void TPaginaProduto::Mostra(std::vector<TModeloProdutos::Item> itens)
     modeloProdutos->Preenche(std::move(itens));
 }
 
-const TModeloProdutos::Item& TPaginaProduto::Item(int row) const
-{
-    return modeloProdutos->item(row);
-}
+const TModeloProdutos::Item& TPaginaProduto::Item(int row) const { return modeloProdutos->item(row); }
 
-int TPaginaProduto::LarguraDaLista() const
-{
-    return lvSeparaProdutos->viewport()->width();
-}
+int TPaginaProduto::LarguraDaLista() const { return lvSeparaProdutos->viewport()->width(); }
 
 void TPaginaProduto::Sobrepoe(QWidget* panel)
 {

@@ -16,15 +16,20 @@ namespace picking {
 inline std::string RegraControle(const std::string& separado, const std::string& item)
 {
     const std::string s = separado + ".", i = item + ".";
-    return "((" + s + "CONTROLE = " + i + "CONTROLE AND " + s + "TIPCONTEST IN ('N','S'))"
-           " OR (" + s + "TIPCONTEST NOT IN ('N','S') AND IFNULL(" + i + "CONTROLE,'') = '')"
-           " OR (" + s + "TIPCONTEST NOT IN ('N','S') AND " + s + "CONTROLE = " + i + "CONTROLE AND IFNULL(" + i +
+    return "((" + s + "CONTROLE = " + i + "CONTROLE AND " + s +
+           "TIPCONTEST IN ('N','S'))"
+           " OR (" +
+           s + "TIPCONTEST NOT IN ('N','S') AND IFNULL(" + i +
+           "CONTROLE,'') = '')"
+           " OR (" +
+           s + "TIPCONTEST NOT IN ('N','S') AND " + s + "CONTROLE = " + i + "CONTROLE AND IFNULL(" + i +
            "CONTROLE,'') <> ''))";
 }
 
 // The same rule on the values of one journal row and one item row, NULL as no value: what the SQL
 // condition above selects, for the lists that match the journal to the items in one pass.
-inline bool ContaPeloControle(std::optional<std::string_view> tipcontest, std::optional<std::string_view> controleSeparado,
+inline bool ContaPeloControle(std::optional<std::string_view> tipcontest,
+                              std::optional<std::string_view> controleSeparado,
                               std::optional<std::string_view> controleItem)
 {
     if (!tipcontest)

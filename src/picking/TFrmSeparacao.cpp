@@ -75,11 +75,14 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoS
     BuildFinaliza();
     BuildLeitura(grid);
 
-    TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
+    TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", telaui::kAtrasoDaLeitura,
+                                        &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
     TimerEndDoca = NovoTimer("TimerEndDoca", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerEndDocaTimer);
-    TimerConfirmarLote = NovoTimer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
+    TimerConfirmarLote =
+        NovoTimer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
     TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
-    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
+    TimerVoltarProduto =
+        NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
 
     TbcSeparacao->setCurrentWidget(contagens_->Pagina());
     LigaTeclas();
@@ -138,12 +141,16 @@ void TFrmSeparacaoComum::BuildArmazenados()
 void TFrmSeparacaoComum::BuildFinaliza()
 {
     itensSeparados_ = new TPaginaItensSeparados(TbcSeparacao);
-    toolkit::LigaGuardado(itensSeparados_, &TPaginaItensSeparados::voltar, this, [this] { BtVoltarItensSeparadosClick(); });
-    connect(itensSeparados_, &TPaginaItensSeparados::tocado, this, [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
+    toolkit::LigaGuardado(itensSeparados_, &TPaginaItensSeparados::voltar, this,
+                          [this] { BtVoltarItensSeparadosClick(); });
+    connect(itensSeparados_, &TPaginaItensSeparados::tocado, this,
+            [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
 
     docas_ = new TCaixaDocas(produto_->Pagina(), *this);
     toolkit::LigaGuardado(docas_, &TCaixaDocas::pesquisa, this, [this] { EdEndFinalizaValidate(); });
-    toolkit::LigaGuardado(docas_, &TCaixaDocas::teclado, this, [this] { AbrirTeclado(teclado, HostTeclado(), docas_->Campo(), ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0); });
+    toolkit::LigaGuardado(docas_, &TCaixaDocas::teclado, this, [this] {
+        AbrirTeclado(teclado, HostTeclado(), docas_->Campo(), ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0);
+    });
     toolkit::LigaGuardado(docas_, &TCaixaDocas::finalizar, this, [this] { BtFinalizarSeparacaoEndClick(); });
 }
 
@@ -161,10 +168,7 @@ void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
     LayBusca->hide();
 }
 
-TPainelLote& TFrmSeparacaoComum::Painel() const
-{
-    return compoeLote_->Painel();
-}
+TPainelLote& TFrmSeparacaoComum::Painel() const { return compoeLote_->Painel(); }
 
 void TFrmSeparacaoComum::BuildCompoeLote()
 {
@@ -177,7 +181,8 @@ void TFrmSeparacaoComum::BuildCompoeLote()
     toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
     toolkit::LigaGuardado(painel.EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
     toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textChanged, this, [this] { EdQtdeValidate(); });
-    toolkit::LigaGuardado(painel.EdEnderecamento, &QLineEdit::returnPressed, this, [this] { EdEnderecamentoValidate(); });
+    toolkit::LigaGuardado(painel.EdEnderecamento, &QLineEdit::returnPressed, this,
+                          [this] { EdEnderecamentoValidate(); });
     for (QLineEdit* e : {painel.EdQtde, painel.EdUnidade})
         e->installEventFilter(this);
     CampoDeQuantidade(painel.EdQtde);
@@ -345,10 +350,7 @@ void TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer()
     CriaListaSEPARADisponivel(numero);
 }
 
-void TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick()
-{
-    Fechar();
-}
+void TFrmSeparacaoComum::BtVoltarContagensDisponiveisClick() { Fechar(); }
 
 void TFrmSeparacaoComum::lvOCPedidoDisponivelItemClickEx(int row)
 {
@@ -364,9 +366,10 @@ void TFrmSeparacaoComum::SelecionaCargaPedido(const EscolhaLinha& e)
     TDMConn& db = DMConn();
     if (!FOcNunotaLocalizacao)
         FOcNunotaLocalizacao.emplace();
-    TOcNunotaLocalizacao::GetStatus(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol);
-    FOcNunotaLocalizacao->SetOCPedido(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota, e.Sequenciacol, e.Codemp, e.Doca,
-                                      e.DescrEndDoca);
+    TOcNunotaLocalizacao::GetStatus(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota,
+                                    e.Sequenciacol);
+    FOcNunotaLocalizacao->SetOCPedido(def_, db, Contexto().Operador().CodOperador, e.OrdemCarga, e.Nunota,
+                                      e.Sequenciacol, e.Codemp, e.Doca, e.DescrEndDoca);
     if (pedidos_)
         pedidos_->Titulo(QStringLiteral("ORDEM CARGA: ") + QString::number(e.OrdemCarga));
     switch (AcaoDaEscolha(def_, *FOcNunotaLocalizacao)) {
@@ -452,7 +455,8 @@ void TFrmSeparacaoComum::CriaListaProduto(int AOrdemCarga, int ACodparc, const s
     produto_->Limpa();
     auto itens = std::make_shared<std::vector<TModeloProdutos::Item>>();
     Executa(
-        [def = &def_, itens, pick, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+        [def = &def_, itens, pick, operador = Contexto().Operador().CodOperador,
+         sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             // A failed download still lists the products the device holds.
             BaixaEListaLocal(
@@ -602,7 +606,8 @@ void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACod
     if (!FListaSeparaProdutos || Ocupada())
         return;
     Executa(
-        [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+        [def = &def_, pick = *FListaSeparaProdutos, ACodBarras, ACodprod,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             GetSeparaCodBarras(*def, *c.client, db, operador, ACodBarras, ACodprod, pick);
@@ -713,7 +718,8 @@ void TFrmSeparacaoComum::ConfiguraComposicaoLote()
         painel.LinhaEndereco->show();
         painel.EdEnderecamento->setEnabled(true);
         const QString prompt = FOcNunotaLocalizacao ? q(FOcNunotaLocalizacao->DescrEndDoca) : QString();
-        painel.EdEnderecamento->setPlaceholderText(prompt.isEmpty() ? QStringLiteral("Endereço de armazenagem") : prompt);
+        painel.EdEnderecamento->setPlaceholderText(prompt.isEmpty() ? QStringLiteral("Endereço de armazenagem")
+                                                                    : prompt);
     }
 }
 
@@ -743,7 +749,8 @@ void TFrmSeparacaoComum::EdLoteValidate()
 
 void TFrmSeparacaoComum::EdUnidadeClick()
 {
-    TFBuscaUnid::ShowListaUnid(LayBusca, Painel().EdUnidade, q(FItem.CODPROD), q(FItem.CONTROLE), TBuscaAmbiente(*this));
+    TFBuscaUnid::ShowListaUnid(LayBusca, Painel().EdUnidade, q(FItem.CODPROD), q(FItem.CONTROLE),
+                               TBuscaAmbiente(*this));
 }
 
 void TFrmSeparacaoComum::EdUnidadeValidate()
@@ -813,8 +820,8 @@ void TFrmSeparacaoComum::ConfirmarLote()
     auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
     auto feito = std::make_shared<bool>(false);
     const bool iniciado = Executa(
-        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item,
-         doca = item.EDRCODBARRAS, operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
+        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item, doca = item.EDRCODBARRAS,
+         operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
             ClienteDoWorker c(t);
@@ -944,7 +951,8 @@ void TFrmSeparacaoComum::BtBuscarEnderecosClick()
     auto naoLocalizado = std::make_shared<bool>(false);
     Executa(
         [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
-         operador = Contexto().Operador().CodOperador, empresa = Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
+         operador = Contexto().Operador().CodOperador,
+         empresa = Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
             if (def->separacao) {
@@ -1094,8 +1102,8 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
     if (Worker().running())
         return;
     const Linha item = itensSeparados_->Item(row).linha;
-    const AcaoItemSeparado acao = AcaoDoItemSeparado(def_, DMConn(), TextoDaLinha(item, "IDMOBILE"),
-                                                     TextoDaLinha(item, "IDPALLET"));
+    const AcaoItemSeparado acao =
+        AcaoDoItemSeparado(def_, DMConn(), TextoDaLinha(item, "IDMOBILE"), TextoDaLinha(item, "IDPALLET"));
     if (acao == AcaoItemSeparado::Nada)
         return;
     FMenuSheet.reset();
@@ -1200,16 +1208,15 @@ void TFrmSeparacaoComum::CrudEnviarFinalizarBEFORE()
         FMenuSheet->HideMenu();
     if (!FListaSeparaProdutos || Worker().running())
         return;
-    const Balanceamento b =
-        VerificaBalanceamento(def_, DMConn(), *FListaSeparaProdutos, separadoresDoDispositivo());
+    const Balanceamento b = VerificaBalanceamento(def_, DMConn(), *FListaSeparaProdutos, separadoresDoDispositivo());
     if (b.balanceado) {
         CrudEnviarFinalizar();
         return;
     }
     Contexto().NovaMensagem().KelmShowmsg(this, QStringLiteral(" CONTINUAR COM BALANCEAMENTO INCORRETO?"),
-                                            q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
-                                            {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                            {{}, [this] { CrudEnviarFinalizar(); }});
+                                          q(b.texto).replace(QLatin1Char('\r'), QLatin1Char('\n')), {mbNo, mbYes},
+                                          {QStringLiteral("Não"), QStringLiteral("Sim")},
+                                          {{}, [this] { CrudEnviarFinalizar(); }});
 }
 
 void TFrmSeparacaoComum::CrudEnviarFinalizar()
@@ -1310,8 +1317,8 @@ void TFrmSeparacaoComum::EnviaSeparacao()
             // invoiced again, and the operator is told so.
             if (*aceito)
                 ConfirmaFinalizacao(def_.separacao ? QStringLiteral("Separação finalizada")
-                                    : *jaFaturada ? QString::fromUtf8(kRequisicaoJaFaturada)
-                                                  : QStringLiteral("Requisição finalizada"));
+                                    : *jaFaturada  ? QString::fromUtf8(kRequisicaoJaFaturada)
+                                                   : QStringLiteral("Requisição finalizada"));
             TimerVoltarProduto->start();
         },
         [this, sessaoERP] { Contexto().DefineSessaoERP(*sessaoERP); });
@@ -1337,8 +1344,7 @@ void RegistraTelasSeparacao()
 {
     TMenuScreens::Register(MenuEntry::Separacao, [](TContextoTela& contexto) {
         // One picking screen for the life of the main form: it stays when it closes.
-        contexto
-            .TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(contexto); })
+        contexto.TelaDaEntrada<TFrmSeparacao>(MenuEntry::Separacao, [&] { return new TFrmSeparacao(contexto); })
             .Abrir();
     });
     TMenuScreens::Register(MenuEntry::AtendeRequisicao,

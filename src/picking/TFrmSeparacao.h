@@ -54,8 +54,8 @@ public:
     // The orders of a load (picking).
     void CriaListaPedidos(int ACodemp, int AOrdemCarga, int ASequenciacol);
     // Downloads and lists the products of a pick.
-    void CriaListaProduto(int AOrdemCarga, int ACodparc, const std::string& ATipoPedido, int ACodemp,
-                          int ASequenciacol, int ANunota);
+    void CriaListaProduto(int AOrdemCarga, int ACodparc, const std::string& ATipoPedido, int ACodemp, int ASequenciacol,
+                          int ANunota);
     // The stored pallets of a product of the open pick.
     void CriaListaProdArmazenados(const std::string& AControle, int ACodprod, int ANunotaOrig);
     // Lists the picks ("N") or the cuts ("S") of the product on the page TbItensSeparados.

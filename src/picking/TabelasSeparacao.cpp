@@ -45,14 +45,16 @@ constexpr std::array<DownloadColumn, 10> kCabRequisicao = {{
 }};
 
 // The item columns; the picking table has ORDEMCARGA as its third column, the requisition table none.
-#define PICKING_ITEM_COLUMNS(ORDEMCARGA_COLUMN)                                                            \
-    {"CODEMP", C::WholeOrZero}, {"SEQUENCIACOL", C::WholeOrZero}, ORDEMCARGA_COLUMN{"NUNOTA", C::WholeOrZero}, \
-        {"NUNOTAORIG", C::WholeOrZero}, {"SEQUENCIAORIG", C::WholeOrZero}, {"CODPRODPAI", C::WholeOrZero},   \
-        {"QTDMISTURA", C::Decimal}, {"CODPROD", C::WholeOrZero}, {"DESCRPROD", C::Text},                      \
-        {"CONTROLE", C::Text}, {"SEQUENCIA", C::WholeOrZero}, {"QTDNEG", C::Decimal}, {"CODVOL", C::Text},    \
-        {"DESCRVOL", C::Text}, {"LOCALIZACAOPRO", C::Text}, {"CODVOLPRO", C::Text}, {"DESCRVOLPRO", C::Text}, \
-        {"DIVIDEMULTIPLICA", C::Text}, {"TIPCONTEST", C::Text}, {"QTDNEGVOA", C::Decimal},                    \
-        {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"}, {"QTDPALLET", C::Decimal}
+#define PICKING_ITEM_COLUMNS(ORDEMCARGA_COLUMN)                                                                        \
+    {"CODEMP", C::WholeOrZero}, {"SEQUENCIACOL", C::WholeOrZero}, ORDEMCARGA_COLUMN{"NUNOTA", C::WholeOrZero},         \
+        {"NUNOTAORIG", C::WholeOrZero}, {"SEQUENCIAORIG", C::WholeOrZero}, {"CODPRODPAI", C::WholeOrZero},             \
+        {"QTDMISTURA", C::Decimal}, {"CODPROD", C::WholeOrZero}, {"DESCRPROD", C::Text}, {"CONTROLE", C::Text},        \
+        {"SEQUENCIA", C::WholeOrZero}, {"QTDNEG", C::Decimal}, {"CODVOL", C::Text}, {"DESCRVOL", C::Text},             \
+        {"LOCALIZACAOPRO", C::Text}, {"CODVOLPRO", C::Text}, {"DESCRVOLPRO", C::Text}, {"DIVIDEMULTIPLICA", C::Text},  \
+        {"TIPCONTEST", C::Text}, {"QTDNEGVOA", C::Decimal}, {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},               \
+    {                                                                                                                  \
+        "QTDPALLET", C::Decimal                                                                                        \
+    }
 
 #define PICKING_ORDEMCARGA {"ORDEMCARGA", C::WholeOrZero},
 constexpr DownloadColumn kIteSeparacao[] = {PICKING_ITEM_COLUMNS(PICKING_ORDEMCARGA)};

@@ -76,7 +76,8 @@ inline QWidget* textosDaBanda(std::initializer_list<QLabel*> textos)
 inline constexpr telaui::Banda kBanda{telaui::kAlturaDaBanda, -1};
 
 // A page's header band: back button, centred texts, an optional button on the right.
-inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos, QPushButton* direita = nullptr)
+inline QFrame* banda(QWidget* page, QPushButton* voltar, std::initializer_list<QLabel*> textos,
+                     QPushButton* direita = nullptr)
 {
     return telaui::cabecalho(page, "", voltar, textosDaBanda(textos), direita, kBanda);
 }
@@ -95,8 +96,8 @@ inline TListaLinhas* novaLista(QWidget* parent, const char* nome, int altura, QA
 
 // A list with its "nothing found" label over it (or none).
 inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int altura, QAbstractItemModel* modelo,
-                    listas::TDesenhoLinha* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
-                    const QString& textoAviso = {})
+                           listas::TDesenhoLinha* desenho, QLabel** aviso = nullptr, const char* nomeAviso = nullptr,
+                           const QString& textoAviso = {})
 {
     auto* l = novaLista(nullptr, nome, altura, modelo, desenho);
     if (aviso) {
@@ -113,10 +114,7 @@ inline TListaLinhas* lista(QVBoxLayout* v, QWidget* page, const char* nome, int 
 }
 
 // The operator's screen shows numbers as Brazilian Portuguese whatever the system's locale.
-inline Separadores separadoresDoDispositivo()
-{
-    return Separadores{};
-}
+inline Separadores separadoresDoDispositivo() { return Separadores{}; }
 
 // The worker's own client for a stretch of the body: connected when made, freed at the end of the
 // stretch (a later stretch connects again).

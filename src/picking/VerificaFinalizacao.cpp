@@ -16,8 +16,8 @@ constexpr double kTolerancia = 1e-6;
 // The items of the pick (alias I) with the conditions BindPick binds.
 std::string itensDoPick(const DefinicaoSeparacao& def)
 {
-    std::string sql = " FROM " + std::string(def.tabelaIte) +
-                      " I WHERE I.CODEMP = :CODEMP AND I.SEQUENCIACOL = :SEQUENCIACOL";
+    std::string sql =
+        " FROM " + std::string(def.tabelaIte) + " I WHERE I.CODEMP = :CODEMP AND I.SEQUENCIACOL = :SEQUENCIACOL";
     if (def.comCarga())
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
@@ -64,10 +64,10 @@ Balanceamento VerificaBalanceamento(const DefinicaoSeparacao& def, TDMConn& db, 
 
 bool ExisteSaldoASeparar(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick)
 {
-    const std::string sql = "SELECT I.CODPROD, SUM(I.QTDNEG) QTDNEG, " + SomaSeparados(def, nullptr, "QTDSEPARADA") +
-                            itensDoPick(def) +
-                            " GROUP BY I.CODPROD, I.CONTROLE, I.CODVOL HAVING ABS(SUM(I.QTDNEG) - QTDSEPARADA) > 0.000001"
-                            " LIMIT 1";
+    const std::string sql =
+        "SELECT I.CODPROD, SUM(I.QTDNEG) QTDNEG, " + SomaSeparados(def, nullptr, "QTDSEPARADA") + itensDoPick(def) +
+        " GROUP BY I.CODPROD, I.CONTROLE, I.CODVOL HAVING ABS(SUM(I.QTDNEG) - QTDSEPARADA) > 0.000001"
+        " LIMIT 1";
     SqlQuery q(db, sql);
     BindPick(q, def, pick);
     return q.next();

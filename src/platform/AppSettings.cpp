@@ -105,7 +105,6 @@ std::filesystem::path AppSettings::dataFolder() const
 
 std::string AppSettings::databasePassword() const
 {
-    return required(kDatabasePassword,
-                    "Senha do banco de dados local não configurada (chave \"database/password\" em "
-                    "ColetorKelm.ini).");
+    return required(kDatabasePassword, "Senha do banco de dados local não configurada (chave \"database/password\" em "
+                                       "ColetorKelm.ini).");
 }

@@ -8,15 +8,9 @@ namespace platform {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString q(const std::string& text) { return QString::fromStdString(text); }
 
-QString q(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
+QString q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 }  // namespace
 

@@ -72,9 +72,6 @@ std::string deviceIdentifierFrom(const std::filesystem::path& netFolder)
     return best->address;
 }
 
-std::string deviceIdentifier()
-{
-    return deviceIdentifierFrom("/sys/class/net");
-}
+std::string deviceIdentifier() { return deviceIdentifierFrom("/sys/class/net"); }
 
 }  // namespace platform

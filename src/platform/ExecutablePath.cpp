@@ -13,9 +13,6 @@ std::filesystem::path executablePath()
     return path;
 }
 
-std::filesystem::path executableFolder()
-{
-    return executablePath().parent_path();
-}
+std::filesystem::path executableFolder() { return executablePath().parent_path(); }
 
 }  // namespace platform

@@ -39,8 +39,8 @@ void moveFile(const std::filesystem::path& from, const std::filesystem::path& to
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     if (ec)
-        throw AppError("Não foi possível mover " + from.filename().string() + " para " + to.filename().string() +
-                       ": " + ec.message());
+        throw AppError("Não foi possível mover " + from.filename().string() + " para " + to.filename().string() + ": " +
+                       ec.message());
 }
 
 void removeFileIfExists(const std::filesystem::path& file)

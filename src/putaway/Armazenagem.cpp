@@ -29,35 +29,54 @@ namespace {
 using C = ColumnConversion;
 
 constexpr DownloadColumn kVolumesColetando[] = {
-    {"IDPALLET", C::Text},          {"NUNOTA", C::WholeOrZero},         {"SEQUENCIAORIG", C::WholeOrZero, "SEQPED"},
-    {"CODPARC", C::WholeOrZero},    {"RAZAOSOCIAL", C::Text},           {"ULTPALETE", C::Text, "ULTPALLET"},
-    {"CODPROD", C::WholeOrZero},    {"CONTROLE", C::Text},              {"DESCRPROD", C::Text},
-    {"QTD", C::Decimal, "QTDE"},    {"CODVOLPADRAO", C::Text},          {"QTDVOA", C::Decimal, "QTDEVOA"},
-    {"CODVOL", C::Text},            {"DIVIDEMULTIPLICA", C::Text},      {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},
-    {"CODBARRA", C::Text},          {"NROAMAR", C::WholeOrZero},        {"PECAAMAR", C::WholeOrZero},
-    {"LASTRO", C::WholeOrZero},     {"CAMADAS", C::WholeOrZero},        {"IDIPROC", C::WholeOrZero},
-    {"STATUS", C::WholeOrZero},     {"DTFAB", C::Date},                 {"QTDDEPALLETS", C::WholeOrZero},
-    {"CODEND", C::WholeOrZero},     {"EDRCODBARRAS", C::Text},          {"DESCRENDRESUMIDA", C::Text},
-    {"DESCRENDRESUMIDAPAI", C::Text}, {"CODLOCAL", C::WholeOrZero},     {"CODEMP", C::WholeOrZero},
+    {"IDPALLET", C::Text},
+    {"NUNOTA", C::WholeOrZero},
+    {"SEQUENCIAORIG", C::WholeOrZero, "SEQPED"},
+    {"CODPARC", C::WholeOrZero},
+    {"RAZAOSOCIAL", C::Text},
+    {"ULTPALETE", C::Text, "ULTPALLET"},
+    {"CODPROD", C::WholeOrZero},
+    {"CONTROLE", C::Text},
+    {"DESCRPROD", C::Text},
+    {"QTD", C::Decimal, "QTDE"},
+    {"CODVOLPADRAO", C::Text},
+    {"QTDVOA", C::Decimal, "QTDEVOA"},
+    {"CODVOL", C::Text},
+    {"DIVIDEMULTIPLICA", C::Text},
+    {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},
+    {"CODBARRA", C::Text},
+    {"NROAMAR", C::WholeOrZero},
+    {"PECAAMAR", C::WholeOrZero},
+    {"LASTRO", C::WholeOrZero},
+    {"CAMADAS", C::WholeOrZero},
+    {"IDIPROC", C::WholeOrZero},
+    {"STATUS", C::WholeOrZero},
+    {"DTFAB", C::Date},
+    {"QTDDEPALLETS", C::WholeOrZero},
+    {"CODEND", C::WholeOrZero},
+    {"EDRCODBARRAS", C::Text},
+    {"DESCRENDRESUMIDA", C::Text},
+    {"DESCRENDRESUMIDAPAI", C::Text},
+    {"CODLOCAL", C::WholeOrZero},
+    {"CODEMP", C::WholeOrZero},
     // The product's control type decides whether the panel shows the control row; a server that does not
     // send it leaves the row as it stands.
     {"TIPCONTEST", C::Text, {}, {}, true},
 };
 
 constexpr DownloadColumn kTarefas[] = {
-    {"CODEMP", C::WholeOrZero},  {"ORDEMCARGA", C::WholeOrZero}, {"NUNOTA", C::WholeOrZero},
-    {"CODOPERADOR", C::WholeOrZero}, {"CODPROD", C::WholeOrZero}, {"DESCRPROD", C::Text},
-    {"CONTROLE", C::Text},       {"CODVOL", C::Text},            {"IDPALLET", C::Text},
-    {"QTDNEG", C::Decimal},      {"CODBARRA", C::Text},          {"CODEND", C::WholeOrZero},
+    {"CODEMP", C::WholeOrZero},  {"ORDEMCARGA", C::WholeOrZero},
+    {"NUNOTA", C::WholeOrZero},  {"CODOPERADOR", C::WholeOrZero},
+    {"CODPROD", C::WholeOrZero}, {"DESCRPROD", C::Text},
+    {"CONTROLE", C::Text},       {"CODVOL", C::Text},
+    {"IDPALLET", C::Text},       {"QTDNEG", C::Decimal},
+    {"CODBARRA", C::Text},       {"CODEND", C::WholeOrZero},
     {"DESCREND", C::Text},
 };
 
 constexpr DownloadTable kTBARMAZENTAREFA{"TBARMAZENTAREFA", kTarefas, {}, true};
 
-std::string trimmed(std::string_view text)
-{
-    return std::string(TrimBlanks(text));
-}
+std::string trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
 
 bool semValor(std::string_view text)
 {
@@ -66,15 +85,9 @@ bool semValor(std::string_view text)
 }
 
 // A member of a row as a decimal: a JSON number, or a text read with "." or "," as the mark; 0 otherwise.
-double decimalDaLinha(const Linha& row, std::string_view key)
-{
-    return DecimalDaLinha(row, key);
-}
+double decimalDaLinha(const Linha& row, std::string_view key) { return DecimalDaLinha(row, key); }
 
-std::vector<Linha> linhas(SqlQuery& q)
-{
-    return LinhasDaConsulta(q);
-}
+std::vector<Linha> linhas(SqlQuery& q) { return LinhasDaConsulta(q); }
 
 }  // namespace
 
@@ -128,10 +141,7 @@ void BuscaEtiqueta(TDMConn& db, TConnWS& conn, int codOperador, const std::strin
     BaixaSugestaoEnderecos(db, conn, codOperador, code, 0, "N");
 }
 
-std::int64_t TLeituraArmazenagem::CodParcNumero() const
-{
-    return WholeNumber(TrimBlanks(CodParc)).value_or(0);
-}
+std::int64_t TLeituraArmazenagem::CodParcNumero() const { return WholeNumber(TrimBlanks(CodParc)).value_or(0); }
 
 TLeituraArmazenagem CompoeLote(TDMConn& db, std::int64_t codEmpPreferencial, const Separadores& sep)
 {
@@ -231,8 +241,7 @@ TLeituraArmazenagem CompoeLote(TDMConn& db, std::int64_t codEmpPreferencial, con
         l.RowControle = EstadoLinhaControle::Oculta;
     }
     l.QtdeEditavel = !l.Pallet;
-    l.Enderecamento =
-        LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista == "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+    l.Enderecamento = LerParametro(db, "UTILIZAENDERECAMENTO").ResultLista == "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
     return l;
 }
 

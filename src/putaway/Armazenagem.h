@@ -91,17 +91,17 @@ struct TLeituraArmazenagem {
     Linha LinhaControle;
     Linha LinhaUnidade;
     bool MostraParceiro = false;
-    std::string TextoPedidoItem;  // note + " / " + item; empty: the note box is hidden
+    std::string TextoPedidoItem;   // note + " / " + item; empty: the note box is hidden
     bool ControleVisivel = false;  // EdControle shows the control (types "N" and "S")
     EstadoLinhaControle RowControle = EstadoLinhaControle::Mantem;
     bool ControleHabilitado = false;
     std::string TextoUnidade;
-    std::string TextoQtde;         // EdQtde: the pallet's quantity, else empty
-    std::string Cabecalho;         // LbIDPallet; empty keeps its text
-    std::string EnderecoAtual;     // LBEnderecoAtual
-    std::string Sugestao;          // the suggested address, shown above the address field; empty: none
+    std::string TextoQtde;      // EdQtde: the pallet's quantity, else empty
+    std::string Cabecalho;      // LbIDPallet; empty keeps its text
+    std::string EnderecoAtual;  // LBEnderecoAtual
+    std::string Sugestao;       // the suggested address, shown above the address field; empty: none
     bool QtdeEditavel = true;
-    bool Enderecamento = false;    // the address row is used ("UTILIZA AGRUPADO POR CLIENTE x PRODUTO")
+    bool Enderecamento = false;  // the address row is used ("UTILIZA AGRUPADO POR CLIENTE x PRODUTO")
 
     std::int64_t CodParcNumero() const;
 };
@@ -171,8 +171,8 @@ std::vector<Linha> ConsultaProdutividade(TDMConn& db);
 
 // The texts of one productivity card.
 struct TCartaoProdutividade {
-    std::string Pallet;      // "PALETE " + id, empty for no pallet
-    std::string Produto;     // description and control
+    std::string Pallet;   // "PALETE " + id, empty for no pallet
+    std::string Produto;  // description and control
     std::string Parceiro;
     std::string PedidoItem;  // note + "/" + item, empty without a note
     bool Entrou = false;

@@ -74,10 +74,7 @@ QLabel* faixa(QWidget* parent, const QString& text)
     return l;
 }
 
-void setTag(QObject* o, const Linha& row)
-{
-    o->setProperty("TagString", q(row.dump()));
-}
+void setTag(QObject* o, const Linha& row) { o->setProperty("TagString", q(row.dump())); }
 
 Linha tagOf(const QObject* o)
 {

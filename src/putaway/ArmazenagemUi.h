@@ -29,7 +29,8 @@ using toolkit::s;
 // A word-wrapped label of the pixel size, weight and colour.
 QLabel* rotulo(QWidget* parent, const QString& text, int px, bool bold, QRgb colour, const char* name = nullptr);
 // A button that never takes the focus; w 0 or less: only the height is fixed.
-QPushButton* botao(QWidget* parent, const QString& text, const char* name, int w = telaui::kAlvoDeToque, int h = telaui::kAlvoDeToque);
+QPushButton* botao(QWidget* parent, const QString& text, const char* name, int w = telaui::kAlvoDeToque,
+                   int h = telaui::kAlvoDeToque);
 QLineEdit* campo(QWidget* parent, const QString& prompt, const char* name, bool readOnly);
 // A panel drawn by its own style sheet (a plain QWidget: the form's panel style is for plain frames).
 QWidget* painel(QWidget* parent, const char* name);

@@ -49,8 +49,8 @@ QString TextosDoCartao(const Linha& row)
 {
     const TCartao k = Cartao(row, Separadores{});
     QStringList textos;
-    for (const QString& t : {q(k.c.Pallet), q(k.c.Quantidade), q(k.c.Produto), q(k.c.Parceiro), q(k.c.PedidoItem),
-                             k.entrada, k.saida})
+    for (const QString& t :
+         {q(k.c.Pallet), q(k.c.Quantidade), q(k.c.Produto), q(k.c.Parceiro), q(k.c.PedidoItem), k.entrada, k.saida})
         if (!t.isEmpty())
             textos << t;
     return textos.join(QLatin1Char('\n'));
@@ -117,7 +117,8 @@ private:
         abaixo(q(k.c.Parceiro), 18, false, w);
         abaixo(q(k.c.PedidoItem), 18, false, w);
         const int metade = (w - 6) / 2;
-        const int hEnd = std::max({AlturaDoTexto(k.entrada, metade, 14, false), AlturaDoTexto(k.saida, metade, 14, false), 18});
+        const int hEnd =
+            std::max({AlturaDoTexto(k.entrada, metade, 14, false), AlturaDoTexto(k.saida, metade, 14, false), 18});
         r.emplace_back(kMargem, y, metade, hEnd);
         r.emplace_back(kMargem + metade + 6, y, metade, hEnd);
         return r;
@@ -200,7 +201,8 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
 
     BtVoltarTarefas = botao(main, QStringLiteral("‹"), "BtVoltarTarefas");
     BtCargaParcial = botao(main, QStringLiteral("↻"), "BtCargaParcial");
-    v->addWidget(telaui::bandaRecuada(main, cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial)));
+    v->addWidget(
+        telaui::bandaRecuada(main, cabecalho(main, QStringLiteral("ENDEREÇAMENTO"), BtVoltarTarefas, BtCargaParcial)));
 
     TBarraLeitura::Opcoes barra;
     barra.teclado = "BtTecladoCodBarras";
@@ -223,7 +225,8 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     t->addWidget(tituloTarefas);
     auto* linha = new QHBoxLayout;
     // The product on up to two lines, the address on one: the summary's height is theirs whatever they hold.
-    LbIdeProduto = new TRotuloDeLinhas(Rectarefas, QStringLiteral("IDE PRODUTO"), 2, 18, true, 0xFFFFFFFF, "LbIdeProduto");
+    LbIdeProduto =
+        new TRotuloDeLinhas(Rectarefas, QStringLiteral("IDE PRODUTO"), 2, 18, true, 0xFFFFFFFF, "LbIdeProduto");
     LbQtdPallet = rotulo(Rectarefas, QStringLiteral("0"), 21, true, 0xFFFFFFFF, "LbQtdPallet");
     LbQtdPallet->setWordWrap(false);
     linha->addWidget(LbIdeProduto, 1);
@@ -254,10 +257,7 @@ TPaginaProdutos::TPaginaProdutos(TTelaOperacao& tela, QWidget* parent) : QWidget
     v->addWidget(LvProdutDia, 1);
 }
 
-void TPaginaProdutos::Sobrepoe(QWidget* painel)
-{
-    grid_->addWidget(painel, 0, 0);
-}
+void TPaginaProdutos::Sobrepoe(QWidget* painel) { grid_->addWidget(painel, 0, 0); }
 
 void TPaginaProdutos::LimpaResumoTarefas()
 {

@@ -76,7 +76,8 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela)
 void TPainelCompoeLote::Limpa()
 {
     painel_->LimpaCampos();
-    for (QLabel* l : {painel_->QtdTotal, painel_->LbEnderecamentoDescrResumida, LBEnderecoAtual, painel_->LbPedidoxItem}) {
+    for (QLabel* l :
+         {painel_->QtdTotal, painel_->LbEnderecamentoDescrResumida, LBEnderecoAtual, painel_->LbPedidoxItem}) {
         l->clear();
         l->setProperty("TagString", QString());
     }

@@ -35,10 +35,7 @@ namespace {
 
 using telaui::named;
 
-bool ativo(const QTimer* t)
-{
-    return t->isActive();
-}
+bool ativo(const QTimer* t) { return t->isActive(); }
 
 }  // namespace
 
@@ -165,16 +162,14 @@ void TFrmArmazenagem::FormClose()
 
 // --- workers -----------------------------------------------------------------------------------------
 
-bool TFrmArmazenagem::CaixaVisivel()
-{
-    return Contexto().Mensagem() || Worker().caixaValidacao();
-}
+bool TFrmArmazenagem::CaixaVisivel() { return Contexto().Mensagem() || Worker().caixaValidacao(); }
 
 void TFrmArmazenagem::MostraCaixa(const QString& header, const QString& body, const QString& caption,
                                   std::function<void()> action)
 {
-    Contexto().NovaMensagem().KelmShowmsg(window(), header, body, {caption == QStringLiteral("FECHAR") ? mbCancel : mbOk},
-                                          {caption}, {std::move(action)});
+    Contexto().NovaMensagem().KelmShowmsg(window(), header, body,
+                                          {caption == QStringLiteral("FECHAR") ? mbCancel : mbOk}, {caption},
+                                          {std::move(action)});
 }
 
 void TFrmArmazenagem::Foco(QWidget* w)
@@ -209,23 +204,21 @@ void TFrmArmazenagem::EnviarCodBarras(const std::string& code)
     if (Atualizando())
         return;
     TDMConn& db = DMConn();
-    Executa(
-        [&db, code, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            BuscaEtiqueta(db, t.Cliente(), operador, code);
-        },
-        [this] {
-            try {
-                CompoeLote();
-            } catch (const std::exception& e) {
-                MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()).toUpper(), QStringLiteral("FECHAR"),
-                            [this] { PassoFoco(); });
-            }
-        },
-        [this] { PassoFoco(); }, true, QStringLiteral("Aguarde..."),
-        [this] {
-            produtos_->EdCodBarras->clear();
-            Foco(produtos_->EdCodBarras);
-        });
+    Executa([&db, code, operador = Contexto().Operador().CodOperador](
+                TTrabalho& t) { BuscaEtiqueta(db, t.Cliente(), operador, code); },
+            [this] {
+                try {
+                    CompoeLote();
+                } catch (const std::exception& e) {
+                    MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()).toUpper(),
+                                QStringLiteral("FECHAR"), [this] { PassoFoco(); });
+                }
+            },
+            [this] { PassoFoco(); }, true, QStringLiteral("Aguarde..."),
+            [this] {
+                produtos_->EdCodBarras->clear();
+                Foco(produtos_->EdCodBarras);
+            });
 }
 
 void TFrmArmazenagem::PassoFoco()
@@ -303,35 +296,33 @@ void TFrmArmazenagem::Atribui(const QString& code)
     }
     TDMConn& db = DMConn();
     auto found = std::make_shared<std::optional<TEnderecoLocalizado>>();
-    Executa(
-        [&db, found, code = s(code.trimmed()), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            *found = BuscaEndereco(db, t.Cliente(), operador, code);
-        },
-        [this, found] {
-            enderecoEncontrado_ = *found;
-            if (!*found) {
-                compoe_->Painel().LbEnderecamentoDescrResumida->clear();
+    Executa([&db, found, code = s(code.trimmed()), operador = Contexto().Operador().CodOperador](
+                TTrabalho& t) { *found = BuscaEndereco(db, t.Cliente(), operador, code); },
+            [this, found] {
+                enderecoEncontrado_ = *found;
+                if (!*found) {
+                    compoe_->Painel().LbEnderecamentoDescrResumida->clear();
+                    compoe_->Painel().EdEnderecamento->clear();
+                    return;
+                }
+                compoe_->Painel().LbEnderecamentoDescrResumida->setText(q((*found)->Descricao));
+            },
+            [this] {
+                if (CaixaVisivel())
+                    return;
+                if (!compoe_->Painel().EdEnderecamento->text().isEmpty() && enderecoEncontrado_) {
+                    TimerConfirmarLote->start();
+                    return;
+                }
+                Foco(compoe_->Painel().EdEnderecamento);
+                TLoading::ToastMessage(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter, nullptr,
+                                       TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
+            },
+            true, QStringLiteral("Aguarde..."),
+            [this] {
                 compoe_->Painel().EdEnderecamento->clear();
-                return;
-            }
-            compoe_->Painel().LbEnderecamentoDescrResumida->setText(q((*found)->Descricao));
-        },
-        [this] {
-            if (CaixaVisivel())
-                return;
-            if (!compoe_->Painel().EdEnderecamento->text().isEmpty() && enderecoEncontrado_) {
-                TimerConfirmarLote->start();
-                return;
-            }
-            Foco(compoe_->Painel().EdEnderecamento);
-            TLoading::ToastMessage(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter, nullptr,
-                                   TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
-        },
-        true, QStringLiteral("Aguarde..."),
-        [this] {
-            compoe_->Painel().EdEnderecamento->clear();
-            Foco(compoe_->Painel().EdEnderecamento);
-        });
+                Foco(compoe_->Painel().EdEnderecamento);
+            });
 }
 
 void TFrmArmazenagem::BtConfirmarLoteClick()
@@ -340,7 +331,8 @@ void TFrmArmazenagem::BtConfirmarLoteClick()
         return;
     const QString text = compoe_->Painel().EdEnderecamento->text().trimmed();
     // A typed address not looked up yet is looked up first; the lookup goes on to the confirmation.
-    if (!text.isEmpty() && compoe_->Painel().EdEnderecamento->isEnabled() && (!enderecoEncontrado_ || q(enderecoEncontrado_->CodBarras) != text)) {
+    if (!text.isEmpty() && compoe_->Painel().EdEnderecamento->isEnabled() &&
+        (!enderecoEncontrado_ || q(enderecoEncontrado_->CodBarras) != text)) {
         Atribui(text);
         return;
     }
@@ -358,8 +350,11 @@ void TFrmArmazenagem::BeforeConfirmarLote()
         endereco = EnderecoAPostar(*leitura_, enderecoEncontrado_, s(compoe_->Painel().EdEnderecamento->text()));
         qtd = QuantidadeAPostar(*leitura_, s(compoe_->Painel().EdQtde->text()));
     } catch (const std::exception& e) {
-        MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"),
-                    [this] { Foco(compoe_->Painel().EdEnderecamento->isVisible() && compoe_->Painel().EdEnderecamento->isEnabled() ? compoe_->Painel().EdEnderecamento : compoe_->Painel().EdQtde); });
+        MostraCaixa(QStringLiteral("VALIDAÇÃO"), ExceptionText(std::current_exception()), QStringLiteral("OK"), [this] {
+            Foco(compoe_->Painel().EdEnderecamento->isVisible() && compoe_->Painel().EdEnderecamento->isEnabled()
+                     ? compoe_->Painel().EdEnderecamento
+                     : compoe_->Painel().EdQtde);
+        });
         return;
     }
     if (!EnderecoArmazenadoDoPalete(DMConn()).empty()) {
@@ -390,7 +385,8 @@ void TFrmArmazenagem::ConfirmarLote(double qtdNeg, const std::string& endereco)
     auto r = std::make_shared<Resultado>();
     const std::string hoje = s(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     Executa(
-        [&db, r, leitura = *leitura_, qtdNeg, endereco, hoje, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+        [&db, r, leitura = *leitura_, qtdNeg, endereco, hoje,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             r->armazenagem = putaway::ConfirmarLote(db, t.Cliente(), operador, leitura, endereco, qtdNeg, hoje);
             if (r->armazenagem.FalhaProdutividade.empty())
                 r->produtividade = ConsultaProdutividade(db);
@@ -445,8 +441,8 @@ void TFrmArmazenagem::TimerTarefasTimer()
     ReiniciaTarefas();
     // Only while the screen is open, shown and idle; never over another worker of the screen.
     if (!aberta() || !isVisible() || Ocupada() || ativo(TimerCodBarras) || ativo(TimerEndereco) ||
-        tbcArmazenagem->currentWidget() != produtos_ || !produtos_->EdCodBarras->text().isEmpty() || compoe_->Painel().isVisible() ||
-        CaixaVisivel())
+        tbcArmazenagem->currentWidget() != produtos_ || !produtos_->EdCodBarras->text().isEmpty() ||
+        compoe_->Painel().isVisible() || CaixaVisivel())
         return;
     DelegaTarefas();
 }
@@ -458,7 +454,8 @@ void TFrmArmazenagem::DelegaTarefas()
     // No overlay: the operator goes on scanning while the tasks are asked for.
     Worker().setOverlay({}, [this] { FAguarde.Hide(); });
     const bool iniciou = Executa(
-        [this, &db, falhou, mostrada = falhaTarefasMostrada_, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+        [this, &db, falhou, mostrada = falhaTarefasMostrada_,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             if (Atualizando())
                 return;
             try {
@@ -475,10 +472,7 @@ void TFrmArmazenagem::DelegaTarefas()
             if (!*falhou && produtos_->Rectarefas->isVisible())
                 produtos_->LimpaResumoTarefas();
         },
-        [this] {
-            produtos_->MostraResumoTarefas(ResumoTarefas(DMConn()));
-        },
-        false, QString());
+        [this] { produtos_->MostraResumoTarefas(ResumoTarefas(DMConn())); }, false, QString());
     // The refresh is not the operator's work: a read taken meanwhile waits for its end.
     if (iniciou)
         MarcaSegundoPlano(true);

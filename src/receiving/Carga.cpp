@@ -16,24 +16,15 @@ namespace {
 using C = ColumnConversion;
 
 constexpr std::array<DownloadColumn, 19> kItens = {{
-    {"CODEMP", C::WholeOrZero},
-    {"ORDEMCARGA", C::WholeOrZero},
-    {"NUNOTA", C::WholeOrZero},
-    {"SEQUENCIACOL", C::WholeOrZero},
-    {"CODPRODPAI", C::Text},
-    {"QTDMISTURA", C::Decimal},
-    {"CODPROD", C::WholeOrZero},
-    {"DESCRPROD", C::Text},
-    {"CONTROLE", C::Text},
-    {"CODBARRASPRO", C::Text},
-    {"SEQUENCIA", C::WholeOrZero},
-    {"QTDNEG", C::Decimal},
-    {"CODVOL", C::Text},
-    {"LOCALIZACAOPRO", C::Text},
-    {"CODVOLPRO", C::Text},
-    {"TIPCONTEST", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},
-    {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},
+    {"CODEMP", C::WholeOrZero},    {"ORDEMCARGA", C::WholeOrZero},
+    {"NUNOTA", C::WholeOrZero},    {"SEQUENCIACOL", C::WholeOrZero},
+    {"CODPRODPAI", C::Text},       {"QTDMISTURA", C::Decimal},
+    {"CODPROD", C::WholeOrZero},   {"DESCRPROD", C::Text},
+    {"CONTROLE", C::Text},         {"CODBARRASPRO", C::Text},
+    {"SEQUENCIA", C::WholeOrZero}, {"QTDNEG", C::Decimal},
+    {"CODVOL", C::Text},           {"LOCALIZACAOPRO", C::Text},
+    {"CODVOLPRO", C::Text},        {"TIPCONTEST", C::Text},
+    {"DIVIDEMULTIPLICA", C::Text}, {"QUANTIDADE", C::Decimal, "QUANTIDADEVOA"},
     {"QTDNEGVOA", C::Decimal},
 }};
 
@@ -117,8 +108,8 @@ std::vector<Linha> ListaPallets(TDMConn& db, const ChaveEntrada& chave)
 
 int PalletAberto(TDMConn& db, const ChaveEntrada& chave)
 {
-    return NumeroDaCarga(db, chave,
-                         std::string("SELECT PALLET FROM TBENTRADASPALLET WHERE ") + kDaChave + " AND STATUS = 'A' LIMIT 1");
+    return NumeroDaCarga(
+        db, chave, std::string("SELECT PALLET FROM TBENTRADASPALLET WHERE ") + kDaChave + " AND STATUS = 'A' LIMIT 1");
 }
 
 int UltimoPallet(TDMConn& db, const ChaveEntrada& chave)
@@ -126,10 +117,7 @@ int UltimoPallet(TDMConn& db, const ChaveEntrada& chave)
     return NumeroDaCarga(db, chave, std::string("SELECT MAX(PALLET) FROM TBENTRADASPALLET WHERE ") + kDaChave);
 }
 
-std::vector<Linha> TCarga::AbreListaPallets(TDMConn& db) const
-{
-    return ListaPallets(db, chave());
-}
+std::vector<Linha> TCarga::AbreListaPallets(TDMConn& db) const { return ListaPallets(db, chave()); }
 
 int TCarga::VerificaPalletAberto(TDMConn& db)
 {
@@ -146,7 +134,8 @@ int TCarga::GetUltimoPallet(TDMConn& db)
 void TCarga::ExcluiPallet(TDMConn& db, int ANupallet)
 {
     db.transaction([&] {
-        SqlQuery find(db, std::string("SELECT STATUS FROM TBENTRADASPALLET WHERE ") + kDaChave + " AND PALLET = :PALLET");
+        SqlQuery find(db,
+                      std::string("SELECT STATUS FROM TBENTRADASPALLET WHERE ") + kDaChave + " AND PALLET = :PALLET");
         BindChave(find, chave());
         find.bind("PALLET", ANupallet);
         if (!find.next())
@@ -173,8 +162,7 @@ void GetEntradasIte(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, 
     GravarEntradasIte(db, client.reply());
 }
 
-void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga,
-                              int ANunota)
+void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASXTRANSFERIDOS", {codOperador, ACodemp, AOrdemCarga, ANunota});
     GravarEntradasXTransf(db, client.reply());
@@ -190,10 +178,7 @@ void GravarEntradasXTransf(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, DownloadTable{"TBENTRADASXTRANSF", kTransferidos});
 }
 
-bool RecebePorPallet(TDMConn& db)
-{
-    return LerParametro(db, "UTILIZACONFPALLETENTRADA").ResultLogico;
-}
+bool RecebePorPallet(TDMConn& db) { return LerParametro(db, "UTILIZACONFPALLETENTRADA").ResultLogico; }
 
 std::string TextoCargaNunota(const TCarga& carga)
 {

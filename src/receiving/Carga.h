@@ -19,8 +19,8 @@ namespace receiving {
 class TCarga {
 public:
     int FCodemp = 0;
-    int FNunota = 0;       // 0 for a whole load
-    int FOrdemcarga = 0;   // 0 for a note without a load
+    int FNunota = 0;      // 0 for a whole load
+    int FOrdemcarga = 0;  // 0 for a note without a load
     int FSequenciaCol = 0;
     std::string FTipmov;
     std::string FEmp_NomeFantasia;
@@ -31,8 +31,8 @@ public:
     std::string FFornecedor;
     std::string FTipoRodadoDesc;
     std::string FCodStatusCol;
-    int FPALLETABERTO = 0;   // set by VerificaPalletAberto
-    int FUltimoPallet = 0;   // set by GetUltimoPallet
+    int FPALLETABERTO = 0;  // set by VerificaPalletAberto
+    int FUltimoPallet = 0;  // set by GetUltimoPallet
 
     ChaveEntrada chave() const { return {FCodemp, FOrdemcarga, FNunota, FSequenciaCol}; }
 
@@ -67,8 +67,7 @@ void BaixaDetalheCargaNota(TConnWS& client, TDMConn& db, const TCarga& carga, in
 // GET "ENTRADASITE" / "ENTRADASXTRANSFERIDOS" with the path codOperador/ACodemp/AOrdemCarga/ANunota;
 // the reply replaces TBENTRADASITE / TBENTRADASXTRANSF.
 void GetEntradasIte(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota);
-void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga,
-                              int ANunota);
+void GetEntradasXTransferidos(TConnWS& client, TDMConn& db, int codOperador, int ACodemp, int AOrdemCarga, int ANunota);
 // Each replaces its table with the reply's data rows in one transaction: a bad row or a database error
 // leaves the table as it was.
 void GravarEntradasIte(TDMConn& db, const GetReply& reply);

@@ -23,10 +23,7 @@ Linha PrimeiraLinha(SqlQuery& q, std::initializer_list<const char*> vazia)
     return row;
 }
 
-std::string Trim(const std::string& text)
-{
-    return std::string(TrimBlanks(text));
-}
+std::string Trim(const std::string& text) { return std::string(TrimBlanks(text)); }
 
 }  // namespace
 
@@ -41,10 +38,7 @@ std::optional<LinhasControle> LinhasDoTipo(const std::string& tipcontest)
     return std::nullopt;
 }
 
-bool ControlePorLinha(const std::string& tipcontest)
-{
-    return tipcontest == "N" || tipcontest == "S";
-}
+bool ControlePorLinha(const std::string& tipcontest) { return tipcontest == "N" || tipcontest == "S"; }
 
 void TProdutoContado::NovoItem()
 {
@@ -58,16 +52,15 @@ void TProdutoContado::NovoItem()
 Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const std::string& AIdPallet,
                                int ACodEmpPreferencial)
 {
-    SqlQuery q(db,
-               "SELECT TRIM(CODPROD) AS CODPROD, TRIM(DESCRPROD) AS DESCRPROD, TRIM(CODBARRA) AS CODBARRA, "
-               "TRIM(USALOCAL) AS USALOCAL, TRIM(TIPCONTEST) AS TIPCONTEST, TRIM(USALOTEDTVAL) AS USALOTEDTVAL, "
-               "TRIM(CODVOLPADRAO) AS CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, "
-               "QTDVOA, QTD, MAX(SOLICITADO) AS SOLICITADO FROM TBVOACOLETANDO "
-               "WHERE (:CODPROD IS NULL OR CODPROD = :CODPROD) AND (:IDPALLET IS NULL OR IDPALLET = :IDPALLET) "
-               "AND (:CODEMP = 0 OR CODEMP = :CODEMP OR CODEMP = 0) "
-               "GROUP BY CODPROD, DESCRPROD, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
-               "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD "
-               "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD");
+    SqlQuery q(db, "SELECT TRIM(CODPROD) AS CODPROD, TRIM(DESCRPROD) AS DESCRPROD, TRIM(CODBARRA) AS CODBARRA, "
+                   "TRIM(USALOCAL) AS USALOCAL, TRIM(TIPCONTEST) AS TIPCONTEST, TRIM(USALOTEDTVAL) AS USALOTEDTVAL, "
+                   "TRIM(CODVOLPADRAO) AS CODVOLPADRAO, DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, "
+                   "QTDVOA, QTD, MAX(SOLICITADO) AS SOLICITADO FROM TBVOACOLETANDO "
+                   "WHERE (:CODPROD IS NULL OR CODPROD = :CODPROD) AND (:IDPALLET IS NULL OR IDPALLET = :IDPALLET) "
+                   "AND (:CODEMP = 0 OR CODEMP = :CODEMP OR CODEMP = 0) "
+                   "GROUP BY CODPROD, DESCRPROD, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
+                   "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD "
+                   "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD");
     BindOuNulo(q, "CODPROD", ACodprod);
     BindOuNulo(q, "IDPALLET", AIdPallet);
     q.bind("CODEMP", ACodEmpPreferencial);
@@ -104,10 +97,9 @@ Linha CarregaProdutoBipado(TDMConn& db, TProdutoContado& item, const std::string
 Linha CarregaControle(TDMConn& db, TProduto& produto, const std::string& AControle)
 {
     const bool porLinha = ControlePorLinha(produto.FTipContEst);
-    SqlQuery q(db,
-               "SELECT CONTROLE, QUANTIDADE, MAX(SOLICITADO) AS SOLICITADO FROM TBVOACOLETANDO "
-               "WHERE CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
-               "GROUP BY CONTROLE, QUANTIDADE ORDER BY MAX(SOLICITADO) DESC, CONTROLE");
+    SqlQuery q(db, "SELECT CONTROLE, QUANTIDADE, MAX(SOLICITADO) AS SOLICITADO FROM TBVOACOLETANDO "
+                   "WHERE CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
+                   "GROUP BY CONTROLE, QUANTIDADE ORDER BY MAX(SOLICITADO) DESC, CONTROLE");
     q.bind("CODPROD", produto.FCodprod);
     BindOuNulo(q, "CONTROLE", porLinha ? AControle : std::string());
     Linha row = PrimeiraLinha(q, {"CONTROLE", "QUANTIDADE", "SOLICITADO"});
@@ -118,10 +110,9 @@ Linha CarregaControle(TDMConn& db, TProduto& produto, const std::string& AContro
 
 Linha CarregaLotesConferidos(TDMConn& db, TProduto& produto, int AOrdemCarga, int ANunota, const std::string& AControle)
 {
-    SqlQuery q(db,
-               "SELECT DISTINCT CONTROLE FROM TBENTRADASITENSCONFERIDOS WHERE ORDEMCARGA = :ORDEMCARGA AND "
-               "NUNOTA = :NUNOTA AND CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
-               "ORDER BY CONTROLE DESC");
+    SqlQuery q(db, "SELECT DISTINCT CONTROLE FROM TBENTRADASITENSCONFERIDOS WHERE ORDEMCARGA = :ORDEMCARGA AND "
+                   "NUNOTA = :NUNOTA AND CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
+                   "ORDER BY CONTROLE DESC");
     q.bind("ORDEMCARGA", AOrdemCarga).bind("NUNOTA", ANunota).bind("CODPROD", produto.FCodprod);
     BindOuNulo(q, "CONTROLE", AControle);
     Linha row = PrimeiraLinha(q, {"CONTROLE"});
@@ -134,19 +125,18 @@ Linha CarregaUnidade(TDMConn& db, TProdutoContado& item, const std::string& ACon
     if (!item.Produto)
         throw AppError("Produto/Etiqueta não localizado!");
     const TProduto& produto = *item.Produto;
-    SqlQuery q(db,
-               "SELECT CODPROD, DESCRPROD, CONTROLE, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
-               "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD, QUANTIDADE, "
-               "COALESCE(NULLIF(TRIM(CODVOL), ''), TRIM(CODVOLPADRAO)) AS CODVOL, "
-               "COALESCE(NULLIF(TRIM(DESCRVOLVOA), ''), TRIM(DESCRVOLPADRAO)) AS DESCRVOL, "
-               "MAX(SOLICITADO) AS SOLICITADO, "
-               "COALESCE(NULLIF(TRIM(DIVIDEMULTIPLICA), ''), 'M') AS DIVIDEMULTIPLICA "
-               "FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
-               "AND (:CODVOL IS NULL OR COALESCE(NULLIF(TRIM(CODVOL), ''), TRIM(CODVOLPADRAO)) = :CODVOL) "
-               "GROUP BY CODPROD, DESCRPROD, CONTROLE, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
-               "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD, QUANTIDADE, "
-               "TBVOACOLETANDO.CODVOL, DESCRVOLVOA, TBVOACOLETANDO.DIVIDEMULTIPLICA "
-               "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD, CONTROLE, QUANTIDADE DESC");
+    SqlQuery q(db, "SELECT CODPROD, DESCRPROD, CONTROLE, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
+                   "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD, QUANTIDADE, "
+                   "COALESCE(NULLIF(TRIM(CODVOL), ''), TRIM(CODVOLPADRAO)) AS CODVOL, "
+                   "COALESCE(NULLIF(TRIM(DESCRVOLVOA), ''), TRIM(DESCRVOLPADRAO)) AS DESCRVOL, "
+                   "MAX(SOLICITADO) AS SOLICITADO, "
+                   "COALESCE(NULLIF(TRIM(DIVIDEMULTIPLICA), ''), 'M') AS DIVIDEMULTIPLICA "
+                   "FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD AND (:CONTROLE IS NULL OR CONTROLE = :CONTROLE) "
+                   "AND (:CODVOL IS NULL OR COALESCE(NULLIF(TRIM(CODVOL), ''), TRIM(CODVOLPADRAO)) = :CODVOL) "
+                   "GROUP BY CODPROD, DESCRPROD, CONTROLE, CODBARRA, USALOCAL, TIPCONTEST, USALOTEDTVAL, CODVOLPADRAO, "
+                   "DESCRVOLPADRAO, LASTRO, CAMADAS, IDPALLET, DECQTD, DECVLR, QTDVOA, QTD, QUANTIDADE, "
+                   "TBVOACOLETANDO.CODVOL, DESCRVOLVOA, TBVOACOLETANDO.DIVIDEMULTIPLICA "
+                   "ORDER BY MAX(SOLICITADO) DESC, MAX(ATIVOPRO) DESC, DESCRPROD, CODPROD, CONTROLE, QUANTIDADE DESC");
     q.bind("CODPROD", produto.FCodprod);
     BindOuNulo(q, "CONTROLE", ControlePorLinha(produto.FTipContEst) ? AControle : std::string());
     BindOuNulo(q, "CODVOL", ACodvol);
@@ -172,9 +162,8 @@ std::string UnidadeTexto(const TProdutoContado& item, const Separadores& separad
 
 bool EtiquetaJaConferida(TDMConn& db, const ChaveEntrada& carga, const std::string& AIdPallet)
 {
-    SqlQuery q(db,
-               "SELECT 1 FROM TBENTRADASITENSCONFERIDOS WHERE NUNOTA = :NUNOTA AND ORDEMCARGA = :ORDEMCARGA AND "
-               "SEQUENCIACOL = :SEQUENCIACOL AND IDPALLET = :IDPALLET LIMIT 1");
+    SqlQuery q(db, "SELECT 1 FROM TBENTRADASITENSCONFERIDOS WHERE NUNOTA = :NUNOTA AND ORDEMCARGA = :ORDEMCARGA AND "
+                   "SEQUENCIACOL = :SEQUENCIACOL AND IDPALLET = :IDPALLET LIMIT 1");
     q.bind("NUNOTA", carga.NUNOTA).bind("ORDEMCARGA", carga.ORDEMCARGA).bind("SEQUENCIACOL", carga.SEQUENCIACOL);
     q.bind("IDPALLET", AIdPallet);
     return q.next();
@@ -190,7 +179,8 @@ std::string AtualizaQtdTotal(TProdutoContado& item, std::string_view ATextoQtde,
     item.FQtdContadaTela = QuantidadeDigitada(ATextoQtde, 1);
     const TUnidade unidade = item.Unidade.value_or(TUnidade{});
     try {
-        item.FQtdContada = QuantidadeNaUnidadePadrao(item.FQtdContadaTela, unidade.DivideMultiplica, unidade.Quantidade);
+        item.FQtdContada =
+            QuantidadeNaUnidadePadrao(item.FQtdContadaTela, unidade.DivideMultiplica, unidade.Quantidade);
     } catch (const AppError&) {
         // The confirmation refuses such a unit with its text; meanwhile there is no total to show.
         item.FQtdContada = 0;

@@ -33,8 +33,8 @@ struct TProduto {
 struct TUnidade {
     std::string TAGSTRING;
     std::string Codvol, DescrVol;
-    double Quantidade = 0;          // standard units per unit
-    std::string DivideMultiplica;   // "M" or "D"
+    double Quantidade = 0;         // standard units per unit
+    std::string DivideMultiplica;  // "M" or "D"
 };
 
 // The pallet tag of the scanned code: FIdPallet empty or "0" when the code was no pallet tag.
@@ -65,7 +65,7 @@ public:
     double FQtdContada = 0;      // in the standard unit
     double FLastroTela = 0;
     double FCamadasTela = 0;
-    std::string FDtValidade;     // "yyyy-mm-dd"; empty while not given
+    std::string FDtValidade;  // "yyyy-mm-dd"; empty while not given
     int FSequenciaColTel = 0;
 
     // A new item: validity, lastro and camadas not given.

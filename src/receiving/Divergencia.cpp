@@ -53,17 +53,14 @@ void bindFiltro(SqlQuery& q, const ChaveEntrada& k, bool comSequencia)
         q.bind("NUNOTA", k.NUNOTA);
 }
 
-int inteiro(const SqlQuery& q, int i)
-{
-    return static_cast<int>(q.asInt(i));
-}
+int inteiro(const SqlQuery& q, int i) { return static_cast<int>(q.asInt(i)); }
 
 }  // namespace
 
 struct TDivergencia::Dados {
     ChaveEntrada chave;
     std::vector<Item> itens;
-    std::vector<Contado> contados;                  // of the note in any collection sequence
+    std::vector<Contado> contados;  // of the note in any collection sequence
     std::map<ChaveItem, double> contadoTotal;
     std::map<ChaveItem, std::map<std::string, double>> contadoPorEtiqueta;
     std::map<ChaveItem, double> transfTotal;
@@ -85,10 +82,7 @@ struct TDivergencia::Dados {
     bool transferido(const ChaveItem& k) const { return transfPorEtiqueta.count(k) != 0; }
 
     // A counted row of the note's collection sequence that no ordered item matches.
-    bool semItem(const Contado& c) const
-    {
-        return itensDaSequencia.count({c.CODEMP, c.SEQUENCIACOL, c.chave()}) == 0;
-    }
+    bool semItem(const Contado& c) const { return itensDaSequencia.count({c.CODEMP, c.SEQUENCIACOL, c.chave()}) == 0; }
     // A counted row whose tag no transfer row of its product matches while its note has transfers.
     bool foraDaTransferencia(const Contado& c) const
     {
@@ -245,15 +239,9 @@ std::vector<LinhaComparativo> TDivergencia::NaoSolicitadosDe(int ACodprod, const
     return out;
 }
 
-std::vector<LinhaComparativo> TDivergencia::Solicitados() const
-{
-    return SolicitadosDe(0, nullptr);
-}
+std::vector<LinhaComparativo> TDivergencia::Solicitados() const { return SolicitadosDe(0, nullptr); }
 
-std::vector<LinhaComparativo> TDivergencia::NaoSolicitados() const
-{
-    return NaoSolicitadosDe(0, nullptr);
-}
+std::vector<LinhaComparativo> TDivergencia::NaoSolicitados() const { return NaoSolicitadosDe(0, nullptr); }
 
 std::vector<LinhaComparativo> TDivergencia::LinhasVerificacao() const
 {

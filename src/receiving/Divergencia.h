@@ -33,7 +33,7 @@ struct LinhaComparativo {
     double QTDCONSEMOCO = 0;  // counted
     double QTDCONF = 0;       // counted plus the occurrence adjustment
     std::string IDPALLET;
-    bool solicitado = true;   // STATUS "SOLICITADO" or "NÃO SOLICITADO"
+    bool solicitado = true;  // STATUS "SOLICITADO" or "NÃO SOLICITADO"
 
     bool Divergente() const { return QTDCONF != QTDNEG; }
 };

@@ -25,8 +25,8 @@ struct Estado {
 
 // The first, main-thread part of opening a header: makes estado's GCarga that header (created when
 // empty), loads it, and on failure frees GCarga and raises (the screen shows the text in a red toast).
-TCarga& DetalharCargaNota(Estado& estado, TDMConn& db, int ACodemp, int AOrdemCarga, int ANunota,
-                          int ASequenciaCol, const std::string& ATipmov);
+TCarga& DetalharCargaNota(Estado& estado, TDMConn& db, int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol,
+                          const std::string& ATipmov);
 
 // The worker bodies of the counted-items page's menu options.
 // AbrirPallet: reopens GPallet ("Nenhum Item Conferido!" without one) unless another pallet of the

@@ -57,10 +57,7 @@ void VerificaContagem(TDMConn& db, const ChaveEntrada& chave)
         throw AppError("Nenhuma conferencia realizada");
 }
 
-bool ValidaComparativoLigado(TDMConn& db)
-{
-    return chaveLigada(db, "BTFINALIZAR", "VALIDA COMPARATIVO");
-}
+bool ValidaComparativoLigado(TDMConn& db) { return chaveLigada(db, "BTFINALIZAR", "VALIDA COMPARATIVO"); }
 
 bool GeraOcorrenciaNaoSolicitadoLigado(TDMConn& db)
 {
@@ -127,10 +124,11 @@ Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet,
         corpo.push_back(std::move(objeto));
     }
 
-    SqlQuery q(db, "SELECT NUOCO, CODEMP, ORDEMCARGA, NUNOTA, IDPALLET, CODPROD, DESCRPROD, CONTROLE, QTDOCOTELA, QTDOCO, "
-                   "CODVOL, DESCRVOL, QTDMULTIPLICAVOA, CODVOLPADRAO, DESCRVOLPADRAO, CODOCO, DESCOCO, CODACAO, "
-                   "DESCACAO, CODPARC, NOMEPARC, USADOQUANDO FROM TBENTRADASOCO WHERE CODEMP = :CODEMP AND "
-                   "ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA ORDER BY rowid");
+    SqlQuery q(db,
+               "SELECT NUOCO, CODEMP, ORDEMCARGA, NUNOTA, IDPALLET, CODPROD, DESCRPROD, CONTROLE, QTDOCOTELA, QTDOCO, "
+               "CODVOL, DESCRVOL, QTDMULTIPLICAVOA, CODVOLPADRAO, DESCRVOLPADRAO, CODOCO, DESCOCO, CODACAO, "
+               "DESCACAO, CODPARC, NOMEPARC, USADOQUANDO FROM TBENTRADASOCO WHERE CODEMP = :CODEMP AND "
+               "ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA ORDER BY rowid");
     q.bind("CODEMP", chave.CODEMP).bind("ORDEMCARGA", chave.ORDEMCARGA).bind("NUNOTA", chave.NUNOTA);
     Linha ocorrencias = Linha::array();
     DataSetParaJSONArray(q, ocorrencias);

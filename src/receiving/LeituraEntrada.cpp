@@ -81,14 +81,17 @@ std::string CodigoDoCaminho(std::string_view ACodBarras)
 
 UrlPath CaminhoCodBarras(int codOperador, const ChaveEntrada& carga, std::string_view ACodBarras, int ACodprod)
 {
-    return UrlPath{codOperador, carga.CODEMP, carga.ORDEMCARGA,          carga.NUNOTA,
-                   carga.SEQUENCIACOL, CodigoDoCaminho(ACodBarras), ACodprod, ""};
+    return UrlPath{codOperador,        carga.CODEMP,
+                   carga.ORDEMCARGA,   carga.NUNOTA,
+                   carga.SEQUENCIACOL, CodigoDoCaminho(ACodBarras),
+                   ACodprod,           ""};
 }
 
 void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
                           std::string_view ACodBarras, int ACodprod)
 {
-    client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS", CaminhoCodBarras(codOperador, carga, ACodBarras, ACodprod));
+    client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS",
+                     CaminhoCodBarras(codOperador, carga, ACodBarras, ACodprod));
     GravarVolumesColetando(db, client.reply());
 }
 

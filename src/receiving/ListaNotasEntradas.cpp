@@ -127,8 +127,8 @@ void InsereParaStatus9(TDMConn& db, const GetReply& reply, std::string_view alvo
     const std::string staging = "temp.RECONTA_" + std::string(alvo);
     const std::string list = columnList(columns);
     db.transaction([&] {
-        db.execute("CREATE TEMP TABLE IF NOT EXISTS RECONTA_" + std::string(alvo) + " AS SELECT " + list +
-                   " FROM " + std::string(alvo) + " WHERE 0");
+        db.execute("CREATE TEMP TABLE IF NOT EXISTS RECONTA_" + std::string(alvo) + " AS SELECT " + list + " FROM " +
+                   std::string(alvo) + " WHERE 0");
         if (ReplaceTableRows(db, reply, DownloadTable{staging, columns}) > 0)
             SqlQuery(db, "INSERT INTO " + std::string(alvo) + " (" + list + std::string(extraColumns) + ") SELECT " +
                              columnList(columns, "R.") + std::string(extraValues) + " FROM " + staging + " R" +
@@ -244,9 +244,6 @@ ChaveEntrada ChaveDaLinha(const Linha& row)
             InteiroDaLinha(row, "SEQUENCIACOL")};
 }
 
-std::string TipmovDaLinha(const Linha& row)
-{
-    return TextoDaLinha(row, "TIPMOV");
-}
+std::string TipmovDaLinha(const Linha& row) { return TextoDaLinha(row, "TIPMOV"); }
 
 }  // namespace receiving

@@ -28,10 +28,10 @@ public:
     void Atualizar(TConnWS& client, int codOperador);
 
     // One download each: GET of the method with the path codOperador, reply handed to its writer.
-    void GetNotaOrdemCarga(TConnWS& client, int codOperador);   // "ENTRADASCAB"
-    void GetRecontagem(TConnWS& client, int codOperador);       // "ENTRADASREC"
-    void GetRecontaITE(TConnWS& client, int codOperador);       // "ENTRADASRECITE"
-    void GetRecontaPALLET(TConnWS& client, int codOperador);    // "ENTRADASRECPALLET"
+    void GetNotaOrdemCarga(TConnWS& client, int codOperador);  // "ENTRADASCAB"
+    void GetRecontagem(TConnWS& client, int codOperador);      // "ENTRADASREC"
+    void GetRecontaITE(TConnWS& client, int codOperador);      // "ENTRADASRECITE"
+    void GetRecontaPALLET(TConnWS& client, int codOperador);   // "ENTRADASRECPALLET"
 
     // The writers. GravarNotaOrdemCarga: delete, insert and pruning in one transaction; a bad row leaves
     // headers, counted items and pallets as they were. GravarRecontagem replaces TBENTRADASREC in one
@@ -58,20 +58,20 @@ private:
 
 // What a work-list row shows, for the screen to put into its labels.
 struct TextosCargaNota {
-    int status = 0;              // CODSTATUSCOL as a whole number (StatusColetaTexto / StatusColetaCor)
-    std::string caixa;           // "Nota\r" + NUNOTA, or "Carga\r" + ORDEMCARGA for a whole load
-    std::string fornecedor;      // FORNECEDOR; the supplier label is hidden when it is empty
-    std::string empresa;         // CODEMP + two blanks + EMP_NOMEFANTASIA, under "Empresa"
-    std::string veiculo;         // "Placa: " + PLACA, or "Nenhuma Placa", under "Veículo"
-    std::string endereco;        // DESCRENDRESUMIDA, or "Doca de Recebimento não definida" without a dock
-    std::string envio;           // DTENVIO + two blanks + HRENVIO
+    int status = 0;          // CODSTATUSCOL as a whole number (StatusColetaTexto / StatusColetaCor)
+    std::string caixa;       // "Nota\r" + NUNOTA, or "Carga\r" + ORDEMCARGA for a whole load
+    std::string fornecedor;  // FORNECEDOR; the supplier label is hidden when it is empty
+    std::string empresa;     // CODEMP + two blanks + EMP_NOMEFANTASIA, under "Empresa"
+    std::string veiculo;     // "Placa: " + PLACA, or "Nenhuma Placa", under "Veículo"
+    std::string endereco;    // DESCRENDRESUMIDA, or "Doca de Recebimento não definida" without a dock
+    std::string envio;       // DTENVIO + two blanks + HRENVIO
 };
 
 // The texts of one work-list row. Thread: any.
 TextosCargaNota TextosLinhaCargaNota(const Linha& row);
 
-// The header a tapped work-list row stands for (missing members read 0; one that is no number is refused) and its TIPMOV
-// (empty when missing). Thread: any.
+// The header a tapped work-list row stands for (missing members read 0; one that is no number is refused) and its
+// TIPMOV (empty when missing). Thread: any.
 ChaveEntrada ChaveDaLinha(const Linha& row);
 std::string TipmovDaLinha(const Linha& row);
 

@@ -23,10 +23,7 @@ namespace {
 
 using toolkit::q;
 
-QColor cor(QRgb argb)
-{
-    return QColor::fromRgba(argb);
-}
+QColor cor(QRgb argb) { return QColor::fromRgba(argb); }
 
 // Texts go on one line, cut with an ellipsis when they do not fit, or wrapped inside their box.
 void texto(QPainter* p, const QRect& r, const QString& t, int pixelSize, QRgb colour, bool bold = false,
@@ -71,10 +68,7 @@ QString caixaTexto(const TextosCargaNota& t)
     return numero;
 }
 
-QString quantidade(double valor)
-{
-    return q(FormataQuantidade(valor, Separadores{}));
-}
+QString quantidade(double valor) { return q(FormataQuantidade(valor, Separadores{})); }
 
 // The text wrapped in the box; when it does not fit, it is cut at a word and ends with "…".
 QString cabeNaCaixa(const QString& t, const QFont& fonte, const QRect& caixa)
@@ -93,8 +87,7 @@ QString cabeNaCaixa(const QString& t, const QFont& fonte, const QRect& caixa)
 
 QString quantidadeItem(const Linha& row)
 {
-    return quantidade(DecimalDaLinha(row, "QTDCOLTEL")) + QLatin1Char(' ') +
-           TDesenhoProduto::UnidadeDoItem(row);
+    return quantidade(DecimalDaLinha(row, "QTDCOLTEL")) + QLatin1Char(' ') + TDesenhoProduto::UnidadeDoItem(row);
 }
 
 QString descricaoItem(const Linha& row)
@@ -170,10 +163,7 @@ TDesenhoPallet::TDesenhoPallet(QObject* parent)
 {
 }
 
-QRect TDesenhoPallet::RetanguloConferido(int)
-{
-    return {104, 47, 26, 26};
-}
+QRect TDesenhoPallet::RetanguloConferido(int) { return {104, 47, 26, 26}; }
 
 QString TDesenhoPallet::Textos(const Linha& row)
 {
@@ -237,8 +227,9 @@ void TDesenhoPallet::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     if (t.opcoes) {
         const QRect area = RetanguloOpcoes(r.width()).translated(r.topLeft());
         const QSize tamanho = opcoes_.size().scaled(area.size() - QSize(20, 10), Qt::KeepAspectRatio);
-        p->drawPixmap(QRect(QPoint(area.center().x() - tamanho.width() / 2, area.center().y() - tamanho.height() / 2), tamanho),
-                      opcoes_);
+        p->drawPixmap(
+            QRect(QPoint(area.center().x() - tamanho.width() / 2, area.center().y() - tamanho.height() / 2), tamanho),
+            opcoes_);
     }
     p->restore();
 }
@@ -257,8 +248,7 @@ QString TDesenhoProduto::UnidadeDoItem(const Linha& row)
     const double fator = DecimalDaLinha(row, "QTDMULTIPLICAVOA");
     if (codvol == TextoDaLinha(row, "CODVOLPADRAO") && fator == 1)
         return q(codvol);
-    return q(TextoDaLinha(row, "DESCRVOL")) + QStringLiteral(" x ") + quantidade(fator) +
-           QLatin1Char(' ') + q(codvol);
+    return q(TextoDaLinha(row, "DESCRVOL")) + QStringLiteral(" x ") + quantidade(fator) + QLatin1Char(' ') + q(codvol);
 }
 
 QString TDesenhoProduto::ValidadeDoItem(const Linha& row)
@@ -309,8 +299,8 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
 
     // Description (and control), wrapped in its box, beside the options icon.
     const QRect descricao(o.x() + 95, o.y() + 5, W - 130 - 20, 58);
-    texto(p, descricao, cabeNaCaixa(descricaoItem(row), toolkit::pixelFont(15), descricao), 15, 0xFF393939,
-          false, true, Qt::AlignLeft | Qt::AlignTop);
+    texto(p, descricao, cabeNaCaixa(descricaoItem(row), toolkit::pixelFont(15), descricao), 15, 0xFF393939, false, true,
+          Qt::AlignLeft | Qt::AlignTop);
 
     // Validity, only when the item has one.
     const QString validade = ValidadeDoItem(row);
@@ -343,8 +333,9 @@ void TDesenhoProduto::paint(QPainter* p, const QStyleOptionViewItem& option, con
     if (opcoesVisiveis_) {
         const QRect area = RetanguloOpcoes(W).translated(o);
         const QSize tamanho = opcoes_.size().scaled(area.size() - QSize(20, 10), Qt::KeepAspectRatio);
-        p->drawPixmap(QRect(QPoint(area.center().x() - tamanho.width() / 2, area.center().y() - tamanho.height() / 2), tamanho),
-                      opcoes_);
+        p->drawPixmap(
+            QRect(QPoint(area.center().x() - tamanho.width() / 2, area.center().y() - tamanho.height() / 2), tamanho),
+            opcoes_);
     }
     p->restore();
 }

@@ -22,10 +22,7 @@ namespace receiving {
 
 namespace {
 
-std::string texto(const Linha& row, const char* key)
-{
-    return TextoDaLinha(row, key);
-}
+std::string texto(const Linha& row, const char* key) { return TextoDaLinha(row, key); }
 
 // The first row of a reason or action query, as JSON; the text when there is none.
 Linha primeiraLinha(SqlQuery& q, const char* semLinha)
@@ -52,8 +49,8 @@ std::string GeraNuoco(int codOperador)
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&t, &local);
-    const DateTime agora{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec};
+    const DateTime agora{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                         local.tm_hour,        local.tm_min,     local.tm_sec};
     thread_local std::mt19937 gerador{std::random_device{}()};
     std::uniform_int_distribution<int> faixa(1, 99999);
     return FormataNuoco(agora, codOperador, faixa(gerador));
@@ -91,16 +88,13 @@ TOcorrencia::TOcorrencia(int ACodemp, int AOrdemCarga, int ANunota, int ASequenc
         GeraNuoco();
 }
 
-void TOcorrencia::GeraNuoco()
-{
-    FNuoco = receiving::GeraNuoco(FCodOperador);
-}
+void TOcorrencia::GeraNuoco() { FNuoco = receiving::GeraNuoco(FCodOperador); }
 
 void TOcorrencia::CalculaDivergenciaModel(TDMConn& db)
 {
     const TDivergencia d(db, {FCodemp, FOrdemCarga, FNunota, FSequenciaCol});
-    if (const auto v = d.DivergenciaProduto(static_cast<int>(WholeNumber(FProduto.FCodprod).value_or(0)),
-                                            FProduto.FControle))
+    if (const auto v =
+            d.DivergenciaProduto(static_cast<int>(WholeNumber(FProduto.FCodprod).value_or(0)), FProduto.FControle))
         FQTDEDivergencia = *v;
 }
 
@@ -138,16 +132,16 @@ std::string TOcorrencia::LetraSinal() const
 void TOcorrencia::CarregaMotivoModel(TDMConn& db, const std::string& ACodoco)
 {
     const Linha row = GetMotivo(db, ACodoco);
-    FMotivoOco = TMotivoOco{row.dump(),         texto(row, "CODOCO"), texto(row, "DESCOCO"), texto(row, "ATIVO"),
-                            texto(row, "TIPMOV"), texto(row, "USADOQUANDO")};
+    FMotivoOco = TMotivoOco{row.dump(),          texto(row, "CODOCO"), texto(row, "DESCOCO"),
+                            texto(row, "ATIVO"), texto(row, "TIPMOV"), texto(row, "USADOQUANDO")};
 }
 
 void TOcorrencia::CarregaAcaoModel(TDMConn& db, const std::string& ACodacao)
 {
     const Linha row = GetAcao(db, ACodacao);
-    FAcaoOco = TAcaoOco{row.dump(),           texto(row, "CODACAO"),   texto(row, "DESCACAO"),
-                        texto(row, "ATIVO"),  texto(row, "TIPMOV"),    texto(row, "EXIGEPARC"),
-                        texto(row, "USADOQUANDO"), InteiroDaLinha(row, "CODTIPOPER")};
+    FAcaoOco = TAcaoOco{
+        row.dump(),           texto(row, "CODACAO"),   texto(row, "DESCACAO"),    texto(row, "ATIVO"),
+        texto(row, "TIPMOV"), texto(row, "EXIGEPARC"), texto(row, "USADOQUANDO"), InteiroDaLinha(row, "CODTIPOPER")};
 }
 
 Linha TOcorrencia::CarregaProduto(TDMConn& db, const std::string& ACodprod, int ACodEmpPreferencial)
@@ -215,16 +209,19 @@ void TOcorrencia::VerificaCamposOcorrencia() const
 void TOcorrencia::GravarOcorrencia(TDMConn& db) const
 {
     db.transaction([&] {
-        SqlQuery q(db, "INSERT INTO TBENTRADASOCO (NUOCO, CODEMP, ORDEMCARGA, NUNOTA, IDPALLET, CODPROD, DESCRPROD, "
-                       "CONTROLE, QTDOCOTELA, QTDOCO, CODVOL, DESCRVOL, QTDMULTIPLICAVOA, CODVOLPADRAO, DESCRVOLPADRAO, "
-                       "CODOCO, DESCOCO, CODACAO, DESCACAO, CODPARC, NOMEPARC, USADOQUANDO) VALUES (:NUOCO, :CODEMP, "
-                       ":ORDEMCARGA, :NUNOTA, :IDPALLET, :CODPROD, :DESCRPROD, :CONTROLE, :QTDOCOTELA, :QTDOCO, :CODVOL, "
-                       ":DESCRVOL, :QTDMULTIPLICAVOA, :CODVOLPADRAO, :DESCRVOLPADRAO, :CODOCO, :DESCOCO, :CODACAO, "
-                       ":DESCACAO, :CODPARC, :NOMEPARC, :USADOQUANDO)");
+        SqlQuery q(db,
+                   "INSERT INTO TBENTRADASOCO (NUOCO, CODEMP, ORDEMCARGA, NUNOTA, IDPALLET, CODPROD, DESCRPROD, "
+                   "CONTROLE, QTDOCOTELA, QTDOCO, CODVOL, DESCRVOL, QTDMULTIPLICAVOA, CODVOLPADRAO, DESCRVOLPADRAO, "
+                   "CODOCO, DESCOCO, CODACAO, DESCACAO, CODPARC, NOMEPARC, USADOQUANDO) VALUES (:NUOCO, :CODEMP, "
+                   ":ORDEMCARGA, :NUNOTA, :IDPALLET, :CODPROD, :DESCRPROD, :CONTROLE, :QTDOCOTELA, :QTDOCO, :CODVOL, "
+                   ":DESCRVOL, :QTDMULTIPLICAVOA, :CODVOLPADRAO, :DESCRVOLPADRAO, :CODOCO, :DESCOCO, :CODACAO, "
+                   ":DESCACAO, :CODPARC, :NOMEPARC, :USADOQUANDO)");
         q.bind("NUOCO", FNuoco).bind("CODEMP", FCodemp).bind("ORDEMCARGA", FOrdemCarga).bind("NUNOTA", FNunota);
         q.bind("IDPALLET", FIdPallet).bind("CODPROD", FProduto.FCodprod).bind("DESCRPROD", FProduto.FDescrprod);
         q.bind("CONTROLE", FProduto.FControle).bind("QTDOCOTELA", FQtdContadaTela).bind("QTDOCO", FQtdContada);
-        q.bind("CODVOL", FUnidade.Codvol).bind("DESCRVOL", FUnidade.DescrVol).bind("QTDMULTIPLICAVOA", FUnidade.Quantidade);
+        q.bind("CODVOL", FUnidade.Codvol)
+            .bind("DESCRVOL", FUnidade.DescrVol)
+            .bind("QTDMULTIPLICAVOA", FUnidade.Quantidade);
         q.bind("CODVOLPADRAO", FProduto.FCodVolPadrao).bind("DESCRVOLPADRAO", FProduto.FDescrVolPadrao);
         q.bind("CODOCO", FMotivoOco ? FMotivoOco->FCODOCO : std::string());
         q.bind("DESCOCO", FMotivoOco ? FMotivoOco->FDESCOCO : std::string());

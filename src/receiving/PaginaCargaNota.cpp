@@ -41,27 +41,17 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     lvCargaNota = new TListaLinhas(nullptr, QStringLiteral("lvCargaNota"), TDesenhoCargaNota::kAltura);
     lvCargaNota->setItemDelegate(new TDesenhoCargaNota(lvCargaNota));
     lvCargaNota->modelo().setTextos(&TDesenhoCargaNota::Textos);
-    pagina_ = new TPaginaLista(page,
-                               {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado",
-                                QStringLiteral("Nenhuma contagem disponível")},
-                               {voltar, titulo, atualizar}, lvCargaNota, {busca});
+    pagina_ = new TPaginaLista(
+        page, {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
+        {voltar, titulo, atualizar}, lvCargaNota, {busca});
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaCargaNota::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
-void TPaginaCargaNota::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaCargaNota::Limpa() { pagina_->Limpa(); }
 
-void TPaginaCargaNota::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaCargaNota::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
-const Linha& TPaginaCargaNota::CargaNota(int row) const
-{
-    return lvCargaNota->modelo().linha(row);
-}
+const Linha& TPaginaCargaNota::CargaNota(int row) const { return lvCargaNota->modelo().linha(row); }
 
 }  // namespace receiving

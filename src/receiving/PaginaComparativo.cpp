@@ -25,15 +25,9 @@ namespace {
 
 using toolkit::q;
 
-double numeroDaLinha(const Linha& row, const char* key)
-{
-    return DecimalDaLinha(row, key);
-}
+double numeroDaLinha(const Linha& row, const char* key) { return DecimalDaLinha(row, key); }
 
-QColor cor(unsigned argb)
-{
-    return QColor::fromRgba(argb);
-}
+QColor cor(unsigned argb) { return QColor::fromRgba(argb); }
 
 void badge(QPainter* p, const QRect& r, unsigned argb)
 {
@@ -47,14 +41,12 @@ void texto(QPainter* p, const QRect& r, const QString& t, int px, QColor c, int 
     pintaTexto(p, r, t, px, c, true, flags);
 }
 
-std::string aparado(const std::string& s)
-{
-    return std::string(TrimBlanks(s));
-}
+std::string aparado(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 QString descricao(const Linha& row)
 {
-    QString t = q(aparado(TextoDaLinha(row, "CODPROD"))) + QStringLiteral("    ") + q(aparado(TextoDaLinha(row, "DESCRPROD")));
+    QString t =
+        q(aparado(TextoDaLinha(row, "CODPROD"))) + QStringLiteral("    ") + q(aparado(TextoDaLinha(row, "DESCRPROD")));
     const std::string controle = TextoDaLinha(row, "CONTROLE");
     if (!controle.empty()) {
         t += QLatin1Char('\n') + q(controle);
@@ -82,10 +74,7 @@ Geometria geometria(int W)
 
 }  // namespace
 
-QString Quantidade(double valor)
-{
-    return q(FormataQuantidade(valor, Separadores{}));
-}
+QString Quantidade(double valor) { return q(FormataQuantidade(valor, Separadores{})); }
 
 TDesenhoComparativo::TDesenhoComparativo(QObject* parent)
     : QStyledItemDelegate(parent), opcoes_(toolkit::tinted(ImgMaisOpcoes(), 0xFF3C3C3C)),
@@ -129,7 +118,8 @@ QSize TDesenhoComparativo::sizeHint(const QStyleOptionViewItem& option, const QM
     QFont f = option.font;
     f.setPixelSize(13);
     f.setBold(true);
-    const int altura = QFontMetrics(f).boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap, descricao(row)).height();
+    const int altura =
+        QFontMetrics(f).boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap, descricao(row)).height();
     return {option.rect.width(), std::max(kAltura, altura + 8)};
 }
 
@@ -162,9 +152,14 @@ void TDesenhoComparativo::paint(QPainter* p, const QStyleOptionViewItem& option,
     const double semOco = numeroDaLinha(row, "QTDCONSEMOCO");
     unsigned fundo = 0xFF90EE90;
     switch (CorDaLinha(qtdneg, conf)) {
-    case CorComparativo::Vermelho: fundo = 0xFFD00000; break;
-    case CorComparativo::Amarelo: fundo = 0xFFFFFF00; break;
-    case CorComparativo::Verde: break;
+    case CorComparativo::Vermelho:
+        fundo = 0xFFD00000;
+        break;
+    case CorComparativo::Amarelo:
+        fundo = 0xFFFFFF00;
+        break;
+    case CorComparativo::Verde:
+        break;
     }
     QColor c = cor(fundo);
     c.setAlphaF(0.1f);
@@ -211,10 +206,10 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
     LvComparativo->setAlternatingRowColors(false);
     LvComparativo->setItemDelegate(new TDesenhoComparativo(LvComparativo));
     LvComparativo->modelo().setTextos(&TDesenhoComparativo::Textos);
-    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbComparativo"),
-                               {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado",
-                                QStringLiteral("Não Possui Contagem desse Produto")},
-                               {voltarBt, textos}, LvComparativo);
+    pagina_ = new TPaginaLista(
+        TPaginaLista::NovaPagina(abas, "TbComparativo"),
+        {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado", QStringLiteral("Não Possui Contagem desse Produto")},
+        {voltarBt, textos}, LvComparativo);
     TbComparativo = pagina_->Pagina();
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaComparativo::tocado);
@@ -245,10 +240,7 @@ void TPaginaComparativo::Conclui(bool finalizar)
     BtFinalizarComparativo->setVisible(finalizar);
 }
 
-const Linha& TPaginaComparativo::Comparado(int row) const
-{
-    return LvComparativo->modelo().linha(row);
-}
+const Linha& TPaginaComparativo::Comparado(int row) const { return LvComparativo->modelo().linha(row); }
 
 bool TPaginaComparativo::NasOpcoes(int row, QPoint ponto) const
 {

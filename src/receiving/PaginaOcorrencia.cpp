@@ -33,8 +33,11 @@ TDesenhoOcorrencia::TDesenhoOcorrencia(QObject* parent)
 
 QString TDesenhoOcorrencia::Textos(const Linha& row)
 {
-    return QStringList{q(TextoDaLinha(row, "CODPROD")), q(TextoDaLinha(row, "DESCRPROD")), q(TextoDaLinha(row, "DESCOCO")),
-                       q(TextoParceiroOcorrencia(row)), q(TextoDaLinha(row, "DESCACAO")),
+    return QStringList{q(TextoDaLinha(row, "CODPROD")),
+                       q(TextoDaLinha(row, "DESCRPROD")),
+                       q(TextoDaLinha(row, "DESCOCO")),
+                       q(TextoParceiroOcorrencia(row)),
+                       q(TextoDaLinha(row, "DESCACAO")),
                        Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char(' ') +
                            q(TextoDaLinha(row, "DESCRVOL"))}
         .join(QLatin1Char('\n'));
@@ -59,11 +62,12 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const QRect produto(r.left() + 5, r.top() + 5, 80, 45);
     p->setBrush(QColor::fromRgba(0xFF3C3C3C));
     p->drawRoundedRect(produto, 5, 5);
-    pintaTexto(p, produto, QStringLiteral("Produto\n") + q(TextoDaLinha(row, "CODPROD")), 16, Qt::white, true, Qt::AlignCenter);
+    pintaTexto(p, produto, QStringLiteral("Produto\n") + q(TextoDaLinha(row, "CODPROD")), 16, Qt::white, true,
+               Qt::AlignCenter);
     pintaTexto(p, QRect(r.left() + 95, r.top() + 5, W - 140, 45), q(TextoDaLinha(row, "DESCRPROD")), 16,
                QColor::fromRgba(0xFF393939), true, Qt::AlignLeft | Qt::AlignVCenter);
-    pintaTexto(p, QRect(r.left() + 5, r.top() + 55, 200, 14), QStringLiteral("Ocorrência"), 12, QColor(0x69, 0x69, 0x69),
-               false, Qt::AlignLeft);
+    pintaTexto(p, QRect(r.left() + 5, r.top() + 55, 200, 14), QStringLiteral("Ocorrência"), 12,
+               QColor(0x69, 0x69, 0x69), false, Qt::AlignLeft);
     pintaTexto(p, QRect(r.left() + 5, r.top() + 70, W - 165, 22), q(TextoDaLinha(row, "DESCOCO")), 13,
                QColor::fromRgba(0xFF393939), true, Qt::AlignLeft);
     pintaTexto(p, QRect(r.left() + 5, r.top() + 95, W - 165, 20), q(TextoParceiroOcorrencia(row)), 13,
@@ -90,8 +94,8 @@ void TDesenhoOcorrencia::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setBrush(QColor::fromRgba(0xFF177E79));
     p->drawRoundedRect(qtd, 5, 5);
     pintaTexto(p, qtd,
-               Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")),
-               16, Qt::white, true, Qt::AlignCenter);
+               Quantidade(DecimalDaLinha(row, "QTDOCOTELA")) + QLatin1Char('\n') + q(TextoDaLinha(row, "DESCRVOL")), 16,
+               Qt::white, true, Qt::AlignCenter);
     const QRect op = RetanguloOpcoes(W).translated(r.topLeft());
     p->drawPixmap(QRect(op.center().x() - 6, op.top() + 10, 12, 30), opcoes_);
     p->restore();
@@ -123,7 +127,8 @@ TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QO
 
     TbOcoGrid = TPaginaLista::NovaPagina(TbcOcorrencia, "TbOcoGrid");
     auto* voltarBt = botao(nullptr, "BtVoltarOcoGrid", QStringLiteral("‹"));
-    QWidget* textos = duasLinhas(LbOcorrenciaProduto, "LbOcorrenciaProduto", LbOcorrenciaControle, "LbOcorrenciaControle");
+    QWidget* textos =
+        duasLinhas(LbOcorrenciaProduto, "LbOcorrenciaProduto", LbOcorrenciaControle, "LbOcorrenciaControle");
     // The totals under the band, side by side.
     auto* totais = new QWidget(TbOcoGrid);
     auto* th = new QHBoxLayout(totais);
@@ -139,10 +144,10 @@ TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QO
     LvOcorrencia->setAlternatingRowColors(false);
     LvOcorrencia->setItemDelegate(new TDesenhoOcorrencia(LvOcorrencia));
     LvOcorrencia->modelo().setTextos(&TDesenhoOcorrencia::Textos);
-    pagina_ = new TPaginaLista(TbOcoGrid,
-                               {"RecCabecalhoOcorrencia", "LbOcorrenciaNaoLocalizada",
-                                QStringLiteral("Não Possui Ocorrência desse Produto")},
-                               {voltarBt, textos}, LvOcorrencia, {totais});
+    pagina_ = new TPaginaLista(
+        TbOcoGrid,
+        {"RecCabecalhoOcorrencia", "LbOcorrenciaNaoLocalizada", QStringLiteral("Não Possui Ocorrência desse Produto")},
+        {voltarBt, textos}, LvOcorrencia, {totais});
     auto* adicionarBt = botao(nullptr, "BtAddOcorrencia", QStringLiteral("OCORRÊNCIA"));
     pagina_->Layout()->addWidget(rodape(TbOcoGrid, adicionarBt));
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaOcorrencia::voltar);
@@ -150,10 +155,7 @@ TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QO
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaOcorrencia::tocado);
 }
 
-void TPaginaOcorrencia::MostraGrade()
-{
-    TbcOcorrencia->setCurrentWidget(TbOcoGrid);
-}
+void TPaginaOcorrencia::MostraGrade() { TbcOcorrencia->setCurrentWidget(TbOcoGrid); }
 
 void TPaginaOcorrencia::Produto(const QString& descricao, const QString& controle, const QString& tagControle)
 {
@@ -173,20 +175,11 @@ void TPaginaOcorrencia::Ocorrencia(double ocorrencia)
     LbOcorrenciaOco->setText(QStringLiteral("Ocorrência: ") + Quantidade(ocorrencia));
 }
 
-void TPaginaOcorrencia::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaOcorrencia::Limpa() { pagina_->Limpa(); }
 
-void TPaginaOcorrencia::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaOcorrencia::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
-const Linha& TPaginaOcorrencia::Item(int row) const
-{
-    return pagina_->Item(row);
-}
+const Linha& TPaginaOcorrencia::Item(int row) const { return pagina_->Item(row); }
 
 bool TPaginaOcorrencia::NasOpcoes(QPoint ponto) const
 {

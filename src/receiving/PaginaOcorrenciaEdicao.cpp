@@ -127,12 +127,24 @@ TPaginaOcorrenciaEdicao::TPaginaOcorrenciaEdicao(QStackedWidget* abas, QWidget* 
             if (atualizando_)
                 return;
             switch (campo) {
-            case CampoOcorrencia::Produto: emit produtoEscolhido(tagDe(ed)); break;
-            case CampoOcorrencia::Controle: emit controleEscolhido(texto); break;
-            case CampoOcorrencia::Unidade: emit unidadeEscolhida(tagDe(ed)); break;
-            case CampoOcorrencia::Motivo: emit motivoEscolhido(tagDe(ed)); break;
-            case CampoOcorrencia::Acao: emit acaoEscolhida(tagDe(ed)); break;
-            case CampoOcorrencia::Parceiro: emit parceiroEscolhido(tagDe(ed)); break;
+            case CampoOcorrencia::Produto:
+                emit produtoEscolhido(tagDe(ed));
+                break;
+            case CampoOcorrencia::Controle:
+                emit controleEscolhido(texto);
+                break;
+            case CampoOcorrencia::Unidade:
+                emit unidadeEscolhida(tagDe(ed));
+                break;
+            case CampoOcorrencia::Motivo:
+                emit motivoEscolhido(tagDe(ed));
+                break;
+            case CampoOcorrencia::Acao:
+                emit acaoEscolhida(tagDe(ed));
+                break;
+            case CampoOcorrencia::Parceiro:
+                emit parceiroEscolhido(tagDe(ed));
+                break;
             }
         });
     }
@@ -159,10 +171,7 @@ bool TPaginaOcorrenciaEdicao::eventFilter(QObject* watched, QEvent* event)
     return TVariantePainelLote::eventFilter(watched, event);
 }
 
-void TPaginaOcorrenciaEdicao::Mostra()
-{
-    abas_->setCurrentWidget(painel_);
-}
+void TPaginaOcorrenciaEdicao::Mostra() { abas_->setCurrentWidget(painel_); }
 
 // ---------------------------------------------------------------------------------------------------
 // The fields as the screen writes them
@@ -202,10 +211,7 @@ void TPaginaOcorrenciaEdicao::MostraParceiro(const QString& tag, const QString& 
     EdOcorrenciaParceiro->setText(nome);
 }
 
-void TPaginaOcorrenciaEdicao::MostraTotal(const QString& total)
-{
-    LbOcorrenciaQtdTotal->setText(total);
-}
+void TPaginaOcorrenciaEdicao::MostraTotal(const QString& total) { LbOcorrenciaQtdTotal->setText(total); }
 
 void TPaginaOcorrenciaEdicao::LimpaQuantidade()
 {
@@ -237,15 +243,9 @@ void TPaginaOcorrenciaEdicao::CarregaParceiro(std::unique_ptr<TParceiro>& parcei
     CarregaParceiroVC(parceiro, db, EdOcorrenciaParceiro, codparc);
 }
 
-QString TPaginaOcorrenciaEdicao::Lote() const
-{
-    return EdOcorrenciaLote->text();
-}
+QString TPaginaOcorrenciaEdicao::Lote() const { return EdOcorrenciaLote->text(); }
 
-QString TPaginaOcorrenciaEdicao::Qtde() const
-{
-    return EdQtdeOcorrenciaUnidade->text();
-}
+QString TPaginaOcorrenciaEdicao::Qtde() const { return EdQtdeOcorrenciaUnidade->text(); }
 
 // ---------------------------------------------------------------------------------------------------
 // The lookups

@@ -12,15 +12,17 @@ namespace receiving {
 TPaginaPallets::TPaginaPallets(QStackedWidget* abas, QObject* parent) : QObject(parent)
 {
     auto* voltarBt = botao(nullptr, "Rectangle17", QStringLiteral("‹"));
-    QWidget* textos = duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
+    QWidget* textos =
+        duasLinhas(LbPallets_Fornecedor, "LbPallets_Fornecedor", LbPallets_CargaNunota, "LbPallets_CargaNunota");
     LbPallets_CargaNunota->setFont(LbPallets_Fornecedor->font());
     lvPallets = new TListaLinhas(nullptr, QStringLiteral("lvPallets"), TDesenhoPallet::kAltura);
     lvPallets->setItemDelegate(new TDesenhoPallet(lvPallets));
     lvPallets->modelo().setTextos(&TDesenhoPallet::Textos);
     lvPallets->setAlternatingRowColors(false);
-    pagina_ = new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbPallets"),
-                               {"RecCabecalhoPallets", "LbPalletsNaoLocalizado", QStringLiteral("Nenhum Pallet Localizado")},
-                               {voltarBt, textos}, lvPallets);
+    pagina_ =
+        new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbPallets"),
+                         {"RecCabecalhoPallets", "LbPalletsNaoLocalizado", QStringLiteral("Nenhum Pallet Localizado")},
+                         {voltarBt, textos}, lvPallets);
     TbPallets = pagina_->Pagina();
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaPallets::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaPallets::tocado);
@@ -40,20 +42,11 @@ void TPaginaPallets::Cabecalho(const QString& fornecedor, const QString& cargaNu
     LbPallets_CargaNunota->setText(cargaNunota);
 }
 
-void TPaginaPallets::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaPallets::Limpa() { pagina_->Limpa(); }
 
-void TPaginaPallets::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaPallets::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
-const Linha& TPaginaPallets::Pallet(int row) const
-{
-    return lvPallets->modelo().linha(row);
-}
+const Linha& TPaginaPallets::Pallet(int row) const { return lvPallets->modelo().linha(row); }
 
 bool TPaginaPallets::NasOpcoes(int row, QPoint ponto) const
 {

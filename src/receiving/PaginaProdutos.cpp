@@ -16,7 +16,8 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
     QWidget* page = TPaginaLista::NovaPagina(abas, "tbProdutos");
     tbProdutos = page;
     auto* voltarBt = botao(nullptr, "Rectangle19", QStringLiteral("‹"));
-    QWidget* textos = duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
+    QWidget* textos =
+        duasLinhas(LbProdutos_Pallet, "LbProdutos_Pallet", LbProdutos_Fornecedor, "LbProdutos_Fornecedor");
     LbProdutos_Fornecedor->setFont(LbProdutos_Pallet->font());
 
     LayCodBarras = named(new QWidget(page), "LayCodBarras");
@@ -41,10 +42,9 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
     FDesenhoProduto = new TDesenhoProduto(lvProdutosAnalitico);
     lvProdutosAnalitico->setItemDelegate(FDesenhoProduto);
     lvProdutosAnalitico->modelo().setTextos(&TDesenhoProduto::Textos);
-    pagina_ = new TPaginaLista(page,
-                               {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado",
-                                QStringLiteral("Nenhum produto conferido")},
-                               {voltarBt, textos}, lvProdutosAnalitico, {LayCodBarras});
+    pagina_ = new TPaginaLista(
+        page, {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
+        {voltarBt, textos}, lvProdutosAnalitico, {LayCodBarras});
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaProdutos::voltar);
     connect(pagina_, &TPaginaLista::tocado, this, &TPaginaProdutos::tocado);
     QVBoxLayout* v = pagina_->Layout();
@@ -56,10 +56,7 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
     connect(BtMenuPRODUTOS, &QPushButton::clicked, this, &TPaginaProdutos::menu);
 }
 
-QLineEdit* TPaginaProdutos::Campo() const
-{
-    return FBarraCodBarras->Campo();
-}
+QLineEdit* TPaginaProdutos::Campo() const { return FBarraCodBarras->Campo(); }
 
 void TPaginaProdutos::Cabecalho(const QString& pallet, const QString& fornecedor)
 {
@@ -67,10 +64,7 @@ void TPaginaProdutos::Cabecalho(const QString& pallet, const QString& fornecedor
     LbProdutos_Pallet->setText(pallet);
 }
 
-void TPaginaProdutos::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaProdutos::Limpa() { pagina_->Limpa(); }
 
 void TPaginaProdutos::MostraVazio()
 {
@@ -78,15 +72,9 @@ void TPaginaProdutos::MostraVazio()
     pagina_->MostraAviso(true);
 }
 
-void TPaginaProdutos::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaProdutos::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
-const Linha& TPaginaProdutos::Produto(int row) const
-{
-    return pagina_->Item(row);
-}
+const Linha& TPaginaProdutos::Produto(int row) const { return pagina_->Item(row); }
 
 void TPaginaProdutos::MostraOpcoes(bool mostra)
 {
@@ -102,15 +90,9 @@ bool TPaginaProdutos::NasOpcoes(QPoint ponto) const
            TDesenhoProduto::RetanguloOpcoes(lvProdutosAnalitico->viewport()->width()).contains(ponto);
 }
 
-void TPaginaProdutos::MostraBarra(bool mostra)
-{
-    LayCodBarras->setVisible(mostra);
-}
+void TPaginaProdutos::MostraBarra(bool mostra) { LayCodBarras->setVisible(mostra); }
 
-void TPaginaProdutos::MostraMenu(bool mostra)
-{
-    BtMenuPRODUTOS->setVisible(mostra);
-}
+void TPaginaProdutos::MostraMenu(bool mostra) { BtMenuPRODUTOS->setVisible(mostra); }
 
 void TPaginaProdutos::MostraCameras(TDMConn& db)
 {
@@ -118,9 +100,6 @@ void TPaginaProdutos::MostraCameras(TDMConn& db)
     BtCameraCodBarrasFinalizar->hide();
 }
 
-void TPaginaProdutos::EscondeFinalizar()
-{
-    BtFinalizar1->hide();
-}
+void TPaginaProdutos::EscondeFinalizar() { BtFinalizar1->hide(); }
 
 }  // namespace receiving

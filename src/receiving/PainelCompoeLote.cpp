@@ -53,15 +53,9 @@ void escolhaPorToque(QLineEdit* e)
 // Code updates of a control: its typing and validation handlers see atualizando_ and ignore them.
 using Atualizando = receiving::ui::TemporariamenteAtualizando;
 
-void setTag(QWidget* w, const std::string& tag)
-{
-    w->setProperty("TagString", q(tag));
-}
+void setTag(QWidget* w, const std::string& tag) { w->setProperty("TagString", q(tag)); }
 
-std::string tag(const QWidget* w)
-{
-    return s(w->property("TagString").toString());
-}
+std::string tag(const QWidget* w) { return s(w->property("TagString").toString()); }
 
 void setRow(QWidget* row, bool visivel, QWidget* edit)
 {
@@ -265,7 +259,8 @@ void TPainelCompoeLote::CompoeLote()
 void TPainelCompoeLote::LimpaComposicaoLote()
 {
     const Atualizando a(atualizando_);
-    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, EdLastro, EdCamadas, painel_->EdQtde, painel_->EdUnidade, painel_->EdEnderecamento}) {
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, EdLastro, EdCamadas, painel_->EdQtde,
+                         painel_->EdUnidade, painel_->EdEnderecamento}) {
         e->clear();
         setTag(e, {});
     }
@@ -294,8 +289,8 @@ void TPainelCompoeLote::ConfiguraComposicaoLote()
     painel_->EdUnidade->setEnabled(!etiqueta);
     bool enderecamento = false;
     try {
-        enderecamento = LerParametro(db, "UTILIZAENDERECAMENTOENTRADA").ResultLista ==
-                        "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
+        enderecamento =
+            LerParametro(db, "UTILIZAENDERECAMENTOENTRADA").ResultLista == "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
     } catch (const std::exception&) {
         enderecamento = false;  // not configured: no address row
     }
@@ -497,8 +492,8 @@ void TPainelCompoeLote::ConfirmarLote()
         return;
     }
     tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_, QStringLiteral("ATENÇÃO"), q(v.pergunta), {mbCancel, mbYes},
-                                            {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
-                                            {{}, [this] { Grava(); }});
+                                                {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
+                                                {{}, [this] { Grava(); }});
 }
 
 void TPainelCompoeLote::Grava()

@@ -15,10 +15,7 @@ void BindPallet(SqlQuery& q, const TPallet& pallet)
     q.bind("PALLET", pallet.FNuPallet);
 }
 
-std::string daChaveEPallet()
-{
-    return std::string(kDaChave) + " AND PALLET = :PALLET";
-}
+std::string daChaveEPallet() { return std::string(kDaChave) + " AND PALLET = :PALLET"; }
 
 }  // namespace
 
@@ -103,8 +100,8 @@ std::vector<Linha> TPallet::AbreListaProdutos(TDMConn& db, const std::string& AF
 
 std::string TPallet::TextoPallet(const TCarga& carga) const
 {
-    std::string texto = carga.FNunota != 0 ? "PEDIDO " + std::to_string(carga.FNunota)
-                                           : "CARGA " + std::to_string(carga.FOrdemcarga);
+    std::string texto =
+        carga.FNunota != 0 ? "PEDIDO " + std::to_string(carga.FNunota) : "CARGA " + std::to_string(carga.FOrdemcarga);
     if (FNuPallet != 0)
         texto += " | PALLET " + std::to_string(FNuPallet) + (FStatus == "A" ? " | ABERTO" : " | FECHADO");
     return texto;

@@ -25,7 +25,7 @@ public:
     int FNunota = 0;
     int FOrdemCarga = 0;
     int FSequenciaCol = 0;
-    int FNuPallet = 0;           // 0 = counting without pallets
+    int FNuPallet = 0;  // 0 = counting without pallets
     std::string FReconferir;
     std::string FStatus;         // 'A' open, 'F' closed, empty while not loaded
     int FRecnoAnaliticoMAX = 0;  // counted items already listed (pages of kTamanhoPagina)
@@ -67,10 +67,10 @@ public:
 // What a row of the pallets list shows.
 enum class MarcaRecontagem { Nenhuma, Conferido, Recontar };
 struct TextosPallet {
-    std::string descricao;       // "PALLET " + PALLET
-    bool aberto = false;         // badge "Aberto" (0xFF8A2BE2) or "Fechado" (0xFF008000)
+    std::string descricao;                             // "PALLET " + PALLET
+    bool aberto = false;                               // badge "Aberto" (0xFF8A2BE2) or "Fechado" (0xFF008000)
     MarcaRecontagem marca = MarcaRecontagem::Nenhuma;  // Conferido: the OK image; Recontar: the "R" circle
-    bool opcoes = false;         // options icon ("Excluir Pallet"): only on the highest-numbered pallet
+    bool opcoes = false;  // options icon ("Excluir Pallet"): only on the highest-numbered pallet
 };
 TextosPallet TextosLinhaPallet(const Linha& row);
 

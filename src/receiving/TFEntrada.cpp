@@ -118,8 +118,7 @@ void TFEntrada::LigaCargaNota()
     toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::atualizar, this, [this] { CriaListaCargaNota(0); });
     toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { BtTecladoPedidosOCClick(); });
     toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { BtBuscarPedidosOCClick(); });
-    connect(cargaNota_, &TPaginaCargaNota::tocado, this,
-            [this](int row) { lvCargaNotaItemClickEx(row); });
+    connect(cargaNota_, &TPaginaCargaNota::tocado, this, [this](int row) { lvCargaNotaItemClickEx(row); });
 }
 
 void TFEntrada::LigaPallets()
@@ -262,10 +261,7 @@ void TFEntrada::CriaListaCargaNota(int AOrdemcargaNunota, const std::string&)
             BaixaEListaLocal([&] { lista->Atualizar(t.ClienteSemTeste(), operador); },
                              [&] { *linhas = lista->AbreConsultaNotaOrdemCarga(empresa, AOrdemcargaNunota); });
         },
-        {},
-        [this, linhas] {
-            cargaNota_->Mostra(std::move(*linhas));
-        });
+        {}, [this, linhas] { cargaNota_->Mostra(std::move(*linhas)); });
 }
 
 void TFEntrada::BtBuscarPedidosOCClick()
@@ -290,10 +286,7 @@ void TFEntrada::BtTecladoPedidosOCClick()
     AbrirTeclado(teclado, HostTeclado(), cargaNota_->Busca(), ttInteger, QStringLiteral("Código de barras"), 0);
 }
 
-void TFEntrada::BtVoltarContagensDisponiveisClick()
-{
-    Fechar();
-}
+void TFEntrada::BtVoltarContagensDisponiveisClick() { Fechar(); }
 
 void TFEntrada::lvCargaNotaItemClickEx(int row)
 {
@@ -321,11 +314,9 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
         return;
     }
     pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
-    Executa(
-        [&db, carga = *carga, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador);
-        },
-        [this] { TimerDetalharCargaNota->start(); });
+    Executa([&db, carga = *carga, operador = Contexto().Operador().CodOperador](
+                TTrabalho& t) { BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador); },
+            [this] { TimerDetalharCargaNota->start(); });
 }
 
 void TFEntrada::TimerDetalharCargaNotaTimer()
@@ -354,13 +345,10 @@ void TFEntrada::CriaListaPallets(const std::string&)
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     Executa([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
-           [this, linhas] { MostraListaPallets(std::move(*linhas)); });
+            [this, linhas] { MostraListaPallets(std::move(*linhas)); });
 }
 
-void TFEntrada::MostraListaPallets(std::vector<Linha> linhas)
-{
-    pallets_->Mostra(std::move(linhas));
-}
+void TFEntrada::MostraListaPallets(std::vector<Linha> linhas) { pallets_->Mostra(std::move(linhas)); }
 
 void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
 {
@@ -404,8 +392,8 @@ void TFEntrada::BtMenuPALLETClick()
     if (Ocupada())
         return;
     NovoMenuSheet();
-    FMenuSheet->AddItem(QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); },
-                        kCorOpcao, 17);
+    FMenuSheet->AddItem(
+        QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -483,7 +471,8 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
     if (Ocupada() || !estado_.GCarga)
         return;
     Executa(
-        [carga = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador, ACodBarras, ACodprod](TTrabalho& t) {
+        [carga = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador, ACodBarras,
+         ACodprod](TTrabalho& t) {
             // The lookup's own client; the lookup runs the connection test itself.
             receiving::EnviarCodBarras(t.ClienteSemTeste(), t.DMConn(), operador, carga, ACodBarras, ACodprod);
         },
@@ -553,18 +542,21 @@ void TFEntrada::BtMenuPRODUTOSClick()
         return;
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
-        FMenuSheet->AddItem(QString(), QStringLiteral("ABRIR PALLET"),
-                            [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
+        FMenuSheet->AddItem(
+            QString(), QStringLiteral("ABRIR PALLET"), [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
     else if (opcao == OpcaoPallet::Fechar)
-        FMenuSheet->AddItem(QString(), QStringLiteral("FECHAR PALLET"),
-                            [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
+        FMenuSheet->AddItem(
+            QString(), QStringLiteral("FECHAR PALLET"), [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
     if (comparativo)
-        FMenuSheet->AddItem(QString(), QStringLiteral("COMPARATIVO"), [this](QObject*) {
-            FMenuSheet->HideMenu();
-            if (estado_.GCarga)
-                ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
-                                       estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-        }, kCorOpcao, 17);
+        FMenuSheet->AddItem(
+            QString(), QStringLiteral("COMPARATIVO"),
+            [this](QObject*) {
+                FMenuSheet->HideMenu();
+                if (estado_.GCarga)
+                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
+                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
+            },
+            kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -618,17 +610,18 @@ void TFEntrada::PesquisaProdutos(const std::string& nome)
 {
     FBuscaProdutos->Limpa();
     auto reply = std::make_shared<Linha>();
-    Executa([reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
-           [this, reply] {
-               std::vector<Linha> produtos;
-               try {
-                   produtos = ListaBuscaProdutos(*reply);
-               } catch (...) {
-                   FBuscaProdutos->NaoLocalizado();
-                   throw;
-               }
-               FBuscaProdutos->Mostra(std::move(produtos));
-           });
+    Executa(
+        [reply, nome](TTrabalho& t) { *reply = receiving::PesquisaProdutos(t.ClienteSemTeste(), t.DMConn(), nome); },
+        [this, reply] {
+            std::vector<Linha> produtos;
+            try {
+                produtos = ListaBuscaProdutos(*reply);
+            } catch (...) {
+                FBuscaProdutos->NaoLocalizado();
+                throw;
+            }
+            FBuscaProdutos->Mostra(std::move(produtos));
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -640,9 +633,9 @@ void TFEntrada::FinalizarConferenciaPrepare()
     if (Ocupada() || !estado_.GCarga)
         return;
     VerificaContagem(DMConn(), estado_.GCarga->chave());
-    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
-                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { FinalizarConferencia(true); }});
+    Contexto().NovaMensagem().KelmShowmsg(
+        window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
+        {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(true); }});
 }
 
 void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
@@ -657,8 +650,8 @@ void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
             ComparativoConferencia(carga.FCodemp, carga.FOrdemcarga, carga.FSequenciaCol, carga.FNunota);
         } else {
             Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
-                                          QStringLiteral("Possui produtos sem Conferência ou Ocorrência."), {mbOk},
-                                          {QStringLiteral("OK")}, {});
+                                                  QStringLiteral("Possui produtos sem Conferência ou Ocorrência."),
+                                                  {mbOk}, {QStringLiteral("OK")}, {});
         }
         return;
     }
@@ -717,9 +710,7 @@ void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequen
         [this, linhas, AOrdemCarga, ANunota] {
             comparativo_->Mostra(QString::fromStdString(TituloComparativo(AOrdemCarga, ANunota)), std::move(*linhas));
         },
-        [this] {
-            comparativo_->Conclui(GeraOcorrenciaNaoSolicitadoLigado(DMConn()));
-        });
+        [this] { comparativo_->Conclui(GeraOcorrenciaNaoSolicitadoLigado(DMConn())); });
 }
 
 void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
@@ -732,9 +723,7 @@ void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
-        [this](QObject*) {
-            InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString()));
-        },
+        [this](QObject*) { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
@@ -747,12 +736,13 @@ void TFEntrada::BtFinalizarComparativoClick()
         VerificaContagem(DMConn(), estado_.GCarga->chave());
     } catch (const std::exception&) {
         Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
-                                                  QStringLiteral("Conferência não realizada"), {mbOk}, {QStringLiteral("OK")}, {});
+                                              QStringLiteral("Conferência não realizada"), {mbOk},
+                                              {QStringLiteral("OK")}, {});
         return;
     }
-    Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
-                                  {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")},
-                                  {nullptr, [this] { FinalizarConferencia(false); }});
+    Contexto().NovaMensagem().KelmShowmsg(
+        window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
+        {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(false); }});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -764,14 +754,16 @@ void TFEntrada::InformarOcorrencia(const Linha& linha)
         return;
     const int sequencia = estado_.GCarga->FSequenciaCol;
     GOcorrencia = std::make_unique<TOcorrencia>(InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
-                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(), Contexto().Operador().CodOperador);
+                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(),
+                                                Contexto().Operador().CodOperador);
     GOcorrencia->FProduto.FCodprod = TextoDaLinha(linha, "CODPROD");
     const std::string controle = TextoDaLinha(linha, "CONTROLE");
     GOcorrencia->FProduto.FControle = controle;
     TDMConn* db = &DMConn();
     const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
     Executa(
-        [db, chave, codprod = GOcorrencia->FProduto.FCodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
+        [db, chave, codprod = GOcorrencia->FProduto.FCodprod,
+         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
             BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
         },
@@ -817,10 +809,9 @@ void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::s
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &DMConn();
     const TOcorrencia modelo = *GOcorrencia;
-    Executa([db, modelo, linhas, ACodprod, AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
-           [this, linhas] {
-               ocorrencias_->Mostra(std::move(*linhas));
-           });
+    Executa([db, modelo, linhas, ACodprod,
+             AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
+            [this, linhas] { ocorrencias_->Mostra(std::move(*linhas)); });
 }
 
 void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
@@ -830,8 +821,8 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
     NovoMenuSheet();
     FMenuSheet->AddItem(
         q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
-        [this](QObject*) { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); },
-        kCorOpcaoDestrutiva, 17);
+        [this](QObject*) { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }, kCorOpcaoDestrutiva,
+        17);
     FMenuSheet->ShowMenu();
 }
 
@@ -855,7 +846,8 @@ void TFEntrada::NovaOcorrenciaVC()
         return;
     TDMConn& db = DMConn();
     const std::string controle = GOcorrencia->FProduto.FControle;
-    const Linha produto = GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
+    const Linha produto =
+        GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
     edicao_->Mostra();
     GOcorrencia->NovaOcorrencia();
     edicao_->LimpaQuantidade();
@@ -1050,8 +1042,6 @@ void TFEntrada::NovoMenuSheet()
 void RegistraTelasRecebimento()
 {
     TMenuScreens::Register(MenuEntry::Recebimento, [](TContextoTela& contexto) {
-        contexto
-            .TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); })
-            .Abrir();
+        contexto.TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); }).Abrir();
     });
 }

@@ -281,10 +281,7 @@ void TBarraLeitura::captura()
     timer_->start();
 }
 
-void TBarraLeitura::recusa(const QString& texto)
-{
-    tela_.Contexto().ToastRecusa(texto);
-}
+void TBarraLeitura::recusa(const QString& texto) { tela_.Contexto().ToastRecusa(texto); }
 
 void TBarraLeitura::Limpa()
 {
@@ -309,15 +306,9 @@ void TBarraLeitura::Aguarda()
     captura();
 }
 
-bool TBarraLeitura::Aguardando() const
-{
-    return timer_->isActive();
-}
+bool TBarraLeitura::Aguardando() const { return timer_->isActive(); }
 
-bool TBarraLeitura::LeituraPendente() const
-{
-    return temPendente_ && timer_->isActive();
-}
+bool TBarraLeitura::LeituraPendente() const { return temPendente_ && timer_->isActive(); }
 
 void TBarraLeitura::Para()
 {

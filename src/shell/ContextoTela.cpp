@@ -42,10 +42,7 @@ QWidget* TContextoTela::TelaDaEntrada(MenuEntry entrada) const
     return it == telas_.end() ? nullptr : it->second.data();
 }
 
-void TContextoTela::GuardaTela(MenuEntry entrada, QWidget* tela)
-{
-    telas_[entrada] = tela;
-}
+void TContextoTela::GuardaTela(MenuEntry entrada, QWidget* tela) { telas_[entrada] = tela; }
 
 void TContextoTela::EsqueceTela(const QWidget* tela)
 {
@@ -72,10 +69,7 @@ TKelmShowMessage& TContextoTela::NovaMensagem()
     return *mensagem_;
 }
 
-void TContextoTela::FechaMensagem()
-{
-    mensagem_.reset();
-}
+void TContextoTela::FechaMensagem() { mensagem_.reset(); }
 
 TKelmShowMessage* TContextoTela::Mensagem() const
 {
@@ -84,7 +78,8 @@ TKelmShowMessage* TContextoTela::Mensagem() const
 
 void TContextoTela::ToastSucesso(const QString& text, unsigned color) const
 {
-    TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF, 4);
+    TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qSuccess, color, 0xFFFFFFFF,
+                           4);
 }
 
 void TContextoTela::ToastRecusa(const QString& text) const
@@ -94,6 +89,6 @@ void TContextoTela::ToastRecusa(const QString& text) const
 
 void TContextoTela::ToastFalha(const QString& text) const
 {
-    TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha, 0xFFFFFFFF,
-                           4);
+    TLoading::ToastMessage(&janela_, text, Qt::AlignBottom, som_.data(), TTipoSireneKelm::qUnsuccess,
+                           estilo::kFundoAvisoFalha, 0xFFFFFFFF, 4);
 }

@@ -61,14 +61,12 @@ public:
     // The screen a menu entry opened, kept here while it lives so that the entry shows it again instead of
     // building another. A screen freed when it closes gives its place up on closing (EsqueceTela).
     QWidget* TelaDaEntrada(MenuEntry entrada) const;
-    template <class Tela>
-    Tela* TelaDaEntrada(MenuEntry entrada) const
+    template <class Tela> Tela* TelaDaEntrada(MenuEntry entrada) const
     {
         return qobject_cast<Tela*>(TelaDaEntrada(entrada));
     }
     // The entry's kept screen, or the one `nova` builds, kept from then on.
-    template <class Tela, class Nova>
-    Tela& TelaDaEntrada(MenuEntry entrada, Nova&& nova)
+    template <class Tela, class Nova> Tela& TelaDaEntrada(MenuEntry entrada, Nova&& nova)
     {
         Tela* tela = TelaDaEntrada<Tela>(entrada);
         if (!tela) {

@@ -5,10 +5,7 @@
 
 namespace {
 
-std::string aparado(const QString& texto)
-{
-    return texto.trimmed().toStdString();
-}
+std::string aparado(const QString& texto) { return texto.trimmed().toStdString(); }
 
 }  // namespace
 

@@ -80,8 +80,8 @@ bool ColetorApplication::notify(QObject* receiver, QEvent* event)
         // here has already crossed Qt's frames. It is logged, and the event counts as handled; nothing is
         // shown from here (a box made with no window would outlive the main window).
         const QString text = ExceptionText(std::current_exception());
-        qWarning("Exceção fora de um tratador protegido (%s): %s",
-                 receiver ? receiver->metaObject()->className() : "-", qUtf8Printable(text));
+        qWarning("Exceção fora de um tratador protegido (%s): %s", receiver ? receiver->metaObject()->className() : "-",
+                 qUtf8Printable(text));
         return true;
     }
 }
@@ -197,10 +197,7 @@ namespace {
 // the main form) shows it itself; else the control's own screen, else the screen shown in its window (a
 // sheet or box that stands on the main window belongs to it), else the control itself. A screen is told
 // by its class's name: the screens' base stands above this runtime.
-bool ehTela(const QObject* o)
-{
-    return o->inherits("TTelaOperacao");
-}
+bool ehTela(const QObject* o) { return o->inherits("TTelaOperacao"); }
 
 QWidget* telaDoContexto(QObject* contexto)
 {
@@ -324,20 +321,11 @@ void FormWorker::EncerraTodos()
             w->cancel();
 }
 
-bool FormWorker::Encerrando()
-{
-    return closing;
-}
+bool FormWorker::Encerrando() { return closing; }
 
-void FormWorker::RetomaTodos()
-{
-    closing = false;
-}
+void FormWorker::RetomaTodos() { closing = false; }
 
-bool FormWorker::AlgumRodando()
-{
-    return !Rodando().empty();
-}
+bool FormWorker::AlgumRodando() { return !Rodando().empty(); }
 
 std::vector<FormWorker*> FormWorker::Rodando()
 {
@@ -354,10 +342,7 @@ void FormWorker::setOverlay(Overlay show, std::function<void()> hide)
     hideOverlay_ = std::move(hide);
 }
 
-void FormWorker::setFailureDisplay(FailureDisplay display)
-{
-    failureDisplay_ = std::move(display);
-}
+void FormWorker::setFailureDisplay(FailureDisplay display) { failureDisplay_ = std::move(display); }
 
 void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
 {
@@ -370,8 +355,8 @@ void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
         break;
     case FalhaWorker::ToastVermelho:
         failureDisplay_ = [this, player = QPointer<QSoundEffect>(player)](const QString& text) {
-            TLoading::ToastMessage(form_->window(), text, Qt::AlignBottom, player.data(), TTipoSireneKelm::qUnsuccess, estilo::kFundoAvisoFalha,
-                                   0xFFFFFFFF, 4);
+            TLoading::ToastMessage(form_->window(), text, Qt::AlignBottom, player.data(), TTipoSireneKelm::qUnsuccess,
+                                   estilo::kFundoAvisoFalha, 0xFFFFFFFF, 4);
         };
         break;
     }
@@ -453,10 +438,7 @@ void FormWorker::cancel()
     run->clients->Cancel();
 }
 
-std::shared_ptr<ClientCancel> CancelamentoDoWorker()
-{
-    return currentRun ? currentRun->clients : nullptr;
-}
+std::shared_ptr<ClientCancel> CancelamentoDoWorker() { return currentRun ? currentRun->clients : nullptr; }
 
 bool FormWorker::cancelled() const
 {

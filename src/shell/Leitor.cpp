@@ -53,10 +53,7 @@ TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, QObject* parent)
     connect(&prova_, &QTimer::timeout, this, &TLeitor::prova);
 }
 
-TLeitor::~TLeitor()
-{
-    Ativa(false);
-}
+TLeitor::~TLeitor() { Ativa(false); }
 
 const QString& TLeitor::TextoLeituraIncompleta()
 {
@@ -153,7 +150,8 @@ bool TLeitor::soltura(const QKeyEvent* key)
     soltas_.erase(std::remove_if(soltas_.begin(), soltas_.end(),
                                  [agora](const Soltura& s) { return agora - s.quando > kEsperaDaSoltura; }),
                   soltas_.end());
-    if (auto it = std::find_if(soltas_.begin(), soltas_.end(), [key](const Soltura& s) { return s.codigo == key->key(); });
+    if (auto it =
+            std::find_if(soltas_.begin(), soltas_.end(), [key](const Soltura& s) { return s.codigo == key->key(); });
         it != soltas_.end()) {
         soltas_.erase(it);
         return true;
@@ -224,7 +222,8 @@ bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
             devolve();
         }
     }
-    aposSilencio_ = anterior == 0 || instante < anterior || instante - anterior >= static_cast<unsigned long long>(rajada::kPausaMs);
+    aposSilencio_ = anterior == 0 || instante < anterior ||
+                    instante - anterior >= static_cast<unsigned long long>(rajada::kPausaMs);
     retem(alvo, key);
     naSequencia_ = 1;
     sequencias_ = 1;
@@ -249,7 +248,8 @@ void TLeitor::retem(QWidget* alvo, const QKeyEvent* key)
 {
     // A read's end reaches its field as the Enter key, whatever the scanner sent for it.
     if (toolkit::TeclaEnter(key))
-        retidas_.push_back({alvo, Qt::Key_Return, key->modifiers(), QStringLiteral("\r"), key->timestamp(), false, key->key()});
+        retidas_.push_back(
+            {alvo, Qt::Key_Return, key->modifiers(), QStringLiteral("\r"), key->timestamp(), false, key->key()});
     else
         retidas_.push_back({alvo, key->key(), key->modifiers(), key->text(), key->timestamp(), false, key->key()});
 }
@@ -295,10 +295,7 @@ void TLeitor::prova()
         devolve();
 }
 
-qint64 TLeitor::agora() const
-{
-    return relogio_ ? relogio_() : relogioProprio_.elapsed();
-}
+qint64 TLeitor::agora() const { return relogio_ ? relogio_() : relogioProprio_.elapsed(); }
 
 void TLeitor::devolve()
 {

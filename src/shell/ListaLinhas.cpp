@@ -50,10 +50,7 @@ QVariant TModeloJson::data(const QModelIndex& index, int role) const
     return Dado(index.row(), role);
 }
 
-QVariant TModeloJson::Dado(int, int) const
-{
-    return {};
-}
+QVariant TModeloJson::Dado(int, int) const { return {}; }
 
 TListaToque::TListaToque(QWidget* parent, Botoes botoes) : QListView(parent), botoes_(botoes)
 {
@@ -82,9 +79,9 @@ void TListaToque::mouseReleaseEvent(QMouseEvent* event)
     pressionada_ = -1;
     QListView::mouseReleaseEvent(event);
     const bool botao = botoes_ == Botoes::Qualquer || event->button() == Qt::LeftButton;
-    const bool arrastou = verticalScrollBar()->value() != rolagemPressionada_ ||
-                          (event->globalPosition().toPoint() - pontoPressionado_).manhattanLength() >
-                              QApplication::startDragDistance();
+    const bool arrastou =
+        verticalScrollBar()->value() != rolagemPressionada_ ||
+        (event->globalPosition().toPoint() - pontoPressionado_).manhattanLength() > QApplication::startDragDistance();
     // The tap's handlers (every connection to the list's tap signal) run through the program's one guard.
     if (botao && !arrastou && index.isValid() && index.row() == pressionada) {
         const QPoint ponto = pos - visualRect(index).topLeft();
@@ -136,10 +133,7 @@ void TListaToque::resizeEvent(QResizeEvent* event)
     }
 }
 
-int TDesenhoLinha::Altura(const QModelIndex&, int) const
-{
-    return alturaMinima_;
-}
+int TDesenhoLinha::Altura(const QModelIndex&, int) const { return alturaMinima_; }
 
 QSize TDesenhoLinha::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -186,10 +180,7 @@ const LarguraDosCaracteres& largurasDe(int pixelSize, bool bold)
 
 // A character whose width the table holds and that the line breaker treats as part of a word: a
 // Latin-1 letter or digit, a full stop or a comma (a hyphen, a slash and the like may end a line).
-bool deTabela(QChar c)
-{
-    return c.unicode() < 0x100 && (c.isLetter() || c.isDigit() || c == u'.' || c == u',');
-}
+bool deTabela(QChar c) { return c.unicode() < 0x100 && (c.isLetter() || c.isDigit() || c == u'.' || c == u','); }
 
 // The number of lines the text takes wrapped at its blanks in that width, told from the characters'
 // own advances without laying it out: 0 when that does not tell it. A line's real width (shaped,

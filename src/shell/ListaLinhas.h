@@ -140,8 +140,7 @@ private:
 };
 
 // A painter whose rows have at least that height; kAltura names it for the screens.
-template <int N>
-class TDesenhoDeAltura : public TDesenhoLinha {
+template <int N> class TDesenhoDeAltura : public TDesenhoLinha {
 public:
     explicit TDesenhoDeAltura(QObject* parent = nullptr) : TDesenhoLinha(parent, N) {}
     static constexpr int kAltura = N;

@@ -27,10 +27,7 @@ MenuEntryRule RegraDaEntrada(MenuEntry entry)
     }
 }
 
-void TMenuScreens::Register(MenuEntry entry, Opener opener)
-{
-    openers()[entry] = std::move(opener);
-}
+void TMenuScreens::Register(MenuEntry entry, Opener opener) { openers()[entry] = std::move(opener); }
 
 const TMenuScreens::Opener* TMenuScreens::Find(MenuEntry entry)
 {
@@ -38,7 +35,4 @@ const TMenuScreens::Opener* TMenuScreens::Find(MenuEntry entry)
     return it == openers().end() ? nullptr : &it->second;
 }
 
-void TMenuScreens::Clear()
-{
-    openers().clear();
-}
+void TMenuScreens::Clear() { openers().clear(); }

@@ -32,10 +32,7 @@ int Contagem(const Linha& row, const char* key)
     return static_cast<int>(InteiroDoTexto(TextoDaLinha(row, key)).value_or(0));
 }
 
-bool Cabecalho(const Linha& row)
-{
-    return TextoDaLinha(row, "EDRTIPO") == "P";
-}
+bool Cabecalho(const Linha& row) { return TextoDaLinha(row, "EDRTIPO") == "P"; }
 
 constexpr QRgb kVerde = 0xFF14483B;
 constexpr QRgb kAzulPedido = 0xFF1E64C8;
@@ -56,8 +53,7 @@ public:
     int Altura(const QModelIndex& index, int largura) const override
     {
         const Linha& row = linha(index);
-        const int texto =
-            AlturaDoTexto(TNavegadorEnderecos::TextoDoEndereco(row), largura - 2 * kMargem, 18, true);
+        const int texto = AlturaDoTexto(TNavegadorEnderecos::TextoDoEndereco(row), largura - 2 * kMargem, 18, true);
         if (Cabecalho(row))
             return std::max(kAlturaCabecalho, texto + 4);
         return std::max(kAltura, kMargem + texto + 6 + kIndicador + kMargem);
@@ -115,7 +111,8 @@ QString Resumo(QWidget* rect, const QString& texto, QWidget* botao)
 {
     rect->ensurePolished();
     rect->setToolTip(texto);
-    const int largura = std::clamp(rect->fontMetrics().horizontalAdvance(texto) + 20, kLarguraDoBotao, kLarguraMaximaDoBotao);
+    const int largura =
+        std::clamp(rect->fontMetrics().horizontalAdvance(texto) + 20, kLarguraDoBotao, kLarguraMaximaDoBotao);
     botao->setFixedWidth(largura);
     return rect->fontMetrics().elidedText(texto, Qt::ElideRight, largura - 16);
 }
@@ -141,7 +138,8 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     auto* titulo = telaui::rotulo(nullptr, "LbTituloEnderecos", 20, true);
     titulo->setText(QStringLiteral("ENDEREÇOS"));
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::bandaRecuada(this, telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr)));
+    v->addWidget(telaui::bandaRecuada(
+        this, telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr)));
     connect(BtVoltarProdxEnd, &QPushButton::clicked, this, &TNavegadorEnderecos::voltar);
 
     auto* legenda = named(new QWidget(this), "RecLegendaAgrupador");
@@ -163,7 +161,8 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     v->addWidget(legenda);
     toolkit::LigaGuardado(Button3, &QPushButton::clicked, this, [this] { ListaArmazem(); });
 
-    LbEndxProdDescrProd = telaui::rotuloComTexto(this, "LbEndxProdDescrProd", QStringLiteral("NOME DO PRODUTO"), 17, true);
+    LbEndxProdDescrProd =
+        telaui::rotuloComTexto(this, "LbEndxProdDescrProd", QStringLiteral("NOME DO PRODUTO"), 17, true);
     LbEndxProdDescrProd->setContentsMargins(10, 0, 10, 0);
     v->addWidget(LbEndxProdDescrProd);
 
@@ -211,7 +210,8 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     };
     LayListaArmazem = linhaBotoes("LayListaArmazem", "ListBoxARMAZEM", BtPriorArmazem, BtNextArmazem, "BtPriorArmazem",
                                   "BtNextArmazem", ListBoxARMAZEM);
-    LayListaRua = linhaBotoes("LayListaRua", "ListBoxRUA", LayPriorRua, LayNextRua, "LayPriorRua", "LayNextRua", ListBoxRUA);
+    LayListaRua =
+        linhaBotoes("LayListaRua", "ListBoxRUA", LayPriorRua, LayNextRua, "LayPriorRua", "LayNextRua", ListBoxRUA);
 
     lvEnderecos = new listas::TListaLinhas(nullptr, QStringLiteral("lvEnderecos"), TDesenhoEndereco::kAltura);
     lvEnderecos->setAlternatingRowColors(false);
@@ -220,8 +220,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     v->addWidget(telaui::listaComAviso(this, lvEnderecos, LbNenhumEndereco, opcoes_.nomeDoAviso,
                                        QStringLiteral("Nenhum Endereço Disponível")),
                  1);
-    connect(lvEnderecos, &listas::TListaLinhas::tocado, this,
-            [this](int row, QPoint) { EnderecoTocado(row); });
+    connect(lvEnderecos, &listas::TListaLinhas::tocado, this, [this](int row, QPoint) { EnderecoTocado(row); });
 }
 
 void TNavegadorEnderecos::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,
@@ -267,7 +266,8 @@ void TNavegadorEnderecos::ListaArmazem()
     TDMConn* db = &tela_.DMConn();
     auto linhas = std::make_shared<std::vector<Linha>>();
     tela_.Executa(
-        [db, linhas, operador = tela_.Contexto().Operador().CodOperador, empresa = tela_.Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
+        [db, linhas, operador = tela_.Contexto().Operador().CodOperador,
+         empresa = tela_.Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
             BaixaSugestaoEnderecos(*db, t.Cliente(), operador, {}, 0, "S");
             *linhas = ArmazensSugeridos(*db, empresa);
         },

@@ -66,10 +66,11 @@ TOfertaAtualizacao::TOfertaAtualizacao(TBasePrincipal& form) : QWidget(&form), f
     auto* titulo = label(rect_update, QStringLiteral("Nova versão disponível"), "lbl_titulo", 22, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(titulo);
-    auto* texto = label(rect_update,
-                        QStringLiteral("Clique no botão ATUALIZAR AGORA ou Copie o Link abaixo e cole no navegador para "
-                                       "receber a nova atualização do aplicativo."),
-                        "lbl_texto", 15);
+    auto* texto =
+        label(rect_update,
+              QStringLiteral("Clique no botão ATUALIZAR AGORA ou Copie o Link abaixo e cole no navegador para "
+                             "receber a nova atualização do aplicativo."),
+              "lbl_texto", 15);
     texto->setAlignment(Qt::AlignCenter);
     v->addWidget(texto);
     LbURLVERSAO = label(rect_update, QString(), "LbURLVERSAO", 14);
@@ -102,8 +103,11 @@ void TOfertaAtualizacao::Mostrar(int versao)
         int duration;
         int delay;
     };
-    const Step steps[] = {{"img_seta", 400, 900}, {"lbl_titulo", 700, 1300}, {"lbl_texto", 700, 1600},
-                          {"LbURLVERSAO", 700, 1600}, {"rect_botao", 700, 1900}};
+    const Step steps[] = {{"img_seta", 400, 900},
+                          {"lbl_titulo", 700, 1300},
+                          {"lbl_texto", 700, 1600},
+                          {"LbURLVERSAO", 700, 1600},
+                          {"rect_botao", 700, 1900}};
     for (const auto& step : steps) {
         auto* w = rect_update->findChild<QWidget*>(QString::fromLatin1(step.name));
         auto* effect = new QGraphicsOpacityEffect(w);
@@ -133,7 +137,6 @@ void TOfertaAtualizacao::Mostrar(int versao)
     slide->setStartValue(form_.height());
     slide->setEndValue(0);
     slide->setEasingCurve(QEasingCurve::InOutCirc);
-    connect(slide, &QVariantAnimation::valueChanged, rect_update,
-            [this](const QVariant& v) { move(0, v.toInt()); });
+    connect(slide, &QVariantAnimation::valueChanged, rect_update, [this](const QVariant& v) { move(0, v.toInt()); });
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }

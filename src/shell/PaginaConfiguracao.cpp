@@ -58,7 +58,8 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         auto* t = new QVBoxLayout(TabItemConfigQrCode);
         t->addStretch(1);
         auto* texto = bigButton(TabItemConfigQrCode, "BtConfigTextConn", QStringLiteral("Inserir Texto de Conexão"));
-        auto* manual = bigButton(TabItemConfigQrCode, "BtConfigManual", QStringLiteral("Configurar Manualmente"), false);
+        auto* manual =
+            bigButton(TabItemConfigQrCode, "BtConfigManual", QStringLiteral("Configurar Manualmente"), false);
         t->addWidget(texto);
         t->addSpacing(8);
         t->addWidget(manual);
@@ -109,7 +110,7 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
                 return;
             }
             form_.SalvarConfigServer(q(config.server1), q(config.port1), q(config.server2), q(config.port2),
-                               q(config.token));
+                                     q(config.token));
         });
     }
 
@@ -151,13 +152,14 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         c->addStretch(1);
         rolagem->setWidget(campos);
         t->addWidget(rolagem, 1);
-        auto* salvar = bigButton(TabItemConfigManual, "BtSalvaConfigServerManual", QStringLiteral("Salvar Configurações"));
+        auto* salvar =
+            bigButton(TabItemConfigManual, "BtSalvaConfigServerManual", QStringLiteral("Salvar Configurações"));
         t->addWidget(salvar);
         EdIpServer1Config->installEventFilter(this);
         EdIpServer2Config->installEventFilter(this);
         toolkit::LigaGuardado(salvar, &QPushButton::clicked, this, &form_, [this] {
             form_.SalvarConfigServer(EdIpServer1Config->text(), EdPortaServer1Config->text(), EdIpServer2Config->text(),
-                               EdPortaServer2Config->text(), EdTokenServerConfig->text());
+                                     EdPortaServer2Config->text(), EdTokenServerConfig->text());
         });
     }
     for (QWidget* tab : {TabItemConfigQrCode, TabItemConfigJson, TabItemConfigManual})
@@ -171,7 +173,8 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
 
 void TPaginaConfiguracao::CarregarConfigManual()
 {
-    for (QLineEdit* e : {EdIpServer1Config, EdPortaServer1Config, EdIpServer2Config, EdPortaServer2Config, EdTokenServerConfig})
+    for (QLineEdit* e :
+         {EdIpServer1Config, EdPortaServer1Config, EdIpServer2Config, EdPortaServer2Config, EdTokenServerConfig})
         e->clear();
     SqlQuery c(form_.DMConn(), "SELECT SERVER1, PORT1, SERVER2, PORT2, TOKEN FROM CSERVER");
     if (!c.next())
@@ -190,10 +193,7 @@ void TPaginaConfiguracao::MostraAba(Aba aba)
                                                       : TabItemConfigManual);
 }
 
-void TPaginaConfiguracao::MostraVoltar(bool show)
-{
-    BtVoltarConfig->setVisible(show);
-}
+void TPaginaConfiguracao::MostraVoltar(bool show) { BtVoltarConfig->setVisible(show); }
 
 bool TPaginaConfiguracao::eventFilter(QObject* watched, QEvent* event)
 {

@@ -23,18 +23,15 @@ void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& c
     layout_->setContentsMargins(6, 6, 6, 6);
     if (forma.espaco >= 0)
         layout_->setSpacing(forma.espaco);
-    layout_->addWidget(telaui::cabecalho(pagina, forma.cabecalho, cabecalho.voltar, cabecalho.textos,
-                                         cabecalho.direita, cabecalho.banda));
+    layout_->addWidget(telaui::cabecalho(pagina, forma.cabecalho, cabecalho.voltar, cabecalho.textos, cabecalho.direita,
+                                         cabecalho.banda));
     connect(cabecalho.voltar, &QPushButton::clicked, this, &TPaginaLista::voltar);
     for (QWidget* barra : barras)
         layout_->addWidget(barra);
     layout_->addWidget(telaui::listaComAviso(pagina, lista, aviso_, forma.aviso, forma.textoAviso), 1);
 }
 
-void TPaginaLista::MostraAviso(bool vazia)
-{
-    telaui::mostraAviso(aviso_, vazia);
-}
+void TPaginaLista::MostraAviso(bool vazia) { telaui::mostraAviso(aviso_, vazia); }
 
 listas::TModeloJson& TPaginaLista::Modelo() const
 {
@@ -44,10 +41,7 @@ listas::TModeloJson& TPaginaLista::Modelo() const
     return *modelo;
 }
 
-void TPaginaLista::Limpa()
-{
-    Modelo().Limpa();
-}
+void TPaginaLista::Limpa() { Modelo().Limpa(); }
 
 void TPaginaLista::Mostra(std::vector<listas::Linha> linhas)
 {
@@ -55,7 +49,4 @@ void TPaginaLista::Mostra(std::vector<listas::Linha> linhas)
     Modelo().Preenche(std::move(linhas));
 }
 
-const listas::Linha& TPaginaLista::Item(int row) const
-{
-    return Modelo().linha(row);
-}
+const listas::Linha& TPaginaLista::Item(int row) const { return Modelo().linha(row); }

@@ -74,8 +74,8 @@ signals:
     void tocado(int row, QPoint ponto);
 
 private:
-    void Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho,
-               std::initializer_list<QWidget*> barras, listas::TListaToque* lista);
+    void Monta(QWidget* pagina, const Forma& forma, const Cabecalho& cabecalho, std::initializer_list<QWidget*> barras,
+               listas::TListaToque* lista);
     listas::TModeloJson& Modelo() const;
 
     QWidget* pagina_ = nullptr;

@@ -84,8 +84,8 @@ TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     v->setSpacing(12);
     pagina->addLayout(v, 1);
     IMGLOGO = named(new QLabel(page), "IMGLOGO");
-    IMGLOGO->setPixmap(libraryImage(QStringLiteral("ImageBibliotecaLogo1")).scaled(112, 112, Qt::KeepAspectRatio,
-                                                                                  Qt::SmoothTransformation));
+    IMGLOGO->setPixmap(libraryImage(QStringLiteral("ImageBibliotecaLogo1"))
+                           .scaled(112, 112, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     IMGLOGO->setAlignment(Qt::AlignCenter);
     v->addWidget(IMGLOGO, 0, Qt::AlignHCenter);
     LbNomeColetor = label(page, QString(), "LbNomeColetor", 16, true);
@@ -152,7 +152,8 @@ TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     v->addStretch(1);
 
     auto entrarClick = [this] {
-        form_.EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))), q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));
+        form_.EntrarApp(q(UpperText(std::string(TrimBlanks(s(EdLogin->text()))))),
+                        q(UpperText(std::string(TrimBlanks(s(EdSenha->text()))))));
     };
     toolkit::LigaGuardado(entrar, &QPushButton::clicked, this, &form_, entrarClick);
     TecladoDoCampo(EdLogin, ttTexto, QStringLiteral("Usuário"));
@@ -162,15 +163,9 @@ TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     connect(config, &QPushButton::clicked, this, &TPaginaLogin::configurar);
 }
 
-void TPaginaLogin::MostraColetor(const QString& nome)
-{
-    LbNomeColetor->setText(nome);
-}
+void TPaginaLogin::MostraColetor(const QString& nome) { LbNomeColetor->setText(nome); }
 
-void TPaginaLogin::MostraVersao(const QString& versao)
-{
-    lbVersao->setText(versao);
-}
+void TPaginaLogin::MostraVersao(const QString& versao) { lbVersao->setText(versao); }
 
 void TPaginaLogin::Prepara(const QString& ultimoLogin)
 {

@@ -294,10 +294,7 @@ void TPaginaMenu::AnimateTile(QWidget* tile, std::function<void()> action)
     anime->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TPaginaMenu::MostraOperador(const QString& nome)
-{
-    LbOperador1->setText(nome);
-}
+void TPaginaMenu::MostraOperador(const QString& nome) { LbOperador1->setText(nome); }
 
 void TPaginaMenu::resizeEvent(QResizeEvent* event)
 {

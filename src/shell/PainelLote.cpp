@@ -36,15 +36,9 @@ int margemDoTexto(const QLineEdit* e)
 
 }  // namespace
 
-TCampoTextoLongo::TCampoTextoLongo(QWidget* parent) : QLineEdit(parent)
-{
-    setReadOnly(true);
-}
+TCampoTextoLongo::TCampoTextoLongo(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
 
-int TCampoTextoLongo::LarguraDoTexto() const
-{
-    return std::max(0, width() - margemDoTexto(this));
-}
+int TCampoTextoLongo::LarguraDoTexto() const { return std::max(0, width() - margemDoTexto(this)); }
 
 QString TCampoTextoLongo::TextoVisivel() const
 {
@@ -127,10 +121,7 @@ TPainelLote::TPainelLote(QWidget* parent, const Opcoes& opcoes) : QFrame(parent)
     Build();
 }
 
-TPainelLote::~TPainelLote()
-{
-    delete variante_.data();
-}
+TPainelLote::~TPainelLote() { delete variante_.data(); }
 
 QWidget* TPainelLote::NovaLinha(const char* nome, const QString& titulo, std::initializer_list<QWidget*> campos)
 {
@@ -144,7 +135,8 @@ void TPainelLote::Build()
     using namespace painellote;
     // The panel's card stands where a page stands, its band where every page's band stands.
     auto* fora = new QVBoxLayout(this);
-    fora->setContentsMargins(telaui::kRecuoDaBanda, telaui::kRecuoDaBanda, telaui::kRecuoDaBanda, telaui::kRecuoDaBanda);
+    fora->setContentsMargins(telaui::kRecuoDaBanda, telaui::kRecuoDaBanda, telaui::kRecuoDaBanda,
+                             telaui::kRecuoDaBanda);
     // A plain widget, not a frame: the screens' panel styles dress every plain frame.
     auto* caixa = new QWidget(this);
     caixa->setProperty("caixaLote", true);
@@ -325,10 +317,7 @@ void TPainelLote::MostraCorte(bool corte)
         Advertencia->setVisible(corte);
 }
 
-void TPainelLote::MostraCampo(QWidget* campo)
-{
-    rolagem_->ensureWidgetVisible(campo);
-}
+void TPainelLote::MostraCampo(QWidget* campo) { rolagem_->ensureWidgetVisible(campo); }
 
 void TPainelLote::LimpaCampos()
 {

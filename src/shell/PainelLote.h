@@ -59,13 +59,13 @@ enum Linha : unsigned {
     Controle = 1u << 1,
     Parceiro = 1u << 2,
     Lote = 1u << 3,
-    BuscaLote = 1u << 4,      // the lot picker's button in the lot row
-    PedidoItem = 1u << 5,     // the order / item box in the quantity row
-    Quantidade = 1u << 6,     // quantity with its unit
+    BuscaLote = 1u << 4,   // the lot picker's button in the lot row
+    PedidoItem = 1u << 5,  // the order / item box in the quantity row
+    Quantidade = 1u << 6,  // quantity with its unit
     Validade = 1u << 7,
-    Total = 1u << 8,          // the total in the base unit
+    Total = 1u << 8,  // the total in the base unit
     Endereco = 1u << 9,
-    BuscaEndereco = 1u << 10, // the address list button in the address row
+    BuscaEndereco = 1u << 10,  // the address list button in the address row
 };
 
 }  // namespace painellote

@@ -26,20 +26,11 @@ namespace {
 using telaui::named;
 using Linha = TPesquisaProdutos::Linha;
 
-QString texto(const Linha& l, const char* campo)
-{
-    return QString::fromStdString(TextoDaLinha(l, campo));
-}
+QString texto(const Linha& l, const char* campo) { return QString::fromStdString(TextoDaLinha(l, campo)); }
 
-QString SoDescricao(const Linha& l)
-{
-    return texto(l, "DESCRPROD");
-}
+QString SoDescricao(const Linha& l) { return texto(l, "DESCRPROD"); }
 
-QString CodigoEDescricao(const Linha& l)
-{
-    return texto(l, "CODPROD") + QLatin1Char(' ') + texto(l, "DESCRPROD");
-}
+QString CodigoEDescricao(const Linha& l) { return texto(l, "CODPROD") + QLatin1Char(' ') + texto(l, "DESCRPROD"); }
 
 // A product row: the description, dark on white, the code in front when the screen shows it.
 class TDesenhoProduto : public listas::TDesenhoDeAltura<75> {
@@ -74,7 +65,8 @@ public:
             esquerda += 96;
         }
         telaui::pintaTexto(p, QRect(esquerda, r.top() + 2, r.right() - esquerda - 6, r.height() - 4),
-                           texto(l, "DESCRPROD"), 15, QColor(0x3C, 0x3C, 0x3C), false, Qt::AlignLeft | Qt::AlignVCenter);
+                           texto(l, "DESCRPROD"), 15, QColor(0x3C, 0x3C, 0x3C), false,
+                           Qt::AlignLeft | Qt::AlignVCenter);
         p->restore();
     }
 
@@ -96,7 +88,8 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
 
     auto* voltar = telaui::botao(nullptr, "BtPesquisaProdutosVoltar", QStringLiteral("‹"));
     voltar->setFixedSize(telaui::kAlvoDeToque, telaui::kAlvoDeToque);
-    auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloPesquisaProdutos", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
+    auto* titulo =
+        telaui::rotuloComTexto(nullptr, "LbTituloPesquisaProdutos", QStringLiteral("PESQUISA DE PRODUTOS"), 16, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(telaui::cabecalho(this, "RecTituloPesquisaProdutos", voltar, titulo, nullptr));
 
@@ -105,7 +98,8 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     EdPesquisaConvenio->setValidator(new telaui::Maiusculas(EdPesquisaConvenio));
     EdPesquisaConvenio->setInputMethodHints(Qt::ImhUppercaseOnly);
     // The scan bar's design; its search button hands the typed name on, as a scan bar's send button does.
-    QPushButton* teclado = opcoes.teclado ? telaui::botao(nullptr, opcoes.teclado, {}, telaui::Cursor::Padrao) : nullptr;
+    QPushButton* teclado =
+        opcoes.teclado ? telaui::botao(nullptr, opcoes.teclado, {}, telaui::Cursor::Padrao) : nullptr;
     QPushButton* buscar = opcoes.buscar ? telaui::botao(nullptr, opcoes.buscar, {}, telaui::Cursor::Padrao) : nullptr;
     QFrame* barra = TBarraLeitura::Nova(this, "RecPesquisaProdutos", EdPesquisaConvenio, {teclado, nullptr, buscar});
     // The keyboard's OK is the search key of the field.
@@ -125,9 +119,9 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     LvBuscaProduto = new listas::TListaLinhas(nullptr, QStringLiteral("LvBuscaProduto"), 75);
     LvBuscaProduto->setDesenho(new TDesenhoProduto(LvBuscaProduto, opcoes.mostraCodigo));
     LvBuscaProduto->modelo().setTextos(opcoes.mostraCodigo ? &CodigoEDescricao : &SoDescricao);
-    v->addWidget(telaui::listaComAviso(this, LvBuscaProduto, aviso_, opcoes.aviso,
-                                       QStringLiteral("Nenhum Produto Localizado")),
-                 1);
+    v->addWidget(
+        telaui::listaComAviso(this, LvBuscaProduto, aviso_, opcoes.aviso, QStringLiteral("Nenhum Produto Localizado")),
+        1);
     aviso_->setProperty("aviso", true);
     aviso_->hide();
 
@@ -167,10 +161,7 @@ void TPesquisaProdutos::Fechar()
     hide();
 }
 
-void TPesquisaProdutos::Limpa()
-{
-    LvBuscaProduto->modelo().Limpa();
-}
+void TPesquisaProdutos::Limpa() { LvBuscaProduto->modelo().Limpa(); }
 
 void TPesquisaProdutos::Mostra(std::vector<Linha> produtos)
 {
@@ -178,10 +169,7 @@ void TPesquisaProdutos::Mostra(std::vector<Linha> produtos)
     LvBuscaProduto->modelo().Preenche(std::move(produtos));
 }
 
-void TPesquisaProdutos::NaoLocalizado()
-{
-    Mostra({});
-}
+void TPesquisaProdutos::NaoLocalizado() { Mostra({}); }
 
 void TPesquisaProdutos::pesquisa()
 {

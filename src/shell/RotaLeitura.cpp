@@ -34,10 +34,7 @@ bool descoberto(const QWidget* campo)
     return hit == campo || (hit && campo->isAncestorOf(hit));
 }
 
-TDestinoLeitura recusa(const QString& texto)
-{
-    return {nullptr, texto};
-}
+TDestinoLeitura recusa(const QString& texto) { return {nullptr, texto}; }
 
 }  // namespace
 
@@ -66,10 +63,7 @@ TRotaLeitura::TRotaLeitura(TTelaDaRota& tela) : QObject(&tela), tela_(tela)
     connect(&timer_, &QTimer::timeout, this, &TRotaLeitura::refoca);
 }
 
-TRotaLeitura::~TRotaLeitura()
-{
-    Ativa(false);
-}
+TRotaLeitura::~TRotaLeitura() { Ativa(false); }
 
 const QString& TRotaLeitura::TextoLeituraCoberta()
 {
@@ -168,9 +162,8 @@ bool TRotaLeitura::coberto(const QLineEdit* campo) const
     if (!descoberto(campo))
         return true;
     // A panel in place of the page, the field not on it.
-    return std::any_of(paineis_.begin(), paineis_.end(), [campo](const QPointer<QWidget>& p) {
-        return p && p->isVisible() && !p->isAncestorOf(campo);
-    });
+    return std::any_of(paineis_.begin(), paineis_.end(),
+                       [campo](const QPointer<QWidget>& p) { return p && p->isVisible() && !p->isAncestorOf(campo); });
 }
 
 TDestinoLeitura TRotaLeitura::Destino() const
@@ -180,7 +173,8 @@ TDestinoLeitura TRotaLeitura::Destino() const
     // A pop-up over the page (the calendar) is a panel the operator has to close.
     if (QApplication::activePopupWidget())
         return recusa(TextoLeituraCoberta());
-    if (std::any_of(semLeitura_.begin(), semLeitura_.end(), [](const QPointer<QWidget>& p) { return p && p->isVisible(); }))
+    if (std::any_of(semLeitura_.begin(), semLeitura_.end(),
+                    [](const QPointer<QWidget>& p) { return p && p->isVisible(); }))
         return recusa(TextoLeituraSemCampo());
     QWidget* foco = QApplication::focusWidget();
     if (foco && foco->isVisible() && toolkit::TCampoQuantidade::Eh(foco))

@@ -107,7 +107,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     TbConfig = new TPaginaConfiguracao(*this);
     TbLogin = new TPaginaLogin(*this);
     TbMenu = new TPaginaMenu(*this);
-    for (QWidget* pagina : {static_cast<QWidget*>(TbConfig), static_cast<QWidget*>(TbLogin), static_cast<QWidget*>(TbMenu)}) {
+    for (QWidget* pagina :
+         {static_cast<QWidget*>(TbConfig), static_cast<QWidget*>(TbLogin), static_cast<QWidget*>(TbMenu)}) {
         pagina->setProperty("principal", true);
         TbCPrincipal->addWidget(pagina);
     }
@@ -119,7 +120,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     rect_update = new TOfertaAtualizacao(*this);
     BuildImageLibrary();
     contexto_ = std::make_unique<TContextoTela>(*this, db_, newClient_, MediaPlayer1, LayBibliotecaImages);
-    leitor_ = new TLeitor(*contexto_, [this] { return TelaAtiva(); }, this);
+    leitor_ = new TLeitor(
+        *contexto_, [this] { return TelaAtiva(); }, this);
     contexto_->DefineTelas([this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
                            [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);
@@ -152,10 +154,7 @@ TFPrincipal::~TFPrincipal()
     FormWorker::RetomaTodos();
 }
 
-std::unique_ptr<TConnWS> TFPrincipal::NovoCliente() const
-{
-    return contexto_->NovoCliente();
-}
+std::unique_ptr<TConnWS> TFPrincipal::NovoCliente() const { return contexto_->NovoCliente(); }
 
 void TFPrincipal::NovoFConnWS()
 {
@@ -163,15 +162,9 @@ void TFPrincipal::NovoFConnWS()
     RunOnMainThread([&] { connWS_ = std::move(fresh); });
 }
 
-void TFPrincipal::ToastSucesso(const QString& text, unsigned color)
-{
-    contexto_->ToastSucesso(text, color);
-}
+void TFPrincipal::ToastSucesso(const QString& text, unsigned color) { contexto_->ToastSucesso(text, color); }
 
-void TFPrincipal::ToastFalha(const QString& text)
-{
-    contexto_->ToastFalha(text);
-}
+void TFPrincipal::ToastFalha(const QString& text) { contexto_->ToastFalha(text); }
 
 void TFPrincipal::SetActivePage(QWidget* page)
 {
@@ -345,12 +338,25 @@ void TFPrincipal::ApplyLogo()
 void TFPrincipal::BuildImageLibrary()
 {
     LayBibliotecaImages = named(new QWidget(this), "LayBibliotecaImages");
-    static const char* const names[] = {
-        "ImageBibliotecaCircleGreen1_1", "ImageBibliotecaFavorito", "ImageBibliotecaLixeira", "ImageBibliotecaOK",
-        "ImageBibliotecaSemImagem", "ImageBibliotecaSetaAcima", "ImageIndicadoresBlue", "ImageIndicadoresGreen",
-        "ImageIndicadoresGreenENVIADO", "ImageIndicadoresOrangeRed", "ImageIndicadoresRed", "imgClose", "imgOpen",
-        "ImageBibliotecaSetaAbaixo", "ImageBibliotecaPedidos", "ImageBibliotecaCaminhao", "ImageBibliotecaProdutos",
-        "ImageBibliotecaAdvertencia", "ImageBibliotecaLogo1"};
+    static const char* const names[] = {"ImageBibliotecaCircleGreen1_1",
+                                        "ImageBibliotecaFavorito",
+                                        "ImageBibliotecaLixeira",
+                                        "ImageBibliotecaOK",
+                                        "ImageBibliotecaSemImagem",
+                                        "ImageBibliotecaSetaAcima",
+                                        "ImageIndicadoresBlue",
+                                        "ImageIndicadoresGreen",
+                                        "ImageIndicadoresGreenENVIADO",
+                                        "ImageIndicadoresOrangeRed",
+                                        "ImageIndicadoresRed",
+                                        "imgClose",
+                                        "imgOpen",
+                                        "ImageBibliotecaSetaAbaixo",
+                                        "ImageBibliotecaPedidos",
+                                        "ImageBibliotecaCaminhao",
+                                        "ImageBibliotecaProdutos",
+                                        "ImageBibliotecaAdvertencia",
+                                        "ImageBibliotecaLogo1"};
     for (const char* name : names) {
         auto* image = named(new QLabel(LayBibliotecaImages), name);
         image->setPixmap(principalui::libraryImage(QString::fromLatin1(name)));
@@ -361,15 +367,9 @@ void TFPrincipal::BuildImageLibrary()
 // ---------------------------------------------------------------------------------------------------
 // Configuration and enrolment
 
-void TFPrincipal::CarregarConfigManual()
-{
-    TbConfig->CarregarConfigManual();
-}
+void TFPrincipal::CarregarConfigManual() { TbConfig->CarregarConfigManual(); }
 
-void TFPrincipal::MostrarAtualizacao(int versao)
-{
-    rect_update->Mostrar(versao);
-}
+void TFPrincipal::MostrarAtualizacao(int versao) { rect_update->Mostrar(versao); }
 
 void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port1, const QString& server2,
                                      const QString& port2, const QString& token)
@@ -417,9 +417,8 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
     auto avisos = std::make_shared<std::vector<std::string>>();
     worker_->ProcTerminate = [this, user, password, avisos] {
         try {
-            TRealizaLogin login(db_, [](const std::string& typed, const std::string& stored) {
-                return VerifyPassword(typed, stored);
-            });
+            TRealizaLogin login(
+                db_, [](const std::string& typed, const std::string& stored) { return VerifyPassword(typed, stored); });
             contexto_->DefineOperador(login.Execute(user, password));
             login.GravaUltimoLogin();
         } catch (const std::exception& e) {
@@ -442,8 +441,9 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
         TConnWS& ws = *connWS_;
         CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
         contexto_->DefineVersaoDisponivel(0);
-        const ResultadoLogin r = ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, operadorAnterior,
-                                                       [this](int versao) { contexto_->DefineVersaoDisponivel(versao); });
+        const ResultadoLogin r =
+            ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, operadorAnterior,
+                                  [this](int versao) { contexto_->DefineVersaoDisponivel(versao); });
         *avisos = r.avisos;
         if (r.ofertaAtualizacao) {
             const int disponivel = r.versaoDisponivel;
@@ -490,7 +490,4 @@ void TFPrincipal::FecharTela(TTelaOperacao* tela)
     }
 }
 
-TTelaOperacao* TFPrincipal::TelaAtiva() const
-{
-    return qobject_cast<TTelaOperacao*>(TbCPrincipal->currentWidget());
-}
+TTelaOperacao* TFPrincipal::TelaAtiva() const { return qobject_cast<TTelaOperacao*>(TbCPrincipal->currentWidget()); }

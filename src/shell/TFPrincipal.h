@@ -68,8 +68,8 @@ public:
     int GVersaoAPP = 0;
 
     // Configuration and enrolment.
-    void SalvarConfigServer(const QString& server1, const QString& port1, const QString& server2,
-                            const QString& port2, const QString& token) override;
+    void SalvarConfigServer(const QString& server1, const QString& port1, const QString& server2, const QString& port2,
+                            const QString& token) override;
     void CarregarConfigManual();
     // Login.
     void EntrarApp(const QString& usuario, const QString& senha) override;

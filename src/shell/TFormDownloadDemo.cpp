@@ -28,10 +28,7 @@ namespace {
 
 const char* const kSemConexao = "Sem conexão com a internet: a atualização não pode ser baixada.";
 
-QString velocidade(double kbps)
-{
-    return QStringLiteral("%1 KB/s").arg(kbps, 0, 'f', 0);
-}
+QString velocidade(double kbps) { return QStringLiteral("%1 KB/s").arg(kbps, 0, 'f', 0); }
 
 }  // namespace
 
@@ -143,11 +140,12 @@ void TFormDownloadDemo::TimerStep()
     // Reports reach the screen through its event queue. The screen outlives the worker (its destructor
     // waits for it), and a report still queued when the screen goes is dropped with it.
     auto progresso = [this](const ProgressoDownload& p) {
-        QMetaObject::invokeMethod(this, [this, p] { MostraProgresso(p); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, p] { MostraProgresso(p); }, Qt::QueuedConnection);
     };
     worker_->ProcTerminate = [this] { ambiente_.encerra(); };
-    worker_->start(QString(), [atualizacao, conta = ambiente_.conta, arquivador = ambiente_.arquivador,
-                               progresso, interrompe = interrompe_]() mutable {
+    worker_->start(QString(), [atualizacao, conta = ambiente_.conta, arquivador = ambiente_.arquivador, progresso,
+                               interrompe = interrompe_]() mutable {
         try {
             atualizacao.conta = conta();
         } catch (const std::exception& e) {

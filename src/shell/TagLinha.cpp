@@ -8,8 +8,7 @@ namespace telaui {
 
 void defineTag(QWidget* w, const nlohmann::ordered_json& linha)
 {
-    w->setProperty("TagString",
-                   linha.is_object() && !linha.empty() ? QString::fromStdString(linha.dump()) : QString());
+    w->setProperty("TagString", linha.is_object() && !linha.empty() ? QString::fromStdString(linha.dump()) : QString());
 }
 
 std::optional<nlohmann::ordered_json> tagDe(const QWidget* w)

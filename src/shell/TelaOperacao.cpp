@@ -25,10 +25,7 @@ void TTrabalho::MarcaAtualizando() const
 
 TTrabalho::~TTrabalho() = default;
 
-TDMConn& TTrabalho::DMConn() const
-{
-    return contexto_.DMConn();
-}
+TDMConn& TTrabalho::DMConn() const { return contexto_.DMConn(); }
 
 TConnWS& TTrabalho::ClienteSemTeste()
 {
@@ -55,10 +52,7 @@ void TTrabalho::LiberaCliente()
     conectado_ = false;
 }
 
-std::unique_ptr<TConnWS> TTrabalho::NovoCliente() const
-{
-    return contexto_.NovoCliente();
-}
+std::unique_ptr<TConnWS> TTrabalho::NovoCliente() const { return contexto_.NovoCliente(); }
 
 void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<void()>& lista)
 {
@@ -112,10 +106,7 @@ void TTelaOperacao::RegistraLeitura(QWidget* pagina, QLineEdit* campo, std::func
     leitura_->Registra(pagina, campo, std::move(pendente));
 }
 
-TDestinoLeitura TTelaOperacao::DestinoDaLeitura() const
-{
-    return leitura_->Destino();
-}
+TDestinoLeitura TTelaOperacao::DestinoDaLeitura() const { return leitura_->Destino(); }
 
 void TTelaOperacao::FocoNaTeclaDoLeitor(QLineEdit* campo, std::function<bool()> quando)
 {
@@ -209,15 +200,9 @@ bool TTelaOperacao::FechaFolhaLivre(TActionSheet* folha)
     return !Ocupada();
 }
 
-void TTelaOperacao::ConfirmaFinalizacao(const QString& texto)
-{
-    contexto_.ToastSucesso(texto);
-}
+void TTelaOperacao::ConfirmaFinalizacao(const QString& texto) { contexto_.ToastSucesso(texto); }
 
-QWidget* TTelaOperacao::HostTeclado() const
-{
-    return &contexto_.Janela();
-}
+QWidget* TTelaOperacao::HostTeclado() const { return &contexto_.Janela(); }
 
 void TTelaOperacao::Abrir()
 {
@@ -233,7 +218,8 @@ void TTelaOperacao::Fechar()
         return;
     if (worker_->running()) {
         // Closed while its worker runs (the overlay normally prevents it): it goes once the worker has ended.
-        toolkit::LigaGuardado(worker_, &FormWorker::ended, this, [this] { Fechar(); }, Qt::SingleShotConnection);
+        toolkit::LigaGuardado(
+            worker_, &FormWorker::ended, this, [this] { Fechar(); }, Qt::SingleShotConnection);
         return;
     }
     aberta_ = false;

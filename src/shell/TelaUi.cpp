@@ -55,7 +55,9 @@ protected:
 private:
     static int linhas(const QLabel* l)
     {
-        return static_cast<int>(QString(l->text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).count(QLatin1Char('\n'))) + 1;
+        return static_cast<int>(
+                   QString(l->text()).replace(QLatin1Char('\r'), QLatin1Char('\n')).count(QLatin1Char('\n'))) +
+               1;
     }
 
     // The height the texts take in these sizes, their accents' room included.
@@ -81,7 +83,8 @@ private:
                 textos.emplace_back(l, l->property("letraDaBanda").toInt());
         const int altura = kAlturaDaBanda - 8;
         while (alturaDosTextos(textos) > altura) {
-            auto maior = std::max_element(textos.begin(), textos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            auto maior = std::max_element(textos.begin(), textos.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
             if (maior == textos.end() || maior->second <= kLetraMinima)
                 break;
             --maior->second;
@@ -117,7 +120,8 @@ private:
 };
 
 // A band's text on one line for each of its lines, in the band's title size (a second text of a column in the
-// band's line size), fitted to the band by ajustaTextoDaBanda; the label keeps its whole text. The band so keeps its one height whatever it shows.
+// band's line size), fitted to the band by ajustaTextoDaBanda; the label keeps its whole text. The band so keeps its
+// one height whatever it shows.
 class TextoDaBanda : public QObject {
 public:
     explicit TextoDaBanda(QLabel* l, int px, bool bold) : QObject(l)
@@ -285,7 +289,8 @@ void mostraAviso(QLabel* aviso, bool vazia)
         aviso->raise();
 }
 
-QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda, std::initializer_list<QPushButton*> direita)
+QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda,
+               std::initializer_list<QPushButton*> direita)
 {
     auto* bar = new QFrame(parent);
     bar->setProperty("footer", true);
@@ -357,7 +362,8 @@ int larguraDoSelo(const QFont& fonte, std::initializer_list<QString> textos, int
     const QFontMetrics fm(fonte);
     int largura = 0;
     for (const QString& texto : textos)
-        for (const QString& linha : QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+        for (const QString& linha :
+             QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
             largura = std::max(largura, fm.horizontalAdvance(linha.trimmed()) + margem);
     return std::clamp(largura, minima, std::max(minima, maxima));
 }
@@ -401,8 +407,8 @@ int comprimentoDaFaixaVertical(const QString& t, bool bold)
     return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(t))) + kMargemDaFaixa;
 }
 
-void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
-                        const QColor& c, bool bold)
+void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px, const QColor& c,
+                        bool bold)
 {
     p->save();
     p->fillRect(faixa, fundo);

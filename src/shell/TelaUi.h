@@ -24,8 +24,7 @@ class QWidget;
 
 namespace telaui {
 
-template <class W>
-W* named(W* widget, const char* name)
+template <class W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromUtf8(name));
     return widget;
@@ -102,7 +101,8 @@ inline constexpr int kMargemVerticalDoRodape = 6;
 // The one footer bar of the screens, at the foot of a page laid out with the page's margins: its buttons all
 // of one size, those on the left (OPÇÕES, a secondary button unless it has a role) from the left edge, those
 // on the right (FINALIZAR, the page's main action, a primary one unless it has a role) against the right edge.
-QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda, std::initializer_list<QPushButton*> direita);
+QFrame* rodape(QWidget* parent, std::initializer_list<QPushButton*> esquerda,
+               std::initializer_list<QPushButton*> direita);
 // The footer of one main action on the right and an optional other one on the left.
 QFrame* rodape(QWidget* parent, QPushButton* direita, QPushButton* esquerda = nullptr);
 
@@ -122,8 +122,8 @@ inline constexpr int kLetraMinima = 12;
 
 // A status strip of a row: the strip filled with its colour and its text turned upwards along it, the font
 // made smaller (down to kLetraMinima) until the whole text fits the strip's length, elided with "…" below that.
-void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px,
-                        const QColor& c, bool bold);
+void pintaFaixaVertical(QPainter* p, const QRect& faixa, const QColor& fundo, const QString& t, int px, const QColor& c,
+                        bool bold);
 // The least length of a status strip that shows the text whole (at kLetraMinima, in the application's
 // font): a row whose strip would be shorter grows to it.
 int comprimentoDaFaixaVertical(const QString& t, bool bold);

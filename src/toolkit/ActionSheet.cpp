@@ -128,8 +128,8 @@ void TActionSheet::styleLabel(QLabel* label, int size, QRgb colour)
     toolkit::setTextColour(label, colour);
 }
 
-void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExecutaClick ACallBack,
-                           QRgb fontTextColor, int fontSize)
+void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExecutaClick ACallBack, QRgb fontTextColor,
+                           int fontSize)
 {
     TagString = codItem;
     auto* box = static_cast<QVBoxLayout*>(rectMenu->layout());
@@ -213,7 +213,4 @@ void TActionSheet::HideMenu()
     rectFundo->hide();
 }
 
-void TActionSheet::ClickBackground(QObject*)
-{
-    HideMenu();
-}
+void TActionSheet::ClickBackground(QObject*) { HideMenu(); }

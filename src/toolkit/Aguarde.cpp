@@ -28,10 +28,7 @@ protected:
 
 }  // namespace
 
-TAguarde::~TAguarde()
-{
-    Hide();
-}
+TAguarde::~TAguarde() { Hide(); }
 
 void TAguarde::Show(QWidget* aParent, const QString& Msg)
 {

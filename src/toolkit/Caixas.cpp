@@ -39,10 +39,7 @@ void DesmarcaCaixa(QWidget* caixa)
         caixa->setProperty(kMarcaCaixa, false);
 }
 
-bool EhCaixa(const QWidget* w)
-{
-    return w && w->property(kMarcaCaixa).toBool();
-}
+bool EhCaixa(const QWidget* w) { return w && w->property(kMarcaCaixa).toBool(); }
 
 QWidget* CaixaAberta(const QWidget* janela)
 {

@@ -35,7 +35,8 @@ public:
     // On the program's own style (the proxy owns it), whatever style sheet stands over it.
     SetaLarga() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
-    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc, const QWidget* w) const override
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override
     {
         QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
         if (cc != CC_ComboBox || !opt)
@@ -133,7 +134,8 @@ void TCalendario::cobreAJanela(QWidget* popup)
     if (QLayout* l = popup->layout()) {
         const int lado = std::max(0, (area.width() - largura) / 2);
         const int topo = std::max(0, (area.height() - altura) / 2);
-        l->setContentsMargins(lado, topo, std::max(0, area.width() - largura - lado), std::max(0, area.height() - altura - topo));
+        l->setContentsMargins(lado, topo, std::max(0, area.width() - largura - lado),
+                              std::max(0, area.height() - altura - topo));
     }
     if (popup->geometry() != area)
         popup->setGeometry(area);
@@ -197,10 +199,7 @@ void TCampoData::MostraSemData()
     setDate(minimumDate());
 }
 
-bool TCampoData::SemData() const
-{
-    return !specialValueText().isEmpty() && date() == minimumDate();
-}
+bool TCampoData::SemData() const { return !specialValueText().isEmpty() && date() == minimumDate(); }
 
 void TCampoData::keyPressEvent(QKeyEvent* event)
 {
@@ -212,8 +211,8 @@ void TCampoData::keyPressEvent(QKeyEvent* event)
     // A date typed whole leaves the cursor after the year: the next digit begins a new date at the day.
     const QString t = event->text();
     if (!t.isEmpty() && t.at(0).isDigit() && currentSection() == QDateTimeEdit::YearSection &&
-        lineEdit()->text().size() == displayFormat().size() && lineEdit()->cursorPosition() >= lineEdit()->text().size() &&
-        !lineEdit()->hasSelectedText())
+        lineEdit()->text().size() == displayFormat().size() &&
+        lineEdit()->cursorPosition() >= lineEdit()->text().size() && !lineEdit()->hasSelectedText())
         setSelectedSection(QDateTimeEdit::DaySection);
     QDateEdit::keyPressEvent(event);
 }

@@ -31,10 +31,7 @@ TCampoQuantidade* TCampoQuantidade::Instala(QLineEdit* campo, int casasDecimais)
     return new TCampoQuantidade(campo, casasDecimais);
 }
 
-bool TCampoQuantidade::Eh(const QWidget* w)
-{
-    return w && w->property("campoQuantidade").toBool();
-}
+bool TCampoQuantidade::Eh(const QWidget* w) { return w && w->property("campoQuantidade").toBool(); }
 
 TCampoQuantidade::TCampoQuantidade(QLineEdit* campo, int casasDecimais) : QObject(campo), campo_(campo)
 {

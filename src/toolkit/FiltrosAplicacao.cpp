@@ -21,8 +21,8 @@ public:
     {
         remove(filtro);
         // Ahead of those of its place, behind those of the places before it.
-        auto depois = std::find_if(entradas_.begin(), entradas_.end(),
-                                   [lugar](const Entrada& e) { return e.lugar >= lugar; });
+        auto depois =
+            std::find_if(entradas_.begin(), entradas_.end(), [lugar](const Entrada& e) { return e.lugar >= lugar; });
         entradas_.insert(depois, {filtro, lugar});
         connect(filtro, &QObject::destroyed, this, &Despachante::removeMorto, Qt::UniqueConnection);
         // Ahead of every other application filter again.

@@ -62,7 +62,12 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
     if (auto* edit = qobject_cast<QLineEdit*>(control); edit && format == ttFloat) {
         QPointer<QLineEdit> alvo(edit);
         QMetaObject::invokeMethod(
-            edit, [alvo] { if (alvo) alvo->selectAll(); }, Qt::QueuedConnection);
+            edit,
+            [alvo] {
+                if (alvo)
+                    alvo->selectAll();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -119,8 +124,8 @@ QString RemovePontos(const QString& text)
 namespace {
 
 // The panel itself (".QFrame": a QFrame, none of the labels and other frames it holds).
-const QString kPanelBlueSheet = QStringLiteral(
-    ".QFrame { background-color: #F4F6FC; border: 1px solid #00008B; border-radius: 8px; }");
+const QString kPanelBlueSheet =
+    QStringLiteral(".QFrame { background-color: #F4F6FC; border: 1px solid #00008B; border-radius: 8px; }");
 
 }  // namespace
 
@@ -133,7 +138,8 @@ void AplicaEstiloForm(QWidget* form, const QString& estilo)
         QWidget* w = *it;
         // A screen's header band is a drawn rectangle with its own colours, not a panel; nor are its bars
         // and its footer, which have the program's one look on every screen.
-        const bool componente = w->property("header").toBool() || w->property("barra").toBool() || w->property("footer").toBool();
+        const bool componente =
+            w->property("header").toBool() || w->property("barra").toBool() || w->property("footer").toBool();
         if (w->metaObject() == &QFrame::staticMetaObject && !componente) {
             w->setProperty("StyleLookup", estilo);
             w->setStyleSheet(estilo == QLatin1String("PanelBlue") ? kPanelBlueSheet : QString());
@@ -146,7 +152,4 @@ void AplicaEstiloForm(QWidget* form, const QString& estilo)
     }
 }
 
-void AplicaEstiloFrame(QWidget* frame, const QString& estilo)
-{
-    AplicaEstiloForm(frame, estilo);
-}
+void AplicaEstiloFrame(QWidget* frame, const QString& estilo) { AplicaEstiloForm(frame, estilo); }

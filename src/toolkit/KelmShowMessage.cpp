@@ -127,10 +127,7 @@ QLabel* label(QWidget* parent, const QString& text, int size, bool bold, QRgb co
     return l;
 }
 
-bool negativo(TMsgBtn kind)
-{
-    return kind == mbCancel || kind == mbNo;
-}
+bool negativo(TMsgBtn kind) { return kind == mbCancel || kind == mbNo; }
 
 }  // namespace
 
@@ -142,10 +139,7 @@ TKelmShowMessage::~TKelmShowMessage()
     toolkit::disposeWidget(PLayout.data());
 }
 
-QWidget* TKelmShowMessage::layer() const
-{
-    return PLayout.data();
-}
+QWidget* TKelmShowMessage::layer() const { return PLayout.data(); }
 
 void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, const QString& AMsgBody,
                                    const TMsgButtons& AButtons, const TMsgStr& AMsgStr, std::vector<TMsgProc> AProcKelm,
@@ -245,7 +239,8 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
         button->setClickable(true);
         button->setProperty("TagString", QString::number(i));
         const QString caption = i < AMsgStr.size() ? AMsgStr[i] : QString();
-        button->setFixedSize(qMax(kButtonWidth, QFontMetrics(captionFont).horizontalAdvance(caption) + 24), kButtonHeight);
+        button->setFixedSize(qMax(kButtonWidth, QFontMetrics(captionFont).horizontalAdvance(caption) + 24),
+                             kButtonHeight);
         if (negativo(kind))
             button->setStroke(kCorContornoNegativo);
         button->addCaption(caption, captionFont, negativo(kind) ? kCorContornoNegativo : 0xFFFFFFFF);
@@ -279,7 +274,8 @@ void TKelmShowMessage::KelmShowmsg(QWidget* aParent, const QString& AMsgHeader, 
 
 bool TKelmShowMessage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != sink_.data() || !visible_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    if (watched != sink_.data() || !visible_ ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     const bool press = event->type() == QEvent::KeyPress;

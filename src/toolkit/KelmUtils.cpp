@@ -52,10 +52,7 @@ QString embeddedSound(const QString& fileName)
 
 }  // namespace
 
-void TocaSom(QSoundEffect* player, TTipoSireneKelm som)
-{
-    TocaSom(player, som, platform::executableFolder());
-}
+void TocaSom(QSoundEffect* player, TTipoSireneKelm som) { TocaSom(player, som, platform::executableFolder()); }
 
 void TocaSom(QSoundEffect* player, TTipoSireneKelm som, const std::filesystem::path& folder)
 {
@@ -81,10 +78,7 @@ void TocaSom(QSoundEffect* player, TTipoSireneKelm som, const std::filesystem::p
     player->play();
 }
 
-QByteArray DecodificaBase64(const QString& text)
-{
-    return QByteArray::fromBase64(text.toLatin1());
-}
+QByteArray DecodificaBase64(const QString& text) { return QByteArray::fromBase64(text.toLatin1()); }
 
 QPixmap Base64ParaBitmap(const QString& text)
 {
@@ -212,10 +206,7 @@ bool TextoNumerico(const QString& text)
     return true;
 }
 
-QString ObtemMacAddress()
-{
-    return QString::fromStdString(platform::deviceIdentifier());
-}
+QString ObtemMacAddress() { return QString::fromStdString(platform::deviceIdentifier()); }
 
 void CustomSetFocus(QWidget* AComponent, bool AChamaTeclado)
 {

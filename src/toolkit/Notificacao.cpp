@@ -170,7 +170,8 @@ constexpr int kReplaceMs = 100;
 void forget(QWidget* layer)
 {
     auto& all = showing();
-    all.erase(std::remove_if(all.begin(), all.end(), [layer](const QPointer<QWidget>& l) { return l.isNull() || l == layer; }),
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [layer](const QPointer<QWidget>& l) { return l.isNull() || l == layer; }),
               all.end());
 }
 
@@ -195,8 +196,8 @@ void giveWay(bool refusal, const QString& msg)
     }
 }
 
-void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay, TTipoSireneKelm aTipoSirene,
-          QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs)
+void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
+          TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs)
 {
     if (!Frm)
         return;

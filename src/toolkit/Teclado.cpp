@@ -221,19 +221,13 @@ private:
 
 using toolkit::RoundRect;
 
-bool TeclaDaTela()
-{
-    return toolkit::teclasDaTela > 0;
-}
+bool TeclaDaTela() { return toolkit::teclasDaTela > 0; }
 
 // TTecFormParent
 
 TTecFormParent::TTecFormParent(QWidget* owner) : FOwner(owner) {}
 
-TTecFormParent::~TTecFormParent()
-{
-    Active(false);
-}
+TTecFormParent::~TTecFormParent() { Active(false); }
 
 void TTecFormParent::SetOwner(QWidget* owner)
 {
@@ -301,15 +295,9 @@ TTecLayout::TTecLayout(QWidget* pOwner)
     owner_ = std::make_unique<TTecFormParent>(host);
 }
 
-TTecLayout::~TTecLayout()
-{
-    DisposeOf();
-}
+TTecLayout::~TTecLayout() { DisposeOf(); }
 
-QWidget* TTecLayout::strip() const
-{
-    return LayFundoH.data();
-}
+QWidget* TTecLayout::strip() const { return LayFundoH.data(); }
 
 void TTecLayout::CriaEstrutura()
 {
@@ -538,10 +526,7 @@ void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)
     QTimer::singleShot(0, this, [target = QPointer<QWidget>(pComponent)] { RevelaControle(target.data()); });
 }
 
-bool TTecLayout::Visivel() const
-{
-    return LayFundoH && !LayFundoH->isHidden() && owner_ && owner_->installed();
-}
+bool TTecLayout::Visivel() const { return LayFundoH && !LayFundoH->isHidden() && owner_ && owner_->installed(); }
 
 void TTecLayout::BtnOkClick()
 {
@@ -645,10 +630,7 @@ TTeclado::TTeclado(QWidget* pPai, TTecTypeFormat pFormat) : layout_(std::make_un
     layout_->CriaEstrutura();
 }
 
-TTeclado::~TTeclado()
-{
-    DisposeOfff();
-}
+TTeclado::~TTeclado() { DisposeOfff(); }
 
 void TTeclado::Open(QWidget* pComponent, TTecTypeFormat pFormat, const QString& pDescription, TProc After,
                     const TProc& Before)
@@ -687,12 +669,6 @@ void TTeclado::DisposeOfff()
     }
 }
 
-bool TTeclado::Visivel() const
-{
-    return layout_ && layout_->Visivel();
-}
+bool TTeclado::Visivel() const { return layout_ && layout_->Visivel(); }
 
-QWidget* TTeclado::Parent() const
-{
-    return layout_ ? layout_->Owner()->Owner() : nullptr;
-}
+QWidget* TTeclado::Parent() const { return layout_ ? layout_->Owner()->Owner() : nullptr; }

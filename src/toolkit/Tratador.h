@@ -30,8 +30,7 @@ namespace detalhe {
 // Calls the handler with the signal's arguments, or with none when it takes none. A template of its own,
 // so that the call without arguments depends on the handler's type and is not checked for a handler
 // that takes them.
-template <class Handler, class... Args>
-void Chama(const Handler& tratador, const Args&... argumentos)
+template <class Handler, class... Args> void Chama(const Handler& tratador, const Args&... argumentos)
 {
     if constexpr (std::is_invocable_v<const Handler&, const Args&...>)
         tratador(argumentos...);

@@ -36,24 +36,12 @@ RequestFilter* filter()
 
 }  // namespace
 
-void setAutoShow(bool always)
-{
-    filter()->always = always;
-}
+void setAutoShow(bool always) { filter()->always = always; }
 
-bool autoShow()
-{
-    return filter()->always;
-}
+bool autoShow() { return filter()->always; }
 
-void show()
-{
-    QGuiApplication::inputMethod()->show();
-}
+void show() { QGuiApplication::inputMethod()->show(); }
 
-void hide()
-{
-    QGuiApplication::inputMethod()->hide();
-}
+void hide() { QGuiApplication::inputMethod()->hide(); }
 
 }  // namespace vkeyboard

@@ -52,11 +52,8 @@ QPixmap tinted(const QPixmap& image, QRgb colour)
 void setTextColour(QWidget* widget, QRgb colour)
 {
     const QColor c = argb(colour);
-    widget->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
-                              .arg(c.red())
-                              .arg(c.green())
-                              .arg(c.blue())
-                              .arg(c.alpha()));
+    widget->setStyleSheet(
+        QStringLiteral("color: rgba(%1, %2, %3, %4);").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()));
 }
 
 void keepOwnBackgrounds(QWidget* root)
@@ -130,15 +127,9 @@ void Overlay::mousePressEvent(QMouseEvent* event)
     emit pressed();
 }
 
-void Overlay::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void Overlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
-void Overlay::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-}
+void Overlay::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 // RoundRect
 
@@ -268,15 +259,9 @@ FocusSink::FocusSink(QWidget* parent, const QString& name) : QLineEdit(parent)
     setGeometry(0, 0, 0, 0);
 }
 
-void FocusSink::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-}
+void FocusSink::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
-void FocusSink::keyReleaseEvent(QKeyEvent* event)
-{
-    event->accept();
-}
+void FocusSink::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 // ElidedLabel
 

@@ -132,9 +132,11 @@ void TCabecalhoDocumento::AbreBusca(QWidget* linha)
 {
     const TBuscaAmbiente amb(tela_);
     if (linha == LbiEmpresaOrig)
-        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaOrig, tela_.Contexto().Operador().CodEmpPreferencial, 0, amb);
+        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaOrig, tela_.Contexto().Operador().CodEmpPreferencial, 0,
+                                          amb);
     else if (linha == LbiEmpresaDest)
-        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaDest, 0, tela_.Contexto().Operador().CodEmpPreferencial, amb);
+        TFBuscaEmpresa1::ShowListaEmpresa(LayBusca, EdEmpresaDest, 0, tela_.Contexto().Operador().CodEmpPreferencial,
+                                          amb);
     else if (linha == LbiTipoOperacao) {
         if (v_.empresaDestino)
             TFBuscaTopTransfEmpresas::ShowListaMaster(LayBusca, EdTipOper, amb);

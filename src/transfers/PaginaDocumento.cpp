@@ -55,11 +55,12 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     EdCodBarras = RecCodBarras->Campo();
     lay->addWidget(RecCodBarras);
 
-    lvProdutosAnalitico = new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
-    pagina_ = new TPaginaLista(coluna,
-                               {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado",
-                                QStringLiteral("Nenhum produto conferido")},
-                               {voltarBt, titulo}, lvProdutosAnalitico, {LayCab, LayCodBarras});
+    lvProdutosAnalitico =
+        new TListaTransfere(nullptr, QStringLiteral("lvProdutosAnalitico"), TListaTransfere::Tipo::Itens);
+    pagina_ = new TPaginaLista(
+        coluna,
+        {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
+        {voltarBt, titulo}, lvProdutosAnalitico, {LayCab, LayCodBarras});
     LbProdutosAnaliticoNaoLocalizado = pagina_->Aviso();
     // With the header open and the keys up, the list gives up its room: the footer stays above the keys.
     lvProdutosAnalitico->parentWidget()->setMinimumHeight(1);
@@ -78,10 +79,7 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     LayCompoeLote->Painel().hide();
 }
 
-void TPaginaDocumento::LimpaItens()
-{
-    pagina_->Limpa();
-}
+void TPaginaDocumento::LimpaItens() { pagina_->Limpa(); }
 
 void TPaginaDocumento::MostraItens(std::vector<Linha> linhas, bool opcoes)
 {

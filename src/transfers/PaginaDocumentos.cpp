@@ -26,9 +26,9 @@ TPaginaDocumentos::TPaginaDocumentos(QWidget* parent, const TransfereVariante& v
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setWordWrap(true);
     lvCargaNota = new TListaTransfere(nullptr, QStringLiteral("lvCargaNota"), TListaTransfere::Tipo::Documentos);
-    pagina_ = new TPaginaLista(this,
-                               {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado", QStringLiteral("Nenhum dado disponível")},
-                               {voltarBt, titulo, atualizarBt}, lvCargaNota);
+    pagina_ = new TPaginaLista(
+        this, {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado", QStringLiteral("Nenhum dado disponível")},
+        {voltarBt, titulo, atualizarBt}, lvCargaNota);
     LbCargaNotaNaoLocalizado = pagina_->Aviso();
     connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDocumentos::voltar);
     connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDocumentos::atualizar);
@@ -42,14 +42,8 @@ TPaginaDocumentos::TPaginaDocumentos(QWidget* parent, const TransfereVariante& v
     connect(novoBt, &QPushButton::clicked, this, &TPaginaDocumentos::novo);
 }
 
-void TPaginaDocumentos::Limpa()
-{
-    pagina_->Limpa();
-}
+void TPaginaDocumentos::Limpa() { pagina_->Limpa(); }
 
-void TPaginaDocumentos::Mostra(std::vector<Linha> linhas)
-{
-    pagina_->Mostra(std::move(linhas));
-}
+void TPaginaDocumentos::Mostra(std::vector<Linha> linhas) { pagina_->Mostra(std::move(linhas)); }
 
 }  // namespace transfers

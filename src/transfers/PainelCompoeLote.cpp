@@ -104,13 +104,11 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const
             painel_->LbEnderecamentoDescrResumida->clear();
     });
     // With the panel open the storage address is read into it; a read waits for its address's lookup.
-    tela_.RegistraLeitura(ListBoxItemEnderecamento, painel_->EdEnderecamento, [this] { return TimerEndereco->isActive(); });
+    tela_.RegistraLeitura(ListBoxItemEnderecamento, painel_->EdEnderecamento,
+                          [this] { return TimerEndereco->isActive(); });
 }
 
-void TPainelCompoeLote::StopTimers()
-{
-    TimerEndereco->stop();
-}
+void TPainelCompoeLote::StopTimers() { TimerEndereco->stop(); }
 
 bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
 {
@@ -128,7 +126,8 @@ bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
 
 void TPainelCompoeLote::LimpaComposicaoLote()
 {
-    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, painel_->EdQtde, painel_->EdUnidade, painel_->EdEnderecamento})
+    for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdLote, painel_->EdQtde, painel_->EdUnidade,
+                         painel_->EdEnderecamento})
         escritas_.Preenche(e, {}, {});
     escritas_.Durante(EdDtVcto, [this] {
         EdDtVcto->setProperty("TagString", QString());
@@ -142,7 +141,8 @@ void TPainelCompoeLote::LimpaComposicaoLote()
 
 void TPainelCompoeLote::MostraProduto(const Linha& row)
 {
-    escritas_.Preenche(EdDescrProd, row.empty() ? std::string() : row.dump(), q(item_.CODPROD + " - " + item_.DESCRPROD));
+    escritas_.Preenche(EdDescrProd, row.empty() ? std::string() : row.dump(),
+                       q(item_.CODPROD + " - " + item_.DESCRPROD));
     LbIdPalletCodBarra->setText(q(EhPallet(item_.IDPALLET) ? item_.IDPALLET : item_.FCodbarra));
 }
 
@@ -221,8 +221,7 @@ void TPainelCompoeLote::CompoeLote(const TCabecalho& cabecalho)
     } else {
         AtualizaQtdTotal();
     }
-    AplicaConfiguracao(
-        ConfiguraComposicaoLote(item_.TIPCONTEST, item_.USALOTEDTVAL, pallet, LerModoEnderecamento(db)));
+    AplicaConfiguracao(ConfiguraComposicaoLote(item_.TIPCONTEST, item_.USALOTEDTVAL, pallet, LerModoEnderecamento(db)));
     painel_->show();
     painel_->raise();
 }
@@ -279,7 +278,8 @@ void TPainelCompoeLote::Grava(TCabecalho& cabecalho)
 {
     if (painel_->EdQtde->isEnabled())
         AtualizaQtdTotal();
-    item_.FDtValidade = EdDtVcto->isEnabled() ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
+    item_.FDtValidade =
+        EdDtVcto->isEnabled() ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     // A refused item keeps the panel open with its values; the text reaches a plain message.
     Gravar(tela_.DMConn(), v_, cabecalho, item_);
     FecharTeclado(tela_.teclado);

@@ -50,7 +50,8 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
 
-    TimerFinalizar = telaui::timerUnico(this, "TimerFinalizar", telaui::kAtrasoDaLeitura, [this] { CriaListaCargaNota(); });
+    TimerFinalizar =
+        telaui::timerUnico(this, "TimerFinalizar", telaui::kAtrasoDaLeitura, [this] { CriaListaCargaNota(); });
     TimerCliente = telaui::timerUnico(this, "TimerCliente", telaui::kAtrasoDaLeitura, [] {});
 
     TbCargaNota = new TPaginaDocumentos(nullptr, v_);
@@ -102,10 +103,7 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
 
 TFrmTransfere::~TFrmTransfere() = default;
 
-const TProdutoContado& TFrmTransfere::ItemAtual() const
-{
-    return tbProdutos->LayCompoeLote->Item();
-}
+const TProdutoContado& TFrmTransfere::ItemAtual() const { return tbProdutos->LayCompoeLote->Item(); }
 
 TFrmTransfereEmpresas::TFrmTransfereEmpresas(TContextoTela& contexto) : TFrmTransfere(contexto, VarianteEmpresas()) {}
 TFrmTransfereLocais1::TFrmTransfereLocais1(TContextoTela& contexto) : TFrmTransfere(contexto, VarianteLocais()) {}
@@ -269,7 +267,8 @@ void TFrmTransfere::FocoAposLeitura()
     const TPainelCompoeLote* p = tbProdutos->LayCompoeLote;
     if (!p->Painel().isVisible())
         CustomSetFocus(tbProdutos->EdCodBarras, false);
-    else if (p->ListBoxItemLote->isVisible() && p->Painel().EdLote->isEnabled() && p->Painel().EdLote->text().trimmed().isEmpty())
+    else if (p->ListBoxItemLote->isVisible() && p->Painel().EdLote->isEnabled() &&
+             p->Painel().EdLote->text().trimmed().isEmpty())
         CustomSetFocus(p->Painel().EdLote, false);
     else if (p->LayQtde->isVisible() && p->Painel().EdQtde->isEnabled())
         CustomSetFocus(p->Painel().EdQtde, false);
@@ -309,11 +308,11 @@ void TFrmTransfere::CriaListaProdutos(const std::string&)
     TDMConn* db = &DMConn();
     const TransfereVariante* v = &v_;
     Executa([db, v, linhas, id = FCabecalho->FIDKELM](TTrabalho&) { *linhas = ListaItens(*db, *v, id); },
-           [this, linhas] { tbProdutos->MostraItens(std::move(*linhas), FCabecalho && !FCabecalho->enviado()); },
-           [this] {
-               if (tbProdutos->RecCodBarras->isVisible())
-                   CustomSetFocus(tbProdutos->EdCodBarras, false);
-           });
+            [this, linhas] { tbProdutos->MostraItens(std::move(*linhas), FCabecalho && !FCabecalho->enviado()); },
+            [this] {
+                if (tbProdutos->RecCodBarras->isVisible())
+                    CustomSetFocus(tbProdutos->EdCodBarras, false);
+            });
 }
 
 void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
@@ -321,8 +320,8 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     TListaTransfere* lista = tbProdutos->lvProdutosAnalitico;
     if (Ocupada() || !lista->opcoes())
         return;
-    const QRect icone = TListaTransfere::RetanguloOpcoes(
-        lista->viewport()->width(), lista->visualRect(lista->model()->index(row, 0)).height());
+    const QRect icone = TListaTransfere::RetanguloOpcoes(lista->viewport()->width(),
+                                                         lista->visualRect(lista->model()->index(row, 0)).height());
     if (!icone.contains(ponto))
         return;
     FMenuSheet.reset();
@@ -366,8 +365,9 @@ void TFrmTransfere::BtFinalizarClick()
                 return;
             }
             // Refused: the server's reason is shown and the document stays open to be corrected and sent again.
-            MostraMensagemSimples(this, resultado->status.empty() ? QStringLiteral("Documento não aceito pelo servidor.")
-                                                             : q(resultado->status));
+            MostraMensagemSimples(this, resultado->status.empty()
+                                            ? QStringLiteral("Documento não aceito pelo servidor.")
+                                            : q(resultado->status));
         });
 }
 

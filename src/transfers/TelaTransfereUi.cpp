@@ -59,7 +59,8 @@ Linha Tag(QWidget* w)
 
 void Toast(TTelaOperacao& tela, const QString& texto)
 {
-    TLoading::ToastMessage(&tela.Contexto().Janela(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF, 3, 300);
+    TLoading::ToastMessage(&tela.Contexto().Janela(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969, 0xFFFFFFFF,
+                           3, 300);
 }
 
 void TEscritas::Preenche(QLineEdit* edit, const std::string& tag, const QString& texto)

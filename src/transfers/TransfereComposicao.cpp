@@ -23,15 +23,9 @@ namespace {
 
 constexpr const char* kAgrupado = "UTILIZA AGRUPADO POR CLIENTE x PRODUTO";
 
-bool controlePorLote(const std::string& tipcontest)
-{
-    return tipcontest == "N" || tipcontest == "S";
-}
+bool controlePorLote(const std::string& tipcontest) { return tipcontest == "N" || tipcontest == "S"; }
 
-double numero(const Linha& row, const char* key)
-{
-    return DecimalDaLinha(row, key);
-}
+double numero(const Linha& row, const char* key) { return DecimalDaLinha(row, key); }
 
 // The scan reply's columns; those marked are written by the location transfer only.
 using C = ColumnConversion;
@@ -105,10 +99,7 @@ ModoEnderecamento LerModoEnderecamento(TDMConn& db)
     return ModoEnderecamento::NaoUtiliza;
 }
 
-bool LocaisEmUso(TDMConn& db)
-{
-    return LerModoEnderecamento(db) == ModoEnderecamento::NaoUtiliza;
-}
+bool LocaisEmUso(TDMConn& db) { return LerModoEnderecamento(db) == ModoEnderecamento::NaoUtiliza; }
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -173,10 +164,9 @@ Linha ConsultaProdutoColetando(TDMConn& db, const std::string& ACodprod, const s
 Linha ConsultaControlesVolume(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
                               const std::string& ATipContEst)
 {
-    SqlQuery q(db,
-               "SELECT V.CONTROLE, V.QUANTIDADE, MAX(V.SOLICITADO) SOLICITADO FROM TBVOACOLETANDO V "
-               "WHERE V.CODPROD = :CODPROD AND (V.CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
-               "GROUP BY V.CONTROLE, V.QUANTIDADE ORDER BY SOLICITADO DESC, V.CONTROLE");
+    SqlQuery q(db, "SELECT V.CONTROLE, V.QUANTIDADE, MAX(V.SOLICITADO) SOLICITADO FROM TBVOACOLETANDO V "
+                   "WHERE V.CODPROD = :CODPROD AND (V.CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
+                   "GROUP BY V.CONTROLE, V.QUANTIDADE ORDER BY SOLICITADO DESC, V.CONTROLE");
     q.bind("CODPROD", ACodprod);
     BindOuNulo(q, "CONTROLE", controlePorLote(ATipContEst) ? AControle : std::string());
     return PrimeiraLinha(q);
@@ -185,19 +175,18 @@ Linha ConsultaControlesVolume(TDMConn& db, const std::string& ACodprod, const st
 Linha ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
                               const std::string& ATipContEst, const std::string& ACodVol)
 {
-    SqlQuery q(db,
-               "SELECT V.CODPROD, TRIM(V.DESCRPROD) DESCRPROD, V.CONTROLE, TRIM(V.CODBARRA) CODBARRA, "
-               "TRIM(V.USALOCAL) USALOCAL, TRIM(V.TIPCONTEST) TIPCONTEST, TRIM(V.USALOTEDTVAL) USALOTEDTVAL, "
-               "TRIM(V.CODVOLPADRAO) CODVOLPADRAO, V.DESCRVOLPADRAO, V.LASTRO, V.CAMADAS, V.IDPALLET, V.DECQTD, "
-               "V.DECVLR, V.QTDVOA, V.QTD, V.QUANTIDADE, ifnull(trim(V.CODVOL),trim(V.CODVOLPADRAO)) CODVOL, "
-               "ifnull(trim(V.DESCRVOLVOA),trim(V.DESCRVOLPADRAO)) DESCRVOL, MAX(V.SOLICITADO) SOLICITADO "
-               "FROM TBVOACOLETANDO V WHERE V.CODPROD = :CODPROD "
-               "AND (V.CONTROLE = :CONTROLE OR :TODOSCONTROLES = 1) "
-               "AND (IFNULL(V.CODVOL, V.CODVOLPADRAO) = :CODVOL OR :CODVOL IS NULL) "
-               "GROUP BY V.CODPROD, V.DESCRPROD, V.CONTROLE, V.CODBARRA, V.USALOCAL, V.TIPCONTEST, V.USALOTEDTVAL, "
-               "V.CODVOLPADRAO, V.DESCRVOLPADRAO, V.LASTRO, V.CAMADAS, V.IDPALLET, V.DECQTD, V.DECVLR, V.QTDVOA, "
-               "V.QTD, V.QUANTIDADE, V.CODVOL, V.DESCRVOLVOA "
-               "ORDER BY SOLICITADO DESC, V.ATIVOPRO DESC, DESCRPROD, V.CODPROD");
+    SqlQuery q(db, "SELECT V.CODPROD, TRIM(V.DESCRPROD) DESCRPROD, V.CONTROLE, TRIM(V.CODBARRA) CODBARRA, "
+                   "TRIM(V.USALOCAL) USALOCAL, TRIM(V.TIPCONTEST) TIPCONTEST, TRIM(V.USALOTEDTVAL) USALOTEDTVAL, "
+                   "TRIM(V.CODVOLPADRAO) CODVOLPADRAO, V.DESCRVOLPADRAO, V.LASTRO, V.CAMADAS, V.IDPALLET, V.DECQTD, "
+                   "V.DECVLR, V.QTDVOA, V.QTD, V.QUANTIDADE, ifnull(trim(V.CODVOL),trim(V.CODVOLPADRAO)) CODVOL, "
+                   "ifnull(trim(V.DESCRVOLVOA),trim(V.DESCRVOLPADRAO)) DESCRVOL, MAX(V.SOLICITADO) SOLICITADO "
+                   "FROM TBVOACOLETANDO V WHERE V.CODPROD = :CODPROD "
+                   "AND (V.CONTROLE = :CONTROLE OR :TODOSCONTROLES = 1) "
+                   "AND (IFNULL(V.CODVOL, V.CODVOLPADRAO) = :CODVOL OR :CODVOL IS NULL) "
+                   "GROUP BY V.CODPROD, V.DESCRPROD, V.CONTROLE, V.CODBARRA, V.USALOCAL, V.TIPCONTEST, V.USALOTEDTVAL, "
+                   "V.CODVOLPADRAO, V.DESCRVOLPADRAO, V.LASTRO, V.CAMADAS, V.IDPALLET, V.DECQTD, V.DECVLR, V.QTDVOA, "
+                   "V.QTD, V.QUANTIDADE, V.CODVOL, V.DESCRVOLVOA "
+                   "ORDER BY SOLICITADO DESC, V.ATIVOPRO DESC, DESCRPROD, V.CODPROD");
     q.bind("CODPROD", ACodprod);
     const bool porLote = controlePorLote(ATipContEst);
     q.bind("CONTROLE", AControle);
@@ -209,10 +198,9 @@ Linha ConsultaUnidadesProduto(TDMConn& db, const std::string& ACodprod, const st
 Linha ConsultaEnderecoVolume(TDMConn& db, const std::string& ACodprod, const std::string& AControle,
                              const std::string& ATipContEst)
 {
-    SqlQuery q(db,
-               "SELECT V.CODEMP, V.CODLOCAL, V.EDRCODBARRAS, V.CODEND, V.DESCRENDRESUMIDAPAI, V.DESCRENDRESUMIDA "
-               "FROM TBVOACOLETANDO V WHERE V.CODPROD = :CODPROD AND (V.CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
-               "GROUP BY V.CODEMP");
+    SqlQuery q(db, "SELECT V.CODEMP, V.CODLOCAL, V.EDRCODBARRAS, V.CODEND, V.DESCRENDRESUMIDAPAI, V.DESCRENDRESUMIDA "
+                   "FROM TBVOACOLETANDO V WHERE V.CODPROD = :CODPROD AND (V.CONTROLE = :CONTROLE OR :CONTROLE IS NULL) "
+                   "GROUP BY V.CODEMP");
     q.bind("CODPROD", ACodprod);
     BindOuNulo(q, "CONTROLE", controlePorLote(ATipContEst) ? AControle : std::string());
     return PrimeiraLinha(q);
@@ -269,16 +257,14 @@ void CarregaEnderecoProduto(TDMConn& db, TProdutoContado& item, const std::strin
     item.CODLOCAL = TextoDaLinha(row, "CODLOCAL");
 }
 
-std::string FormataQtd(double valor)
-{
-    return FormataQuantidade(valor, Separadores{});
-}
+std::string FormataQtd(double valor) { return FormataQuantidade(valor, Separadores{}); }
 
 std::string TextoUnidadeItem(const Linha& unidade)
 {
     std::string descr = TextoDaLinha(unidade, "DESCRVOL");
     if (TextoDaLinha(unidade, "CODVOLPADRAO") != TextoDaLinha(unidade, "CODVOL"))
-        return descr + " x " + FormataQtd(numero(unidade, "QUANTIDADE")) + " " + TextoDaLinha(unidade, "DESCRVOLPADRAO");
+        return descr + " x " + FormataQtd(numero(unidade, "QUANTIDADE")) + " " +
+               TextoDaLinha(unidade, "DESCRVOLPADRAO");
     return descr;
 }
 
@@ -289,8 +275,8 @@ std::string AtualizaQtdTotal(TProdutoContado& item, const std::string& textoQtde
     return FormataQtd(item.FQtdContada) + " " + item.DESCRVOLPADRAO;
 }
 
-FimComposicao ChecaEtiqueta(TDMConn& db, const TransfereVariante& v, const TProdutoContado& item,
-                            const TCabecalho& cab, int ACodEmpPreferencial)
+FimComposicao ChecaEtiqueta(TDMConn& db, const TransfereVariante& v, const TProdutoContado& item, const TCabecalho& cab,
+                            int ACodEmpPreferencial)
 {
     if (EtiquetaNoDocumento(db, v, cab.FIDKELM, item.IDPALLET))
         throw AppError("Etiqueta já está separada!");

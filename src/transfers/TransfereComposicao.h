@@ -73,15 +73,15 @@ std::string AtualizaQtdTotal(TProdutoContado& item, const std::string& textoQtde
 
 // How a composition ends.
 enum class FimComposicao {
-    Abre,               // the panel opens
-    EmpresaOperador,    // toast "Etiqueta não consta na empresa do operador!": panel closed
-    SemLocalAtrelado,   // box "VALIDAÇÃO" "Produto sem Local atrelado": panel closed
+    Abre,              // the panel opens
+    EmpresaOperador,   // toast "Etiqueta não consta na empresa do operador!": panel closed
+    SemLocalAtrelado,  // box "VALIDAÇÃO" "Produto sem Local atrelado": panel closed
 };
 
 // The pallet checks (only for a pallet row); "Etiqueta já está separada!" and "Empresa da Etiqueta deve
 // ser a mesma da empresa de origem!" are failures.
-FimComposicao ChecaEtiqueta(TDMConn& db, const TransfereVariante& v, const TProdutoContado& item,
-                            const TCabecalho& cab, int ACodEmpPreferencial);
+FimComposicao ChecaEtiqueta(TDMConn& db, const TransfereVariante& v, const TProdutoContado& item, const TCabecalho& cab,
+                            int ACodEmpPreferencial);
 
 // Which rows of the panel show.
 struct ConfiguracaoPainel {

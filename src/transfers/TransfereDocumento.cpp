@@ -24,18 +24,12 @@ std::string sql(std::initializer_list<std::string_view> parts)
     return out;
 }
 
-std::string textoQtd(double valor)
-{
-    return FormataQuantidade(valor, Separadores{});
-}
+std::string textoQtd(double valor) { return FormataQuantidade(valor, Separadores{}); }
 
 }  // namespace
 
 
-Linha PrimeiraLinha(SqlQuery& q)
-{
-    return PrimeiraLinhaDaConsulta(q).value_or(Linha::object());
-}
+Linha PrimeiraLinha(SqlQuery& q) { return PrimeiraLinhaDaConsulta(q).value_or(Linha::object()); }
 
 std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v)
 {
@@ -79,10 +73,9 @@ TCabecalho NovoCabecalho(int codOperador)
 
 TEmp CarregaEmpresa(TDMConn& db, std::int64_t codigo, std::int64_t excluido)
 {
-    SqlQuery q(db,
-               "SELECT CODEMP, NOMEFANTASIA, RAZAOSOCIAL, ATIVO FROM TBEMP WHERE CODEMP > -1 "
-               "AND (CODEMP = :CODEMP OR :CODEMP IS NULL) AND (CODEMP <> :CODEMPNOT OR :CODEMPNOT IS NULL) "
-               "ORDER BY NOMEFANTASIA");
+    SqlQuery q(db, "SELECT CODEMP, NOMEFANTASIA, RAZAOSOCIAL, ATIVO FROM TBEMP WHERE CODEMP > -1 "
+                   "AND (CODEMP = :CODEMP OR :CODEMP IS NULL) AND (CODEMP <> :CODEMPNOT OR :CODEMPNOT IS NULL) "
+                   "ORDER BY NOMEFANTASIA");
     BindOuNulo(q, "CODEMP", codigo);
     BindOuNulo(q, "CODEMPNOT", excluido);
     const Linha row = PrimeiraLinha(q);
@@ -98,9 +91,8 @@ TEmp CarregaEmpresa(TDMConn& db, std::int64_t codigo, std::int64_t excluido)
 
 TLocal CarregaLocal(TDMConn& db, const std::string& codigo)
 {
-    SqlQuery q(db,
-               "SELECT CODLOCAL, DESCRLOCAL FROM TBLOC WHERE CODLOCAL <> '' "
-               "AND (CODLOCAL = :CODLOCAL OR :CODLOCAL IS NULL) ORDER BY DESCRLOCAL");
+    SqlQuery q(db, "SELECT CODLOCAL, DESCRLOCAL FROM TBLOC WHERE CODLOCAL <> '' "
+                   "AND (CODLOCAL = :CODLOCAL OR :CODLOCAL IS NULL) ORDER BY DESCRLOCAL");
     BindOuNulo(q, "CODLOCAL", codigo);
     const Linha row = PrimeiraLinha(q);
     TLocal l;
@@ -159,8 +151,7 @@ void bindCabecalho(SqlQuery& q, const TransfereVariante& v, const TCabecalho& ca
 void AtualizaCabecalho(TDMConn& db, const TransfereVariante& v, const TCabecalho& cab)
 {
     db.transaction([&] {
-        SqlQuery q(db, sql({"UPDATE ", v.tabelaCab,
-                            " SET CODTIPOPER = :CODTIPOPER, DESCRTIPOPER = :DESCRTIPOPER, ",
+        SqlQuery q(db, sql({"UPDATE ", v.tabelaCab, " SET CODTIPOPER = :CODTIPOPER, DESCRTIPOPER = :DESCRTIPOPER, ",
                             v.tipmov ? "TIPMOV = :TIPMOV, " : "",
                             "CODEMPORIG = :CODEMPORIG, NOMEFANTASIAORIG = :NOMEFANTASIAORIG, ",
                             v.empresaDestino ? "CODEMPDEST = :CODEMPDEST, NOMEFANTASIADEST = :NOMEFANTASIADEST, " : "",
@@ -224,27 +215,29 @@ int Gravar(TDMConn& db, const TransfereVariante& v, TCabecalho& cab, const TProd
             sequencia = static_cast<int>((q.next() && !q.isNull(0) ? q.asInt(0) : 0) + 1);
         }
         {
-            SqlQuery q(db, sql({"INSERT INTO ", v.tabelaCab,
-                                " (DHINIC, IDKELM, CODTIPOPER, DESCRTIPOPER, ", v.tipmov ? "TIPMOV, " : "",
-                                "CODEMPORIG, NOMEFANTASIAORIG, ",
-                                v.empresaDestino ? "CODEMPDEST, NOMEFANTASIADEST, " : "",
-                                "CODLOCALORIG, DESCRLOCALORIG, CODLOCALDEST, DESCRLOCALDEST, ENVIADO, MSGERRO, NUNOTAERP) "
-                                "SELECT :DHINIC, :IDKELM, :CODTIPOPER, :DESCRTIPOPER, ", v.tipmov ? ":TIPMOV, " : "",
-                                ":CODEMPORIG, :NOMEFANTASIAORIG, ",
-                                v.empresaDestino ? ":CODEMPDEST, :NOMEFANTASIADEST, " : "",
-                                ":CODLOCALORIG, :DESCRLOCALORIG, :CODLOCALDEST, :DESCRLOCALDEST, 'N', '', '0' "
-                                "WHERE NOT EXISTS (SELECT 1 FROM ", v.tabelaCab, " WHERE IDKELM = :IDKELM)"}));
+            SqlQuery q(db,
+                       sql({"INSERT INTO ", v.tabelaCab, " (DHINIC, IDKELM, CODTIPOPER, DESCRTIPOPER, ",
+                            v.tipmov ? "TIPMOV, " : "", "CODEMPORIG, NOMEFANTASIAORIG, ",
+                            v.empresaDestino ? "CODEMPDEST, NOMEFANTASIADEST, " : "",
+                            "CODLOCALORIG, DESCRLOCALORIG, CODLOCALDEST, DESCRLOCALDEST, ENVIADO, MSGERRO, NUNOTAERP) "
+                            "SELECT :DHINIC, :IDKELM, :CODTIPOPER, :DESCRTIPOPER, ",
+                            v.tipmov ? ":TIPMOV, " : "", ":CODEMPORIG, :NOMEFANTASIAORIG, ",
+                            v.empresaDestino ? ":CODEMPDEST, :NOMEFANTASIADEST, " : "",
+                            ":CODLOCALORIG, :DESCRLOCALORIG, :CODLOCALDEST, :DESCRLOCALDEST, 'N', '', '0' "
+                            "WHERE NOT EXISTS (SELECT 1 FROM ",
+                            v.tabelaCab, " WHERE IDKELM = :IDKELM)"}));
             q.bind("DHINIC", Agora("%Y-%m-%d %H:%M:%S"));
             q.bind("IDKELM", cab.FIDKELM);
             bindCabecalho(q, v, cab);
             q.exec();
         }
         {
-            SqlQuery q(db, sql({"INSERT INTO ", v.tabelaIte,
-                                " (IDKELM, SEQUENCIA, IDPALLET, CODPROD, DESCRPROD, CONTROLE, QTDVOA, CODVOL, DESCRVOL, "
-                                "CODPARC, NOMEPARC, CODLOCALORIG, CODENDORIG, DTVAL) VALUES (:IDKELM, :SEQUENCIA, "
-                                ":IDPALLET, :CODPROD, :DESCRPROD, :CONTROLE, :QTDVOA, :CODVOL, :DESCRVOL, '', '', "
-                                ":CODLOCALORIG, :CODENDORIG, :DTVAL)"}));
+            SqlQuery q(db,
+                       sql({"INSERT INTO ", v.tabelaIte,
+                            " (IDKELM, SEQUENCIA, IDPALLET, CODPROD, DESCRPROD, CONTROLE, QTDVOA, CODVOL, DESCRVOL, "
+                            "CODPARC, NOMEPARC, CODLOCALORIG, CODENDORIG, DTVAL) VALUES (:IDKELM, :SEQUENCIA, "
+                            ":IDPALLET, :CODPROD, :DESCRPROD, :CONTROLE, :QTDVOA, :CODVOL, :DESCRVOL, '', '', "
+                            ":CODLOCALORIG, :CODENDORIG, :DTVAL)"}));
             q.bind("IDKELM", cab.FIDKELM);
             q.bind("SEQUENCIA", sequencia);
             q.bind("IDPALLET", item.IDPALLET);
@@ -346,8 +339,9 @@ nlohmann::ordered_json MontaEnvio(TDMConn& db, const TransfereVariante& v, const
 void AtualizaStatusEnvio(TDMConn& db, const TransfereVariante& v, const nlohmann::ordered_json& resultados)
 {
     db.transaction([&] {
-        SqlQuery q(db, sql({"UPDATE ", v.tabelaCab,
-                            " SET ENVIADO = :ENVIADO, MSGERRO = :MSGERRO, NUNOTAERP = :NUNOTAERP WHERE IDKELM = :IDKELM"}));
+        SqlQuery q(db,
+                   sql({"UPDATE ", v.tabelaCab,
+                        " SET ENVIADO = :ENVIADO, MSGERRO = :MSGERRO, NUNOTAERP = :NUNOTAERP WHERE IDKELM = :IDKELM"}));
         for (const auto& r : resultados) {
             if (!r.is_object())
                 continue;
@@ -363,8 +357,7 @@ void AtualizaStatusEnvio(TDMConn& db, const TransfereVariante& v, const nlohmann
     });
 }
 
-ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereVariante& v,
-                                  const std::string& AIDKELM)
+ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereVariante& v, const std::string& AIDKELM)
 {
     const nlohmann::ordered_json corpo = MontaEnvio(db, v, AIDKELM);
     if (!client.Execute(db))

@@ -41,10 +41,10 @@ std::vector<Linha> ListaDocumentos(TDMConn& db, const TransfereVariante& v);
 
 // What a document row shows.
 struct TextosDocumento {
-    std::string data;       // DTINIC + two blanks + HRINIC + three blanks
-    std::string tipo;       // DESCRTIPOPER
-    std::string nota;       // NUNOTAERP, empty (hidden) when blank
-    bool enviado = false;   // ENVIADO "S": the ribbon "ENVIADO" on 0xFF006FDC, else "NÃO ENVIADO" on 0xFFC2410C
+    std::string data;      // DTINIC + two blanks + HRINIC + three blanks
+    std::string tipo;      // DESCRTIPOPER
+    std::string nota;      // NUNOTAERP, empty (hidden) when blank
+    bool enviado = false;  // ENVIADO "S": the ribbon "ENVIADO" on 0xFF006FDC, else "NÃO ENVIADO" on 0xFFC2410C
 };
 TextosDocumento TextosLinhaDocumento(const Linha& row);
 
@@ -182,7 +182,6 @@ struct ResultadoEnvio {
 // that lacks what is read from it, with GetReply::kIncompleteReply: no result array, an empty one, a first
 // result without NUNOTAERP that states no refusal (no STATUS text, or CODSTATUS 100), or no result about
 // the document sent.
-ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereVariante& v,
-                                  const std::string& AIDKELM);
+ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereVariante& v, const std::string& AIDKELM);
 
 }  // namespace transfers

@@ -38,10 +38,7 @@ QString textoDaFita(const TextosDocumento& t)
     return t.enviado ? QStringLiteral("ENVIADO") : QStringLiteral("NÃO ENVIADO");
 }
 
-int larguraDoTipo(int largura)
-{
-    return largura - 28 - 10 - 150;
-}
+int larguraDoTipo(int largura) { return largura - 28 - 10 - 150; }
 
 class TDesenhoDocumento : public listas::TDesenhoDeAltura<100> {
 public:
@@ -100,7 +97,9 @@ int larguraDaQtde(const TextosItem& t, int largura)
 // the lines it needs; the row grows with it.
 class TDesenhoItem : public listas::TDesenhoDeAltura<100> {
 public:
-    explicit TDesenhoItem(TListaTransfere* lista) : TDesenhoDeAltura(nullptr), lista_(lista), opcoes_(ImgMaisOpcoes()) {}
+    explicit TDesenhoItem(TListaTransfere* lista) : TDesenhoDeAltura(nullptr), lista_(lista), opcoes_(ImgMaisOpcoes())
+    {
+    }
     bool AlturaVariavel() const override { return true; }
     int Altura(const QModelIndex& index, int largura) const override
     {
@@ -121,11 +120,11 @@ public:
         p->drawText(QRect(r.left() + 10, r.top() + 6, r.width() - 10 - kOpcoes - qw, r.height() - 6 - 32),
                     Qt::AlignLeft | Qt::TextWordWrap, q(t.produto));
         p->setFont(fonte(13, false));
-        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 10 - kOpcoes - qw, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                    q(t.pallet));
+        p->drawText(QRect(r.left() + 10, r.bottom() - 28, r.width() - 10 - kOpcoes - qw, 24),
+                    Qt::AlignLeft | Qt::AlignVCenter, q(t.pallet));
         p->setFont(fonte(16, true));
-        p->drawText(QRect(r.right() - kOpcoes - qw, r.top() + 10, qw, r.height() - 20), Qt::AlignRight | Qt::AlignVCenter,
-                    telaui::juntaLinhas(fonte(16, true), q(t.qtde), qw));
+        p->drawText(QRect(r.right() - kOpcoes - qw, r.top() + 10, qw, r.height() - 20),
+                    Qt::AlignRight | Qt::AlignVCenter, telaui::juntaLinhas(fonte(16, true), q(t.qtde), qw));
         if (lista_->opcoes()) {
             const QRect icone = TListaTransfere::RetanguloOpcoes(option.rect.width(), option.rect.height())
                                     .translated(option.rect.topLeft());
@@ -170,8 +169,7 @@ QRect TListaTransfere::RetanguloOpcoes(int largura, int alturaLinha)
 QString TListaTransfere::TextosDocumento(const Linha& row)
 {
     const auto t = TextosLinhaDocumento(row);
-    return QStringList{textoDaFita(t), q(t.data).trimmed(), q(t.tipo), q(t.nota)}
-        .join(QLatin1Char('\n'));
+    return QStringList{textoDaFita(t), q(t.data).trimmed(), q(t.tipo), q(t.nota)}.join(QLatin1Char('\n'));
 }
 
 QString TListaTransfere::TextosItem(const Linha& row)

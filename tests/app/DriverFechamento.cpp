@@ -47,8 +47,7 @@ QWidget* janela()
 }
 
 // The visible control of that name on the window, or null.
-template <class W = QWidget>
-W* visivel(const char* nome)
+template <class W = QWidget> W* visivel(const char* nome)
 {
     QWidget* j = janela();
     if (!j)

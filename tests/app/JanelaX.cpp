@@ -54,7 +54,7 @@ TelaX::TelaX()
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     // Xvfb writes the number of the free display it took on the pipe (-displayfd).
-    std::vector<std::string> args = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "480x800x24",
+    std::vector<std::string> args = {xvfb,        "-displayfd", std::to_string(fds[1]), "-screen", "0", "480x800x24",
                                      "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args)

@@ -32,10 +32,7 @@ namespace testsupport {
 
 // Lets what is queued run (a page shown, a box or keyboard closed, a deferred deletion); it waits for no
 // time: what comes later is waited for by its condition.
-inline void settle()
-{
-    runQueued();
-}
+inline void settle() { runQueued(); }
 
 inline void RegistraTodasAsTelas()
 {
@@ -49,9 +46,10 @@ inline void RegistraTodasAsTelas()
 }
 
 // Every menu entry that opens an operation screen.
-inline const MenuEntry kEntradasDeTela[] = {MenuEntry::Recebimento,    MenuEntry::Armazenagem,       MenuEntry::Separacao,
-                                            MenuEntry::Expedicao,      MenuEntry::Embarque,          MenuEntry::Inventario,
-                                            MenuEntry::TransfereLocal, MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
+inline const MenuEntry kEntradasDeTela[] = {
+    MenuEntry::Recebimento,    MenuEntry::Armazenagem,       MenuEntry::Separacao,
+    MenuEntry::Expedicao,      MenuEntry::Embarque,          MenuEntry::Inventario,
+    MenuEntry::TransfereLocal, MenuEntry::TransfereEmpresas, MenuEntry::AtendeRequisicao};
 
 // The menu entries of the operation screens.
 inline const std::vector<MenuEntry>& EntradasDasTelas()

@@ -46,10 +46,10 @@ constexpr int kPrazoFechamentoMs = 2000;
 
 // How the server keeps the screen's worker waiting.
 enum class Espera {
-    PedidoRetido,        // the connection test answers; every data request is held mid-reply
-    TesteDeConexao,      // the connection test fails twice, then is held: the worker is inside its retries
-    PedidoSemResposta,   // the connection test answers; every data request is taken and never answered
-    ServidorParado,      // a server that accepts every connection and never answers: the connection test waits
+    PedidoRetido,       // the connection test answers; every data request is held mid-reply
+    TesteDeConexao,     // the connection test fails twice, then is held: the worker is inside its retries
+    PedidoSemResposta,  // the connection test answers; every data request is taken and never answered
+    ServidorParado,     // a server that accepts every connection and never answers: the connection test waits
 };
 
 const char* nome(Espera e)
@@ -68,10 +68,7 @@ const char* nome(Espera e)
 }
 
 // Whether the wait is on a data request (not on the connection test).
-bool esperaUmPedido(Espera e)
-{
-    return e == Espera::PedidoRetido || e == Espera::PedidoSemResposta;
-}
+bool esperaUmPedido(Espera e) { return e == Espera::PedidoRetido || e == Espera::PedidoSemResposta; }
 
 struct Caso {
     MenuEntry entrada;
@@ -80,17 +77,13 @@ struct Caso {
 
 std::string nomeDaEntrada(MenuEntry e)
 {
-    static const char* const nomes[] = {"Recebimento", "Armazenagem",       "Separacao",
-                                        "Expedicao",   "Embarque",          "Inventario",
-                                        "TransfereLocal", "TransfereEmpresas", "AtendeRequisicao",
-                                        "DownloadAtualizacao"};
+    static const char* const nomes[] = {"Recebimento",      "Armazenagem",        "Separacao",      "Expedicao",
+                                        "Embarque",         "Inventario",         "TransfereLocal", "TransfereEmpresas",
+                                        "AtendeRequisicao", "DownloadAtualizacao"};
     return nomes[static_cast<int>(e)];
 }
 
-void PrintTo(const Caso& c, std::ostream* os)
-{
-    *os << nomeDaEntrada(c.entrada) << ", " << nome(c.espera);
-}
+void PrintTo(const Caso& c, std::ostream* os) { *os << nomeDaEntrada(c.entrada) << ", " << nome(c.espera); }
 
 bool dataRequestSeen(const ScriptedServer& server)
 {
@@ -148,7 +141,8 @@ void fechaDuranteAEspera(const Caso& caso)
         const ScriptedReply semResposta = ScriptedReply::rows().after(std::chrono::minutes(10));
         for (const std::string& method : MetodosDemo())
             if (method != TConnWS::kConnectionTest)
-                shell.server.onGet(method, caso.espera == Espera::PedidoRetido ? ScriptedReply::stalled() : semResposta);
+                shell.server.onGet(method,
+                                   caso.espera == Espera::PedidoRetido ? ScriptedReply::stalled() : semResposta);
     } else if (caso.espera == Espera::ServidorParado) {
         // Both servers of the device are the one that never answers.
         SqlQuery u(shell.db(), "UPDATE CSERVER SET SERVER1 = :S, PORT1 = :P, SERVER2 = :S, PORT2 = :P");
@@ -156,9 +150,9 @@ void fechaDuranteAEspera(const Caso& caso)
         u.bind("P", parado.portText());
         u.exec();
     } else {
-        shell.server.onGet(TConnWS::kConnectionTest, std::vector<ScriptedReply>{ScriptedReply::withStatus(500),
-                                                                                ScriptedReply::withStatus(500),
-                                                                                ScriptedReply::stalled()});
+        shell.server.onGet(TConnWS::kConnectionTest,
+                           std::vector<ScriptedReply>{ScriptedReply::withStatus(500), ScriptedReply::withStatus(500),
+                                                      ScriptedReply::stalled()});
     }
 
     shell.form->AbrirEntrada(caso.entrada);
@@ -285,34 +279,38 @@ bool algumaFolha(QWidget* janela)
 // The form's own worker fails as the menu's entries do when no server answers their connection test.
 void falhaDeConexao(Shell& shell)
 {
-    shell.form->Worker().start(QStringLiteral("Aguarde..."), [] { throw AppError("Não foi possível realizar conexão"); });
+    shell.form->Worker().start(QStringLiteral("Aguarde..."),
+                               [] { throw AppError("Não foi possível realizar conexão"); });
 }
 
 const Sobreposicao kSobreposicoes[] = {
     {"MensagemSimplesDeFalhaDeConexao",
      [](Shell& shell, std::shared_ptr<void>&) {
          falhaDeConexao(shell);
-         return waitUntil([&] {
-             return !shell.form->Worker().running() &&
-                    testsupport::messageText(testsupport::plainMessages(shell.form.get()).value(0)) ==
-                        QStringLiteral("Não foi possível realizar conexão") &&
-                    algumaCaixa(shell.form.get());
-         }, 20000);
+         return waitUntil(
+             [&] {
+                 return !shell.form->Worker().running() &&
+                        testsupport::messageText(testsupport::plainMessages(shell.form.get()).value(0)) ==
+                            QStringLiteral("Não foi possível realizar conexão") &&
+                        algumaCaixa(shell.form.get());
+             },
+             20000);
      }},
     {"CaixaValidacaoDoWorker",
      [](Shell& shell, std::shared_ptr<void>&) {
          shell.form->Worker().setFailureDisplay(FalhaWorker::Validacao);
          falhaDeConexao(shell);
-         return waitUntil([&] { return shell.form->Worker().caixaValidacao() && algumaCaixa(shell.form.get()); }, 20000);
+         return waitUntil([&] { return shell.form->Worker().caixaValidacao() && algumaCaixa(shell.form.get()); },
+                          20000);
      }},
     {"PerguntaDaTela",
      [](Shell& shell, std::shared_ptr<void>&) {
          TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
          if (!tela)
              return false;
-         tela->Contexto().NovaMensagem().KelmShowmsg(tela->window(), QStringLiteral(" FINALIZAÇÃO "),
-                                                     QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
-                                                     {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, nullptr});
+         tela->Contexto().NovaMensagem().KelmShowmsg(
+             tela->window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+             {mbNo, mbYes}, {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, nullptr});
          return waitUntil([&] { return algumaCaixa(shell.form.get()); }, 20000);
      }},
     {"PerguntaDeSair",
@@ -325,10 +323,12 @@ const Sobreposicao kSobreposicoes[] = {
              return false;
          const QRect sair = lista->visualItemRect(lista->item(2));
          tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
-         return waitUntil([&] {
-             auto* caixa = shell.form->findChild<TKelmShowMessage*>(QStringLiteral("ConfirmaSair"));
-             return caixa && caixa->FVisible() && algumaCaixa(shell.form.get());
-         }, 20000);
+         return waitUntil(
+             [&] {
+                 auto* caixa = shell.form->findChild<TKelmShowMessage*>(QStringLiteral("ConfirmaSair"));
+                 return caixa && caixa->FVisible() && algumaCaixa(shell.form.get());
+             },
+             20000);
      }},
     {"FolhaDeOpcoes",
      [](Shell& shell, std::shared_ptr<void>& guarda) {
@@ -393,8 +393,8 @@ TEST_P(CloseGuardSobreposto, ClosingTheWindowWithABoxSheetOrKeyboardUpEndsTheEve
     // It stands inside the main window: no window of its own that the close of the main one would not
     // reach (a dialog window blocks the close of the window under it).
     for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_TRUE(w == shell.form.get() || !w->isVisible())
-            << GetParam().nome << ": " << w->metaObject()->className() << " " << qPrintable(w->objectName()) << " is a window";
+        EXPECT_TRUE(w == shell.form.get() || !w->isVisible()) << GetParam().nome << ": " << w->metaObject()->className()
+                                                              << " " << qPrintable(w->objectName()) << " is a window";
 
     const qint64 ms = fechaEMedeOFimDoLaco(*shell.form);
     ASSERT_GE(ms, 0) << GetParam().nome << ": the event loop still ran 20 s after the close";

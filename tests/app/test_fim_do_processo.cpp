@@ -93,26 +93,54 @@ struct Programa {
     Programa(const std::string& estado, const TelaX* telaX, bool semSom = false) : tela(telaX)
     {
         scriptLogin(server);
-        const ScriptedReply contagens =
-            ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
-                                  {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 101}, {"DESCRLOCAL", "DEPÓSITO"},
-                                  {"DISPONIVEL", "S"}, {"CONTAGEMPARCIAL", "N"}}});
+        const ScriptedReply contagens = ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"},
+                                                              {"SEQUENCIA", 2},
+                                                              {"CODEMP", 3},
+                                                              {"NOMEFANTASIA", "MATRIZ"},
+                                                              {"CODLOCAL", 101},
+                                                              {"DESCRLOCAL", "DEPÓSITO"},
+                                                              {"DISPONIVEL", "S"},
+                                                              {"CONTAGEMPARCIAL", "N"}}});
         // The first download of the counts stalls mid-reply; the next ones answer, or are held.
-        server.onGet("INVENTARIO", std::vector<ScriptedReply>{ScriptedReply::stalled(),
-                                                              estado == "pedido" ? contagens.heldBy(retido) : contagens});
-        server.onGet("INVENTARIOREC", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
-                                                            {"CODLOCAL", 101}, {"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"},
-                                                            {"CONTROLE", ""}, {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"},
+        server.onGet("INVENTARIO",
+                     std::vector<ScriptedReply>{ScriptedReply::stalled(),
+                                                estado == "pedido" ? contagens.heldBy(retido) : contagens});
+        server.onGet("INVENTARIOREC", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"},
+                                                            {"SEQUENCIA", 2},
+                                                            {"CODEMP", 3},
+                                                            {"CODLOCAL", 101},
+                                                            {"CODPROD", 10},
+                                                            {"DESCRPROD", "FEIJÃO CARIOCA"},
+                                                            {"CONTROLE", ""},
+                                                            {"LOCALIZACAO", "RUA A"},
+                                                            {"TIPCONTEST", "N"},
                                                             {"RECONTAR", "S"}}}));
-        server.onGet("INVENTARIOCODBARRAS",
-                     ScriptedReply::rows({{{"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CODVOLPADRAO", "UN"},
-                                           {"DESCRVOLPADRAO", "UNIDADE"}, {"ATIVOPRO", "S"}, {"USALOCAL", "N"},
-                                           {"TIPCONTEST", "N"}, {"USALOTEDTVAL", "S"}, {"CODPRODMATRIZ", 10},
-                                           {"CONTROLE", ""}, {"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"},
-                                           {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", 12}, {"CODBARRA", "789"},
-                                           {"ATIVOVOA", "S"}, {"FORADELINHA", "N"}, {"CODEMP", 3}, {"ESTOQUE", "10"},
-                                           {"LASTRO", 1}, {"CAMADAS", 1}, {"IDETQ", ""}, {"QTDEETQVOA", 0},
-                                           {"QTDEETQ", 0}, {"DTVAL", "31/01/2025"}, {"QTDUNPALLET", 0}}}));
+        server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows({{{"CODPROD", 10},
+                                                                  {"DESCRPROD", "FEIJÃO CARIOCA"},
+                                                                  {"CODVOLPADRAO", "UN"},
+                                                                  {"DESCRVOLPADRAO", "UNIDADE"},
+                                                                  {"ATIVOPRO", "S"},
+                                                                  {"USALOCAL", "N"},
+                                                                  {"TIPCONTEST", "N"},
+                                                                  {"USALOTEDTVAL", "S"},
+                                                                  {"CODPRODMATRIZ", 10},
+                                                                  {"CONTROLE", ""},
+                                                                  {"CODVOL", "CX"},
+                                                                  {"DESCRVOLVOA", "CAIXA"},
+                                                                  {"DIVIDEMULTIPLICA", "M"},
+                                                                  {"QUANTIDADE", 12},
+                                                                  {"CODBARRA", "789"},
+                                                                  {"ATIVOVOA", "S"},
+                                                                  {"FORADELINHA", "N"},
+                                                                  {"CODEMP", 3},
+                                                                  {"ESTOQUE", "10"},
+                                                                  {"LASTRO", 1},
+                                                                  {"CAMADAS", 1},
+                                                                  {"IDETQ", ""},
+                                                                  {"QTDEETQVOA", 0},
+                                                                  {"QTDEETQ", 0},
+                                                                  {"DTVAL", "31/01/2025"},
+                                                                  {"QTDUNPALLET", 0}}}));
 
         std::filesystem::create_directories(pasta / "dados");
         std::filesystem::create_directories(pasta / "tmp");
@@ -123,17 +151,16 @@ struct Programa {
             writeServerConfig(db, server.host(), server.portText(), "", "0", "0A-0B-0C-0D-0E-0F", "TOK");
             db.execute("UPDATE CSERVER SET VALIDADO = 'S', USUARIO = 'COLETOR 07'");
         }
-        std::ofstream(pasta / "ColetorKelm.ini") << "[data]\nfolder = " << (pasta / "dados").string()
-                                                 << "\n[database]\npassword = " << testPassword()
-                                                 << "\n[server]\nuser = ADMIN\npassword = " << testPassword()
-                                                 << "\nstallseconds = 1\n";
+        std::ofstream(pasta / "ColetorKelm.ini")
+            << "[data]\nfolder = " << (pasta / "dados").string() << "\n[database]\npassword = " << testPassword()
+            << "\n[server]\nuser = ADMIN\npassword = " << testPassword() << "\nstallseconds = 1\n";
 
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v(*e);
             if (v.rfind("COLETOR_", 0) != 0 && v.rfind("TMPDIR=", 0) != 0 && v.rfind("LD_PRELOAD=", 0) != 0 &&
-                v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 &&
-                (!semSom || v.rfind("PULSE_SERVER=", 0) != 0))
+                v.rfind("ASAN_OPTIONS=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+                v.rfind("DISPLAY=", 0) != 0 && (!semSom || v.rfind("PULSE_SERVER=", 0) != 0))
                 env.push_back(v);
         }
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -251,7 +278,8 @@ void FechaEmCadaEstado(const TelaX* tela, std::chrono::milliseconds prazo = kPra
         const auto tempo = p.fecha();
         ASSERT_TRUE(tempo) << "the program did not end within 20 s of the close";
         std::printf("[ fim ] %s%s %s: the process ended %lld ms after the window's close%s\n",
-                    tela ? "xcb" : "offscreen", semSom ? " sem som" : "", estado, static_cast<long long>(tempo->count()),
+                    tela ? "xcb" : "offscreen", semSom ? " sem som" : "", estado,
+                    static_cast<long long>(tempo->count()),
                     kSobSanitizador ? " (with the sanitizers' leak check)" : "");
         if (!kSobSanitizador) {
             EXPECT_LT(*tempo, prazo);
@@ -267,10 +295,7 @@ void FechaEmCadaEstado(const TelaX* tela, std::chrono::milliseconds prazo = kPra
 
 }  // namespace
 
-TEST(FimDoProcesso, TheProgramEndsWithinTwoSecondsOfItsWindowsCloseFromEveryState)
-{
-    FechaEmCadaEstado(nullptr);
-}
+TEST(FimDoProcesso, TheProgramEndsWithinTwoSecondsOfItsWindowsCloseFromEveryState) { FechaEmCadaEstado(nullptr); }
 
 // The same in a real window: the platform's own end (the X connection, its threads, the input and the
 // graphics integration) runs here, which offscreen never loads.

@@ -1,8 +1,8 @@
 // A lasting guard over every page the program can show, at 480 x 800: no text a widget draws runs past
 // the widget or the clip it draws in (a text too long is wrapped, or elided with "…"), no text painted in
-// a list row runs out of its row, OPÇÕES and FINALIZAR stand in one place with one look, every text reads at a contrast of at least 4.5:1 on the fill under it
-// (3:1 for large text),
-// and every enabled button is at least 44 px each way and whole inside the bar it stands in.
+// a list row runs out of its row, OPÇÕES and FINALIZAR stand in one place with one look, every text reads at a contrast
+// of at least 4.5:1 on the fill under it (3:1 for large text), and every enabled button is at least 44 px each way and
+// whole inside the bar it stands in.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -119,10 +119,14 @@ public:
     // The shapes drawn (fills, badges), in the device's coordinates.
     std::vector<QRectF> formas;
 
-    void drawPath(const QPainterPath& path) override { formas.push_back(painter()->deviceTransform().mapRect(path.boundingRect())); }
+    void drawPath(const QPainterPath& path) override
+    {
+        formas.push_back(painter()->deviceTransform().mapRect(path.boundingRect()));
+    }
     void drawPolygon(const QPointF* pontos, int n, PolygonDrawMode) override
     {
-        formas.push_back(painter()->deviceTransform().mapRect(QPolygonF(QList<QPointF>(pontos, pontos + n)).boundingRect()));
+        formas.push_back(
+            painter()->deviceTransform().mapRect(QPolygonF(QList<QPointF>(pontos, pontos + n)).boundingRect()));
     }
     void drawRects(const QRectF* rects, int n) override
     {
@@ -143,15 +147,17 @@ public:
         if (text.trimmed().isEmpty())
             return;
         const QTransform t = painter()->deviceTransform();
-        const QRectF area = t.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        const QRectF area =
+            t.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
         QRectF corte = limite;
         if (painter()->hasClipping())
-            corte &= t.mapRect(painter()->clipBoundingRect()) ;
+            corte &= t.mapRect(painter()->clipBoundingRect());
         const QFont f = item.font();
         const qreal px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96 / 72;
         const bool grande = px >= 24 || (f.bold() && px >= 18.66);
         const bool virado = std::abs(t.m12()) > 1e-6 || std::abs(t.m21()) > 1e-6;
-        textos.push_back({text, painter()->pen().color(), grande, area, corte, px * std::hypot(t.m21(), t.m22()), virado});
+        textos.push_back(
+            {text, painter()->pen().color(), grande, area, corte, px * std::hypot(t.m21(), t.m22()), virado});
     }
 };
 
@@ -259,7 +265,9 @@ struct Tela {
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QColor c = QColor::fromRgb(imagem.pixel(x, y));
                 ++todas[c.rgb()];
-                if (std::abs(c.red() - caneta.red()) + std::abs(c.green() - caneta.green()) + std::abs(c.blue() - caneta.blue()) > 24)
+                if (std::abs(c.red() - caneta.red()) + std::abs(c.green() - caneta.green()) +
+                        std::abs(c.blue() - caneta.blue()) >
+                    24)
                     ++contagem[c.rgb()];
             }
         // A box showing nothing but the glyphs' colour: the text is drawn in its fill's colour.
@@ -267,8 +275,9 @@ struct Tela {
             contagem = todas;
         if (contagem.empty())
             return {};
-        return QColor(std::max_element(contagem.begin(), contagem.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; })->first);
+        return QColor(std::max_element(contagem.begin(), contagem.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first);
     }
 };
 
@@ -285,10 +294,12 @@ void verificaContraste(const Tela& tela, QWidget* w, const TextoPintado& t, cons
         return;
     // A translucent pen is seen blended with the fill.
     const double a = t.cor.alphaF();
-    const QColor visto = QColor::fromRgbF(t.cor.redF() * a + fundo.redF() * (1 - a), t.cor.greenF() * a + fundo.greenF() * (1 - a),
-                                          t.cor.blueF() * a + fundo.blueF() * (1 - a));
+    const QColor visto =
+        QColor::fromRgbF(t.cor.redF() * a + fundo.redF() * (1 - a), t.cor.greenF() * a + fundo.greenF() * (1 - a),
+                         t.cor.blueF() * a + fundo.blueF() * (1 - a));
     if (t.px + 0.01 < kLetraMinima)
-        acusa(where, nome(w), "tem letra pequena em \"" + t.texto + "\"", QStringLiteral("(%1 px)").arg(t.px, 0, 'f', 1));
+        acusa(where, nome(w), "tem letra pequena em \"" + t.texto + "\"",
+              QStringLiteral("(%1 px)").arg(t.px, 0, 'f', 1));
     const double contraste = estilo::Contraste(visto, fundo);
     // A legend's coloured dot is a sign, not a text: it stands out at 3:1 as well.
     const bool sinal = t.texto == QStringLiteral("●");
@@ -308,7 +319,10 @@ void verificaTextos(const Tela& tela, QWidget* w, const QString& where, bool soC
         if (!soContraste && !cabe(t.corte, t.area))
             acusa(where, nome(w), "corta \"" + t.texto + "\"",
                   QStringLiteral("(texto %1 x %2 em %3 x %4)")
-                      .arg(t.area.width()).arg(t.area.height()).arg(t.corte.width()).arg(t.corte.height()));
+                      .arg(t.area.width())
+                      .arg(t.area.height())
+                      .arg(t.corte.width())
+                      .arg(t.corte.height()));
     }
 }
 
@@ -340,13 +354,18 @@ void verificaLinhas(const Tela& tela, QAbstractItemView* view, const QString& wh
             if (!cabe(QRectF(linha) & t.corte, t.area))
                 acusa(where, nome(view), "linha corta \"" + t.texto + "\"",
                       QStringLiteral("(texto %1 x %2, linha %3 x %4)")
-                          .arg(t.area.width()).arg(t.area.height()).arg(linha.width()).arg(linha.height()));
+                          .arg(t.area.width())
+                          .arg(t.area.height())
+                          .arg(linha.width())
+                          .arg(linha.height()));
             // A status strip's word reads whole: made smaller, or the row grows, never cut with "…" (an
             // elided text fits its row, so the check above passes it).
             if (t.virado && t.texto.trimmed().endsWith(QChar(0x2026)))
                 acusa(where, nome(view), "faixa corta \"" + t.texto + "\"",
                       QStringLiteral("(faixa de %1 px, linha %2 x %3)")
-                          .arg(std::max(t.area.width(), t.area.height())).arg(linha.width()).arg(linha.height()));
+                          .arg(std::max(t.area.width(), t.area.height()))
+                          .arg(linha.width())
+                          .arg(linha.height()));
             break;
         }
     }
@@ -399,7 +418,8 @@ void verificaAcentos(QWidget* banda, const QString& where)
         const QFontMetrics fm(l->font());
         const QRect acentos = fm.boundingRect(QStringLiteral("ÉÂÇ"));
         const QRect c = l->contentsRect();
-        const QRect bloco = fm.boundingRect(c, static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        const QRect bloco =
+            fm.boundingRect(c, static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
         const int topo = bloco.top() + fm.ascent() + acentos.top();
         const int base = bloco.bottom() + 1 - fm.descent() + acentos.bottom();
         // The lines stand in the contents, their accents may stand in the margins: a label paints in the
@@ -499,10 +519,7 @@ void verificaBandas(QWidget* page, const QString& where)
     }
 }
 
-QRect naJanelaDe(const QWidget* w)
-{
-    return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
-}
+QRect naJanelaDe(const QWidget* w) { return {w->mapTo(w->window(), QPoint(0, 0)), w->size()}; }
 
 // The rank of a bar's control in the one order of every bar: the keyboard, the field, clear, send (a search
 // too), camera, the search by name.
@@ -543,8 +560,11 @@ void verificaComponentes(QWidget* page, const QString& where)
         const bool rodape = w->property("footer").toBool();
         if ((banda || barra || rodape) && (r.left() != telaui::kRecuoDaBanda || r.width() != largura))
             acusa(where, nome(w), "não tem o recuo nem a largura das faixas",
-                  QStringLiteral("(x %1, largura %2; esperado x %3, largura %4)").arg(r.left()).arg(r.width())
-                      .arg(telaui::kRecuoDaBanda).arg(largura));
+                  QStringLiteral("(x %1, largura %2; esperado x %3, largura %4)")
+                      .arg(r.left())
+                      .arg(r.width())
+                      .arg(telaui::kRecuoDaBanda)
+                      .arg(largura));
         if (banda) {
             if (r.height() != telaui::kAlturaDaBanda)
                 acusa(where, nome(w), "não tem a altura das faixas", QStringLiteral("(%1 px)").arg(r.height()));
@@ -564,12 +584,18 @@ void verificaComponentes(QWidget* page, const QString& where)
                 const int dado = l->property("letraDaBanda").toInt();
                 if (dado != px || l->font().bold() != titulo || l->font().pixelSize() > px ||
                     l->font().pixelSize() < telaui::kLetraMinima)
-                    acusa(where, nome(l), titulo ? "não tem a letra dos títulos" : "não tem a letra das linhas da faixa",
-                          QStringLiteral("(%1 de %2 px%3, esperado %4 px%5)").arg(l->font().pixelSize()).arg(dado)
-                              .arg(l->font().bold() ? " negrito" : "").arg(px).arg(titulo ? " negrito" : ""));
+                    acusa(where, nome(l),
+                          titulo ? "não tem a letra dos títulos" : "não tem a letra das linhas da faixa",
+                          QStringLiteral("(%1 de %2 px%3, esperado %4 px%5)")
+                              .arg(l->font().pixelSize())
+                              .arg(dado)
+                              .arg(l->font().bold() ? " negrito" : "")
+                              .arg(px)
+                              .arg(titulo ? " negrito" : ""));
                 // Shown whole: shrunk or broken in two, never cut with "…".
                 const telaui::TextoNaBanda t = telaui::ajustaTextoDaBanda(l->text(), l->font(), l->contentsRect());
-                if (l->isVisible() && !l->text().contains(QChar(0x2026)) && t.linhas.join(QString()).contains(QChar(0x2026)))
+                if (l->isVisible() && !l->text().contains(QChar(0x2026)) &&
+                    t.linhas.join(QString()).contains(QChar(0x2026)))
                     acusa(where, nome(l), "tem o texto cortado na faixa",
                           "(\"" + l->text() + "\" mostrado \"" + t.linhas.join(QStringLiteral(" / ")) + "\")");
                 titulo = false;
@@ -601,9 +627,11 @@ void verificaComponentes(QWidget* page, const QString& where)
                 const int esperado = i == 0 ? TBarraLeitura::kMargemDaBarra
                                             : controles[i - 1]->geometry().right() + 1 + TBarraLeitura::kMargemDaBarra;
                 if (g.left() != esperado)
-                    acusa(where, nome(c), "fora do espaçamento das barras", QStringLiteral("(x %1, esperado %2)").arg(g.left()).arg(esperado));
+                    acusa(where, nome(c), "fora do espaçamento das barras",
+                          QStringLiteral("(x %1, esperado %2)").arg(g.left()).arg(esperado));
             }
-            if (!controles.empty() && controles.back()->geometry().right() != w->width() - 1 - TBarraLeitura::kMargemDaBarra)
+            if (!controles.empty() &&
+                controles.back()->geometry().right() != w->width() - 1 - TBarraLeitura::kMargemDaBarra)
                 acusa(where, nome(controles.back()), "fora da margem direita das barras",
                       QStringLiteral("(até x %1 em %2)").arg(controles.back()->geometry().right()).arg(w->width()));
         }
@@ -616,13 +644,18 @@ void verificaComponentes(QWidget* page, const QString& where)
                 continue;
             if (r.height() != telaui::kAlturaDoBotaoDeRodape + 2 * telaui::kMargemVerticalDoRodape ||
                 r.bottom() != janela->height() - 1 - telaui::kRecuoDaBanda)
-                acusa(where, nome(w), "não é o rodapé das telas",
-                      QStringLiteral("(y %1 a %2 numa janela de %3)").arg(r.top()).arg(r.bottom()).arg(janela->height()));
+                acusa(
+                    where, nome(w), "não é o rodapé das telas",
+                    QStringLiteral("(y %1 a %2 numa janela de %3)").arg(r.top()).arg(r.bottom()).arg(janela->height()));
             for (QAbstractButton* b : botoes)
                 if (b->width() != telaui::kLarguraDoBotaoDeRodape || b->height() != telaui::kAlturaDoBotaoDeRodape ||
                     b->y() != telaui::kMargemVerticalDoRodape)
                     acusa(where, nome(b), "não tem a medida dos botões do rodapé",
-                          QStringLiteral("(\"%1\", %2 x %3 em y %4)").arg(b->text()).arg(b->width()).arg(b->height()).arg(b->y()));
+                          QStringLiteral("(\"%1\", %2 x %3 em y %4)")
+                              .arg(b->text())
+                              .arg(b->width())
+                              .arg(b->height())
+                              .arg(b->y()));
         }
     }
     // OPÇÕES and FINALIZAR stand only in a footer.
@@ -651,13 +684,18 @@ void verificaPagina(QWidget* page, const QString& where)
             // A button cut by the bar it stands in is as small as what is left of it.
             if (QWidget* pai = b->parentWidget(); pai && !pai->rect().contains(b->geometry()))
                 acusa(where, nome(b), "cortado por " + nome(pai),
-                      QStringLiteral("(%1 x %2 em %3 x %4)").arg(b->width()).arg(b->height()).arg(pai->width()).arg(pai->height()));
+                      QStringLiteral("(%1 x %2 em %3 x %4)")
+                          .arg(b->width())
+                          .arg(b->height())
+                          .arg(pai->width())
+                          .arg(pai->height()));
         }
         // A field is tapped too (to type, to open its keyboard or calendar): a finger high.
         const bool campo = (campoDeDigitar(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget())) ||
                            qobject_cast<QAbstractSpinBox*>(w);
         if (campo && w->isEnabled() && w->height() < kAlvoMinimo)
-            acusa(where, nome(w), "campo mais baixo que 44 px", QStringLiteral("(%1 x %2)").arg(w->width()).arg(w->height()));
+            acusa(where, nome(w), "campo mais baixo que 44 px",
+                  QStringLiteral("(%1 x %2)").arg(w->width()).arg(w->height()));
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             verificaLinhas(tela, view, where);
             continue;
@@ -698,10 +736,7 @@ std::vector<QWidget*> paineisSobrepostos(QWidget* tela)
 void VisitaPaineisCom(QWidget* tela, const QString& where,
                       const std::function<void(QWidget* page, const QString& where)>& check);
 
-void VisitaPaineis(QWidget* tela, const QString& where)
-{
-    VisitaPaineisCom(tela, where, verificaPagina);
-}
+void VisitaPaineis(QWidget* tela, const QString& where) { VisitaPaineisCom(tela, where, verificaPagina); }
 
 void VisitaPaineisCom(QWidget* tela, const QString& where,
                       const std::function<void(QWidget* page, const QString& where)>& check)
@@ -735,7 +770,8 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
     const QString longo = QStringLiteral("Produto não localizado no pedido de compra selecionado: confira o código "
                                          "de barras lido e a unidade de medida informada");
     TKelmShowMessage& caixa = tela->Contexto().NovaMensagem();
-    caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbNo, mbYes}, {QStringLiteral("NÃO"), QStringLiteral("SIM")}, {});
+    caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbNo, mbYes},
+                      {QStringLiteral("NÃO"), QStringLiteral("SIM")}, {});
     settle();
     verificaPagina(caixa.layer(), where + "/mensagem");
     caixa.KelmShowmsg(tela, QStringLiteral("ATENÇÃO"), longo, {mbOk}, {QStringLiteral("OK")}, {});
@@ -754,7 +790,8 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
 
     {
         TActionSheet menu(tela);
-        menu.AddItem(QStringLiteral("{}"), QStringLiteral("DEVOLVER AO FORNECEDOR E ESTORNAR A NOTA"), nullptr, 0xFF14483B, 17);
+        menu.AddItem(QStringLiteral("{}"), QStringLiteral("DEVOLVER AO FORNECEDOR E ESTORNAR A NOTA"), nullptr,
+                     0xFF14483B, 17);
         menu.AddItem(QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
         menu.ShowMenu();
         settle();
@@ -917,8 +954,8 @@ const ListaLonga kListasLongas[] = {
     {"Separacao_Docas",
      [](QWidget* j, TTelaOperacao&) {
          using picking::TModeloEnderecos;
-         return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura,
-                                          {{{}, {kLonga + "\rDOCA 01", ""}}}, new picking::TDesenhoEndereco(nullptr, true));
+         return listaDe<TModeloEnderecos>(j, picking::TDesenhoEndereco::kAltura, {{{}, {kLonga + "\rDOCA 01", ""}}},
+                                          new picking::TDesenhoEndereco(nullptr, true));
      }},
     {"Requisicao_Enderecos",
      [](QWidget* j, TTelaOperacao&) {
@@ -930,33 +967,51 @@ const ListaLonga kListasLongas[] = {
 
     {"Transfere_Documentos",
      [](QWidget* j, TTelaOperacao&) {
-         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"), transfers::TListaTransfere::Tipo::Documentos);
-         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "10:00"}, {"DESCRTIPOPER", kMuitoLonga},
-                                     {"NUNOTAERP", "123456"}, {"ENVIADO", "N"}}});
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"),
+                                                  transfers::TListaTransfere::Tipo::Documentos);
+         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"},
+                                     {"HRINIC", "10:00"},
+                                     {"DESCRTIPOPER", kMuitoLonga},
+                                     {"NUNOTAERP", "123456"},
+                                     {"ENVIADO", "N"}}});
          return l;
      }},
     {"Transfere_Itens",
      [](QWidget* j, TTelaOperacao&) {
-         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
-         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026-12"},
-                                     {"QTDVOA", "12"}, {"DESCRVOL", "CAIXA"}, {"IDPALLET", "998877"}}});
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"),
+                                                  transfers::TListaTransfere::Tipo::Itens);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"},
+                                     {"DESCRPROD", kMuitoLonga},
+                                     {"CONTROLE", "L-2026-12"},
+                                     {"QTDVOA", "12"},
+                                     {"DESCRVOL", "CAIXA"},
+                                     {"IDPALLET", "998877"}}});
          return l;
      }},
     {"Expedicao_Pedidos",
      [](QWidget* j, TTelaOperacao&) {
          auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("lvSeparaPed"), 75, &dispatch::DesenhoPedido);
-         l->modelo().Preenche({Linha{{"SEQCARGA", "1"}, {"NUNOTA", "123456"}, {"CODPARC", "88"}, {"NOMEPARC", kMuitoLonga}}});
+         l->modelo().Preenche(
+             {Linha{{"SEQCARGA", "1"}, {"NUNOTA", "123456"}, {"CODPARC", "88"}, {"NOMEPARC", kMuitoLonga}}});
          return l;
      }},
     {"Armazenagem_TarefasExecutadas",
      [](QWidget* j, TTelaOperacao& tela) {
          auto* pagina = new putaway::TPaginaProdutos(tela, j);
-         pagina->ListaPRODUT({Linha{{"IDPALLET", "123456789"}, {"DESCRPROD", kMuitoLonga}, {"CONTROLE", "L-2026"},
-                                    {"RAZAOSOCIAL", kLonga}, {"NUNOTA", "5501"}, {"SEQPED", "3"},
-                                    {"ESEATUALESTENT", "1"}, {"EDRDESCRENDRESUMIDAPAIENT", kLonga},
-                                    {"EDRDESCRENDRESUMIDAENT", "A-01-02"}, {"ESEATUALESTSAI", "1"},
+         pagina->ListaPRODUT({Linha{{"IDPALLET", "123456789"},
+                                    {"DESCRPROD", kMuitoLonga},
+                                    {"CONTROLE", "L-2026"},
+                                    {"RAZAOSOCIAL", kLonga},
+                                    {"NUNOTA", "5501"},
+                                    {"SEQPED", "3"},
+                                    {"ESEATUALESTENT", "1"},
+                                    {"EDRDESCRENDRESUMIDAPAIENT", kLonga},
+                                    {"EDRDESCRENDRESUMIDAENT", "A-01-02"},
+                                    {"ESEATUALESTSAI", "1"},
                                     {"EDRDESCRENDRESUMIDAPAISAI", "RECEBIMENTO DOCA 02"},
-                                    {"EDRDESCRENDRESUMIDASAI", "DOCA 02"}, {"ETQQTDVOA", "1250.5"}, {"ETQCODVOL", "CX"}}},
+                                    {"EDRDESCRENDRESUMIDASAI", "DOCA 02"},
+                                    {"ETQQTDVOA", "1250.5"},
+                                    {"ETQCODVOL", "CX"}}},
                              Separadores{});
          return pagina->LvProdutDia;
      }},
@@ -978,12 +1033,12 @@ void verificaNavegador(MenuEntry entrada, const char* onde)
     auto* lista = tela->findChild<listas::TListaLinhas*>("lvEnderecos");
     ASSERT_TRUE(navegador && lista);
     const auto endereco = [](const char* tipo, const std::string& pai, const std::string& descr) {
-        return Linha{{"CODEND", "1"},          {"DESCRENDRESUMIDA", descr}, {"EDRCODBARRAS", "E1"},
-                     {"EDRTIPO", tipo},       {"DESCRENDRESUMIDAPAI", pai}, {"QTDPALLETPEDIDO", "2"},
+        return Linha{{"CODEND", "1"},          {"DESCRENDRESUMIDA", descr},  {"EDRCODBARRAS", "E1"},
+                     {"EDRTIPO", tipo},        {"DESCRENDRESUMIDAPAI", pai}, {"QTDPALLETPEDIDO", "2"},
                      {"QTDPALLETCODPARC", "1"}};
     };
-    lista->modelo().Preenche({endereco("P", "", kLonga), endereco("E", kLonga, "A-01-02"),
-                              endereco("E", "RUA 01", "A-01-03")});
+    lista->modelo().Preenche(
+        {endereco("P", "", kLonga), endereco("E", kLonga, "A-01-02"), endereco("E", "RUA 01", "A-01-03")});
     auto* pilha = qobject_cast<QStackedWidget*>(navegador->parentWidget());
     ASSERT_NE(pilha, nullptr);
     pilha->setCurrentWidget(navegador);
@@ -1138,7 +1193,8 @@ TEST_P(CaixasLongas, ABoxNeverGrowsPastTheWindowItsTextScrollsByADragAndATapAnsw
     QWidget* janela = shell.form.get();
     ASSERT_EQ(janela->size(), QSize(480, 800));
     for (const QString& texto : {textoLongo(), listaDe40Linhas()}) {
-        const QString onde = QString::fromLatin1(GetParam().nome) + (texto.contains('\n') ? " com 40 linhas" : " com texto longo");
+        const QString onde =
+            QString::fromLatin1(GetParam().nome) + (texto.contains('\n') ? " com 40 linhas" : " com texto longo");
         TKelmShowMessage* caixa = GetParam().abre(shell, texto);
         ASSERT_NE(caixa, nullptr) << qPrintable(onde);
         QPointer<QWidget> camada = caixa->layer();
@@ -1150,7 +1206,8 @@ TEST_P(CaixasLongas, ABoxNeverGrowsPastTheWindowItsTextScrollsByADragAndATapAnsw
         ASSERT_NE(quadro, nullptr);
         const QRect noQuadro(quadro->mapTo(janela, QPoint(0, 0)), quadro->size());
         EXPECT_TRUE(janela->rect().contains(noQuadro)) << qPrintable(onde) << ": the box runs out of the window";
-        const auto botoes = camada->findChildren<toolkit::RoundRect*>(QRegularExpression(QStringLiteral("^KELMSHOWBTN")));
+        const auto botoes =
+            camada->findChildren<toolkit::RoundRect*>(QRegularExpression(QStringLiteral("^KELMSHOWBTN")));
         ASSERT_FALSE(botoes.isEmpty());
         for (QWidget* b : botoes) {
             EXPECT_TRUE(janela->rect().contains(QRect(b->mapTo(janela, QPoint(0, 0)), b->size())))
@@ -1180,7 +1237,8 @@ TEST_P(CaixasLongas, ABoxNeverGrowsPastTheWindowItsTextScrollsByADragAndATapAnsw
         ASSERT_NE(ok, nullptr);
         ASSERT_TRUE(waitUntil([&] { return reachable(ok); }, 15000)) << qPrintable(onde);
         QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center(), toolkit::kToqueFantasmaMs + 100);
-        EXPECT_TRUE(waitUntil([&] { return !camada || !camada->isVisible(); }, 15000)) << qPrintable(onde) << ": OK did not answer";
+        EXPECT_TRUE(waitUntil([&] { return !camada || !camada->isVisible(); }, 15000))
+            << qPrintable(onde) << ": OK did not answer";
         settle();
     }
 }
@@ -1196,15 +1254,18 @@ namespace {
 
 Linha comparado(const char* status, const char* esperado, const char* contado, const char* semOcorrencia)
 {
-    return Linha{{"CODPROD", "1234"},          {"DESCRPROD", "ARROZ TIPO 1 5 KG"}, {"CONTROLE", ""},
-                 {"CODBARRASPRO", "789123"},   {"STATUS", status},                 {"QTDNEG", esperado},
-                 {"QTDCONF", contado},         {"QTDCONSEMOCO", semOcorrencia},   {"CODVOL", "CX"}};
+    return Linha{{"CODPROD", "1234"},  {"DESCRPROD", "ARROZ TIPO 1 5 KG"},
+                 {"CONTROLE", ""},     {"CODBARRASPRO", "789123"},
+                 {"STATUS", status},   {"QTDNEG", esperado},
+                 {"QTDCONF", contado}, {"QTDCONSEMOCO", semOcorrencia},
+                 {"CODVOL", "CX"}};
 }
 
 const ListaLonga kListasColoridas[] = {
     {"Entrada_Comparativo",
      [](QWidget* j, TTelaOperacao&) {
-         auto* l = new listas::TListaLinhas(j, QStringLiteral("LvComparativo"), receiving::TDesenhoComparativo::kAltura);
+         auto* l =
+             new listas::TListaLinhas(j, QStringLiteral("LvComparativo"), receiving::TDesenhoComparativo::kAltura);
          l->setUniformItemSizes(false);
          l->setItemDelegate(new receiving::TDesenhoComparativo(l));
          l->modelo().Preenche({Linha{{"SOLICITADOS", "1"}}, comparado("SOLICITADO", "240", "120", "100"),
@@ -1226,26 +1287,38 @@ const ListaLonga kListasColoridas[] = {
          l->setDesenho(new receiving::TDesenhoCargaNota(nullptr));
          std::vector<Linha> linhas;
          for (const char* status : {"1", "2", "3", "5", "6", "8"})
-             linhas.push_back(Linha{{"CODEMP", "1"}, {"ORDEMCARGA", "0"}, {"NUNOTA", "5501"}, {"FORNECEDOR", "FORNECEDOR"},
-                                    {"CODSTATUSCOL", status}, {"DESCRENDRESUMIDA", "DOCA 01"}, {"PLACA", "ABC1234"}});
+             linhas.push_back(Linha{{"CODEMP", "1"},
+                                    {"ORDEMCARGA", "0"},
+                                    {"NUNOTA", "5501"},
+                                    {"FORNECEDOR", "FORNECEDOR"},
+                                    {"CODSTATUSCOL", status},
+                                    {"DESCRENDRESUMIDA", "DOCA 01"},
+                                    {"PLACA", "ABC1234"}});
          l->modelo().Preenche(std::move(linhas));
          return l;
      }},
     {"Separacao_ItensSeparados",
      [](QWidget* j, TTelaOperacao&) {
          using picking::TModeloItensSeparados;
-         return listaDe<TModeloItensSeparados>(j, 100,
-                                               {{{}, {"998877", "10\rCX", "A-01-02", false, true}},
-                                                {{}, {"998878", "4\rCX", "A-01-03", true, false}}},
-                                               new picking::TDesenhoItemSeparado(nullptr));
+         return listaDe<TModeloItensSeparados>(
+             j, 100,
+             {{{}, {"998877", "10\rCX", "A-01-02", false, true}}, {{}, {"998878", "4\rCX", "A-01-03", true, false}}},
+             new picking::TDesenhoItemSeparado(nullptr));
      }},
     {"Transfere_Enviados",
      [](QWidget* j, TTelaOperacao&) {
-         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"), transfers::TListaTransfere::Tipo::Documentos);
-         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "10:00"}, {"DESCRTIPOPER", "TRANSFERENCIA"},
-                                     {"NUNOTAERP", "1"}, {"ENVIADO", "N"}},
-                               Linha{{"DTINIC", "16/12/2026"}, {"HRINIC", "11:00"}, {"DESCRTIPOPER", "TRANSFERENCIA"},
-                                     {"NUNOTAERP", "2"}, {"ENVIADO", "S"}}});
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvCargaNota"),
+                                                  transfers::TListaTransfere::Tipo::Documentos);
+         l->modelo().Preenche({Linha{{"DTINIC", "16/12/2026"},
+                                     {"HRINIC", "10:00"},
+                                     {"DESCRTIPOPER", "TRANSFERENCIA"},
+                                     {"NUNOTAERP", "1"},
+                                     {"ENVIADO", "N"}},
+                               Linha{{"DTINIC", "16/12/2026"},
+                                     {"HRINIC", "11:00"},
+                                     {"DESCRTIPOPER", "TRANSFERENCIA"},
+                                     {"NUNOTAERP", "2"},
+                                     {"ENVIADO", "S"}}});
          return l;
      }},
 };
@@ -1291,10 +1364,7 @@ QRect visivelNaJanela(const QWidget* w)
     return r;
 }
 
-QRect naJanela(const QWidget* w)
-{
-    return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
-}
+QRect naJanela(const QWidget* w) { return {w->mapTo(w->window(), QPoint(0, 0)), w->size()}; }
 
 // Whether the widget lies in what a scroll area or a list of the page scrolls.
 bool dentroDeRolagem(const QWidget* w, const QWidget* page)
@@ -1329,8 +1399,8 @@ void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<
         settle();
         if (!(teclado && teclado->Visivel())) {
             const QVariant formato = campo->property("formatoTeclado");
-            AbrirTeclado(teclado, host, campo, formato.isValid() ? static_cast<TTecTypeFormat>(formato.toInt()) : ttTexto,
-                         QString(), 0);
+            AbrirTeclado(teclado, host, campo,
+                         formato.isValid() ? static_cast<TTecTypeFormat>(formato.toInt()) : ttTexto, QString(), 0);
             settle();
         }
         QWidget* teclas = teclado ? teclado->LayoutKeyBoard()->strip() : nullptr;
@@ -1348,13 +1418,19 @@ void verificaSobreOTeclado(QWidget* page, const QString& where, std::unique_ptr<
         };
         if (!inteiroAcima(campo))
             acusa(onde, nome(campo), "não fica inteiro acima do teclado",
-                  QStringLiteral("(%1 a %2, teclado em %3)").arg(naJanela(campo).top()).arg(naJanela(campo).bottom()).arg(topo));
+                  QStringLiteral("(%1 a %2, teclado em %3)")
+                      .arg(naJanela(campo).top())
+                      .arg(naJanela(campo).bottom())
+                      .arg(topo));
         for (QWidget* w : page->findChildren<QWidget*>()) {
             if (!w->isVisible())
                 continue;
             if (w->property("footer").toBool() && !inteiroAcima(w))
                 acusa(onde, nome(w), "(rodapé) não fica inteiro acima do teclado",
-                      QStringLiteral("(%1 a %2, teclado em %3)").arg(naJanela(w).top()).arg(naJanela(w).bottom()).arg(topo));
+                      QStringLiteral("(%1 a %2, teclado em %3)")
+                          .arg(naJanela(w).top())
+                          .arg(naJanela(w).bottom())
+                          .arg(topo));
             if (auto* b = qobject_cast<QAbstractButton*>(w)) {
                 const QRect r = visivelNaJanela(b);
                 if (!r.isEmpty() && r.top() < topo && r.bottom() >= topo)
@@ -1449,8 +1525,8 @@ TEST(LayoutGuard, TheCalendarReadsAndItsArrowsAreAFingerWide)
         const QRect janelaNaTela(janela.mapToGlobal(QPoint(0, 0)), janela.size());
         EXPECT_TRUE(waitUntil([&] { return popup->geometry() == janelaNaTela; }, 15000))
             << "calendário em " << popup->geometry().x() << "," << popup->geometry().y() << " "
-            << popup->geometry().width() << "x" << popup->geometry().height() << ", janela em "
-            << janelaNaTela.x() << "," << janelaNaTela.y() << " " << janelaNaTela.width() << "x" << janelaNaTela.height();
+            << popup->geometry().width() << "x" << popup->geometry().height() << ", janela em " << janelaNaTela.x()
+            << "," << janelaNaTela.y() << " " << janelaNaTela.width() << "x" << janelaNaTela.height();
         QWidget* cal = campo->calendarWidget();
         EXPECT_TRUE(popup->rect().contains(cal->geometry())) << "calendário cortado";
         EXPECT_LE(std::abs(cal->geometry().center().y() - popup->rect().center().y()), 1) << "calendário fora do meio";
@@ -1478,7 +1554,8 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
         return;
     CadaTela(shell, [&](TTelaOperacao* tela) {
         for (QLineEdit* e : tela->findChildren<QLineEdit*>(QStringLiteral("EdBuscaOCPedidoDisponivel")))
-            EXPECT_EQ(e->placeholderText(), QStringLiteral("Busca de cargas/pedidos")) << qPrintable(tela->objectName());
+            EXPECT_EQ(e->placeholderText(), QStringLiteral("Busca de cargas/pedidos"))
+                << qPrintable(tela->objectName());
         // Every scan bar opens the keyboard for a code typed by hand.
         for (TBarraLeitura* leitura : tela->findChildren<TBarraLeitura*>()) {
             bool temTeclado = false;
@@ -1499,7 +1576,8 @@ TEST(LayoutGuard, EveryBarHasItsKeyboardButtonOnTheLeftAndOneSearchPrompt)
             for (QAbstractButton* b : barra->findChildren<QAbstractButton*>()) {
                 if (b->accessibleName() == QStringLiteral("Teclado") && linha->indexOf(b) >= 0) {
                     EXPECT_LT(linha->indexOf(b), linha->indexOf(campo))
-                        << qPrintable(tela->objectName() + "/" + barra->objectName()) << ": o teclado fica à direita do campo";
+                        << qPrintable(tela->objectName() + "/" + barra->objectName())
+                        << ": o teclado fica à direita do campo";
                 }
             }
         }
@@ -1519,11 +1597,15 @@ TEST(LayoutGuard, ARowsOptionsGlyphAnswersOnAFingersArea)
         int alturaDaLinha;
     };
     const Area areas[] = {
-        {"Entrada/Produtos", receiving::TDesenhoProduto::RetanguloOpcoes(kLargura), receiving::TDesenhoProduto::kAltura},
+        {"Entrada/Produtos", receiving::TDesenhoProduto::RetanguloOpcoes(kLargura),
+         receiving::TDesenhoProduto::kAltura},
         {"Entrada/Pallets", receiving::TDesenhoPallet::RetanguloOpcoes(kLargura), receiving::TDesenhoPallet::kAltura},
-        {"Entrada/Ocorrencias", receiving::TDesenhoOcorrencia::RetanguloOpcoes(kLargura), receiving::TDesenhoOcorrencia::kAltura},
-        {"Entrada/Comparativo", receiving::TDesenhoComparativo::RetanguloOpcoes(kLargura), receiving::TDesenhoComparativo::kAltura},
-        {"Separacao/Produtos", picking::RegioesProduto::De(kLargura, produto).opcoes, picking::RegioesProduto::De(kLargura, produto).altura},
+        {"Entrada/Ocorrencias", receiving::TDesenhoOcorrencia::RetanguloOpcoes(kLargura),
+         receiving::TDesenhoOcorrencia::kAltura},
+        {"Entrada/Comparativo", receiving::TDesenhoComparativo::RetanguloOpcoes(kLargura),
+         receiving::TDesenhoComparativo::kAltura},
+        {"Separacao/Produtos", picking::RegioesProduto::De(kLargura, produto).opcoes,
+         picking::RegioesProduto::De(kLargura, produto).altura},
         {"Transferencia/Itens", transfers::TListaTransfere::RetanguloOpcoes(kLargura, 100), 100},
     };
     for (const Area& a : areas) {
@@ -1553,7 +1635,10 @@ TEST(LayoutGuard, ABarsButtonCaptionStandsClearOfItsEdges)
                     const int texto = QFontMetrics(b->font()).horizontalAdvance(b->text());
                     if (texto + 2 * kMargemDaLegenda > b->width())
                         acusa(where, nome(b), "encosta a legenda nas bordas",
-                              QStringLiteral("(\"%1\" %2 px num botão de %3 px)").arg(b->text()).arg(texto).arg(b->width()));
+                              QStringLiteral("(\"%1\" %2 px num botão de %3 px)")
+                                  .arg(b->text())
+                                  .arg(texto)
+                                  .arg(b->width()));
                 }
             }
         });
@@ -1576,18 +1661,29 @@ const Selo kSelos[] = {
     {"Expedicao_Produtos",
      [](QWidget* j) -> QAbstractItemView* {
          auto* l = new dispatch::TListaExpedicao(j, QStringLiteral("LvProdutos"), 110, &dispatch::DesenhoProduto);
-         l->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"}, {"CODPROD", "10"}, {"PALLETS", "12"}, {"QTDNEG", "480"},
+         l->modelo().Preenche({Linha{{"DESCRPROD", "ARROZ 5KG"},
+                                     {"CODPROD", "10"},
+                                     {"PALLETS", "12"},
+                                     {"QTDNEG", "480"},
                                      {"QTDNEGPALLETQUE", "60"}}});
          return l;
      },
      "12 x 420 + 60"},
     {"Entrada_Itens",
      [](QWidget* j) -> QAbstractItemView* {
-         auto* l = new listas::TListaLinhas(j, QStringLiteral("lvProdutosAnalitico"), receiving::TDesenhoProduto::kAltura);
+         auto* l =
+             new listas::TListaLinhas(j, QStringLiteral("lvProdutosAnalitico"), receiving::TDesenhoProduto::kAltura);
          l->setDesenho(new receiving::TDesenhoProduto(nullptr));
-         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ TIPO 1 5 KG"}, {"CONTROLE", ""},
-                                     {"QTDCOLTEL", "4"}, {"CODVOL", "UN"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOL", "CAIXA"},
-                                     {"QTDMULTIPLICAVOA", "12"}, {"DTVAL", "16/12/2027"}, {"SEQUENCIACOLTEL", "1"}}});
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"},
+                                     {"DESCRPROD", "ARROZ TIPO 1 5 KG"},
+                                     {"CONTROLE", ""},
+                                     {"QTDCOLTEL", "4"},
+                                     {"CODVOL", "UN"},
+                                     {"CODVOLPADRAO", "UN"},
+                                     {"DESCRVOL", "CAIXA"},
+                                     {"QTDMULTIPLICAVOA", "12"},
+                                     {"DTVAL", "16/12/2027"},
+                                     {"SEQUENCIACOLTEL", "1"}}});
          return l;
      },
      "4 CAIXA x 12 UN"},
@@ -1602,47 +1698,65 @@ const Selo kSelos[] = {
     {"Separacao_Armazenados",
      [](QWidget* j) -> QAbstractItemView* {
          using picking::TModeloArmazenados;
-         return listaDe<TModeloArmazenados>(j, picking::TDesenhoArmazenado::kAltura,
-                                            {{{}, {"RUA 01\rA-01-02", "P000123", "12.345.678,5\r Unidades ", "12\rPallets"}}},
-                                            new picking::TDesenhoArmazenado(nullptr));
+         return listaDe<TModeloArmazenados>(
+             j, picking::TDesenhoArmazenado::kAltura,
+             {{{}, {"RUA 01\rA-01-02", "P000123", "12.345.678,5\r Unidades ", "12\rPallets"}}},
+             new picking::TDesenhoArmazenado(nullptr));
      },
      "12.345.678,5"},
     {"Separacao_ItensSeparados",
      [](QWidget* j) -> QAbstractItemView* {
          using picking::TModeloItensSeparados;
-         return listaDe<TModeloItensSeparados>(j, 100, {{{}, {"7891234567895", "12.345.678,125\rKG", "A-01-02", false, false}}},
+         return listaDe<TModeloItensSeparados>(j, 100,
+                                               {{{}, {"7891234567895", "12.345.678,125\rKG", "A-01-02", false, false}}},
                                                new picking::TDesenhoItemSeparado(nullptr));
      },
      "12.345.678,125"},
     {"Inventario_Produtos",
      [](QWidget* j) -> QAbstractItemView* {
          auto* l = new inventory::TListaInventario(j, QStringLiteral("lvProdutos"), inventory::TipoLinha::Produto);
-         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", "ARROZ PARBOILIZADO TIPO 1 5 KG"}, {"QTD", "1250.5"},
-                                     {"DESCRVOLPADRAO", "QUILOGRAMA"}, {"ENVIADO", "N"}}});
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"},
+                                     {"DESCRPROD", "ARROZ PARBOILIZADO TIPO 1 5 KG"},
+                                     {"QTD", "1250.5"},
+                                     {"DESCRVOLPADRAO", "QUILOGRAMA"},
+                                     {"ENVIADO", "N"}}});
          return l;
      },
      "QUILOGRAMA"},
     {"Inventario_Bipagens",
      [](QWidget* j) -> QAbstractItemView* {
          auto* l = new inventory::TListaInventario(j, QStringLiteral("lvBipagens"), inventory::TipoLinha::Bipagem);
-         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "1"}, {"CODBARRAS", "7891234567895"}, {"QTDVOA", "4"},
-                                     {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADES"}}});
+         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "1"},
+                                     {"CODBARRAS", "7891234567895"},
+                                     {"QTDVOA", "4"},
+                                     {"DESCRVOL", "CAIXA"},
+                                     {"QUANTIDADEVOA", "12"},
+                                     {"DESCRVOLPADRAO", "UNIDADES"}}});
          return l;
      },
      "12 UNIDADES"},
     {"Inventario_BipagemContada",
      [](QWidget* j) -> QAbstractItemView* {
          auto* l = new inventory::TListaInventario(j, QStringLiteral("lvBipagens"), inventory::TipoLinha::Bipagem);
-         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "2"}, {"CODBARRAS", "789"}, {"QTDVOA", "2"},
-                                     {"DESCRVOL", "CAIXA"}, {"QUANTIDADEVOA", "12"}, {"DESCRVOLPADRAO", "UNIDADE"}}});
+         l->modelo().Preenche({Linha{{"SEQUENCIABIPE", "2"},
+                                     {"CODBARRAS", "789"},
+                                     {"QTDVOA", "2"},
+                                     {"DESCRVOL", "CAIXA"},
+                                     {"QUANTIDADEVOA", "12"},
+                                     {"DESCRVOLPADRAO", "UNIDADE"}}});
          return l;
      },
      "2 CAIXA x"},
     {"Transfere_Itens",
      [](QWidget* j) -> QAbstractItemView* {
-         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"), transfers::TListaTransfere::Tipo::Itens);
-         l->modelo().Preenche({Linha{{"CODPROD", "1234"}, {"DESCRPROD", kLonga}, {"CONTROLE", ""}, {"QTDVOA", "4"},
-                                     {"DESCRVOL", "QUILOGRAMA"}, {"IDPALLET", ""}}});
+         auto* l = new transfers::TListaTransfere(j, QStringLiteral("lvProdutosAnalitico"),
+                                                  transfers::TListaTransfere::Tipo::Itens);
+         l->modelo().Preenche({Linha{{"CODPROD", "1234"},
+                                     {"DESCRPROD", kLonga},
+                                     {"CONTROLE", ""},
+                                     {"QTDVOA", "4"},
+                                     {"DESCRVOL", "QUILOGRAMA"},
+                                     {"IDPALLET", ""}}});
          return l;
      },
      "4 QUILOGRAMA"},
@@ -1681,7 +1795,8 @@ TEST_P(SelosDeQuantidade, AQuantityShowsItsLinesWholeInItsBadgeWhereTheRowHasRoo
     // The smallest shape under the line (its badge, or the row) holds it.
     QRectF forma;
     for (const QRectF& f : registro.formas())
-        if (f.contains(achado->area.center()) && (forma.isNull() || f.width() * f.height() < forma.width() * forma.height()))
+        if (f.contains(achado->area.center()) &&
+            (forma.isNull() || f.width() * f.height() < forma.width() * forma.height()))
             forma = f;
     ASSERT_FALSE(forma.isNull());
     EXPECT_TRUE(forma.adjusted(-kFolga, -kFolga, kFolga, kFolga).contains(achado->area))
@@ -1712,21 +1827,42 @@ struct Busca {
 void PrintTo(const Busca& b, std::ostream* os) { *os << b.nome; }
 
 const Busca kBuscas[] = {
-    {"Produto", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaProd::ShowListaProd(a, alvo, amb); }},
-    {"Controle", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaControle::ShowListaControle(a, alvo, "10", amb); }},
-    {"Unidade", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaUnid::ShowListaUnid(a, alvo, "10", "", amb); }},
+    {"Produto",
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaProd::ShowListaProd(a, alvo, amb); }},
+    {"Controle", [](QWidget* a, QWidget* alvo,
+                    const TBuscaAmbiente& amb) { return TFBuscaControle::ShowListaControle(a, alvo, "10", amb); }},
+    {"Unidade", [](QWidget* a, QWidget* alvo,
+                   const TBuscaAmbiente& amb) { return TFBuscaUnid::ShowListaUnid(a, alvo, "10", "", amb); }},
     {"LoteDefVenda",
-     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(a, alvo, 1, 1, "10", "SEPARACAO", amb); }},
-    {"Empresa", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaEmpresa1::ShowListaEmpresa(a, alvo, 0, 0, amb); }},
-    {"Local", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaLocal::ShowListaMaster(a, alvo, amb); }},
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) {
+         return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(a, alvo, 1, 1, "10", "SEPARACAO", amb);
+     }},
+    {"Empresa", [](QWidget* a, QWidget* alvo,
+                   const TBuscaAmbiente& amb) { return TFBuscaEmpresa1::ShowListaEmpresa(a, alvo, 0, 0, amb); }},
+    {"Local",
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaLocal::ShowListaMaster(a, alvo, amb); }},
     {"MotivoOcorrencia",
-     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaMotivoOcorrencia::ShowListaMaster(a, alvo, "C", "F", amb); }},
-    {"AcaoOcorrencia", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaAcaoOcorrencia::ShowListaMaster(a, alvo, "C", "F", amb); }},
-    {"Parceiros", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", false, amb); }},
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) {
+         return TFBuscaMotivoOcorrencia::ShowListaMaster(a, alvo, "C", "F", amb);
+     }},
+    {"AcaoOcorrencia",
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) {
+         return TFBuscaAcaoOcorrencia::ShowListaMaster(a, alvo, "C", "F", amb);
+     }},
+    {"Parceiros",
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) {
+         return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", false, amb);
+     }},
     {"ParceirosNoServidor",
-     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", true, amb); }},
-    {"TopTransfLocal", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaTopTransfLocal::ShowListaMaster(a, alvo, amb); }},
-    {"TopTransfEmpresas", [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) { return TFBuscaTopTransfEmpresas::ShowListaMaster(a, alvo, amb); }},
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) {
+         return TFBuscaParceiros::ShowListaParceiros(a, alvo, "C", true, amb);
+     }},
+    {"TopTransfLocal", [](QWidget* a, QWidget* alvo,
+                          const TBuscaAmbiente& amb) { return TFBuscaTopTransfLocal::ShowListaMaster(a, alvo, amb); }},
+    {"TopTransfEmpresas",
+     [](QWidget* a, QWidget* alvo, const TBuscaAmbiente& amb) {
+         return TFBuscaTopTransfEmpresas::ShowListaMaster(a, alvo, amb);
+     }},
 };
 
 class BandasDasBuscas : public ::testing::TestWithParam<Busca> {};
@@ -1792,7 +1928,8 @@ TEST(LayoutGuard, TheMessageBoxTitleAndButtonsReadOnTheirFill)
         QString texto;
         bool grande;
     };
-    std::vector<Esperado> esperados{{camada->findChild<QWidget*>(QStringLiteral("KELMSHOWHEADER")), QStringLiteral("ATENÇÃO"), true}};
+    std::vector<Esperado> esperados{
+        {camada->findChild<QWidget*>(QStringLiteral("KELMSHOWHEADER")), QStringLiteral("ATENÇÃO"), true}};
     for (const char* botao : {"KELMSHOWBTN0", "KELMSHOWBTN1"}) {
         auto* b = camada->findChild<QWidget*>(QString::fromLatin1(botao));
         ASSERT_NE(b, nullptr) << botao;
@@ -1833,11 +1970,10 @@ std::vector<std::pair<QString, QRect>> oQueOAvisoNaoCobre(QWidget* janela)
     for (QWidget* w : janela->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() < 2 || w->height() < 2)
             continue;
-        const bool marcado = w->property("header").toBool() || w->property("barra").toBool() ||
-                             w->property("busca").toBool() || w->property("footer").toBool() ||
-                             (qobject_cast<QAbstractButton*>(w) && w->property("papel").isValid()) ||
-                             w->objectName() == QStringLiteral("KELMSHOWPCXMSG") ||
-                             w->objectName() == QStringLiteral("KELMSHOWCIRCLE");
+        const bool marcado =
+            w->property("header").toBool() || w->property("barra").toBool() || w->property("busca").toBool() ||
+            w->property("footer").toBool() || (qobject_cast<QAbstractButton*>(w) && w->property("papel").isValid()) ||
+            w->objectName() == QStringLiteral("KELMSHOWPCXMSG") || w->objectName() == QStringLiteral("KELMSHOWCIRCLE");
         if (marcado)
             areas.emplace_back(nome(w), QRect(w->mapTo(janela, QPoint(0, 0)), w->size()));
     }
@@ -1857,7 +1993,10 @@ void verificaAviso(QWidget* janela, const QString& where)
         if (area.intersects(aviso))
             acusa(where, quem, "fica sob o aviso",
                   QStringLiteral("(aviso em y %1..%2, controle em y %3..%4)")
-                      .arg(aviso.top()).arg(aviso.bottom()).arg(area.top()).arg(area.bottom()));
+                      .arg(aviso.top())
+                      .arg(aviso.bottom())
+                      .arg(area.top())
+                      .arg(area.bottom()));
 }
 
 }  // namespace
@@ -1872,8 +2011,9 @@ TEST(LayoutGuard, AToastCoversNoBarBandFooterOrBox)
     if (::testing::Test::HasFatalFailure())
         return;
     QWidget* janela = shell.form.get();
-    const QString longo = QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
-                                         "pertence ao depósito da ordem de carga em conferência.");
+    const QString longo =
+        QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
+                       "pertence ao depósito da ordem de carga em conferência.");
     CadaTela(shell, [&](TTelaOperacao* tela) {
         VisitaPaginasAninhadas(tela, tela->objectName(), [&](QWidget*, const QString& where) {
             tela->Contexto().ToastSucesso(QStringLiteral("Registrado com sucesso"));

@@ -36,14 +36,8 @@
 using namespace testsupport;
 
 // A text in a failure as the operator reads it.
-std::ostream& operator<<(std::ostream& os, const QString& texto)
-{
-    return os << texto.toStdString();
-}
-void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
+std::ostream& operator<<(std::ostream& os, const QString& texto) { return os << texto.toStdString(); }
+void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
 
 namespace {
 
@@ -120,8 +114,7 @@ struct Passeio : Shell {
     }
 
     // The control of that name the operator sees: on the screen shown, else anywhere on the window.
-    template <class W = QWidget>
-    W* w(const QString& nome)
+    template <class W = QWidget> W* w(const QString& nome)
     {
         QList<W*> achados;
         if (TTelaOperacao* t = tela())
@@ -174,8 +167,8 @@ struct Passeio : Shell {
         const QString t = QString::fromUtf8(texto);
         if (avisos.shown.contains(t) || toastText() == t)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "toasts " << avisos.shown.join(QStringLiteral(" | ")) << "; now "
-                                             << toastText();
+        return ::testing::AssertionFailure()
+               << "toasts " << avisos.shown.join(QStringLiteral(" | ")) << "; now " << toastText();
     }
 
     // The compose panel open after a read (its CONFIRMAR shows).
@@ -218,14 +211,15 @@ struct Passeio : Shell {
     {
         for (QWidget* b : form->findChildren<QWidget*>())
             if (b->objectName().startsWith(QLatin1String("KELMSHOWBTN")) && b->isVisible())
-                if (auto* l = b->findChild<QLabel*>(); l && l->text().trimmed().compare(legenda, Qt::CaseInsensitive) == 0) {
+                if (auto* l = b->findChild<QLabel*>();
+                    l && l->text().trimmed().compare(legenda, Qt::CaseInsensitive) == 0) {
                     if (!waitUntil([b] { return reachable(b); }))
                         break;
                     tap(b);
                     return espera();
                 }
-        return ::testing::AssertionFailure() << "no button " << legenda.toStdString() << " on the box (" << caixa()
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << "no button " << legenda.toStdString() << " on the box (" << caixa() << ")";
     }
 
     // What each row of the list shows.
@@ -263,8 +257,8 @@ struct Passeio : Shell {
     {
         auto* e = w<QLineEdit>(campo);
         if (!e || !digitaNaTela(e, texto))
-            return ::testing::AssertionFailure() << "could not type " << texto.toStdString() << " into "
-                                                 << campo.toStdString();
+            return ::testing::AssertionFailure()
+                   << "could not type " << texto.toStdString() << " into " << campo.toStdString();
         if (!tocaOk(form.get()))
             return ::testing::AssertionFailure() << "no OK key";
         return espera();
@@ -319,15 +313,17 @@ void CadastraEEntra(Passeio& p)
     ASSERT_NE(memo, nullptr);
     ASSERT_TRUE(waitFor("the connection text's focus", [&] { return memo->hasFocus(); }));
     // The connection text as `scripts/run --demo` prints it, pasted.
-    QGuiApplication::clipboard()->setText(QString::fromStdString(
-        R"({"IPSERVER1":"127.0.0.1","PORTA1":")" + p.server.portText() + R"(","IPSERVER2":"","PORTA2":"","TOKEN":"DEMO"})"));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(R"({"IPSERVER1":"127.0.0.1","PORTA1":")" +
+                                                                 p.server.portText() +
+                                                                 R"(","IPSERVER2":"","PORTA2":"","TOKEN":"DEMO"})"));
     for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent e(tipo, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
         e.setTimestamp(relogioDasTeclas() += 300);
         QApplication::sendEvent(memo, &e);
     }
     ASSERT_TRUE(p.espera());
-    EXPECT_NE(memo->toPlainText().indexOf(QStringLiteral("\"TOKEN\":\"DEMO\"")), -1) << memo->toPlainText().toStdString();
+    EXPECT_NE(memo->toPlainText().indexOf(QStringLiteral("\"TOKEN\":\"DEMO\"")), -1)
+        << memo->toPlainText().toStdString();
     ToastLog avisos;
     fechaTeclado(p.form.get());
     EXPECT_EQ(p.legenda(QStringLiteral("BtSalvaConfigServerToken")), "SALVAR CONFIGURAÇÕES");
@@ -354,8 +350,9 @@ void Recebimento(Passeio& p)
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuRecebimento")));
     const auto notas = p.linhas(QStringLiteral("lvCargaNota"));
     for (const char* trecho : {"Nota\n90041", "Nota\n90042", "Nota\n90020", "Nota\n90035", "Carga\n3051"})
-        EXPECT_TRUE(std::any_of(notas.begin(), notas.end(), [&](const QString& r) { return r.contains(QString::fromUtf8(trecho)); }))
-            << trecho;
+        EXPECT_TRUE(std::any_of(notas.begin(), notas.end(), [&](const QString& r) {
+            return r.contains(QString::fromUtf8(trecho));
+        })) << trecho;
     ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvCargaNota"), QStringLiteral("Nota\n90020")));
     ASSERT_TRUE(p.toca(QStringLiteral("BtMenuPALLET")));
     ASSERT_TRUE(p.opcao(QStringLiteral("+ NOVO PALLET")));
@@ -396,8 +393,9 @@ void Armazenagem(Passeio& p)
     ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
     EXPECT_EQ(avisos.last().toStdString(), "Endereçamento realizado!");
     ASSERT_EQ(p.server.requests("ENDERECAMENTOPALLET").size(), 1u);
-    EXPECT_EQ(p.server.requests("ENDERECAMENTOPALLET").at(0).body,
-              R"([{"IDPALLET":"5502","EDRCODBARRAS":"EDR-A0102","CODPROD":"20","CONTROLE":"","QTDNEG":200.0,"CODUSU":"1"}])");
+    EXPECT_EQ(
+        p.server.requests("ENDERECAMENTOPALLET").at(0).body,
+        R"([{"IDPALLET":"5502","EDRCODBARRAS":"EDR-A0102","CODPROD":"20","CONTROLE":"","QTDNEG":200.0,"CODUSU":"1"}])");
     EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
 }
 
@@ -445,7 +443,8 @@ void Separacao(Passeio& p)
     const std::string fechamento = p.server.requests("SEPARACAOFINALIZA").at(0).body;
     EXPECT_NE(fechamento.find(R"("NUNOTA":90051)"), std::string::npos) << fechamento;
     // Back on the work list.
-    EXPECT_EQ(p.w<QStackedWidget>(QStringLiteral("TbcSeparacao"))->currentWidget()->objectName(), "TbContagensDisponiveis");
+    EXPECT_EQ(p.w<QStackedWidget>(QStringLiteral("TbcSeparacao"))->currentWidget()->objectName(),
+              "TbContagensDisponiveis");
 }
 
 // The label pages the preview would open, recorded instead of opened.
@@ -457,7 +456,10 @@ struct Visualizacoes {
             return true;
         });
     }
-    ~Visualizacoes() { TPDFPrint::DefineVisualizador([](const QUrl&) { return false; }); }
+    ~Visualizacoes()
+    {
+        TPDFPrint::DefineVisualizador([](const QUrl&) { return false; });
+    }
     std::vector<std::string> arquivos;
 };
 
@@ -483,9 +485,10 @@ void Conferencia(Passeio& p)
         ASSERT_TRUE(p.toca(QStringLiteral("BtFecharVolume")));
         ASSERT_EQ(p.pagina(QStringLiteral("TbcExpedicao")), "TbProduto");
     }
-    EXPECT_EQ(p.linhasDoBanco("SELECT IDVOLUMECX, CAST(QTDNEG AS INTEGER) FROM TBEXPEDEITENSEXPEDIDOS WHERE NUNOTA = 90060"
-                              " ORDER BY IDVOLUMECX"),
-              (std::vector<std::string>{"1 6", "2 6"}));
+    EXPECT_EQ(
+        p.linhasDoBanco("SELECT IDVOLUMECX, CAST(QTDNEG AS INTEGER) FROM TBEXPEDEITENSEXPEDIDOS WHERE NUNOTA = 90060"
+                        " ORDER BY IDVOLUMECX"),
+        (std::vector<std::string>{"1 6", "2 6"}));
 
     Visualizacoes paginas;
     TempFolder imagens;
@@ -571,8 +574,8 @@ void Requisicao(Passeio& p)
         const char* quantidade;
         bool digitado;  // the address typed, not read
     };
-    for (const Item& item : {Item{"7892001000011", "50", false}, Item{"7892002000018", "12", false},
-                             Item{"7892003000015", "6", true}}) {
+    for (const Item& item :
+         {Item{"7892001000011", "50", false}, Item{"7892002000018", "12", false}, Item{"7892003000015", "6", true}}) {
         SCOPED_TRACE(item.codigo);
         ASSERT_TRUE(p.le(QString::fromLatin1(item.codigo)));
         ASSERT_TRUE(p.painelAberto());

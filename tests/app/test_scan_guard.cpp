@@ -199,10 +199,7 @@ TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
 namespace {
 
 // The box over the window, as the scan routing knows it, or null.
-QWidget* caixaAberta(QWidget* janela)
-{
-    return toolkit::CaixaAberta(janela);
-}
+QWidget* caixaAberta(QWidget* janela) { return toolkit::CaixaAberta(janela); }
 
 // Answers the box as a finger does: a tap on its first button.
 bool respondeCaixa(QWidget* caixa)
@@ -237,18 +234,17 @@ const TipoDeCaixa kCaixas[] = {
     {"a pergunta de dois botões",
      [](QWidget* janela, TKelmShowMessage& caixa, int& respostas) {
          caixa.KelmShowmsg(janela, QStringLiteral("ATENÇÃO"), QStringLiteral("Deseja finalizar a contagem?"),
-                           {mbNo, mbYes}, {"Não", "Sim"}, {[&respostas] { ++respostas; }, [&respostas] { ++respostas; }});
+                           {mbNo, mbYes}, {"Não", "Sim"},
+                           {[&respostas] { ++respostas; }, [&respostas] { ++respostas; }});
      }},
-    {"a mensagem simples",
-     [](QWidget* janela, TKelmShowMessage&, int&) { MostraMensagemSimples(janela, QStringLiteral("Bipagem não localizada!")); }},
-    {"a lista de linhas recusadas", [](QWidget* janela, TKelmShowMessage&, int&) { MostraMensagemSimples(janela, kRecusadas); }},
+    {"a mensagem simples", [](QWidget* janela, TKelmShowMessage&,
+                              int&) { MostraMensagemSimples(janela, QStringLiteral("Bipagem não localizada!")); }},
+    {"a lista de linhas recusadas",
+     [](QWidget* janela, TKelmShowMessage&, int&) { MostraMensagemSimples(janela, kRecusadas); }},
 };
 
 // The scan bar of the field, when the field is one.
-TBarraLeitura* barraDe(QLineEdit* campo)
-{
-    return qobject_cast<TBarraLeitura*>(campo->parentWidget());
-}
+TBarraLeitura* barraDe(QLineEdit* campo) { return qobject_cast<TBarraLeitura*>(campo->parentWidget()); }
 
 // Nothing of the last read is pending: the pause over, the worker ended, no box left.
 bool quieta(TTelaOperacao* tela, QLineEdit* campo)
@@ -289,7 +285,8 @@ TEST(ScanGuard, AReadWhileABoxIsUpIsRefusedWholeAndTheBoxStaysUnanswered)
             TextoNoEnter enter(campo);
             arruma(tela, campo);
             for (const TipoDeCaixa& tipo : kCaixas) {
-                const std::string onde = (tela->objectName() + "/" + campo->objectName()).toStdString() + ", " + tipo.nome;
+                const std::string onde =
+                    (tela->objectName() + "/" + campo->objectName()).toStdString() + ", " + tipo.nome;
                 SCOPED_TRACE(onde);
                 ++casos;
                 TKelmShowMessage mensagem;
@@ -310,7 +307,8 @@ TEST(ScanGuard, AReadWhileABoxIsUpIsRefusedWholeAndTheBoxStaysUnanswered)
                 if (QApplication::activeWindow() != janela)
                     QApplication::setActiveWindow(janela);
                 ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == campo; }))
-                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                    : "no focus");
                 // The next read, once the box is answered, reaches the field whole.
                 enter.lidos.clear();
                 leComoLeitor(janela, QStringLiteral("7891000100202"), proximaLeitura());
@@ -372,7 +370,8 @@ TEST(ScanGuard, AReadWhileTheOptionsSheetIsUpIsRefusedWhole)
     arruma(tela, campo);
     int escolhas = 0;
     TActionSheet menu(janela);
-    menu.AddItem(QStringLiteral("{}"), QStringLiteral("Excluir item"), [&](QObject*) { ++escolhas; }, 0xFFD00000, 17);
+    menu.AddItem(
+        QStringLiteral("{}"), QStringLiteral("Excluir item"), [&](QObject*) { ++escolhas; }, 0xFFD00000, 17);
     menu.ShowMenu();
     ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
     leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
@@ -548,8 +547,8 @@ TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
     EntraNoMenu(shell);
     if (::testing::Test::HasFatalFailure())
         return;
-    const QString semCampo = QStringLiteral(
-        "Leitura não recebida: esta página não tem campo de leitura. Abra a página de leitura e leia o código novamente.");
+    const QString semCampo = QStringLiteral("Leitura não recebida: esta página não tem campo de leitura. Abra a página "
+                                            "de leitura e leia o código novamente.");
     QWidget* janela = shell.form.get();
     {
         ToastLog toasts;
@@ -568,7 +567,8 @@ TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
         tapAt(janela, lista->viewport()->mapTo(janela, sair.center()));
         ASSERT_TRUE(waitUntil([&] { return toolkit::CaixaAberta(janela) != nullptr; }));
         leNaJanela(janela, QStringLiteral("7891000100202"));
-        EXPECT_EQ(toasts.last(), QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente."));
+        EXPECT_EQ(toasts.last(),
+                  QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente."));
         EXPECT_NE(toolkit::CaixaAberta(janela), nullptr) << "the read answered the question";
         EXPECT_TRUE(janela->isVisible());
         QWidget* nao = nullptr;

@@ -65,7 +65,8 @@ TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
     for (auto& p : programas) {
         ASSERT_TRUE(p->waitForFinished(kPrazoMs)) << p->objectName().toStdString();
         EXPECT_TRUE(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0)
-            << p->objectName().toStdString() << ":\n" << p->readAll().toStdString();
+            << p->objectName().toStdString() << ":\n"
+            << p->readAll().toStdString();
     }
 
     // No two pictures alike.
@@ -84,8 +85,9 @@ TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
     std::filesystem::create_directories(pasta / "dados");
     std::filesystem::create_directories(pasta / "tmp");
     const auto ini = pasta / "ColetorKelm.ini";
-    std::ofstream(ini) << "[data]\nfolder = " << (pasta / "dados").string() << "\n[database]\npassword = "
-                       << testPassword() << "\n[server]\nuser = ADMIN\npassword = " << testPassword() << "\n";
+    std::ofstream(ini) << "[data]\nfolder = " << (pasta / "dados").string()
+                       << "\n[database]\npassword = " << testPassword()
+                       << "\n[server]\nuser = ADMIN\npassword = " << testPassword() << "\n";
     const QString legendas = QString::fromStdString((pasta / "legendas-do-programa.txt").string());
     QProcessEnvironment doPrograma = ambiente;
     doPrograma.insert(QStringLiteral("COLETOR_SETTINGS"), QString::fromStdString(ini.string()));

@@ -39,8 +39,8 @@ namespace {
 // Captions that would show the operator another language.
 bool English(const QString& caption)
 {
-    static const QSet<QString> words{"YES", "NO", "CANCEL", "CLOSE", "SAVE", "OPEN", "APPLY", "ABORT", "RETRY",
-                                     "IGNORE", "BACK", "NEXT", "DONE", "SEARCH", "DELETE", "EXIT", "HELP", "SEND"};
+    static const QSet<QString> words{"YES",    "NO",   "CANCEL", "CLOSE", "SAVE",   "OPEN",   "APPLY", "ABORT", "RETRY",
+                                     "IGNORE", "BACK", "NEXT",   "DONE",  "SEARCH", "DELETE", "EXIT",  "HELP",  "SEND"};
     return words.contains(caption.trimmed().remove('&').toUpper());
 }
 
@@ -123,13 +123,15 @@ TEST(TouchGuard, EveryPageOfTheMainFormIsReachableWithTheKeyboardOpen)
     auto* pages = shell.child<QStackedWidget>("TbCPrincipal");
     for (const char* name : {"TbConfig", "TbLogin"}) {
         pages->setCurrentWidget(shell.child(name));
-        VisitaPaginas(pages->currentWidget(), name, [&](QWidget* page, const QString& where) { checkPage(window, page, where); });
+        VisitaPaginas(pages->currentWidget(), name,
+                      [&](QWidget* page, const QString& where) { checkPage(window, page, where); });
     }
     shell.enrol();
     pages->setCurrentWidget(shell.child("TbLogin"));
     shell.login("MARIA", "0042");
     ASSERT_EQ(shell.page(), "TbMenu");
-    VisitaPaginas(shell.child("TbMenu"), "TbMenu", [&](QWidget* page, const QString& where) { checkPage(window, page, where); });
+    VisitaPaginas(shell.child("TbMenu"), "TbMenu",
+                  [&](QWidget* page, const QString& where) { checkPage(window, page, where); });
 }
 
 TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
@@ -143,7 +145,8 @@ TEST(TouchGuard, EveryRegisteredScreenIsReachableWithTheKeyboardOpen)
     CadaTela(shell, [&](TTelaOperacao* tela) {
         ++visited;
         std::printf("visiting %s\n", qPrintable(tela->objectName()));
-        VisitaPaginas(tela, tela->objectName(), [&](QWidget* page, const QString& where) { checkPage(shell.form.get(), page, where); });
+        VisitaPaginas(tela, tela->objectName(),
+                      [&](QWidget* page, const QString& where) { checkPage(shell.form.get(), page, where); });
     });
     EXPECT_GT(visited, 0) << "the program's screens are registered";
 }

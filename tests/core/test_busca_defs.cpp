@@ -36,7 +36,8 @@ void seed(TDMConn& db)
         " (5, 100, 10, 'B'), (5, 101, 10, 'C'), (6, 100, 10, 'D');"
         "INSERT INTO TBSEPARAITE (ORDEMCARGA, NUNOTA, CODPROD, CONTROLE) VALUES (5, 100, 10, 'S1');"
         "INSERT INTO TBEXPEDEITE (ORDEMCARGA, NUNOTA, CODPROD, CONTROLE) VALUES (5, 100, 10, 'E1');"
-        "INSERT INTO TBEMP (CODEMP, NOMEFANTASIA, ATIVO) VALUES (1, 'MATRIZ', 'S'), (2, 'FILIAL', 'S'), (0, 'ZERO', 'S'),"
+        "INSERT INTO TBEMP (CODEMP, NOMEFANTASIA, ATIVO) VALUES (1, 'MATRIZ', 'S'), (2, 'FILIAL', 'S'), (0, 'ZERO', "
+        "'S'),"
         " (-1, 'NEGATIVA', 'S');"
         "INSERT INTO TBLOC (CODLOCAL, DESCRLOCAL) VALUES (1, 'DEPOSITO CENTRAL'), (2, 'expedicao'), (0, 'ZERO'),"
         " (3, ''), (12, 'LOJA');"
@@ -44,11 +45,14 @@ void seed(TDMConn& db)
         " (2, 'FALTA DE CAIXA', 'S', 'E', 'F'), (1, 'AVARIA', 'S', 'E', 'F'), (3, 'SOBRA', 'S', 'E', 'S'),"
         " (4, 'OUTRO TIPO', 'S', 'C', 'F'), (0, 'ZERO', 'S', 'E', 'F'), (5, '', 'S', 'E', 'F');"
         "INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, ATIVO, TIPMOV, EXIGEPARC, USADOQUANDO, CODTIPOPER) VALUES"
-        " (7, 'DEVOLVER', 'S', 'E', 'S', 'F', 3), (8, 'ACEITAR', 'S', 'E', 'N', 'F', 0), (9, 'OUTRA', 'S', 'E', 'N', 'S', 0);"
+        " (7, 'DEVOLVER', 'S', 'E', 'S', 'F', 3), (8, 'ACEITAR', 'S', 'E', 'N', 'F', 0), (9, 'OUTRA', 'S', 'E', 'N', "
+        "'S', 0);"
         "INSERT INTO TBTRANFLOCALTOP (CODTIPOPER, DESCROPER) VALUES (100, 'TRANSF LOCAL'), (0, 'ZERO'), (101, '');"
         "INSERT INTO TBTRANFEMPTOP (CODTIPOPER, DESCROPER) VALUES (200, 'TRANSF EMPRESA'), (201, 'ENTRE FILIAIS');"
-        "INSERT INTO TBPARC (CODPARC, NOMEPARC, RAZAOSOCIAL, CGC_CPF, ATIVO, BLOQUEAR, MOTBLOQ, CODEMPPREF, CLIENTE) VALUES"
-        " ('1', 'JOSE SILVA', 'JS LTDA', '118', 'S', 'S', 'DEVE', 2, 'S'), ('2', 'MARIA', 'MARIA ME', '456', 'S', NULL, NULL,"
+        "INSERT INTO TBPARC (CODPARC, NOMEPARC, RAZAOSOCIAL, CGC_CPF, ATIVO, BLOQUEAR, MOTBLOQ, CODEMPPREF, CLIENTE) "
+        "VALUES"
+        " ('1', 'JOSE SILVA', 'JS LTDA', '118', 'S', 'S', 'DEVE', 2, 'S'), ('2', 'MARIA', 'MARIA ME', '456', 'S', "
+        "NULL, NULL,"
         " NULL, 'N'), ('3', 'INATIVO', 'INATIVO', '789', 'N', NULL, NULL, NULL, 'S')");
 }
 
@@ -61,7 +65,7 @@ BuscaDef local(BuscaDef def)
 
 ClientFactory noServer()
 {
-    return [] () -> std::unique_ptr<TConnWS> { throw std::logic_error("no server expected"); };
+    return []() -> std::unique_ptr<TConnWS> { throw std::logic_error("no server expected"); };
 }
 
 struct Listed {
@@ -122,7 +126,10 @@ TEST(BuscaDefs, EachFrameListsAndFiltersItsRows)
         {"every company", BuscaEmpresa(0, 0), "", {"FILIAL", "MATRIZ", "ZERO"}, {}},
         {"the origin company", BuscaEmpresa(1, 0), "", {"MATRIZ"}, {}},
         {"the other companies", BuscaEmpresa(0, 1), "", {"FILIAL", "ZERO"}, {}},
-        {"locations", BuscaLocal(), "", {"1    DEPOSITO CENTRAL", "12    LOJA", "2    expedicao"},
+        {"locations",
+         BuscaLocal(),
+         "",
+         {"1    DEPOSITO CENTRAL", "12    LOJA", "2    expedicao"},
          {"DEPOSITO CENTRAL", "LOJA", "expedicao"}},
         {"locations by words", BuscaLocal(), "dep cen", {"1    DEPOSITO CENTRAL"}, {"DEPOSITO CENTRAL"}},
         {"locations by code", BuscaLocal(), "12", {"12    LOJA"}, {"LOJA"}},
@@ -133,7 +140,10 @@ TEST(BuscaDefs, EachFrameListsAndFiltersItsRows)
         {"actions", local(BuscaAcaoOcorrencia("E", "F")), "", {"8    ACEITAR", "7    DEVOLVER"}, {}},
         {"actions by code", local(BuscaAcaoOcorrencia("E", "F")), "7", {"7    DEVOLVER"}, {}},
         {"location operation types", local(BuscaTopTransfLocal()), "", {"100    TRANSF LOCAL"}, {"TRANSF LOCAL"}},
-        {"company operation types", local(BuscaTopTransfEmpresas()), "filiais", {"201    ENTRE FILIAIS"},
+        {"company operation types",
+         local(BuscaTopTransfEmpresas()),
+         "filiais",
+         {"201    ENTRE FILIAIS"},
          {"ENTRE FILIAIS"}},
         {"partners offline", BuscaParceiros("C", false), "", {"1-JOSE SILVA", "2-MARIA"}, {}},
         {"partners by company name", BuscaParceiros("C", false), "ltda", {"1-JOSE SILVA"}, {}},
@@ -169,7 +179,8 @@ TEST(BuscaDefs, RowsCarryEveryColumnOfTheStatement)
     EXPECT_EQ(withoutPallet["QTD"], 0);
     EXPECT_EQ(LinhaBusca::parse(products[2])["IDPALLET"], "") << "a null pallet is a row without a pallet";
 
-    const auto maria = LinhaBusca::parse(CarregaBusca(*database.db, BuscaParceiros("C", false), "MARIA", noServer(), 42).at(0));
+    const auto maria =
+        LinhaBusca::parse(CarregaBusca(*database.db, BuscaParceiros("C", false), "MARIA", noServer(), 42).at(0));
     EXPECT_EQ(maria["BLOQUEAR"], "N");
     EXPECT_EQ(maria["MOTBLOQ"], "");
     EXPECT_EQ(maria["CODEMPPREF"], 0);
@@ -186,11 +197,13 @@ TEST(BuscaDefs, UnitText)
         Separadores separadores;
         std::string text;
     };
-    const json base = {{"CODVOL", "UN"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOL", "UNIDADE"},
-                       {"DESCRVOLPADRAO", "UNIDADE"}, {"QUANTIDADE", 1}, {"DIVIDEMULTIPLICA", "M"}};
+    const json base = {{"CODVOL", "UN"},        {"CODVOLPADRAO", "UN"},
+                       {"DESCRVOL", "UNIDADE"}, {"DESCRVOLPADRAO", "UNIDADE"},
+                       {"QUANTIDADE", 1},       {"DIVIDEMULTIPLICA", "M"}};
     auto unit = [](const char* mode, json quantity) {
-        return json{{"CODVOL", "CX"},         {"CODVOLPADRAO", "UN"}, {"DESCRVOL", "CAIXA"},
-                    {"DESCRVOLPADRAO", "UNIDADE"}, {"QUANTIDADE", quantity}, {"DIVIDEMULTIPLICA", mode}};
+        return json{{"CODVOL", "CX"},         {"CODVOLPADRAO", "UN"},
+                    {"DESCRVOL", "CAIXA"},    {"DESCRVOLPADRAO", "UNIDADE"},
+                    {"QUANTIDADE", quantity}, {"DIVIDEMULTIPLICA", mode}};
     };
     const Case cases[] = {
         {base, kBrasil, "UNIDADE"},
@@ -206,7 +219,8 @@ TEST(BuscaDefs, UnitText)
     };
     for (const auto& k : cases)
         EXPECT_EQ(TextoUnidade(k.row, k.separadores), k.text) << k.row.dump();
-    EXPECT_EQ(errorOf([&] { TextoUnidade(unit("D", "muito"), kBrasil); }), "'muito' não é um valor decimal válido (QUANTIDADE)");
+    EXPECT_EQ(errorOf([&] { TextoUnidade(unit("D", "muito"), kBrasil); }),
+              "'muito' não é um valor decimal válido (QUANTIDADE)");
 }
 
 // A search in any case finds accented names in any case: the column is upper-cased by the same Unicode
@@ -237,7 +251,9 @@ TEST(BuscaDefs, AccentedSearchesFindAccentedRowsInAnyCase)
         {"reasons", local(BuscaMotivoOcorrencia("E", "F")), "Peça", {"2    AVARIA NA PEÇA", "1    avaria na peça"}},
         {"actions", local(BuscaAcaoOcorrencia("E", "F")), "DEVOLUÇÃO", {"1    devolução"}},
         {"operation types", local(BuscaTopTransfLocal()), "TRANSFERÊNCIA", {"100    transferência"}},
-        {"operation types of companies", local(BuscaTopTransfEmpresas()), "transferência",
+        {"operation types of companies",
+         local(BuscaTopTransfEmpresas()),
+         "transferência",
          {"200    TRANSFERÊNCIA ENTRE FILIAIS"}},
         {"partners by name", BuscaParceiros("C", false), "JOÃO ÁVILA", {"1-joão ávila"}},
         {"partners by company name", BuscaParceiros("C", false), "AÇAÍ", {"1-joão ávila"}},
@@ -326,19 +342,42 @@ TEST(BuscaDefs, RefreshedFramesDownloadBeforeListing)
     const std::string base = "/Kelm/rest/TSMCOLETORKELM/";
     const json partner = partnerRow("77", "JOSE SILVA", {{"CGC_CPF", "1"}});
     const Case cases[] = {
-        {BuscaMotivoOcorrencia("E", "F"), "", "MOTIVOOCORRENCIA", base + "MOTIVOOCORRENCIA/42/E",
+        {BuscaMotivoOcorrencia("E", "F"),
+         "",
+         "MOTIVOOCORRENCIA",
+         base + "MOTIVOOCORRENCIA/42/E",
          {{{"CODOCO", 31}, {"DESCOCO", "MOLHADO"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}}},
          {"31    MOLHADO"}},
-        {BuscaAcaoOcorrencia("E", "F"), "", "ACAOSOBREOCORRENCIA", base + "ACAOSOBREOCORRENCIA/42/E",
-         {{{"CODACAO", 32}, {"DESCACAO", "RECUSAR"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"EXIGEPARC", "N"},
-           {"USADOQUANDO", "F"}, {"CODTIPOPER", 0}}},
+        {BuscaAcaoOcorrencia("E", "F"),
+         "",
+         "ACAOSOBREOCORRENCIA",
+         base + "ACAOSOBREOCORRENCIA/42/E",
+         {{{"CODACAO", 32},
+           {"DESCACAO", "RECUSAR"},
+           {"ATIVO", "S"},
+           {"TIPMOV", "E"},
+           {"EXIGEPARC", "N"},
+           {"USADOQUANDO", "F"},
+           {"CODTIPOPER", 0}}},
          {"32    RECUSAR"}},
-        {BuscaTopTransfLocal(), "", "TRANSFERELOCALTOP", base + "TRANSFERELOCALTOP/42",
-         {{{"CODTIPOPER", 300}, {"DESCROPER", "NOVA LOCAL"}}}, {"300    NOVA LOCAL"}},
-        {BuscaTopTransfEmpresas(), "", "TRANSFEREEMPTOP", base + "TRANSFEREEMPTOP/42",
-         {{{"CODTIPOPER", 400}, {"DESCROPER", "NOVA EMPRESA"}}}, {"400    NOVA EMPRESA"}},
-        {BuscaParceiros("S", true), "JOSE SILVA", "PARCEIROS", base + "PARCEIROS/42/0/S/JOSE%20SILVA/0",
-         {partner}, {"1-JOSE SILVA", "77-JOSE SILVA"}},
+        {BuscaTopTransfLocal(),
+         "",
+         "TRANSFERELOCALTOP",
+         base + "TRANSFERELOCALTOP/42",
+         {{{"CODTIPOPER", 300}, {"DESCROPER", "NOVA LOCAL"}}},
+         {"300    NOVA LOCAL"}},
+        {BuscaTopTransfEmpresas(),
+         "",
+         "TRANSFEREEMPTOP",
+         base + "TRANSFEREEMPTOP/42",
+         {{{"CODTIPOPER", 400}, {"DESCROPER", "NOVA EMPRESA"}}},
+         {"400    NOVA EMPRESA"}},
+        {BuscaParceiros("S", true),
+         "JOSE SILVA",
+         "PARCEIROS",
+         base + "PARCEIROS/42/0/S/JOSE%20SILVA/0",
+         {partner},
+         {"1-JOSE SILVA", "77-JOSE SILVA"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.method);

@@ -61,8 +61,8 @@ TEST(ConfigServer, ValidationNamesTheFirstMissingValue)
     };
     for (const auto& c : cases) {
         const std::string got = errorOf([&] { ValidarConfigServer(c.config); });
-        EXPECT_EQ(got, c.error ? missing + c.error : "") << c.config.server1 << "/" << c.config.port1 << "/"
-                                                         << c.config.server2 << "/" << c.config.port2;
+        EXPECT_EQ(got, c.error ? missing + c.error : "")
+            << c.config.server1 << "/" << c.config.port1 << "/" << c.config.server2 << "/" << c.config.port2;
     }
 }
 
@@ -70,7 +70,8 @@ TEST(ConfigServer, SavingReplacesTheRowAndKeepsVersaoBanco)
 {
     testsupport::TestDatabase t;
     TDMConn& db = *t.db;
-    db.execute("INSERT INTO CSERVER (SERVER1, USUARIO, VALIDADO, HOSTATUAL, VERSAOBANCO) VALUES ('old', 'COL1', 'S', 2, 7)");
+    db.execute(
+        "INSERT INTO CSERVER (SERVER1, USUARIO, VALIDADO, HOSTATUAL, VERSAOBANCO) VALUES ('old', 'COL1', 'S', 2, 7)");
     GravarConfigServer(db, {"srv", "8080", "", "", "tok"}, "0A-1B-2C-3D-4E-5F");
 
     SqlQuery q(db, "SELECT * FROM CSERVER");
@@ -116,10 +117,7 @@ TEST(RealizaLogin, ChecksNameCaseInsensitivelyAndRefusesInactiveUsers)
     EXPECT_EQ(errorOf([&] { login.Execute("ANA", "1"); }), "") << "any other ATIVO logs in";
 }
 
-TEST(TextRules, UpperCaseOfAccentedText)
-{
-    EXPECT_EQ(UpperText("joão çé ü ÷ x9"), "JOÃO ÇÉ Ü ÷ X9");
-}
+TEST(TextRules, UpperCaseOfAccentedText) { EXPECT_EQ(UpperText("joão çé ü ÷ x9"), "JOÃO ÇÉ Ü ÷ X9"); }
 
 TEST(TextRules, UpperCaseBeyondLatin1AndOfMalformedText)
 {
@@ -129,7 +127,10 @@ TEST(TextRules, UpperCaseBeyondLatin1AndOfMalformedText)
     EXPECT_EQ(UpperText("ⓐ ａ 𐐨"), "Ⓐ Ａ 𐐀");
     EXPECT_EQ(UpperText("PEÇA 12 ÷ ×"), "PEÇA 12 ÷ ×") << "capitals and signs stay";
     // Bytes that are no well-formed UTF-8 are kept as they are, and the text around them is upper-cased.
-    EXPECT_EQ(UpperText("a\xC3" "b\xE7\xFFz\xC3"), "A\xC3" "B\xE7\xFFZ\xC3");
+    EXPECT_EQ(UpperText("a\xC3"
+                        "b\xE7\xFFz\xC3"),
+              "A\xC3"
+              "B\xE7\xFFZ\xC3");
     EXPECT_EQ(UpperText("\xC0\xA1x\xED\xA0\x80y"), "\xC0\xA1X\xED\xA0\x80Y") << "overlong, surrogate";
 }
 
@@ -142,7 +143,8 @@ TEST(RegistraDevice, AcceptedRefusedAndWithoutIdentifier)
     std::string nomeColetor;
     EXPECT_TRUE(TRegistraDevice::VerificaDeviceValidadoLocal(c.db(), nomeColetor));
     EXPECT_EQ(nomeColetor, "COLETOR 3");
-    EXPECT_EQ(c.server.requests("RegistraDevice").back().target, "/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOKEN-1/DEV-1");
+    EXPECT_EQ(c.server.requests("RegistraDevice").back().target,
+              "/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOKEN-1/DEV-1");
 
     // Refused in the first element while the status record passes.
     c.server.onGet("RegistraDevice", testsupport::ScriptedReply::json({{{"STATUS", "NEGADO"}, {"CODSTATUS", "0"}}}));
@@ -153,6 +155,7 @@ TEST(RegistraDevice, AcceptedRefusedAndWithoutIdentifier)
     c.db().execute("UPDATE CSERVER SET DEVICE = ''");
     ASSERT_TRUE(c.conn->Execute(c.db()));
     c.server.clearRequests();
-    EXPECT_NE(errorOf([&] { TRegistraDevice::Execute(*c.conn, c.db()); }).find("Identificador do dispositivo"), std::string::npos);
+    EXPECT_NE(errorOf([&] { TRegistraDevice::Execute(*c.conn, c.db()); }).find("Identificador do dispositivo"),
+              std::string::npos);
     EXPECT_TRUE(c.server.requests("RegistraDevice").empty());
 }

@@ -53,7 +53,10 @@ struct Diario {
 };
 
 json ok() { return {{"STATUS", "OK"}, {"CODSTATUS", "100"}}; }
-json recusa(const std::string& texto, const std::string& codigo = "200") { return {{"STATUS", texto}, {"CODSTATUS", codigo}}; }
+json recusa(const std::string& texto, const std::string& codigo = "200")
+{
+    return {{"STATUS", texto}, {"CODSTATUS", codigo}};
+}
 
 // The three policies of the callers.
 envio::RegraEnvio paraEMarca()  // a refusal marks the row and stops
@@ -90,10 +93,10 @@ struct Caso {
     const char* nome;
     envio::RegraEnvio regra;
     std::vector<ScriptedReply> respostas;
-    std::vector<std::string> postadas;   // the IDs posted, in order
-    std::vector<std::string> estados;    // the journal after the send
-    std::string erro;                    // the text the send stops with; empty: it ends normally
-    std::vector<std::string> anotadas;   // "<ID>:<reason>" of the refusals noted
+    std::vector<std::string> postadas;  // the IDs posted, in order
+    std::vector<std::string> estados;   // the journal after the send
+    std::string erro;                   // the text the send stops with; empty: it ends normally
+    std::vector<std::string> anotadas;  // "<ID>:<reason>" of the refusals noted
 };
 
 std::vector<std::string> idsPostados(const ScriptedServer& server)
@@ -115,37 +118,79 @@ TEST(EnvioPendentes, EveryPolicyOverAcceptedRefusedAndUnreadableReplies)
     daLinha["ID"] = "A";
     const std::vector<Caso> casos = {
         {"all accepted", paraEMarca(), {ScriptedReply::json(ok())}, {"A", "B", "C"}, {"S", "S", "S"}, "", {}},
-        {"refusal marks and stops", paraEMarca(),
+        {"refusal marks and stops",
+         paraEMarca(),
          {ScriptedReply::json(ok()), ScriptedReply::json(recusa("SALDO INSUFICIENTE"))},
-         {"A", "B"}, {"S", "N:SALDO INSUFICIENTE", ""}, "SALDO INSUFICIENTE", {}},
-        {"refusal without text marks the default", paraEMarca(), {ScriptedReply::json(recusa("  "))},
-         {"A"}, {"N:Não Enviado", "", ""}, "Não Enviado", {}},
-        {"no status marks and stops", paraEMarca(), {ScriptedReply::json(semCodigo)},
-         {"A"}, {"N:Não Enviado", "", ""}, "Não Enviado", {}},
-        {"refusal stops without marking", paraSemMarcar(),
+         {"A", "B"},
+         {"S", "N:SALDO INSUFICIENTE", ""},
+         "SALDO INSUFICIENTE",
+         {}},
+        {"refusal without text marks the default",
+         paraEMarca(),
+         {ScriptedReply::json(recusa("  "))},
+         {"A"},
+         {"N:Não Enviado", "", ""},
+         "Não Enviado",
+         {}},
+        {"no status marks and stops",
+         paraEMarca(),
+         {ScriptedReply::json(semCodigo)},
+         {"A"},
+         {"N:Não Enviado", "", ""},
+         "Não Enviado",
+         {}},
+        {"refusal stops without marking",
+         paraSemMarcar(),
          {ScriptedReply::json(ok()), ScriptedReply::json(recusa("BLOQUEADO"))},
-         {"A", "B"}, {"S", "", ""}, "BLOQUEADO", {}},
-        {"no status marks and goes on", paraSemMarcar(),
+         {"A", "B"},
+         {"S", "", ""},
+         "BLOQUEADO",
+         {}},
+        {"no status marks and goes on",
+         paraSemMarcar(),
          {ScriptedReply::json(ok()), ScriptedReply::json(semCodigo), ScriptedReply::json(ok())},
-         {"A", "B", "C"}, {"S", "N:Não Enviado", "S"}, "", {"B:Não Enviado"}},
-        {"an unreadable code stops unmarked", paraSemMarcar(),
+         {"A", "B", "C"},
+         {"S", "N:Não Enviado", "S"},
+         "",
+         {"B:Não Enviado"}},
+        {"an unreadable code stops unmarked",
+         paraSemMarcar(),
          {ScriptedReply::json(ok()), ScriptedReply::json(recusa("OK", "abc"))},
-         {"A", "B"}, {"S", "", ""}, "'abc' não é um valor inteiro válido (CODSTATUS)", {}},
-        {"refusals noted, the send goes on", anotaESegue(),
+         {"A", "B"},
+         {"S", "", ""},
+         "'abc' não é um valor inteiro válido (CODSTATUS)",
+         {}},
+        {"refusals noted, the send goes on",
+         anotaESegue(),
          {ScriptedReply::json(daLinha), ScriptedReply::json({{"STATUS", "NÃO"}, {"CODSTATUS", "100"}, {"ID", "B"}}),
           ScriptedReply::json({{"STATUS", "X"}, {"CODSTATUS", "4"}, {"ID", "C"}})},
-         {"A", "B", "C"}, {"S", "", "S"}, "", {"B:NÃO"}},
-        {"a code that needs its status text", anotaESegue(),
+         {"A", "B", "C"},
+         {"S", "", "S"},
+         "",
+         {"B:NÃO"}},
+        {"a code that needs its status text",
+         anotaESegue(),
          {ScriptedReply::json({{"STATUS", "PENDENTE"}, {"CODSTATUS", "100"}, {"ID", "A"}}),
           ScriptedReply::json({{"CODSTATUS", "100"}, {"ID", "B"}}),
           ScriptedReply::json({{"STATUS", ""}, {"CODSTATUS", "7"}, {"ID", "C"}})},
-         {"A", "B", "C"}, {"", "", ""}, "", {"A:PENDENTE", "B:sem resposta", "C:recusado"}},
-        {"a reply that does not name its row does not say", anotaESegue(),
+         {"A", "B", "C"},
+         {"", "", ""},
+         "",
+         {"A:PENDENTE", "B:sem resposta", "C:recusado"}},
+        {"a reply that does not name its row does not say",
+         anotaESegue(),
          {ScriptedReply::json(ok()), ScriptedReply::json(daLinha)},
-         {"A", "B", "C"}, {"", "", ""}, "", {"A:sem resposta", "B:outra linha", "C:outra linha"}},
-        {"an unreadable code noted", anotaESegue(),
+         {"A", "B", "C"},
+         {"", "", ""},
+         "",
+         {"A:sem resposta", "B:outra linha", "C:outra linha"}},
+        {"an unreadable code noted",
+         anotaESegue(),
          {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "1x"}, {"ID", "A"}}), ScriptedReply::json(outraLinha)},
-         {"A", "B", "C"}, {"", "", ""}, "", {"A:CODSTATUS inválido (1x)", "B:outra linha", "C:outra linha"}},
+         {"A", "B", "C"},
+         {"", "", ""},
+         "",
+         {"A:CODSTATUS inválido (1x)", "B:outra linha", "C:outra linha"}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -185,7 +230,8 @@ TEST(EnvioPendentes, ANetworkFailureMidwayLosesNothingAndSendsNothingTwice)
     for (const auto& [nome, falha] : falhas) {
         SCOPED_TRACE(nome);
         ConnectedClient c;
-        c.server.onPost("ENVIO", std::vector<ScriptedReply>{ScriptedReply::json(ok()), falha, ScriptedReply::json(ok())});
+        c.server.onPost("ENVIO",
+                        std::vector<ScriptedReply>{ScriptedReply::json(ok()), falha, ScriptedReply::json(ok())});
         Diario diario;
         EXPECT_THROW(envio::EnviaPendentes(*c.conn, paraEMarca(), diario.passos()), AppError);
         EXPECT_EQ(idsPostados(c.server), (std::vector<std::string>{"A", "B"}));

@@ -18,7 +18,8 @@ const char* const kInvoicePath = "/mgecom/service.sbr";
 
 json loginReply(const std::string& session)
 {
-    return {{"serviceName", "MobileLoginSP.login"}, {"status", "1"},
+    return {{"serviceName", "MobileLoginSP.login"},
+            {"status", "1"},
             {"responseBody", {{"callID", {{"$", "x"}}}, {"jsessionid", {{"$", session}}}}}};
 }
 
@@ -67,9 +68,10 @@ TEST_F(Erp, LoginIsAGetWithTheCredentialsInItsBodyAndNoServerCredentials)
 
 TEST_F(Erp, InvoiceIsAPostInTheKeptSession)
 {
-    c.server.onRoute("POST", kInvoicePath,
-                     ScriptedReply::json({{"serviceName", "SelecaoDocumentoSP.faturar"}, {"status", "0"},
-                                          {"statusMessage", "Nota já faturada"}}));
+    c.server.onRoute(
+        "POST", kInvoicePath,
+        ScriptedReply::json(
+            {{"serviceName", "SelecaoDocumentoSP.faturar"}, {"status", "0"}, {"statusMessage", "Nota já faturada"}}));
     sessao = "SESSAO-1";
     const std::string before = DataDeHojeBR();
     TFaturarERP::Execute(c.db(), *c.conn, sessao, "123456", 1101);  // the ERP's own error status is accepted
@@ -95,8 +97,7 @@ TEST_F(Erp, InvoiceIsAPostInTheKeptSession)
                R"("nota":[{"$":123456}],"faturarTodosItens":true}}})";
     };
     EXPECT_TRUE(sent[0].body == body(before) || sent[0].body == body(after)) << sent[0].body;
-    EXPECT_EQ(sent[1].target,
-              "/mgecom/service.sbr?serviceName=SelecaoDocumentoSP.faturar&mgeSession=&outputType=json")
+    EXPECT_EQ(sent[1].target, "/mgecom/service.sbr?serviceName=SelecaoDocumentoSP.faturar&mgeSession=&outputType=json")
         << "before any login the session is empty";
     EXPECT_EQ(sent[2].target,
               "/mgecom/service.sbr?serviceName=SelecaoDocumentoSP.faturar&mgeSession=a%26b%3Dc%23d&outputType=json")
@@ -158,7 +159,8 @@ TEST_F(Erp, RefusedInvoices)
         c.server.onRoute("POST", kInvoicePath, k.reply);
         EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, sessao, "1", 1); }), k.text);
     }
-    EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, sessao, "12a", 1); }), "'12a' não é um valor inteiro válido");
+    EXPECT_EQ(errorOf([&] { TFaturarERP::Execute(c.db(), *c.conn, sessao, "12a", 1); }),
+              "'12a' não é um valor inteiro válido");
 }
 
 TEST_F(Erp, TheSettingsGiveTheErpCredentials)

@@ -24,10 +24,10 @@ using Resultado = std::variant<std::int64_t, double, std::string>;
 
 struct Caso {
     const char* nome;
-    json valor;            // the member's value; discarded for an absent member
-    std::string texto;     // TextoDaLinha
-    Resultado inteiro;     // Inteiro64DaLinha: a number, or the refusal text
-    Resultado decimal;     // DecimalDaLinha: a number, or the refusal text
+    json valor;         // the member's value; discarded for an absent member
+    std::string texto;  // TextoDaLinha
+    Resultado inteiro;  // Inteiro64DaLinha: a number, or the refusal text
+    Resultado decimal;  // DecimalDaLinha: a number, or the refusal text
 };
 
 json linhaCom(const json& valor)
@@ -38,8 +38,7 @@ json linhaCom(const json& valor)
     return row;
 }
 
-template <class F>
-Resultado leitura(F&& f)
+template <class F> Resultado leitura(F&& f)
 {
     try {
         return Resultado(f());
@@ -48,15 +47,9 @@ Resultado leitura(F&& f)
     }
 }
 
-std::string inteiroInvalido(const char* v)
-{
-    return "'" + std::string(v) + "' não é um valor inteiro válido (V)";
-}
+std::string inteiroInvalido(const char* v) { return "'" + std::string(v) + "' não é um valor inteiro válido (V)"; }
 
-std::string decimalInvalido(const char* v)
-{
-    return "'" + std::string(v) + "' não é um valor decimal válido (V)";
-}
+std::string decimalInvalido(const char* v) { return "'" + std::string(v) + "' não é um valor decimal válido (V)"; }
 
 }  // namespace
 
@@ -200,9 +193,13 @@ TEST(LinhaDados, ADownloadRefusesANumberBeyondADoubleNamingTheReplyMember)
 TEST(LinhaDados, ANarrowWholeNumberIsRefusedBeyondItsRange)
 {
     EXPECT_EQ(InteiroDaLinha(json{{"CODPROD", 2147483647}}, "CODPROD"), 2147483647);
-    EXPECT_EQ(errorOf([] { InteiroDaLinha(json{{"CODPROD", 3000000000LL}}, "CODPROD"); }),
+    EXPECT_EQ(errorOf([] {
+                  InteiroDaLinha(json{{"CODPROD", 3000000000LL}}, "CODPROD");
+              }),
               "'3000000000' não é um valor inteiro válido (CODPROD)");
-    EXPECT_EQ(errorOf([] { InteiroDaLinha(json{{"NUNOTA", "abc"}}, "NUNOTA"); }),
+    EXPECT_EQ(errorOf([] {
+                  InteiroDaLinha(json{{"NUNOTA", "abc"}}, "NUNOTA");
+              }),
               "'abc' não é um valor inteiro válido (NUNOTA)");
 }
 
@@ -249,8 +246,8 @@ TEST(LinhaDados, ADownloadReadsItsNumbersByTheSameRule)
 TEST(LinhaDados, ShownAndTypedQuantitiesReadAsTheIntendedNumber)
 {
     const Separadores brasil{};
-    for (const double valor : {0.0, 1.0, 1.5, 7.25, 12.5, 999.0, 1000.0, 1234.0, 1234.5, 1250.5, 3050.0, 0.001,
-                               12000000.0, 1234567.891}) {
+    for (const double valor :
+         {0.0, 1.0, 1.5, 7.25, 12.5, 999.0, 1000.0, 1234.0, 1234.5, 1250.5, 3050.0, 0.001, 12000000.0, 1234567.891}) {
         const std::string mostrado = FormataQuantidade(valor, brasil);
         EXPECT_DOUBLE_EQ(QuantidadeDigitada(mostrado, -1), valor) << mostrado;
     }
@@ -258,10 +255,11 @@ TEST(LinhaDados, ShownAndTypedQuantitiesReadAsTheIntendedNumber)
         const char* digitado;
         double valor;
     } digitados[] = {
-        {"10", 10},        {" 7 ", 7},          {"1,5", 1.5},   {"1.5", 1.5},       {"0,25", 0.25},
-        {"1.000", 1000},   {"1.234,5", 1234.5}, {"12.345.678", 12345678},           {"2,", 2},
-        {"", -1},          {"   ", -1},        {"abc", -1},    {"1,2,3", -1},      {"1.23.4", -1},
-        {"12.34,5", -1},   {"-3", -1},          {"1e3", -1},
+        {"10", 10},     {" 7 ", 7},      {"1,5", 1.5},        {"1.5", 1.5},
+        {"0,25", 0.25}, {"1.000", 1000}, {"1.234,5", 1234.5}, {"12.345.678", 12345678},
+        {"2,", 2},      {"", -1},        {"   ", -1},         {"abc", -1},
+        {"1,2,3", -1},  {"1.23.4", -1},  {"12.34,5", -1},     {"-3", -1},
+        {"1e3", -1},
     };
     for (const auto& k : digitados)
         EXPECT_DOUBLE_EQ(QuantidadeDigitada(k.digitado, -1), k.valor) << "'" << k.digitado << "'";

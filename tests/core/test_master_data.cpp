@@ -57,7 +57,8 @@ struct Download {
 };
 
 const Download kParametros{"PARAMETERS", [](ConnectedClient& c) { TParametros::Execute(c.db(), *c.conn); },
-                           "TBPARAMETROS", "CHAVE,DESCRICAO,TIPO,LOGICO,INTEIRO,DATA,TEXTO,PARAMTEXTO,ORIGEM,ORDEMAPRESENTA"};
+                           "TBPARAMETROS",
+                           "CHAVE,DESCRICAO,TIPO,LOGICO,INTEIRO,DATA,TEXTO,PARAMTEXTO,ORIGEM,ORDEMAPRESENTA"};
 const Download kLogin{"USUARIO",
                       [](ConnectedClient& c) { TLogin::Execute(c.db(), *c.conn, "JOSE", "0123", PreparaSenhas); },
                       "TBLOGIN", "CODOPERADOR,CODUSU,NOMEUSU,CODGRUPO,ATIVO,CODLOCALPADRAO,CODEMPPREFERENCIAL"};
@@ -101,35 +102,59 @@ TEST(MasterData, EachDownloadAsksItsPathAndStoresItsConversions)
     };
     const Case cases[] = {
         {kParametros,
-         json::array({{{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Endereçamento"}, {"TIPO", "C"},
-                       {"LOGICO", nullptr}, {"INTEIRO", "2"}, {"DATA", ""}, {"TEXTO", "A\r\nB"},
-                       {"PARAMTEXTO", "x"}, {"ORIGEM", "M"}, {"ORDEMAPRESENTA", 1}},
+         json::array({{{"CHAVE", "UTILIZAENDERECAMENTO"},
+                       {"DESCRICAO", "Endereçamento"},
+                       {"TIPO", "C"},
+                       {"LOGICO", nullptr},
+                       {"INTEIRO", "2"},
+                       {"DATA", ""},
+                       {"TEXTO", "A\r\nB"},
+                       {"PARAMTEXTO", "x"},
+                       {"ORIGEM", "M"},
+                       {"ORDEMAPRESENTA", 1}},
                       {{"CHAVE", "PESO"}, {"TIPO", "F"}, {"INTEIRO", -12}, {"ORDEMAPRESENTA", "007"}}}),
          "/Kelm/rest/TSMCOLETORKELM/PARAMETERS/",
          {"'LOCAL'|NULL|'T'|NULL|NULL|NULL|NULL|NULL|'M'|NULL",
           "'UTILIZAENDERECAMENTO'|'Endereçamento'|'C'|'null'|2|''|'A\r\nB'|'x'|'S'|1",
           "'PESO'|''|'F'|''|-12|''|''|''|'S'|7"}},
         {kLogin,
-         json::array({{{"CODOPERADOR", 5}, {"CODUSU", "5"}, {"NOMEUSU", "JOSE"}, {"CODGRUPO", 2}, {"SENHA", "0123"},
-                       {"ATIVO", "S"}, {"CODLOCALPADRAO", ""}, {"CODEMPPREFERENCIAL", 3}}}),
+         json::array({{{"CODOPERADOR", 5},
+                       {"CODUSU", "5"},
+                       {"NOMEUSU", "JOSE"},
+                       {"CODGRUPO", 2},
+                       {"SENHA", "0123"},
+                       {"ATIVO", "S"},
+                       {"CODLOCALPADRAO", ""},
+                       {"CODEMPPREFERENCIAL", 3}}}),
          "/Kelm/rest/TSMCOLETORKELM/USUARIO/JOSE/0123/DEV-1/TOKEN-1",
          {"5|5|'JOSE'|2|'S'|0|3"}},
         {kCfgTel,
-         json::array({{{"NUCONFIG", 7}, {"DESCRICAO", 12.5}, {"NOMETELA", "TFrmSeparacao"}, {"OBJETO", nullptr},
-                       {"OBJETIVO", true}, {"ATIVO", "S"}},
+         json::array({{{"NUCONFIG", 7},
+                       {"DESCRICAO", 12.5},
+                       {"NOMETELA", "TFrmSeparacao"},
+                       {"OBJETO", nullptr},
+                       {"OBJETIVO", true},
+                       {"ATIVO", "S"}},
                       {{"NUCONFIG", "8"}, {"NOMETELA", "TFEntrada"}}}),
          "/Kelm/rest/TSMCOLETORKELM/CFGTEL/",
          {"7|'12.5'|'TFrmSeparacao'|'null'|'true'|'S'", "8|''|'TFEntrada'|''|''|''"}},
         {kEmpresas,
-         json::array({{{"CODEMP", 1}, {"NOMEFANTASIA", "MATRIZ"}, {"RAZAOSOCIAL", "Matriz Ltda"}, {"LOGO", "AAEC/w=="},
+         json::array({{{"CODEMP", 1},
+                       {"NOMEFANTASIA", "MATRIZ"},
+                       {"RAZAOSOCIAL", "Matriz Ltda"},
+                       {"LOGO", "AAEC/w=="},
                        {"ATIVO", "S"}},
                       {{"CODEMP", "2"}, {"NOMEFANTASIA", "FILIAL"}, {"LOGO", ""}},
                       {{"CODEMP", 3}, {"LOGO", nullptr}}}),
          "/Kelm/rest/TSMCOLETORKELM/EMPRESAS/42",
          {"1|'MATRIZ'|'Matriz Ltda'|X'000102FF'|'S'", "2|'FILIAL'|''|X''|''", "3|''|''|X''|''"}},
         {kLocalTop,
-         json::array({{{"CODTIPOPER", 1101}, {"DHALTER", "17/07/2023 10:20:30"}, {"DESCROPER", "TRANSF"},
-                       {"TIPMOV", "T"}, {"ATUALEST", "N"}, {"ATUALESTMP", "S"}},
+         json::array({{{"CODTIPOPER", 1101},
+                       {"DHALTER", "17/07/2023 10:20:30"},
+                       {"DESCROPER", "TRANSF"},
+                       {"TIPMOV", "T"},
+                       {"ATUALEST", "N"},
+                       {"ATUALESTMP", "S"}},
                       {{"CODTIPOPER", nullptr}, {"DHALTER", "ontem"}}}),
          "/Kelm/rest/TSMCOLETORKELM/TRANSFERELOCALTOP/42",
          {"1101|'2023-07-17 10:20:30'|'TRANSF'|'T'|'N'|'S'", "0|''|''|''|''|''"}},
@@ -138,9 +163,16 @@ TEST(MasterData, EachDownloadAsksItsPathAndStoresItsConversions)
          "/Kelm/rest/TSMCOLETORKELM/TRANSFEREEMPTOP/42",
          {"1102|'2024-02-01'|'ENTRE EMPRESAS'"}},
         {kArmazem,
-         json::array({{{"CODEND", 10}, {"DESCRENDRESUMIDA", "R1 A02"}, {"ANALITICO", "S"}, {"TIPO", "P"},
-                       {"ATIVO", "S"}, {"CODENDPAI", 9}, {"DESCRENDRESUMIDAPAI", "R1"}, {"CODBARRAS", "R1/A 02"},
-                       {"CODEMP", 1}, {"CODLOCAL", 100}},
+         json::array({{{"CODEND", 10},
+                       {"DESCRENDRESUMIDA", "R1 A02"},
+                       {"ANALITICO", "S"},
+                       {"TIPO", "P"},
+                       {"ATIVO", "S"},
+                       {"CODENDPAI", 9},
+                       {"DESCRENDRESUMIDAPAI", "R1"},
+                       {"CODBARRAS", "R1/A 02"},
+                       {"CODEMP", 1},
+                       {"CODLOCAL", 100}},
                       {{"CODEND", 11}, {"CODENDPAI", ""}, {"CODEMP", nullptr}}}),
          "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/42/R1%2FA%2002/",
          {"10|'R1 A02'|'S'|'P'|'S'|9|'R1'|'R1/A 02'|1|100", "11|''|''|''|''|0|''|''|0|0"}},
@@ -239,7 +271,8 @@ TEST(MasterData, AFailedGetLeavesTheTableAndIsReported)
 {
     ConnectedClient c;
     seedOldRows(c.db());
-    c.server.onGet("PARAMETERS", ScriptedReply::json(json::array({{{"STATUS", "Usuário bloqueado"}, {"CODSTATUS", 3}}})));
+    c.server.onGet("PARAMETERS",
+                   ScriptedReply::json(json::array({{{"STATUS", "Usuário bloqueado"}, {"CODSTATUS", 3}}})));
     EXPECT_EQ(errorOf([&] { kParametros.run(c); }), "Usuário bloqueado");
     EXPECT_EQ(c.db().rowCount("TBPARAMETROS"), 3);
 }
@@ -247,10 +280,11 @@ TEST(MasterData, AFailedGetLeavesTheTableAndIsReported)
 TEST(MasterData, PasswordsAreKeptAsTheirTextInASaltedHash)
 {
     ConnectedClient c;
-    c.server.onGet("USUARIO", ScriptedReply::rows(json::array(
-                                  {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "ANA"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
-                                   {{"CODOPERADOR", 2}, {"CODUSU", 2}, {"NOMEUSU", "RUI"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
-                                   {{"CODOPERADOR", 3}, {"CODUSU", 3}, {"NOMEUSU", "LIA"}, {"CODGRUPO", 1}, {"SENHA", 987}}})));
+    c.server.onGet("USUARIO",
+                   ScriptedReply::rows(json::array(
+                       {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "ANA"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
+                        {{"CODOPERADOR", 2}, {"CODUSU", 2}, {"NOMEUSU", "RUI"}, {"CODGRUPO", 1}, {"SENHA", "0123"}},
+                        {{"CODOPERADOR", 3}, {"CODUSU", 3}, {"NOMEUSU", "LIA"}, {"CODGRUPO", 1}, {"SENHA", 987}}})));
     TLogin::Execute(c.db(), *c.conn, "ANA", "0123", PreparaSenhas);
 
     std::vector<std::string> stored;
@@ -315,7 +349,8 @@ TEST(MasterData, OnlyADigitPasswordWithLeadingZerosHasAShortForm)
                               Base64Encode(std::string(reinterpret_cast<const char*>(key), 32));
     EXPECT_TRUE(VerifyPassword("0123", older));
     EXPECT_FALSE(VerifyPassword("123", older));
-    EXPECT_FALSE(VerifyPassword("0123", older + "$" + Base64Encode(std::string(32, 'x')))) << "five parts are the new form";
+    EXPECT_FALSE(VerifyPassword("0123", older + "$" + Base64Encode(std::string(32, 'x'))))
+        << "five parts are the new form";
 
     // Each part of the new form matters.
     const std::string stored = HashPassword("0123");
@@ -367,7 +402,10 @@ TEST(MasterData, PasswordsAreHashedBeforeTheLoginTransactionOpens)
     c.db().execute("INSERT INTO TBLOGIN (CODOPERADOR, NOMEUSU) VALUES (9, 'ANTIGO')");
     json users = json::array();
     for (int i = 1; i <= 5; ++i)
-        users.push_back({{"CODOPERADOR", i}, {"CODUSU", i}, {"NOMEUSU", "U" + std::to_string(i)}, {"CODGRUPO", 1},
+        users.push_back({{"CODOPERADOR", i},
+                         {"CODUSU", i},
+                         {"NOMEUSU", "U" + std::to_string(i)},
+                         {"CODGRUPO", 1},
                          {"SENHA", "00" + std::to_string(i)}});
     c.server.onGet("USUARIO", ScriptedReply::rows(users));
 
@@ -394,8 +432,9 @@ TEST(MasterData, ABadRowOfUsersLeavesTheOldUsers)
 {
     ConnectedClient c;
     c.db().execute("INSERT INTO TBLOGIN (CODOPERADOR, NOMEUSU) VALUES (9, 'ANTIGO')");
-    c.server.onGet("USUARIO", ScriptedReply::rows(json::array(
-                                  {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "A"}, {"CODGRUPO", 1}, {"SENHA", "1"}}, 7})));
+    c.server.onGet("USUARIO",
+                   ScriptedReply::rows(json::array(
+                       {{{"CODOPERADOR", 1}, {"CODUSU", 1}, {"NOMEUSU", "A"}, {"CODGRUPO", 1}, {"SENHA", "1"}}, 7})));
     EXPECT_EQ(errorOf([&] { TLogin::Execute(c.db(), *c.conn, "A", "1", PreparaSenhas); }),
               "Linha de dados inválida na resposta do servidor.");
     EXPECT_EQ(testsupport::firstColumn(c.db(), "SELECT NOMEUSU FROM TBLOGIN"), std::vector<std::string>{"ANTIGO"});
@@ -405,7 +444,7 @@ TEST(MasterData, VerifyPasswordRefusesWhatIsNoHash)
 {
     const std::string good = HashPassword("SENHA");
     for (const std::string& stored : {std::string("SENHA"), std::string(""), std::string("pbkdf2-sha256$0$AA==$AA=="),
-                                     good.substr(0, good.size() - 4), "x" + good})
+                                      good.substr(0, good.size() - 4), "x" + good})
         EXPECT_FALSE(VerifyPassword("SENHA", stored)) << stored;
     EXPECT_TRUE(VerifyPassword("SENHA", good));
     EXPECT_FALSE(VerifyPassword("senha", good));
@@ -474,13 +513,26 @@ TEST(MasterData, NumbersReadTheSameWhateverTheLocale)
 TEST(MasterData, NumbersAreReadAsTheirDecimalText)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"12000000.0", "12000000"}, {"1.5E7", "15000000"}, {"0.0001", "0.0001"}, {"-0.0000005", "-0.0000005"},
-        {"12.5", "12.5"},           {"5.0", "5"},          {"-0.0", "-0"},       {"123456789012.25", "123456789012.25"},
-        {"1e21", "1e+21"},          {"1e-8", "1e-08"},     {"42", "42"},         {"18446744073709551615", "18446744073709551615"},
+        {"12000000.0", "12000000"},
+        {"1.5E7", "15000000"},
+        {"0.0001", "0.0001"},
+        {"-0.0000005", "-0.0000005"},
+        {"12.5", "12.5"},
+        {"5.0", "5"},
+        {"-0.0", "-0"},
+        {"123456789012.25", "123456789012.25"},
+        {"1e21", "1e+21"},
+        {"1e-8", "1e-08"},
+        {"42", "42"},
+        {"18446744073709551615", "18446744073709551615"},
         // Beyond a 64-bit integer or a double: every digit, as written.
-        {"18446744073709551616", "18446744073709551616"}, {"-9223372036854775809", "-9223372036854775809"},
-        {"123456789012345678901234567890", "123456789012345678901234567890"}, {"1e400", "1e400"}, {"-1.5E+999", "-1.5E+999"},
-        {"-9223372036854775808", "-9223372036854775808"}, {"1e-400", "0"},
+        {"18446744073709551616", "18446744073709551616"},
+        {"-9223372036854775809", "-9223372036854775809"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"1e400", "1e400"},
+        {"-1.5E+999", "-1.5E+999"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"1e-400", "0"},
     };
     for (const auto& [literal, text] : cases) {
         GetReply reply;
@@ -503,7 +555,8 @@ TEST(MasterData, NumbersBeyondSixtyFourBitsKeepEveryDigitAsText)
     };
     const DownloadTable table{"TBVOACOLETANDO", columns};
     GetReply reply;
-    reply.read(R"([{"CODPROD":123456789012345678901234567890,"CODBARRA":"99999999999999999999 \"1e400\"","LASTRO":7,"QUANTIDADE":2.5},
+    reply.read(
+        R"([{"CODPROD":123456789012345678901234567890,"CODBARRA":"99999999999999999999 \"1e400\"","LASTRO":7,"QUANTIDADE":2.5},
                    {"CODPROD":"A","CODBARRA":1e400,"LASTRO":null,"QUANTIDADE":3},
                    {"STATUS":"OK","CODSTATUS":100000000000000000000}])");
     ASSERT_EQ(reply.rowCount(), 2u);
@@ -522,20 +575,22 @@ TEST(MasterData, NumbersBeyondSixtyFourBitsKeepEveryDigitAsText)
     static constexpr DownloadColumn strict[] = {{"LASTRO", ColumnConversion::WholeStrict}};
     GetReply big;
     big.read(R"([{"LASTRO":123456789012345678901234567890},{"STATUS":"OK"}])");
-    EXPECT_EQ(errorOf([&] { ReplaceTableRows(*database.db, big, DownloadTable{"TBVOACOLETANDO", strict}); }),
+    EXPECT_EQ(errorOf([&] {
+                  ReplaceTableRows(*database.db, big, DownloadTable{"TBVOACOLETANDO", strict});
+              }),
               "'123456789012345678901234567890' não é um valor inteiro válido (LASTRO)");
 
     // Text that is no JSON number stays refused.
     GetReply bad;
-    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":0123456789012345678901},{"STATUS":"OK"}])"); }), GetReply::kUnreadableReply);
+    EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":0123456789012345678901},{"STATUS":"OK"}])"); }),
+              GetReply::kUnreadableReply);
     EXPECT_EQ(errorOf([&] { bad.read(R"([{"A":1.e400},{"STATUS":"OK"}])"); }), GetReply::kUnreadableReply);
 }
 
 TEST(MasterData, AReplyThatIsNoUtf8HasATextOfItsOwn)
 {
     GetReply reply;
-    EXPECT_EQ(errorOf([&] { reply.read("[{\"NOMEUSU\":\"JO\xC3O\"},{\"STATUS\":\"OK\"}]"); }),
-              GetReply::kNotUtf8Reply);
+    EXPECT_EQ(errorOf([&] { reply.read("[{\"NOMEUSU\":\"JO\xC3O\"},{\"STATUS\":\"OK\"}]"); }), GetReply::kNotUtf8Reply);
     EXPECT_EQ(errorOf([&] { reply.read("[{\"A\":1}, \xFF]"); }), GetReply::kNotUtf8Reply);
     EXPECT_NE(std::string(GetReply::kNotUtf8Reply), "Nenhum dado encontrado.");
 }

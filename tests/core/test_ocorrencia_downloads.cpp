@@ -31,7 +31,8 @@ void seedPartners(TDMConn& db)
 
 std::vector<std::string> partners(TDMConn& db)
 {
-    return firstColumn(db, "SELECT CODPARC || ':' || NOMEPARC || ':' || CLIENTE || FORNECEDOR FROM TBPARC ORDER BY CODPARC");
+    return firstColumn(
+        db, "SELECT CODPARC || ':' || NOMEPARC || ':' || CLIENTE || FORNECEDOR FROM TBPARC ORDER BY CODPARC");
 }
 
 }  // namespace
@@ -41,16 +42,18 @@ TEST(OcorrenciaDownloads, ReasonsReplaceEveryReasonOfEveryMovementType)
     ConnectedClient c;
     c.db().execute("INSERT INTO TBMOTIVOOCORRENCIA (CODOCO, DESCOCO, TIPMOV) VALUES (9, 'VELHO E', 'E'), "
                    "(8, 'VELHO C', 'C')");
-    c.server.onGet("MOTIVOOCORRENCIA",
-                   ScriptedReply::rows({{{"CODOCO", 1}, {"DESCOCO", "AVARIA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
-                                         {"USADOQUANDO", "F"}},
-                                        {{"CODOCO", ""}, {"DESCOCO", nullptr}, {"ATIVO", "S"}, {"TIPMOV", "E"},
-                                         {"USADOQUANDO", "S"}}}));
+    c.server.onGet(
+        "MOTIVOOCORRENCIA",
+        ScriptedReply::rows(
+            {{{"CODOCO", 1}, {"DESCOCO", "AVARIA"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}},
+             {{"CODOCO", ""}, {"DESCOCO", nullptr}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "S"}}}));
     TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E/1", 42);
 
-    EXPECT_EQ(c.server.requests("MOTIVOOCORRENCIA").at(0).target, "/Kelm/rest/TSMCOLETORKELM/MOTIVOOCORRENCIA/42/E%2F1");
-    EXPECT_EQ(firstColumn(c.db(), "SELECT CODOCO || '|' || DESCOCO || '|' || ATIVO || '|' || TIPMOV || '|' || USADOQUANDO "
-                            "FROM TBMOTIVOOCORRENCIA ORDER BY rowid"),
+    EXPECT_EQ(c.server.requests("MOTIVOOCORRENCIA").at(0).target,
+              "/Kelm/rest/TSMCOLETORKELM/MOTIVOOCORRENCIA/42/E%2F1");
+    EXPECT_EQ(firstColumn(c.db(),
+                          "SELECT CODOCO || '|' || DESCOCO || '|' || ATIVO || '|' || TIPMOV || '|' || USADOQUANDO "
+                          "FROM TBMOTIVOOCORRENCIA ORDER BY rowid"),
               (std::vector<std::string>{"1|AVARIA|S|E|F", "0|null|S|E|S"}));
 
     c.server.onGet("MOTIVOOCORRENCIA", ScriptedReply::rows());
@@ -63,15 +66,20 @@ TEST(OcorrenciaDownloads, ActionsReplaceOnlyTheirMovementType)
     ConnectedClient c;
     c.db().execute("INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, TIPMOV) VALUES (9, 'VELHA E', 'E'), "
                    "(8, 'VELHA C', 'C')");
-    c.server.onGet("ACAOSOBREOCORRENCIA",
-                   ScriptedReply::rows({{{"CODACAO", "3"}, {"DESCACAO", "DEVOLVER"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
-                                         {"EXIGEPARC", "S"}, {"USADOQUANDO", "F"}, {"CODTIPOPER", ""}}}));
+    c.server.onGet("ACAOSOBREOCORRENCIA", ScriptedReply::rows({{{"CODACAO", "3"},
+                                                                {"DESCACAO", "DEVOLVER"},
+                                                                {"ATIVO", "S"},
+                                                                {"TIPMOV", "E"},
+                                                                {"EXIGEPARC", "S"},
+                                                                {"USADOQUANDO", "F"},
+                                                                {"CODTIPOPER", ""}}}));
     TGetAcaoOcorrencia::Execute(c.db(), *c.conn, "E", 42);
 
     EXPECT_EQ(c.server.requests("ACAOSOBREOCORRENCIA").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/ACAOSOBREOCORRENCIA/42/E");
-    EXPECT_EQ(firstColumn(c.db(), "SELECT CODACAO || '|' || DESCACAO || '|' || TIPMOV || '|' || COALESCE(EXIGEPARC, '') || "
-                            "'|' || COALESCE(CODTIPOPER, 'NULL') FROM TBACAOOCORRENCIA ORDER BY TIPMOV"),
+    EXPECT_EQ(firstColumn(c.db(),
+                          "SELECT CODACAO || '|' || DESCACAO || '|' || TIPMOV || '|' || COALESCE(EXIGEPARC, '') || "
+                          "'|' || COALESCE(CODTIPOPER, 'NULL') FROM TBACAOOCORRENCIA ORDER BY TIPMOV"),
               (std::vector<std::string>{"8|VELHA C|C||NULL", "3|DEVOLVER|E|S|0"}));
 
     c.server.onGet("ACAOSOBREOCORRENCIA", ScriptedReply::rows());
@@ -96,7 +104,12 @@ TEST(OcorrenciaDownloads, PartnersReplaceOnlyWhatTheReplyCarriesUnlessARoleIsDow
                                                  "9:NOVO:SN"};
     const Case cases[] = {
         {"all clients", "C", "", false, base + "C//0", {"2:FORNECEDOR NOVO:SN", "4:MOTORISTA:NN", "9:NOVO:SN"}},
-        {"all suppliers", "F", "", false, base + "F//0", {"1:CLIENTE ANTIGO:SN", "2:FORNECEDOR NOVO:SN", "4:MOTORISTA:NN", "9:NOVO:SN"}},
+        {"all suppliers",
+         "F",
+         "",
+         false,
+         base + "F//0",
+         {"1:CLIENTE ANTIGO:SN", "2:FORNECEDOR NOVO:SN", "4:MOTORISTA:NN", "9:NOVO:SN"}},
         {"clients by name", "C", "MARIA", false, base + "C/MARIA/0", everything},
         {"an action's requirement", "S", "JOSÉ DA/SILVA", false, base + "S/JOS%C3%89%20DA%2FSILVA/0", everything},
         {"an action's requirement, no text", "S", "", false, base + "S//0", everything},
@@ -118,12 +131,15 @@ TEST(OcorrenciaDownloads, PartnersReplaceOnlyWhatTheReplyCarriesUnlessARoleIsDow
 TEST(OcorrenciaDownloads, PartnerColumnsAreConverted)
 {
     ConnectedClient c;
-    c.server.onGet("PARCEIROS", ScriptedReply::rows({parceiro("7", "JOSE", {{"LIMCRED", "1.5"}, {"CODVEND", "12"},
-                                                                            {"CODEMPPREF", 3}, {"UF", nullptr}}),
-                                                     parceiro("8", "ANA", {{"LIMCRED", ""}})}));
+    c.server.onGet(
+        "PARCEIROS",
+        ScriptedReply::rows(
+            {parceiro("7", "JOSE", {{"LIMCRED", "1.5"}, {"CODVEND", "12"}, {"CODEMPPREF", 3}, {"UF", nullptr}}),
+             parceiro("8", "ANA", {{"LIMCRED", ""}})}));
     TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "J", false);
-    EXPECT_EQ(firstColumn(c.db(), "SELECT CODPARC || '|' || LIMCRED || '|' || CODVEND || '|' || CODEMPPREF || '|' || UF || "
-                            "'|' || typeof(CODTAB) FROM TBPARC ORDER BY CODPARC"),
+    EXPECT_EQ(firstColumn(c.db(),
+                          "SELECT CODPARC || '|' || LIMCRED || '|' || CODVEND || '|' || CODEMPPREF || '|' || UF || "
+                          "'|' || typeof(CODTAB) FROM TBPARC ORDER BY CODPARC"),
               (std::vector<std::string>{"7|1.5|12|3|null|integer", "8|0.0|0|0|SP|integer"}));
 }
 
@@ -140,7 +156,7 @@ TEST(OcorrenciaDownloads, ABadRowLeavesThePreviousRows)
         std::string expected;
     };
     const json motivo = {{"CODOCO", 1}, {"DESCOCO", "NOVO"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}};
-    const json acao = {{"CODACAO", 1}, {"DESCACAO", "NOVA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
+    const json acao = {{"CODACAO", 1},     {"DESCACAO", "NOVA"}, {"ATIVO", "S"},   {"TIPMOV", "E"},
                        {"EXIGEPARC", "N"}, {"USADOQUANDO", "F"}, {"CODTIPOPER", 0}};
     json motivoSemUso = motivo, acaoSemTipo = acao, parceiroSemNome = parceiro("5", "X");
     motivoSemUso.erase("USADOQUANDO");
@@ -161,14 +177,16 @@ TEST(OcorrenciaDownloads, ABadRowLeavesThePreviousRows)
          "SELECT group_concat(CODPARC || NOMEPARC) FROM (SELECT * FROM TBPARC ORDER BY CODPARC)",
          "1CLIENTE ANTIGO,2FORNECEDOR ANTIGO,4MOTORISTA"},
         // A value that is no number where one belongs is refused, never stored as 0.
-        {"reasons, a code that is no number", "MOTIVOOCORRENCIA", json::array({motivo, [&] {
-             json bad = motivo;
-             bad["CODOCO"] = "x";
-             return bad;
-         }()}),
+        {"reasons, a code that is no number", "MOTIVOOCORRENCIA",
+         json::array({motivo,
+                      [&] {
+                          json bad = motivo;
+                          bad["CODOCO"] = "x";
+                          return bad;
+                      }()}),
          [](ConnectedClient& c) { TGetMotivoOcorrencia::Execute(c.db(), *c.conn, "E", 42); },
-         "'x' não é um valor inteiro válido (CODOCO)",
-         "SELECT group_concat(CODOCO || DESCOCO) FROM TBMOTIVOOCORRENCIA", "9VELHO"},
+         "'x' não é um valor inteiro válido (CODOCO)", "SELECT group_concat(CODOCO || DESCOCO) FROM TBMOTIVOOCORRENCIA",
+         "9VELHO"},
         {"partners, a credit that is no number", "PARCEIROS",
          json::array({parceiro("1", "NOVO"), parceiro("8", "ANA", {{"LIMCRED", "muito"}})}),
          [](ConnectedClient& c) { TGetParceiro::Execute(c.db(), *c.conn, 42, 0, "C", "", false); },

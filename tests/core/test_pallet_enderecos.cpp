@@ -24,17 +24,38 @@ struct CommaNumbers : std::numpunct<char> {
 // One address-and-pallet row of the server, every key present.
 json palletRow(int codend, const std::string& idpallet)
 {
-    return {{"CODEND", codend},          {"DESCRENDRESUMIDA", "A-01"}, {"EDRCODBARRAS", "EDR1"},
-            {"EDRTIPO", "E"},            {"CODENDPAI", "12"},          {"DESCRENDRESUMIDAPAI", "RUA A"},
-            {"ALTURA", 1.5},             {"LARGURA", "0,8"},           {"COMPRIMENTO", "1.2"},
-            {"IDPALLET", idpallet},      {"QTDDEPALLETS", "2"},        {"IDPALLETULTIMO", "P9"},
-            {"CODENDULTIMO", 44},        {"DESCRENDULTIMO", "B-02"},   {"NUNOTA", 1001},
-            {"CODPARC", 77},             {"RAZAOSOCIAL", "ACME"},      {"ULTPALLET", "S"},
-            {"CODPROD", 555},            {"CONTROLE", "L1"},           {"DESCRPROD", "PARAFUSO"},
-            {"QTDE", 12.5},              {"CODVOLPADRAO", "UN"},       {"CODBARRA", "789"},
-            {"QTDEVOA", "2,5"},          {"CODVOL", "CX"},             {"PECAAMAR", 3},
-            {"LASTRO", 4},               {"CAMADAS", 5},               {"STATUS", "A"},
-            {"CODLOCAL", 101},           {"CODEMP", 3}};
+    return {{"CODEND", codend},
+            {"DESCRENDRESUMIDA", "A-01"},
+            {"EDRCODBARRAS", "EDR1"},
+            {"EDRTIPO", "E"},
+            {"CODENDPAI", "12"},
+            {"DESCRENDRESUMIDAPAI", "RUA A"},
+            {"ALTURA", 1.5},
+            {"LARGURA", "0,8"},
+            {"COMPRIMENTO", "1.2"},
+            {"IDPALLET", idpallet},
+            {"QTDDEPALLETS", "2"},
+            {"IDPALLETULTIMO", "P9"},
+            {"CODENDULTIMO", 44},
+            {"DESCRENDULTIMO", "B-02"},
+            {"NUNOTA", 1001},
+            {"CODPARC", 77},
+            {"RAZAOSOCIAL", "ACME"},
+            {"ULTPALLET", "S"},
+            {"CODPROD", 555},
+            {"CONTROLE", "L1"},
+            {"DESCRPROD", "PARAFUSO"},
+            {"QTDE", 12.5},
+            {"CODVOLPADRAO", "UN"},
+            {"CODBARRA", "789"},
+            {"QTDEVOA", "2,5"},
+            {"CODVOL", "CX"},
+            {"PECAAMAR", 3},
+            {"LASTRO", 4},
+            {"CAMADAS", 5},
+            {"STATUS", "A"},
+            {"CODLOCAL", 101},
+            {"CODEMP", 3}};
 }
 
 const char* const kPalletColumns =
@@ -56,7 +77,10 @@ struct Addressing : ::testing::Test {
         c.server.clearRequests();
     }
 
-    std::vector<std::string> pallets() { return firstColumn(c.db(), "SELECT IDPALLET FROM TBENDXPALLET ORDER BY rowid"); }
+    std::vector<std::string> pallets()
+    {
+        return firstColumn(c.db(), "SELECT IDPALLET FROM TBENDXPALLET ORDER BY rowid");
+    }
     std::vector<std::string> produtividade()
     {
         return firstColumn(c.db(), "SELECT IDPALLET FROM TBENDXPRODUTIV ORDER BY rowid");
@@ -89,18 +113,30 @@ TEST_F(Addressing, PalletRowsAskTheirPathAndStoreTheirConversionsWhateverTheLoca
 
 TEST_F(Addressing, ProductivityAsksItsPathAndStoresItsRows)
 {
-    const json row = {{"DTREFERENCIA", "20261215"}, {"IDPALLET", "P1"}, {"NUNOTA", 1001}, {"SEQPED", 2},
-                      {"EDRDESCRENDRESUMIDA", "A-01"}, {"EDRDESCRENDRESUMIDAPAI", "RUA A"}, {"ESEATUALEST", nullptr},
-                      {"ESEATUALESTDESC", "NÃO"}, {"CODPARC", "77"}, {"RAZAOSOCIAL", "ACME"}, {"CODPROD", 555},
-                      {"DESCRPROD", nullptr}, {"CONTROLE", ""}, {"ETQCODVOL", "CX"}, {"ETQQTDVOA", 2.25},
+    const json row = {{"DTREFERENCIA", "20261215"},
+                      {"IDPALLET", "P1"},
+                      {"NUNOTA", 1001},
+                      {"SEQPED", 2},
+                      {"EDRDESCRENDRESUMIDA", "A-01"},
+                      {"EDRDESCRENDRESUMIDAPAI", "RUA A"},
+                      {"ESEATUALEST", nullptr},
+                      {"ESEATUALESTDESC", "NÃO"},
+                      {"CODPARC", "77"},
+                      {"RAZAOSOCIAL", "ACME"},
+                      {"CODPROD", 555},
+                      {"DESCRPROD", nullptr},
+                      {"CONTROLE", ""},
+                      {"ETQCODVOL", "CX"},
+                      {"ETQQTDVOA", 2.25},
                       {"DHALTER", "15/12/2026 10:00:00"}};
     c.server.onGet("ArmazenagemPRODUTIVIDADE", ScriptedReply::rows(json::array({row})));
     BaixaProdutividade(c.db(), *c.conn, kOperador, "20261215", "");
 
     EXPECT_EQ(c.server.requests("ArmazenagemPRODUTIVIDADE").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/ArmazenagemPRODUTIVIDADE/7/20261215//");
-    EXPECT_EQ(firstColumn(c.db(), "SELECT quote(NUNOTA)||'|'||quote(SEQPED)||'|'||quote(ESEATUALEST)||'|'||quote(CODPARC)||"
-                             "'|'||quote(DESCRPROD)||'|'||quote(ETQQTDVOA)||'|'||quote(DHALTER) FROM TBENDXPRODUTIV"),
+    EXPECT_EQ(firstColumn(c.db(),
+                          "SELECT quote(NUNOTA)||'|'||quote(SEQPED)||'|'||quote(ESEATUALEST)||'|'||quote(CODPARC)||"
+                          "'|'||quote(DESCRPROD)||'|'||quote(ETQQTDVOA)||'|'||quote(DHALTER) FROM TBENDXPRODUTIV"),
               (std::vector<std::string>{"'1001'|'2'|0|77|'null'|2.25|'15/12/2026 10:00:00'"}));
 }
 
@@ -126,18 +162,20 @@ TEST_F(Addressing, AStatusRecordAloneEmptiesTheTablesAndAFailureKeepsTheOldRows)
         {ScriptedReply::rows({palletRow(1, "P1"), json("texto")}), "Linha de dados inválida na resposta do servidor."},
         {ScriptedReply::json(json::array()), "Nenhum dado encontrado."},
         {ScriptedReply::json({{"STATUS", "OK"}}), GetReply::kUnreadableReply},
-        {ScriptedReply::rows({palletRow(1, "P1"), [] {
-             json bad = palletRow(2, "P2");
-             bad["ALTURA"] = "x";
-             return bad;
-         }()}),
+        {ScriptedReply::rows({palletRow(1, "P1"),
+                              [] {
+                                  json bad = palletRow(2, "P2");
+                                  bad["ALTURA"] = "x";
+                                  return bad;
+                              }()}),
          "'x' não é um valor decimal válido (ALTURA)"},
         {ScriptedReply::json(json::array({{{"STATUS", "PEDIDO NÃO ENCONTRADO"}, {"CODSTATUS", "3"}}})),
          "PEDIDO NÃO ENCONTRADO"},
     };
     for (const auto& k : cases) {
         c.server.onGet("ARMAZENAGEMENDXPALLET", k.reply);
-        EXPECT_EQ(errorOf([&] { BaixaEnderecosPallet(c.db(), *c.conn, kOperador, 0, "P", "", 0, 0, 1, 2, 2); }), k.text);
+        EXPECT_EQ(errorOf([&] { BaixaEnderecosPallet(c.db(), *c.conn, kOperador, 0, "P", "", 0, 0, 1, 2, 2); }),
+                  k.text);
         EXPECT_EQ(pallets(), std::vector<std::string>{"VELHO"}) << k.text;
     }
 }
@@ -185,11 +223,14 @@ TEST_F(Addressing, PostRepliesThatRefuse)
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100.0"}}), ""},
         {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", " 100.00 "}}), ""},
         // A code that is no whole number refuses the reply with a text naming it.
-        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", 100.5}}), "'100.5' não é um valor inteiro válido (CODSTATUS)"},
-        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", "100.5"}}), "'100.5' não é um valor inteiro válido (CODSTATUS)"},
+        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", 100.5}}),
+         "'100.5' não é um valor inteiro válido (CODSTATUS)"},
+        {ScriptedReply::json({{"STATUS", "QUASE"}, {"CODSTATUS", "100.5"}}),
+         "'100.5' não é um valor inteiro válido (CODSTATUS)"},
         {ScriptedReply::json({{"STATUS", "ENDEREÇO OCUPADO"}, {"CODSTATUS", 4}}), "ENDEREÇO OCUPADO"},
         {ScriptedReply::json({{"STATUS", "SEM CÓDIGO"}}), "SEM CÓDIGO"},
-        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "cem"}}), "'cem' não é um valor inteiro válido (CODSTATUS)"},
+        {ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "cem"}}),
+         "'cem' não é um valor inteiro válido (CODSTATUS)"},
         {ScriptedReply::json({{"CODSTATUS", 100}}), "Não foi possível realizar o Endereçamento"},
         {ScriptedReply::withStatus(500, "falhou"), "O servidor respondeu com o erro 500."},
         {ScriptedReply::text("<html>"), GetReply::kUnreadableReply},

@@ -17,12 +17,18 @@ TEST(RegraUnidade, MultipliesDividesAndRefusesAFactorOfZeroOrBelow)
         double fator;
         double esperado;
     };
-    for (const Caso& c : std::vector<Caso>{{3, "M", 12, 36}, {3, "D", 12, 0.25}, {3, "", 12, 36}, {2, "M", 1, 2},
-                                           {24, "D", 12, 2}, {1.5, "M", 0.5, 0.75}})
+    for (const Caso& c : std::vector<Caso>{{3, "M", 12, 36},
+                                           {3, "D", 12, 0.25},
+                                           {3, "", 12, 36},
+                                           {2, "M", 1, 2},
+                                           {24, "D", 12, 2},
+                                           {1.5, "M", 0.5, 0.75}})
         EXPECT_DOUBLE_EQ(QuantidadeNaUnidadePadrao(c.qtd, c.dm, c.fator), c.esperado) << c.dm << " " << c.fator;
     for (double fator : {0.0, -1.0})
         for (const char* dm : {"M", "D"})
-            EXPECT_EQ(errorOf([&] { QuantidadeNaUnidadePadrao(3, dm, fator); }), "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
+            EXPECT_EQ(
+                errorOf([&] { QuantidadeNaUnidadePadrao(3, dm, fator); }),
+                "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
 }
 
 TEST(RegraUnidade, TheLabelOfAUnit)

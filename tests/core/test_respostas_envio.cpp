@@ -99,33 +99,41 @@ std::string diarioSeparacao(const picking::DefinicaoSeparacao& def)
 
 Envio envioSeparacao(const picking::DefinicaoSeparacao& def, const char* caso, const char* nome)
 {
-    return {caso, nome,
+    return {caso,
+            nome,
             [&def](ConnectedClient& c) { pickingtest::journal(c.db(), def, 500, 9001, 10, 1, 1, "N", "N", "m1"); },
-            post(std::string(def.metodoEnvio)), semMembros(),
+            post(std::string(def.metodoEnvio)),
+            semMembros(),
             [&def](ConnectedClient& c) {
                 picking::EnviaItensSeparados(def, c.db(), *c.conn, pickDe(def), 12);
                 return std::string("enviado");
             },
-            envio::kNaoEnviado, consulta(diarioSeparacao(def)), {"m1|N|Não Enviado"}};
+            envio::kNaoEnviado,
+            consulta(diarioSeparacao(def)),
+            {"m1|N|Não Enviado"}};
 }
 
 Envio fechamentoSeparacao(const picking::DefinicaoSeparacao& def, const char* caso, const char* nome)
 {
-    return {caso, nome,
+    return {caso,
+            nome,
             [&def](ConnectedClient& c) {
                 pickingtest::journal(c.db(), def, 500, 9001, 10, 1, 1, "S", "N", "m1");
                 if (!def.separacao)
                     c.db().execute("INSERT INTO TBATENDEREQCAB (SEQUENCIACOL, CODEMP, NUNOTA, CODPARC, CODTIPOPER,"
                                    " CODTIPOPERDESTINO) VALUES (9, 3, 9001, 5, 1200, 1300)");
             },
-            post(def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA"), semMembros(),
+            post(def.separacao ? "SEPARACAOFINALIZA" : "ATENDEREQUISICAOFINALIZA"),
+            semMembros(),
             [&def](ConnectedClient& c) {
                 // Only a close that took goes on to the invoicing of a requisition.
                 return std::string(picking::FinalizaSeparacao(def, c.db(), *c.conn, 12, pickDe(def)).aceito
                                        ? "fechada"
                                        : "não fechada");
             },
-            "não fechada", consulta(diarioSeparacao(def)), {"m1|S|"}};
+            "não fechada",
+            consulta(diarioSeparacao(def)),
+            {"m1|S|"}};
 }
 
 // Transfers: a document with one item, stored and not sent.
@@ -154,7 +162,10 @@ Envio envioTransferencia(const transfers::TransfereVariante& v, const char* caso
 {
     const json recibo = {{"CODSTATUS", "100"}, {"STATUS", "OK"}};
     const json deOutro = {{"IDMOBILE", "u1dh000000000000r1"}, {"CODSTATUS", "100"}, {"NUNOTAERP", "77"}};
-    return {caso, nome, [&v](ConnectedClient& c) { documentoTransferencia(c, v); }, post(v.metodoEnvio),
+    return {caso,
+            nome,
+            [&v](ConnectedClient& c) { documentoTransferencia(c, v); },
+            post(v.metodoEnvio),
             semMembros({{{"result", json::array({json::array()})}},
                         {{"result", json::array({json::array({5})})}},
                         {{"result", json::array({json::array({recibo})})}},
@@ -165,7 +176,8 @@ Envio envioTransferencia(const transfers::TransfereVariante& v, const char* caso
                 return r.aceito ? std::string("enviado") : r.status;
             },
             GetReply::kIncompleteReply,
-            consulta("SELECT ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO FROM " + std::string(v.tabelaCab)), {"N|0|"}};
+            consulta("SELECT ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO FROM " + std::string(v.tabelaCab)),
+            {"N|0|"}};
 }
 
 // Inventory: the count of one pending line.
@@ -182,24 +194,31 @@ std::vector<Envio> envios()
         pickingtest::parametroErp(c.db(), c.server.host() + ":" + c.server.portText());
     };
     return {
-        {"Recebimento", "receiving's finish counts a reply without CODSTATUS as done",
+        {"Recebimento",
+         "receiving's finish counts a reply without CODSTATUS as done",
          [](ConnectedClient& c) {
-             c.db().execute("INSERT INTO TBPARAMETROS (CHAVE, TIPO, LOGICO) VALUES ('UTILIZACONFPALLETENTRADA', 'L', 'N')");
+             c.db().execute(
+                 "INSERT INTO TBPARAMETROS (CHAVE, TIPO, LOGICO) VALUES ('UTILIZACONFPALLETENTRADA', 'L', 'N')");
              receivingtest::cabecalhoLocal(c.db(), kNota, "9");
              receivingtest::conferido(c.db(), kNota, 0, 10, 4);
              c.server.onGet("ENTRADASSTATUSCARGANOTA",
                             ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})));
          },
-         post("ENTRADASFINALIZA"), semMembros(),
+         post("ENTRADASFINALIZA"),
+         semMembros(),
          [](ConnectedClient& c) {
              receiving::EnviaContagem(*c.conn, c.db(), 12, kNota);
              return std::string("finalizada");
          },
-         "finalizada", consulta("SELECT COUNT(*) || ' ' || TOTAL(QTDNEG) FROM TBENTRADASITENSCONFERIDOS"), {"1 4.0"}},
+         "finalizada",
+         consulta("SELECT COUNT(*) || ' ' || TOTAL(QTDNEG) FROM TBENTRADASITENSCONFERIDOS"),
+         {"1 4.0"}},
 
-        {"Armazenagem", "put-away's post needs STATUS",
+        {"Armazenagem",
+         "put-away's post needs STATUS",
          [](ConnectedClient&) {},
-         post("ENDERECAMENTOPALLET"), semMembros(),
+         post("ENDERECAMENTOPALLET"),
+         semMembros(),
          [](ConnectedClient& c) {
              putaway::TLeituraArmazenagem l;
              l.IdPallet = "5501";
@@ -216,9 +235,12 @@ std::vector<Envio> envios()
         fechamentoSeparacao(picking::kSeparacao, "SeparacaoFechamento", "picking's close does not take"),
         fechamentoSeparacao(picking::kRequisicao, "RequisicaoFechamento", "requisition's close does not take"),
 
-        {"RequisicaoFaturamento", "requisition's invoicing needs the ERP session",
+        {"RequisicaoFaturamento",
+         "requisition's invoicing needs the ERP session",
          pedidoErp,
-         [](ConnectedClient& c, const json& r) { c.server.onRoute("GET", pickingtest::kLoginErp, ScriptedReply::json(r)); },
+         [](ConnectedClient& c, const json& r) {
+             c.server.onRoute("GET", pickingtest::kLoginErp, ScriptedReply::json(r));
+         },
          semMembros({{{"responseBody", {{"status", "1"}}}}}),
          [](ConnectedClient& c) {
              const auto arquivo = c.database.folder / "erp.ini";
@@ -237,12 +259,14 @@ std::vector<Envio> envios()
          // The login alone: no invoicing is asked.
          {"não faturada", std::string("GET ") + pickingtest::kLoginErp}},
 
-        {"ExpedicaoItens", "dispatch's items are marked \"Não Enviado\" and the conference stays open",
+        {"ExpedicaoItens",
+         "dispatch's items are marked \"Não Enviado\" and the conference stays open",
          [](ConnectedClient& c) {
              dispatchtest::conferido(c.db(), dispatchtest::kPedido345, "i1", 0);
              c.server.onPost("EXPEDICAOFINALIZA", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "100"}}));
          },
-         post("EXPEDEETQDADOCA"), semMembros(),
+         post("EXPEDEETQDADOCA"),
+         semMembros(),
          [](ConnectedClient& c) {
              dispatch::SetServerExpedicao(*c.conn, c.db(), dispatchtest::kPedido345, "", 12);
              dispatch::SetServerFinalizaExpedicao(*c.conn, c.db(), dispatchtest::kPedido345, 12);
@@ -257,9 +281,11 @@ std::vector<Envio> envios()
          },
          {"i1|N|Não Enviado", "EXPEDICAOFINALIZA:0"}},
 
-        {"ExpedicaoFechamento", "dispatch's close does not take",
+        {"ExpedicaoFechamento",
+         "dispatch's close does not take",
          [](ConnectedClient& c) { dispatchtest::conferido(c.db(), dispatchtest::kPedido345, "i1", 0, "S"); },
-         post("EXPEDICAOFINALIZA"), semMembros(),
+         post("EXPEDICAOFINALIZA"),
+         semMembros(),
          [](ConnectedClient& c) {
              dispatch::SetServerFinalizaExpedicao(*c.conn, c.db(), dispatchtest::kPedido345, 12);
              return std::string("finalizada");
@@ -268,24 +294,29 @@ std::vector<Envio> envios()
          consulta("SELECT IDMOBILE || '|' || ENVIADO || '|' || IFNULL(MOTIVONAOENVIO,'') FROM TBEXPEDEITENSEXPEDIDOS"),
          {"i1|S|"}},
 
-        {"Embarque", "loading's finish counts a reply without CODSTATUS as done",
+        {"Embarque",
+         "loading's finish counts a reply without CODSTATUS as done",
          [](ConnectedClient& c) {
              c.db().execute("INSERT INTO TBEMBARCAITENSEMBARCADO (CODEMP, ORDEMCARGA, NUNOTA, CODPROD, DESCRPROD, "
                             "CONTROLE, CODVOL, IDPALLET, QTDNEG, QTDNEGTELA, NUVOLUME, ETQVOLUME) VALUES "
                             "(1, 88, 0, '10', 'ARROZ', '', 'CX', '0', 24, 2, '0', '2000088')");
          },
-         post("EMBARQUEFINALIZA"), semMembros(),
+         post("EMBARQUEFINALIZA"),
+         semMembros(),
          [](ConnectedClient& c) {
              const dispatch::TEmbarque carga(1, 88, 0);
              dispatch::PostEmbarqueFinaliza(*c.conn, dispatch::CorpoFinalizaEmbarque(c.db(), carga, 12));
              return std::string("finalizado");
          },
-         "finalizado", consulta("SELECT COUNT(*) FROM TBEMBARCAITENSEMBARCADO"), {"1"}},
+         "finalizado",
+         consulta("SELECT COUNT(*) FROM TBEMBARCAITENSEMBARCADO"),
+         {"1"}},
 
         envioTransferencia(transfers::VarianteEmpresas(), "TransferenciaEmpresas", "company transfer"),
         envioTransferencia(transfers::VarianteLocais(), "TransferenciaLocais", "location transfer"),
 
-        {"InventarioLinhas", "inventory's lines",
+        {"InventarioLinhas",
+         "inventory's lines",
          [](ConnectedClient& c) {
              c.db().execute("INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, "
                             "CONTROLE, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, SEQUENCIABIPE) VALUES "
@@ -298,17 +329,21 @@ std::vector<Envio> envios()
              return inventory::TextoRecusas(inventory::EnviaInventario(*c.conn, c.db(), contagem()));
          },
          std::string("Itens não enviados (continuam pendentes):\nProduto 10: ") + GetReply::kIncompleteReply,
-         consulta("SELECT IDMOBILE || '|' || ENVIADO FROM TBINVENTITE"), {"a|N"}},
+         consulta("SELECT IDMOBILE || '|' || ENVIADO FROM TBINVENTITE"),
+         {"a|N"}},
 
-        {"InventarioFechamento", "inventory's finish of a count",
+        {"InventarioFechamento",
+         "inventory's finish of a count",
          [](ConnectedClient&) {},
-         post("CTEOPE"), semMembros(),
+         post("CTEOPE"),
+         semMembros(),
          [](ConnectedClient& c) {
              inventory::FinalizaContagem(*c.conn, c.db(), contagem(), 12);
              return std::string("finalizada");
          },
          "O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.",
-         [](ConnectedClient& c) { return std::vector<std::string>{pedidos(c, "INVENTARIO")}; }, {"INVENTARIO:0"}},
+         [](ConnectedClient& c) { return std::vector<std::string>{pedidos(c, "INVENTARIO")}; },
+         {"INVENTARIO:0"}},
     };
 }
 

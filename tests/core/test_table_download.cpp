@@ -58,15 +58,13 @@ std::vector<std::string> addressRows(TDMConn& db)
     return firstColumn(db, "SELECT CODEND || '|' || CODBARRAS || '|' || DESCRENDRESUMIDA FROM TBWEND ORDER BY rowid");
 }
 
-std::string integrity(TDMConn& db)
-{
-    return firstColumn(db, "PRAGMA integrity_check").at(0);
-}
+std::string integrity(TDMConn& db) { return firstColumn(db, "PRAGMA integrity_check").at(0); }
 
 // Every table, index and trigger of the file with its text.
 std::vector<std::string> schemaTexts(TDMConn& db)
 {
-    return firstColumn(db, "SELECT type || ' ' || name || ': ' || IFNULL(sql, '') FROM sqlite_master ORDER BY type, name");
+    return firstColumn(db,
+                       "SELECT type || ' ' || name || ': ' || IFNULL(sql, '') FROM sqlite_master ORDER BY type, name");
 }
 
 // The connection's settings a large replace changes for its span.
@@ -115,7 +113,8 @@ TEST(TableDownload, ALargeReplaceOfATemporaryTable)
     constexpr DownloadTable kTemporaria{"temp.ENDTEMP", kAddressColumns};
     for (int first : {1, 2001}) {
         GetReply reply;
-        reply.read(addressReply(first, kIndexRebuildRows, std::to_string(first + static_cast<int>(kIndexRebuildRows) - 1)));
+        reply.read(
+            addressReply(first, kIndexRebuildRows, std::to_string(first + static_cast<int>(kIndexRebuildRows) - 1)));
         EXPECT_EQ(ReplaceTableRows(db, reply, kTemporaria), kIndexRebuildRows);
     }
     EXPECT_EQ(firstColumn(db, "SELECT MIN(CODEND) FROM temp.ENDTEMP"), std::vector<std::string>{"2001"});
@@ -238,10 +237,7 @@ TEST(TableDownload, AFailedLargeReplaceKeepsTheOldRowsAndTheIndexes)
 namespace {
 
 std::atomic<int> hashesMade{0};
-void countHash()
-{
-    ++hashesMade;
-}
+void countHash() { ++hashesMade; }
 
 struct CountHashes {
     CountHashes()
@@ -296,16 +292,26 @@ TEST(LoginPasswords, OnlyNewAndChangedPasswordsAreHashedAgain)
     };
     const Step steps[] = {
         {"first login", json::array({user(1, "ANA", "0101"), user(2, "RUI", "0202"), user(3, "LIA", "abc")}), 3, {}},
-        {"nothing changed", json::array({user(1, "ANA", "0101"), user(2, "RUI", "0202"), user(3, "LIA", "abc")}), 0,
+        {"nothing changed",
+         json::array({user(1, "ANA", "0101"), user(2, "RUI", "0202"), user(3, "LIA", "abc")}),
+         0,
          {1, 2, 3}},
         {"RUI has a new password, LIA a new name",
-         json::array({user(1, "ANA", "0101"), user(2, "RUI", "9999"), user(3, "LIANA", "abc")}), 1, {1, 3}},
+         json::array({user(1, "ANA", "0101"), user(2, "RUI", "9999"), user(3, "LIANA", "abc")}),
+         1,
+         {1, 3}},
         {"the rows come in another order, ANA leaves, ZE comes",
-         json::array({user(3, "LIANA", "abc"), user(4, "ZE", "0101"), user(2, "RUI", "9999")}), 1, {2, 3}},
-        {"RUI and LIANA swap passwords", json::array({user(3, "LIANA", "9999"), user(4, "ZE", "0101"), user(2, "RUI", "abc")}),
-         2, {4}},
+         json::array({user(3, "LIANA", "abc"), user(4, "ZE", "0101"), user(2, "RUI", "9999")}),
+         1,
+         {2, 3}},
+        {"RUI and LIANA swap passwords",
+         json::array({user(3, "LIANA", "9999"), user(4, "ZE", "0101"), user(2, "RUI", "abc")}),
+         2,
+         {4}},
         {"a password that comes back as the number without its zero",
-         json::array({user(3, "LIANA", "9999"), user(4, "ZE", "101"), user(2, "RUI", "abc")}), 1, {2, 3}},
+         json::array({user(3, "LIANA", "9999"), user(4, "ZE", "101"), user(2, "RUI", "abc")}),
+         1,
+         {2, 3}},
     };
     ConnectedClient c;
     for (const auto& step : steps) {
@@ -349,7 +355,8 @@ TEST(LoginPasswords, AMarkCountsOnlyWithItsOwnHashAndKey)
              db.execute("UPDATE TBLOGIN SET SENHAMARCA = (SELECT SENHAMARCA FROM TBLOGIN WHERE CODOPERADOR = 2) "
                         "WHERE CODOPERADOR = 1");
          }},
-        {"ANA's mark left empty", [](TDMConn& db) { db.execute("UPDATE TBLOGIN SET SENHAMARCA = '' WHERE CODOPERADOR = 1"); }},
+        {"ANA's mark left empty",
+         [](TDMConn& db) { db.execute("UPDATE TBLOGIN SET SENHAMARCA = '' WHERE CODOPERADOR = 1"); }},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

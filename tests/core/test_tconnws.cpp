@@ -124,7 +124,8 @@ TEST(TConnWS, PathSegmentsArePercentEncodedAndStayOneSegment)
 TEST(TConnWS, RawRequestsToAnotherAddressCarryNoCredentials)
 {
     ConnectedClient c;
-    c.server.onRoute("GET", "/mge/service.sbr", ScriptedReply::json({{"responseBody", {{"jsessionid", {{"$", "S1"}}}}}}));
+    c.server.onRoute("GET", "/mge/service.sbr",
+                     ScriptedReply::json({{"responseBody", {{"jsessionid", {{"$", "S1"}}}}}}));
     c.server.onRoute("POST", "/mgecom/service.sbr", ScriptedReply::json({{"status", "1"}}));
     c.server.clearRequests();
     const std::string base = "http://127.0.0.1:" + c.server.portText();
@@ -216,7 +217,8 @@ TEST(TConnWS, NoServerAnsweringGivesFalseAfterFifteenTriesOnEach)
     ScriptedServer secondary("ADMIN", testPassword());
     primary.onGet(TConnWS::kConnectionTest, ScriptedReply::withStatus(500, "fora"));
     // A reply whose first element is no "OK" status fails the test too.
-    secondary.onGet(TConnWS::kConnectionTest, ScriptedReply::json(json::array({{{"STATUS", "X"}, {"CODSTATUS", "0"}}})));
+    secondary.onGet(TConnWS::kConnectionTest,
+                    ScriptedReply::json(json::array({{{"STATUS", "X"}, {"CODSTATUS", "0"}}})));
     writeServerConfig(*database.db, "127.0.0.1", primary.portText(), "127.0.0.1", secondary.portText());
 
     TConnWS conn(serverSettings(database.folder, testPassword()), shortTimeouts());
@@ -315,14 +317,21 @@ TEST(TConnWS, PostReplies)
         {"not UTF-8", ScriptedReply::text("{\"CODSTATUS\":100,\"STATUS\":\"\xE7\"}"), GetReply::kNotUtf8Reply, {}},
         {"blank", ScriptedReply::text(" "), "Nenhum dado encontrado.", {}},
         {"empty object", ScriptedReply::json(json::object()), "Nenhum dado encontrado.", {}},
-        {"result unwrapped", ScriptedReply::json({{"result", json::array({{{"CODSTATUS", 100}}})}}), "",
+        {"result unwrapped",
+         ScriptedReply::json({{"result", json::array({{{"CODSTATUS", 100}}})}}),
+         "",
          {{"CODSTATUS", 100}}},
-        {"plain object", ScriptedReply::json({{"CODSTATUS", 100}, {"STATUS", "OK"}}), "",
+        {"plain object",
+         ScriptedReply::json({{"CODSTATUS", 100}, {"STATUS", "OK"}}),
+         "",
          {{"CODSTATUS", 100}, {"STATUS", "OK"}}},
-        {"result of arrays kept whole", ScriptedReply::json({{"result", json::array({json::array({1})})}}), "",
+        {"result of arrays kept whole",
+         ScriptedReply::json({{"result", json::array({json::array({1})})}}),
+         "",
          {{"result", json::array({json::array({1})})}}},
         {"a number beyond 64 bits keeps its digits",
-         ScriptedReply::text(R"({"result":[{"ETIQUETA":123456789012345678901234567890,"CODSTATUS":100}]})"), "",
+         ScriptedReply::text(R"({"result":[{"ETIQUETA":123456789012345678901234567890,"CODSTATUS":100}]})"),
+         "",
          {{"ETIQUETA", "123456789012345678901234567890"}, {"CODSTATUS", 100}}},
     };
     for (const auto& k : cases) {
@@ -341,7 +350,8 @@ TEST(TConnWS, PostServerMasterAndPostServerArray)
     const json body = json::array({{{"IDKELM", "u1"}}});
     json result;
 
-    c.server.onPost("TRANSFEREEMPINSERIR", ScriptedReply::json({{"result", json::array({json::array({{{"IDMOBILE", "u1"}}})})}}));
+    c.server.onPost("TRANSFEREEMPINSERIR",
+                    ScriptedReply::json({{"result", json::array({json::array({{{"IDMOBILE", "u1"}}})})}}));
     EXPECT_EQ(c.conn->PostServerArray(TConnWS::kServerClass, "TRANSFEREEMPINSERIR", body),
               json::array({{{"IDMOBILE", "u1"}}}));
     EXPECT_EQ(c.server.requests("TRANSFEREEMPINSERIR").at(0).target, "/Kelm/rest/TSMCOLETORKELM/TRANSFEREEMPINSERIR");
@@ -369,7 +379,9 @@ TEST(TConnWS, TransportFailuresKeepTheTransportTextAndNeverTheAddress)
     ASSERT_TRUE(conn.Execute(c.db()));
 
     c.server.onGet("USUARIO", ScriptedReply::rows().after(2000ms));
-    const std::string timedOut = errorOf([&] { conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"}); });
+    const std::string timedOut = errorOf([&] {
+        conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"});
+    });
     EXPECT_NE(timedOut.find("timed out"), std::string::npos) << timedOut;
     EXPECT_EQ(timedOut.find("SEGREDO"), std::string::npos);
 
@@ -391,10 +403,21 @@ TEST(TConnWS, StatusCodesReadAsWholeNumbers)
     EXPECT_EQ(StatusCodeOf(json{{"STATUS", "OK"}}), 0);
     EXPECT_EQ(StatusCodeOf(json::array({1})), 0);
     // A code that is no whole number refuses the reply: nothing is marked from it.
-    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", 100.5}}); }), "'100.5' não é um valor inteiro válido (CODSTATUS)");
-    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", "cem"}}); }), "'cem' não é um valor inteiro válido (CODSTATUS)");
-    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", true}}); }), "'true' não é um valor inteiro válido (CODSTATUS)");
-    EXPECT_EQ(errorOf([] { StatusCodeOf(json{{"CODSTATUS", 1e300}}); }),
+    EXPECT_EQ(errorOf([] {
+                  StatusCodeOf(json{{"CODSTATUS", 100.5}});
+              }),
+              "'100.5' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] {
+                  StatusCodeOf(json{{"CODSTATUS", "cem"}});
+              }),
+              "'cem' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] {
+                  StatusCodeOf(json{{"CODSTATUS", true}});
+              }),
+              "'true' não é um valor inteiro válido (CODSTATUS)");
+    EXPECT_EQ(errorOf([] {
+                  StatusCodeOf(json{{"CODSTATUS", 1e300}});
+              }),
               "'1e+300' não é um valor inteiro válido (CODSTATUS)");
 }
 
@@ -420,7 +443,8 @@ TEST(TConnWS, AServerThatStallsMidReplyEndsWithAClearText)
               "Sem resposta do servidor há 1 s: a comunicação foi interrompida.");
 
     // A reply that keeps moving is never cut, however long it takes in all (here 8 x 400 ms > 1 s).
-    c.server.onGet("ENTRADASCAB", ScriptedReply::rows(json::array({{{"CODIGO", std::string(4000, 'x')}}})).trickled(400ms));
+    c.server.onGet("ENTRADASCAB",
+                   ScriptedReply::rows(json::array({{{"CODIGO", std::string(4000, 'x')}}})).trickled(400ms));
     conn.GetServer(TConnWS::kServerClass, "ENTRADASCAB", {7});
     EXPECT_EQ(conn.reply().rowCount(), 1u);
 }
@@ -430,7 +454,8 @@ TEST(TConnWS, TheStallTimeIsSixtySecondsUnlessASettingGivesAnother)
     TempFolder folder;
     EXPECT_EQ(TConnWS(settingsWith(folder, "")).timeouts().stall, 60000);
     EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = 5\n")).timeouts().stall, 5000);
-    EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = 0\n")).timeouts().stall, 60000) << "no time at all is no setting";
+    EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = 0\n")).timeouts().stall, 60000)
+        << "no time at all is no setting";
     EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = dez\n")).timeouts().stall, 60000);
 }
 
@@ -454,7 +479,8 @@ TEST(TConnWS, CancelEndsTheRunningRequestFromAnotherThread)
     const auto cancelledAt = std::chrono::steady_clock::now();
     conn.Cancel();
     ASSERT_EQ(running.wait_for(20s), std::future_status::ready) << "the request did not end";
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelledAt);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelledAt);
     EXPECT_EQ(running.get(), TConnWS::kCancelled);
     std::cout << "[ figure ] a cancelled request ended " << took.count() << " ms after Cancel\n";
 
@@ -514,7 +540,8 @@ TEST(TConnWS, AnErrorPageReadsTheSameOnALookupADownloadAndASend)
     const Case cases[] = {
         {"a page titled with its status", ScriptedReply::text(stack, 500), "O servidor respondeu com o erro 500."},
         {"a page with a title",
-         ScriptedReply::text("<HTML><HEAD><TITLE>\n  Erro &amp; <i>falha</i>\n</TITLE></HEAD><BODY>x</BODY></HTML>", 503),
+         ScriptedReply::text("<HTML><HEAD><TITLE>\n  Erro &amp; <i>falha</i>\n</TITLE></HEAD><BODY>x</BODY></HTML>",
+                             503),
          "O servidor respondeu com o erro 503. Erro & falha"},
         {"a title that is no UTF-8", ScriptedReply::text("<title>Erro \xE7</title>", 500),
          "O servidor respondeu com o erro 500."},
@@ -529,7 +556,8 @@ TEST(TConnWS, AnErrorPageReadsTheSameOnALookupADownloadAndASend)
     const std::pair<const char*, std::function<void(ConnectedClient&)>> requests[] = {
         {"lookup", [](ConnectedClient& c) { c.conn->GetServer(TConnWS::kServerClass, "USUARIO", {"ANA"}); }},
         {"download", [](ConnectedClient& c) { TCfgTel::Execute(c.db(), *c.conn); }},
-        {"send", [](ConnectedClient& c) {
+        {"send",
+         [](ConnectedClient& c) {
              envio::RegraEnvio regra;
              regra.metodo = "INVENTARIO";
              bool posted = false;

@@ -41,10 +41,7 @@ void makePlainDatabase(const std::filesystem::path& file)
     sqlite3_close(db);
 }
 
-void createItems(TDMConn& db)
-{
-    db.execute("CREATE TABLE T (ID INTEGER, NOME TEXT)");
-}
+void createItems(TDMConn& db) { db.execute("CREATE TABLE T (ID INTEGER, NOME TEXT)"); }
 
 }  // namespace
 
@@ -268,7 +265,9 @@ TEST(TDMConn, OpeningFailuresSayInPortugueseWhatFailed)
 {
     TempFolder temp;
     // A file where the folder should be: the folder cannot be made.
-    { std::ofstream(temp / "arquivo") << "x"; }
+    {
+        std::ofstream(temp / "arquivo") << "x";
+    }
     // A folder where the database file should be: the file cannot be opened.
     std::filesystem::create_directories(temp / "pasta" / TDMConn::kFileName);
     struct Case {

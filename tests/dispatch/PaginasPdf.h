@@ -24,16 +24,14 @@ inline QString saidaDe(const QString& programa, const QStringList& argumentos)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-inline QString caminho(const std::filesystem::path& p)
-{
-    return QString::fromStdString(p.string());
-}
+inline QString caminho(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 // "360 x 120 pts" for every page, in order.
 inline std::vector<QString> tamanhosDasPaginas(const std::filesystem::path& pdf)
 {
-    const QString info = saidaDe(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                             QStringLiteral("999"), caminho(pdf)});
+    const QString info =
+        saidaDe(QStringLiteral("pdfinfo"),
+                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("999"), caminho(pdf)});
     std::vector<QString> tamanhos;
     const QRegularExpression linha(QStringLiteral(R"(^Page\s+\d+ size:\s+([0-9.]+ x [0-9.]+ pts))"),
                                    QRegularExpression::MultilineOption);
@@ -50,9 +48,9 @@ inline std::vector<std::string> qrDasPaginas(const std::filesystem::path& pdf, c
     for (std::size_t i = 1; i <= paginas; ++i) {
         const QString pagina = QString::number(i);
         const std::filesystem::path imagem = pasta / ("pagina" + std::to_string(i));
-        saidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), pagina,
-                                             QStringLiteral("-l"), pagina, QStringLiteral("-singlefile"),
-                                             QStringLiteral("-png"), caminho(pdf), caminho(imagem)});
+        saidaDe(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), pagina, QStringLiteral("-l"),
+                 pagina, QStringLiteral("-singlefile"), QStringLiteral("-png"), caminho(pdf), caminho(imagem)});
         textos.push_back(saidaDe(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
                                                              caminho(imagem) + QStringLiteral(".png")})
                              .trimmed()

@@ -28,18 +28,19 @@ inline json embarque(int ordemcarga, int nunota)
 }
 
 inline json item(const std::string& etiqueta, const std::string& descr, const std::string& volume,
-          const std::string& ordemcarga = "88", const std::string& nunota = "0")
+                 const std::string& ordemcarga = "88", const std::string& nunota = "0")
 {
-    return {{"CODEMP", "1"},    {"NUNOTA", nunota},  {"ORDEMCARGA", ordemcarga}, {"CODPROD", "10"},  {"DESCRPROD", descr},
-            {"CONTROLE", ""},   {"CODVOL", "CX"},    {"IDPALLET", "0"},    {"QTDNEG", "24"},   {"QTDNEGTELA", "2"},
-            {"NUVOLUME", volume}, {"ETQVOLUME", etiqueta}};
+    return {{"CODEMP", "1"},      {"NUNOTA", nunota},  {"ORDEMCARGA", ordemcarga}, {"CODPROD", "10"},
+            {"DESCRPROD", descr}, {"CONTROLE", ""},    {"CODVOL", "CX"},           {"IDPALLET", "0"},
+            {"QTDNEG", "24"},     {"QTDNEGTELA", "2"}, {"NUVOLUME", volume},       {"ETQVOLUME", etiqueta}};
 }
 
 struct TelaEmbarque : testsupport::Shell {
     TelaEmbarque()
     {
         server.onGet("EMBARQUECAB", testsupport::ScriptedReply::rows(json::array({embarque(88, 0), embarque(0, 345)})));
-        server.onGet("EMBARQUECODBARRAS", testsupport::ScriptedReply::rows(json::array({item("2000088", "ARROZ", "1"), item("2000088", "FEIJÃO", "2")})));
+        server.onGet("EMBARQUECODBARRAS", testsupport::ScriptedReply::rows(json::array(
+                                              {item("2000088", "ARROZ", "1"), item("2000088", "FEIJÃO", "2")})));
         server.onPost("EMBARQUEFINALIZA", testsupport::ScriptedReply::json({{"STATUS", "OK"}}));
         enrol();
         start();
@@ -53,14 +54,13 @@ struct TelaEmbarque : testsupport::Shell {
         form.reset();
         TMenuScreens::Clear();
     }
-    template <class W = QWidget>
-    W* w(const char* name)
-    {
-        return form->findChild<W*>(QString::fromUtf8(name));
-    }
+    template <class W = QWidget> W* w(const char* name) { return form->findChild<W*>(QString::fromUtf8(name)); }
     TFrmEmbarque* tela() { return w<TFrmEmbarque>("FrmEmbarque"); }
     bool ocioso() { return telaOciosa(tela()); }
-    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+    bool espera()
+    {
+        return testsupport::waitUntil([this] { return ocioso(); });
+    }
     bool abre()
     {
         form->AbrirEntrada(MenuEntry::Embarque);
@@ -77,10 +77,7 @@ struct TelaEmbarque : testsupport::Shell {
         escaneiaEdit(w<QLineEdit>("EdCodBarras"), codigo);
         return espera();
     }
-    bool toca(const char* name)
-    {
-        return testsupport::tocaQuandoLivre(w(name)) && espera();
-    }
+    bool toca(const char* name) { return testsupport::tocaQuandoLivre(w(name)) && espera(); }
     // The toast on screen: its text, and whether it is the red failure toast.
     bool toastVermelho()
     {

@@ -20,14 +20,15 @@
 
 namespace dispatchtest {
 
-inline const ChaveConferencia kCarga77{1, 77, 0, 1};     // a load conferred as a whole
+inline const ChaveConferencia kCarga77{1, 77, 0, 1};  // a load conferred as a whole
 
 struct TelaExpedicao : testsupport::Shell {
     TelaExpedicao()
     {
         using testsupport::ScriptedReply;
-        server.onGet("EXPEDICAOCAB", ScriptedReply::rows(json::array(
-                                         {cabecalho(1, 0, 345), cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODPARC", "0"}})})));
+        server.onGet("EXPEDICAOCAB",
+                     ScriptedReply::rows(json::array(
+                         {cabecalho(1, 0, 345), cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODPARC", "0"}})})));
         server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 100)})));
         server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})));
         server.onPost("EXPEDICAOSETDHINICIO", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
@@ -52,9 +53,15 @@ struct TelaExpedicao : testsupport::Shell {
         q.exec();
     }
 
-    TFrmExpedicao* tela() { return form ? form->Contexto().TelaDaEntrada<TFrmExpedicao>(MenuEntry::Expedicao) : nullptr; }
+    TFrmExpedicao* tela()
+    {
+        return form ? form->Contexto().TelaDaEntrada<TFrmExpedicao>(MenuEntry::Expedicao) : nullptr;
+    }
     bool ocioso() { return telaOciosa(tela()); }
-    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+    bool espera()
+    {
+        return testsupport::waitUntil([this] { return ocioso(); });
+    }
 
     // Opens the screen from the menu and waits for its work list.
     bool abre()
@@ -63,11 +70,7 @@ struct TelaExpedicao : testsupport::Shell {
         return testsupport::waitUntil([this] { return tela() != nullptr; }) && espera();
     }
 
-    template <class W = QWidget>
-    W* w(const char* name)
-    {
-        return form->findChild<W*>(QString::fromUtf8(name));
-    }
+    template <class W = QWidget> W* w(const char* name) { return form->findChild<W*>(QString::fromUtf8(name)); }
     QString pagina() { return w<QStackedWidget>("TbcExpedicao")->currentWidget()->objectName(); }
     dispatch::TListaExpedicao* lista(const char* name) { return w<dispatch::TListaExpedicao>(name); }
     std::vector<QString> linhas(const char* name) { return linhasDaLista(w<QAbstractItemView>(name)); }
@@ -84,12 +87,12 @@ struct TelaExpedicao : testsupport::Shell {
     {
         return testsupport::tocaLinhaDaLista(form.get(), w<QAbstractItemView>(name), row) && espera();
     }
-    bool toca(const char* name)
-    {
-        return testsupport::tocaQuandoLivre(w(name)) && espera();
-    }
+    bool toca(const char* name) { return testsupport::tocaQuandoLivre(w(name)) && espera(); }
     // The order 345 opened on its product page.
-    bool abrePedido345() { return abre() && tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345)); }
+    bool abrePedido345()
+    {
+        return abre() && tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345));
+    }
 
     // A scan on an edit as the scanner gives it (the text, then Enter), waited to its end.
     bool escaneia(const char* edit, const QString& codigo)

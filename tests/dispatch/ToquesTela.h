@@ -39,9 +39,6 @@ inline std::vector<QString> linhasDaLista(const QAbstractItemView* l)
 }
 
 // A scan as the scanner gives it: the text, then Enter.
-inline void escaneiaEdit(QLineEdit* e, const QString& codigo)
-{
-    testsupport::leNoCampo(e, codigo);
-}
+inline void escaneiaEdit(QLineEdit* e, const QString& codigo) { testsupport::leNoCampo(e, codigo); }
 
 }  // namespace dispatchtest

@@ -1,8 +1,8 @@
 // Renders the dispatch screen offscreen at 480 x 800 into PNG files for review:
 //   dispatch_screenshots <folder>
-// the work list, the orders of a load, the product page, the product search, a product's checked items, the cut page and its
-// panel, the compose-lot panel, a volume, the product page with volumes, the
-// comparison, the label previews, a label page as printed (rendered by pdftoppm) and the loading screen.
+// the work list, the orders of a load, the product page, the product search, a product's checked items, the cut page
+// and its panel, the compose-lot panel, a volume, the product page with volumes, the comparison, the label previews, a
+// label page as printed (rendered by pdftoppm) and the loading screen.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -37,115 +37,126 @@ int main(int argc, char** argv)
 
     {
         TelaExpedicao t;
-        t.server.onGet("EXPEDICAOCAB",
-                       ScriptedReply::rows(json::array(
-                           {cabecalho(1, 0, 345, {{"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"}, {"CODENDDOCA", "31"},
-                                                  {"DESCRENDRESUMIDA", "DOCA 03"}}),
-                            cabecalho(1, 77, 0, {{"NOMEPARC", ""}, {"CODSTATUSCOL", 6}, {"PLACA", "RTA4F21"},
-                                                 {"MARCAMODELO", "VOLVO FH 540"}, {"DHENVIO", "2026-12-15 09:10:00"}}),
-                            cabecalho(1, 0, 346, {{"NOMEPARC", "MERCEARIA SÃO JORGE"}, {"DHENVIO", "2026-12-14 16:05:30"}})})));
+        t.server.onGet(
+            "EXPEDICAOCAB",
+            ScriptedReply::rows(json::array(
+                {cabecalho(1, 0, 345,
+                           {{"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"},
+                            {"CODENDDOCA", "31"},
+                            {"DESCRENDRESUMIDA", "DOCA 03"}}),
+                 cabecalho(1, 77, 0,
+                           {{"NOMEPARC", ""},
+                            {"CODSTATUSCOL", 6},
+                            {"PLACA", "RTA4F21"},
+                            {"MARCAMODELO", "VOLVO FH 540"},
+                            {"DHENVIO", "2026-12-15 09:10:00"}}),
+                 cabecalho(1, 0, 346, {{"NOMEPARC", "MERCEARIA SÃO JORGE"}, {"DHENVIO", "2026-12-14 16:05:30"}})})));
         t.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 5000)})));
         if (!t.abre()) {
             std::fprintf(stderr, "the screen did not open\n");
             return 1;
-    }
-    settle(4500);  // the menu's toasts have gone
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_lista");
+        }
+        settle(4500);  // the menu's toasts have gone
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_lista");
 
-    // The orders of a load.
-    for (const char* pedido : {"(1, 1, 77, 501, 'ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS', 4001, 1)",
-                               "(1, 1, 77, 502, 'MERCEARIA SÃO JORGE', 4002, 2)"})
-        t.db().execute(std::string("INSERT INTO TBEXPEDEIDPCAB (CODEMP, SEQUENCIACOL, ORDEMCARGA, CODPARC, NOMEPARC, NUNOTA, "
-                                   "SEQCARGA) VALUES ") + pedido);
-    t.tela()->CriaListaPedidos(77);
-    t.espera();
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_pedidos");
-    t.toca("Button1");
-    t.espera();
-    settle(300);
+        // The orders of a load.
+        for (const char* pedido : {"(1, 1, 77, 501, 'ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS', 4001, 1)",
+                                   "(1, 1, 77, 502, 'MERCEARIA SÃO JORGE', 4002, 2)"})
+            t.db().execute(
+                std::string("INSERT INTO TBEXPEDEIDPCAB (CODEMP, SEQUENCIACOL, ORDEMCARGA, CODPARC, NOMEPARC, NUNOTA, "
+                            "SEQCARGA) VALUES ") +
+                pedido);
+        t.tela()->CriaListaPedidos(77);
+        t.espera();
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_pedidos");
+        t.toca("Button1");
+        t.espera();
+        settle(300);
 
-    conferido(t.db(), kPedido345, "a1", 0, "", "10", 240, "P1");
-    conferido(t.db(), kPedido345, "a2", 0, "", "10", 240, "P2");
-    conferido(t.db(), kPedido345, "b1", 0, "", "20", 12);
-    volume(t.db(), kPedido345, 1, "F");
-    conferido(t.db(), kPedido345, "v1", 1, "", "30", 6);
-    t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345));
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos");
+        conferido(t.db(), kPedido345, "a1", 0, "", "10", 240, "P1");
+        conferido(t.db(), kPedido345, "a2", 0, "", "10", 240, "P2");
+        conferido(t.db(), kPedido345, "b1", 0, "", "20", 12);
+        volume(t.db(), kPedido345, 1, "F");
+        conferido(t.db(), kPedido345, "v1", 1, "", "30", 6);
+        t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345));
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos");
 
-    // The product search by name.
-    t.toca("BtPesquisaProdCodBarras");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_pesquisa");
-    t.toca("BtPesquisaProdutosVoltar");
-    settle(300);
-    // The items checked of a product.
-    t.tocaLinha("lvSeparaProdutos", t.linhaCom("lvSeparaProdutos", "CODPROD", 20));
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_itens_separados");
-    t.toca("BtItensSeparadosVoltar");
-    settle(300);
-    // A cut: its page, then its panel for a scanned product.
-    t.toca("BtMenuProdutos");
-    t.tocaOpcao("INFORMAR CORTE");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_corte");
-    t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS",
-                   ScriptedReply::rows(json::array({linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}})})));
-    t.escaneia("EdCodBarrasCorte", "555");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_painel_corte");
-    t.toca("BtVoltarCompoeLoteCorte");
-    t.toca("BtVoltarCorte");
-    settle(300);
+        // The product search by name.
+        t.toca("BtPesquisaProdCodBarras");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_pesquisa");
+        t.toca("BtPesquisaProdutosVoltar");
+        settle(300);
+        // The items checked of a product.
+        t.tocaLinha("lvSeparaProdutos", t.linhaCom("lvSeparaProdutos", "CODPROD", 20));
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_itens_separados");
+        t.toca("BtItensSeparadosVoltar");
+        settle(300);
+        // A cut: its page, then its panel for a scanned product.
+        t.toca("BtMenuProdutos");
+        t.tocaOpcao("INFORMAR CORTE");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_corte");
+        t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS",
+                       ScriptedReply::rows(
+                           json::array({linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}})})));
+        t.escaneia("EdCodBarrasCorte", "555");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_painel_corte");
+        t.toca("BtVoltarCompoeLoteCorte");
+        t.toca("BtVoltarCorte");
+        settle(300);
 
-    t.escaneia("EdCodBarras", "7891000");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_painel");
-    t.toca("BtVoltarCompoeLote");
+        t.escaneia("EdCodBarras", "7891000");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_painel");
+        t.toca("BtVoltarCompoeLote");
 
-    t.toca("BtMenuProdutos");
-    settle(400);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_menu");
-    t.tocaOpcao("+ NOVO VOLUME");
-    t.escaneia("EdCodBarrasVOLUME", "7891000");
-    t.toca("BtConfirmarLote");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_volume");
-    t.toca("BtVoltarVolume");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_volumes");
+        t.toca("BtMenuProdutos");
+        settle(400);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_menu");
+        t.tocaOpcao("+ NOVO VOLUME");
+        t.escaneia("EdCodBarrasVOLUME", "7891000");
+        t.toca("BtConfirmarLote");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_volume");
+        t.toca("BtVoltarVolume");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_volumes");
 
-    t.toca("BtMenuProdutos");
-    t.tocaOpcao("COMPARATIVO");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_comparativo");
-    t.toca("BtVoltarComparativo");
+        t.toca("BtMenuProdutos");
+        t.tocaOpcao("COMPARATIVO");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_comparativo");
+        t.toca("BtVoltarComparativo");
 
-    t.toca("BtMenuProdutos");
-    t.tocaOpcao("ETIQUETA DO PEDIDO");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_pedido");
-    // A device without a PDF viewer: the operator is told where the label file is.
-    TPDFPrint::DefineVisualizador([](const QUrl&) { return false; });
-    t.toca("Rectangle10");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_sem_visualizador");
-    t.tocaBotaoMensagem(0);
-    TPDFPrint::DefineVisualizador([](const QUrl&) { return true; });
-    // The label page as a printer gets it.
-    const auto pdf = t.db().file().parent_path() / "Expedicao.pdf";
-    saidaDe(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-singlefile"),
-                                         QStringLiteral("-png"), caminho(pdf), folder + QStringLiteral("/expedicao_etiqueta_pagina")});
-    std::printf("%s/expedicao_etiqueta_pagina.png\n", qPrintable(folder));
-    t.toca("Image22");
+        t.toca("BtMenuProdutos");
+        t.tocaOpcao("ETIQUETA DO PEDIDO");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_pedido");
+        // A device without a PDF viewer: the operator is told where the label file is.
+        TPDFPrint::DefineVisualizador([](const QUrl&) { return false; });
+        t.toca("Rectangle10");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiqueta_sem_visualizador");
+        t.tocaBotaoMensagem(0);
+        TPDFPrint::DefineVisualizador([](const QUrl&) { return true; });
+        // The label page as a printer gets it.
+        const auto pdf = t.db().file().parent_path() / "Expedicao.pdf";
+        saidaDe(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                 caminho(pdf), folder + QStringLiteral("/expedicao_etiqueta_pagina")});
+        std::printf("%s/expedicao_etiqueta_pagina.png\n", qPrintable(folder));
+        t.toca("Image22");
 
-    t.toca("BtMenuProdutos");
-    t.tocaOpcao("ETIQUETA DE VOLUME");
-    settle(300);
-    testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiquetas_volume");
-    t.toca("Image22");
+        t.toca("BtMenuProdutos");
+        t.tocaOpcao("ETIQUETA DE VOLUME");
+        settle(300);
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiquetas_volume");
+        t.toca("Image22");
     }
 
     // Loading: a load with two labels scanned.
@@ -159,7 +170,8 @@ int main(int argc, char** argv)
         testsupport::saveScreenshot(e.form.get(), folder, "embarque_lista");
         e.tocaLinha("lvOCPedidoDisponivel", 0);
         e.escaneia("2000088");
-        e.server.onGet("EMBARQUECODBARRAS", ScriptedReply::rows(json::array({item("2000089", "MACARRÃO ESPAGUETE 500G", "3")})));
+        e.server.onGet("EMBARQUECODBARRAS",
+                       ScriptedReply::rows(json::array({item("2000089", "MACARRÃO ESPAGUETE 500G", "3")})));
         e.escaneia("2000089");
         settle(300);
         testsupport::saveScreenshot(e.form.get(), folder, "embarque_produtos");

@@ -21,9 +21,9 @@ json embarque(int codemp, int ordemcarga, int nunota)
 
 json itemEmbarcado(const std::string& etiqueta, const std::string& codprod, const std::string& volume)
 {
-    return {{"CODEMP", "1"},   {"NUNOTA", "0"},       {"ORDEMCARGA", "88"}, {"CODPROD", codprod}, {"DESCRPROD", "ARROZ"},
-            {"CONTROLE", ""},  {"CODVOL", "CX"},      {"IDPALLET", "0"},    {"QTDNEG", "24"},     {"QTDNEGTELA", "2.5"},
-            {"NUVOLUME", volume}, {"ETQVOLUME", etiqueta}};
+    return {{"CODEMP", "1"},        {"NUNOTA", "0"},       {"ORDEMCARGA", "88"}, {"CODPROD", codprod},
+            {"DESCRPROD", "ARROZ"}, {"CONTROLE", ""},      {"CODVOL", "CX"},     {"IDPALLET", "0"},
+            {"QTDNEG", "24"},       {"QTDNEGTELA", "2.5"}, {"NUVOLUME", volume}, {"ETQVOLUME", etiqueta}};
 }
 
 }  // namespace
@@ -50,7 +50,8 @@ TEST(Embarque, AScannedLabelIsAskedOnceAndItsRowsKept)
 {
     ConnectedClient c;
     const TEmbarque carga(1, 88, 0);
-    c.server.onGet("EMBARQUECODBARRAS", ScriptedReply::rows({itemEmbarcado("1 0/88", "10", "2"), itemEmbarcado("1 0/88", "11", "2")}));
+    c.server.onGet("EMBARQUECODBARRAS",
+                   ScriptedReply::rows({itemEmbarcado("1 0/88", "10", "2"), itemEmbarcado("1 0/88", "11", "2")}));
     EnviarCodBarrasEmbarque(*c.conn, c.db(), kOperador, carga, "1 0/88");
     ASSERT_EQ(c.server.requests("EMBARQUECODBARRAS").size(), 1u);
     EXPECT_EQ(c.server.requests("EMBARQUECODBARRAS")[0].target,
@@ -75,7 +76,8 @@ TEST(Embarque, TheFinishSendsEveryScannedRowWithTheOperatorAndTheStatusElement)
 {
     ConnectedClient c;
     const TEmbarque carga(1, 88, 0);
-    EXPECT_EQ(testsupport::errorOf([&] { CorpoFinalizaEmbarque(c.db(), carga, kOperador); }), "Não consta Etiqueta bipada!");
+    EXPECT_EQ(testsupport::errorOf([&] { CorpoFinalizaEmbarque(c.db(), carga, kOperador); }),
+              "Não consta Etiqueta bipada!");
     c.server.onGet("EMBARQUECODBARRAS", ScriptedReply::rows(json::array({itemEmbarcado("2000088", "10", "0")})));
     EnviarCodBarrasEmbarque(*c.conn, c.db(), kOperador, carga, "2000088");
     const json body = CorpoFinalizaEmbarque(c.db(), carga, kOperador);

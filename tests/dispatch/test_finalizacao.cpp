@@ -24,9 +24,10 @@ namespace {
 void solicitado(TDMConn& db, const ChaveConferencia& k, int codprod, double qtdneg, double mistura = 0,
                 const std::string& descr = "ARROZ 5KG")
 {
-    SqlQuery q(db, "INSERT INTO TBEXPEDEITE (CODEMP, ORDEMCARGA, NUNOTA, CODPROD, DESCRPROD, CONTROLE, CODBARRASPRO, "
-                   "QTDNEG, QTDNEGVOA, QTDMISTURA, CODVOLPRO) VALUES (:CODEMP, :ORDEMCARGA, :NUNOTA, :CODPROD, :DESCR, '', "
-                   "'789', :QTDNEG, :QTDNEG, :MISTURA, 'UN')");
+    SqlQuery q(db,
+               "INSERT INTO TBEXPEDEITE (CODEMP, ORDEMCARGA, NUNOTA, CODPROD, DESCRPROD, CONTROLE, CODBARRASPRO, "
+               "QTDNEG, QTDNEGVOA, QTDMISTURA, CODVOLPRO) VALUES (:CODEMP, :ORDEMCARGA, :NUNOTA, :CODPROD, :DESCR, '', "
+               "'789', :QTDNEG, :QTDNEG, :MISTURA, 'UN')");
     q.bind("CODEMP", k.CODEMP).bind("ORDEMCARGA", k.ORDEMCARGA).bind("NUNOTA", k.NUNOTA).bind("CODPROD", codprod);
     q.bind("DESCR", descr).bind("QTDNEG", qtdneg).bind("MISTURA", mistura);
     q.exec();
@@ -106,7 +107,8 @@ TEST(FinalizaExpedicao, TheComparisonCountsEveryRequestedProductAgainstWhatWasCo
 TEST(FinalizaExpedicao, MixedProductsBalanceWhenEveryProductMakesTheSameNumberOfKits)
 {
     const ChaveConferencia pedido{1, 0, 345, 1};
-    for (const auto& [segundo, esperado] : {std::pair{6.0, std::string()}, std::pair{5.0, std::string(" Produto FEIJÃO\n DIFERENÇA: -1")}}) {
+    for (const auto& [segundo, esperado] :
+         {std::pair{6.0, std::string()}, std::pair{5.0, std::string(" Produto FEIJÃO\n DIFERENÇA: -1")}}) {
         testsupport::TestDatabase base;
         TDMConn& db = *base.db;
         solicitado(db, pedido, 10, 4, 2, "ARROZ");
@@ -182,7 +184,8 @@ TEST(FinalizaExpedicao, ARefusedOrUnansweredCloseIsShownAndAConferenceWithoutIte
         ConnectedClient c;
         conferido(c.db(), kPedido345, "i1", 0, "S");
         c.server.onPost("EXPEDICAOFINALIZA", resposta);
-        EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador); }), texto);
+        EXPECT_EQ(testsupport::errorOf([&] { SetServerFinalizaExpedicao(*c.conn, c.db(), kPedido345, kOperador); }),
+                  texto);
         EXPECT_EQ(c.server.requests("EXPEDICAOFINALIZA").size(), 1u);
     }
     ConnectedClient vazio;
@@ -198,12 +201,21 @@ TEST(EtiquetasExpedicao, LabelIdsAndTheirCards)
         Linha linha;
         std::string id, topo, rodape;
     } pedidos[] = {
-        {"pedido", {{"CODEMP", 1}, {"ORDEMCARGA", 0}, {"NUNOTA", 345}, {"QTDVOL", 5}}, "345", " NRO. ÚNICO 345",
+        {"pedido",
+         {{"CODEMP", 1}, {"ORDEMCARGA", 0}, {"NUNOTA", 345}, {"QTDVOL", 5}},
+         "345",
+         " NRO. ÚNICO 345",
          " QUANTIDADE DE VOLUMES 5"},
-        {"carga", {{"CODEMP", 2}, {"ORDEMCARGA", 88}, {"NUNOTA", 0}, {"QTDVOL", 1}}, "2000088", " EMPRESA 2     CARGA 88",
+        {"carga",
+         {{"CODEMP", 2}, {"ORDEMCARGA", 88}, {"NUNOTA", 0}, {"QTDVOL", 1}},
+         "2000088",
+         " EMPRESA 2     CARGA 88",
          " QUANTIDADE DE VOLUMES 1"},
-        {"pedido da carga", {{"CODEMP", 2}, {"ORDEMCARGA", "88"}, {"NUNOTA", "345"}, {"QTDVOL", 2}}, "20000880000345",
-         " EMPRESA 2     CARGA 88 NRO. ÚNICO 345", " QUANTIDADE DE VOLUMES 2"},
+        {"pedido da carga",
+         {{"CODEMP", 2}, {"ORDEMCARGA", "88"}, {"NUNOTA", "345"}, {"QTDVOL", 2}},
+         "20000880000345",
+         " EMPRESA 2     CARGA 88 NRO. ÚNICO 345",
+         " QUANTIDADE DE VOLUMES 2"},
         {"nenhum", {{"CODEMP", 2}, {"ORDEMCARGA", ""}, {"NUNOTA", "0"}}, "", "", ""},
     };
     for (const Caso& caso : pedidos) {
@@ -213,8 +225,14 @@ TEST(EtiquetasExpedicao, LabelIdsAndTheirCards)
         EXPECT_EQ(c.topo, caso.topo);
         EXPECT_EQ(c.rodape, caso.rodape);
     }
-    const CartaoEtiqueta v = CartaoVolume({{"CODPARC", "501"}, {"NOMEPARC", "MERCADO"}, {"IDVOLUMECX", 2}, {"CODEMP", 1},
-                                           {"ORDEMCARGA", 0}, {"NUNOTA", 345}, {"CODPROD", ""}, {"DESCRPROD", ""}});
+    const CartaoEtiqueta v = CartaoVolume({{"CODPARC", "501"},
+                                           {"NOMEPARC", "MERCADO"},
+                                           {"IDVOLUMECX", 2},
+                                           {"CODEMP", 1},
+                                           {"ORDEMCARGA", 0},
+                                           {"NUNOTA", 345},
+                                           {"CODPROD", ""},
+                                           {"DESCRPROD", ""}});
     EXPECT_EQ(v.id, "103452");
     EXPECT_EQ(v.topo, " NRO. ÚNICO \n345");
     EXPECT_EQ(v.rodape, "VOLUME 2");
@@ -227,7 +245,8 @@ TEST(EtiquetasExpedicao, TheLabelDataCountVolumesAndConfirmingMarksEveryItemOfTh
 {
     testsupport::TestDatabase base;
     TDMConn& db = *base.db;
-    EXPECT_EQ(testsupport::errorOf([&] { GetDadosEtiquetaPedido(db, kPedido345); }), "Dados de Itens Expedidos não localizado!");
+    EXPECT_EQ(testsupport::errorOf([&] { GetDadosEtiquetaPedido(db, kPedido345); }),
+              "Dados de Itens Expedidos não localizado!");
     cabecalhoLocal(db, kPedido345);
     conferido(db, kPedido345, "v1", 1);
     conferido(db, kPedido345, "v2", 2, "S");
@@ -248,8 +267,9 @@ TEST(EtiquetasExpedicao, TheLabelDataCountVolumesAndConfirmingMarksEveryItemOfTh
     ConfirmaEtiquetas(db, kPedido345, {Linha{{"IDETQ", "345"}}});
     EXPECT_TRUE(PossuiEtiquetaImpressa(db, kPedido345));
     // Sent items too; never another order's.
-    EXPECT_EQ(firstColumn(db, "SELECT IDMOBILE || '=' || IFNULL(CAST(ETQVOLUME AS TEXT),'') FROM TBEXPEDEITENSEXPEDIDOS "
-                              "ORDER BY IDMOBILE"),
+    EXPECT_EQ(firstColumn(db,
+                          "SELECT IDMOBILE || '=' || IFNULL(CAST(ETQVOLUME AS TEXT),'') FROM TBEXPEDEITENSEXPEDIDOS "
+                          "ORDER BY IDMOBILE"),
               (std::vector<std::string>{"a=345", "b=345", "c=345", "outro=", "v1=345", "v2=345"}));
 }
 
@@ -267,7 +287,8 @@ TEST(FinalizaExpedicao, TheWorkOfOneCompanyLeavesAnotherCompanysRowsAlone)
 
     conferido(c.db(), kPedido345, "a1", 0);
     solicitado(c.db(), kPedido345, 10, 1);
-    respostasPorItem(c.server, {{"b1", ScriptedReply::json({{"STATUS", "Pedido de outra empresa"}, {"CODSTATUS", "300"}})}});
+    respostasPorItem(c.server,
+                     {{"b1", ScriptedReply::json({{"STATUS", "Pedido de outra empresa"}, {"CODSTATUS", "300"}})}});
     c.server.onPost("EXPEDICAOFINALIZA", kAceito);
 
     EXPECT_TRUE(PossuiItensConferidos(c.db(), kPedido345));

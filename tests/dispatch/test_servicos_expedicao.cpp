@@ -30,7 +30,8 @@ TEST(ListaExpedicao, TheHeaderDownloadStoresAllButTheStatusRecordAndKeepsTheJour
     ConnectedClient c;
     conferido(c.db(), {1, 0, 345, 1}, "pendente", 0);
     conferido(c.db(), {1, 0, 999, 1}, "de-outro", 0);
-    c.server.onGet("EXPEDICAOCAB", ScriptedReply::rows({cabecalho(1, 0, 345), cabecalho(1, 77, 0), cabecalho(1, 77, 400)}));
+    c.server.onGet("EXPEDICAOCAB",
+                   ScriptedReply::rows({cabecalho(1, 0, 345), cabecalho(1, 77, 0), cabecalho(1, 77, 400)}));
     GetExpedeOCxNUNOTA(*c.conn, c.db(), kOperador);
     EXPECT_EQ(c.db().rowCount("TBEXPEDEIDPCAB"), 3);
     EXPECT_EQ(jornal(c.db()), (std::vector<std::string>{"pendente@0"}));
@@ -41,8 +42,10 @@ TEST(ListaExpedicao, TheHeaderDownloadStoresAllButTheStatusRecordAndKeepsTheJour
 
 TEST(ListaExpedicao, AFailedOrCutOffHeaderDownloadChangesNeitherTheHeadersNorTheJournal)
 {
-    const ScriptedReply falhas[] = {ScriptedReply::dropped(), ScriptedReply::withStatus(500, "erro"),
-                                    ScriptedReply::rows(json::array({cabecalho(1, 0, 345), cabecalho(1, 0, 500, {{"CODEMP", json::array()}}), "sem objeto"}))};
+    const ScriptedReply falhas[] = {
+        ScriptedReply::dropped(), ScriptedReply::withStatus(500, "erro"),
+        ScriptedReply::rows(
+            json::array({cabecalho(1, 0, 345), cabecalho(1, 0, 500, {{"CODEMP", json::array()}}), "sem objeto"}))};
     for (const ScriptedReply& falha : falhas) {
         ConnectedClient c;
         c.server.onGet("EXPEDICAOCAB", ScriptedReply::rows(json::array({cabecalho(1, 0, 345)})));
@@ -58,11 +61,12 @@ TEST(ListaExpedicao, AFailedOrCutOffHeaderDownloadChangesNeitherTheHeadersNorThe
 TEST(ListaExpedicao, TheWorkListPutsWorkInConferenceFirstThenTheNewestReleaseByDateAndTime)
 {
     ConnectedClient c;
-    c.server.onGet("EXPEDICAOCAB",
-                   ScriptedReply::rows({cabecalho(1, 0, 10, {{"DHENVIO", "2025-12-31 23:00:00"}}),
-                                        cabecalho(1, 0, 11, {{"DHENVIO", "2026-01-05 07:00:00"}}),
-                                        cabecalho(1, 0, 12, {{"DHENVIO", "2025-01-01 07:00:00"}, {"CODSTATUSCOL", 6}}),
-                                        cabecalho(1, 0, 13, {{"CODOPERADOR", 99}}), cabecalho(1, 0, 14, {{"CODOPERADOR", 0}})}));
+    c.server.onGet(
+        "EXPEDICAOCAB",
+        ScriptedReply::rows({cabecalho(1, 0, 10, {{"DHENVIO", "2025-12-31 23:00:00"}}),
+                             cabecalho(1, 0, 11, {{"DHENVIO", "2026-01-05 07:00:00"}}),
+                             cabecalho(1, 0, 12, {{"DHENVIO", "2025-01-01 07:00:00"}, {"CODSTATUSCOL", 6}}),
+                             cabecalho(1, 0, 13, {{"CODOPERADOR", 99}}), cabecalho(1, 0, 14, {{"CODOPERADOR", 0}})}));
     GetExpedeOCxNUNOTA(*c.conn, c.db(), kOperador);
     std::vector<int> ordem;
     for (const Linha& l : AbreConsultaOCExpedicao(c.db(), kOperador, 0))
@@ -78,8 +82,9 @@ TEST(ListaExpedicao, TheWorkListPutsWorkInConferenceFirstThenTheNewestReleaseByD
 TEST(ListaExpedicao, ALoadWithOrdersListsThemAndALoadWithoutIsOpenedWhole)
 {
     ConnectedClient c;
-    c.server.onGet("EXPEDICAOCAB", ScriptedReply::rows({cabecalho(1, 77, 401, {{"SEQCARGA", 2}}),
-                                                        cabecalho(1, 77, 400, {{"SEQCARGA", 1}}), cabecalho(1, 88, 0)}));
+    c.server.onGet("EXPEDICAOCAB",
+                   ScriptedReply::rows({cabecalho(1, 77, 401, {{"SEQCARGA", 2}}),
+                                        cabecalho(1, 77, 400, {{"SEQCARGA", 1}}), cabecalho(1, 88, 0)}));
     GetExpedeOCxNUNOTA(*c.conn, c.db(), kOperador);
     EXPECT_EQ(EscolhaDaLinha(77, 0, PossuiFILHO(c.db(), kOperador, 1, 77, 0)), EscolhaLinha::ListaPedidos);
     EXPECT_EQ(EscolhaDaLinha(88, 0, PossuiFILHO(c.db(), kOperador, 1, 88, 0)), EscolhaLinha::AbreCargaInteira);
@@ -99,10 +104,8 @@ TEST(ConferenciaExpedicao, TheScanPathCarriesTheCodeAsOneSegmentAndTheLoadOnlyFo
         int nunota, ordemcarga, codprod;
         std::string esperado;
     } casos[] = {
-        {345, 0, 0, "12/A%2FB%201/0/345/%20/%20/0/0/"},
-        {345, 77, 0, "12/A%2FB%201/0/345/%20/%20/0/0/"},
-        {0, 77, 0, "12/A%2FB%201/77/0/%20/%20/0/0/"},
-        {0, 0, 0, "12/A%2FB%201/0/0/%20/%20/0/0/"},
+        {345, 0, 0, "12/A%2FB%201/0/345/%20/%20/0/0/"},   {345, 77, 0, "12/A%2FB%201/0/345/%20/%20/0/0/"},
+        {0, 77, 0, "12/A%2FB%201/77/0/%20/%20/0/0/"},     {0, 0, 0, "12/A%2FB%201/0/0/%20/%20/0/0/"},
         {345, 0, 10, "12/A%2FB%201/0/345/%20/%20/0/10/"},
     };
     for (const Caso& caso : casos) {
@@ -120,9 +123,11 @@ TEST(ConferenciaExpedicao, ThePanelTakesTheFirstScratchRowWithItsUnitAndPalletQu
 {
     ConnectedClient c;
     c.server.onGet("EXPEDICAOCODBARRAS",
-                   ScriptedReply::rows(json::array({linhaCodBarras(10, 12, {{"IDPALLET", "123456789012345678901234"}, {"QTDE", 2}, {"QTDEVOA", 24}})})));
+                   ScriptedReply::rows(json::array({linhaCodBarras(
+                       10, 12, {{"IDPALLET", "123456789012345678901234"}, {"QTDE", 2}, {"QTDEVOA", 24}})})));
     GetExpedeCodBarras(*c.conn, c.db(), kOperador, "X", 0, 345, 0);
-    ItemExpedicao item = CompoeItem(c.db(), kPedido345, false, kOrigemProduto, kOperador, "Etiqueta já está Conferida!");
+    ItemExpedicao item =
+        CompoeItem(c.db(), kPedido345, false, kOrigemProduto, kOperador, "Etiqueta já está Conferida!");
     EXPECT_EQ(item.CODPROD, "10");
     EXPECT_EQ(item.IDPALLET, "123456789012345678901234");
     EXPECT_EQ(item.QTDNEGVOA, 2);
@@ -189,15 +194,17 @@ TEST(ConferenciaExpedicao, TheFirstItemPostsTheStartMarkWithTextsAndTheSecondPos
     GravaItemExpedido(c.db(), kPedido345, item, 0);
     AtualizaInicioExpedicao(c.db(), cliente, kPedido345, kOperador);
     ASSERT_EQ(c.server.requests("EXPEDICAOSETDHINICIO").size(), 1u);
-    EXPECT_EQ(json::parse(c.server.requests("EXPEDICAOSETDHINICIO")[0].body),
-              json::parse(R"([{"CODEMP":"1","NUNOTA":"345","ORDEMCARGA":"0","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"));
+    EXPECT_EQ(
+        json::parse(c.server.requests("EXPEDICAOSETDHINICIO")[0].body),
+        json::parse(R"([{"CODEMP":"1","NUNOTA":"345","ORDEMCARGA":"0","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"));
     item.IDMOBILE = "m2";
     GravaItemExpedido(c.db(), kPedido345, item, 0);
     AtualizaInicioExpedicao(c.db(), cliente, kPedido345, kOperador);
     EXPECT_EQ(c.server.requests("EXPEDICAOSETDHINICIO").size(), 1u);
 
     c.db().execute("DELETE FROM TBEXPEDEITENSEXPEDIDOS WHERE IDMOBILE = 'm2'");
-    c.server.onPost("EXPEDICAOSETDHINICIO", ScriptedReply::json({{"STATUS", "Conferência bloqueada"}, {"CODSTATUS", 300}}));
+    c.server.onPost("EXPEDICAOSETDHINICIO",
+                    ScriptedReply::json({{"STATUS", "Conferência bloqueada"}, {"CODSTATUS", 300}}));
     EXPECT_EQ(testsupport::errorOf([&] { AtualizaInicioExpedicao(c.db(), cliente, kPedido345, kOperador); }),
               "Conferência bloqueada");
 }
@@ -209,10 +216,12 @@ TEST(ConferenciaExpedicao, TheJournalRowOfAConfirmationCarriesTheScanAndTheChose
     GetExpedeCodBarras(*c.conn, c.db(), kOperador, "7891000", 0, 345, 0);
     const ItemExpedicao item = CompoeItem(c.db(), kPedido345, false, kOrigemProduto, kOperador, "x");
     GravaItemExpedido(c.db(), kPedido345, item, 0);
-    EXPECT_EQ(firstColumn(c.db(), "SELECT CODPROD || '|' || CODVOL || '|' || CODVOLPADRAO || '|' || DESCRVOLPADRAO || '|' || "
-                                  "QTDNEG || '|' || QTDNEGVOA || '|' || OCORRENCIA || '|' || IDVOLUMECX || '|' || NUNOTAETQ || '|' || "
-                                  "SEQPEDETQ || '|' || CODEND || '|' || IFNULL(ENVIADO,'null') || '|' || NOMEPARC "
-                                  "FROM TBEXPEDEITENSEXPEDIDOS"),
+    EXPECT_EQ(firstColumn(
+                  c.db(),
+                  "SELECT CODPROD || '|' || CODVOL || '|' || CODVOLPADRAO || '|' || DESCRVOLPADRAO || '|' || "
+                  "QTDNEG || '|' || QTDNEGVOA || '|' || OCORRENCIA || '|' || IDVOLUMECX || '|' || NUNOTAETQ || '|' || "
+                  "SEQPEDETQ || '|' || CODEND || '|' || IFNULL(ENVIADO,'null') || '|' || NOMEPARC "
+                  "FROM TBEXPEDEITENSEXPEDIDOS"),
               (std::vector<std::string>{"10|CX|CX|CAIXA|12.0|1.0|N|0|345|2|0|null|MERCADO BOA VISTA"}));
     const auto dh = firstColumn(c.db(), "SELECT DHBIPAGEM FROM TBEXPEDEITENSEXPEDIDOS").at(0);
     EXPECT_EQ(dh.size(), 19u);
@@ -251,8 +260,10 @@ TEST(VolumeCaixa, ANewVolumeTakesTheNextNumberAndIsRefusedWhileOneIsOpen)
     EXPECT_EQ(v.FStatus, "A");
     EXPECT_EQ(v.Titulo(), "Pedido: 345 | VOLUME 2");
     EXPECT_EQ(testsupport::errorOf([&] { NovoVolume(c.db(), kPedido345, 501); }), "Possi um volume Aberto!");
-    EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET || STATUS || (IFNULL(LENGTH(DHALTER),0) = 19) FROM TBEXPEDEPALLET ORDER BY PALLET"),
-              (std::vector<std::string>{"1F0", "2A1"}));
+    EXPECT_EQ(
+        firstColumn(c.db(),
+                    "SELECT PALLET || STATUS || (IFNULL(LENGTH(DHALTER),0) = 19) FROM TBEXPEDEPALLET ORDER BY PALLET"),
+        (std::vector<std::string>{"1F0", "2A1"}));
     EXPECT_EQ(testsupport::errorOf([&] { FecharVolume(c.db(), &v); }), "Não possui Produto Conferido!");
     TVOLUMECAIXA um(1, 0, 345, 1, 501, 1);
     EXPECT_EQ(testsupport::errorOf([&] { AbrirVolume(c.db(), &um); }), "Possui outro volume Aberto!\rPAllet: 2");
@@ -268,7 +279,8 @@ TEST(VolumeCaixa, StatusChangesTouchOnlyTheVolumeOfThatConference)
     conferido(c.db(), kPedido345, "i", 1);
     TVOLUMECAIXA v(1, 0, 345, 1, 0, 1);
     FecharVolume(c.db(), &v);
-    EXPECT_EQ(firstColumn(c.db(), "SELECT CODEMP || SEQUENCIACOL || STATUS FROM TBEXPEDEPALLET ORDER BY CODEMP, SEQUENCIACOL"),
+    EXPECT_EQ(firstColumn(c.db(),
+                          "SELECT CODEMP || SEQUENCIACOL || STATUS FROM TBEXPEDEPALLET ORDER BY CODEMP, SEQUENCIACOL"),
               (std::vector<std::string>{"11F", "12A", "21A"}));
 }
 
@@ -284,7 +296,8 @@ TEST(VolumeCaixa, DeletingVolume2Of3RenumbersVolume3AndNeverTouchesASentRow)
     TVOLUMECAIXA v(1, 0, 345, 1, 0, 2);
     ExcluirVolume(c.db(), &v);
     EXPECT_EQ(jornal(c.db()), (std::vector<std::string>{"a-v1-enviado@1", "c-v3@2", "d-outra-empresa-v3@3"}));
-    EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET FROM TBEXPEDEPALLET ORDER BY PALLET"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(firstColumn(c.db(), "SELECT PALLET FROM TBEXPEDEPALLET ORDER BY PALLET"),
+              (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(NovoVolume(c.db(), kPedido345, 0).FNuPallet, 3);
 
     // A sent row in the volume, or in one above it, keeps the volumes as they are.
@@ -348,7 +361,8 @@ TEST(ConferenciaExpedicao, WithUnitVolumesOnAUnitScannedOnTheProductEditGetsAClo
         double fator;
         int volume;
         bool automatico;
-    } casos[] = {{kOrigemProduto, 1, 2, false}, {kOrigemProduto, 6, 0, true}, {kOrigemVolume, 1, 0, false}, {"", 1, 0, false}};
+    } casos[] = {
+        {kOrigemProduto, 1, 2, false}, {kOrigemProduto, 6, 0, true}, {kOrigemVolume, 1, 0, false}, {"", 1, 0, false}};
     int n = 0;
     for (const Caso& caso : casos) {
         item.origem = caso.origem;

@@ -17,7 +17,8 @@ TEST(TFrmEmbarque, ALabelScannedOnALoadListsItsItemsAndTheFinishSendsThem)
     TelaEmbarque t;
     ASSERT_TRUE(t.abre());
     EXPECT_EQ(t.pagina(), "TbEmbarqueDisponivel");
-    EXPECT_EQ(t.linhas("lvOCPedidoDisponivel"), (std::vector<QString>{"CARGA 88\nMATRIZ\nEMP 1", "PEDIDO 345\nMATRIZ\nEMP 1"}));
+    EXPECT_EQ(t.linhas("lvOCPedidoDisponivel"),
+              (std::vector<QString>{"CARGA 88\nMATRIZ\nEMP 1", "PEDIDO 345\nMATRIZ\nEMP 1"}));
     ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 0));
     EXPECT_EQ(t.pagina(), "TbProduto");
     EXPECT_EQ(t.w<QLabel>("LbIdeProduto")->text(), "   EMPRESA 1   CARGA 88");
@@ -129,8 +130,9 @@ TEST(TFrmEmbarque, TheDemoOrdersVolumeLabelsListEachVolumeOnceAndALabelReadAgain
     };
     TelaEmbarque t;
     t.server.onGet("EMBARQUECAB", demo("EMBARQUECAB.json"));
-    t.server.onGet("EMBARQUECODBARRAS", std::vector<ScriptedReply>{demo("EMBARQUECODBARRAS/1_1_0_90060_10900601_.json"),
-                                                                  demo("EMBARQUECODBARRAS/1_1_0_90060_10900602_.json")});
+    t.server.onGet("EMBARQUECODBARRAS",
+                   std::vector<ScriptedReply>{demo("EMBARQUECODBARRAS/1_1_0_90060_10900601_.json"),
+                                              demo("EMBARQUECODBARRAS/1_1_0_90060_10900602_.json")});
     ASSERT_TRUE(t.abre());
     ASSERT_EQ(t.linhas("lvOCPedidoDisponivel").at(1), "PEDIDO 90060\nMATRIZ\nEMP 1");
     ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", 1));

@@ -66,13 +66,15 @@ TEST(TFrmExpedicao, ScanConfirmAndRecordThenTheSecondItemPostsNoStartMark)
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     EXPECT_EQ(t.takeMessage(), "");
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
-    EXPECT_EQ(firstColumn(t.db(), "SELECT CODEMP || '/' || ORDEMCARGA || '/' || NUNOTA || '/' || SEQUENCIACOL || ' ' || "
-                                  "CODPROD || ' ' || QTDNEG || ' ' || CODVOLPADRAO || ' ' || OCORRENCIA || ' ' || "
-                                  "IDVOLUMECX || ' ' || (IDMOBILE LIKE 'p10cu12dh%') FROM TBEXPEDEITENSEXPEDIDOS"),
+    EXPECT_EQ(firstColumn(t.db(),
+                          "SELECT CODEMP || '/' || ORDEMCARGA || '/' || NUNOTA || '/' || SEQUENCIACOL || ' ' || "
+                          "CODPROD || ' ' || QTDNEG || ' ' || CODVOLPADRAO || ' ' || OCORRENCIA || ' ' || "
+                          "IDVOLUMECX || ' ' || (IDMOBILE LIKE 'p10cu12dh%') FROM TBEXPEDEITENSEXPEDIDOS"),
               (std::vector<std::string>{"1/0/345/1 10 12.0 CX N 0 1"}));
     ASSERT_EQ(t.server.requests("EXPEDICAOSETDHINICIO").size(), 1u);
-    EXPECT_EQ(json::parse(t.server.requests("EXPEDICAOSETDHINICIO")[0].body),
-              json::parse(R"([{"CODEMP":"1","NUNOTA":"345","ORDEMCARGA":"0","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"));
+    EXPECT_EQ(
+        json::parse(t.server.requests("EXPEDICAOSETDHINICIO")[0].body),
+        json::parse(R"([{"CODEMP":"1","NUNOTA":"345","ORDEMCARGA":"0","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"));
     // The product page was reloaded: one line with the box of 12.
     EXPECT_EQ(t.linhas("lvSeparaProdutos"), (std::vector<QString>{"ARROZ 5KG\nMERCADO BOA VISTA\n345/2\n12"}));
 
@@ -116,9 +118,11 @@ TEST(TFrmExpedicao, RefusalsOfTheServerAndOfTheSwitchesKeepThePanelClosedAndTheS
         ASSERT_TRUE(t.tocaBotaoMensagem(0));
     }
     TelaExpedicao t;
-    t.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", 2}}})));
+    t.server.onGet("EXPEDICAOCODBARRAS",
+                   ScriptedReply::rows(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", 2}}})));
     ASSERT_TRUE(t.abrePedido345());
-    t.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::json(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", "2"}}})));
+    t.server.onGet("EXPEDICAOCODBARRAS",
+                   ScriptedReply::json(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", "2"}}})));
     ASSERT_TRUE(t.escaneia("EdCodBarras", "999"));
     EXPECT_EQ(t.takeMessage(), "Código não encontrado");
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
@@ -153,7 +157,8 @@ TEST(TFrmExpedicao, ADivergenceAsksAndCancelRecordsNothing)
 TEST(TFrmExpedicao, TheProductSearchWantsFiveCharactersAndScansTheChosenProduct)
 {
     TelaExpedicao t;
-    t.server.onGet("SEPARAPESQUISAPROD", ScriptedReply::rows(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ 5KG"}}})));
+    t.server.onGet("SEPARAPESQUISAPROD",
+                   ScriptedReply::rows(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ 5KG"}}})));
     ASSERT_TRUE(t.abrePedido345());
     ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
     ASSERT_TRUE(t.w("LayPesquisaProdutos")->isVisible());
@@ -253,8 +258,9 @@ TEST(TFrmExpedicao, AnUnsentConferredItemIsDeletedFromItsProductView)
 TEST(TFrmExpedicao, ACutReadsTheLabelAndRecordsAnOccurrence)
 {
     TelaExpedicao t;
-    t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS",
-                   ScriptedReply::rows(json::array({linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}})})));
+    t.server.onGet(
+        "SEPARACAOCODBARRASITENSSEPARADOS",
+        ScriptedReply::rows(json::array({linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}})})));
     ASSERT_TRUE(t.abrePedido345());
     ASSERT_TRUE(t.toca("BtMenuProdutos"));
     ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
@@ -265,8 +271,11 @@ TEST(TFrmExpedicao, ACutReadsTheLabelAndRecordsAnOccurrence)
     EXPECT_EQ(t.w<QLineEdit>("EdQtdeCorte")->text(), "30");
     EXPECT_FALSE(t.w("EdQtdeCorte")->isEnabled());
     ASSERT_TRUE(t.toca("BtConfirmarLoteCorte"));
-    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA || ' ' || IDPALLET FROM TBEXPEDEITENSEXPEDIDOS"),
-              (std::vector<std::string>{"30.0 1.0 S 555"}));
+    EXPECT_EQ(
+        firstColumn(
+            t.db(),
+            "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA || ' ' || IDPALLET FROM TBEXPEDEITENSEXPEDIDOS"),
+        (std::vector<std::string>{"30.0 1.0 S 555"}));
     ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
     EXPECT_EQ(t.takeMessage(), "Etiqueta já está separada!");
 }

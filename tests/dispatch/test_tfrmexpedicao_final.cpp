@@ -32,14 +32,14 @@ struct Visualizacoes {
             return abre;
         });
     }
-    ~Visualizacoes() { TPDFPrint::DefineVisualizador([](const QUrl&) { return false; }); }
+    ~Visualizacoes()
+    {
+        TPDFPrint::DefineVisualizador([](const QUrl&) { return false; });
+    }
     std::vector<std::string> urls;
 };
 
-std::filesystem::path pasta(TelaExpedicao& t)
-{
-    return t.db().file().parent_path();
-}
+std::filesystem::path pasta(TelaExpedicao& t) { return t.db().file().parent_path(); }
 
 }  // namespace
 
@@ -69,8 +69,8 @@ TEST(TFrmExpedicaoFinal, FinalizarSendsEveryItemThenClosesAndLeavesTheProductPag
     EXPECT_EQ(t.textoMensagem(), "Deseja finalizar a Conferência?");
     ASSERT_TRUE(t.tocaBotaoMensagem(1));
     EXPECT_EQ(t.takeMessage(), "");
-    EXPECT_EQ(t.methods(), (std::vector<std::string>{"TESTECONECTION", "EXPEDEETQDADOCA", "EXPEDICAOFINALIZA", "TESTECONECTION",
-                                                     "EXPEDICAOCAB"}));
+    EXPECT_EQ(t.methods(), (std::vector<std::string>{"TESTECONECTION", "EXPEDEETQDADOCA", "EXPEDICAOFINALIZA",
+                                                     "TESTECONECTION", "EXPEDICAOCAB"}));
     EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
     EXPECT_EQ(firstColumn(t.db(), "SELECT IDMOBILE || ENVIADO FROM TBEXPEDEITENSEXPEDIDOS ORDER BY IDMOBILE"),
               (std::vector<std::string>{"i1S", "i2S"}));
@@ -104,9 +104,8 @@ TEST(TFrmExpedicaoFinal, WithTheComparisonSwitchADifferenceOpensTheComparisonAnd
     ASSERT_TRUE(t.tocaBotaoMensagem(1));
     EXPECT_EQ(t.pagina(), "TbComparativo");
     EXPECT_EQ(t.w<QLabel>("LbComparativoIdePEDIDOouOC")->text(), "Pedido: 345");
-    EXPECT_EQ(t.linhas("LvComparativo"),
-              (std::vector<QString>{"SOLICITADOS", "10    ARROZ 5KG\n789\n30\n100", "NÃO SOLICITADOS",
-                                    "99    ARROZ 5KG\n\n2\n0"}));
+    EXPECT_EQ(t.linhas("LvComparativo"), (std::vector<QString>{"SOLICITADOS", "10    ARROZ 5KG\n789\n30\n100",
+                                                               "NÃO SOLICITADOS", "99    ARROZ 5KG\n\n2\n0"}));
     EXPECT_TRUE(t.server.requests("EXPEDEETQDADOCA").empty());
 
     ASSERT_TRUE(t.toca("BtFinalizarComparativo"));
@@ -307,7 +306,8 @@ TEST(TFrmExpedicaoFinal, WithoutAViewerTheOperatorIsToldWhereTheLabelFileIs)
         const char* arquivo;
         bool confirma;
     };
-    for (const Caso& caso : {Caso{"ETIQUETA DO PEDIDO", "Expedicao.pdf", true}, Caso{"ETIQUETA DE VOLUME", "pedido.pdf", false}}) {
+    for (const Caso& caso :
+         {Caso{"ETIQUETA DO PEDIDO", "Expedicao.pdf", true}, Caso{"ETIQUETA DE VOLUME", "pedido.pdf", false}}) {
         SCOPED_TRACE(caso.opcao);
         TelaExpedicao t;
         Visualizacoes semVisualizador(false);
@@ -321,9 +321,10 @@ TEST(TFrmExpedicaoFinal, WithoutAViewerTheOperatorIsToldWhereTheLabelFileIs)
             }
             const auto pdf = pasta(t) / caso.arquivo;
             EXPECT_TRUE(std::filesystem::exists(pdf));
-            EXPECT_EQ(t.textoMensagem(), QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram "
-                                                        "gravadas em:\n%1")
-                                             .arg(QString::fromStdString(pdf.string())));
+            EXPECT_EQ(t.textoMensagem(),
+                      QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram "
+                                     "gravadas em:\n%1")
+                          .arg(QString::fromStdString(pdf.string())));
             ASSERT_TRUE(t.tocaBotaoMensagem(0));
             ASSERT_TRUE(t.toca("Image22"));
         }

@@ -42,26 +42,55 @@ inline const char* const kEtiqueta =
 
 inline json volume(const char* codvol, double fator)
 {
-    return {{"CODPROD", 10},        {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOLPADRAO", "UNIDADE"},
-            {"ATIVOPRO", "S"},      {"USALOCAL", "N"},     {"TIPCONTEST", "N"},     {"USALOTEDTVAL", "S"},
-            {"CODPRODMATRIZ", 10},  {"CONTROLE", ""},      {"CODVOL", codvol},      {"DESCRVOLVOA", "CAIXA"},
-            {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", fator}, {"CODBARRA", "789"},  {"ATIVOVOA", "S"},
-            {"FORADELINHA", "N"},   {"CODEMP", 3},         {"ESTOQUE", "10"},       {"LASTRO", 1},
-            {"CAMADAS", 1},         {"IDETQ", ""},         {"QTDEETQVOA", 0},       {"QTDEETQ", 0},
-            {"DTVAL", "31/01/2025"}, {"QTDUNPALLET", 0}};
+    return {{"CODPROD", 10},
+            {"DESCRPROD", "FEIJÃO CARIOCA"},
+            {"CODVOLPADRAO", "UN"},
+            {"DESCRVOLPADRAO", "UNIDADE"},
+            {"ATIVOPRO", "S"},
+            {"USALOCAL", "N"},
+            {"TIPCONTEST", "N"},
+            {"USALOTEDTVAL", "S"},
+            {"CODPRODMATRIZ", 10},
+            {"CONTROLE", ""},
+            {"CODVOL", codvol},
+            {"DESCRVOLVOA", "CAIXA"},
+            {"DIVIDEMULTIPLICA", "M"},
+            {"QUANTIDADE", fator},
+            {"CODBARRA", "789"},
+            {"ATIVOVOA", "S"},
+            {"FORADELINHA", "N"},
+            {"CODEMP", 3},
+            {"ESTOQUE", "10"},
+            {"LASTRO", 1},
+            {"CAMADAS", 1},
+            {"IDETQ", ""},
+            {"QTDEETQVOA", 0},
+            {"QTDEETQ", 0},
+            {"DTVAL", "31/01/2025"},
+            {"QTDUNPALLET", 0}};
 }
 
 struct Tela : Shell {
     Tela()
     {
-        server.onGet("INVENTARIO", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
-                                                         {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 101},
-                                                         {"DESCRLOCAL", "DEPÓSITO"}, {"DISPONIVEL", "S"},
+        server.onGet("INVENTARIO", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"},
+                                                         {"SEQUENCIA", 2},
+                                                         {"CODEMP", 3},
+                                                         {"NOMEFANTASIA", "MATRIZ"},
+                                                         {"CODLOCAL", 101},
+                                                         {"DESCRLOCAL", "DEPÓSITO"},
+                                                         {"DISPONIVEL", "S"},
                                                          {"CONTAGEMPARCIAL", "N"}}}));
-        server.onGet("INVENTARIOREC",
-                     ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3}, {"CODLOCAL", 101},
-                                           {"CODPROD", 10}, {"DESCRPROD", "FEIJÃO CARIOCA"}, {"CONTROLE", ""},
-                                           {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"}, {"RECONTAR", "S"}}}));
+        server.onGet("INVENTARIOREC", ScriptedReply::rows({{{"DTCONTAGEM", "2024-03-05"},
+                                                            {"SEQUENCIA", 2},
+                                                            {"CODEMP", 3},
+                                                            {"CODLOCAL", 101},
+                                                            {"CODPROD", 10},
+                                                            {"DESCRPROD", "FEIJÃO CARIOCA"},
+                                                            {"CONTROLE", ""},
+                                                            {"LOCALIZACAO", "RUA A"},
+                                                            {"TIPCONTEST", "N"},
+                                                            {"RECONTAR", "S"}}}));
         server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows(json::array({volume("CX", 12)})));
     }
     ~Tela()
@@ -78,25 +107,31 @@ struct Tela : Shell {
         server.clearRequests();
     }
 
-    TFrmInventario1* tela() { return form ? form->Contexto().TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario) : nullptr; }
+    TFrmInventario1* tela()
+    {
+        return form ? form->Contexto().TelaDaEntrada<TFrmInventario1>(MenuEntry::Inventario) : nullptr;
+    }
     bool ocioso()
     {
         TFrmInventario1* t = tela();
         return !t || (!t->Worker().running() && !t->findChild<QTimer*>("TimerCodBarras")->isActive() &&
                       !t->findChild<QTimer*>("TimerEnviaCTG")->isActive() &&
-                      t->findChild<QAbstractAnimation*>("AnimeRecFiltrarLocalizacao")->state() != QAbstractAnimation::Running);
+                      t->findChild<QAbstractAnimation*>("AnimeRecFiltrarLocalizacao")->state() !=
+                          QAbstractAnimation::Running);
     }
-    bool espera() { return waitUntil([this] { return ocioso(); }); }
+    bool espera()
+    {
+        return waitUntil([this] { return ocioso(); });
+    }
 
     bool abre()
     {
         QSignalSpy ended(&form->Worker(), &FormWorker::ended);
-        return tap(child("BtMenuInventario")) && ended.wait(testsupport::kWaitMs) && waitUntil([this] { return tela() != nullptr; }) &&
-               espera();
+        return tap(child("BtMenuInventario")) && ended.wait(testsupport::kWaitMs) &&
+               waitUntil([this] { return tela() != nullptr; }) && espera();
     }
 
-    template <class W = QWidget>
-    W* child(const char* name)
+    template <class W = QWidget> W* child(const char* name)
     {
         // The screen's controls first: the main form has controls of the same names (BtMenu).
         if (W* w = tela() ? tela()->findChild<W*>(QString::fromUtf8(name)) : nullptr)
@@ -112,16 +147,14 @@ struct Tela : Shell {
             out.push_back(l->model()->index(r, 0).data(Qt::AccessibleTextRole).toString());
         return out;
     }
-    bool tocaLinha(const char* n, int row)
-    {
-        return tocaLinhaDaLista(form.get(), lista(n), row) && espera();
-    }
+    bool tocaLinha(const char* n, int row) { return tocaLinhaDaLista(form.get(), lista(n), row) && espera(); }
     bool toca(const char* name)
     {
         QWidget* w = child(name);
         if (w && !waitUntil([w] { return reachable(w); })) {
             QWidget* hit = form->childAt(centreInWindow(w));
-            ADD_FAILURE() << name << " covered by " << (hit ? hit->objectName().toStdString() + "/" + hit->metaObject()->className() : "nothing")
+            ADD_FAILURE() << name << " covered by "
+                          << (hit ? hit->objectName().toStdString() + "/" + hit->metaObject()->className() : "nothing")
                           << " visible=" << w->isVisible();
             return false;
         }

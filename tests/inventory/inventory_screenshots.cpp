@@ -28,20 +28,35 @@ int main(int argc, char** argv)
     const QString folder = screenshotFolder(argc, argv);
 
     Tela t;
-    t.server.onGet("INVENTARIO", ScriptedReply::rows(json::array(
-                                     {{{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3},
-                                       {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 101}, {"DESCRLOCAL", "DEPÓSITO"},
-                                       {"DISPONIVEL", "S"}, {"CONTAGEMPARCIAL", "N"}},
-                                      {{"DTCONTAGEM", "2024-03-04"}, {"SEQUENCIA", 1}, {"CODEMP", 3},
-                                       {"NOMEFANTASIA", "MATRIZ"}, {"CODLOCAL", 102}, {"DESCRLOCAL", "PICKING LOJA"},
-                                       {"DISPONIVEL", "S"}, {"CONTAGEMPARCIAL", "S"}}})));
+    t.server.onGet("INVENTARIO", ScriptedReply::rows(json::array({{{"DTCONTAGEM", "2024-03-05"},
+                                                                   {"SEQUENCIA", 2},
+                                                                   {"CODEMP", 3},
+                                                                   {"NOMEFANTASIA", "MATRIZ"},
+                                                                   {"CODLOCAL", 101},
+                                                                   {"DESCRLOCAL", "DEPÓSITO"},
+                                                                   {"DISPONIVEL", "S"},
+                                                                   {"CONTAGEMPARCIAL", "N"}},
+                                                                  {{"DTCONTAGEM", "2024-03-04"},
+                                                                   {"SEQUENCIA", 1},
+                                                                   {"CODEMP", 3},
+                                                                   {"NOMEFANTASIA", "MATRIZ"},
+                                                                   {"CODLOCAL", 102},
+                                                                   {"DESCRLOCAL", "PICKING LOJA"},
+                                                                   {"DISPONIVEL", "S"},
+                                                                   {"CONTAGEMPARCIAL", "S"}}})));
     json rec = json::array();
-    const std::pair<int, const char*> produtos[] = {{10, "FEIJÃO CARIOCA"}, {20, "ARROZ AGULHINHA 5KG"},
-                                                    {30, "AÇÚCAR REFINADO 1KG"}, {40, "ÓLEO DE SOJA 900ML"}};
+    const std::pair<int, const char*> produtos[] = {
+        {10, "FEIJÃO CARIOCA"}, {20, "ARROZ AGULHINHA 5KG"}, {30, "AÇÚCAR REFINADO 1KG"}, {40, "ÓLEO DE SOJA 900ML"}};
     for (const auto& [cod, descr] : produtos)
-        rec.push_back({{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3}, {"CODLOCAL", 101},
-                       {"CODPROD", cod}, {"DESCRPROD", descr}, {"CONTROLE", ""},
-                       {"LOCALIZACAO", cod == 10 ? "RUA A" : "RUA B"}, {"TIPCONTEST", "N"},
+        rec.push_back({{"DTCONTAGEM", "2024-03-05"},
+                       {"SEQUENCIA", 2},
+                       {"CODEMP", 3},
+                       {"CODLOCAL", 101},
+                       {"CODPROD", cod},
+                       {"DESCRPROD", descr},
+                       {"CONTROLE", ""},
+                       {"LOCALIZACAO", cod == 10 ? "RUA A" : "RUA B"},
+                       {"TIPCONTEST", "N"},
                        {"RECONTAR", cod == 20 ? "P" : "S"}});
     t.server.onGet("INVENTARIOREC", ScriptedReply::rows(rec));
     t.start();
@@ -52,9 +67,10 @@ int main(int argc, char** argv)
     settle(4500);
     saveScreenshot(t.form.get(), folder, "inventario_contagens");
     t.tocaLinha("lvCTEDisponivel", 0);
-    t.db().execute("INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, CODVOLPADRAO, "
-                   "DESCRVOLPADRAO, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, SEQUENCIABIPE, CONTROLE) VALUES "
-                   "('2024-03-05', 2, 3, 101, 30, 'AÇÚCAR REFINADO 1KG', 'UN', 'UNIDADE', 48, 4, 12, 'x1', 'S', 1, '')");
+    t.db().execute(
+        "INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, CODVOLPADRAO, "
+        "DESCRVOLPADRAO, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, SEQUENCIABIPE, CONTROLE) VALUES "
+        "('2024-03-05', 2, 3, 101, 30, 'AÇÚCAR REFINADO 1KG', 'UN', 'UNIDADE', 48, 4, 12, 'x1', 'S', 1, '')");
     t.bipa(QString::fromUtf8(kEtiqueta));
     settle(300);
     saveScreenshot(t.form.get(), folder, "inventario_painel_etiqueta");

@@ -26,7 +26,7 @@ TCTE Contagem(const char* parcial = "N")
 }
 
 void PoeLinha(TDMConn& db, const char* idMobile, int codProd, const char* enviado, int ordemCarga = 0, int pallet = 0,
-           const char* controle = "", const char* idPallet = "", int codUsu = 12)
+              const char* controle = "", const char* idPallet = "", int codUsu = 12)
 {
     SqlQuery q(db, "INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, CONTROLE, "
                    "QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, ORDEMCARGA, PALLET, IDPALLET, SEQUENCIABIPE, DTVAL) VALUES "
@@ -94,10 +94,10 @@ TEST(LeQrCode, TheFormsOfEachValue)
         const char* codbarras;
         const char* erro;  // empty: read
     } forms[] = {
-        {R"({"ORDEMCARGA":500,"PALLET":"7","CODPROD":10,"QTDE":12.5,"QTDEUNDCOMPRA":1,"CODBARRAS":"789"})",
-         500, 7, "10", 12.5, "789", ""},
-        {R"({"ORDEMCARGA":" 500 ","PALLET":"7.0","CODPROD":"10","QTDE":"2,5","QTDEUNDCOMPRA":1,"CODBARRAS":789})",
-         500, 7, "10", 2.5, "789", ""},
+        {R"({"ORDEMCARGA":500,"PALLET":"7","CODPROD":10,"QTDE":12.5,"QTDEUNDCOMPRA":1,"CODBARRAS":"789"})", 500, 7,
+         "10", 12.5, "789", ""},
+        {R"({"ORDEMCARGA":" 500 ","PALLET":"7.0","CODPROD":"10","QTDE":"2,5","QTDEUNDCOMPRA":1,"CODBARRAS":789})", 500,
+         7, "10", 2.5, "789", ""},
         // A quantity that is no number reads 0.
         {R"({"CODPROD":10.0,"QTDE":"abc","QTDEUNDCOMPRA":1,"CODBARRAS":null})", 0, 0, "10", 0, "", ""},
         {R"({"ORDEMCARGA":3000000000,"QTDE":1,"QTDEUNDCOMPRA":1})", 0, 0, "", 0, "",
@@ -163,9 +163,10 @@ TEST(ClassificaCodigo, LabelsBarcodesAndPalletIds)
 
 TEST_F(Banco, RecountRules)
 {
-    db().execute("INSERT INTO TBINVENTREC (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, CONTROLE, RECONTAR) VALUES "
-                 "('2024-03-05', 2, 3, 101, 10, 'L1', 'P'), ('2024-03-05', 2, 3, 101, 20, 'L2', 'S'), "
-                 "('2024-03-05', 2, 3, 101, 30, 'L3', 'N')");
+    db().execute(
+        "INSERT INTO TBINVENTREC (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, CONTROLE, RECONTAR) VALUES "
+        "('2024-03-05', 2, 3, 101, 10, 'L1', 'P'), ('2024-03-05', 2, 3, 101, 20, 'L2', 'S'), "
+        "('2024-03-05', 2, 3, 101, 30, 'L3', 'N')");
     struct Case {
         int codProd;
         const char* controle;
@@ -245,20 +246,18 @@ TEST_F(Banco, TheProductsViewShowsTheDecimalsOfACount)
         const char* mostrado;
     };
     const Caso casos[] = {
-        {{12.5}, "12,5\nQUILO"},
-        {{24}, "24\nQUILO"},
-        {{0.125}, "0,125\nQUILO"},
-        {{1000.25, 234.5}, "1.234,75\nQUILO"},
+        {{12.5}, "12,5\nQUILO"},  {{24}, "24\nQUILO"}, {{0.125}, "0,125\nQUILO"}, {{1000.25, 234.5}, "1.234,75\nQUILO"},
         {{2.5, 2.5}, "5\nQUILO"},
     };
     for (const Caso& c : casos) {
         db().execute("DELETE FROM TBINVENTITE");
         int seq = 0;
         for (double qtd : c.linhas) {
-            SqlQuery q(db(), "INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, "
-                             "CODVOLPADRAO, DESCRVOLPADRAO, CONTROLE, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, "
-                             "SEQUENCIABIPE) VALUES ('2024-03-05', 2, 3, 101, 10, 'QUEIJO', 'KG', 'QUILO', ' ', :Q, :Q, "
-                             "12, :I, 'N', :S)");
+            SqlQuery q(db(),
+                       "INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, "
+                       "CODVOLPADRAO, DESCRVOLPADRAO, CONTROLE, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, "
+                       "SEQUENCIABIPE) VALUES ('2024-03-05', 2, 3, 101, 10, 'QUEIJO', 'KG', 'QUILO', ' ', :Q, :Q, "
+                       "12, :I, 'N', :S)");
             ++seq;
             q.bind(":Q", qtd).bind(":I", "id" + std::to_string(seq)).bind(":S", seq);
             q.exec();
@@ -316,7 +315,8 @@ TEST(EnviaInventario, EachLineAloneAcceptedOnesSentRefusedOnesPendingAndReported
     });
     const ResultadoEnvio r = EnviaInventario(*c.conn, c.db(), Contagem());
     EXPECT_EQ(r.enviadas, 2);
-    EXPECT_EQ(r.recusadas, (std::vector<std::string>{"Produto 12: PRODUTO BLOQUEADO", "Produto 13: resposta de outra bipagem"}));
+    EXPECT_EQ(r.recusadas,
+              (std::vector<std::string>{"Produto 12: PRODUTO BLOQUEADO", "Produto 13: resposta de outra bipagem"}));
     const auto posts = c.server.requests("INVENTARIO");
     ASSERT_EQ(posts.size(), 4u);
     EXPECT_EQ(posts[0].target, "/Kelm/rest/TSMCOLETORKELM/INVENTARIO");
@@ -366,7 +366,8 @@ TEST(FinalizaContagem, AReplyWithoutStatusIsToldAndDownloadsNothing)
         FinalizaContagem(*c.conn, c.db(), Contagem(), 12);
         ADD_FAILURE();
     } catch (const AppError& e) {
-        EXPECT_STREQ(e.what(), "O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.");
+        EXPECT_STREQ(e.what(),
+                     "O servidor não confirmou a finalização da contagem: confira a contagem e finalize de novo.");
     }
     EXPECT_TRUE(c.server.requests("INVENTARIO").empty());
 }

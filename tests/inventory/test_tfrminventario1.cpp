@@ -71,10 +71,11 @@ TEST(TFrmInventario1, AFailedRefreshStillListsTheCountsTheDeviceHolds)
             t.settings = AppSettings(ini);
             t.timeouts = TConnWS::Timeouts{};  // the program's: 10 s for each connection test
         } else {
-            t.server.onGet("INVENTARIO",
-                           ScriptedReply::text("<html><head><title>500</title></head><body><h1>Internal Server Error</h1>"
-                                               "<p>java.lang.NullPointerException em <b>ServletCOLETOR</b></p></body></html>",
-                                               500));
+            t.server.onGet(
+                "INVENTARIO",
+                ScriptedReply::text("<html><head><title>500</title></head><body><h1>Internal Server Error</h1>"
+                                    "<p>java.lang.NullPointerException em <b>ServletCOLETOR</b></p></body></html>",
+                                    500));
         }
         t.server.clearRequests();
         const auto start = std::chrono::steady_clock::now();
@@ -120,7 +121,8 @@ TEST(TFrmInventario1, ALabelWithAccentsSendsItsBarcodeAndRecordsTheQuantityItSho
     EXPECT_EQ(q.asString(5), "N");
     EXPECT_EQ(q.asString(6), "CX");
     EXPECT_EQ(t.camada(), "LayProdutosGERAL");
-    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(), "PENDENTE\n10-FEIJÃO CARIOCA\n24\nUNIDADE\nRUA A\nUltimo Bipado");
+    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(),
+              "PENDENTE\n10-FEIJÃO CARIOCA\n24\nUNIDADE\nRUA A\nUltimo Bipado");
 
     // The same label again: refused on the device, nothing asked of the server.
     t.server.clearRequests();
@@ -146,7 +148,8 @@ TEST(TFrmInventario1, ARefusedLineStaysPendingAndIsShown)
     });
     ASSERT_TRUE(t.toca("BtMenu"));
     ASSERT_TRUE(t.tocaOpcao("Enviar Contagem"));
-    EXPECT_EQ(t.takeMessage().toStdString(), "Itens não enviados (continuam pendentes):\nProduto 10: PRODUTO BLOQUEADO");
+    EXPECT_EQ(t.takeMessage().toStdString(),
+              "Itens não enviados (continuam pendentes):\nProduto 10: PRODUTO BLOQUEADO");
     EXPECT_EQ(t.server.requests("INVENTARIO").size(), 1u);
     EXPECT_TRUE(t.linhas("lvCTEIteSint").at(0).startsWith("PENDENTE"));
     // Finishing is refused while the line is pending, and nothing is posted.
@@ -195,8 +198,8 @@ TEST(TFrmInventario1, AReplyWithoutItsStatusIsToldInWords)
         });
         ASSERT_TRUE(t.toca("BtMenu"));
         ASSERT_TRUE(t.tocaOpcao("Enviar Contagem"));
-        EXPECT_EQ(t.takeMessage().toStdString(), std::string("Itens não enviados (continuam pendentes):\nProduto 10: ") +
-                                                     GetReply::kIncompleteReply);
+        EXPECT_EQ(t.takeMessage().toStdString(),
+                  std::string("Itens não enviados (continuam pendentes):\nProduto 10: ") + GetReply::kIncompleteReply);
         EXPECT_TRUE(t.linhas("lvCTEIteSint").at(0).startsWith("PENDENTE"));
     }
 }
@@ -252,7 +255,8 @@ TEST(TFrmInventario1, TheQuantityTypedOnThePadIsStoredAndSent)
         ASSERT_TRUE(t.toca("BtConfirmarLote"));
         ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
         EXPECT_FALSE(t.tela()->TecladoVisivel());
-        EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"), std::vector<std::string>{c.gravado});
+        EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"),
+                  std::vector<std::string>{c.gravado});
         const std::vector<json> enviadas = t.enviaContagem();
         ASSERT_EQ(enviadas.size(), 1u);
         EXPECT_EQ(enviadas[0]["QTDVOA"], c.qtdvoa);
@@ -304,9 +308,16 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     // Products enough to fill the list under the panel.
     json esperados = json::array();
     for (int codprod = 10; codprod < 24; ++codprod)
-        esperados.push_back({{"DTCONTAGEM", "2024-03-05"}, {"SEQUENCIA", 2}, {"CODEMP", 3}, {"CODLOCAL", 101},
-                             {"CODPROD", codprod}, {"DESCRPROD", "PRODUTO " + std::to_string(codprod)}, {"CONTROLE", ""},
-                             {"LOCALIZACAO", "RUA A"}, {"TIPCONTEST", "N"}, {"RECONTAR", "S"}});
+        esperados.push_back({{"DTCONTAGEM", "2024-03-05"},
+                             {"SEQUENCIA", 2},
+                             {"CODEMP", 3},
+                             {"CODLOCAL", 101},
+                             {"CODPROD", codprod},
+                             {"DESCRPROD", "PRODUTO " + std::to_string(codprod)},
+                             {"CONTROLE", ""},
+                             {"LOCALIZACAO", "RUA A"},
+                             {"TIPCONTEST", "N"},
+                             {"RECONTAR", "S"}});
     t.server.onGet("INVENTARIOREC", ScriptedReply::rows(esperados));
     t.naContagem();
     t.bipa("789");
@@ -321,8 +332,9 @@ TEST(TFrmInventario1, ADoubleTapOnConfirmDoesNotOpenTheProductUnderThePanel)
     ASSERT_EQ(t.camada(), "LayProdutosGERAL");
     ASSERT_EQ(t.db().rowCount("TBINVENTITE"), 1);
     auto* lista = t.lista("lvCTEIteSint");
-    ASSERT_TRUE(waitUntil([&] { return lista->viewport()->isAncestorOf(t.form->childAt(p)) || t.form->childAt(p) == lista->viewport(); }))
-        << "the list is under the panel";
+    ASSERT_TRUE(waitUntil([&] {
+        return lista->viewport()->isAncestorOf(t.form->childAt(p)) || t.form->childAt(p) == lista->viewport();
+    })) << "the list is under the panel";
     ASSERT_TRUE(lista->indexAt(lista->viewport()->mapFrom(t.form.get(), p)).isValid()) << "a row is under CONFIRMAR";
     // The second tap of the double tap lands where the closed panel was.
     envia(QEvent::MouseButtonPress, 50230);
@@ -385,7 +397,8 @@ TEST(TFrmInventario1, AWeighedCountShowsItsDecimalsOnTheProductList)
     EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "12,5 QUILO");
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
-    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(), "PENDENTE\n10-FEIJÃO CARIOCA\n12,5\nQUILO\nRUA A\nUltimo Bipado");
+    EXPECT_EQ(t.linhas("lvCTEIteSint").at(0).toStdString(),
+              "PENDENTE\n10-FEIJÃO CARIOCA\n12,5\nQUILO\nRUA A\nUltimo Bipado");
 }
 
 // The label's load and pallet on the entry panel read with their captions, also when the label's row
@@ -581,7 +594,8 @@ TEST(TFrmInventario1, AReadWhileTheComposePanelIsOpenIsRefusedWithItsToast)
         relogio += 5000;
         relogio = leComoLeitor(t.form.get(), QStringLiteral("7891000100103"), relogio);
         EXPECT_TRUE(waitUntil([&] {
-            return t.toast() == TRotaLeitura::TextoLeituraCoberta() || t.toast() == toolkit::TCampoQuantidade::TextoRecusa();
+            return t.toast() == TRotaLeitura::TextoLeituraCoberta() ||
+                   t.toast() == toolkit::TCampoQuantidade::TextoRecusa();
         })) << t.toast().toStdString();
         ASSERT_TRUE(t.espera());
         EXPECT_TRUE(t.server.requests("INVENTARIOCODBARRAS").empty());
@@ -608,7 +622,8 @@ TEST(TFrmInventario1, ReadsInQuickSuccessionAreNeverJoinedNorCut)
         quint64 entre;  // from one read's Enter to the next read's first key, by the scanner's clock
         bool segura;    // the server holds the first lookup until every read is in
     };
-    for (const Caso& c : {Caso{"duas leituras a 100 ms", 2, 100, false}, Caso{"vinte leituras a 30 ms", 20, 30, true}}) {
+    for (const Caso& c :
+         {Caso{"duas leituras a 100 ms", 2, 100, false}, Caso{"vinte leituras a 30 ms", 20, 30, true}}) {
         SCOPED_TRACE(c.nome);
         Tela t;
         t.naContagem();

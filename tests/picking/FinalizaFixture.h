@@ -24,11 +24,13 @@ struct ItemLocal {
 
 inline void itemLocal(TDMConn& db, const picking::DefinicaoSeparacao& def, int carga, const ItemLocal& i)
 {
-    std::string sql = "INSERT INTO " + std::string(def.tabelaIte) +
-                      " (CODEMP, SEQUENCIACOL, NUNOTA, CODPROD, DESCRPROD, CONTROLE, QTDNEG, QTDNEGVOA, QTDMISTURA,"
-                      " CODVOL, CODVOLPRO, LOCALIZACAOPRO, TIPCONTEST" + std::string(def.separacao ? ", ORDEMCARGA" : "") +
-                      ") VALUES (3, :SEQ, :NUNOTA, :CODPROD, :DESCR, :CONTROLE, :QTD, :QTD, :MISTURA, 'UN', 'UN', '', :TIP" +
-                      (def.separacao ? ", :CARGA" : "") + ")";
+    std::string sql =
+        "INSERT INTO " + std::string(def.tabelaIte) +
+        " (CODEMP, SEQUENCIACOL, NUNOTA, CODPROD, DESCRPROD, CONTROLE, QTDNEG, QTDNEGVOA, QTDMISTURA,"
+        " CODVOL, CODVOLPRO, LOCALIZACAOPRO, TIPCONTEST" +
+        std::string(def.separacao ? ", ORDEMCARGA" : "") +
+        ") VALUES (3, :SEQ, :NUNOTA, :CODPROD, :DESCR, :CONTROLE, :QTD, :QTD, :MISTURA, 'UN', 'UN', '', :TIP" +
+        (def.separacao ? ", :CARGA" : "") + ")";
     SqlQuery q(db, sql);
     q.bind("SEQ", def.separacao ? 7 : 9).bind("NUNOTA", i.nunota).bind("CODPROD", i.codprod).bind("DESCR", i.descr);
     q.bind("CONTROLE", i.controle).bind("QTD", i.qtdneg).bind("MISTURA", i.mistura).bind("TIP", i.tipcontest);
@@ -47,9 +49,8 @@ inline void parametroErp(TDMConn& db, const std::string& hostPort)
 
 inline nlohmann::ordered_json loginErp(const std::string& session)
 {
-    return {{"serviceName", "MobileLoginSP.login"},
-            {"status", "1"},
-            {"responseBody", {{"jsessionid", {{"$", session}}}}}};
+    return {
+        {"serviceName", "MobileLoginSP.login"}, {"status", "1"}, {"responseBody", {{"jsessionid", {{"$", session}}}}}};
 }
 
 inline constexpr const char* kLoginErp = "/mge/service.sbr";

@@ -32,9 +32,14 @@ namespace pickingtest {
 
 inline json parametroEnderecamento(int modo)
 {
-    return {{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Modo de endereçamento"}, {"TIPO", "C"},
-            {"LOGICO", "N"}, {"INTEIRO", modo}, {"DATA", ""},
-            {"TEXTO", "NÃO UTILIZA\nUTILIZA\nUTILIZA AGRUPADO POR CLIENTE x PRODUTO"}, {"PARAMTEXTO", ""},
+    return {{"CHAVE", "UTILIZAENDERECAMENTO"},
+            {"DESCRICAO", "Modo de endereçamento"},
+            {"TIPO", "C"},
+            {"LOGICO", "N"},
+            {"INTEIRO", modo},
+            {"DATA", ""},
+            {"TEXTO", "NÃO UTILIZA\nUTILIZA\nUTILIZA AGRUPADO POR CLIENTE x PRODUTO"},
+            {"PARAMTEXTO", ""},
             {"ORDEMAPRESENTA", 1}};
 }
 
@@ -64,9 +69,8 @@ struct TelaSeparacao : testsupport::Shell {
                                                           item(picking::kSeparacao, 0, 7002, 20, "FEIJÃO", 3)}));
         server.onGet("ATENDEREQUISICAOITE",
                      ScriptedReply::rows(json::array({item(picking::kRequisicao, 0, 41, 30, "LUVA", 12.5)})));
-        server.onGet("ARMAZENAGEMENDXPALLET",
-                     ScriptedReply::rows({enderecoPallet(10, "", "P0001", "A1", 6, 7002),
-                                          enderecoPallet(30, "", "P0002", "B2", 8, 41)}));
+        server.onGet("ARMAZENAGEMENDXPALLET", ScriptedReply::rows({enderecoPallet(10, "", "P0001", "A1", 6, 7002),
+                                                                   enderecoPallet(30, "", "P0002", "B2", 8, 41)}));
         server.onGet("SEPARACAOITENSSEPARADOS", ScriptedReply::rows());
     }
 
@@ -99,11 +103,13 @@ struct TelaSeparacao : testsupport::Shell {
         return !t || (!t->Worker().running() &&
                       !t->findChild<QTimer*>(QStringLiteral("TimerOCPedidoDisponivel"))->isActive());
     }
-    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+    bool espera()
+    {
+        return testsupport::waitUntil([this] { return ocioso(); });
+    }
 
     // A control of the screen shown (a kept screen, hidden, has controls of the same names), else of the form.
-    template <class W = QWidget>
-    W* child(const char* name)
+    template <class W = QWidget> W* child(const char* name)
     {
         if (TFrmSeparacaoComum* t = tela())
             if (W* w = t->findChild<W*>(QString::fromUtf8(name)))
@@ -140,11 +146,7 @@ struct TelaSeparacao : testsupport::Shell {
         return testsupport::tocaLinhaDaLista(form.get(), lista(name), row, ponto);
     }
 
-    bool toca(const char* name)
-    {
-        return testsupport::tocaQuandoLivre(child(name)) && espera();
-    }
-
+    bool toca(const char* name) { return testsupport::tocaQuandoLivre(child(name)) && espera(); }
 };
 
 }  // namespace pickingtest

@@ -62,33 +62,34 @@ int main(int argc, char** argv)
     const QString folder = testsupport::screenshotFolder(argc, argv);
 
     TelaSeparacao t(2);
-    t.server.onGet("SEPARACAOCAB",
-                   ScriptedReply::rows({cabSeparacao(500, 9001, "2", {{"SEQCARGA", 2}, {"NOMEPARC", "SUPERMERCADO BOM PREÇO LTDA"}}),
-                                        cabSeparacao(500, 9002, "2", {{"SEQCARGA", 1}, {"NOMEPARC", "MERCEARIA SÃO JOSÉ"}}),
-                                        cabSeparacao(500, 9004, "2", {{"SEQCARGA", 3},
-                                                                      {"NOMEPARC", "DISTRIBUIDORA DE ALIMENTOS NOSSA SENHORA APARECIDA"}}),
-                                        cabSeparacao(600, 0, "1", {{"DHENVIO", "2024-05-02 11:40:00"}}),
-                                        cabSeparacao(0, 7002, "1", {{"NOMEPARC", "PADARIA PÃO DOURADO"}}),
-                                        cabSeparacao(0, 7003, "1", {{"NOMEPARC", "EMPÓRIO SUL"},
-                                                                    {"DHENVIO", "2024-05-01 17:20:00"}})}));
+    t.server.onGet(
+        "SEPARACAOCAB",
+        ScriptedReply::rows(
+            {cabSeparacao(500, 9001, "2", {{"SEQCARGA", 2}, {"NOMEPARC", "SUPERMERCADO BOM PREÇO LTDA"}}),
+             cabSeparacao(500, 9002, "2", {{"SEQCARGA", 1}, {"NOMEPARC", "MERCEARIA SÃO JOSÉ"}}),
+             cabSeparacao(500, 9004, "2",
+                          {{"SEQCARGA", 3}, {"NOMEPARC", "DISTRIBUIDORA DE ALIMENTOS NOSSA SENHORA APARECIDA"}}),
+             cabSeparacao(600, 0, "1", {{"DHENVIO", "2024-05-02 11:40:00"}}),
+             cabSeparacao(0, 7002, "1", {{"NOMEPARC", "PADARIA PÃO DOURADO"}}),
+             cabSeparacao(0, 7003, "1", {{"NOMEPARC", "EMPÓRIO SUL"}, {"DHENVIO", "2024-05-01 17:20:00"}})}));
     t.server.onGet("SEPARACAOITE",
-                   ScriptedReply::rows({item(kSeparacao, 500, 9001, 10, "ARROZ AGULHINHA TIPO 1 5KG", 10),
-                                        item(kSeparacao, 500, 9001, 20, "BISCOITO RECHEADO CHOCOLATE 140G", 200,
-                                             {{"QTDPALLET", 48}}),
-                                        item(kSeparacao, 500, 9001, 30, "CAFÉ TORRADO E MOÍDO 500G", 5),
-                                        item(kSeparacao, 500, 9001, 40, "ÓLEO DE SOJA 900ML", 24,
-                                             {{"CONTROLE", "L2407"}, {"QTDMISTURA", 2}, {"NUNOTAORIG", 8800},
-                                              {"SEQUENCIAORIG", 3}})}));
-    t.server.onGet("ARMAZENAGEMENDXPALLET",
-                   ScriptedReply::rows({enderecoPallet(10, "", "P000123", "A1", 60, 9001),
-                                        enderecoPallet(10, "", "P000124", "A2", 7.5, 9001),
-                                        enderecoPallet(30, "", "P000200", "C4", 12, 9001)}));
+                   ScriptedReply::rows(
+                       {item(kSeparacao, 500, 9001, 10, "ARROZ AGULHINHA TIPO 1 5KG", 10),
+                        item(kSeparacao, 500, 9001, 20, "BISCOITO RECHEADO CHOCOLATE 140G", 200, {{"QTDPALLET", 48}}),
+                        item(kSeparacao, 500, 9001, 30, "CAFÉ TORRADO E MOÍDO 500G", 5),
+                        item(kSeparacao, 500, 9001, 40, "ÓLEO DE SOJA 900ML", 24,
+                             {{"CONTROLE", "L2407"}, {"QTDMISTURA", 2}, {"NUNOTAORIG", 8800}, {"SEQUENCIAORIG", 3}})}));
+    t.server.onGet("ARMAZENAGEMENDXPALLET", ScriptedReply::rows({enderecoPallet(10, "", "P000123", "A1", 60, 9001),
+                                                                 enderecoPallet(10, "", "P000124", "A2", 7.5, 9001),
+                                                                 enderecoPallet(30, "", "P000200", "C4", 12, 9001)}));
     t.server.onGet("SEPARACAOITENSSEPARADOS",
-                   ScriptedReply::rows({separado(500, 9001, 10, 4, "u1", {}), separado(500, 9001, 10, 2, "u2", {{"OCORRENCIA", "S"}}),
+                   ScriptedReply::rows({separado(500, 9001, 10, 4, "u1", {}),
+                                        separado(500, 9001, 10, 2, "u2", {{"OCORRENCIA", "S"}}),
                                         separado(500, 9001, 20, 48, "u3"), separado(500, 9001, 20, 48, "u4"),
                                         separado(500, 9001, 20, 10, "u5"), separado(500, 9001, 30, 5, "u6")}));
-    t.server.onGet("ATENDEREQUISICAOCAB",
-                   ScriptedReply::rows({cabRequisicao(41, "1"), cabRequisicao(42, "2", {{"NOMEPARC", "ALMOXARIFADO CENTRAL"}})}));
+    t.server.onGet(
+        "ATENDEREQUISICAOCAB",
+        ScriptedReply::rows({cabRequisicao(41, "1"), cabRequisicao(42, "2", {{"NOMEPARC", "ALMOXARIFADO CENTRAL"}})}));
     t.server.onGet("ATENDEREQUISICAOITE",
                    ScriptedReply::rows({item(kRequisicao, 0, 41, 2001, "LUVA NITRÍLICA TAM. M", 50),
                                         item(kRequisicao, 0, 41, 2002, "FITA ADESIVA 48MM X 50M", 12)}));
@@ -145,9 +146,9 @@ int main(int argc, char** argv)
 
     // The compose-lot panel without and with the address row, in cut mode, the dock list and the product search.
     t.server.onGet("SEPARACAOCODBARRAS",
-                   ScriptedReply::rows(json::array({coletando(10, "ARROZ AGULHINHA TIPO 1 5KG",
-                                                              {{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"},
-                                                               {"QUANTIDADEVOA", 6}, {"NUNOTA", "9001"}})})));
+                   ScriptedReply::rows(json::array({coletando(
+                       10, "ARROZ AGULHINHA TIPO 1 5KG",
+                       {{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"}, {"QUANTIDADEVOA", 6}, {"NUNOTA", "9001"}})})));
     // "NÃO UTILIZA" and "UTILIZA" show the same panel, without the address row (they differ at the
     // confirmation and the finalisation); the grouped mode adds the row.
     struct Modo {
@@ -168,11 +169,11 @@ int main(int argc, char** argv)
     testsupport::saveScreenshot(t.form.get(), folder, "separacao_painel_teclado");
     FecharTeclado(t.tela()->teclado);
     settle(100);
-    t.server.onGet("SEPARAPESQUISADOCAS",
-                   ScriptedReply::json(json::array({{{"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-05"}},
-                                                    {{"DESCRENDRESUMIDA", "DOCA 06 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-06"}},
-                                                    {{"DESCRENDRESUMIDA", "BOX 01 - RETIRA"}, {"CODBARRAS", "BOX-01"}},
-                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    t.server.onGet("SEPARAPESQUISADOCAS", ScriptedReply::json(json::array(
+                                              {{{"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-05"}},
+                                               {{"DESCRENDRESUMIDA", "DOCA 06 - EXPEDIÇÃO"}, {"CODBARRAS", "DOC-06"}},
+                                               {{"DESCRENDRESUMIDA", "BOX 01 - RETIRA"}, {"CODBARRAS", "BOX-01"}},
+                                               {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
     listaEnderecos(t);
     testsupport::saveScreenshot(t.form.get(), folder, "separacao_docas");
     t.toca("BtVoltarProdxEnd");
@@ -217,9 +218,8 @@ int main(int argc, char** argv)
 
     // The suggested addresses of a requisition's product.
     t.server.onGet("SEPARACAOCODBARRAS", ScriptedReply::rows(json::array({coletando(2001, "LUVA NITRÍLICA TAM. M")})));
-    t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
-                   ScriptedReply::rows({enderecoPallet(2001, "", "P000300", "D1", 120),
-                                        enderecoPallet(2001, "", "P000301", "D2", 35)}));
+    t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", ScriptedReply::rows({enderecoPallet(2001, "", "P000300", "D1", 120),
+                                                                      enderecoPallet(2001, "", "P000301", "D2", 35)}));
     escaneia(t, "7891000200103");
     listaEnderecos(t);
     testsupport::saveScreenshot(t.form.get(), folder, "requisicao_enderecos");
@@ -230,14 +230,15 @@ int main(int argc, char** argv)
     journal(t.db(), kRequisicao, 0, 41, 2001, 50, 50, "S");
     journal(t.db(), kRequisicao, 0, 41, 2002, 12, 12, "S");
     t.db().execute("UPDATE TBPARAMETROS SET INTEIRO = 1 WHERE CHAVE = 'UTILIZAENDERECAMENTO'");
-    t.server.onGet("SEPARAPESQUISADOCAS",
-                   ScriptedReply::json(json::array({{{"CODBARRAS", "DC05"}, {"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}},
-                                                    {{"CODBARRAS", "DC07"}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"}},
-                                                    {{"CODBARRAS", "BX12"}, {"DESCRENDRESUMIDA", "BOX 12 - RETIRA"}},
-                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 31}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"},
-                                                     {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
+    t.server.onGet("SEPARAPESQUISADOCAS", ScriptedReply::json(json::array(
+                                              {{{"CODBARRAS", "DC05"}, {"DESCRENDRESUMIDA", "DOCA 05 - EXPEDIÇÃO"}},
+                                               {{"CODBARRAS", "DC07"}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"}},
+                                               {{"CODBARRAS", "BX12"}, {"DESCRENDRESUMIDA", "BOX 12 - RETIRA"}},
+                                               {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+    t.server.onGet(
+        "ENDERECOARMAZEM",
+        ScriptedReply::rows(json::array(
+            {{{"CODEND", 31}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"}, {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
     t.toca("BtMenu");
     settle(500);
     testsupport::saveScreenshot(t.form.get(), folder, "requisicao_menu_finalizar");

@@ -25,7 +25,7 @@ using testsupport::ScriptedReply;
 namespace {
 
 struct Variante : TelaVariante {
-    int codprod;          // a product it requests (12.5 units)
+    int codprod;  // a product it requests (12.5 units)
     const char* descr;
     const char* caminho;  // the end of the lookup's path: location, order type, partner
 };
@@ -106,11 +106,16 @@ struct Leitura : TelaSeparacao {
 // The server's storage address of the dock, under its barcode.
 void serveEndereco(Leitura& t, const char* codbarras)
 {
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 88}, {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 8},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", codbarras},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 1}}})));
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 88},
+                                                                        {"DESCRENDRESUMIDA", "RUA A - 01"},
+                                                                        {"ANALITICO", "S"},
+                                                                        {"TIPO", "E"},
+                                                                        {"ATIVO", "S"},
+                                                                        {"CODENDPAI", 8},
+                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                                                        {"CODBARRAS", codbarras},
+                                                                        {"CODEMP", 3},
+                                                                        {"CODLOCAL", 1}}})));
 }
 
 }  // namespace
@@ -146,7 +151,8 @@ TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStar
         EXPECT_EQ(corpo.at("POSSUIPRODUTO"), "S");
         EXPECT_EQ(corpo.at("NUNOTA"), std::to_string(v.nunota));
         EXPECT_EQ(corpo.contains("ORDEMCARGA"), v.def->separacao);
-        EXPECT_TRUE(t.linhas("lvSeparaProdutos").at(0).contains("2\nUNIDADE")) << t.linhas("lvSeparaProdutos").at(0).toStdString();
+        EXPECT_TRUE(t.linhas("lvSeparaProdutos").at(0).contains("2\nUNIDADE"))
+            << t.linhas("lvSeparaProdutos").at(0).toStdString();
 
         // The second line posts nothing (scanned after the on-screen keyboard was opened and closed with
         // its OK); more than requested is refused and nothing is recorded.
@@ -247,8 +253,8 @@ TEST(TFrmSeparacaoLeitura, TheProductSearchAndTheCutOpenThePanelByProduct)
 {
     Leitura t(kVariantes[0]);
     t.server.onGet("SEPARAPESQUISAPROD",
-                   ScriptedReply::json(json::array({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1"}},
-                                                    {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
+                   ScriptedReply::json(json::array(
+                       {{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1"}}, {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
     ASSERT_TRUE(t.toca("BtPesquisaProdCodBarras"));
     ASSERT_TRUE(t.child("LayPesquisaProdutos")->isVisible());
     testsupport::digita(t.edit("EdPesquisaConvenio"), " ARRO ");
@@ -311,7 +317,8 @@ TEST(TFrmSeparacaoLeitura, AReadTypedAtTheWindowIsScannedAfterAListTapAndAfterAn
     EXPECT_NE(t.server.requests("SEPARACAOCODBARRAS")[0].target.find("/7891/"), std::string::npos);
     ASSERT_TRUE(t.toca("BtVoltarCompoeLote"));
 
-    t.server.onGet("SEPARACAOCODBARRAS", ScriptedReply::json(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", "2"}}})));
+    t.server.onGet("SEPARACAOCODBARRAS",
+                   ScriptedReply::json(json::array({{{"STATUS", "Código não encontrado"}, {"CODSTATUS", "2"}}})));
     ASSERT_TRUE(t.escaneia("999"));
     ASSERT_EQ(t.caixa(), "Código não encontrado");
     t.fechaCaixa();
@@ -343,7 +350,8 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
     serveEndereco(t, "A01-R05-N01");
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.child("ListBoxItemEnderecamento")->isVisible());
-    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
+    ASSERT_TRUE(
+        testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
     ASSERT_TRUE(t.toca("EdEnderecamento"));
     ASSERT_TRUE(testsupport::waitFor("the keyboard to open", [&] {
         return t.tela()->TecladoVisivel() && testsupport::teclaNaTela(t.form.get(), "cBtnQ") != nullptr;
@@ -355,7 +363,8 @@ TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
     EXPECT_EQ(t.caixa(), "");
     EXPECT_FALSE(t.tela()->TecladoVisivel());
     ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
-    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target,
+              "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
     const auto envios = t.server.requests("ENDERECAETQNADOCA");
     ASSERT_EQ(envios.size(), 1u);
     EXPECT_EQ(json::parse(envios[0].body).at(0).at("DOCA"), "A01-R05-N01");
@@ -454,7 +463,8 @@ TEST(TFrmSeparacaoLeitura, AHandTypesKeyByKeyIntoTheQuantityTheAddressAndTheSear
     testsupport::ToastLog toasts;
     ASSERT_TRUE(t.escaneia("789"));
     ASSERT_TRUE(t.painel());
-    ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
+    ASSERT_TRUE(
+        testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
     QWidget* janela = t.form.get();
 
     QLineEdit* qtde = t.edit("EdQtde");
@@ -469,7 +479,8 @@ TEST(TFrmSeparacaoLeitura, AHandTypesKeyByKeyIntoTheQuantityTheAddressAndTheSear
     EXPECT_EQ(qtde->text(), "12");
     ASSERT_TRUE(testsupport::digitaComoMao(janela, {}, true));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.server.requests("ENDERECOARMAZEM").empty(); }));
-    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target,
+              "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
     // The address found, the pick of 12 goes and the panel closes.
     ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
     ASSERT_TRUE(t.quieta());
@@ -497,7 +508,8 @@ TEST(TFrmSeparacaoLeitura, TheDockAddressOfThePanelTakesEachReadWholeAndConfirms
         testsupport::ToastLog toasts;
         ASSERT_TRUE(t.escaneia("789"));
         ASSERT_TRUE(t.painel());
-        ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
+        ASSERT_TRUE(testsupport::waitFor("the panel to come to rest",
+                                         [&] { return testsupport::noAnimationRuns(t.form.get()); }));
         ASSERT_TRUE(t.toca("EdEnderecamento"));
         const quint64 fim = testsupport::leComoLeitor(t.form.get(), "A01-R02-N03", testsupport::proximaLeitura());
         testsupport::leComoLeitor(t.form.get(), "DC-01", fim + depois);
@@ -505,7 +517,8 @@ TEST(TFrmSeparacaoLeitura, TheDockAddressOfThePanelTakesEachReadWholeAndConfirms
         ASSERT_TRUE(t.quieta());
         EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraEmAndamento()});
         ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
-        EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R02-N03/");
+        EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target,
+                  "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R02-N03/");
         ASSERT_EQ(t.server.requests("ENDERECAETQNADOCA").size(), 1u);
         EXPECT_EQ(json::parse(t.server.requests("ENDERECAETQNADOCA")[0].body).at(0).at("DOCA"), "A01-R02-N03");
     }
@@ -514,7 +527,8 @@ TEST(TFrmSeparacaoLeitura, TheDockAddressOfThePanelTakesEachReadWholeAndConfirms
         Leitura t(kVariantes[0], 2);
         serveEndereco(t, "A01-R02-N03");
         ASSERT_TRUE(t.escaneia("789"));
-        ASSERT_TRUE(testsupport::waitFor("the panel to come to rest", [&] { return testsupport::noAnimationRuns(t.form.get()); }));
+        ASSERT_TRUE(testsupport::waitFor("the panel to come to rest",
+                                         [&] { return testsupport::noAnimationRuns(t.form.get()); }));
         ASSERT_TRUE(t.toca("EdEnderecamento"));
         testsupport::leNaJanela(t.form.get(), "A01-R02-N03");
         ASSERT_TRUE(t.timer("TimerEndDoca")->isActive());

@@ -32,15 +32,9 @@ const Variante kVariantes[] = {
     {kTelaRequisicao, "/Kelm/rest/TSMCOLETORKELM/ATENDEREQUISICAOITE/12/3/9/41", {"REQUISIÇÃO", "REQUISIÇÃO"}},
 };
 
-QString primeira(const QString& texto)
-{
-    return texto.section(QLatin1Char('\n'), 0, 0);
-}
+QString primeira(const QString& texto) { return texto.section(QLatin1Char('\n'), 0, 0); }
 
-QString texto(TelaSeparacao& t, const char* label)
-{
-    return t.child<QLabel>(label)->text();
-}
+QString texto(TelaSeparacao& t, const char* label) { return t.child<QLabel>(label)->text(); }
 
 // A picking screen that counts its automatic confirmations.
 struct ContaConfirmacoes : TFrmSeparacao {
@@ -259,10 +253,10 @@ TEST(TFrmSeparacao, ASecondTapWhileADownloadRunsIsDropped)
 TEST(TFrmSeparacao, AFailedDownloadShowsTheServersTextAndTheListCanBeRetried)
 {
     TelaSeparacao t;
-    t.server.onGet("SEPARACAOCAB", std::vector<ScriptedReply>{
-                                       ScriptedReply::json(json::array({{{"STATUS", "Operador sem permissão"},
-                                                                         {"CODSTATUS", "3"}}})),
-                                       ScriptedReply::rows(json::array({cabSeparacao(0, 7002, "1")}))});
+    t.server.onGet("SEPARACAOCAB",
+                   std::vector<ScriptedReply>{
+                       ScriptedReply::json(json::array({{{"STATUS", "Operador sem permissão"}, {"CODSTATUS", "3"}}})),
+                       ScriptedReply::rows(json::array({cabSeparacao(0, 7002, "1")}))});
     t.start();
     ASSERT_TRUE(t.abre(MenuEntry::Separacao));
     ASSERT_NE(t.tela()->Worker().caixaValidacao(), nullptr);
@@ -312,8 +306,9 @@ TEST(TFrmSeparacao, AFailedDownloadOfTheLinesStillListsTheProductsTheDeviceHolds
         ASSERT_FALSE(antes.empty());
         ASSERT_TRUE(t.toca("BtVoltarProdutos"));
 
-        t.server.onGet("SEPARACAOITE", parado ? ScriptedReply::stalled()
-                                              : ScriptedReply::text("<html><body>Internal Server Error</body></html>", 500));
+        t.server.onGet("SEPARACAOITE",
+                       parado ? ScriptedReply::stalled()
+                              : ScriptedReply::text("<html><body>Internal Server Error</body></html>", 500));
         ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", linha));
         ASSERT_TRUE(t.espera());
         EXPECT_EQ(t.linhas("lvSeparaProdutos"), antes);
@@ -349,11 +344,13 @@ TEST(TFrmSeparacao, TheSearchsClearButtonListsAllTheWorkAgain)
 TEST(TFrmSeparacao, ALoadsRowHoldsEveryPartnerLine)
 {
     TelaSeparacao t;
-    t.server.onGet("SEPARACAOCAB",
-                   ScriptedReply::rows({cabSeparacao(500, 9001, "1", {{"NOMEPARC", "SUPERMERCADO BOA VISTA COMÉRCIO DE ALIMENTOS LTDA"}}),
-                                        cabSeparacao(500, 9002, "1", {{"NOMEPARC", "EMPÓRIO SUL"}}),
-                                        cabSeparacao(500, 9003, "1", {{"NOMEPARC", "PADARIA E CONFEITARIA CENTRAL DO BAIRRO"}}),
-                                        cabSeparacao(0, 7002, "2", {{"NOMEPARC", "PADARIA CENTRAL"}})}));
+    t.server.onGet(
+        "SEPARACAOCAB",
+        ScriptedReply::rows(
+            {cabSeparacao(500, 9001, "1", {{"NOMEPARC", "SUPERMERCADO BOA VISTA COMÉRCIO DE ALIMENTOS LTDA"}}),
+             cabSeparacao(500, 9002, "1", {{"NOMEPARC", "EMPÓRIO SUL"}}),
+             cabSeparacao(500, 9003, "1", {{"NOMEPARC", "PADARIA E CONFEITARIA CENTRAL DO BAIRRO"}}),
+             cabSeparacao(0, 7002, "2", {{"NOMEPARC", "PADARIA CENTRAL"}})}));
     t.start();
     ASSERT_TRUE(t.abre(MenuEntry::Separacao));
     auto* lista = t.lista("lvOCPedidoDisponivel");

@@ -27,8 +27,8 @@ using Methods = std::vector<std::string>;
 namespace {
 
 struct Variante : TelaVariante {
-    int codprod;  // its first product
-    double qtd;   // requested of it
+    int codprod;             // its first product
+    double qtd;              // requested of it
     const char* fechamento;  // the close's method
 };
 
@@ -60,8 +60,9 @@ struct Finaliza : TelaSeparacao {
 
     bool abrePick(const Variante& v)
     {
-        return abre(v.entrada) && tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", v.nunota)) &&
-               espera() && pagina() == "TbProduto";
+        return abre(v.entrada) &&
+               tocaLinha("lvOCPedidoDisponivel", linhaCom("lvOCPedidoDisponivel", "NUNOTA", v.nunota)) && espera() &&
+               pagina() == "TbProduto";
     }
 
     bool tocaItemDoMenu() { return pickingtest::tocaItemDoMenu(*this); }
@@ -102,7 +103,10 @@ struct Finaliza : TelaSeparacao {
         return finaliza() && child("LayEndProd")->isVisible();
     }
 
-    QString caixa() { return child<QLabel>("KELMSHOWBODY") ? child<QLabel>("KELMSHOWBODY")->text().trimmed() : QString(); }
+    QString caixa()
+    {
+        return child<QLabel>("KELMSHOWBODY") ? child<QLabel>("KELMSHOWBODY")->text().trimmed() : QString();
+    }
 };
 
 }  // namespace
@@ -128,7 +132,8 @@ TEST(TFrmSeparacaoFinaliza, ARefusedCloseIsShownWithItsStatusAndThePickStaysOpen
     for (const Variante& v : kVariantes) {
         SCOPED_TRACE(v.nome);
         Finaliza t;
-        t.server.onGet("SEPARACAOITE", ScriptedReply::rows(json::array({item(kSeparacao, 0, 7002, 10, "ARROZ", 12.5)})));
+        t.server.onGet("SEPARACAOITE",
+                       ScriptedReply::rows(json::array({item(kSeparacao, 0, 7002, 10, "ARROZ", 12.5)})));
         t.server.onPost(v.fechamento, ScriptedReply::json({{"STATUS", "Pedido bloqueado no ERP"}, {"CODSTATUS", "7"}}));
         t.start();
         ASSERT_TRUE(t.abrePick(v));
@@ -184,7 +189,9 @@ TEST(TFrmSeparacaoFinaliza, AnAcceptedRequisitionIsInvoicedOnceAndAFailedInvoice
     ASSERT_TRUE(t.finaliza());
     EXPECT_EQ(t.server.requests("ATENDEREQUISICAOFINALIZA").size(), 1u);
     EXPECT_TRUE(t.erp().empty());
-    EXPECT_EQ(testsupport::toastText(), QString::fromUtf8("Requisição finalizada. Ela já foi faturada neste coletor e não foi faturada de novo."));
+    EXPECT_EQ(
+        testsupport::toastText(),
+        QString::fromUtf8("Requisição finalizada. Ela já foi faturada neste coletor e não foi faturada de novo."));
     EXPECT_TRUE(testsupport::toastText().contains("já foi faturada"));
 }
 
@@ -193,7 +200,8 @@ TEST(TFrmSeparacaoFinaliza, PickedItemsDeleteAnUnsentPickAtOnceAndASentCutOnlyAf
     for (const Variante& v : kVariantes) {
         SCOPED_TRACE(v.nome);
         Finaliza t;
-        t.server.onPost("EXCLUIRCORRENCIA", ScriptedReply::json({{"STATUS", "Corte já conferido"}, {"CODSTATUS", "3"}}));
+        t.server.onPost("EXCLUIRCORRENCIA",
+                        ScriptedReply::json({{"STATUS", "Corte já conferido"}, {"CODSTATUS", "3"}}));
         t.start();
         const std::string tabela(v.def->tabelaSeparados);
         journal(t.db(), *v.def, 0, v.nunota, v.codprod, 2, 2, "N", "N", "pick-1");
@@ -217,7 +225,8 @@ TEST(TFrmSeparacaoFinaliza, PickedItemsDeleteAnUnsentPickAtOnceAndASentCutOnlyAf
         t.server.clearRequests();
         ASSERT_TRUE(t.tocaLinha("lvSeparaItensSeparados", 0));
         ASSERT_TRUE(t.tocaItemDoMenu());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return t.linhas("lvSeparaItensSeparados").size() == 1u && t.ocioso(); }));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return t.linhas("lvSeparaItensSeparados").size() == 1u && t.ocioso(); }));
         EXPECT_TRUE(t.server.requests("EXCLUIRCORRENCIA").empty());
         EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT IDMOBILE FROM " + tabela + " ORDER BY IDMOBILE"),
                   (Methods{"corte-1", "pick-2"}));
@@ -312,8 +321,8 @@ TEST(TFrmSeparacaoFinaliza, ARefusedLineStopsTheSendBeforeTheCloseAndTheNextFina
         }
         auto estados = [&] {
             return testsupport::firstColumn(t.db(), "SELECT IDMOBILE || '|' || IFNULL(ENVIADO,'') || '|' ||"
-                                                    " IFNULL(MOTIVONAOENVIO,'') FROM " + tabela +
-                                                    " WHERE IDMOBILE <> 'd' ORDER BY rowid");
+                                                    " IFNULL(MOTIVONAOENVIO,'') FROM " +
+                                                        tabela + " WHERE IDMOBILE <> 'd' ORDER BY rowid");
         };
         t.server.clearRequests();
         ASSERT_TRUE(t.finaliza());
@@ -347,15 +356,17 @@ TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEve
                        ScriptedReply::json(json::array({{{"CODBARRAS", "DC05"}, {"DESCRENDRESUMIDA", "DOCA 05"}},
                                                         {{"CODBARRAS", "DC07"}, {"DESCRENDRESUMIDA", "DOCA 07"}},
                                                         {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
-        t.server.onGet("ENDERECOARMAZEM",
-                       ScriptedReply::rows(json::array({{{"CODEND", 31}, {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"},
-                                                         {"CODBARRAS", "DC07"}, {"CODEMP", 3}}})));
+        t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 31},
+                                                                            {"DESCRENDRESUMIDA", "DOCA 07 - EXPEDIÇÃO"},
+                                                                            {"CODBARRAS", "DC07"},
+                                                                            {"CODEMP", 3}}})));
         t.server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
         t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
         ASSERT_TRUE(t.abreDocas(v));
         const std::string tabela(v.def->tabelaSeparados);
         EXPECT_EQ(t.methods(), (Methods{"TESTECONECTION", "SEPARAPESQUISADOCAS"}));
-        EXPECT_EQ(t.server.requests("SEPARAPESQUISADOCAS").at(0).target, "/Kelm/rest/TSMCOLETORKELM/SEPARAPESQUISADOCAS//");
+        EXPECT_EQ(t.server.requests("SEPARAPESQUISADOCAS").at(0).target,
+                  "/Kelm/rest/TSMCOLETORKELM/SEPARAPESQUISADOCAS//");
         ASSERT_TRUE(t.child("LayEndProd")->isVisible());
         EXPECT_EQ(t.linhas("LvBuscaDocas"), (std::vector<QString>{"DOCA 05", "DOCA 07"}));
 
@@ -379,8 +390,10 @@ TEST(TFrmSeparacaoFinaliza, TheDockPanelListsTheDocksAndTheChosenDockGoesWithEve
         ASSERT_TRUE(t.toca("BtFinalizarSeparacaoEnd"));
         testsupport::waitUntil([&] { return !t.child<QTimer>("TimerVoltarProduto")->isActive() && t.ocioso(); });
         EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT DISTINCT EDRCODBARRAS || '|' || DESCRENDRESUMIDA || '|' || "
-                                                   "ENVIADO FROM " + tabela),
-                  (Methods{"DC07|DOCA 07 - EXPEDIÇÃO|S"})) << "every line of the pick, sent or not";
+                                                   "ENVIADO FROM " +
+                                                       tabela),
+                  (Methods{"DC07|DOCA 07 - EXPEDIÇÃO|S"}))
+            << "every line of the pick, sent or not";
         const auto envios = t.server.requests(std::string(v.def->metodoEnvio));
         ASSERT_EQ(envios.size(), 1u);
         EXPECT_NE(envios[0].body.find("\"" + std::string(v.def->chaveDoca) + "\":\"DC07\""), std::string::npos)
@@ -402,8 +415,10 @@ TEST(TFrmSeparacaoFinaliza, TheDocksBoxFinishesOnlyOnTheDockItsLookupResolved)
         t.server.onGet("SEPARAPESQUISADOCAS",
                        ScriptedReply::json(json::array({{{"CODBARRAS", "DC-03"}, {"DESCRENDRESUMIDA", "DOCA 03"}},
                                                         {{"STATUS", "OK"}, {"CODSTATUS", 100}}})));
-        const json doca03 = json::array({{{"CODEND", 33}, {"DESCRENDRESUMIDA", "DOCA 03"}, {"CODBARRAS", "DC-03"}, {"CODEMP", 3}}});
-        t.server.onGet("ENDERECOARMAZEM", std::vector<ScriptedReply>{ScriptedReply::rows(doca03), ScriptedReply::rows()});
+        const json doca03 =
+            json::array({{{"CODEND", 33}, {"DESCRENDRESUMIDA", "DOCA 03"}, {"CODBARRAS", "DC-03"}, {"CODEMP", 3}}});
+        t.server.onGet("ENDERECOARMAZEM",
+                       std::vector<ScriptedReply>{ScriptedReply::rows(doca03), ScriptedReply::rows()});
         t.server.onPost(std::string(v.def->metodoEnvio), ScriptedReply::json(aceito()));
         t.server.onPost(v.fechamento, ScriptedReply::json(aceito()));
         ASSERT_TRUE(t.abreDocas(v));
@@ -428,7 +443,8 @@ TEST(TFrmSeparacaoFinaliza, TheDocksBoxFinishesOnlyOnTheDockItsLookupResolved)
                                      "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/DC-04/"}));
 
         t.server.clearRequests();
-        const std::string linhas = "SELECT IFNULL(EDRCODBARRAS,'') || '|' || IFNULL(ENVIADO,'') FROM " + tabela + " ORDER BY IDMOBILE";
+        const std::string linhas =
+            "SELECT IFNULL(EDRCODBARRAS,'') || '|' || IFNULL(ENVIADO,'') FROM " + tabela + " ORDER BY IDMOBILE";
         const auto antes = testsupport::firstColumn(t.db(), linhas);
         ASSERT_TRUE(t.toca("BtFinalizarSeparacaoEnd"));
         EXPECT_EQ(t.caixa(), "Endereço não informado corretamente");

@@ -61,10 +61,14 @@ TEST(PickingFinalizacao, TheMixBalanceComparesOnlyTheProductsOfTheMix)
             itemLocal(db, *def, 500, {9001, 10, "ARROZ", 20, 2});
             itemLocal(db, *def, 500, {9001, 20, "FEIJÃO", 30, 3});
             itemLocal(db, *def, 500, {9001, 30, "AÇÚCAR", 7});
-            if (k.a) journal(db, *def, 500, 9001, 10, k.a, k.a, "N");
-            if (k.b) journal(db, *def, 500, 9001, 20, k.b, k.b, "N");
-            if (k.c) journal(db, *def, 500, 9001, 30, k.c, k.c, "N");
-            if (k.corteB) journal(db, *def, 500, 9001, 20, k.corteB, k.corteB, "N", "S");
+            if (k.a)
+                journal(db, *def, 500, 9001, 10, k.a, k.a, "N");
+            if (k.b)
+                journal(db, *def, 500, 9001, 20, k.b, k.b, "N");
+            if (k.c)
+                journal(db, *def, 500, 9001, 30, k.c, k.c, "N");
+            if (k.corteB)
+                journal(db, *def, 500, 9001, 20, k.corteB, k.corteB, "N", "S");
             const Balanceamento b = VerificaBalanceamento(*def, db, pickDe(*def, 500, 9001), kSep);
             EXPECT_EQ(b.texto, k.texto);
             EXPECT_EQ(b.balanceado, std::string(k.texto).empty());
@@ -170,7 +174,8 @@ TEST(PickingItensSeparados, ASentCutIsDeletedOnlyAfterTheServerAcceptedAnUnsentO
         EXPECT_EQ(errorOf([&] { AcaoDoItemSeparado(*def, c.db(), "pick", "Y"); }), "Bipagem não localizada!");
 
         // Refused: the error is the server's, and the rows stay.
-        c.server.onPost("EXCLUIRCORRENCIA", ScriptedReply::json({{"STATUS", "Ocorrência já faturada"}, {"CODSTATUS", "2"}}));
+        c.server.onPost("EXCLUIRCORRENCIA",
+                        ScriptedReply::json({{"STATUS", "Ocorrência já faturada"}, {"CODSTATUS", "2"}}));
         EXPECT_EQ(errorOf([&] { ExcluiOcorrencia(*def, c.db(), "sent", cliente); }), "Ocorrência já faturada");
         EXPECT_EQ(c.db().rowCount(t), 4);
         c.server.onPost("EXCLUIRCORRENCIA", ScriptedReply::json({{"CODSTATUS", "100"}}));

@@ -48,9 +48,9 @@ constexpr int kSeq = 7, kEmp = 3, kCarga = 500, kNota = 9001;
 void item(TDMConn& db, const DefinicaoSeparacao& def, int codprod, const std::string& descr, const json& controle,
           const json& qtdneg, const json& extra = json::object())
 {
-    json row = {{"SEQUENCIACOL", kSeq}, {"CODEMP", kEmp},        {"NUNOTA", kNota},         {"NUNOTAORIG", 0},
-                {"SEQUENCIAORIG", 0},   {"CODPRODPAI", 0},       {"QTDMISTURA", 0},         {"CODPROD", codprod},
-                {"DESCRPROD", descr},   {"CONTROLE", controle},  {"SEQUENCIA", 1},          {"QTDNEG", qtdneg},
+    json row = {{"SEQUENCIACOL", kSeq}, {"CODEMP", kEmp},           {"NUNOTA", kNota},      {"NUNOTAORIG", 0},
+                {"SEQUENCIAORIG", 0},   {"CODPRODPAI", 0},          {"QTDMISTURA", 0},      {"CODPROD", codprod},
+                {"DESCRPROD", descr},   {"CONTROLE", controle},     {"SEQUENCIA", 1},       {"QTDNEG", qtdneg},
                 {"CODVOLPRO", "UN"},    {"DESCRVOLPRO", "UNIDADE"}, {"LOCALIZACAOPRO", ""}, {"TIPCONTEST", "N"},
                 {"QTDPALLET", 0}};
     if (def.comCarga())
@@ -60,12 +60,13 @@ void item(TDMConn& db, const DefinicaoSeparacao& def, int codprod, const std::st
 }
 
 // A journal row: product, control, control type, occurrence, quantity and typed quantity.
-void separado(TDMConn& db, const DefinicaoSeparacao& def, const json& codprod, const json& controle, const json& tipcontest,
-              const json& ocorrencia, const json& qtdneg, const json& qtdnegvoa, const json& extra = json::object())
+void separado(TDMConn& db, const DefinicaoSeparacao& def, const json& codprod, const json& controle,
+              const json& tipcontest, const json& ocorrencia, const json& qtdneg, const json& qtdnegvoa,
+              const json& extra = json::object())
 {
-    json row = {{"SEQUENCIACOL", kSeq}, {"CODEMP", kEmp},          {"NUNOTA", kNota},       {"CODPROD", codprod},
-                {"CONTROLE", controle}, {"TIPCONTEST", tipcontest}, {"OCORRENCIA", ocorrencia}, {"QTDNEG", qtdneg},
-                {"QTDNEGVOA", qtdnegvoa}, {"ENVIADO", "S"},          {"LOCALIZACAO", ""}};
+    json row = {{"SEQUENCIACOL", kSeq},   {"CODEMP", kEmp},           {"NUNOTA", kNota},          {"CODPROD", codprod},
+                {"CONTROLE", controle},   {"TIPCONTEST", tipcontest}, {"OCORRENCIA", ocorrencia}, {"QTDNEG", qtdneg},
+                {"QTDNEGVOA", qtdnegvoa}, {"ENVIADO", "S"},           {"LOCALIZACAO", ""}};
     if (def.comCarga())
         row["ORDEMCARGA"] = kCarga;
     row.update(extra);
@@ -77,8 +78,14 @@ void pallet(TDMConn& db, const json& codprod, const json& controle, const json& 
             const json& descr, const json& pai = "RUA A")
 {
     insere(db, "TBENDXPALLET",
-           {{"CODPROD", codprod}, {"CONTROLE", controle}, {"IDPALLET", idpallet}, {"CODEND", codend},
-            {"DESCRENDRESUMIDA", descr}, {"DESCRENDRESUMIDAPAI", pai}, {"EDRCODBARRAS", "E"}, {"QTD", 1}});
+           {{"CODPROD", codprod},
+            {"CONTROLE", controle},
+            {"IDPALLET", idpallet},
+            {"CODEND", codend},
+            {"DESCRENDRESUMIDA", descr},
+            {"DESCRENDRESUMIDAPAI", pai},
+            {"EDRCODBARRAS", "E"},
+            {"QTD", 1}});
 }
 
 void dadosDificeis(TDMConn& db, const DefinicaoSeparacao& def)
@@ -199,19 +206,57 @@ TEST(PickingProductList, AwkwardJournalAndPalletsGiveTheRowsTheirValuesBadgesAnd
         // 2.2 is all of it); the NULL control before the empty one, rows alike in all four keys by their
         // order of origin.
         const std::vector<std::string> esperados = {
-            "{\"CODPROD\":100,\"DESCRPROD\":\"AGUA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":3,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":1,\"QTDLOG\":0.25} | AGUA | 1\rUNIDADE | 1,75\rUNIDADE | corte:0,25\rUNIDADE |  | ",
-            "{\"CODPROD\":100,\"DESCRPROD\":\"AGUA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"RUA A | A-07\",\"QTDSEPARADA\":1.5,\"QTDLOG\":0.25} | AGUA | 1,5\rUNIDADE | 0,25\rUNIDADE | corte:0,25\rUNIDADE | RUA A | A-07 | ",
-            "{\"CODPROD\":300,\"DESCRPROD\":\"CAFE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":10,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":45,\"DESCRENDRESUMIDA\":\"RUA A | C-03\",\"QTDSEPARADA\":35,\"QTDLOG\":5} | CAFE | 1 x 5\r + 3 x 10 | \r + 1 x 5 | corte:5 | RUA A | C-03 | ",
-            "{\"CODPROD\":400,\"DESCRPROD\":\"DOCE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":6,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":30,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":20,\"QTDLOG\":0} | DOCE | 2 x 4\r + 2 x 6 | 1 x 6\r + 1 x 4 |  |  | ",
-            "{\"CODPROD\":700,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"B\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":8001,\"SEQUENCIAORIG\":1,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":1,\"QTDLOG\":0} | GELEIA B\r8001/1 | 1\rUNIDADE | 1\rUNIDADE |  |  | ",
-            "{\"CODPROD\":700,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"B\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":8002,\"SEQUENCIAORIG\":1,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":1,\"QTDLOG\":0} | GELEIA B\r8002/1 | 1\rUNIDADE | 1\rUNIDADE |  |  | ",
-            "{\"CODPROD\":200,\"DESCRPROD\":\"BOLACHA\",\"CONTROLE\":\"L2\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":0.7,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0.3} | BOLACHA L2 |  | 0,4\rUNIDADE | corte:0,3\rUNIDADE |  | ",
-            "{\"CODPROD\":600,\"DESCRPROD\":\"FARINHA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":1.5,\"QTDPALLET\":0,\"NUNOTAORIG\":8000,\"SEQUENCIAORIG\":2,\"QTDNEG\":8,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | FARINHA\r8000/2 |  | 8\rUNIDADE |  |  | 1,5",
-            "{\"CODPROD\":701,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"A\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | GELEIA A |  | 2\rUNIDADE |  |  | ",
-            "{\"CODPROD\":800,\"DESCRPROD\":\"HORTELA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":\"\",\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | HORTELA |  |  |  |  | ",
-            "{\"CODPROD\":801,\"DESCRPROD\":\"IOGURTE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"RUA A | N-2\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | IOGURTE |  | 2\rUNIDADE |  | RUA A | N-2 | ",
-            "{\"CODPROD\":200,\"DESCRPROD\":\"BOLACHA\",\"CONTROLE\":\"L1\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":3.3000000000000003,\"DESCRENDRESUMIDA\":\"RUA A | L1-10\",\"QTDSEPARADA\":3.3000000000000003,\"QTDLOG\":0} | BOLACHA L1 | 3,3\rUNIDADE |  |  | RUA A | L1-10 | ",
-            "{\"CODPROD\":500,\"DESCRPROD\":\"ERVILHA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,\"QTDNEG\":4,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":4,\"QTDLOG\":0} | ERVILHA | 4\rUNIDADE |  |  |  | ",
+            "{\"CODPROD\":100,\"DESCRPROD\":\"AGUA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":3,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":1,\"QTDLOG\":0.25} | AGUA | 1\rUNIDADE | "
+            "1,75\rUNIDADE | corte:0,25\rUNIDADE |  | ",
+            "{\"CODPROD\":100,\"DESCRPROD\":\"AGUA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"RUA A | A-07\",\"QTDSEPARADA\":1.5,\"QTDLOG\":0.25} | AGUA | "
+            "1,5\rUNIDADE | 0,25\rUNIDADE | corte:0,25\rUNIDADE | RUA A | A-07 | ",
+            "{\"CODPROD\":300,\"DESCRPROD\":\"CAFE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":10,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":45,\"DESCRENDRESUMIDA\":\"RUA A | C-03\",\"QTDSEPARADA\":35,\"QTDLOG\":5} | CAFE | 1 x 5\r + 3 "
+            "x 10 | \r + 1 x 5 | corte:5 | RUA A | C-03 | ",
+            "{\"CODPROD\":400,\"DESCRPROD\":\"DOCE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":6,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":30,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":20,\"QTDLOG\":0} | DOCE | 2 x 4\r + 2 x 6 | 1 x "
+            "6\r + 1 x 4 |  |  | ",
+            "{\"CODPROD\":700,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"B\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":8001,\"SEQUENCIAORIG\":1,"
+            "\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":1,\"QTDLOG\":0} | GELEIA B\r8001/1 | 1\rUNIDADE | "
+            "1\rUNIDADE |  |  | ",
+            "{\"CODPROD\":700,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"B\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":8002,\"SEQUENCIAORIG\":1,"
+            "\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":1,\"QTDLOG\":0} | GELEIA B\r8002/1 | 1\rUNIDADE | "
+            "1\rUNIDADE |  |  | ",
+            "{\"CODPROD\":200,\"DESCRPROD\":\"BOLACHA\",\"CONTROLE\":\"L2\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":0.7,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0.3} | BOLACHA L2 |  | 0,4\rUNIDADE "
+            "| corte:0,3\rUNIDADE |  | ",
+            "{\"CODPROD\":600,\"DESCRPROD\":\"FARINHA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":1.5,\"QTDPALLET\":0,\"NUNOTAORIG\":8000,\"SEQUENCIAORIG\":2,"
+            "\"QTDNEG\":8,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | FARINHA\r8000/2 |  | 8\rUNIDADE "
+            "|  |  | 1,5",
+            "{\"CODPROD\":701,\"DESCRPROD\":\"GELEIA\",\"CONTROLE\":\"A\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | GELEIA A |  | 2\rUNIDADE |  |  "
+            "| ",
+            "{\"CODPROD\":800,\"DESCRPROD\":\"HORTELA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":\"\",\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | HORTELA |  |  |  |  | ",
+            "{\"CODPROD\":801,\"DESCRPROD\":\"IOGURTE\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":2,\"DESCRENDRESUMIDA\":\"RUA A | N-2\",\"QTDSEPARADA\":0,\"QTDLOG\":0} | IOGURTE |  | "
+            "2\rUNIDADE |  | RUA A | N-2 | ",
+            "{\"CODPROD\":200,\"DESCRPROD\":\"BOLACHA\",\"CONTROLE\":\"L1\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":3.3000000000000003,\"DESCRENDRESUMIDA\":\"RUA A | "
+            "L1-10\",\"QTDSEPARADA\":3.3000000000000003,\"QTDLOG\":0} | BOLACHA L1 | 3,3\rUNIDADE |  |  | RUA A | "
+            "L1-10 | ",
+            "{\"CODPROD\":500,\"DESCRPROD\":\"ERVILHA\",\"CONTROLE\":\"\",\"CODVOLPRO\":\"UN\",\"DESCRVOLPRO\":"
+            "\"UNIDADE\",\"CODPRODPAI\":0,\"QTDMISTURA\":0,\"QTDPALLET\":0,\"NUNOTAORIG\":0,\"SEQUENCIAORIG\":0,"
+            "\"QTDNEG\":4,\"DESCRENDRESUMIDA\":\"\",\"QTDSEPARADA\":4,\"QTDLOG\":0} | ERVILHA | 4\rUNIDADE |  |  |  | ",
         };
         EXPECT_EQ(lista(*def, db, p, true), esperados);
         EXPECT_EQ(lista(*def, db, p, false), esperados);

@@ -194,8 +194,10 @@ TEST(PickingScan, TheFirstLinePostsTheStartMarkAndAFailedMarkIsPostedBeforeTheNe
         c.server.onPost(metodo, ScriptedReply::json(aceito()));
 
         ConfirmaItemSeparado(*def, c.db(), *c.conn, p, i, ModoEnderecamento::NaoUtiliza, "", 12);
-        const std::string corpo = def->separacao ? R"([{"CODEMP":"3","NUNOTA":"9001","ORDEMCARGA":"500","LOCALIZACAO":"","SEQUENCIACOL":"7","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"
-                                                 : R"([{"CODEMP":"3","NUNOTA":"9001","LOCALIZACAO":"","SEQUENCIACOL":"9","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])";
+        const std::string corpo =
+            def->separacao
+                ? R"([{"CODEMP":"3","NUNOTA":"9001","ORDEMCARGA":"500","LOCALIZACAO":"","SEQUENCIACOL":"7","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])"
+                : R"([{"CODEMP":"3","NUNOTA":"9001","LOCALIZACAO":"","SEQUENCIACOL":"9","CODOPERADOR":"12","POSSUIPRODUTO":"S"}])";
         EXPECT_EQ(c.posts(metodo), std::vector<std::string>{corpo}) << metodo;
         EXPECT_EQ(c.col("SELECT CODPROD || '|' || QTDNEG || '|' || OCORRENCIA || '|' || CODEND || '|' || "
                         "IFNULL(ENVIADO,'null') || '|' || IFNULL(CODOPERADOR,'null') || '|' || IDMOBILE FROM " +
@@ -281,8 +283,9 @@ TEST(PickingScan, ThreeLinesTheSecondRefused)
         EXPECT_EQ(errorOf([&] { EnviaItensSeparados(*def, c.db(), *c.conn, p, 12); }), "Não Enviado");
         // A reply whose CODSTATUS is no number is refused as a whole: the journal stays as it was.
         c.db().execute("UPDATE " + tabela + " SET ENVIADO = 'N', MOTIVONAOENVIO = NULL");
-        const auto antes = c.col("SELECT IDMOBILE || '|' || IFNULL(ENVIADO,'') || '|' || IFNULL(MOTIVONAOENVIO,'') FROM " +
-                                 tabela + " ORDER BY IDMOBILE");
+        const auto antes =
+            c.col("SELECT IDMOBILE || '|' || IFNULL(ENVIADO,'') || '|' || IFNULL(MOTIVONAOENVIO,'') FROM " + tabela +
+                  " ORDER BY IDMOBILE");
         c.server.setFallback([](const testsupport::RecordedRequest&) -> std::optional<ScriptedReply> {
             return ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", "1OO"}});
         });
@@ -307,8 +310,9 @@ TEST(PickingScan, TheGroupedModeAddressesAndSendsAtOnceAndNeedsAnAddress)
     c.server.onGet("SEPARACAOITENSSEPARADOS", ScriptedReply::rows());
 
     // Without an accepted address nothing is recorded or posted.
-    EXPECT_EQ(errorOf([&] { ConfirmaItemSeparado(kSeparacao, c.db(), *c.conn, p, i, ModoEnderecamento::Agrupado, "", 12); }),
-              "Endereço não informado corretamente");
+    EXPECT_EQ(
+        errorOf([&] { ConfirmaItemSeparado(kSeparacao, c.db(), *c.conn, p, i, ModoEnderecamento::Agrupado, "", 12); }),
+        "Endereço não informado corretamente");
     EXPECT_EQ(c.db().rowCount("TBSEPARAITENSEPARADOS"), 0);
     EXPECT_TRUE(c.posts("SEPARACAOSETDHINICIO").empty());
 
@@ -368,15 +372,14 @@ TEST(PickingScan, TheLotPickerListsTheLotsOfAWholeLoadAndOfARequisition)
                                             item(*k.def, 500, 9002, 20, "AZEITE", 1, {{"CONTROLE", "L2"}}),
                                             item(*k.def, 500, 9002, 21, "VINAGRE", 1, {{"CONTROLE", "L9"}})}));
         GetSeparaITE(*k.def, c.db(), *c.conn, 12, 3, 9001, 500, 7);
-        const auto linhas = CarregaBusca(c.db(), BuscaLotePedido(*k.def, pick(*k.def, k.carga, k.nunota), "20"), "",
-                                         {}, 12);
+        const auto linhas =
+            CarregaBusca(c.db(), BuscaLotePedido(*k.def, pick(*k.def, k.carga, k.nunota), "20"), "", {}, 12);
         std::vector<std::string> lotes;
         for (const auto& l : linhas)
             lotes.push_back(json::parse(l).at("CONTROLE").get<std::string>());
         const std::vector<std::string> esperados =
             k.nunota == 0 ? std::vector<std::string>{"L1", "L2"} : std::vector<std::string>{"L1"};
-        EXPECT_EQ(lotes, esperados)
-            << k.def->nomeForm << " " << k.nunota;
+        EXPECT_EQ(lotes, esperados) << k.def->nomeForm << " " << k.nunota;
     }
 }
 
@@ -389,7 +392,9 @@ TEST(PickingScan, DocksAndTheFinalisationAddress)
     const Linha reply = TBuscaDocas::GetBuscaDocas(*c.conn, "");
     EXPECT_EQ(c.server.requests("SEPARAPESQUISADOCAS").at(0).target, "/Kelm/rest/TSMCOLETORKELM/SEPARAPESQUISADOCAS//");
     ASSERT_EQ(TBuscaDocas::ListaBuscaDocas(reply).size(), 1u);
-    EXPECT_EQ(errorOf([] { TBuscaDocas::ListaBuscaDocas(json::array({{{"STATUS", "Sem docas"}, {"CODSTATUS", 0}}})); }),
+    EXPECT_EQ(errorOf([] {
+                  TBuscaDocas::ListaBuscaDocas(json::array({{{"STATUS", "Sem docas"}, {"CODSTATUS", 0}}}));
+              }),
               "Sem docas");
 
     // The dock goes into every line of the pick, sent or not; other picks keep theirs.
@@ -412,11 +417,11 @@ TEST(PickingScan, AConfirmationTellsWhetherItRecordedTheLine)
     struct Caso {
         const char* nome;
         ModoEnderecamento modo;
-        double qtd;          // base units confirmed of the 10 requested
-        bool etiqueta;       // a pallet label instead of a product
+        double qtd;     // base units confirmed of the 10 requested
+        bool etiqueta;  // a pallet label instead of a product
         const char* endereco;
-        ScriptedReply inicio;   // the start mark's reply
-        ScriptedReply palletes; // the pallet addresses downloaded again (grouped mode)
+        ScriptedReply inicio;    // the start mark's reply
+        ScriptedReply palletes;  // the pallet addresses downloaded again (grouped mode)
         bool falha;
         bool feito;
     };

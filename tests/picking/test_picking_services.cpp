@@ -57,7 +57,8 @@ TEST(PickingTables, HeadersAndItemsAreReplacedAndABadRowKeepsWhatWasThere)
         c.server.onGet("SEPARACAOCAB", ScriptedReply::rows({cabSeparacao(600, 2, "1"), ruim}));
         EXPECT_EQ(testsupport::errorOf([&] { GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12); }),
                   std::string("'") + nunota + "' não é um valor inteiro válido (NUNOTA)");
-        EXPECT_EQ(c.col("SELECT NUNOTA FROM TBSEPARAIDPCAB ORDER BY NUNOTA"), (std::vector<std::string>{"7002", "9001"}));
+        EXPECT_EQ(c.col("SELECT NUNOTA FROM TBSEPARAIDPCAB ORDER BY NUNOTA"),
+                  (std::vector<std::string>{"7002", "9001"}));
     }
 
     // Only the status record empties the table.
@@ -71,9 +72,9 @@ TEST(PickingTables, HeadersAndItemsAreReplacedAndABadRowKeepsWhatWasThere)
         const char* metodo;
         const char* caminho;
     };
-    for (const Caso& k : {Caso{&kSeparacao, "SEPARACAOITE", "/Kelm/rest/TSMCOLETORKELM/SEPARACAOITE/12/3/7/500/9001"},
-                          Caso{&kRequisicao, "ATENDEREQUISICAOITE",
-                               "/Kelm/rest/TSMCOLETORKELM/ATENDEREQUISICAOITE/12/3/7/9001"}}) {
+    for (const Caso& k :
+         {Caso{&kSeparacao, "SEPARACAOITE", "/Kelm/rest/TSMCOLETORKELM/SEPARACAOITE/12/3/7/500/9001"},
+          Caso{&kRequisicao, "ATENDEREQUISICAOITE", "/Kelm/rest/TSMCOLETORKELM/ATENDEREQUISICAOITE/12/3/7/9001"}}) {
         c.server.onGet(k.metodo, ScriptedReply::rows({item(*k.def, 500, 9001, 10, "ARROZ", 12.5,
                                                            {{"QTDMISTURA", "1.5"}, {"QTDPALLET", "48"}}),
                                                       item(*k.def, 500, 9001, 11, "FEIJÃO", "2,25")}));
@@ -89,10 +90,11 @@ TEST(PickingTables, HeadersAndItemsAreReplacedAndABadRowKeepsWhatWasThere)
 TEST(PickingTables, TheServersPicksNeverTouchAnUnsentRow)
 {
     Servicos c;
-    journal(c.db(), kSeparacao, 500, 9001, 10, 3, 3, "N", "N", "u12dh1");     // recorded here, not sent
-    journal(c.db(), kSeparacao, 500, 9001, 10, 4, 4, "", "N", "u12dh2");      // refused before, still waiting
-    journal(c.db(), kSeparacao, 500, 9001, 10, 5, 5, "S", "N", "u12dh3");     // sent
-    SqlQuery(c.db(), "UPDATE TBSEPARAITENSEPARADOS SET MOTIVONAOENVIO = 'Não Enviado' WHERE IDMOBILE = 'u12dh2'").exec();
+    journal(c.db(), kSeparacao, 500, 9001, 10, 3, 3, "N", "N", "u12dh1");  // recorded here, not sent
+    journal(c.db(), kSeparacao, 500, 9001, 10, 4, 4, "", "N", "u12dh2");   // refused before, still waiting
+    journal(c.db(), kSeparacao, 500, 9001, 10, 5, 5, "S", "N", "u12dh3");  // sent
+    SqlQuery(c.db(), "UPDATE TBSEPARAITENSEPARADOS SET MOTIVONAOENVIO = 'Não Enviado' WHERE IDMOBILE = 'u12dh2'")
+        .exec();
 
     // The server knows the sent pick, the first unsent one (its reply was lost) and one of another device.
     c.server.onGet("SEPARACAOITENSSEPARADOS",
@@ -103,8 +105,7 @@ TEST(PickingTables, TheServersPicksNeverTouchAnUnsentRow)
               "/Kelm/rest/TSMCOLETORKELM/SEPARACAOITENSSEPARADOS/12/3/7/500/9001//");
     EXPECT_EQ(c.col("SELECT IDMOBILE || '|' || QTDNEG || '|' || IFNULL(ENVIADO,'') || '|' || IFNULL(MOTIVONAOENVIO,'') "
                     "FROM TBSEPARAITENSEPARADOS ORDER BY IDMOBILE"),
-              (std::vector<std::string>{"u12dh1|3.0|N|", "u12dh2|4.0||Não Enviado", "u12dh3|5.0|S|",
-                                        "u44dh9|8.5|S|"}));
+              (std::vector<std::string>{"u12dh1|3.0|N|", "u12dh2|4.0||Não Enviado", "u12dh3|5.0|S|", "u44dh9|8.5|S|"}));
 
     // A reply with a bad row changes nothing.
     json ruim = separado(500, 9001, 10, 1, "u44dh10");
@@ -131,8 +132,7 @@ TEST(PickingWorkList, LinesOfTheOperatorByStatusAndReleaseAndTheSearchedNumber)
                                         cabSeparacao(500, 9003, "2", {{"NOMEPARC", "GAMA"}}),
                                         cabSeparacao(0, 500, "4", {{"DHENVIO", "2024-05-01 08:00:00"}}),
                                         cabSeparacao(0, 7002, "1", {{"DHENVIO", "2024-05-03 08:00:00"}}),
-                                        cabSeparacao(0, 7003, "1", {{"CODOPERADOR", 99}}),
-                                        cabSeparacao(123, 0, "3")}));
+                                        cabSeparacao(0, 7003, "1", {{"CODOPERADOR", 99}}), cabSeparacao(123, 0, "3")}));
     GetSeparaOCxNUNOTA(kSeparacao, c.db(), *c.conn, 12);
     const auto linhas = AbreConsultaOCSeparacao(kSeparacao, c.db(), 12, 0);
     const auto parceiros = ParceirosDasCargas(c.db());
@@ -168,7 +168,9 @@ TEST(PickingWorkList, LinesOfTheOperatorByStatusAndReleaseAndTheSearchedNumber)
               "Nenhum dado de Carga/Pedido Localizado");
 
     // Orders of the load: sequence descending, then order.
-    SqlQuery(c.db(), "UPDATE TBSEPARAIDPCAB SET SEQCARGA = CASE NUNOTA WHEN 9001 THEN 2 ELSE 5 END WHERE ORDEMCARGA = 500").exec();
+    SqlQuery(c.db(),
+             "UPDATE TBSEPARAIDPCAB SET SEQCARGA = CASE NUNOTA WHEN 9001 THEN 2 ELSE 5 END WHERE ORDEMCARGA = 500")
+        .exec();
     std::vector<std::string> pedidos;
     for (const auto& l : AbreConsultaPedidos(c.db(), 3, 7, 500)) {
         const auto t = TextosPedido(l);
@@ -224,7 +226,8 @@ TEST(PickingProducts, BadgesOfPickedPendingAndCutQuantities)
     for (const auto& l : linhas) {
         const auto t = TextosDoProduto(l, contagens, {});
         vistos.push_back(t.descricao.substr(0, 12) + "|" + t.separados + "|" + t.pendentes + "|" +
-                         (t.mostraCorte ? "corte:" + t.corte : "") + "|" + t.mistura + (t.descricaoLonga ? "|longa" : ""));
+                         (t.mostraCorte ? "corte:" + t.corte : "") + "|" + t.mistura +
+                         (t.descricaoLonga ? "|longa" : ""));
     }
     // Still to pick with something picked, still to pick, then fully picked.
     EXPECT_EQ(vistos, (std::vector<std::string>{
@@ -240,7 +243,8 @@ TEST(PickingProducts, BadgesOfPickedPendingAndCutQuantities)
     journal(c.db(), kSeparacao, 500, 9001, 20, 100, 100, "N");
     for (const auto& l : AbreConsultaProdutos(kSeparacao, c.db(), p)) {
         if (::InteiroDaLinha(l, "CODPROD") == 20) {
-            EXPECT_EQ(TextosDoProduto(l, TContagensPallets::Ler(kSeparacao, c.db(), p), {}).pendentes, "2 x 48\r + 1 x 4");
+            EXPECT_EQ(TextosDoProduto(l, TContagensPallets::Ler(kSeparacao, c.db(), p), {}).pendentes,
+                      "2 x 48\r + 1 x 4");
         }
     }
 }
@@ -252,19 +256,20 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
         std::vector<std::string> metodos;
         const char* enderecos;
     };
-    for (const Caso& k :
-         {Caso{&kSeparacao, {"ARMAZENAGEMENDXPALLET", "SEPARACAOITENSSEPARADOS", "SEPARACAOITE"},
-               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMENDXPALLET/12/P/0//0/0/500/9001/9001/"},
-          Caso{&kRequisicao, {"ARMAZENAGEMENDXPALLET", "ATENDEREQUISICAOITE"},
-               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMENDXPALLET/12/P/0//0/0/0/0/9001/"}}) {
+    for (const Caso& k : {Caso{&kSeparacao,
+                               {"ARMAZENAGEMENDXPALLET", "SEPARACAOITENSSEPARADOS", "SEPARACAOITE"},
+                               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMENDXPALLET/12/P/0//0/0/500/9001/9001/"},
+                          Caso{&kRequisicao,
+                               {"ARMAZENAGEMENDXPALLET", "ATENDEREQUISICAOITE"},
+                               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMENDXPALLET/12/P/0//0/0/0/0/9001/"}}) {
         Servicos c;
-        c.server.onGet("ARMAZENAGEMENDXPALLET",
-                       ScriptedReply::rows({enderecoPallet(10, "", "P0002", "B2", 10, 9001),
-                                            enderecoPallet(10, "", "P0001", "A1", 6, 9001),
-                                            enderecoPallet(10, "", "P0001", "A1", 6, 9001),
-                                            enderecoPallet(10, "", "P0003", "C3", 6, 1234)}));
+        c.server.onGet("ARMAZENAGEMENDXPALLET", ScriptedReply::rows({enderecoPallet(10, "", "P0002", "B2", 10, 9001),
+                                                                     enderecoPallet(10, "", "P0001", "A1", 6, 9001),
+                                                                     enderecoPallet(10, "", "P0001", "A1", 6, 9001),
+                                                                     enderecoPallet(10, "", "P0003", "C3", 6, 1234)}));
         c.server.onGet("SEPARACAOITENSSEPARADOS", ScriptedReply::rows());
-        c.server.onGet(std::string(k.def->metodoIte), ScriptedReply::rows(json::array({item(*k.def, 500, 9001, 10, "ARROZ", 10)})));
+        c.server.onGet(std::string(k.def->metodoIte),
+                       ScriptedReply::rows(json::array({item(*k.def, 500, 9001, 10, "ARROZ", 10)})));
         c.server.clearRequests();
         const TPedido p = pick(k.def->separacao ? 500 : 0, 9001, k.def->separacao ? 7 : 9);
         BaixaListaProdutos(*k.def, c.db(), *c.conn, 12, p, std::string(kAgrupadoPorCliente));
@@ -290,7 +295,8 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
             esperados.push_back("RUA A\rA-01-C3|P0003|6\r Unidades |1\rPallets");
         EXPECT_EQ(vistos, esperados);
         if (k.def->separacao) {
-            EXPECT_EQ(AbreConsultaProdArmazenados(*k.def, c.db(), "", 10, "K", 0, 9001).size(), 3u) << "type K: every note";
+            EXPECT_EQ(AbreConsultaProdArmazenados(*k.def, c.db(), "", 10, "K", 0, 9001).size(), 3u)
+                << "type K: every note";
         }
 
         // Outside the grouped mode only the items are asked for.
@@ -306,11 +312,11 @@ TEST(PickingProducts, GroupedModeDownloadsAddressesAndPicksFirstAndSuggestsTheAd
 TEST(PickingProducts, APalletProductOfALotPickedInFullShowsItsPallets)
 {
     Servicos c;
-    c.server.onGet("SEPARACAOITE",
-                   ScriptedReply::rows({item(kSeparacao, 500, 9001, 60, "ÓLEO", 24,
-                                             {{"QTDPALLET", 24}, {"TIPCONTEST", "L"}, {"CONTROLE", "L7"}}),
-                                        item(kSeparacao, 500, 9001, 70, "VINAGRE", 48,
-                                             {{"QTDPALLET", 24}, {"TIPCONTEST", "L"}})}));
+    c.server.onGet(
+        "SEPARACAOITE",
+        ScriptedReply::rows(
+            {item(kSeparacao, 500, 9001, 60, "ÓLEO", 24, {{"QTDPALLET", 24}, {"TIPCONTEST", "L"}, {"CONTROLE", "L7"}}),
+             item(kSeparacao, 500, 9001, 70, "VINAGRE", 48, {{"QTDPALLET", 24}, {"TIPCONTEST", "L"}})}));
     GetSeparaITE(kSeparacao, c.db(), *c.conn, 12, 3, 9001, 500, 7);
     struct Separado {
         int codprod;
@@ -318,11 +324,12 @@ TEST(PickingProducts, APalletProductOfALotPickedInFullShowsItsPallets)
         double qtd;
         const char* ocorrencia;
     };
-    for (const Separado& l : {Separado{60, "L7", 24, "N"}, Separado{70, "L1", 24, "N"},
-                              Separado{70, "L2", 24, "N"}, Separado{60, "L8", 5, "N"}}) {
-        SqlQuery q(c.db(), "INSERT INTO TBSEPARAITENSEPARADOS (CODPROD, CONTROLE, NUNOTA, ORDEMCARGA, SEQUENCIACOL,"
-                           " CODEMP, QTDNEG, QTDNEGVOA, TIPCONTEST, IDMOBILE, ENVIADO, OCORRENCIA) VALUES (:P, :C, 9001,"
-                           " 500, 7, 3, :Q, :Q, 'L', :ID, 'S', :O)");
+    for (const Separado& l : {Separado{60, "L7", 24, "N"}, Separado{70, "L1", 24, "N"}, Separado{70, "L2", 24, "N"},
+                              Separado{60, "L8", 5, "N"}}) {
+        SqlQuery q(c.db(),
+                   "INSERT INTO TBSEPARAITENSEPARADOS (CODPROD, CONTROLE, NUNOTA, ORDEMCARGA, SEQUENCIACOL,"
+                   " CODEMP, QTDNEG, QTDNEGVOA, TIPCONTEST, IDMOBILE, ENVIADO, OCORRENCIA) VALUES (:P, :C, 9001,"
+                   " 500, 7, 3, :Q, :Q, 'L', :ID, 'S', :O)");
         q.bind("P", l.codprod).bind("C", l.controle).bind("Q", l.qtd).bind("O", l.ocorrencia);
         q.bind("ID", std::to_string(l.codprod) + l.controle);
         q.exec();

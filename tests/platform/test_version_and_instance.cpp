@@ -20,11 +20,8 @@ TEST(AppVersion, NumberAndMaskedText)
         const char* text;
     };
     const Case cases[] = {
-        {{0, 1, 2, 0}, 10120, "1.01.20"},
-        {{0, 1, 2, 1}, 10121, "1.01.21"},
-        {{0, 0, 0, 0}, 10000, "1.00.00"},
-        {{1, 2, 3, 4}, 11234, "1.12.34"},
-        {{99999, 99999, 0, 0}, 0, "0.  .  "},  // not a whole number any more
+        {{0, 1, 2, 0}, 10120, "1.01.20"}, {{0, 1, 2, 1}, 10121, "1.01.21"},     {{0, 0, 0, 0}, 10000, "1.00.00"},
+        {{1, 2, 3, 4}, 11234, "1.12.34"}, {{99999, 99999, 0, 0}, 0, "0.  .  "},  // not a whole number any more
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::versionNumber(c.version), c.number);

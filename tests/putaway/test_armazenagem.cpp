@@ -30,12 +30,13 @@ struct Armazenagem : ::testing::Test {
     void SetUp() override
     {
         // The session's operator differs from the one passed: what is sent must be the one passed.
-        c.db().execute("INSERT INTO TBPARAMETROS (CHAVE, TIPO, TEXTO, INTEIRO) VALUES ('UTILIZAENDERECAMENTO', 'C', "
-                       "'NÃO UTILIZA' || char(10) || 'UTILIZA' || char(10) || 'UTILIZA AGRUPADO POR CLIENTE x PRODUTO', 2)");
+        c.db().execute(
+            "INSERT INTO TBPARAMETROS (CHAVE, TIPO, TEXTO, INTEIRO) VALUES ('UTILIZAENDERECAMENTO', 'C', "
+            "'NÃO UTILIZA' || char(10) || 'UTILIZA' || char(10) || 'UTILIZA AGRUPADO POR CLIENTE x PRODUTO', 2)");
         c.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
         c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
                        dados({sugestao(41, "E", 4, "A-01-02", "RUA 01", "EDR-A0102",
-                                                     {{"NUNOTA", 9001}, {"CODPARC", 40}, {"IDPALLET", "5501"}})}));
+                                       {{"NUNOTA", 9001}, {"CODPARC", 40}, {"IDPALLET", "5501"}})}));
         c.server.clearRequests();
     }
 
@@ -53,7 +54,8 @@ struct Armazenagem : ::testing::Test {
 TEST(QrCodeBipado, ReadsTheLabelValuesAndRefusesWhatIsNoLabel)
 {
     TQrCodeBipado qr;
-    EXPECT_EQ(CodigoDaLeitura(R"({"CODBARRAS":"ETQ-77","DESCPROD":"AÇÚCAR","CODPROD":"10","QTDE":"2,5"})", qr), "ETQ-77");
+    EXPECT_EQ(CodigoDaLeitura(R"({"CODBARRAS":"ETQ-77","DESCPROD":"AÇÚCAR","CODPROD":"10","QTDE":"2,5"})", qr),
+              "ETQ-77");
     EXPECT_EQ(qr.DESCPROD, "A??CAR");  // two letters outside ASCII, each one "?"
     EXPECT_EQ(qr.CODPROD, 10);
     EXPECT_DOUBLE_EQ(qr.QTDE, 2.5);
@@ -104,7 +106,8 @@ TEST(QrCodeBipado, TheFormsOfEachValue)
         const char* text;
         const char* error;
     } refused[] = {
-        {R"({"CODPROD":"1234567890123456789012345"})", "'1234567890123456789012345' não é um valor inteiro válido (CODPROD)"},
+        {R"({"CODPROD":"1234567890123456789012345"})",
+         "'1234567890123456789012345' não é um valor inteiro válido (CODPROD)"},
         {R"({"PALLET":true})", "'true' não é um valor inteiro válido (PALLET)"},
         {R"({"QTDEUNDCOMPRA":"1.234,5"})", "'1.234,5' não é um valor decimal válido (QTDEUNDCOMPRA)"},
     };
@@ -125,8 +128,9 @@ TEST_F(Armazenagem, TheLabelLookupSendsEachCodeAsOneSegment)
         EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"),
                   std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/" + seg + "/0/N/"});
     }
-    EXPECT_EQ(one(c.db(), "SELECT IDPALLET || '|' || SEQUENCIAORIG || '|' || QUANTIDADE || '|' || DTFAB FROM TBVOACOLETANDO"),
-              "5501|2|10.0|2024-07-10");
+    EXPECT_EQ(
+        one(c.db(), "SELECT IDPALLET || '|' || SEQUENCIAORIG || '|' || QUANTIDADE || '|' || DTFAB FROM TBVOACOLETANDO"),
+        "5501|2|10.0|2024-07-10");
 }
 
 TEST_F(Armazenagem, AFailedLabelWriteKeepsTheRowsOfTheLastLabel)
@@ -134,8 +138,8 @@ TEST_F(Armazenagem, AFailedLabelWriteKeepsTheRowsOfTheLastLabel)
     BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ1");
     json semChave = etiqueta({{"IDPALLET", "6600"}});
     semChave.erase("CODEMP");
-    for (const ScriptedReply& reply : {dados({etiqueta({{"IDPALLET", "6600"}}), semChave}),
-                                       dados({json::array({1})})}) {
+    for (const ScriptedReply& reply :
+         {dados({etiqueta({{"IDPALLET", "6600"}}), semChave}), dados({json::array({1})})}) {
         c.server.onGet("ARMAZENAGEMCODETQ", reply);
         EXPECT_THROW(BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ2"), std::exception);
         EXPECT_EQ(one(c.db(), "SELECT group_concat(IDPALLET) FROM TBVOACOLETANDO"), "5501");
@@ -189,7 +193,8 @@ TEST_F(Armazenagem, AnAbsurdFactorRefusesTheLabelNamingTheReplyMember)
         texto.replace(texto.find(chave), chave.size(), std::string(R"("QUANTIDADEVOA":)") + fator);
         c.server.onGet("ARMAZENAGEMCODETQ", ScriptedReply::text("[" + texto + R"(,{"STATUS":"OK"}])"));
         const std::string erro = errorOf([&] { BuscaEtiqueta(c.db(), *c.conn, kOperador, "ETQ2"); });
-        EXPECT_NE(erro.find("não é um valor decimal válido (QUANTIDADEVOA)"), std::string::npos) << fator << ": " << erro;
+        EXPECT_NE(erro.find("não é um valor decimal válido (QUANTIDADEVOA)"), std::string::npos)
+            << fator << ": " << erro;
         EXPECT_EQ(one(c.db(), "SELECT QUANTIDADE FROM TBVOACOLETANDO"), "10.0") << "the last label's rows stay";
     }
 }
@@ -286,19 +291,22 @@ TEST_F(Armazenagem, APutAwayWhoseProductivityRefreshFailsIsStillRecorded)
     EXPECT_FALSE(r.FalhaProdutividade.empty());
     const auto posts = c.server.requests("ENDERECAMENTOPALLET");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].body, R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
+    EXPECT_EQ(
+        posts[0].body,
+        R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
     EXPECT_EQ(targets("ArmazenagemPRODUTIVIDADE"),
               std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ArmazenagemPRODUTIVIDADE/12/20240715//"});
 
     c.server.onPost("ENDERECAMENTOPALLET", ScriptedReply::json({{"STATUS", "Endereço lotado"}, {"CODSTATUS", 1}}));
-    EXPECT_EQ(errorOf([&] { ConfirmarLote(c.db(), *c.conn, kOperador, l, "EDR-A0102", 120, "20240715"); }), "Endereço lotado");
+    EXPECT_EQ(errorOf([&] { ConfirmarLote(c.db(), *c.conn, kOperador, l, "EDR-A0102", 120, "20240715"); }),
+              "Endereço lotado");
 }
 
 TEST_F(Armazenagem, TasksAreReplacedWholeAndSummarisedByTheLargestGroup)
 {
     c.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
                    dados({tarefa("1", 10, "ARROZ", 41, "A-01"), tarefa("2", 10, "ARROZ", 41, "A-01"),
-                                        tarefa("3", 20, "FEIJAO", 42, "A-02"), tarefa("4", 10, "ARROZ", 41, "A-01")}));
+                          tarefa("3", 20, "FEIJAO", 42, "A-02"), tarefa("4", 10, "ARROZ", 41, "A-01")}));
     BuscaTarefas(c.db(), *c.conn, kOperador);
     EXPECT_EQ(targets("ARMAZENAGEMTAREFADISPONIVEL"),
               std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMTAREFADISPONIVEL/12/"});
@@ -322,11 +330,11 @@ TEST_F(Armazenagem, TasksAreReplacedWholeAndSummarisedByTheLargestGroup)
 
 TEST_F(Armazenagem, ProductivityCardsShowTheAddressEnteredAndLeft)
 {
-    c.server.onGet("ArmazenagemPRODUTIVIDADE",
-                   dados({movimento("5501", 1, "2024-07-15 10:00:00", "A-01-02", "RUA 01"),
-                                        movimento("5501", -1, "2024-07-15 10:00:00", "DOCA 02", "RECEBIMENTO"),
-                                        movimento("0", 1, "2024-07-15 11:00:00", "B-01", "RUA 02",
-                                                  {{"NUNOTA", ""}, {"CONTROLE", ""}})}));
+    c.server.onGet(
+        "ArmazenagemPRODUTIVIDADE",
+        dados({movimento("5501", 1, "2024-07-15 10:00:00", "A-01-02", "RUA 01"),
+               movimento("5501", -1, "2024-07-15 10:00:00", "DOCA 02", "RECEBIMENTO"),
+               movimento("0", 1, "2024-07-15 11:00:00", "B-01", "RUA 02", {{"NUNOTA", ""}, {"CONTROLE", ""}})}));
     BaixaProdutividade(c.db(), *c.conn, kOperador, "20240715", "");
     const auto rows = ConsultaProdutividade(c.db());
     ASSERT_EQ(rows.size(), 2u);
@@ -347,16 +355,16 @@ TEST_F(Armazenagem, ProductivityCardsShowTheAddressEnteredAndLeft)
 
 TEST_F(Armazenagem, TheBrowserListsWarehousesStreetsAndTheirAddresses)
 {
-    c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
-                   dados({sugestao(1, "A", 0, "ARMAZÉM 1", "", "ARM1"),
-                                        sugestao(2, "A", 0, "ARMAZÉM 2", "", "ARM2", {{"CODEMP", 5}}),
-                                        sugestao(3, "A", 0, "ARMAZÉM 0", "", "ARM0", {{"CODEMP", 0}}),
-                                        sugestao(11, "R", 1, "RUA 01", "ARMAZÉM 1", "R01"),
-                                        sugestao(12, "P", 11, "NÍVEL 1", "RUA 01", "P1"),
-                                        sugestao(121, "E", 12, "A-01-01", "NÍVEL 1", "EDR-1", {{"NUNOTA", 9001}}),
-                                        sugestao(121, "E", 12, "A-01-01", "NÍVEL 1", "EDR-1", {{"NUNOTA", 9001}}),
-                                        sugestao(13, "E", 11, "A-01-09", "RUA 01", "EDR-9", {{"CODPARC", 40}}),
-                                        sugestao(14, "E", 99, "Z-99", "RUA 99", "EDR-Z")}));
+    c.server.onGet(
+        "ARMAZENAGEMSUGEREAGRUPADOR",
+        dados({sugestao(1, "A", 0, "ARMAZÉM 1", "", "ARM1"),
+               sugestao(2, "A", 0, "ARMAZÉM 2", "", "ARM2", {{"CODEMP", 5}}),
+               sugestao(3, "A", 0, "ARMAZÉM 0", "", "ARM0", {{"CODEMP", 0}}),
+               sugestao(11, "R", 1, "RUA 01", "ARMAZÉM 1", "R01"), sugestao(12, "P", 11, "NÍVEL 1", "RUA 01", "P1"),
+               sugestao(121, "E", 12, "A-01-01", "NÍVEL 1", "EDR-1", {{"NUNOTA", 9001}}),
+               sugestao(121, "E", 12, "A-01-01", "NÍVEL 1", "EDR-1", {{"NUNOTA", 9001}}),
+               sugestao(13, "E", 11, "A-01-09", "RUA 01", "EDR-9", {{"CODPARC", 40}}),
+               sugestao(14, "E", 99, "Z-99", "RUA 99", "EDR-Z")}));
     const auto names = [](const std::vector<Linha>& rows, const char* key = "DESCRENDRESUMIDA") {
         std::string out;
         for (const auto& r : rows)
@@ -365,7 +373,8 @@ TEST_F(Armazenagem, TheBrowserListsWarehousesStreetsAndTheirAddresses)
     };
     BaixaSugestaoEnderecos(c.db(), *c.conn, kOperador, "", 0, "S");
     EXPECT_EQ(names(ArmazensSugeridos(c.db(), 3)), "ARMAZÉM 0,ARMAZÉM 1");
-    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR").back(), "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12//0/S/");
+    EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR").back(),
+              "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12//0/S/");
     EXPECT_EQ(names(ArmazensSugeridos(c.db(), 0)), "ARMAZÉM 0,ARMAZÉM 1,ARMAZÉM 2");
     EXPECT_EQ(names(RuasSugeridas(c.db(), "1")), "RUA 01");
     // Children and grandchildren of the street, with the counts of the note and the partner.

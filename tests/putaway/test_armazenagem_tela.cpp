@@ -32,17 +32,23 @@ const char* const kSugere = "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADO
 struct Tela : ::testing::Test {
     Shell shell;
     TFrmArmazenagem* tela = nullptr;
-    // The list entry of "UTILIZAENDERECAMENTO": 0 "NÃO UTILIZA", 1 "UTILIZA", 2 "UTILIZA AGRUPADO POR CLIENTE x PRODUTO".
+    // The list entry of "UTILIZAENDERECAMENTO": 0 "NÃO UTILIZA", 1 "UTILIZA", 2 "UTILIZA AGRUPADO POR CLIENTE x
+    // PRODUTO".
     int modoEnderecamento = 2;
 
     void SetUp() override
     {
         RegistraTelasArmazenagem();
         shell.server.onGet("PARAMETERS",
-                           dados({{{"CHAVE", "UTILIZAENDERECAMENTO"}, {"DESCRICAO", "Modo"}, {"TIPO", "C"}, {"LOGICO", "N"},
-                                   {"INTEIRO", modoEnderecamento}, {"DATA", ""},
+                           dados({{{"CHAVE", "UTILIZAENDERECAMENTO"},
+                                   {"DESCRICAO", "Modo"},
+                                   {"TIPO", "C"},
+                                   {"LOGICO", "N"},
+                                   {"INTEIRO", modoEnderecamento},
+                                   {"DATA", ""},
                                    {"TEXTO", "NÃO UTILIZA\nUTILIZA\nUTILIZA AGRUPADO POR CLIENTE x PRODUTO"},
-                                   {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}}}));
+                                   {"PARAMTEXTO", ""},
+                                   {"ORDEMAPRESENTA", 1}}}));
         shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta()}));
         shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
                            dados({sugestao(41, "E", 4, "A-01-02", "RUA 01", "EDR-A0102",
@@ -63,13 +69,9 @@ struct Tela : ::testing::Test {
         ASSERT_TRUE(idle());
         shell.server.clearRequests();
     }
-    void TearDown() override
-    {
-        TMenuScreens::Clear();
-    }
+    void TearDown() override { TMenuScreens::Clear(); }
 
-    template <class W = QWidget>
-    W* w(const char* name)
+    template <class W = QWidget> W* w(const char* name)
     {
         auto* found = tela->findChild<W*>(QString::fromUtf8(name));
         EXPECT_NE(found, nullptr) << name;
@@ -187,11 +189,15 @@ TEST_F(Tela, ConfirmLooksTheAddressUpPostsAndRefreshesProductivity)
                        dados({movimento("5501", 1, "2024-07-15 10:00:00", "A-01-02", "RUA 01"),
                               movimento("5400", 1, "2024-07-15 09:00:00", "A-01-01", "RUA 01")}));
     address("edr-a0102");  // typed in lower case: the edit writes upper case
-    EXPECT_EQ(sequence(), (std::vector<std::string>{"ENDERECOARMAZEM", "ENDERECAMENTOPALLET", "ArmazenagemPRODUTIVIDADE"}));
-    EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
+    EXPECT_EQ(sequence(),
+              (std::vector<std::string>{"ENDERECOARMAZEM", "ENDERECAMENTOPALLET", "ArmazenagemPRODUTIVIDADE"}));
+    EXPECT_EQ(targets("ENDERECOARMAZEM"),
+              std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
     const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].body, R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
+    EXPECT_EQ(
+        posts[0].body,
+        R"([{"IDPALLET":"5501","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":120.0,"CODUSU":"12"}])");
     EXPECT_FALSE(w("LayCompoeLote")->isVisible());
     EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
     EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 2);
@@ -425,14 +431,16 @@ TEST_F(Tela, AGoodPutAwayWhoseProductivityFailsShowsTheSuccessAndANotice)
     address("EDR-A0102");
     EXPECT_EQ(shell.server.requests("ENDERECAMENTOPALLET").size(), 1u);
     EXPECT_EQ(shell.toast(), "Endereçamento realizado!");
-    EXPECT_TRUE(box().startsWith("Endereçamento realizado. A produtividade não pôde ser atualizada")) << qPrintable(box());
+    EXPECT_TRUE(box().startsWith("Endereçamento realizado. A produtividade não pôde ser atualizada"))
+        << qPrintable(box());
     EXPECT_FALSE(w("LayCompoeLote")->isVisible());  // nothing left to confirm a second time
     EXPECT_EQ(w<QListView>("LvProdutDia")->model()->rowCount(), 1);
 }
 
 TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
 {
-    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", ScriptedReply::withStatus(500, "fora do ar").after(std::chrono::milliseconds(150)));
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
+                       ScriptedReply::withStatus(500, "fora do ar").after(std::chrono::milliseconds(150)));
     timer("TimerTarefas")->setInterval(30);
     timer("TimerTarefas")->start();
     ASSERT_TRUE(waitUntil([&] { return !box().isEmpty(); }));
@@ -454,8 +462,8 @@ TEST_F(Tela, TheIdleRefreshShowsItsFailureOnceAndNeverStacks)
     EXPECT_TRUE(box().isEmpty());
 
     // Once the server answers again, the summary shows.
-    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02"),
-                                                             tarefa("6002", 10, "ARROZ", 41, "A-01-02")}));
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
+                       dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02"), tarefa("6002", 10, "ARROZ", 41, "A-01-02")}));
     ASSERT_TRUE(waitUntil([&] { return w("Rectarefas")->isVisible(); }));
     EXPECT_EQ(w<QLabel>("LbQtdPallet")->text(), "2 PALETES");
     EXPECT_EQ(w<QLabel>("LbIdeProduto")->text(), "ARROZ");
@@ -515,7 +523,8 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
     confere("reaberta");
     // Closed while a refresh runs: the screen goes once the refresh has ended, and asks nothing more.
     ReplyGate refresh;
-    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL", dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}).heldBy(refresh));
+    shell.server.onGet("ARMAZENAGEMTAREFADISPONIVEL",
+                       dados({tarefa("6001", 10, "ARROZ", 41, "A-01-02")}).heldBy(refresh));
     timer("TimerTarefas")->setInterval(30);
     timer("TimerTarefas")->start();
     ASSERT_TRUE(waitUntil([&] { return refresh.holding(); }));
@@ -532,7 +541,9 @@ TEST_F(Tela, TheIdleRefreshAsksOncePerTickOverOpeningClosingAndReopening)
 TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddressTapped)
 {
     scan("ETQ123");
-    const auto pagina = [&] { return tela->findChild<QStackedWidget*>("tbcArmazenagem")->currentWidget()->objectName(); };
+    const auto pagina = [&] {
+        return tela->findChild<QStackedWidget*>("tbcArmazenagem")->currentWidget()->objectName();
+    };
     const auto linhas = [&] {
         std::vector<QString> out;
         auto* l = w<QListView>("lvEnderecos");
@@ -548,10 +559,10 @@ TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddr
     EXPECT_EQ(targets("ARMAZENAGEMSUGEREAGRUPADOR"), std::vector<std::string>{kSugere + std::string("5501/0/N/")});
     EXPECT_EQ(linhas(), std::vector<QString>{"RUA 01 | A-01-02"});
 
-    shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
-                       dados({sugestao(1, "A", 0, "ARMAZÉM SECOS", "", "ARM1"), sugestao(4, "R", 1, "RUA 01", "ARMAZÉM SECOS", "R01"),
-                              sugestao(40, "P", 4, "NÍVEL 1", "RUA 01", "E-N1"),
-                              sugestao(41, "E", 40, "A-01-02", "RUA 01", "EDR-A0102")}));
+    shell.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR", dados({sugestao(1, "A", 0, "ARMAZÉM SECOS", "", "ARM1"),
+                                                            sugestao(4, "R", 1, "RUA 01", "ARMAZÉM SECOS", "R01"),
+                                                            sugestao(40, "P", 4, "NÍVEL 1", "RUA 01", "E-N1"),
+                                                            sugestao(41, "E", 40, "A-01-02", "RUA 01", "EDR-A0102")}));
     shell.server.clearRequests();
     ASSERT_TRUE(tocaQuandoLivre(w("Button3")));
     ASSERT_TRUE(idle());
@@ -579,7 +590,8 @@ TEST_F(Tela, TheAddressBrowserWalksFromTheSuggestionsToAStreetAndBackWithTheAddr
     ASSERT_TRUE(idle());
     EXPECT_EQ(pagina(), "tbProdutos");
     EXPECT_EQ(w<QLineEdit>("EdEnderecamento")->text(), "EDR-A0102");
-    EXPECT_EQ(targets("ENDERECOARMAZEM"), std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
+    EXPECT_EQ(targets("ENDERECOARMAZEM"),
+              std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/EDR-A0102/"});
 }
 
 // Nothing the operator taps moves once the screen shows: the tasks summary that the idle refresh brings

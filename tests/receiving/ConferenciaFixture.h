@@ -33,15 +33,15 @@ inline void transferido(TDMConn& db, const ChaveEntrada& k, int codprod, const s
 
 // A counted item with its product, quantity and pallet tag; the sequence is the pallet's next.
 inline void conferido(TDMConn& db, const ChaveEntrada& k, int pallet, int codprod, double qtd,
-                      const std::string& etiqueta = "", const std::string& controle = "",
-                      const std::string& dtval = "")
+                      const std::string& etiqueta = "", const std::string& controle = "", const std::string& dtval = "")
 {
-    SqlQuery q(db, "INSERT INTO TBENTRADASITENSCONFERIDOS (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, PALLET, CODPROD, "
-                   "DESCRPROD, CODVOL, CODBARRAS, CONTROLE, QTDNEG, QTDCOLTEL, SEQUENCIACOLTEL, IDPALLET, DTVAL, LASTRO, "
-                   "CAMADAS) SELECT :CODEMP, :ORDEMCARGA, :NUNOTA, :SEQUENCIACOL, :PALLET, :CODPROD, 'FEIJÃO CARIOCA 1KG', "
-                   "'UN', :BARRAS, :CONTROLE, :QTD, :QTD, COALESCE(MAX(SEQUENCIACOLTEL), 0) + 1, :IDPALLET, :DTVAL, 4, 5 "
-                   "FROM TBENTRADASITENSCONFERIDOS WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA AND "
-                   "NUNOTA = :NUNOTA AND SEQUENCIACOL = :SEQUENCIACOL AND PALLET = :PALLET");
+    SqlQuery q(db,
+               "INSERT INTO TBENTRADASITENSCONFERIDOS (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, PALLET, CODPROD, "
+               "DESCRPROD, CODVOL, CODBARRAS, CONTROLE, QTDNEG, QTDCOLTEL, SEQUENCIACOLTEL, IDPALLET, DTVAL, LASTRO, "
+               "CAMADAS) SELECT :CODEMP, :ORDEMCARGA, :NUNOTA, :SEQUENCIACOL, :PALLET, :CODPROD, 'FEIJÃO CARIOCA 1KG', "
+               "'UN', :BARRAS, :CONTROLE, :QTD, :QTD, COALESCE(MAX(SEQUENCIACOLTEL), 0) + 1, :IDPALLET, :DTVAL, 4, 5 "
+               "FROM TBENTRADASITENSCONFERIDOS WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA AND "
+               "NUNOTA = :NUNOTA AND SEQUENCIACOL = :SEQUENCIACOL AND PALLET = :PALLET");
     receiving::BindChave(q, k);
     q.bind("PALLET", pallet).bind("CODPROD", codprod).bind("BARRAS", "789" + std::to_string(codprod));
     q.bind("CONTROLE", controle).bind("QTD", qtd).bind("IDPALLET", etiqueta).bind("DTVAL", dtval);
@@ -52,11 +52,12 @@ inline void conferido(TDMConn& db, const ChaveEntrada& k, int pallet, int codpro
 inline void ocorrencia(TDMConn& db, const ChaveEntrada& k, const std::string& nuoco, int codprod, double qtd,
                        const std::string& usadoQuando, const std::string& controle = "")
 {
-    SqlQuery q(db, "INSERT INTO TBENTRADASOCO (NUOCO, CODEMP, ORDEMCARGA, NUNOTA, IDPALLET, CODPROD, DESCRPROD, CONTROLE, "
-                   "QTDOCOTELA, QTDOCO, CODVOL, DESCRVOL, QTDMULTIPLICAVOA, CODVOLPADRAO, DESCRVOLPADRAO, CODOCO, "
-                   "DESCOCO, CODACAO, DESCACAO, CODPARC, NOMEPARC, USADOQUANDO) VALUES (:NUOCO, :CODEMP, :ORDEMCARGA, "
-                   ":NUNOTA, '', :CODPROD, 'ARROZ TIPO 1 5KG', :CONTROLE, :QTD, :QTD, 'UN', 'UNIDADE', 1, 'UN', "
-                   "'UNIDADE', 4, 'AVARIA', 2, 'DEVOLVER', 0, '', :USADO)");
+    SqlQuery q(db,
+               "INSERT INTO TBENTRADASOCO (NUOCO, CODEMP, ORDEMCARGA, NUNOTA, IDPALLET, CODPROD, DESCRPROD, CONTROLE, "
+               "QTDOCOTELA, QTDOCO, CODVOL, DESCRVOL, QTDMULTIPLICAVOA, CODVOLPADRAO, DESCRVOLPADRAO, CODOCO, "
+               "DESCOCO, CODACAO, DESCACAO, CODPARC, NOMEPARC, USADOQUANDO) VALUES (:NUOCO, :CODEMP, :ORDEMCARGA, "
+               ":NUNOTA, '', :CODPROD, 'ARROZ TIPO 1 5KG', :CONTROLE, :QTD, :QTD, 'UN', 'UNIDADE', 1, 'UN', "
+               "'UNIDADE', 4, 'AVARIA', 2, 'DEVOLVER', 0, '', :USADO)");
     q.bind("NUOCO", nuoco).bind("CODEMP", k.CODEMP).bind("ORDEMCARGA", k.ORDEMCARGA).bind("NUNOTA", k.NUNOTA);
     q.bind("CODPROD", codprod).bind("CONTROLE", controle).bind("QTD", qtd).bind("USADO", usadoQuando);
     q.exec();

@@ -44,13 +44,27 @@ inline json cabecalho(const ChaveEntrada& k, const std::string& status, const js
 // `extra` overrides or adds members.
 inline json volumeColetando(const json& extra = json::object())
 {
-    json row = {{"CODPROD", 10},          {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"},
-                {"ATIVOPRO", "S"},        {"USALOCAL", "N"},                 {"TIPCONTEST", "N"},
-                {"USALOTEDTVAL", "N"},    {"CODPRODMATRIZ", 0},              {"CONTROLE", ""},
-                {"CODVOL", "UN"},         {"DIVIDEMULTIPLICA", "M"},         {"QUANTIDADE", 1},
-                {"CODBARRA", "789100"},   {"DESCRVOLPADRAO", "UNIDADE"},     {"DESCRVOLVOA", "UNIDADE"},
-                {"LASTRO", 0},            {"CAMADAS", 0},                    {"IDPALLET", "0"},
-                {"QTD", 0},               {"QTDVOA", 0},                     {"DTVAL", ""},
+    json row = {{"CODPROD", 10},
+                {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                {"CODVOLPADRAO", "UN"},
+                {"ATIVOPRO", "S"},
+                {"USALOCAL", "N"},
+                {"TIPCONTEST", "N"},
+                {"USALOTEDTVAL", "N"},
+                {"CODPRODMATRIZ", 0},
+                {"CONTROLE", ""},
+                {"CODVOL", "UN"},
+                {"DIVIDEMULTIPLICA", "M"},
+                {"QUANTIDADE", 1},
+                {"CODBARRA", "789100"},
+                {"DESCRVOLPADRAO", "UNIDADE"},
+                {"DESCRVOLVOA", "UNIDADE"},
+                {"LASTRO", 0},
+                {"CAMADAS", 0},
+                {"IDPALLET", "0"},
+                {"QTD", 0},
+                {"QTDVOA", 0},
+                {"DTVAL", ""},
                 {"FLGSOLICITADO", "S"}};
     for (const auto& [key, value] : extra.items())
         row[key] = value;

@@ -33,15 +33,15 @@
 
 namespace receivingtest {
 
-inline const ChaveEntrada kCarga500{3, 500, 0, 2};      // a whole load, in conference
-inline const ChaveEntrada kNota9001{3, 500, 9001, 2};   // a note of that load
-inline const ChaveEntrada kNota7002{3, 0, 7002, 1};     // a note without a load
-inline const ChaveEntrada kCarga600{3, 600, 0, 1};      // a load already conferred
+inline const ChaveEntrada kCarga500{3, 500, 0, 2};     // a whole load, in conference
+inline const ChaveEntrada kNota9001{3, 500, 9001, 2};  // a note of that load
+inline const ChaveEntrada kNota7002{3, 0, 7002, 1};    // a note without a load
+inline const ChaveEntrada kCarga600{3, 600, 0, 1};     // a load already conferred
 
 inline json parametro(const std::string& chave, bool ligado)
 {
-    return {{"CHAVE", chave}, {"DESCRICAO", chave}, {"TIPO", "L"},   {"LOGICO", ligado ? "S" : "N"},
-            {"INTEIRO", 0},   {"DATA", ""},         {"TEXTO", ""},  {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}};
+    return {{"CHAVE", chave}, {"DESCRICAO", chave}, {"TIPO", "L"},      {"LOGICO", ligado ? "S" : "N"}, {"INTEIRO", 0},
+            {"DATA", ""},     {"TEXTO", ""},        {"PARAMTEXTO", ""}, {"ORDEMAPRESENTA", 1}};
 }
 
 struct TelaEntrada : testsupport::Shell {
@@ -49,14 +49,19 @@ struct TelaEntrada : testsupport::Shell {
     explicit TelaEntrada(bool porPallet = true)
     {
         using testsupport::ScriptedReply;
-        server.onGet("PARAMETERS", ScriptedReply::rows(json::array({parametro("UTILIZACONFPALLETENTRADA", porPallet)})));
+        server.onGet("PARAMETERS",
+                     ScriptedReply::rows(json::array({parametro("UTILIZACONFPALLETENTRADA", porPallet)})));
         cabecalhos({cabecalho(kCarga500, "10"), cabecalho(kNota9001, "9", {{"PLACA", ""}}),
                     cabecalho(kNota7002, "9", {{"CODENDDOCA", "0"}, {"FORNECEDOR", " "}}), cabecalho(kCarga600, "11")});
         server.onGet("ENTRADASREC", ScriptedReply::rows());
         server.onGet("ENTRADASRECITE", ScriptedReply::rows());
         server.onGet("ENTRADASRECPALLET", ScriptedReply::rows());
-        server.onGet("ENTRADASITE", ScriptedReply::rows({{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001},
-                                                          {"SEQUENCIACOL", 2}, {"CODPROD", 10}, {"QTDNEG", "4"}}}));
+        server.onGet("ENTRADASITE", ScriptedReply::rows({{{"CODEMP", 3},
+                                                          {"ORDEMCARGA", 500},
+                                                          {"NUNOTA", 9001},
+                                                          {"SEQUENCIACOL", 2},
+                                                          {"CODPROD", 10},
+                                                          {"QTDNEG", "4"}}}));
         server.onGet("ENTRADASXTRANSFERIDOS", ScriptedReply::rows());
     }
 
@@ -96,11 +101,13 @@ struct TelaEntrada : testsupport::Shell {
         TFEntrada* t = tela();
         if (!t)
             return true;
-        return !t->Worker().running() &&
-               !t->findChild<QTimer*>(QStringLiteral("TimerDetalharCargaNota"))->isActive() &&
+        return !t->Worker().running() && !t->findChild<QTimer*>(QStringLiteral("TimerDetalharCargaNota"))->isActive() &&
                !t->findChild<QTimer*>(QStringLiteral("TimerOCPedidoDisponivel"))->isActive();
     }
-    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+    bool espera()
+    {
+        return testsupport::waitUntil([this] { return ocioso(); });
+    }
 
     // A read typed at the window (to whatever has the focus), waited until its lookup ended.
     bool leJanela(const QString& codigo)
@@ -110,11 +117,7 @@ struct TelaEntrada : testsupport::Shell {
         return testsupport::waitUntil([timer] { return !timer || !timer->isActive(); }) && espera();
     }
 
-    template <class W = QWidget>
-    W* child(const char* name)
-    {
-        return form->findChild<W*>(QString::fromUtf8(name));
-    }
+    template <class W = QWidget> W* child(const char* name) { return form->findChild<W*>(QString::fromUtf8(name)); }
 
     QString pagina() { return child<QStackedWidget>("tbcEntradas")->currentWidget()->objectName(); }
 
@@ -142,22 +145,15 @@ struct TelaEntrada : testsupport::Shell {
 
     // Taps a control once nothing covers it any more (a sheet sliding away, say), then lets the screen
     // settle; false when it stays covered.
-    bool toca(const char* name)
-    {
-        return testsupport::tocaQuandoLivre(child(name)) && espera();
-    }
+    bool toca(const char* name) { return testsupport::tocaQuandoLivre(child(name)) && espera(); }
 
     // The visible option of the action sheet with that caption, once it has slid in.
-    QWidget* opcao(const QString& texto)
-    {
-        return testsupport::opcaoDaFolha(form.get(), texto);
-    }
+    QWidget* opcao(const QString& texto) { return testsupport::opcaoDaFolha(form.get(), texto); }
     bool tocaOpcao(const QString& texto)
     {
         QWidget* o = opcao(texto);
         return o && testsupport::tap(o) && espera();
     }
-
 };
 
 }  // namespace receivingtest

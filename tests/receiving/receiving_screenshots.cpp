@@ -39,9 +39,13 @@ int main(int argc, char** argv)
     t.start();
     pallet(t.db(), kCarga500, 1, "F");
     pallet(t.db(), kCarga500, 2, "A");
-    t.server.onGet("ENTRADASREC", testsupport::ScriptedReply::rows(json::array(
-                                      {{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 0}, {"SEQUENCIACOL", 2},
-                                        {"PALLET", 1}, {"CODPROD", 10}, {"CONTROLE", ""}}})));
+    t.server.onGet("ENTRADASREC", testsupport::ScriptedReply::rows(json::array({{{"CODEMP", 3},
+                                                                                 {"ORDEMCARGA", 500},
+                                                                                 {"NUNOTA", 0},
+                                                                                 {"SEQUENCIACOL", 2},
+                                                                                 {"PALLET", 1},
+                                                                                 {"CODPROD", 10},
+                                                                                 {"CONTROLE", ""}}})));
     for (int i = 1; i <= 6; ++i)
         contado(t.db(), kCarga500, 2, i, i % 2 ? "2024-03-31" : "");
     if (!t.abre()) {
@@ -96,15 +100,31 @@ int main(int argc, char** argv)
 
     // A scan of a product with a lot and two units: the compose-lot panel, then its unit lookup.
     auto volume = [](const char* codvol, const char* descr, int quantidade) {
-        return json{{"CODPROD", 4105}, {"DESCRPROD", "LEITE UHT INTEGRAL 1L"}, {"CODVOLPADRAO", "UN"},
-                    {"ATIVOPRO", "S"}, {"USALOCAL", "N"}, {"TIPCONTEST", "L"}, {"USALOTEDTVAL", "S"},
-                    {"CODPRODMATRIZ", "0"}, {"CONTROLE", "L2024-031"}, {"CODVOL", codvol},
-                    {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", quantidade}, {"CODBARRA", "7891000004105"},
-                    {"DESCRVOLPADRAO", "UNIDADE"}, {"DESCRVOLVOA", descr}, {"LASTRO", 8}, {"CAMADAS", 5},
-                    {"IDPALLET", "0"}, {"QTD", 0}, {"QTDVOA", 0}, {"DTVAL", ""}, {"FLGSOLICITADO", "S"}};
+        return json{{"CODPROD", 4105},
+                    {"DESCRPROD", "LEITE UHT INTEGRAL 1L"},
+                    {"CODVOLPADRAO", "UN"},
+                    {"ATIVOPRO", "S"},
+                    {"USALOCAL", "N"},
+                    {"TIPCONTEST", "L"},
+                    {"USALOTEDTVAL", "S"},
+                    {"CODPRODMATRIZ", "0"},
+                    {"CONTROLE", "L2024-031"},
+                    {"CODVOL", codvol},
+                    {"DIVIDEMULTIPLICA", "M"},
+                    {"QUANTIDADE", quantidade},
+                    {"CODBARRA", "7891000004105"},
+                    {"DESCRVOLPADRAO", "UNIDADE"},
+                    {"DESCRVOLVOA", descr},
+                    {"LASTRO", 8},
+                    {"CAMADAS", 5},
+                    {"IDPALLET", "0"},
+                    {"QTD", 0},
+                    {"QTDVOA", 0},
+                    {"DTVAL", ""},
+                    {"FLGSOLICITADO", "S"}};
     };
-    t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array(
-                                            {volume("CX", "CAIXA", 12), volume("UN", "UNIDADE", 1)})));
+    t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(
+                                            json::array({volume("CX", "CAIXA", 12), volume("UN", "UNIDADE", 1)})));
     testsupport::digita(t.child<QLineEdit>("EdCodBarras"), "7891000004105");
     settle(600);
     t.espera();
@@ -141,11 +161,19 @@ int main(int argc, char** argv)
     settle(300);
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_comparativo");
 
-    t.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array(
-        {{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"}, {"DESCRVOLPADRAO", "UNIDADE"},
-          {"TIPCONTEST", "N"}, {"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO COM 6"}, {"DIVIDEMULTIPLICA", "M"},
-          {"QUANTIDADE", 6}, {"CODPRODMATRIZ", 0}}})));
-    t.tela()->InformarOcorrencia({{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001}, {"CODPROD", 10}, {"CONTROLE", ""}});
+    t.server.onGet("ENTRADASCODBARRAS",
+                   testsupport::ScriptedReply::rows(json::array({{{"CODPROD", "10"},
+                                                                  {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                                                                  {"CODVOLPADRAO", "UN"},
+                                                                  {"DESCRVOLPADRAO", "UNIDADE"},
+                                                                  {"TIPCONTEST", "N"},
+                                                                  {"CODVOL", "FD"},
+                                                                  {"DESCRVOLVOA", "FARDO COM 6"},
+                                                                  {"DIVIDEMULTIPLICA", "M"},
+                                                                  {"QUANTIDADE", 6},
+                                                                  {"CODPRODMATRIZ", 0}}})));
+    t.tela()->InformarOcorrencia(
+        {{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 9001}, {"CODPROD", 10}, {"CONTROLE", ""}});
     t.espera();
     settle(300);
     t.espera();

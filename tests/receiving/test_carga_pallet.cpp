@@ -58,14 +58,21 @@ TEST(DetalheCargaNota, TheDetailAsksItemsThenTransfersOfTheHeaderAndReplacesBoth
     EXPECT_EQ(TextoCargaNunota(carga), "Carga 500");
 
     c.db().execute("INSERT INTO TBENTRADASITE (NUNOTA) VALUES (1); INSERT INTO TBENTRADASXTRANSF (NUNOTA) VALUES (1)");
-    c.server.onGet("ENTRADASITE",
-                   ScriptedReply::rows(json::array({{{"CODEMP", 3}, {"ORDEMCARGA", 500}, {"NUNOTA", 501},
-                                                     {"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
-                                                     {"QTDNEG", "12,5"}, {"QUANTIDADEVOA", 2}, {"QTDNEGVOA", "25"},
-                                                     {"QTDMISTURA", ""}}})));
-    c.server.onGet("ENTRADASXTRANSFERIDOS",
-                   ScriptedReply::rows(json::array({{{"CODEMP", 3}, {"NUNOTA", 501}, {"NUNOTAORIG", 77},
-                                                     {"CODPROD", "10"}, {"IDPALLET", "PLT-0001"}, {"QTDNEG", 4.5}}})));
+    c.server.onGet("ENTRADASITE", ScriptedReply::rows(json::array({{{"CODEMP", 3},
+                                                                    {"ORDEMCARGA", 500},
+                                                                    {"NUNOTA", 501},
+                                                                    {"CODPROD", 10},
+                                                                    {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                                                                    {"QTDNEG", "12,5"},
+                                                                    {"QUANTIDADEVOA", 2},
+                                                                    {"QTDNEGVOA", "25"},
+                                                                    {"QTDMISTURA", ""}}})));
+    c.server.onGet("ENTRADASXTRANSFERIDOS", ScriptedReply::rows(json::array({{{"CODEMP", 3},
+                                                                              {"NUNOTA", 501},
+                                                                              {"NUNOTAORIG", 77},
+                                                                              {"CODPROD", "10"},
+                                                                              {"IDPALLET", "PLT-0001"},
+                                                                              {"QTDNEG", 4.5}}})));
     c.server.clearRequests();
 
     BaixaDetalheCargaNota(*c.conn, c.db(), carga, 7);
@@ -145,16 +152,16 @@ TEST(PalletsEntrada, ClosingReopeningAndDeletingMatchTheWholeHeaderKeyAndThePall
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0]["STATUS"], "F");
     EXPECT_EQ(p.estado.GPallet->FStatus, "F");
-    EXPECT_EQ(pallets(p.db()), (std::vector<std::string>{"3/500/0/1/1 A", "3/500/0/2/1 F", "3/500/501/2/1 A",
-                                                         "4/500/0/2/1 A"}));
+    EXPECT_EQ(pallets(p.db()),
+              (std::vector<std::string>{"3/500/0/1/1 A", "3/500/0/2/1 F", "3/500/501/2/1 A", "4/500/0/2/1 A"}));
     EXPECT_EQ(p.estado.GPallet->BarraLeituraVisivel(true), false);
     EXPECT_EQ(p.estado.GPallet->TextoPallet(*p.estado.GCarga), "CARGA 500 | PALLET 1 | FECHADO");
 
     // The neighbours' open pallets do not stop this one from reopening.
     EXPECT_EQ(AbrirPallet(p.db(), p.estado).size(), 1u);
     EXPECT_EQ(p.estado.GPallet->BarraLeituraVisivel(true), true);
-    EXPECT_EQ(pallets(p.db()), (std::vector<std::string>{"3/500/0/1/1 A", "3/500/0/2/1 A", "3/500/501/2/1 A",
-                                                         "4/500/0/2/1 A"}));
+    EXPECT_EQ(pallets(p.db()),
+              (std::vector<std::string>{"3/500/0/1/1 A", "3/500/0/2/1 A", "3/500/501/2/1 A", "4/500/0/2/1 A"}));
 
     p.estado.GCarga->ExcluiPallet(p.db(), 1);
     EXPECT_EQ(pallets(p.db()), (std::vector<std::string>{"3/500/0/1/1 A", "3/500/501/2/1 A", "4/500/0/2/1 A"}));
@@ -203,11 +210,11 @@ TEST(PalletsEntrada, ThePalletListMarksRecountsAndOffersDeletionOnTheHighestPall
     std::vector<std::string> listed;
     for (const auto& r : rows)
         listed.push_back(r.dump());
-    EXPECT_EQ(listed, (std::vector<std::string>{
-                          R"({"PALLET":4,"STATUS":"A","RECONTAR":"N","POSSUIITEM":0,"ULTPALLET":4})",
-                          R"({"PALLET":3,"STATUS":"A","RECONTAR":"S","POSSUIITEM":0,"ULTPALLET":4})",
-                          R"({"PALLET":2,"STATUS":"F","RECONTAR":"S","POSSUIITEM":0,"ULTPALLET":4})",
-                          R"({"PALLET":1,"STATUS":"F","RECONTAR":"S","POSSUIITEM":2,"ULTPALLET":4})"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{R"({"PALLET":4,"STATUS":"A","RECONTAR":"N","POSSUIITEM":0,"ULTPALLET":4})",
+                                        R"({"PALLET":3,"STATUS":"A","RECONTAR":"S","POSSUIITEM":0,"ULTPALLET":4})",
+                                        R"({"PALLET":2,"STATUS":"F","RECONTAR":"S","POSSUIITEM":0,"ULTPALLET":4})",
+                                        R"({"PALLET":1,"STATUS":"F","RECONTAR":"S","POSSUIITEM":2,"ULTPALLET":4})"}));
 
     struct Case {
         MarcaRecontagem marca;

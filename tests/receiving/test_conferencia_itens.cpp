@@ -44,13 +44,15 @@ struct Conferencia {
     }
     std::string registro(int seq = 1)
     {
-        return firstColumn(db(), "SELECT CODEMP || '/' || ORDEMCARGA || '/' || NUNOTA || '/' || SEQUENCIACOL || '/' || "
-                                 "PALLET || ' ' || CODPROD || ' ' || CONTROLE || ' ' || CODVOL || ' ' || DESCRVOL || ' ' || "
-                                 "QTDMULTIPLICAVOA || ' ' || CODVOLPADRAO || ' ' || DESCRVOLPADRAO || ' [' || DTVAL || "
-                                 "'] ' || LASTRO || 'x' || CAMADAS || ' ' || QTDCOLTEL || '=' || QTDNEG || ' ' || "
-                                 "ULTIMABIPAGEM || ' ' || IDPALLET || ' ' || TIPCONTEST || ' [' || CODBARRAS || "
-                                 "EDRCODBARRAS || DESCRENDRESUMIDA || ']' FROM TBENTRADASITENSCONFERIDOS "
-                                 "WHERE SEQUENCIACOLTEL = " + std::to_string(seq))
+        return firstColumn(db(),
+                           "SELECT CODEMP || '/' || ORDEMCARGA || '/' || NUNOTA || '/' || SEQUENCIACOL || '/' || "
+                           "PALLET || ' ' || CODPROD || ' ' || CONTROLE || ' ' || CODVOL || ' ' || DESCRVOL || ' ' || "
+                           "QTDMULTIPLICAVOA || ' ' || CODVOLPADRAO || ' ' || DESCRVOLPADRAO || ' [' || DTVAL || "
+                           "'] ' || LASTRO || 'x' || CAMADAS || ' ' || QTDCOLTEL || '=' || QTDNEG || ' ' || "
+                           "ULTIMABIPAGEM || ' ' || IDPALLET || ' ' || TIPCONTEST || ' [' || CODBARRAS || "
+                           "EDRCODBARRAS || DESCRENDRESUMIDA || ']' FROM TBENTRADASITENSCONFERIDOS "
+                           "WHERE SEQUENCIACOLTEL = " +
+                               std::to_string(seq))
             .at(0);
     }
 };
@@ -69,10 +71,16 @@ TEST(ConferenciaItens, ConfirmingStoresTheTypedQuantityAndItsValueInTheStandardU
     const std::vector<Caso> casos = {
         {json::object(), "3", "UNIDADE", "3 UNIDADE",
          "3/500/9001/2/2 10  UN UNIDADE 1.0 UN UNIDADE [1899-12-30] 0x0 3.0=3.0 S 0 N []"},
-        {{{"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"}, {"QUANTIDADE", "12"}}, "", "CAIXA x 12 UNIDADE", "12 UNIDADE",
+        {{{"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"}, {"QUANTIDADE", "12"}},
+         "",
+         "CAIXA x 12 UNIDADE",
+         "12 UNIDADE",
          "3/500/9001/2/2 10  CX CAIXA 12.0 UN UNIDADE [1899-12-30] 0x0 1.0=12.0 S 0 N []"},
-        {{{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"}, {"QUANTIDADE", 4}, {"DIVIDEMULTIPLICA", "D"}}, "10",
-         "FARDO - UNIDADE / 4", "2,5 UNIDADE", "3/500/9001/2/2 10  FD FARDO 4.0 UN UNIDADE [1899-12-30] 0x0 10.0=2.5 S 0 N []"},
+        {{{"CODVOL", "FD"}, {"DESCRVOLVOA", "FARDO"}, {"QUANTIDADE", 4}, {"DIVIDEMULTIPLICA", "D"}},
+         "10",
+         "FARDO - UNIDADE / 4",
+         "2,5 UNIDADE",
+         "3/500/9001/2/2 10  FD FARDO 4.0 UN UNIDADE [1899-12-30] 0x0 10.0=2.5 S 0 N []"},
     };
     Conferencia c;
     for (const Caso& caso : casos) {
@@ -93,8 +101,10 @@ TEST(ConferenciaItens, AUnitWithoutAFactorIsRefusedAndNothingIsStored)
     c.le({volumeColetando({{"CODVOL", "CX"}, {"QUANTIDADE", 0}})});
     c.prepara();
     EXPECT_EQ(AtualizaQtdTotal(c.item, "2"), "");
-    EXPECT_EQ(errorOf([&] { VerificaCampos(c.item, false); }), "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
-    EXPECT_EQ(errorOf([&] { Gravar(c.db(), c.item, kNota, 0); }), "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
+    EXPECT_EQ(errorOf([&] { VerificaCampos(c.item, false); }),
+              "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
+    EXPECT_EQ(errorOf([&] { Gravar(c.db(), c.item, kNota, 0); }),
+              "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
     EXPECT_EQ(c.db().rowCount("TBENTRADASITENSCONFERIDOS"), 0);
 }
 
@@ -181,24 +191,30 @@ TEST(ConferenciaItens, TheChecksRefuseInOrderAndAskAboutADifferentRegistration)
         } catch (const AppError& e) {
             resultado = e.what();
         }
-        EXPECT_EQ(resultado, caso.resultado) << caso.produto.dump() << " " << caso.lastro << "x" << caso.camadas << " "
-                                             << caso.qtde;
+        EXPECT_EQ(resultado, caso.resultado)
+            << caso.produto.dump() << " " << caso.lastro << "x" << caso.camadas << " " << caso.qtde;
     }
 }
 
 TEST(ConferenciaItens, APalletTagCountsItsQuantityOnceAndALotIsPrefilledFromTheLotsCounted)
 {
     Conferencia c;
-    c.le({volumeColetando({{"IDPALLET", "PAL-77"}, {"QTD", 10}, {"QTDVOA", 2}, {"CODVOL", "CX"}, {"DESCRVOLVOA", "CAIXA"},
-                  {"QUANTIDADE", 12},
-                  {"TIPCONTEST", "L"}, {"DTVAL", "15/01/2025"}})});
+    c.le({volumeColetando({{"IDPALLET", "PAL-77"},
+                           {"QTD", 10},
+                           {"QTDVOA", 2},
+                           {"CODVOL", "CX"},
+                           {"DESCRVOLVOA", "CAIXA"},
+                           {"QUANTIDADE", 12},
+                           {"TIPCONTEST", "L"},
+                           {"DTVAL", "15/01/2025"}})});
     c.prepara();
     ASSERT_TRUE(c.item.Pallet.etiqueta());
     EXPECT_EQ(c.item.Pallet.FQtdVoa, 2);
     EXPECT_EQ(c.item.Produto->FControle, "");
     for (const char* lote : {"L1", "L2"}) {
         c.db().execute(std::string("INSERT INTO TBENTRADASITENSCONFERIDOS (ORDEMCARGA, NUNOTA, CODPROD, CONTROLE) "
-                                   "VALUES (500, 9001, 10, '") + lote + "')");
+                                   "VALUES (500, 9001, 10, '") +
+                       lote + "')");
     }
     CarregaLotesConferidos(c.db(), *c.item.Produto, 500, 9001);
     EXPECT_EQ(c.item.Produto->FControle, "L2");

@@ -77,42 +77,78 @@ TEST(DivergenciaEntrada, RowsOfTheComparisonAndOfTheCheckOverSmallNotes)
         std::optional<double> produto10;
     };
     const std::vector<Caso> casos = {
-        {"never counted", [](TDMConn& db) { pedido(db, kNota, 10, 4); },
-         {"10|||4|0"}, {}, {"10|||4|0", "10|||4|0"}, true, 4},
-        {"counted as ordered", [](TDMConn& db) {
+        {"never counted",
+         [](TDMConn& db) { pedido(db, kNota, 10, 4); },
+         {"10|||4|0"},
+         {},
+         {"10|||4|0", "10|||4|0"},
+         true,
+         4},
+        {"counted as ordered",
+         [](TDMConn& db) {
              pedido(db, kNota, 10, 4);
              conferido(db, kNota, 1, 10, 4);
          },
-         {"10|||4|4"}, {}, {"10|||4|4", "10|||4|4"}, false, 0},
-        {"counted not ordered, two counts", [](TDMConn& db) {
+         {"10|||4|4"},
+         {},
+         {"10|||4|4", "10|||4|4"},
+         false,
+         0},
+        {"counted not ordered, two counts",
+         [](TDMConn& db) {
              conferido(db, kNota, 1, 20, 3);
              conferido(db, kNota, 1, 20, 3);
          },
-         {}, {"20|||0|3", "20|||0|3"}, {"20|||0|3", "20|||0|3"}, true, std::nullopt},
-        {"not ordered, offset by a surplus equal to each count", [](TDMConn& db) {
+         {},
+         {"20|||0|3", "20|||0|3"},
+         {"20|||0|3", "20|||0|3"},
+         true,
+         std::nullopt},
+        {"not ordered, offset by a surplus equal to each count",
+         [](TDMConn& db) {
              conferido(db, kNota, 1, 20, 3);
              ocorrencia(db, kNota, "OCO1", 20, 3, "S");
          },
-         {}, {"20|||0|0"}, {"20|||0|0"}, false, std::nullopt},
-        {"shortage 'F' cancels a short count", [](TDMConn& db) {
+         {},
+         {"20|||0|0"},
+         {"20|||0|0"},
+         false,
+         std::nullopt},
+        {"shortage 'F' cancels a short count",
+         [](TDMConn& db) {
              pedido(db, kNota, 10, 12);
              conferido(db, kNota, 1, 10, 10);
              ocorrencia(db, kNota, "OCO1", 10, 2, "F");
          },
-         {"10|||12|12"}, {}, {"10|||12|12", "10|||12|12"}, false, 0},
-        {"surplus 'S' cancels an excess", [](TDMConn& db) {
+         {"10|||12|12"},
+         {},
+         {"10|||12|12", "10|||12|12"},
+         false,
+         0},
+        {"surplus 'S' cancels an excess",
+         [](TDMConn& db) {
              pedido(db, kNota, 10, 4);
              conferido(db, kNota, 1, 10, 6);
              ocorrencia(db, kNota, "OCO1", 10, 2, "S");
          },
-         {"10|||4|4"}, {}, {"10|||4|4", "10|||4|4"}, false, 0},
-        {"an occurrence of another control does not count", [](TDMConn& db) {
+         {"10|||4|4"},
+         {},
+         {"10|||4|4", "10|||4|4"},
+         false,
+         0},
+        {"an occurrence of another control does not count",
+         [](TDMConn& db) {
              pedido(db, kNota, 10, 4, "L1");
              conferido(db, kNota, 1, 10, 3, "", "L1");
              ocorrencia(db, kNota, "OCO1", 10, 1, "F", "L2");
          },
-         {"10|L1||4|3"}, {}, {"10|L1||4|3", "10|L1||4|3"}, true, 1},
-        {"two pallet tags against transfers, each with the whole adjustment", [](TDMConn& db) {
+         {"10|L1||4|3"},
+         {},
+         {"10|L1||4|3", "10|L1||4|3"},
+         true,
+         1},
+        {"two pallet tags against transfers, each with the whole adjustment",
+         [](TDMConn& db) {
              pedido(db, kNota, 10, 10);
              transferido(db, kNota, 10, "PLT-A", 6);
              transferido(db, kNota, 10, "PLT-B", 4);
@@ -120,18 +156,32 @@ TEST(DivergenciaEntrada, RowsOfTheComparisonAndOfTheCheckOverSmallNotes)
              conferido(db, kNota, 2, 10, 4, "PLT-B");
              ocorrencia(db, kNota, "OCO1", 10, 1, "F");
          },
-         {"10|||10|10"}, {}, {"10||PLT-A|6|6", "10||PLT-B|4|5"}, true, 0},
-        {"a tag the transfers do not hold", [](TDMConn& db) {
+         {"10|||10|10"},
+         {},
+         {"10||PLT-A|6|6", "10||PLT-B|4|5"},
+         true,
+         0},
+        {"a tag the transfers do not hold",
+         [](TDMConn& db) {
              pedido(db, kNota, 10, 4);
              transferido(db, kNota, 10, "PLT-A", 4);
              conferido(db, kNota, 1, 10, 4, "PLT-A");
              conferido(db, kNota, 1, 10, 1, "PLT-X");
          },
-         {"10|||4|5"}, {"10||PLT-X|0|1"}, {"10||PLT-A|4|4", "10||PLT-X|0|1"}, true, -1},
-        {"another collection sequence's counts are not the note's rows", [](TDMConn& db) {
+         {"10|||4|5"},
+         {"10||PLT-X|0|1"},
+         {"10||PLT-A|4|4", "10||PLT-X|0|1"},
+         true,
+         -1},
+        {"another collection sequence's counts are not the note's rows",
+         [](TDMConn& db) {
              conferido(db, {3, 500, 9001, 1}, 1, 20, 3);
          },
-         {}, {}, {}, false, std::nullopt},
+         {},
+         {},
+         {},
+         false,
+         std::nullopt},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -156,10 +206,11 @@ TEST(DivergenciaEntrada, TheListRowCarriesTheKeysOfItsSection)
               R"({"CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"CODPROD":10,"DESCRPROD":"ARROZ TIPO 1 5KG","CONTROLE":"",)"
               R"("CODVOLPRO":"UN","CODBARRASPRO":"78910","QTDNEG":4.0,"QTDCONSEMOCO":0.0,"QTDCONF":0.0,"IDPALLET":"",)"
               R"("STATUS":"SOLICITADO"})");
-    EXPECT_EQ(LinhaComparativoJSON(d.NaoSolicitados().at(0)).dump(),
-              R"({"CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"NUNOTAORIG":0,"CODPROD":20,"DESCRPROD":"FEIJÃO CARIOCA 1KG",)"
-              R"("CONTROLE":"","IDPALLET":"","CODVOLPRO":"UN","CODBARRASPRO":"78920","QTDNEG":0.0,"QTDCONSEMOCO":1.5,)"
-              R"("QTDCONF":1.5,"STATUS":"NÃO SOLICITADO"})");
+    EXPECT_EQ(
+        LinhaComparativoJSON(d.NaoSolicitados().at(0)).dump(),
+        R"({"CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"NUNOTAORIG":0,"CODPROD":20,"DESCRPROD":"FEIJÃO CARIOCA 1KG",)"
+        R"("CONTROLE":"","IDPALLET":"","CODVOLPRO":"UN","CODBARRASPRO":"78920","QTDNEG":0.0,"QTDCONSEMOCO":1.5,)"
+        R"("QTDCONF":1.5,"STATUS":"NÃO SOLICITADO"})");
 }
 
 TEST(FinalizaEntrada, TheCountCheckAndTheSwitchedDivergenceCheck)
@@ -192,34 +243,41 @@ TEST(FinalizaEntrada, ThePalletBodyHoldsEachPalletWithItemsAndTheOccurrencesOnTh
     conferido(db, kNota, 1, 10, 4, "PLT-A", "L1", "2025-03-31");
     conferido(db, kNota, 1, 20, 1.5);  // an empty validity, as earlier versions stored it: sent as none too
     conferido(db, kNota, 3, 10, 2, "", "", "1899-12-30");  // no validity, as the count stores it
-    conferido(db, kNota, 0, 10, 9);  // pallet 0 has no pallet row: never sent in pallet mode
+    conferido(db, kNota, 0, 10, 9);                        // pallet 0 has no pallet row: never sent in pallet mode
     ocorrencia(db, kNota, "250301101010ap1234", 10, 2, "F");
     ocorrencia(db, {3, 500, 9002, 2}, "OUTRA", 10, 2, "F");  // another note
 
-    const std::string item1 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"L1","CODBARRAS":"78910","DTVAL":"31/03/2025",)"
-                              R"("LASTRO":4,"CAMADAS":5,"QTDNEG":4,"QTDCOLTEL":4,"SEQUENCIACOLTEL":1,"IDPALLET":"PLT-A"})";
-    const std::string item2 = R"({"CODPROD":20,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78920","DTVAL":"30/12/1899",)"
-                              R"("LASTRO":4,"CAMADAS":5,"QTDNEG":1.5,"QTDCOLTEL":1.5,"SEQUENCIACOLTEL":2,"IDPALLET":""})";
+    const std::string item1 =
+        R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"L1","CODBARRAS":"78910","DTVAL":"31/03/2025",)"
+        R"("LASTRO":4,"CAMADAS":5,"QTDNEG":4,"QTDCOLTEL":4,"SEQUENCIACOLTEL":1,"IDPALLET":"PLT-A"})";
+    const std::string item2 =
+        R"({"CODPROD":20,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78920","DTVAL":"30/12/1899",)"
+        R"("LASTRO":4,"CAMADAS":5,"QTDNEG":1.5,"QTDCOLTEL":1.5,"SEQUENCIACOLTEL":2,"IDPALLET":""})";
     const std::string item3 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78910","DTVAL":"30/12/1899",)"
                               R"("LASTRO":4,"CAMADAS":5,"QTDNEG":2,"QTDCOLTEL":2,"SEQUENCIACOLTEL":1,"IDPALLET":""})";
-    const std::string oco = R"({"NUOCO":"250301101010ap1234","CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"IDPALLET":"",)"
-                            R"("CODPROD":10,"DESCRPROD":"ARROZ TIPO 1 5KG","CONTROLE":"","QTDOCOTELA":2,"QTDOCO":2,)"
-                            R"("CODVOL":"UN","DESCRVOL":"UNIDADE","QTDMULTIPLICAVOA":1,"CODVOLPADRAO":"UN",)"
-                            R"("DESCRVOLPADRAO":"UNIDADE","CODOCO":4,"DESCOCO":"AVARIA","CODACAO":2,"DESCACAO":"DEVOLVER",)"
-                            R"("CODPARC":0,"NOMEPARC":"","USADOQUANDO":"F"})";
+    const std::string oco =
+        R"({"NUOCO":"250301101010ap1234","CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"IDPALLET":"",)"
+        R"("CODPROD":10,"DESCRPROD":"ARROZ TIPO 1 5KG","CONTROLE":"","QTDOCOTELA":2,"QTDOCO":2,)"
+        R"("CODVOL":"UN","DESCRVOL":"UNIDADE","QTDMULTIPLICAVOA":1,"CODVOLPADRAO":"UN",)"
+        R"("DESCRVOLPADRAO":"UNIDADE","CODOCO":4,"DESCOCO":"AVARIA","CODACAO":2,"DESCACAO":"DEVOLVER",)"
+        R"("CODPARC":0,"NOMEPARC":"","USADOQUANDO":"F"})";
     const std::string ok = R"({"STATUS":"OK"})";
     EXPECT_EQ(MontaCorpoFinaliza(db, kNota, true, 12).dump(),
               R"([{"CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"SEQUENCIACOL":2,"PALLET":1,"STATUS":"F",)"
-              R"("CODOPERADOR":"12","ROWSITE":[)" + item1 + "," + item2 + "," + ok + "]},"
-              R"({"CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"SEQUENCIACOL":2,"PALLET":3,"STATUS":"A",)"
-              R"("CODOPERADOR":"12","ROWSITE":[)" + item3 + "," + ok + R"(],"ROWSOCO":[)" + oco + "," + ok + "]}]");
+              R"("CODOPERADOR":"12","ROWSITE":[)" +
+                  item1 + "," + item2 + "," + ok +
+                  "]},"
+                  R"({"CODEMP":3,"ORDEMCARGA":500,"NUNOTA":9001,"SEQUENCIACOL":2,"PALLET":3,"STATUS":"A",)"
+                  R"("CODOPERADOR":"12","ROWSITE":[)" +
+                  item3 + "," + ok + R"(],"ROWSOCO":[)" + oco + "," + ok + "]}]");
 
     // Without pallets: the one object of pallet 0, its key values as text.
     const std::string item0 = R"({"CODPROD":10,"CODVOL":"UN","CONTROLE":"","CODBARRAS":"78910","DTVAL":"30/12/1899",)"
                               R"("LASTRO":4,"CAMADAS":5,"QTDNEG":9,"QTDCOLTEL":9,"SEQUENCIACOLTEL":1,"IDPALLET":""})";
     EXPECT_EQ(MontaCorpoFinaliza(db, kNota, false, 12).dump(),
               R"([{"CODEMP":"3","ORDEMCARGA":"500","NUNOTA":"9001","SEQUENCIACOL":"2","CODOPERADOR":"12","PALLET":"0",)"
-              R"("ROWSITE":[)" + item0 + "," + ok + R"(],"ROWSOCO":[)" + oco + "," + ok + "]}]");
+              R"("ROWSITE":[)" +
+                  item0 + "," + ok + R"(],"ROWSOCO":[)" + oco + "," + ok + "]}]");
 }
 
 TEST(FinalizaEntrada, ABodyWithoutAnyObjectIsRefused)
@@ -254,12 +312,13 @@ TEST(FinalizaEntrada, TheStatusAnswerGatesThePostAndARefusalChangesNothing)
         {"status refused by the envelope",
          ScriptedReply::json(json::array({{{"STATUS", "Nota em conferência em outro coletor"}, {"CODSTATUS", "300"}}})),
          std::nullopt, "Nota em conferência em outro coletor"},
-        {"status 200 with OK", ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", 200}}})),
-         std::nullopt, "OK"},
+        {"status 200 with OK", ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", 200}}})), std::nullopt,
+         "OK"},
         {"a refused post", ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})),
          ScriptedReply::json({{"STATUS", "Nota já finalizada no servidor"}, {"CODSTATUS", "300"}}),
          "Nota já finalizada no servidor"},
-        {"a reply without CODSTATUS is done", ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", 100}}})),
+        {"a reply without CODSTATUS is done",
+         ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", 100}}})),
          ScriptedReply::json({{"STATUS", "Recebido"}}), ""},
         {"100 is done", ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})),
          ScriptedReply::json({{"result", json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100.0"}}})}}), ""},
@@ -302,9 +361,9 @@ TEST(FinalizaEntrada, InPalletModeACountNeedsARealPallet)
 
 TEST(DivergenciaEntrada, TitleAndColourOfTheComparison)
 {
-    for (const auto& [oc, nunota, titulo] : {std::tuple{500, 9001, "Ordem de Carga: 500 - Pedido: 9001"},
-                                             std::tuple{0, 7002, "Pedido: 7002"}, std::tuple{500, 0, "Ordem de Carga: 500"},
-                                             std::tuple{0, 0, ""}})
+    for (const auto& [oc, nunota, titulo] :
+         {std::tuple{500, 9001, "Ordem de Carga: 500 - Pedido: 9001"}, std::tuple{0, 7002, "Pedido: 7002"},
+          std::tuple{500, 0, "Ordem de Carga: 500"}, std::tuple{0, 0, ""}})
         EXPECT_EQ(TituloComparativo(oc, nunota), titulo);
     EXPECT_EQ(CorDaLinha(0, 3), CorComparativo::Vermelho);
     EXPECT_EQ(CorDaLinha(4, 0), CorComparativo::Amarelo);

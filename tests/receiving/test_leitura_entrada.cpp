@@ -20,14 +20,30 @@ const ChaveEntrada kNota{1, 55, 900, 2};
 
 json volume(int codprod, const json& extra = json::object())
 {
-    json row = {{"CODPROD", codprod},        {"DESCRPROD", "ARROZ TIPO 1 5KG"}, {"CODVOLPADRAO", "UN"},
-                {"ATIVOPRO", "S"},           {"USALOCAL", "N"},                 {"TIPCONTEST", "N"},
-                {"USALOTEDTVAL", "N"},       {"CODPRODMATRIZ", "0"},            {"CONTROLE", ""},
-                {"CODVOL", "CX"},            {"DIVIDEMULTIPLICA", "M"},         {"QUANTIDADE", "12"},
-                {"CODBARRA", "7891234567890"}, {"ATIVOVOA", "S"},               {"FORADELINHA", "N"},
-                {"DESCRVOLPADRAO", "UNIDADE"}, {"DESCRVOLVOA", "CAIXA"},        {"LASTRO", "10"},
-                {"CAMADAS", "5"},            {"IDPALLET", "0"},                 {"QTD", "0"},
-                {"QTDVOA", "0"},             {"DTVAL", "31/03/2024"},           {"SHELFLIFE", "180"},
+    json row = {{"CODPROD", codprod},
+                {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                {"CODVOLPADRAO", "UN"},
+                {"ATIVOPRO", "S"},
+                {"USALOCAL", "N"},
+                {"TIPCONTEST", "N"},
+                {"USALOTEDTVAL", "N"},
+                {"CODPRODMATRIZ", "0"},
+                {"CONTROLE", ""},
+                {"CODVOL", "CX"},
+                {"DIVIDEMULTIPLICA", "M"},
+                {"QUANTIDADE", "12"},
+                {"CODBARRA", "7891234567890"},
+                {"ATIVOVOA", "S"},
+                {"FORADELINHA", "N"},
+                {"DESCRVOLPADRAO", "UNIDADE"},
+                {"DESCRVOLVOA", "CAIXA"},
+                {"LASTRO", "10"},
+                {"CAMADAS", "5"},
+                {"IDPALLET", "0"},
+                {"QTD", "0"},
+                {"QTDVOA", "0"},
+                {"DTVAL", "31/03/2024"},
+                {"SHELFLIFE", "180"},
                 {"FLGSOLICITADO", "S"}};
     for (const auto& [key, value] : extra.items())
         row[key] = value;
@@ -50,12 +66,9 @@ TEST(LeituraEntrada, EachCodeIsOneSegmentOfThePathAfterItsSlashesBecomeUnderscor
         std::string caminho;
     };
     const std::vector<Caso> casos = {
-        {"ABC/12/3", 0, "7/1/55/900/2/ABC_12_3/0/"},
-        {"  7891234567890  ", 0, "7/1/55/900/2/7891234567890/0/"},
-        {"50% OFF", 0, "7/1/55/900/2/50%25%20OFF/0/"},
-        {" a/b c%/ ", 0, "7/1/55/900/2/a_b%20c%25_/0/"},
-        {"..", 0, "7/1/55/900/2/%2E%2E/0/"},
-        {"", 123, "7/1/55/900/2//123/"},  // a product picked by name
+        {"ABC/12/3", 0, "7/1/55/900/2/ABC_12_3/0/"},   {"  7891234567890  ", 0, "7/1/55/900/2/7891234567890/0/"},
+        {"50% OFF", 0, "7/1/55/900/2/50%25%20OFF/0/"}, {" a/b c%/ ", 0, "7/1/55/900/2/a_b%20c%25_/0/"},
+        {"..", 0, "7/1/55/900/2/%2E%2E/0/"},           {"", 123, "7/1/55/900/2//123/"},  // a product picked by name
     };
     ConnectedClient c;
     c.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume(10)})));
@@ -79,8 +92,7 @@ TEST(LeituraEntrada, TheReplyRowsReplaceTheScratchRowsInReplyOrder)
                         volume(20, {{"CODVOL", "UN"}, {"QUANTIDADE", "1"}, {"DTVAL", ""}, {"LASTRO", ""}})})));
     EnviarCodBarras(*c.conn, c.db(), 7, kNota, "789", 0);
     EXPECT_EQ(volumes(c.db()), (std::vector<std::string>{"30|CX|1.5|0|0.0|N|2024-03-31|10",
-                                                         "10|CX|12.0|0|0.0|S|2024-03-31|10",
-                                                         "20|UN|1.0|0|0.0|S||0"}))
+                                                         "10|CX|12.0|0|0.0|S|2024-03-31|10", "20|UN|1.0|0|0.0|S||0"}))
         << "an absent validity stays empty, never 1899-12-30";
 }
 
@@ -110,7 +122,8 @@ TEST(LeituraEntrada, AFailedLookupKeepsTheLastRowsAndSaysWhy)
         EnviarCodBarras(*c.conn, c.db(), 7, kNota, "789", 0);
         c.server.onGet("ENTRADASCODBARRAS", caso.resposta);
         EXPECT_EQ(errorOf([&] { EnviarCodBarras(*c.conn, c.db(), 7, kNota, "789", 0); }), caso.texto) << caso.nome;
-        EXPECT_EQ(firstColumn(c.db(), "SELECT CODPROD FROM TBVOACOLETANDO"), std::vector<std::string>{"77"}) << caso.nome;
+        EXPECT_EQ(firstColumn(c.db(), "SELECT CODPROD FROM TBVOACOLETANDO"), std::vector<std::string>{"77"})
+            << caso.nome;
     }
 }
 

@@ -30,16 +30,21 @@ void roteiro(ConnectedClient& c, const json& cabecalhos, const json& recIte = js
 
 json recontaItem(const ChaveEntrada& k, int pallet, int seq)
 {
-    return {{"CODEMP", k.CODEMP}, {"ORDEMCARGA", k.ORDEMCARGA}, {"NUNOTA", k.NUNOTA},
-            {"SEQUENCIACOL", k.SEQUENCIACOL}, {"PALLET", pallet}, {"CODPROD", 10}, {"SEQUENCIACOLTEL", seq},
-            {"DESCRPROD", "FEIJÃO CARIOCA 1KG"}, {"DTVAL", "05/03/2025"}, {"QTDNEG", "1,5"}, {"QTDCOLTEL", 3},
-            {"QTDMULTIPLICAVOA", nullptr}};
+    return {{"CODEMP", k.CODEMP},     {"ORDEMCARGA", k.ORDEMCARGA},
+            {"NUNOTA", k.NUNOTA},     {"SEQUENCIACOL", k.SEQUENCIACOL},
+            {"PALLET", pallet},       {"CODPROD", 10},
+            {"SEQUENCIACOLTEL", seq}, {"DESCRPROD", "FEIJÃO CARIOCA 1KG"},
+            {"DTVAL", "05/03/2025"},  {"QTDNEG", "1,5"},
+            {"QTDCOLTEL", 3},         {"QTDMULTIPLICAVOA", nullptr}};
 }
 
 json recontaPallet(const ChaveEntrada& k, int pallet)
 {
-    return {{"CODEMP", k.CODEMP}, {"ORDEMCARGA", k.ORDEMCARGA}, {"NUNOTA", k.NUNOTA},
-            {"SEQUENCIACOL", k.SEQUENCIACOL}, {"PALLET", pallet}};
+    return {{"CODEMP", k.CODEMP},
+            {"ORDEMCARGA", k.ORDEMCARGA},
+            {"NUNOTA", k.NUNOTA},
+            {"SEQUENCIACOL", k.SEQUENCIACOL},
+            {"PALLET", pallet}};
 }
 
 std::vector<std::string> metodos(const ConnectedClient& c)
@@ -60,16 +65,15 @@ TEST(ListaNotasEntradas, TheFourDownloadsGoInOrderAndAFailureEndsTheChain)
     TListaNotasEntradas lista(c.db());
 
     lista.Atualizar(*c.conn, 7);
-    EXPECT_EQ(metodos(c), (std::vector<std::string>{"/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/",
-                                                    "/Kelm/rest/TSMCOLETORKELM/ENTRADASCAB/7",
-                                                    "/Kelm/rest/TSMCOLETORKELM/ENTRADASREC/7",
-                                                    "/Kelm/rest/TSMCOLETORKELM/ENTRADASRECITE/7",
-                                                    "/Kelm/rest/TSMCOLETORKELM/ENTRADASRECPALLET/7"}));
+    EXPECT_EQ(metodos(c), (std::vector<std::string>{
+                              "/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/", "/Kelm/rest/TSMCOLETORKELM/ENTRADASCAB/7",
+                              "/Kelm/rest/TSMCOLETORKELM/ENTRADASREC/7", "/Kelm/rest/TSMCOLETORKELM/ENTRADASRECITE/7",
+                              "/Kelm/rest/TSMCOLETORKELM/ENTRADASRECPALLET/7"}));
 
     // A refused recount download ends the chain with the server's text; the headers stay rewritten.
     c.server.onGet("ENTRADASCAB", ScriptedReply::rows(json::array({cabecalho(kConferido, "11")})));
-    c.server.onGet("ENTRADASRECITE", ScriptedReply::json(json::array({{{"STATUS", "Operador sem acesso"},
-                                                                        {"CODSTATUS", "1"}}})));
+    c.server.onGet("ENTRADASRECITE",
+                   ScriptedReply::json(json::array({{{"STATUS", "Operador sem acesso"}, {"CODSTATUS", "1"}}})));
     c.server.clearRequests();
     EXPECT_EQ(errorOf([&] { lista.Atualizar(*c.conn, 7); }), "Operador sem acesso");
     EXPECT_EQ(c.server.requests("ENTRADASRECPALLET").size(), 0u);
@@ -115,8 +119,8 @@ TEST(ListaNotasEntradas, RecountItemsAndPalletsAreSeededOnlyForHeadersInStatus9)
             json::array({recontaItem(kDisponivel, 1, 1), recontaItem(kDisponivel, 2, 2),
                          recontaItem(kEmConferencia, 1, 9), recontaItem(kConferido, 1, 9),
                          recontaItem({1, 0, 700, 5}, 3, 3)}),  // another sequence of the same note counts too
-            json::array({recontaPallet(kDisponivel, 1), recontaPallet(kDisponivel, 2),
-                         recontaPallet(kEmConferencia, 4), recontaPallet(kConferido, 1)}));
+            json::array({recontaPallet(kDisponivel, 1), recontaPallet(kDisponivel, 2), recontaPallet(kEmConferencia, 4),
+                         recontaPallet(kConferido, 1)}));
     lista.Atualizar(*c.conn, 7);
     lista.Atualizar(*c.conn, 7);  // seeded again after the pruning removed the first copy, never doubled
 
@@ -135,8 +139,7 @@ TEST(ListaNotasEntradas, AHeaderDownloadThatFailsLeavesEveryTableAsItWas)
         std::string error;
     };
     const Case cases[] = {
-        {"a data row that is no object",
-         ScriptedReply::rows(json::array({cabecalho(kDisponivel, "9"), 5})),
+        {"a data row that is no object", ScriptedReply::rows(json::array({cabecalho(kDisponivel, "9"), 5})),
          "Linha de dados inválida na resposta do servidor."},
         {"a refusal", ScriptedReply::json(json::array({{{"STATUS", "Falha no servidor"}, {"CODSTATUS", "9"}}})),
          "Falha no servidor"},
@@ -204,13 +207,12 @@ TEST(ListaNotasEntradas, TheWorkListFiltersByCompanyAndByLoadOrNoteNumber)
     ConnectedClient c;
     TListaNotasEntradas lista(c.db());
     roteiro(c, json::array({
-                   cabecalho({1, 500, 0, 1}, "9"),    // the whole load 500
-                   cabecalho({1, 500, 501, 1}, "9"),  // its notes
-                   cabecalho({1, 500, 502, 1}, "10"),
-                   cabecalho({1, 0, 600, 1}, "9"),    // a note without load
-                   cabecalho({1, 0, 500, 1}, "9"),    // a note without load numbered like the load
-                   cabecalho({2, 0, 800, 1}, "9"),    // another company
-                   cabecalho({0, 0, 900, 1}, "9"),    // no company
+                   cabecalho({1, 500, 0, 1}, "9"),                                     // the whole load 500
+                   cabecalho({1, 500, 501, 1}, "9"),                                   // its notes
+                   cabecalho({1, 500, 502, 1}, "10"), cabecalho({1, 0, 600, 1}, "9"),  // a note without load
+                   cabecalho({1, 0, 500, 1}, "9"),  // a note without load numbered like the load
+                   cabecalho({2, 0, 800, 1}, "9"),  // another company
+                   cabecalho({0, 0, 900, 1}, "9"),  // no company
                }));
     lista.Atualizar(*c.conn, 7);
 
@@ -254,10 +256,17 @@ TEST(ListaNotasEntradas, AWorkListRowGivesTheTextsOfItsLabels)
         int status;
         std::string caixa, fornecedor, empresa, veiculo, endereco, envio;
     };
-    const json nota = {{"CODEMP", 1}, {"EMP_NOMEFANTASIA", "MATRIZ"}, {"ORDEMCARGA", 500}, {"NUNOTA", 501},
-                       {"PLACA", "ABC1D23"}, {"FORNECEDOR", "LATICÍNIOS SERRA DA MANTIQUEIRA"},
-                       {"CODSTATUSCOL", "10"}, {"CODENDDOCA", "12"}, {"DESCRENDRESUMIDA", "DOCA 02"},
-                       {"DTENVIO", "17/07/2023"}, {"HRENVIO", "08:05:09"}};
+    const json nota = {{"CODEMP", 1},
+                       {"EMP_NOMEFANTASIA", "MATRIZ"},
+                       {"ORDEMCARGA", 500},
+                       {"NUNOTA", 501},
+                       {"PLACA", "ABC1D23"},
+                       {"FORNECEDOR", "LATICÍNIOS SERRA DA MANTIQUEIRA"},
+                       {"CODSTATUSCOL", "10"},
+                       {"CODENDDOCA", "12"},
+                       {"DESCRENDRESUMIDA", "DOCA 02"},
+                       {"DTENVIO", "17/07/2023"},
+                       {"HRENVIO", "08:05:09"}};
     auto com = [&](const json& extra) {
         json r = nota;
         for (const auto& [k, v] : extra.items())
@@ -286,7 +295,9 @@ TEST(ListaNotasEntradas, AWorkListRowGivesTheTextsOfItsLabels)
         EXPECT_EQ(t.endereco, k.endereco);
         EXPECT_EQ(t.envio, k.envio);
     }
-    EXPECT_EQ(errorOf([&] { receiving::TextosLinhaCargaNota(com({{"CODSTATUSCOL", "10.5"}})); }),
+    EXPECT_EQ(errorOf([&] {
+                  receiving::TextosLinhaCargaNota(com({{"CODSTATUSCOL", "10.5"}}));
+              }),
               "'10.5' não é um valor inteiro válido (CODSTATUSCOL)");
     EXPECT_EQ(receiving::NumeroDaBusca(" 500 "), 500);
     EXPECT_EQ(receiving::NumeroDaBusca("50A"), 0);

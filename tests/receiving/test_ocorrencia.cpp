@@ -21,16 +21,17 @@ const ChaveEntrada kNota{3, 500, 9001, 2};
 // The reasons, actions and the product rows of TBVOACOLETANDO an occurrence reads.
 void cadastros(TDMConn& db)
 {
-    db.execute("INSERT INTO TBMOTIVOOCORRENCIA (CODOCO, DESCOCO, ATIVO, TIPMOV, USADOQUANDO) VALUES "
-               "(4, 'FALTA NA ENTREGA', 'S', 'C', 'F'), (5, 'SOBRA NA ENTREGA', 'S', 'C', 'S'), "
-               "(6, 'AVARIA NA VENDA', 'S', 'V', 'F');"
-               "INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, ATIVO, TIPMOV, EXIGEPARC, USADOQUANDO, CODTIPOPER) "
-               "VALUES (2, 'DEVOLVER AO FORNECEDOR', 'S', 'C', 'S', 'F', 1200), (3, 'ACEITAR', 'S', 'C', 'N', 'F', NULL);"
-               "INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, CODVOLPADRAO, DESCRVOLPADRAO, TIPCONTEST, CODVOL, "
-               "DESCRVOLVOA, DIVIDEMULTIPLICA, QUANTIDADE, IDPALLET) VALUES "
-               "('10', 'ARROZ TIPO 1 5KG', 'UN', 'UNIDADE', 'N', 'CX', 'CAIXA', 'M', 12, 'PLT-7'), "
-               "('10', 'ARROZ TIPO 1 5KG', 'UN', 'UNIDADE', 'N', 'MC', 'MEIA CAIXA', 'D', 4, 'PLT-7'), "
-               "('10', 'ARROZ TIPO 1 5KG', 'UN', 'UNIDADE', 'N', 'ZR', 'SEM FATOR', 'D', 0, 'PLT-7')");
+    db.execute(
+        "INSERT INTO TBMOTIVOOCORRENCIA (CODOCO, DESCOCO, ATIVO, TIPMOV, USADOQUANDO) VALUES "
+        "(4, 'FALTA NA ENTREGA', 'S', 'C', 'F'), (5, 'SOBRA NA ENTREGA', 'S', 'C', 'S'), "
+        "(6, 'AVARIA NA VENDA', 'S', 'V', 'F');"
+        "INSERT INTO TBACAOOCORRENCIA (CODACAO, DESCACAO, ATIVO, TIPMOV, EXIGEPARC, USADOQUANDO, CODTIPOPER) "
+        "VALUES (2, 'DEVOLVER AO FORNECEDOR', 'S', 'C', 'S', 'F', 1200), (3, 'ACEITAR', 'S', 'C', 'N', 'F', NULL);"
+        "INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, CODVOLPADRAO, DESCRVOLPADRAO, TIPCONTEST, CODVOL, "
+        "DESCRVOLVOA, DIVIDEMULTIPLICA, QUANTIDADE, IDPALLET) VALUES "
+        "('10', 'ARROZ TIPO 1 5KG', 'UN', 'UNIDADE', 'N', 'CX', 'CAIXA', 'M', 12, 'PLT-7'), "
+        "('10', 'ARROZ TIPO 1 5KG', 'UN', 'UNIDADE', 'N', 'MC', 'MEIA CAIXA', 'D', 4, 'PLT-7'), "
+        "('10', 'ARROZ TIPO 1 5KG', 'UN', 'UNIDADE', 'N', 'ZR', 'SEM FATOR', 'D', 0, 'PLT-7')");
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ TEST(Ocorrencia, TheQuantityInTheChosenUnitAndTheStandardUnit)
         const char* digitado;
         double tela, padrao;
     };
-    for (const Caso& c : {Caso{"CX", "3", 3, 36}, Caso{"MC", "2", 2, 0.5}, Caso{"CX", "", 1, 12}, Caso{"MC", "1,5", 1.5, 0.375}}) {
+    for (const Caso& c :
+         {Caso{"CX", "3", 3, 36}, Caso{"MC", "2", 2, 0.5}, Caso{"CX", "", 1, 12}, Caso{"MC", "1,5", 1.5, 0.375}}) {
         SCOPED_TRACE(c.unidade + std::string(" ") + c.digitado);
         TOcorrencia o(3, 500, 9001, 2, "", 12);
         o.CarregaProduto(*database.db, "10");
@@ -72,7 +74,8 @@ TEST(Ocorrencia, TheQuantityInTheChosenUnitAndTheStandardUnit)
     TOcorrencia o(3, 500, 9001, 2, "", 12);
     o.CarregaProduto(*database.db, "10");
     o.CarregaUnidade(*database.db, "ZR");
-    const std::string recusa = "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.";
+    const std::string recusa =
+        "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.";
     EXPECT_EQ(errorOf([&] { o.InformaQuantidade("2"); }), recusa);
     o.CarregaMotivoModel(*database.db, "4");
     o.CarregaAcaoModel(*database.db, "3");
@@ -173,10 +176,12 @@ TEST(Ocorrencia, TheProductLookupAsksWithAnEmptyCodeAndReplacesTheScratchRows)
 {
     ConnectedClient c;
     cadastros(c.db());
-    c.server.onGet("ENTRADASCODBARRAS",
-                   ScriptedReply::rows(json::array({{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
-                                                     {"CODVOL", "FD"}, {"DIVIDEMULTIPLICA", "M"}, {"QUANTIDADE", 6},
-                                                     {"CODPRODMATRIZ", 0}}})));
+    c.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({{{"CODPROD", "10"},
+                                                                          {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                                                                          {"CODVOL", "FD"},
+                                                                          {"DIVIDEMULTIPLICA", "M"},
+                                                                          {"QUANTIDADE", 6},
+                                                                          {"CODPRODMATRIZ", 0}}})));
     c.server.clearRequests();
     BaixaProdutoOcorrencia(*c.conn, c.db(), 7, kNota, "10");
     ASSERT_EQ(c.server.requests().size(), 1u);

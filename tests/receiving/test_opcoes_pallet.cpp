@@ -16,11 +16,8 @@ TEST(OpcaoMenuProdutos, OnlyARealPalletInPalletModeHasAnOptionAndItFollowsItsSta
         std::optional<OpcaoPallet> opcao;
     };
     const Case cases[] = {
-        {2, "A", true, OpcaoPallet::Fechar},
-        {2, "F", true, OpcaoPallet::Abrir},
-        {2, "", true, OpcaoPallet::Abrir},
-        {2, "A", false, std::nullopt},
-        {0, "", true, std::nullopt},
+        {2, "A", true, OpcaoPallet::Fechar}, {2, "F", true, OpcaoPallet::Abrir}, {2, "", true, OpcaoPallet::Abrir},
+        {2, "A", false, std::nullopt},       {0, "", true, std::nullopt},
     };
     for (const auto& c : cases) {
         TPallet pallet;

@@ -15,10 +15,11 @@ TEST(Parceiro, LoadsTheActivePartnerOfTheCodeOrTheFirstByNameWithItsDefaults)
 {
     TestDatabase database;
     TDMConn& db = *database.db;
-    db.execute("INSERT INTO TBPARC (CODPARC, NOMEPARC, ATIVO, CODTAB, LIMCRED, BLOQUEAR, CODEMPPREF, UF, CODREG) VALUES "
-               "('40', 'ZULU TRANSPORTES', 'S', NULL, NULL, NULL, NULL, 'SP', '7'),"
-               "('41', 'BETA ALIMENTOS', 'S', 3, 1500.5, 'S', 2, 'MG', NULL),"
-               "('42', 'ALFA INATIVA', 'N', 1, 0, 'N', 1, 'RJ', NULL)");
+    db.execute(
+        "INSERT INTO TBPARC (CODPARC, NOMEPARC, ATIVO, CODTAB, LIMCRED, BLOQUEAR, CODEMPPREF, UF, CODREG) VALUES "
+        "('40', 'ZULU TRANSPORTES', 'S', NULL, NULL, NULL, NULL, 'SP', '7'),"
+        "('41', 'BETA ALIMENTOS', 'S', 3, 1500.5, 'S', 2, 'MG', NULL),"
+        "('42', 'ALFA INATIVA', 'N', 1, 0, 'N', 1, 'RJ', NULL)");
     std::unique_ptr<TParceiro> parceiro;
     CarregaParceiroModel(parceiro, db, "40");
     ASSERT_TRUE(parceiro);
@@ -52,8 +53,8 @@ TEST(ProdutosConferidos, DeletingAnItemKeepsTheOthersAndTheNextSequenceGoesOn)
     contado(db, k, 1, 2);
     TPallet pallet;
     pallet.SetId(3, 9001, 500, 2, 2);
-    json linha = {{"CODEMP", 3}, {"NUNOTA", 9001}, {"ORDEMCARGA", 500}, {"SEQUENCIACOL", 2}, {"PALLET", 2},
-                  {"SEQUENCIACOLTEL", 2}};
+    json linha = {{"CODEMP", 3},       {"NUNOTA", 9001}, {"ORDEMCARGA", 500},
+                  {"SEQUENCIACOL", 2}, {"PALLET", 2},    {"SEQUENCIACOLTEL", 2}};
     EXPECT_TRUE(LinhaDoPallet(linha, pallet));
     ExcluirProdutoContado(db, pallet, 2);
     EXPECT_EQ(itens(db), (std::vector<std::string>{"3/500/9001/2/1 #2", "3/500/9001/2/2 #1", "3/500/9001/2/2 #3"}));

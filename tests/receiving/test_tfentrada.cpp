@@ -22,10 +22,7 @@ using Methods = std::vector<std::string>;
 
 const Methods kDownloads{"TESTECONECTION", "ENTRADASCAB", "ENTRADASREC", "ENTRADASRECITE", "ENTRADASRECPALLET"};
 
-std::string primeiraLinha(const QString& textos)
-{
-    return textos.section(QLatin1Char('\n'), 0, 0).toStdString();
-}
+std::string primeiraLinha(const QString& textos) { return textos.section(QLatin1Char('\n'), 0, 0).toStdString(); }
 
 // The screen opened on a header: the pallets page (pallet mode) or the counted items of pallet 0.
 struct Detalhe : TelaEntrada {
@@ -46,7 +43,6 @@ struct Detalhe : TelaEntrada {
     }
     bool detalha(const ChaveEntrada& k) { return tocaLinha("lvCargaNota", linhaDe(k)) && espera(); }
 };
-
 
 
 }  // namespace
@@ -115,7 +111,8 @@ TEST(TFEntrada, AFailedRefreshStillListsTheNotesTheDeviceHolds)
         if (k.frozen)
             t.server.onGet("ENTRADASCAB", ScriptedReply::rows().heldBy(gate));
         else
-            t.server.onGet("ENTRADASCAB", ScriptedReply::text("<html><body><h1>Internal Server Error</h1></body></html>", 500));
+            t.server.onGet("ENTRADASCAB",
+                           ScriptedReply::text("<html><body><h1>Internal Server Error</h1></body></html>", 500));
         ASSERT_TRUE(t.toca("BtAtualizarInventDisponivel"));
         const QString shown = t.takeMessage();
         EXPECT_FALSE(shown.isEmpty());
@@ -392,7 +389,8 @@ TEST(TFEntrada, BackButtonsReleaseTheStateAndReopeningStartsANewScreen)
 TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
 {
     Detalhe t;
-    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volumeColetando({{"LASTRO", 5}, {"CAMADAS", 4}})})));
+    t.server.onGet("ENTRADASCODBARRAS",
+                   ScriptedReply::rows(json::array({volumeColetando({{"LASTRO", 5}, {"CAMADAS", 4}})})));
     ASSERT_TRUE(t.detalha(kCarga500));
     ASSERT_TRUE(t.toca("BtMenuPALLET"));
     ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));

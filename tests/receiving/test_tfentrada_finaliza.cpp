@@ -72,10 +72,11 @@ TEST(TFEntradaFinaliza, TheFinishSendsOnceOnItsOwnWorkerThenReloadsTheWorkList)
     ASSERT_EQ(t.server.requests("ENTRADASFINALIZA").size(), 1u);
     EXPECT_EQ(t.server.requests("ENTRADASSTATUSCARGANOTA")[0].target,
               "/Kelm/rest/TSMCOLETORKELM/ENTRADASSTATUSCARGANOTA/12/3/0/7002/1/");
-    EXPECT_EQ(t.server.requests("ENTRADASFINALIZA")[0].body,
-              R"([{"CODEMP":"3","ORDEMCARGA":"0","NUNOTA":"7002","SEQUENCIACOL":"1","CODOPERADOR":"12","PALLET":"0",)"
-              R"("ROWSITE":[{"CODPROD":10,"CODVOL":"","CONTROLE":"","CODBARRAS":"","DTVAL":"30/12/1899","LASTRO":"","CAMADAS":"",)"
-              R"("QTDNEG":2,"QTDCOLTEL":2,"SEQUENCIACOLTEL":1,"IDPALLET":""},{"STATUS":"OK"}]}])");
+    EXPECT_EQ(
+        t.server.requests("ENTRADASFINALIZA")[0].body,
+        R"([{"CODEMP":"3","ORDEMCARGA":"0","NUNOTA":"7002","SEQUENCIACOL":"1","CODOPERADOR":"12","PALLET":"0",)"
+        R"("ROWSITE":[{"CODPROD":10,"CODVOL":"","CONTROLE":"","CODBARRAS":"","DTVAL":"30/12/1899","LASTRO":"","CAMADAS":"",)"
+        R"("QTDNEG":2,"QTDCOLTEL":2,"SEQUENCIACOLTEL":1,"IDPALLET":""},{"STATUS":"OK"}]}])");
     EXPECT_EQ(&t.form->FConnWS(), compartilhado) << "the shared client is left alone";
     EXPECT_EQ(t.pagina(), "TbCargaNota");
     EXPECT_EQ(t.tela()->EstadoEntrada().GPallet->FNuPallet, 0);
@@ -115,7 +116,8 @@ TEST(TFEntradaFinaliza, ARefusalIsShownAndADivergenceOpensTheComparisonWithoutSe
     Finaliza t;
     t.server.onGet("ENTRADASSTATUSCARGANOTA",
                    ScriptedReply::json(json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}}})));
-    t.server.onPost("ENTRADASFINALIZA", ScriptedReply::json({{"STATUS", "Conferência já finalizada"}, {"CODSTATUS", "300"}}));
+    t.server.onPost("ENTRADASFINALIZA",
+                    ScriptedReply::json({{"STATUS", "Conferência já finalizada"}, {"CODSTATUS", "300"}}));
     ASSERT_TRUE(t.finaliza());
     ASSERT_TRUE(t.espera());
     EXPECT_EQ(t.takeMessage(), "Conferência já finalizada");

@@ -21,8 +21,8 @@ namespace {
 
 json volume(const json& extra = json::object())
 {
-    json row = volumeColetando({{"CODVOL", "CX"}, {"QUANTIDADE", 12}, {"CODBARRA", "7891234567890"},
-                                {"DESCRVOLVOA", "CAIXA"}});
+    json row = volumeColetando(
+        {{"CODVOL", "CX"}, {"QUANTIDADE", 12}, {"CODBARRA", "7891234567890"}, {"DESCRVOLVOA", "CAIXA"}});
     for (const auto& [key, value] : extra.items())
         row[key] = value;
     return row;
@@ -65,9 +65,9 @@ struct Leitura : TelaEntrada {
 TEST(TFEntradaLeitura, AScanOpensThePanelAndConfirmingStoresTheItem)
 {
     Leitura t;
-    t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array({volume(), volume({{"CODVOL", "UN"},
-                                                                                           {"QUANTIDADE", 1},
-                                                                                           {"DESCRVOLVOA", ""}})})));
+    t.server.onGet("ENTRADASCODBARRAS",
+                   ScriptedReply::rows(
+                       json::array({volume(), volume({{"CODVOL", "UN"}, {"QUANTIDADE", 1}, {"DESCRVOLVOA", ""}})})));
     ASSERT_TRUE(t.bipa(" ABC/12 3% "));
     EXPECT_EQ(t.alvos(), std::vector<std::string>{"12/3/500/9001/2/ABC_12%203%25/0/"});
     EXPECT_EQ(t.takeMessage(), "");
@@ -86,13 +86,16 @@ TEST(TFEntradaLeitura, AScanOpensThePanelAndConfirmingStoresTheItem)
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
     EXPECT_EQ(t.takeMessage(), "");
     EXPECT_FALSE(t.painel());
-    EXPECT_EQ(firstColumn(t.db(), "SELECT PALLET || ' ' || CODVOL || ' ' || QTDCOLTEL || ' ' || QTDNEG || ' ' || "
-                                  "SEQUENCIACOLTEL || ' [' || DTVAL || '] ' || ULTIMABIPAGEM FROM TBENTRADASITENSCONFERIDOS"),
+    EXPECT_EQ(firstColumn(t.db(),
+                          "SELECT PALLET || ' ' || CODVOL || ' ' || QTDCOLTEL || ' ' || QTDNEG || ' ' || "
+                          "SEQUENCIACOLTEL || ' [' || DTVAL || '] ' || ULTIMABIPAGEM FROM TBENTRADASITENSCONFERIDOS"),
               std::vector<std::string>{"0 CX 3.0 36.0 1 [1899-12-30] S"});
     ASSERT_TRUE(waitUntil([&] { return t.linhas("lvProdutosAnalitico").size() == 1; }));
     // Counted without a validity: the list shows no date, the finish sends the server's "no date".
-    EXPECT_FALSE(t.linhas("lvProdutosAnalitico").at(0).contains("1899")) << qPrintable(t.linhas("lvProdutosAnalitico").at(0));
-    EXPECT_EQ(receiving::MontaCorpoFinaliza(t.db(), kNota9001, false, 12).at(0)["ROWSITE"].at(0)["DTVAL"], "30/12/1899");
+    EXPECT_FALSE(t.linhas("lvProdutosAnalitico").at(0).contains("1899"))
+        << qPrintable(t.linhas("lvProdutosAnalitico").at(0));
+    EXPECT_EQ(receiving::MontaCorpoFinaliza(t.db(), kNota9001, false, 12).at(0)["ROWSITE"].at(0)["DTVAL"],
+              "30/12/1899");
 
     // The next scan of the same product on the same pallet takes the next sequence.
     ASSERT_TRUE(t.bipa("789"));
@@ -186,7 +189,8 @@ TEST(TFEntradaLeitura, TheCameraButtonShowsAsModoCelularSaysAndReadsNothing)
         std::optional<bool> modoCelular;  // none: the parameter is not configured
         bool visivel;
     };
-    for (const Caso& c : {Caso{"not configured", std::nullopt, false}, Caso{"off", false, false}, Caso{"on", true, true}}) {
+    for (const Caso& c :
+         {Caso{"not configured", std::nullopt, false}, Caso{"off", false, false}, Caso{"on", true, true}}) {
         SCOPED_TRACE(c.nome);
         TelaEntrada t(false);
         json parametros = json::array({parametro("UTILIZACONFPALLETENTRADA", false)});
@@ -242,8 +246,10 @@ TEST(TFEntradaLeitura, AProductChosenByNameIsStillDrawnInTheResultsWhenThePanelC
     int escuros = 0;
     for (int y = linha.top(); y <= linha.bottom(); ++y)
         for (int x = linha.left(); x <= linha.right(); ++x)
-            if (imagem.pixelColor(x * imagem.width() / lista->viewport()->width(),
-                                  y * imagem.height() / lista->viewport()->height()).lightness() < 100)
+            if (imagem
+                    .pixelColor(x * imagem.width() / lista->viewport()->width(),
+                                y * imagem.height() / lista->viewport()->height())
+                    .lightness() < 100)
                 ++escuros;
     EXPECT_GT(escuros, 30);
 }

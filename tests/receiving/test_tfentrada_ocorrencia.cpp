@@ -30,8 +30,12 @@ json padrao()
 }
 json peca()
 {
-    return volumeColetando({{"CODVOL", "PC"}, {"DIVIDEMULTIPLICA", "D"}, {"QUANTIDADE", 2}, {"CODVOLPADRAO", "KG"},
-                            {"DESCRVOLPADRAO", "QUILO"}, {"DESCRVOLVOA", "PEÇA 500G"}});
+    return volumeColetando({{"CODVOL", "PC"},
+                            {"DIVIDEMULTIPLICA", "D"},
+                            {"QUANTIDADE", 2},
+                            {"CODVOLPADRAO", "KG"},
+                            {"DESCRVOLPADRAO", "QUILO"},
+                            {"DESCRVOLVOA", "PEÇA 500G"}});
 }
 
 // The comparison of note 7002 (product 10 counted, not ordered), with the comparison switch on.
@@ -52,11 +56,18 @@ struct Ocorrencias : TelaEntrada {
             throw std::runtime_error("the note did not open");
         if (!toca("BtMenuPRODUTOS") || !tocaOpcao(QStringLiteral("COMPARATIVO")) || pagina() != "TbComparativo")
             throw std::runtime_error("no comparison");
-        server.onGet("MOTIVOOCORRENCIA", ScriptedReply::rows({{{"CODOCO", 5}, {"DESCOCO", "SOBRA NA ENTREGA"},
-                                                              {"ATIVO", "S"}, {"TIPMOV", "C"}, {"USADOQUANDO", "S"}}}));
-        server.onGet("ACAOSOBREOCORRENCIA",
-                     ScriptedReply::rows({{{"CODACAO", 3}, {"DESCACAO", "ACEITAR"}, {"ATIVO", "S"}, {"TIPMOV", "C"},
-                                           {"EXIGEPARC", "N"}, {"USADOQUANDO", "S"}, {"CODTIPOPER", 0}}}));
+        server.onGet("MOTIVOOCORRENCIA", ScriptedReply::rows({{{"CODOCO", 5},
+                                                               {"DESCOCO", "SOBRA NA ENTREGA"},
+                                                               {"ATIVO", "S"},
+                                                               {"TIPMOV", "C"},
+                                                               {"USADOQUANDO", "S"}}}));
+        server.onGet("ACAOSOBREOCORRENCIA", ScriptedReply::rows({{{"CODACAO", 3},
+                                                                  {"DESCACAO", "ACEITAR"},
+                                                                  {"ATIVO", "S"},
+                                                                  {"TIPMOV", "C"},
+                                                                  {"EXIGEPARC", "N"},
+                                                                  {"USADOQUANDO", "S"},
+                                                                  {"CODTIPOPER", 0}}}));
         server.clearRequests();
     }
     QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
@@ -88,7 +99,8 @@ struct Ocorrencias : TelaEntrada {
             return l && l->count() > 0 && ocioso() && !busca->Worker().running() && reachable(l->viewport());
         });
         if (!l || l->count() == 0) {
-            ADD_FAILURE() << campo << ": no lookup rows " << (l ? l->count() : -1) << " " << takeMessage().toStdString();
+            ADD_FAILURE() << campo << ": no lookup rows " << (l ? l->count() : -1) << " "
+                          << takeMessage().toStdString();
             return false;
         }
         const QPoint p = l->viewport()->mapTo(form.get(), l->visualItemRect(l->item(0)).center());
@@ -147,14 +159,14 @@ TEST(TFEntradaOcorrencia, ALotIsTheOperatorsAndTheSerialComesFromTheProductsRows
 {
     struct Caso {
         const char* tipo;
-        bool lote, controle;   // which row shows
+        bool lote, controle;     // which row shows
         const char* noControle;  // what EdOcorrenciaControle shows
     };
     for (const Caso& c : {Caso{"L", true, false, ""}, Caso{"S", false, true, "S-9"}}) {
         SCOPED_TRACE(c.tipo);
         Ocorrencias t;
-        t.server.onGet("ENTRADASCODBARRAS",
-                       ScriptedReply::rows(json::array({volumeColetando({{"TIPCONTEST", c.tipo}, {"CONTROLE", "S-9"}})})));
+        t.server.onGet("ENTRADASCODBARRAS", ScriptedReply::rows(json::array(
+                                                {volumeColetando({{"TIPCONTEST", c.tipo}, {"CONTROLE", "S-9"}})})));
         ASSERT_TRUE(t.abreOcorrencias());
         ASSERT_TRUE(t.espera());
         ASSERT_TRUE(t.toca("BtAddOcorrencia"));
@@ -181,8 +193,9 @@ TEST(TFEntradaOcorrencia, ThePartnerIsCheckedAgainstTheLocalTableBeforeItIsShown
         const char* nome;   // what the targets show afterwards
     };
     for (QObject* alvo : std::initializer_list<QObject*>{&edit, &label}) {
-        for (const Caso& c : {Caso{"40", "", "DISTRIBUIDORA VALE"}, Caso{"42", "Parceiro não localizado!", "DISTRIBUIDORA VALE"},
-                              Caso{"77", "Parceiro não localizado!", "DISTRIBUIDORA VALE"}}) {
+        for (const Caso& c :
+             {Caso{"40", "", "DISTRIBUIDORA VALE"}, Caso{"42", "Parceiro não localizado!", "DISTRIBUIDORA VALE"},
+              Caso{"77", "Parceiro não localizado!", "DISTRIBUIDORA VALE"}}) {
             SCOPED_TRACE(std::string(alvo->metaObject()->className()) + " " + c.codigo);
             if (*c.falha)
                 EXPECT_EQ(errorOf([&] { receiving::CarregaParceiroVC(parceiro, db, alvo, c.codigo); }), c.falha);

@@ -78,8 +78,8 @@ bool FtpServer::start(const std::filesystem::path& root)
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
     process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
-                    QStringLiteral("-p"), QString::number(port_), QStringLiteral("-d"),
+                   {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                    QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-d"),
                     QString::fromStdString(root.string()), QStringLiteral("-u"), QString::fromStdString(user_),
                     QStringLiteral("-P"), QString::fromStdString(password_)});
     if (!process_.waitForStarted(10000))

@@ -43,12 +43,22 @@ struct Shell {
     {
         server.onGet("TESTECONECTION", ScriptedReply::rows());
         server.onGet("RegistraDevice", ScriptedReply::rows({{{"STATUS", "OK"}, {"DESCCOL", "COLETOR 07"}}}));
-        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
-                                                      {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
-                                                      {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}},
-                                                     {{"CODOPERADOR", 13}, {"CODUSU", 13}, {"CODGRUPO", 1},
-                                                      {"NOMEUSU", "JOSE"}, {"SENHA", "77"}, {"ATIVO", "N"},
-                                                      {"CODEMPPREFERENCIAL", 1}, {"CODLOCALPADRAO", 1}}}));
+        server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12},
+                                                      {"CODUSU", 12},
+                                                      {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "MARIA"},
+                                                      {"SENHA", "0042"},
+                                                      {"ATIVO", "S"},
+                                                      {"CODEMPPREFERENCIAL", 3},
+                                                      {"CODLOCALPADRAO", 101}},
+                                                     {{"CODOPERADOR", 13},
+                                                      {"CODUSU", 13},
+                                                      {"CODGRUPO", 1},
+                                                      {"NOMEUSU", "JOSE"},
+                                                      {"SENHA", "77"},
+                                                      {"ATIVO", "N"},
+                                                      {"CODEMPPREFERENCIAL", 1},
+                                                      {"CODLOCALPADRAO", 1}}}));
         server.onGet("PARAMETERS", ScriptedReply::rows());
         server.onGet("CFGTEL", ScriptedReply::rows());
         server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));
@@ -75,8 +85,7 @@ struct Shell {
         server.clearRequests();
     }
 
-    template <class W = QWidget>
-    W* child(const char* name)
+    template <class W = QWidget> W* child(const char* name)
     {
         auto* w = form->findChild<W*>(QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;

@@ -35,7 +35,8 @@ std::string makeZip(const std::filesystem::path& folder, const QStringList& name
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(folder.string()));
     p.start(QStringLiteral("7z"), QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd"),
-                                              QStringLiteral("novo.zip")} + names);
+                                              QStringLiteral("novo.zip")} +
+                                      names);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         throw std::runtime_error("7z a failed: " + p.readAll().toStdString());
     return readFile(folder / "novo.zip");
@@ -58,16 +59,15 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
 }
 
 UpdateFixture::UpdateFixture()
-    : program(work.path() / "pasta com espaço"),
-      executable(program / "ColetorKelm"),
-      newProgram(randomBytes(64 * 1024)),
-      ftp(serverRoot.path(), "coletor", testPassword())
+    : program(work.path() / "pasta com espaço"), executable(program / "ColetorKelm"),
+      newProgram(randomBytes(64 * 1024)), ftp(serverRoot.path(), "coletor", testPassword())
 {
     TempFolder source;
     writeFile(source / "ColetorKelm", newProgram);
     writeFile(source / "leia.txt", "nova versão\n");
     writeFile(source.path() / "sons" / "ok.wav", "RIFF");
-    archive = makeZip(source.path(), {QStringLiteral("ColetorKelm"), QStringLiteral("leia.txt"), QStringLiteral("sons")});
+    archive =
+        makeZip(source.path(), {QStringLiteral("ColetorKelm"), QStringLiteral("leia.txt"), QStringLiteral("sons")});
     truncated = archive.substr(0, archive.size() / 2);
     corrupt = archive;
     corrupt[200] = static_cast<char>(corrupt[200] ^ 0x5A);

@@ -49,8 +49,9 @@ void componentes(TFPrincipal& form, const QString& folder)
     contexto.ToastSucesso(QStringLiteral("Registrado com sucesso"));
     testsupport::holdToast(&form);
     testsupport::saveScreenshot(&form, folder, "componente_aviso_verde");
-    contexto.ToastFalha(QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
-                                       "pertence ao depósito da ordem de carga em conferência."));
+    contexto.ToastFalha(
+        QStringLiteral("Não foi possível registrar o pallet 120045: o endereço de destino informado não "
+                       "pertence ao depósito da ordem de carga em conferência."));
     testsupport::holdToast(&form);
     testsupport::saveScreenshot(&form, folder, "componente_aviso_vermelho_longo");
     if (QWidget* aviso = TLoading::current())
@@ -68,8 +69,9 @@ void componentes(TFPrincipal& form, const QString& folder)
         aviso->hide();
     contexto.FechaMensagem();
     TKelmShowMessage& aviso = contexto.NovaMensagem();
-    aviso.KelmShowmsg(&form, QStringLiteral("VALIDAÇÃO"), QStringLiteral("Endereço não encontrado para o pallet informado."),
-                      {mbCancel}, {QStringLiteral("FECHAR")}, {nullptr});
+    aviso.KelmShowmsg(&form, QStringLiteral("VALIDAÇÃO"),
+                      QStringLiteral("Endereço não encontrado para o pallet informado."), {mbCancel},
+                      {QStringLiteral("FECHAR")}, {nullptr});
     settle(300);
     testsupport::saveScreenshot(&form, folder, "componente_caixa_aviso");
     contexto.FechaMensagem();
@@ -77,9 +79,12 @@ void componentes(TFPrincipal& form, const QString& folder)
 
     {
         TActionSheet menu(&form);
-        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), [](QObject*) {}, kCorOpcao, 17);
-        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Registrar ocorrência"), [](QObject*) {}, kCorOpcao, 17);
-        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Excluir item"), [](QObject*) {}, kCorOpcaoDestrutiva, 17);
+        menu.AddItem(
+            QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), [](QObject*) {}, kCorOpcao, 17);
+        menu.AddItem(
+            QStringLiteral("{}"), QStringLiteral("Registrar ocorrência"), [](QObject*) {}, kCorOpcao, 17);
+        menu.AddItem(
+            QStringLiteral("{}"), QStringLiteral("Excluir item"), [](QObject*) {}, kCorOpcaoDestrutiva, 17);
         menu.ShowMenu();
         settle(600);
         testsupport::saveScreenshot(&form, folder, "componente_menu_opcoes");
@@ -100,7 +105,8 @@ void componentes(TFPrincipal& form, const QString& folder)
         campo.setGeometry(20, 300, 300, 44);
         campo.show();
         settle(100);
-        QTest::mouseClick(&campo, Qt::LeftButton, {}, QPoint(campo.width() - toolkit::TCampoData::kSeta / 2, campo.height() / 2));
+        QTest::mouseClick(&campo, Qt::LeftButton, {},
+                          QPoint(campo.width() - toolkit::TCampoData::kSeta / 2, campo.height() / 2));
         settle(300);
         testsupport::saveScreenshot(campo.calendarWidget()->window(), folder, "componente_calendario");
         campo.calendarWidget()->window()->close();
@@ -144,10 +150,7 @@ void icones(const QString& folder)
 }
 
 // A finger on the widget's centre.
-void tapCentre(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-}
+void tapCentre(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
 
 }  // namespace
 
@@ -168,8 +171,8 @@ int main(int argc, char** argv)
     settle(4500);  // the toast has gone
     testsupport::saveScreenshot(&form, folder, "principal_config");
     form.findChild<QPushButton*>("BtConfigTextConn")->click();
-    form.findChild<QPlainTextEdit*>("MemConfigCon")->setPlainText(
-        R"({"IPSERVER1":"10.0.0.5","PORTA1":"8080","IPSERVER2":"","PORTA2":"","TOKEN":"..."})");
+    form.findChild<QPlainTextEdit*>("MemConfigCon")
+        ->setPlainText(R"({"IPSERVER1":"10.0.0.5","PORTA1":"8080","IPSERVER2":"","PORTA2":"","TOKEN":"..."})");
     settle(300);
     testsupport::saveScreenshot(&form, folder, "principal_config_texto");
     // The manual tab with the letter keyboard open on the primary server.

@@ -16,10 +16,7 @@ using namespace testsupport;
 
 namespace {
 
-bool startsWith(const std::string& text, const std::string& start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
+bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
 }  // namespace
 
@@ -56,9 +53,8 @@ TEST(Atualizacao, AGoodArchiveIsFetchedTestedAndExtractedAfterTheBackup)
     UpdateFixture f;
     f.publish(10120, f.archive);
     std::vector<ProgressoDownload> reports;
-    TAtualizacao{f.conta(), f.arquivos(), 10120}.Executa(platform::Archiver(), [&](const ProgressoDownload& p) {
-        reports.push_back(p);
-    });
+    TAtualizacao{f.conta(), f.arquivos(), 10120}.Executa(platform::Archiver(),
+                                                         [&](const ProgressoDownload& p) { reports.push_back(p); });
 
     EXPECT_EQ(readFile(f.program / "ColetorKelm_Backup"), "VERSAO ANTIGA") << "the old backup was replaced";
     EXPECT_EQ(readFile(f.program / "ColetorKelm.zip"), f.archive) << "the archive of an earlier try was replaced";
@@ -66,7 +62,8 @@ TEST(Atualizacao, AGoodArchiveIsFetchedTestedAndExtractedAfterTheBackup)
     EXPECT_EQ(reports.back().recebidos, static_cast<std::int64_t>(f.archive.size()));
     EXPECT_EQ(reports.back().total, static_cast<std::int64_t>(f.archive.size()));
     EXPECT_GT(reports.back().kbps, 0);
-    EXPECT_TRUE(waitUntil([&] { return f.extracted(); }, 20000)) << "every file, without its folder, in a folder with blanks";
+    EXPECT_TRUE(waitUntil([&] { return f.extracted(); }, 20000))
+        << "every file, without its folder, in a folder with blanks";
 }
 
 TEST(Atualizacao, ABadArchiveLeavesTheExecutableInPlace)
@@ -78,8 +75,9 @@ TEST(Atualizacao, ABadArchiveLeavesTheExecutableInPlace)
     for (auto c : {Case{"truncated", &UpdateFixture::truncated}, Case{"corrupt", &UpdateFixture::corrupt}}) {
         UpdateFixture f;
         f.publish(10120, f.*c.bytes);
-        const std::string text =
-            errorOf([&] { TAtualizacao{f.conta(), f.arquivos(), 10120}.Executa(platform::Archiver(), {}); });
+        const std::string text = errorOf([&] {
+            TAtualizacao{f.conta(), f.arquivos(), 10120}.Executa(platform::Archiver(), {});
+        });
         EXPECT_TRUE(startsWith(text, "Erro ao baixar a atualização: o arquivo recebido está corrompido")) << text;
         f.expectUntouched();
     }
@@ -117,9 +115,10 @@ TEST(Atualizacao, TheArchiveIsCheckedBeforeAnythingIsReplaced)
     EXPECT_NO_THROW(VerificaArquivoAtualizacao(f.program / "ColetorKelm.zip", size, platform::Archiver()));
     EXPECT_NO_THROW(VerificaArquivoAtualizacao(f.program / "ColetorKelm.zip", -1, platform::Archiver()))
         << "a server that gives no size: the archiver's test alone";
-    EXPECT_EQ(errorOf([&] { VerificaArquivoAtualizacao(f.program / "ColetorKelm.zip", size + 1, platform::Archiver()); }),
-              "Erro ao baixar a atualização: recebidos " + std::to_string(size) + " de " + std::to_string(size + 1) +
-                  " bytes");
+    EXPECT_EQ(
+        errorOf([&] { VerificaArquivoAtualizacao(f.program / "ColetorKelm.zip", size + 1, platform::Archiver()); }),
+        "Erro ao baixar a atualização: recebidos " + std::to_string(size) + " de " + std::to_string(size + 1) +
+            " bytes");
     const std::string text = errorOf(
         [&] { VerificaArquivoAtualizacao(f.program / "ColetorKelm.zip", size, platform::Archiver("7z-ausente")); });
     EXPECT_TRUE(startsWith(text, "Erro ao instalar a atualização: não foi possível executar o 7z-ausente")) << text;

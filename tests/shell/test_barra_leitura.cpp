@@ -46,7 +46,9 @@ public:
         v->addStretch(1);
         pesquisa = new TPesquisaProdutos(*this, this, {});
         pesquisa->Pesquisar = [this](const std::string& nome) { nomes.push_back(nome); };
-        pesquisa->Escolhido = [this](const nlohmann::ordered_json& p) { escolhidos.push_back(p["CODPROD"].get<int>()); };
+        pesquisa->Escolhido = [this](const nlohmann::ordered_json& p) {
+            escolhidos.push_back(p["CODPROD"].get<int>());
+        };
         barra->Pesquisa = [this] { pesquisa->Abrir(); };
     }
     TBarraLeitura* barra = nullptr;
@@ -340,7 +342,8 @@ TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProduc
     ASSERT_NE(aviso, nullptr);
     p->NaoLocalizado();
     EXPECT_TRUE(aviso->isVisible()) << "a search that found nothing says so";
-    p->Mostra({{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}}, {{"CODPROD", 11}, {"DESCRPROD", "ARROZ INTEGRAL"}}});
+    p->Mostra(
+        {{{"CODPROD", 10}, {"DESCRPROD", "ARROZ TIPO 1 5KG"}}, {{"CODPROD", 11}, {"DESCRPROD", "ARROZ INTEGRAL"}}});
     EXPECT_FALSE(aviso->isVisible());
     auto* lista = p->findChild<QAbstractItemView*>("LvBuscaProduto");
     ASSERT_EQ(lista->model()->rowCount(), 2);
@@ -350,7 +353,8 @@ TEST(TPesquisaProdutos, ANameTooShortIsRefusedNothingFoundIsSaidAndATappedProduc
     // A long description takes the lines it needs: its row grows instead of cutting it.
     const std::string longa = "ARROZ PARBOILIZADO TIPO 1 PACOTE DE CINCO QUILOS EMBALAGEM PLASTICA REFORCADA "
                               "CAIXA COM DEZ UNIDADES PARA VAREJO E ATACADO";
-    p->Mostra({{{"CODPROD", 12}, {"DESCRPROD", "FEIJAO"}}, {{"CODPROD", 13}, {"DESCRPROD", longa + " " + longa + " " + longa}}});
+    p->Mostra({{{"CODPROD", 12}, {"DESCRPROD", "FEIJAO"}},
+               {{"CODPROD", 13}, {"DESCRPROD", longa + " " + longa + " " + longa}}});
     QCoreApplication::processEvents();
     EXPECT_GT(lista->visualRect(lista->model()->index(1, 0)).height(),
               lista->visualRect(lista->model()->index(0, 0)).height());
@@ -380,8 +384,8 @@ TEST(TBarraLeitura, AReadWhoseEnterComesLateOrAsALineFeedIsStillOneRead)
                          Caso{5, 0x0a, "\n"}}) {
         SCOPED_TRACE(std::to_string(c.atraso) + " ms, " + c.texto);
         t.tela->lidos.clear();
-        const QString codigo = QStringLiteral("78910001%1").arg(c.atraso + static_cast<quint64>(c.tecla % 7), 5, 10,
-                                                                QLatin1Char('0'));
+        const QString codigo =
+            QStringLiteral("78910001%1").arg(c.atraso + static_cast<quint64>(c.tecla % 7), 5, 10, QLatin1Char('0'));
         const quint64 fim = teclasComoLeitor(janela, codigo, proximaLeitura());
         // No key typed so far has reached the field: the reader holds the read.
         EXPECT_EQ(t.campo()->text(), "");

@@ -38,8 +38,7 @@ struct Screen {
         form->show();
     }
 
-    template <class W = QWidget>
-    W* child(const char* name)
+    template <class W = QWidget> W* child(const char* name)
     {
         auto* w = form->findChild<W*>(QString::fromUtf8(name));
         EXPECT_NE(w, nullptr) << name;

@@ -36,11 +36,7 @@
 
 namespace {
 
-template <class F>
-bool testsupportWait(F&& ready)
-{
-    return testsupport::waitUntil(ready);
-}
+template <class F> bool testsupportWait(F&& ready) { return testsupport::waitUntil(ready); }
 
 struct Fixture {
     QWidget form;
@@ -50,8 +46,15 @@ struct Fixture {
 
     Fixture()
     {
-        worker.setOverlay([this](const QString& text) { overlayUp = true; calls << "overlay " + text; },
-                          [this] { overlayUp = false; calls << "hide"; });
+        worker.setOverlay(
+            [this](const QString& text) {
+                overlayUp = true;
+                calls << "overlay " + text;
+            },
+            [this] {
+                overlayUp = false;
+                calls << "hide";
+            });
     }
 
     void runAndWait(std::function<void()> body)
@@ -318,7 +321,8 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &form && !before.contains(w))
             appeared << w;
-    EXPECT_TRUE(appeared.isEmpty()) << qPrintable(appeared.isEmpty() ? QString() : appeared[0]->metaObject()->className());
+    EXPECT_TRUE(appeared.isEmpty()) << qPrintable(appeared.isEmpty() ? QString()
+                                                                     : appeared[0]->metaObject()->className());
 }
 
 // The toolkit's controls run the handlers the program gives them through the one guard the shell installs:
@@ -335,7 +339,8 @@ TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard
         {"an option of the sheet",
          [](QWidget& form, std::unique_ptr<TActionSheet>& sheet, std::function<void()> falha) {
              sheet = std::make_unique<TActionSheet>(&form);
-             sheet->AddItem(QString(), QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
+             sheet->AddItem(
+                 QString(), QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
              sheet->ShowMenu();
              QWidget* opcao = testsupport::opcaoDaFolha(&form, QStringLiteral("OPÇÃO"));
              return opcao && testsupport::tap(opcao);
@@ -343,8 +348,8 @@ TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard
         {"a button of the box",
          [](QWidget& form, std::unique_ptr<TActionSheet>&, std::function<void()> falha) {
              auto* caixa = new TKelmShowMessage(&form);
-             caixa->KelmShowmsg(&form, QStringLiteral("ATENÇÃO"), QStringLiteral("Texto"), {mbOk}, {QStringLiteral("OK")},
-                                {falha});
+             caixa->KelmShowmsg(&form, QStringLiteral("ATENÇÃO"), QStringLiteral("Texto"), {mbOk},
+                                {QStringLiteral("OK")}, {falha});
              auto* ok = form.findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"));
              return ok && testsupport::waitUntil([ok] { return ok->isVisible(); }) && testsupport::tap(ok);
          }},
@@ -538,14 +543,16 @@ TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
     const Case cases[] = {
         {"a reply that is no JSON", [] { [[maybe_unused]] auto v = nlohmann::json::parse("<html>"); },
          "Os dados recebidos não puderam ser lidos: não estão no formato esperado."},
-        {"a JSON member of another type", [] { [[maybe_unused]] auto v = nlohmann::json::parse("{\"a\":1}").at("a").get<std::string>(); },
+        {"a JSON member of another type",
+         [] { [[maybe_unused]] auto v = nlohmann::json::parse("{\"a\":1}").at("a").get<std::string>(); },
          "Os dados recebidos não puderam ser lidos: não estão no formato esperado."},
-        {"a file error", [] { throw std::filesystem::filesystem_error("cannot open", std::error_code(2, std::generic_category())); },
+        {"a file error",
+         [] { throw std::filesystem::filesystem_error("cannot open", std::error_code(2, std::generic_category())); },
          "Um arquivo local não pôde ser aberto ou gravado."},
         {"any other library failure", [] { throw std::runtime_error("vector::_M_range_check"); },
          "A operação não pôde ser concluída por uma falha interna (registrada no log)."},
-        {"the system's own failure keeps its text", [] { throw AppError("Nenhum dado encontrado.", "parse error at line 1"); },
-         "Nenhum dado encontrado."},
+        {"the system's own failure keeps its text",
+         [] { throw AppError("Nenhum dado encontrado.", "parse error at line 1"); }, "Nenhum dado encontrado."},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -574,7 +581,8 @@ TEST(BaixaEListaLocal, ADownloadBrokenOffByTheCloseListsNothing)
             while (fechando && !f.worker.cancelled())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             try {
-                BaixaEListaLocal([] { throw AppError("Comunicação com o servidor cancelada."); }, [&] { listou = true; });
+                BaixaEListaLocal([] { throw AppError("Comunicação com o servidor cancelada."); },
+                                 [&] { listou = true; });
             } catch (const AppError&) {
                 falhou = true;
             }

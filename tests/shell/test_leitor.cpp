@@ -107,11 +107,16 @@ enum class Onde { Barra, Caixa, Quantidade, Endereco, Doca };
 const char* nomeDe(Onde o)
 {
     switch (o) {
-    case Onde::Barra: return "barra";
-    case Onde::Caixa: return "caixa";
-    case Onde::Quantidade: return "quantidade";
-    case Onde::Endereco: return "endereço";
-    case Onde::Doca: return "doca";
+    case Onde::Barra:
+        return "barra";
+    case Onde::Caixa:
+        return "caixa";
+    case Onde::Quantidade:
+        return "quantidade";
+    case Onde::Endereco:
+        return "endereço";
+    case Onde::Doca:
+        return "doca";
     }
     return "";
 }
@@ -174,11 +179,14 @@ std::vector<Caso> casos()
     v.push_back({"5 caracteres a 40 ms, ritmo 50", teclas("90060", 40), QStringLiteral("90060"), {}, 50});
     for (quint64 pausa : {60ull, 200ull})
         for (int onde : {1, 2, 3, 7, 13}) {
-            v.push_back({"13 caracteres, pausa de " + std::to_string(pausa) + " ms antes da tecla " +
-                             std::to_string(onde + 1),
-                         teclas(c13, 5, {{onde, pausa}}), c13, {}});
+            v.push_back(
+                {"13 caracteres, pausa de " + std::to_string(pausa) + " ms antes da tecla " + std::to_string(onde + 1),
+                 teclas(c13, 5, {{onde, pausa}}),
+                 c13,
+                 {}});
         }
-    v.push_back({"5 caracteres, pausa de 200 ms antes da 3ª", teclas("90060", 5, {{2, 200}}), QStringLiteral("90060"), {}});
+    v.push_back(
+        {"5 caracteres, pausa de 200 ms antes da 3ª", teclas("90060", 5, {{2, 200}}), QStringLiteral("90060"), {}});
     v.push_back({"duas pausas no meio", teclas(c13, 5, {{4, 120}, {9, 200}}), c13, {}});
     // Capitals with Shift, and an accented letter composed from a dead key, inside a QR label.
     {
@@ -207,12 +215,16 @@ std::vector<Caso> casos()
         t.insert(t.begin() + 2, Tecla{0, QString(), Qt::NoModifier, 0});
         v.push_back({"tecla sem código no meio da leitura", t, QStringLiteral("MUARELA-7"), {}});
     }
-    v.push_back({"leitura sem Enter", teclas(c13, 5, {}, false), std::nullopt, {}, toolkit::rajada::kIntervaloMs, true});
+    v.push_back(
+        {"leitura sem Enter", teclas(c13, 5, {}, false), std::nullopt, {}, toolkit::rajada::kIntervaloMs, true});
     // A hand: key by key, two keys rolled into one another, a key held down.
     v.push_back({"mão a 150 ms", teclas("123", 150, {}, false), std::nullopt, QStringLiteral("123")});
-    v.push_back({"mão com duas teclas roladas", teclas("12", 15, {{0, 150}}, false), std::nullopt, QStringLiteral("12")});
-    v.push_back({"mão, duas roladas e outra", teclas("124", 15, {{2, 150}}, false), std::nullopt, QStringLiteral("124")});
-    v.push_back({"6 teclas a 40 ms no ritmo de 35", teclas("789100", 40, {}, false), std::nullopt, QStringLiteral("789100")});
+    v.push_back(
+        {"mão com duas teclas roladas", teclas("12", 15, {{0, 150}}, false), std::nullopt, QStringLiteral("12")});
+    v.push_back(
+        {"mão, duas roladas e outra", teclas("124", 15, {{2, 150}}, false), std::nullopt, QStringLiteral("124")});
+    v.push_back(
+        {"6 teclas a 40 ms no ritmo de 35", teclas("789100", 40, {}, false), std::nullopt, QStringLiteral("789100")});
     {
         std::vector<Tecla> t{{Qt::Key_5, "5", Qt::NoModifier, 150}};
         for (int i = 0; i < 4; ++i)
@@ -317,9 +329,9 @@ struct Leitor : ::testing::Test {
             tela->doca.edit->setFocus();
             break;
         case Onde::Caixa:
-            shell.form->Contexto().NovaMensagem().KelmShowmsg(janela(), QStringLiteral("ATENÇÃO"),
-                                                             QStringLiteral("Deseja continuar?"), {mbNo, mbYes},
-                                                             {"Não", "Sim"}, {[&] { respondida = true; }, [&] { respondida = true; }});
+            shell.form->Contexto().NovaMensagem().KelmShowmsg(
+                janela(), QStringLiteral("ATENÇÃO"), QStringLiteral("Deseja continuar?"), {mbNo, mbYes}, {"Não", "Sim"},
+                {[&] { respondida = true; }, [&] { respondida = true; }});
             // The box's focus field holds the keys once it has the focus.
             if (!waitUntil([] { return TRotaLeitura::Sumidouro(QApplication::focusWidget()); }))
                 return false;

@@ -19,8 +19,7 @@ namespace {
 int alturaDoToolkit(const QString& texto, int largura, int pixelSize, bool bold)
 {
     return QFontMetrics(toolkit::pixelFont(pixelSize, bold))
-        .boundingRect(QRect(0, 0, std::max(1, largura), 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                      texto)
+        .boundingRect(QRect(0, 0, std::max(1, largura), 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto)
         .height();
 }
 
@@ -29,10 +28,39 @@ int alturaDoToolkit(const QString& texto, int largura, int pixelSize, bool bold)
 TEST(ListaLinhas, TheHeightOfATextIsTheToolkitsWrappedHeight)
 {
     // Words of product descriptions, with accents, digits, signs that may end a line and long words.
-    const std::vector<QString> palavras = {
-        "PRODUTO", "DE", "TESTE", "NÚMERO", "CERVEJA", "PILSEN", "LATA", "350ML", "CX", "12", "UN", "AÇÚCAR",
-        "REFINADO", "1,5KG", "PÃO", "FRANCÊS", "ÓLEO", "SOJA", "900ML", "MAIONESE", "W", "MMMMMMMMMMMMMMMMMMMM",
-        "iiii", "ABC-DEF", "1/2", "(LOTE)", "A.B.C", "EMBALAGEM", "REFRIGERANTE", "2L", "«X»", "ÑANDÚ", "Ω"};
+    const std::vector<QString> palavras = {"PRODUTO",
+                                           "DE",
+                                           "TESTE",
+                                           "NÚMERO",
+                                           "CERVEJA",
+                                           "PILSEN",
+                                           "LATA",
+                                           "350ML",
+                                           "CX",
+                                           "12",
+                                           "UN",
+                                           "AÇÚCAR",
+                                           "REFINADO",
+                                           "1,5KG",
+                                           "PÃO",
+                                           "FRANCÊS",
+                                           "ÓLEO",
+                                           "SOJA",
+                                           "900ML",
+                                           "MAIONESE",
+                                           "W",
+                                           "MMMMMMMMMMMMMMMMMMMM",
+                                           "iiii",
+                                           "ABC-DEF",
+                                           "1/2",
+                                           "(LOTE)",
+                                           "A.B.C",
+                                           "EMBALAGEM",
+                                           "REFRIGERANTE",
+                                           "2L",
+                                           "«X»",
+                                           "ÑANDÚ",
+                                           "Ω"};
     std::mt19937 aleatorio(20261216);
     std::uniform_int_distribution<std::size_t> palavra(0, palavras.size() - 1);
     std::uniform_int_distribution<int> quantas(1, 14);

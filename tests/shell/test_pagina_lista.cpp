@@ -24,8 +24,9 @@ TEST(PaginaLista, TheNoticeShowsOnlyOverAnEmptyListAndTheTapsReachTheScreen)
     auto* lista = new listas::TListaLinhas(nullptr, QStringLiteral("lvTeste"), 80);
     auto* barra = telaui::named(new QWidget(pagina), "BarraTeste");
     barra->setFixedHeight(58);
-    auto* p = new TPaginaLista(pagina, {"RecCabecalhoTeste", "LbTesteNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
-                               {voltar, titulo}, lista, {barra});
+    auto* p = new TPaginaLista(
+        pagina, {"RecCabecalhoTeste", "LbTesteNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
+        {voltar, titulo}, lista, {barra});
     auto* rodape = telaui::botao(pagina, "BtRodapeTeste", QStringLiteral("FINALIZAR"));
     p->Layout()->addWidget(rodape);
     abas.show();
@@ -43,7 +44,8 @@ TEST(PaginaLista, TheNoticeShowsOnlyOverAnEmptyListAndTheTapsReachTheScreen)
     EXPECT_FALSE(aviso->isVisible()) << "no notice before the list is read";
     EXPECT_LT(banda->geometry().bottom(), barra->y()) << "the bar under the band";
     EXPECT_LT(barra->geometry().bottom(), lista->mapTo(pagina, QPoint(0, 0)).y()) << "the list under the bar";
-    EXPECT_GT(rodape->y(), lista->mapTo(pagina, QPoint(0, lista->height())).y() - 1) << "what the page adds goes under the list";
+    EXPECT_GT(rodape->y(), lista->mapTo(pagina, QPoint(0, lista->height())).y() - 1)
+        << "what the page adds goes under the list";
 
     p->Mostra({});
     QApplication::processEvents();

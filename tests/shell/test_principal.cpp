@@ -134,14 +134,16 @@ TEST(TFPrincipal, AConnectionTextReadByTheScannerEnrolsTheDevice)
     ASSERT_TRUE(tap(shell.child("BtConfigTextConn")));
     auto* memo = shell.child<QPlainTextEdit>("MemConfigCon");
     ASSERT_TRUE(waitUntil([&] { return memo->hasFocus(); }));
-    const QString texto =
-        QString::fromStdString(R"({"IPSERVER1":"127.0.0.1","PORTA1":)" + shell.server.portText() + R"(,"TOKEN":"TOK-9"})");
+    const QString texto = QString::fromStdString(R"({"IPSERVER1":"127.0.0.1","PORTA1":)" + shell.server.portText() +
+                                                 R"(,"TOKEN":"TOK-9"})");
     leNaJanela(shell.form.get(), texto);
     EXPECT_EQ(memo->toPlainText().trimmed(), texto);
     shell.clickAndWaitWorker("BtSalvaConfigServerToken");
     EXPECT_EQ(shell.takeMessage(), "");
     ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
-    EXPECT_EQ(shell.server.requests("RegistraDevice").at(0).target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
+    EXPECT_EQ(shell.server.requests("RegistraDevice")
+                  .at(0)
+                  .target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
               0u);
     EXPECT_EQ(shell.page(), "TbLogin");
 }
@@ -202,8 +204,8 @@ TEST(TFPrincipal, LoginDownloadsInOrderAndOpensTheMenu)
 
     shell.login(" maria ", "0042");
     EXPECT_EQ(shell.takeMessage(), "");
-    EXPECT_EQ(shell.methods(), (std::vector<std::string>{"TESTECONECTION", "USUARIO", "PARAMETERS", "CFGTEL",
-                                                         "VERSAO", "EMPRESAS"}));
+    EXPECT_EQ(shell.methods(),
+              (std::vector<std::string>{"TESTECONECTION", "USUARIO", "PARAMETERS", "CFGTEL", "VERSAO", "EMPRESAS"}));
     EXPECT_EQ(shell.server.requests("USUARIO").at(0).target,
               "/Kelm/rest/TSMCOLETORKELM/USUARIO/MARIA/0042/0A-0B-0C-0D-0E-0F/TOK");
     EXPECT_EQ(shell.server.requests("EMPRESAS").at(0).target, "/Kelm/rest/TSMCOLETORKELM/EMPRESAS/0")
@@ -231,7 +233,8 @@ TEST(TFPrincipal, ABadParameterOrScreenSwitchRowIsANoticeAndTheLoginGoesOn)
     const QString notice = shell.takeMessage();
     EXPECT_TRUE(notice.contains("Não foi possível atualizar os parâmetros")) << notice.toStdString();
     EXPECT_TRUE(notice.contains("Não foi possível atualizar as configurações de tela")) << notice.toStdString();
-    EXPECT_EQ(firstColumn(shell.db(), "SELECT TEXTO FROM TBPARAMETROS WHERE CHAVE = 'UTILIZAPALLET'"), std::vector<std::string>{"S"})
+    EXPECT_EQ(firstColumn(shell.db(), "SELECT TEXTO FROM TBPARAMETROS WHERE CHAVE = 'UTILIZAPALLET'"),
+              std::vector<std::string>{"S"})
         << "the rows the device had stay";
     EXPECT_EQ(shell.methods().back(), "EMPRESAS");
 }
@@ -359,7 +362,8 @@ TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
     shell.child<QPushButton>("BtTransfLocal")->click();
     EXPECT_TRUE(shell.server.requests().empty()) << "transfers open without a server check";
     EXPECT_FALSE(shell.child("LayMenuMovInterna")->isVisible());
-    EXPECT_EQ(opened, (std::vector<MenuEntry>{MenuEntry::Recebimento, MenuEntry::Inventario, MenuEntry::TransfereLocal}));
+    EXPECT_EQ(opened,
+              (std::vector<MenuEntry>{MenuEntry::Recebimento, MenuEntry::Inventario, MenuEntry::TransfereLocal}));
 
     // A server that does not answer: the text, and no screen.
     shell.db().execute("UPDATE CSERVER SET SERVER1 = '127.0.0.1', PORT1 = '1', HOSTATUAL = NULL");
@@ -388,8 +392,8 @@ TEST(TFPrincipal, ADoubleTapOrASecondEnterStartsOneWorker)
         EXPECT_FALSE(shell.form->Worker().running());
         EXPECT_EQ(ended.count(), 1);
     }
-    EXPECT_EQ(shell.methods(), (std::vector<std::string>{"TESTECONECTION", "USUARIO", "PARAMETERS", "CFGTEL",
-                                                         "VERSAO", "EMPRESAS"}));
+    EXPECT_EQ(shell.methods(),
+              (std::vector<std::string>{"TESTECONECTION", "USUARIO", "PARAMETERS", "CFGTEL", "VERSAO", "EMPRESAS"}));
     ASSERT_EQ(shell.page(), "TbMenu");
 
     // A double tap on a tile: one worker on the shared client, one screen.
@@ -492,7 +496,8 @@ namespace {
 // An operation screen of the tests: a back button and a worker that records its end.
 class TelaTeste : public TTelaOperacao {
 public:
-    TelaTeste(TContextoTela& contexto, Vida vida) : TTelaOperacao(contexto, vida, "TelaTeste", FalhaWorker::MensagemSimples)
+    TelaTeste(TContextoTela& contexto, Vida vida)
+        : TTelaOperacao(contexto, vida, "TelaTeste", FalhaWorker::MensagemSimples)
     {
         auto* voltar = new QPushButton("Voltar", this);
         voltar->setObjectName("BtVoltarTeste");

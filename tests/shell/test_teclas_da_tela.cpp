@@ -55,7 +55,8 @@ public:
         abas->addWidget(paginaB);
 
         NaTeclaVoltar(busca, nullptr);
-        NaTeclaVoltar(painel, [this] { ++feitos["painel"]; }, [this] { return painelAceita; });
+        NaTeclaVoltar(
+            painel, [this] { ++feitos["painel"]; }, [this] { return painelAceita; });
         NaTeclaVoltar(paginaA, [this] { ++feitos["A"]; });
         NaTeclaVoltar(paginaB, [this] { ++feitos["B"]; });
         FocoNaTeclaDoLeitor(campo, [this] { return focoAceita; });
@@ -138,8 +139,12 @@ TEST_F(Teclas, BackRunsOnceWhatThePageOrThePanelOverItWasGiven)
         tela->painelAceita = c.painelAceita;
         QApplication::processEvents();
         switch (c.foco) {
-        case Foco::Campo: tela->campo->setFocus(); break;
-        case Foco::Botao: tela->botao->setFocus(); break;
+        case Foco::Campo:
+            tela->campo->setFocus();
+            break;
+        case Foco::Botao:
+            tela->botao->setFocus();
+            break;
         case Foco::Janela:
             if (QWidget* f = QApplication::focusWidget())
                 f->clearFocus();
@@ -172,7 +177,7 @@ TEST_F(Teclas, ABoxOrTheOnScreenKeyboardOverTheScreenKeepsTheBackKey)
 
     // A message box over the window.
     tela->Contexto().NovaMensagem().KelmShowmsg(tela->window(), QStringLiteral("AVISO"), QStringLiteral("Mensagem"),
-                                                 {mbOk}, {QStringLiteral("OK")}, {});
+                                                {mbOk}, {QStringLiteral("OK")}, {});
     QWidget* ok = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         ok = tela->window()->findChild<QWidget*>("KELMSHOWBTN0");
@@ -190,7 +195,7 @@ TEST_F(Teclas, ABoxOrTheOnScreenKeyboardOverTheScreenKeepsTheBackKey)
 
     // Shown again, a tap on OK answers it.
     tela->Contexto().NovaMensagem().KelmShowmsg(tela->window(), QStringLiteral("AVISO"), QStringLiteral("Mensagem"),
-                                                 {mbOk}, {QStringLiteral("OK")}, {});
+                                                {mbOk}, {QStringLiteral("OK")}, {});
     ASSERT_TRUE(waitUntil([&] {
         ok = tela->window()->findChild<QWidget*>("KELMSHOWBTN0");
         QWidget* f = QApplication::focusWidget();

@@ -36,12 +36,22 @@ TEST(TextoDaBanda, ShrinksThenBreaksALoneTitleThenCutsOnlyWhatCannotFit)
         int px;
         QStringList linhas;  // empty: one line cut with "…"
     } casos[] = {
-        {"fits at the title size", QStringLiteral("LOGIN"), QRect(0, 0, 300, 56), telaui::kLetraDoTitulo, {QStringLiteral("LOGIN")}},
-        {"broken in two at the least size", docas, QRect(0, 0, larguraDocas, 56), telaui::kLetraMinimaDoTitulo,
+        {"fits at the title size",
+         QStringLiteral("LOGIN"),
+         QRect(0, 0, 300, 56),
+         telaui::kLetraDoTitulo,
+         {QStringLiteral("LOGIN")}},
+        {"broken in two at the least size",
+         docas,
+         QRect(0, 0, larguraDocas, 56),
+         telaui::kLetraMinimaDoTitulo,
          {QStringLiteral("INFORME O ENDEREÇO DE"), QStringLiteral("SEPARAÇÃO")}},
         {"one line of height: cut", docas, QRect(0, 0, larguraDocas, 24), telaui::kLetraMinimaDoTitulo, {}},
-        {"no blank to break at: cut", QStringLiteral("ENDEREÇAMENTOSEMESPAÇOSNENHUMQUECAIBA"), QRect(0, 0, 200, 56),
-         telaui::kLetraMinimaDoTitulo, {}},
+        {"no blank to break at: cut",
+         QStringLiteral("ENDEREÇAMENTOSEMESPAÇOSNENHUMQUECAIBA"),
+         QRect(0, 0, 200, 56),
+         telaui::kLetraMinimaDoTitulo,
+         {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -69,7 +79,8 @@ TEST(TextoDaBanda, TheTitleOfABandInABoxReadsWhole)
     auto* titulo = telaui::rotulo(nullptr, "LbTitulo", 16, true);
     titulo->setText(QStringLiteral("INFORME O ENDEREÇO DE SEPARAÇÃO"));
     titulo->setAlignment(Qt::AlignCenter);
-    v->addWidget(telaui::cabecalho(&caixa, "RecCabecalho", telaui::botao(nullptr, "BtFechar", QStringLiteral("‹")), titulo, nullptr));
+    v->addWidget(telaui::cabecalho(&caixa, "RecCabecalho", telaui::botao(nullptr, "BtFechar", QStringLiteral("‹")),
+                                   titulo, nullptr));
     v->addStretch(1);
     caixa.show();
     QApplication::processEvents();

@@ -9,8 +9,7 @@
 namespace testsupport {
 
 // The text of the AppError the call throws; the test fails when it throws none.
-template <class F>
-std::string errorOf(F&& f)
+template <class F> std::string errorOf(F&& f)
 {
     try {
         f();

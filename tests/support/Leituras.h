@@ -100,7 +100,8 @@ inline QStringList codigosNoServidor(const ScriptedServer& server)
     QStringList codigos;
     for (const RecordedRequest& r : server.requests()) {
         const QString alvo = QString::fromStdString(r.target + " " + r.body);
-        for (const QString& parte : alvo.split(QRegularExpression(QStringLiteral("[/?&=\" ,:\\[\\]{}]")), Qt::SkipEmptyParts))
+        for (const QString& parte :
+             alvo.split(QRegularExpression(QStringLiteral("[/?&=\" ,:\\[\\]{}]")), Qt::SkipEmptyParts))
             if (parte.startsWith(QLatin1String("78910001")))
                 codigos << parte;
     }
@@ -126,7 +127,10 @@ inline bool respondeMensagens(QWidget* janela)
 
 // One run of a case: the reads it typed.
 struct Execucao {
-    Execucao(const CampoEmLeitura& c, Observador& o) : alvo(c), tela(c.tela), campo(c.campo), janela(c.tela->window()), observa(o) {}
+    Execucao(const CampoEmLeitura& c, Observador& o)
+        : alvo(c), tela(c.tela), campo(c.campo), janela(c.tela->window()), observa(o)
+    {
+    }
     const CampoEmLeitura& alvo;
     TTelaOperacao* tela;
     QLineEdit* campo;
@@ -202,7 +206,8 @@ inline const std::vector<Caso>& Casos()
              runQueued();
              e.termina(resto);
              EXPECT_NE(toolkit::CaixaAberta(e.janela), nullptr) << "the read's Enter answered the box";
-             EXPECT_EQ(e.toasts.last(), QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente."));
+             EXPECT_EQ(e.toasts.last(),
+                       QStringLiteral("Leitura não recebida: responda à mensagem e leia o código novamente."));
              return respondeMensagens(e.janela);
          }},
         {"VinteLeiturasComConsultaSegura",
@@ -249,14 +254,16 @@ inline const std::vector<Caso>& Casos()
              waitUntil([&] { return QApplication::focusWidget() == e.campo; });
              const auto antes = e.observa.enters.size();
              e.le(1500);
-             EXPECT_TRUE(waitUntil([&] { return e.observa.enters.size() > antes; })) << "a read after a box was refused: " << e.toasts.last().toStdString();
+             EXPECT_TRUE(waitUntil([&] { return e.observa.enters.size() > antes; }))
+                 << "a read after a box was refused: " << e.toasts.last().toStdString();
              EXPECT_TRUE(e.observa.enters.contains(e.lidos.last()));
              // What the read opened is closed as the operator closes it; the next read, 1.5 s later, is taken.
              e.quieta();
              e.alvo.prepara();
              const auto depois = e.observa.enters.size();
              e.le(1500);
-             EXPECT_TRUE(waitUntil([&] { return e.observa.enters.size() > depois; })) << "a read after a panel was refused: " << e.toasts.last().toStdString();
+             EXPECT_TRUE(waitUntil([&] { return e.observa.enters.size() > depois; }))
+                 << "a read after a panel was refused: " << e.toasts.last().toStdString();
              EXPECT_TRUE(e.observa.enters.contains(e.lidos.last()));
              return true;
          }},

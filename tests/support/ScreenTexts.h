@@ -63,7 +63,8 @@ inline QList<TKelmShowMessage*> plainMessages(QWidget* form)
 // The body text a message box shows (empty when it has none).
 inline QString messageText(const TKelmShowMessage* box)
 {
-    const QLabel* body = box && box->layer() ? box->layer()->findChild<QLabel*>(QStringLiteral("KELMSHOWBODY")) : nullptr;
+    const QLabel* body =
+        box && box->layer() ? box->layer()->findChild<QLabel*>(QStringLiteral("KELMSHOWBODY")) : nullptr;
     return body ? body->text() : QString();
 }
 

@@ -54,10 +54,7 @@ inline QStringList captionsShown(const QWidget* widget)
 
 // The file of a screenshot folder that names, a line for each picture, the captions it shows: the
 // picture's name, then each caption, parted by tabs.
-inline QString captionsFile(const QString& folder)
-{
-    return QDir(folder).filePath(QStringLiteral("legendas.txt"));
-}
+inline QString captionsFile(const QString& folder) { return QDir(folder).filePath(QStringLiteral("legendas.txt")); }
 
 // One line of that file.
 inline QByteArray captionsLine(const QString& name, const QWidget* widget)

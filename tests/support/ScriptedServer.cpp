@@ -498,25 +498,27 @@ public:
         res.status = reply->status;
         const std::size_t size = reply->body.size();
         if (reply->stall) {
-            res.set_content_provider(size, reply->contentType, [this, reply](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset == 0 && !sink.write(reply->body.data(), reply->body.size() / 2))
-                    return false;
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping; });
-                return false;
-            });
+            res.set_content_provider(size, reply->contentType,
+                                     [this, reply](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0 && !sink.write(reply->body.data(), reply->body.size() / 2))
+                                             return false;
+                                         std::unique_lock lock(mutex);
+                                         wake.wait(lock, [this] { return stopping; });
+                                         return false;
+                                     });
             return;
         }
         if (reply->trickle.count() > 0 && size > 0) {
             const std::size_t piece = (size + ScriptedReply::kTricklePieces - 1) / ScriptedReply::kTricklePieces;
-            res.set_content_provider(size, reply->contentType, [this, reply, piece](size_t offset, size_t, httplib::DataSink& sink) {
-                {
-                    std::unique_lock lock(mutex);
-                    if (wake.wait_for(lock, reply->trickle, [this] { return stopping; }))
-                        return false;
-                }
-                return sink.write(reply->body.data() + offset, std::min(piece, reply->body.size() - offset));
-            });
+            res.set_content_provider(
+                size, reply->contentType, [this, reply, piece](size_t offset, size_t, httplib::DataSink& sink) {
+                    {
+                        std::unique_lock lock(mutex);
+                        if (wake.wait_for(lock, reply->trickle, [this] { return stopping; }))
+                            return false;
+                    }
+                    return sink.write(reply->body.data() + offset, std::min(piece, reply->body.size() - offset));
+                });
             return;
         }
         if (reply->drop) {
@@ -530,10 +532,11 @@ public:
             res.set_content("", reply->contentType);
             return;
         }
-        res.set_content_provider(size, reply->contentType, [reply](size_t offset, size_t length, httplib::DataSink& sink) {
-            sink.write(reply->body.data() + offset, std::min(length, reply->body.size() - offset));
-            return true;
-        });
+        res.set_content_provider(
+            size, reply->contentType, [reply](size_t offset, size_t length, httplib::DataSink& sink) {
+                sink.write(reply->body.data() + offset, std::min(length, reply->body.size() - offset));
+                return true;
+            });
     }
 
 private:
@@ -607,15 +610,9 @@ ScriptedServer::~ScriptedServer()
         impl_->thread.join();
 }
 
-void ScriptedServer::keepConnectionsAlive(bool on)
-{
-    impl_->relay->keepAlive(on);
-}
+void ScriptedServer::keepConnectionsAlive(bool on) { impl_->relay->keepAlive(on); }
 
-int ScriptedServer::connectionsAccepted() const
-{
-    return impl_->relay->accepted();
-}
+int ScriptedServer::connectionsAccepted() const { return impl_->relay->accepted(); }
 
 void ScriptedServer::onGet(const std::string& method, ScriptedReply reply)
 {

@@ -49,9 +49,9 @@ struct ScriptedReply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
-    std::chrono::milliseconds delay{0};  // waits this long before answering
-    bool drop = false;                   // sends the headers and half the body, then closes the connection
-    bool stall = false;                  // sends the headers and half the body, then nothing until the server stops
+    std::chrono::milliseconds delay{0};    // waits this long before answering
+    bool drop = false;                     // sends the headers and half the body, then closes the connection
+    bool stall = false;                    // sends the headers and half the body, then nothing until the server stops
     std::chrono::milliseconds trickle{0};  // sends the body in kTricklePieces pieces with this pause before each
     std::shared_ptr<ReplyGate::State> gate{};  // waits for the gate to open before answering
 

@@ -41,9 +41,14 @@ TConnWS::Timeouts shortTimeouts()
 void scriptLogin(ScriptedServer& server)
 {
     server.onGet("TESTECONECTION", ScriptedReply::rows());
-    server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12}, {"CODUSU", 12}, {"CODGRUPO", 1},
-                                                  {"NOMEUSU", "MARIA"}, {"SENHA", "0042"}, {"ATIVO", "S"},
-                                                  {"CODEMPPREFERENCIAL", 3}, {"CODLOCALPADRAO", 101}}}));
+    server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12},
+                                                  {"CODUSU", 12},
+                                                  {"CODGRUPO", 1},
+                                                  {"NOMEUSU", "MARIA"},
+                                                  {"SENHA", "0042"},
+                                                  {"ATIVO", "S"},
+                                                  {"CODEMPPREFERENCIAL", 3},
+                                                  {"CODLOCALPADRAO", 101}}}));
     server.onGet("PARAMETERS", ScriptedReply::rows());
     server.onGet("CFGTEL", ScriptedReply::rows());
     server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10120}}}));

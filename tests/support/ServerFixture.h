@@ -17,8 +17,8 @@ namespace testsupport {
 AppSettings serverSettings(const TempFolder& folder, const std::string& password);
 
 // The single CSERVER row; HOSTATUAL is left NULL as the configuration leaves it.
-void writeServerConfig(TDMConn& db, const std::string& server1, const std::string& port1,
-                       const std::string& server2, const std::string& port2, const std::string& device = "DEV-1",
+void writeServerConfig(TDMConn& db, const std::string& server1, const std::string& port1, const std::string& server2,
+                       const std::string& port2, const std::string& device = "DEV-1",
                        const std::string& token = "TOKEN-1");
 
 // The time-outs of tests: the program's own 10 s for a connection test (a thread starved on a busy

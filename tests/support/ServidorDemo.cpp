@@ -73,11 +73,10 @@ public:
             if (!row.is_object())
                 continue;
             nlohmann::ordered_json pick;
-            for (const char* key : {"CODPROD", "DESCRPROD", "CONTROLE", "CODBARRA", "CODEND", "DESCRENDRESUMIDA",
-                                    "IDPALLET", "NUNOTA", "ORDEMCARGA", "SEQUENCIACOL", "CODEMP", "QTDNEG",
-                                    "QTDNEGVOA", "CODVOL", "LOCALIZACAO", "CODOPERADOR", "OPERADOR", "TIPCONTEST",
-                                    "IDMOBILE", "OCORRENCIA"})
-            {
+            for (const char* key : {"CODPROD",          "DESCRPROD", "CONTROLE",   "CODBARRA",   "CODEND",
+                                    "DESCRENDRESUMIDA", "IDPALLET",  "NUNOTA",     "ORDEMCARGA", "SEQUENCIACOL",
+                                    "CODEMP",           "QTDNEG",    "QTDNEGVOA",  "CODVOL",     "LOCALIZACAO",
+                                    "CODOPERADOR",      "OPERADOR",  "TIPCONTEST", "IDMOBILE",   "OCORRENCIA"}) {
                 const auto it = row.find(key);
                 pick[key] = it == row.end() ? std::string() : it->is_string() ? it->get<std::string>() : it->dump();
             }
@@ -144,8 +143,8 @@ void ServeDemoFolder(ScriptedServer& server, const std::filesystem::path& folder
         ScriptedReply reply;
         reply.body = text.str();
         if (log)
-            *log << r.verb << " " << (r.serverMethod.empty() ? file.stem().string() : r.serverMethod) << " "
-                 << r.target << "\n"
+            *log << r.verb << " " << (r.serverMethod.empty() ? file.stem().string() : r.serverMethod) << " " << r.target
+                 << "\n"
                  << std::flush;
         return reply;
     });

@@ -17,10 +17,7 @@
 namespace testsupport {
 
 // The centre of the widget, in the coordinates of its window.
-inline QPoint centreInWindow(const QWidget* w)
-{
-    return w->mapTo(w->window(), w->rect().center());
-}
+inline QPoint centreInWindow(const QWidget* w) { return w->mapTo(w->window(), w->rect().center()); }
 
 // Whether a finger on the widget's centre reaches the widget (or a child of it), nothing covering it.
 inline bool reachable(const QWidget* w)
@@ -134,10 +131,7 @@ inline void teclaDeHardware(QWidget* janela, int codigo, const QString& texto, q
     }
 }
 
-inline int codigoDaTecla(QChar c)
-{
-    return c.isLetter() ? c.toUpper().unicode() : c.unicode();
-}
+inline int codigoDaTecla(QChar c) { return c.isLetter() ? c.toUpper().unicode() : c.unicode(); }
 
 // Keys as the scanner types them, `entreTeclas` ms apart from `instante` on, without the Enter (a read
 // the test goes on with later). Gives the time of the next key.
@@ -162,16 +156,10 @@ inline quint64 leComoLeitor(QWidget* janela, const QString& codigo, quint64 inst
 }
 
 // Well past the pause that parts two reads: the time of a read that comes on its own.
-inline quint64 proximaLeitura()
-{
-    return relogioDasTeclas() += 2000;
-}
+inline quint64 proximaLeitura() { return relogioDasTeclas() += 2000; }
 
 // A read that comes on its own, typed at the window as the scanner types it.
-inline void leNaJanela(QWidget* janela, const QString& codigo)
-{
-    leComoLeitor(janela, codigo, proximaLeitura());
-}
+inline void leNaJanela(QWidget* janela, const QString& codigo) { leComoLeitor(janela, codigo, proximaLeitura()); }
 
 // Types as a hand does on the hardware keys: 150 ms between keys by their clock, each key to whatever has
 // the focus; every key has reached its target before the next (the reader tells it is a hand's).

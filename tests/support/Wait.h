@@ -34,8 +34,7 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = kWaitMs)
 }
 
 // The same as an assertion: ASSERT_TRUE(waitFor("the keyboard shown", [&] { ... })) says what never came.
-inline ::testing::AssertionResult waitFor(const std::string& what, const std::function<bool()>& done,
-                                          int ms = kWaitMs)
+inline ::testing::AssertionResult waitFor(const std::string& what, const std::function<bool()>& done, int ms = kWaitMs)
 {
     if (waitUntil(done, ms))
         return ::testing::AssertionSuccess();

@@ -22,10 +22,7 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onSignal(int)
-{
-    stopRequested = 1;
-}
+void onSignal(int) { stopRequested = 1; }
 
 }  // namespace
 

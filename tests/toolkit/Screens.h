@@ -60,11 +60,7 @@ inline void settle()
 }
 
 // A tap in the middle of the named widget under the root.
-template <class T = QWidget>
-T* child(QObject* root, const QString& name)
-{
-    return root->findChild<T*>(name);
-}
+template <class T = QWidget> T* child(QObject* root, const QString& name) { return root->findChild<T*>(name); }
 
 inline bool tap(QObject* root, const QString& name)
 {

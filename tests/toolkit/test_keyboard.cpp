@@ -41,7 +41,7 @@ TEST(Teclado, NumericPadTypesDigitsDeletesAndKeepsTheFocusOnTheEdit)
     settle();
     ASSERT_NE(host.findChild<QWidget*>("LayFundoH"), nullptr);
     EXPECT_TRUE(host.findChild<QWidget*>("LayFundoH")->isVisible());
-    EXPECT_EQ(host.findChild<QWidget*>("cBtnQ"), nullptr);  // the pad has no letters
+    EXPECT_EQ(host.findChild<QWidget*>("cBtnQ"), nullptr);    // the pad has no letters
     EXPECT_EQ(host.findChild<QWidget*>("cBtnVir"), nullptr);  // nor a comma for whole numbers
 
     typeKeys(&host, {"3"});
@@ -102,16 +102,16 @@ TEST(Teclado, EveryFormatTypesAsTheSameHardwareKeysDo)
     struct Case {
         TTecTypeFormat format;
         const char* antes;
-        QStringList teclas;   // on-screen key names after "cBtn"
-        const char* hardware; // the same keys for QTest::keyClicks ("\b" deletes)
+        QStringList teclas;    // on-screen key names after "cBtn"
+        const char* hardware;  // the same keys for QTest::keyClicks ("\b" deletes)
         const char* validador;
         int maximo;
     };
     const Case cases[] = {
         {ttInteger, "", {"3"}, "3", nullptr, 32767},
         {ttInteger, "A1-2", {"3", "Del", "4"}, "3\b4", nullptr, 32767},  // what the field holds stays
-        {ttInteger, "", {"1", "2", "3"}, "123", "^\\d{0,2}$", 32767},   // the validator refuses the third
-        {ttInteger, "", {"1", "2", "3"}, "123", nullptr, 2},               // the maximum length too
+        {ttInteger, "", {"1", "2", "3"}, "123", "^\\d{0,2}$", 32767},    // the validator refuses the third
+        {ttInteger, "", {"1", "2", "3"}, "123", nullptr, 2},             // the maximum length too
         {ttFloat, "", {"1", "2", "Vir", "5"}, "12,5", "^\\d{0,9}(,\\d{0,3})?$", 32767},
         {ttTexto, "a01", {"Hifen", "R", "0", "5", "Espaco", "Ponto", "Vir"}, "-R05 .,", nullptr, 32767},
         {ttTexto, "X", {"Q", "Del", "Del", "Del"}, "Q\b\b\b", nullptr, 32767},
@@ -351,8 +351,8 @@ TEST(Teclado, MemosAreTypedAndLabelsAreNeverWritten)
 
 TEST(Teclado, NumericPadWidthFollowsTheHostUpTo450Centred)
 {
-    for (auto [hostWidth, padWidth] : {std::pair{300, 300}, std::pair{450, 450}, std::pair{451, 450},
-                                       std::pair{700, 450}}) {
+    for (auto [hostWidth, padWidth] :
+         {std::pair{300, 300}, std::pair{450, 450}, std::pair{451, 450}, std::pair{700, 450}}) {
         HostForm host(hostWidth, 700);
         TTeclado teclado(&host, ttInteger);
         settle();
@@ -427,8 +427,8 @@ TEST(Teclado, TheHostsContentReflowsAboveTheStripWhateverItsLayout)
 {
     for (bool horizontal : {true, false}) {
         for (const QMargins& own : {QMargins(), QMargins(4, 6, 4, 10)}) {
-            SCOPED_TRACE(testing::Message() << (horizontal ? "horizontal" : "vertical") << " root, bottom margin "
-                                            << own.bottom());
+            SCOPED_TRACE(testing::Message()
+                         << (horizontal ? "horizontal" : "vertical") << " root, bottom margin " << own.bottom());
             ScreenWithBottomButton s(horizontal, own);
             std::unique_ptr<TTeclado> teclado;
             AbrirTeclado(teclado, &s.form, s.edit, ttTexto, "Nome", 0);
@@ -619,11 +619,12 @@ TEST_P(TeclasDoTeclado, EveryKeyIsAFingerHighAndAsWideAsTheRowAllows)
     FecharTeclado(teclado);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, TeclasDoTeclado,
-    ::testing::Values(MedidaDasTeclas{"Numerico", ttInteger, 480, 44}, MedidaDasTeclas{"Decimal", ttFloat, 480, 44},
-                      MedidaDasTeclas{"Letras", ttTexto, 480, 42}, MedidaDasTeclas{"NumericoEstreito", ttInteger, 320, 44}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Layouts, TeclasDoTeclado,
+                         ::testing::Values(MedidaDasTeclas{"Numerico", ttInteger, 480, 44},
+                                           MedidaDasTeclas{"Decimal", ttFloat, 480, 44},
+                                           MedidaDasTeclas{"Letras", ttTexto, 480, 42},
+                                           MedidaDasTeclas{"NumericoEstreito", ttInteger, 320, 44}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 namespace {
 
@@ -680,12 +681,11 @@ TEST_P(OkNoCampo, MovesToTheNextFieldWithThatFieldsKeyboard)
     FecharTeclado(teclado);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, OkNoCampo,
-    ::testing::Values(CampoSeguinte{"NumericoParaNumerico", ttInteger, true, true, ttInteger},
-                      CampoSeguinte{"LetrasParaNumerico", ttTexto, true, true, ttInteger},
-                      CampoSeguinte{"NumericoParaLetras", ttInteger, true, true, ttTexto},
-                      CampoSeguinte{"LetrasParaLetras", ttTexto, true, true, ttTexto},
-                      CampoSeguinte{"SemCampoSeguinte", ttInteger, false, true, ttInteger},
-                      CampoSeguinte{"SeguinteSemTeclado", ttTexto, true, false, ttTexto}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Layouts, OkNoCampo,
+                         ::testing::Values(CampoSeguinte{"NumericoParaNumerico", ttInteger, true, true, ttInteger},
+                                           CampoSeguinte{"LetrasParaNumerico", ttTexto, true, true, ttInteger},
+                                           CampoSeguinte{"NumericoParaLetras", ttInteger, true, true, ttTexto},
+                                           CampoSeguinte{"LetrasParaLetras", ttTexto, true, true, ttTexto},
+                                           CampoSeguinte{"SemCampoSeguinte", ttInteger, false, true, ttInteger},
+                                           CampoSeguinte{"SeguinteSemTeclado", ttTexto, true, false, ttTexto}),
+                         [](const auto& info) { return std::string(info.param.nome); });

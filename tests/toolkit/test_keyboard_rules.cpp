@@ -33,9 +33,9 @@ TEST(KeyboardRules, FloatValueAtOpening)
         {ttFloat, "", 2, ",", ""},
         {ttFloat, "   ", 2, ",", "   "},
         {ttFloat, "12.5", 2, ".", "12.50"},
-        {ttFloat, "12.5", 2, ",", "12.5,00"},   // only the locale's separator counts
+        {ttFloat, "12.5", 2, ",", "12.5,00"},  // only the locale's separator counts
         {ttFloat, "7", 3, ",", "7,000"},
-        {ttInteger, "12,5", 2, ",", "12,5"},    // other formats open with the text unchanged
+        {ttInteger, "12,5", 2, ",", "12,5"},  // other formats open with the text unchanged
         {ttTexto, "abc", 2, ",", "abc"},
     };
     for (const Case& c : cases)

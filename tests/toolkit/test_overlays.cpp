@@ -44,10 +44,7 @@ void finishAnimations(QObject* root)
     settle();
 }
 
-QWidget* toastBand(QWidget* host)
-{
-    return host->findChild<QWidget*>("ToastBand");
-}
+QWidget* toastBand(QWidget* host) { return host->findChild<QWidget*>("ToastBand"); }
 
 QString toastText(QWidget* host)
 {
@@ -104,7 +101,8 @@ TEST(Toast, AToastAtTheTopStaysClearOfTheTitleBar)
             voltar->setGeometry(c.button);
             voltar->show();
         }
-        TLoading::ToastMessage(&host, "Endereçamento realizado!", Qt::AlignTop, nullptr, qnull, 0xFF008000, 0xFFFFFFFF, 4);
+        TLoading::ToastMessage(&host, "Endereçamento realizado!", Qt::AlignTop, nullptr, qnull, 0xFF008000, 0xFFFFFFFF,
+                               4);
         settle();
         const QWidget* band = toastBand(&host);
         ASSERT_NE(band, nullptr) << c.caso;
@@ -159,8 +157,8 @@ TEST(Toast, ASecondToastReplacesTheFirstAtOnce)
 
 TEST(Toast, WidthFollowsTheHostUpTo600Centred)
 {
-    for (auto [hostWidth, left, width] : {std::tuple{600, 0, 600}, std::tuple{601, 0, 600}, std::tuple{480, 0, 480},
-                                          std::tuple{800, 100, 600}}) {
+    for (auto [hostWidth, left, width] :
+         {std::tuple{600, 0, 600}, std::tuple{601, 0, 600}, std::tuple{480, 0, 480}, std::tuple{800, 100, 600}}) {
         HostForm host(hostWidth, 700);
         TLoading::ToastMessage(&host, "x", Qt::AlignTop, nullptr, qnull, 0xFF22AF70, 0xFFFFFFFF, 4);
         const QRect r = TLoading::current()->geometry();
@@ -327,7 +325,7 @@ TEST(MessageBox, QuestionButtonsRunTheirActionsAndHideTheBox)
     box.KelmShowmsg(&host, "VALIDAÇÃO", "Informe o endereço", {mbNo, mbYes}, {"Não", "Sim"}, {nullptr, [&] { ++yes; }});
     settle();
     EXPECT_EQ(host.findChildren<QWidget*>("KELMSHOWPCXMSG").size(), 1);  // a new message replaces the old one
-    ASSERT_TRUE(tap(&host, "KELMSHOWBTN0"));  // "Não" without action only hides
+    ASSERT_TRUE(tap(&host, "KELMSHOWBTN0"));                             // "Não" without action only hides
     EXPECT_EQ(yes, 1);
     EXPECT_FALSE(box.layer()->isVisible());
 }
@@ -358,7 +356,8 @@ TEST(MessageBox, NoticesShowTheirPortugueseCaptionOnTheirColour)
 
 TEST(MessageBox, BoxIsAsWideAsTheHostUpTo600Centred)
 {
-    for (auto [hostWidth, left, width] : {std::tuple{440, 0, 440}, std::tuple{600, 0, 600}, std::tuple{800, 100, 600}}) {
+    for (auto [hostWidth, left, width] :
+         {std::tuple{440, 0, 440}, std::tuple{600, 0, 600}, std::tuple{800, 100, 600}}) {
         HostForm host(hostWidth, 800);
         TKelmShowMessage box;
         box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbOk}, {"OK"}, {nullptr});
@@ -391,7 +390,9 @@ TEST(MessageBox, TheKeysAnswerTheBox)
         {"Escape on a notice", {mbOk}, -1, tecla(Qt::Key_Escape), 0},
         {"Enter on a FECHAR notice", {mbCancel}, -1, tecla(Qt::Key_Return), 0},
         // Keys a hand typed before its Enter (the scanner's reads never reach a box: its reader refuses them).
-        {"typed, then Enter", {mbOk}, -1,
+        {"typed, then Enter",
+         {mbOk},
+         -1,
          [](QWidget* w) {
              QTest::keyClicks(w, QStringLiteral("ok"));
              QTest::keyClick(w, Qt::Key_Return);
@@ -458,11 +459,11 @@ TEST(MessageBox, AnActionMayReplaceTheBoxItWasStartedFrom)
     auto box = std::make_unique<TKelmShowMessage>();
     QPointer<QWidget> oldLayer;
     box->KelmShowmsg(&host, "VALIDAÇÃO", "Pallet não encontrado", {mbOk}, {"OK"}, {[&] {
-                         // What a screen does: free the box it keeps and show a new one.
-                         box = std::make_unique<TKelmShowMessage>();
-                         box->KelmShowmsg(&host, " FINALIZAÇÃO ", "Deseja finalizar?", {mbNo, mbYes}, {"Não", "Sim"},
-                                          {nullptr, nullptr});
-                     }});
+        // What a screen does: free the box it keeps and show a new one.
+        box = std::make_unique<TKelmShowMessage>();
+        box->KelmShowmsg(&host, " FINALIZAÇÃO ", "Deseja finalizar?", {mbNo, mbYes}, {"Não", "Sim"},
+                         {nullptr, nullptr});
+    }});
     oldLayer = box->layer();
     ASSERT_TRUE(tap(&host, "KELMSHOWBTN0"));
     settle();
@@ -474,9 +475,8 @@ TEST(MessageBox, AnActionMayReplaceTheBoxItWasStartedFrom)
 
     // The same with the instance re-used for the new message.
     TKelmShowMessage same;
-    same.KelmShowmsg(&host, "A", "primeira", {mbOk}, {"OK"}, {[&] {
-                         same.KelmShowmsg(&host, "B", "segunda", {mbOk}, {"OK"}, {nullptr});
-                     }});
+    same.KelmShowmsg(&host, "A", "primeira", {mbOk}, {"OK"},
+                     {[&] { same.KelmShowmsg(&host, "B", "segunda", {mbOk}, {"OK"}, {nullptr}); }});
     ASSERT_TRUE(tap(same.layer(), "KELMSHOWBTN0"));
     settle();
     EXPECT_TRUE(same.FVisible());
@@ -489,7 +489,8 @@ TEST(MessageBox, AFailingActionStillHidesTheBoxAndItsFailureStaysInTheGuard)
 {
     HostForm host;
     TKelmShowMessage box;
-    box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbCancel, mbOk}, {"FECHAR"}, {[] { throw std::runtime_error("falhou"); }});
+    box.KelmShowmsg(&host, "VALIDAÇÃO", "x", {mbCancel, mbOk}, {"FECHAR"},
+                    {[] { throw std::runtime_error("falhou"); }});
     auto* fechar = host.findChild<toolkit::RoundRect*>("KELMSHOWBTN0");
     EXPECT_NO_THROW(emit fechar->clicked());
     EXPECT_FALSE(box.FVisible());
@@ -678,8 +679,7 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
     const std::vector<Case> cases = {
         {"toast",
          [](QWidget* host) {
-             TLoading::ToastMessage(host, "Informe o usuário", Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF,
-                                    4);
+             TLoading::ToastMessage(host, "Informe o usuário", Qt::AlignTop, nullptr, qnull, 0xFFFF0000, 0xFFFFFFFF, 4);
              host->findChild<QVariantAnimation*>("ToastAnimation")->setCurrentTime(2000);
              return std::shared_ptr<void>();
          },
@@ -687,8 +687,8 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
         {"message box",
          [](QWidget* host) {
              auto box = std::make_shared<TKelmShowMessage>();
-             box->KelmShowmsg(host, " FINALIZAÇÃO ", "Deseja finalizar a Conferência?", {mbNo, mbYes},
-                              {"Não", "Sim"}, {nullptr, nullptr});
+             box->KelmShowmsg(host, " FINALIZAÇÃO ", "Deseja finalizar a Conferência?", {mbNo, mbYes}, {"Não", "Sim"},
+                              {nullptr, nullptr});
              return std::static_pointer_cast<void>(box);
          },
          {{"KELMSHOWPCXMSG", 0xFFFFFFFF, 0.5},
@@ -743,7 +743,8 @@ TEST(Toast, ARefusalIsSeenAtOnceAndALaterToastStandsBesideIt)
 {
     testsupport::AnimationClock relogio;
     HostForm host(480, 800);
-    const QString recusa = QStringLiteral("Leitura não recebida: aguarde o fim da leitura anterior e leia o código novamente.");
+    const QString recusa =
+        QStringLiteral("Leitura não recebida: aguarde o fim da leitura anterior e leia o código novamente.");
     TLoading::ToastRecusa(&host, recusa, nullptr, 0xFFB00020, 0xFFFFFFFF, 4);
     settle();
     const auto opacidade = [&](const QString& texto) {
@@ -762,7 +763,8 @@ TEST(Toast, ARefusalIsSeenAtOnceAndALaterToastStandsBesideIt)
     };
     EXPECT_DOUBLE_EQ(opacidade(recusa), 1.0) << "at its full colour from the start";
     relogio.advance(300);
-    TLoading::ToastMessage(&host, "Produto não encontrado", Qt::AlignBottom, nullptr, qUnsuccess, 0xFFB00020, 0xFFFFFFFF, 4);
+    TLoading::ToastMessage(&host, "Produto não encontrado", Qt::AlignBottom, nullptr, qUnsuccess, 0xFFB00020,
+                           0xFFFFFFFF, 4);
     settle();
     ASSERT_FALSE(faixa(recusa).isNull()) << "the refusal was replaced";
     EXPECT_FALSE(faixa(recusa).intersects(faixa("Produto não encontrado"))) << "the later toast stands beside it";

@@ -146,7 +146,8 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
         {"folha",
          [&](HostForm& host, bool& respondeu) -> QWidget* {
              folha = std::make_unique<TActionSheet>(&host);
-             folha->AddItem("1", "Enviar Contagem", [&respondeu](QObject*) { respondeu = true; }, kCorOpcao, 17);
+             folha->AddItem(
+                 "1", "Enviar Contagem", [&respondeu](QObject*) { respondeu = true; }, kCorOpcao, 17);
              folha->ShowMenu();
              return testsupport::opcaoDaFolha(&host, "Enviar Contagem");
          }},
@@ -191,7 +192,8 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
         testsupport::toqueNoInstante(&host, p, QEvent::MouseButtonRelease, 20300);
         settle();
         EXPECT_FALSE(respondeu) << "the double tap's second tap answered it";
-        EXPECT_NE(QApplication::focusWidget(), debaixo) << "the double tap's second tap gave the field under it the focus";
+        EXPECT_NE(QApplication::focusWidget(), debaixo)
+            << "the double tap's second tap gave the field under it the focus";
 
         ASSERT_TRUE(testsupport::toqueNaJanela(alvo, 22000));
         settle();
@@ -209,13 +211,9 @@ TEST(TCampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
         const char* fica;
     };
     const Caso casos[] = {
-        {0, "36", "36"},
-        {0, "3a6", "36"},
-        {0, "1,5", "15"},
-        {3, "12,5", "12,5"},
-        {3, "12.5", "12,5"},  // a point typed for a weighed quantity is its comma
-        {2, "1,234", "1,23"},
-        {0, "-4", "4"},
+        {0, "36", "36"},      {0, "3a6", "36"},    {0, "1,5", "15"},
+        {3, "12,5", "12,5"},  {3, "12.5", "12,5"},  // a point typed for a weighed quantity is its comma
+        {2, "1,234", "1,23"}, {0, "-4", "4"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -276,8 +274,8 @@ TEST(CampoData, TheCalendarSpeaksPortugueseAndTakesAFinger)
     EXPECT_EQ(cal->locale().monthName(12), "dezembro");
     EXPECT_GE(view->columnWidth(0), 44);
     EXPECT_GE(view->rowHeight(1), 44);
-    for (const char* nome : {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_monthbutton",
-                             "qt_calendar_yearbutton"}) {
+    for (const char* nome :
+         {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
         auto* b = cal->findChild<QToolButton*>(nome);
         ASSERT_NE(b, nullptr) << nome;
         EXPECT_GE(b->height(), 44) << nome;

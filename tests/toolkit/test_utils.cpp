@@ -82,8 +82,8 @@ TEST(StatusColeta, TextAndColourOfEveryCode)
 TEST(TextoNumerico, OnlyDigitsCount)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"", false},     {"   ", false}, {"123", true},  {"000123", true}, {"123 ", false},
-        {" 123", false}, {"-123", false}, {"+1", false},  {"1,5", false},  {"12a", false},
+        {"", false},     {"   ", false},  {"123", true}, {"000123", true}, {"123 ", false},
+        {" 123", false}, {"-123", false}, {"+1", false}, {"1,5", false},   {"12a", false},
     };
     for (const auto& [text, numeric] : cases)
         EXPECT_EQ(TextoNumerico(text), numeric) << "\"" << text << "\"";
@@ -92,10 +92,14 @@ TEST(TextoNumerico, OnlyDigitsCount)
 TEST(MascaraDecimais, OneZeroPerDecimalUpToTen)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "#,###,###,##0."},           {1, "#,###,###,##0.0"},
-        {2, "#,###,###,##0.00"},         {3, "#,###,###,##0.000"},
-        {9, "#,###,###,##0.000000000"},  {10, "#,###,###,##0.0000000000"},
-        {25, "#,###,###,##0.0000000000"}, {-3, "#,###,###,##0."},
+        {0, "#,###,###,##0."},
+        {1, "#,###,###,##0.0"},
+        {2, "#,###,###,##0.00"},
+        {3, "#,###,###,##0.000"},
+        {9, "#,###,###,##0.000000000"},
+        {10, "#,###,###,##0.0000000000"},
+        {25, "#,###,###,##0.0000000000"},
+        {-3, "#,###,###,##0."},
     };
     for (const auto& [decimals, mask] : cases)
         EXPECT_EQ(MascaraDecimais(decimals), mask) << decimals;
@@ -127,8 +131,8 @@ TEST(Base64ParaBitmap, DecodesAnImageAndGivesNoneForBlankText)
 TEST(Imagens, EachGetterGivesItsOwnBitmapOfTheStatedSize)
 {
     const std::pair<QPixmap (*)(), QSize> cases[] = {
-        {&IconeOK, {36, 36}},      {&IconeApagar, {36, 36}},   {&IconeEspaco, {32, 32}},
-        {&ImgRaio, {28, 64}},      {&ImgMaisOpcoes, {12, 64}}, {&ImgAlerta, {56, 64}},
+        {&IconeOK, {36, 36}}, {&IconeApagar, {36, 36}},   {&IconeEspaco, {32, 32}},
+        {&ImgRaio, {28, 64}}, {&ImgMaisOpcoes, {12, 64}}, {&ImgAlerta, {56, 64}},
     };
     for (const auto& [getter, size] : cases) {
         QPixmap first = getter();
@@ -209,12 +213,12 @@ std::uintmax_t escreveOndaPropria(const std::filesystem::path& file)
     le(out, 36 + 2 * amostras, 4);
     out << "WAVEfmt ";
     le(out, 16, 4);
-    le(out, 1, 2);     // PCM
-    le(out, 1, 2);     // mono
-    le(out, 8000, 4);  // samples a second
-    le(out, 16000, 4); // bytes a second
-    le(out, 2, 2);     // bytes a sample
-    le(out, 16, 2);    // bits
+    le(out, 1, 2);      // PCM
+    le(out, 1, 2);      // mono
+    le(out, 8000, 4);   // samples a second
+    le(out, 16000, 4);  // bytes a second
+    le(out, 2, 2);      // bytes a sample
+    le(out, 16, 2);     // bits
     out << "data";
     le(out, 2 * amostras, 4);
     for (std::uint32_t i = 0; i < 2 * amostras; ++i)

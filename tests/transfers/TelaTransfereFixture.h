@@ -42,9 +42,10 @@ struct Tela : testsupport::Shell {
         server.onGet("EMPRESAS", ScriptedReply::rows({{{"CODEMP", 3}, {"NOMEFANTASIA", "MATRIZ"}, {"LOGO", ""}},
                                                       {{"CODEMP", 1}, {"NOMEFANTASIA", "FILIAL SUL"}, {"LOGO", ""}},
                                                       {{"CODEMP", 5}, {"NOMEFANTASIA", "ATACADO"}, {"LOGO", ""}}}));
-        server.onGet("PARAMETERS", ScriptedReply::rows(linhaEnderecamento < 0
-                                                           ? json::array()
-                                                           : json::array({parametroEnderecamento(linhaEnderecamento)})));
+        server.onGet("PARAMETERS",
+                     ScriptedReply::rows(linhaEnderecamento < 0
+                                             ? json::array()
+                                             : json::array({parametroEnderecamento(linhaEnderecamento)})));
         server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura()})));
         enrol();
         start();
@@ -79,7 +80,10 @@ struct Tela : testsupport::Shell {
             return false;
         return !t->Worker().running();
     }
-    bool espera() { return testsupport::waitUntil([this] { return ocioso(); }); }
+    bool espera()
+    {
+        return testsupport::waitUntil([this] { return ocioso(); });
+    }
 
     // Through the main menu's "MOV. INTERNA", as the operator goes.
     bool abre()
@@ -92,16 +96,9 @@ struct Tela : testsupport::Shell {
         return testsupport::waitUntil([this] { return tela() != nullptr; }) && espera();
     }
 
-    template <class W = QWidget>
-    W* w(const char* name)
-    {
-        return tela()->findChild<W*>(QString::fromUtf8(name));
-    }
+    template <class W = QWidget> W* w(const char* name) { return tela()->findChild<W*>(QString::fromUtf8(name)); }
     QString pagina() { return w<QStackedWidget>("tbcEntradas")->currentWidget()->objectName(); }
-    bool toca(const char* name)
-    {
-        return testsupport::tocaQuandoLivre(w(name)) && espera();
-    }
+    bool toca(const char* name) { return testsupport::tocaQuandoLivre(w(name)) && espera(); }
     std::vector<QString> linhas(const char* lista)
     {
         std::vector<QString> out;
@@ -141,13 +138,9 @@ struct Tela : testsupport::Shell {
         if (!toca("BtNovoPedido") || pagina() != "tbProdutos")
             return false;
         testsupport::leNoCampo(w("EdCodBarras"), codigo);
-        return testsupport::waitUntil([this] { return !ocioso(); }) && espera() &&
-               w("LayCompoeLote")->isVisible();
+        return testsupport::waitUntil([this] { return !ocioso(); }) && espera() && w("LayCompoeLote")->isVisible();
     }
-    void digitaQtde(const QString& qtde)
-    {
-        testsupport::digita(w("EdQtde"), qtde);
-    }
+    void digitaQtde(const QString& qtde) { testsupport::digita(w("EdQtde"), qtde); }
 };
 
 }  // namespace transfertest

@@ -38,7 +38,9 @@ std::string barras(const std::vector<Linha>& rows, const char* key = "EDRCODBARR
 const Tela kTelas[] = {
     // Put-away and transfers call the address service itself.
     {"ArmazenagemETransferencia", [](TDMConn& db, const std::string& c) { return RuasSugeridas(db, c); },
-     [](TDMConn& db, const std::string& c) { return EnderecosSugeridos(db, {3, 0, 0, c, "", ""}); },
+     [](TDMConn& db, const std::string& c) {
+         return EnderecosSugeridos(db, {3, 0, 0, c, "", ""});
+     },
      [](TDMConn& db, TConnWS& conn) { BaixaSugestaoEnderecos(db, conn, 12, "", 0, "S"); }},
     {"Separacao", nullptr,
      [](TDMConn& db, const std::string& c) { return picking::AbreConsultaEND(db, 3, 0, "", "", c, 0); },
@@ -52,18 +54,18 @@ protected:
     void SetUp() override
     {
         // Parents as another writer may have stored them: a whole number as "20.0", with blanks, or not whole.
-        c.db().execute(
-            "INSERT INTO TBENDXPALLET (CODEND, DESCRENDRESUMIDA, EDRCODBARRAS, EDRTIPO, CODENDPAI, CODEMP, CODVOLPADRAO, "
-            "QTD) VALUES "
-            "(1, 'ARMAZÉM 1', 'ARM1', 'A', '0', 3, 'UN', 0),"
-            "(20, 'RUA 20', 'R20', 'R', '1.0', 3, 'UN', 0),"
-            "(21, 'RUA 21', 'R21', 'R', ' 1 ', 3, 'UN', 0),"
-            "(22, 'RUA 22', 'R22', 'R', '1.5', 3, 'UN', 0),"
-            "(200, 'NÍVEL 1', 'N200', 'P', '20.0', 3, 'UN', 0),"
-            "(2001, 'A-20-01', 'E2001', 'E', '200', 3, 'UN', 1),"
-            "(2002, 'A-20-02', 'E2002', 'E', '20', 3, 'UN', 1),"
-            "(2003, 'A-20-03', 'E2003', 'E', '20.5', 3, 'UN', 1),"
-            "(2101, 'A-21-01', 'E2101', 'E', '21', 3, 'UN', 1)");
+        c.db().execute("INSERT INTO TBENDXPALLET (CODEND, DESCRENDRESUMIDA, EDRCODBARRAS, EDRTIPO, CODENDPAI, CODEMP, "
+                       "CODVOLPADRAO, "
+                       "QTD) VALUES "
+                       "(1, 'ARMAZÉM 1', 'ARM1', 'A', '0', 3, 'UN', 0),"
+                       "(20, 'RUA 20', 'R20', 'R', '1.0', 3, 'UN', 0),"
+                       "(21, 'RUA 21', 'R21', 'R', ' 1 ', 3, 'UN', 0),"
+                       "(22, 'RUA 22', 'R22', 'R', '1.5', 3, 'UN', 0),"
+                       "(200, 'NÍVEL 1', 'N200', 'P', '20.0', 3, 'UN', 0),"
+                       "(2001, 'A-20-01', 'E2001', 'E', '200', 3, 'UN', 1),"
+                       "(2002, 'A-20-02', 'E2002', 'E', '20', 3, 'UN', 1),"
+                       "(2003, 'A-20-03', 'E2003', 'E', '20.5', 3, 'UN', 1),"
+                       "(2101, 'A-21-01', 'E2101', 'E', '21', 3, 'UN', 1)");
     }
 };
 
@@ -73,9 +75,11 @@ TEST_P(EnderecosDasTelas, AParentIsTheSameWholeNumberWhateverItsTextForm)
 {
     const Tela& t = GetParam();
     if (t.ruas) {
-        EXPECT_EQ(barras(t.ruas(c.db(), "1"), "DESCRENDRESUMIDA"), "RUA 20,RUA 21") << "'1.0' and ' 1 ' are warehouse 1, '1.5' is not";
+        EXPECT_EQ(barras(t.ruas(c.db(), "1"), "DESCRENDRESUMIDA"), "RUA 20,RUA 21")
+            << "'1.0' and ' 1 ' are warehouse 1, '1.5' is not";
         EXPECT_EQ(barras(t.ruas(c.db(), "1.0"), "DESCRENDRESUMIDA"), "RUA 20,RUA 21");
-        EXPECT_EQ(barras(t.ruas(c.db(), "ARM"), "DESCRENDRESUMIDA"), "") << "a code that is no number matches no parent";
+        EXPECT_EQ(barras(t.ruas(c.db(), "ARM"), "DESCRENDRESUMIDA"), "")
+            << "a code that is no number matches no parent";
     }
     // The street's own children ("20", "20.0") and those of its level ("200" under "20.0"); not "20.5".
     EXPECT_EQ(barras(t.enderecos(c.db(), "20")), "E2001,E2002,N200");

@@ -87,14 +87,16 @@ TEST_P(TelaTransfere, FinishingSendsTheDocumentAndTheReplyDecidesItsState)
 {
     struct Resposta {
         json resultado;
-        const char* mensagem;   // what the operator reads; empty: none
-        const char* pagina;     // where the screen stays
-        const char* gravado;    // ENVIADO|NUNOTAERP|MSGERRO
+        const char* mensagem;  // what the operator reads; empty: none
+        const char* pagina;    // where the screen stays
+        const char* gravado;   // ENVIADO|NUNOTAERP|MSGERRO
     };
     const Resposta casos[] = {
         {{{"CODSTATUS", "100"}, {"NUNOTAERP", "123"}}, "", "TbCargaNota", "S|123|"},
-        {{{"CODSTATUS", "7"}, {"STATUS", "Local de origem sem saldo"}, {"NUNOTAERP", ""}}, "Local de origem sem saldo",
-         "tbProdutos", "N||Local de origem sem saldo"},
+        {{{"CODSTATUS", "7"}, {"STATUS", "Local de origem sem saldo"}, {"NUNOTAERP", ""}},
+         "Local de origem sem saldo",
+         "tbProdutos",
+         "N||Local de origem sem saldo"},
     };
     for (const auto& caso : casos) {
         Tela t(*GetParam().v, 0);
@@ -112,16 +114,25 @@ TEST_P(TelaTransfere, FinishingSendsTheDocumentAndTheReplyDecidesItsState)
         const json corpo = json::parse(posts[0].body);
         ASSERT_EQ(corpo.size(), 1u);
         EXPECT_EQ(corpo[0]["IDKELM"], id);
-        EXPECT_EQ(corpo[0]["ROWSITE"].dump(),
-                  json::array({{{"IDKELM", id}, {"IDPALLET", "0"}, {"CODPROD", "10"}, {"DESCRPROD", "ARROZ TIPO 1 5KG"},
-                                {"CONTROLE", ""}, {"QTDVOA", 2}, {"CODVOL", "CX"}, {"DESCRVOL", "CX"}, {"CODPARC", ""},
-                                {"NOMEPARC", ""}, {"CODLOCALORIGITE", "101"}, {"CODENDORIGITE", t.v.enderecoNaLeitura ? "900" : "0"}},
-                               {{"STATUS", "OK"}}})
-                      .dump());
+        EXPECT_EQ(corpo[0]["ROWSITE"].dump(), json::array({{{"IDKELM", id},
+                                                            {"IDPALLET", "0"},
+                                                            {"CODPROD", "10"},
+                                                            {"DESCRPROD", "ARROZ TIPO 1 5KG"},
+                                                            {"CONTROLE", ""},
+                                                            {"QTDVOA", 2},
+                                                            {"CODVOL", "CX"},
+                                                            {"DESCRVOL", "CX"},
+                                                            {"CODPARC", ""},
+                                                            {"NOMEPARC", ""},
+                                                            {"CODLOCALORIGITE", "101"},
+                                                            {"CODENDORIGITE", t.v.enderecoNaLeitura ? "900" : "0"}},
+                                                           {{"STATUS", "OK"}}})
+                                                  .dump());
         EXPECT_EQ(t.takeMessage().toStdString(), caso.mensagem);
         EXPECT_EQ(t.pagina().toStdString(), caso.pagina);
-        EXPECT_EQ(texto(t.db(), std::string("SELECT ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO FROM ") + t.v.tabelaCab),
-                  caso.gravado);
+        EXPECT_EQ(
+            texto(t.db(), std::string("SELECT ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO FROM ") + t.v.tabelaCab),
+            caso.gravado);
         if (std::string(caso.pagina) == "TbCargaNota") {
             const auto docs = t.linhas("lvCargaNota");
             ASSERT_EQ(docs.size(), 1u);
@@ -184,11 +195,16 @@ TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToT
     t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
                    ScriptedReply::rows(json::array({enderecoSugerido(100, "P", "10", "NÍVEL 1", "", 3),
                                                     enderecoSugerido(1001, "E", "10", "A-01-01", "0101", 3)})));
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 1001}, {"DESCRENDRESUMIDA", "A-01-01"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 10},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "0101"},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 202}}})));
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
+                                                                        {"DESCRENDRESUMIDA", "A-01-01"},
+                                                                        {"ANALITICO", "S"},
+                                                                        {"TIPO", "E"},
+                                                                        {"ATIVO", "S"},
+                                                                        {"CODENDPAI", 10},
+                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                                                        {"CODBARRAS", "0101"},
+                                                                        {"CODEMP", 3},
+                                                                        {"CODLOCAL", 202}}})));
     ASSERT_TRUE(t.abre());
     ASSERT_TRUE(t.novoComLeitura());
     ASSERT_TRUE(t.toca("BtBuscarEndereços"));
@@ -221,11 +237,16 @@ TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToT
 TEST_P(TelaTransfere, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
 {
     Tela t(*GetParam().v, 2);
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 1001}, {"DESCRENDRESUMIDA", "A-01-01"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 10},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "A01-R05-N01"},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 202}}})));
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
+                                                                        {"DESCRENDRESUMIDA", "A-01-01"},
+                                                                        {"ANALITICO", "S"},
+                                                                        {"TIPO", "E"},
+                                                                        {"ATIVO", "S"},
+                                                                        {"CODENDPAI", 10},
+                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                                                        {"CODBARRAS", "A01-R05-N01"},
+                                                                        {"CODEMP", 3},
+                                                                        {"CODLOCAL", 202}}})));
     ASSERT_TRUE(t.abre());
     ASSERT_TRUE(t.novoComLeitura());
     ASSERT_TRUE(t.w("ListBoxItemEnderecamento")->isVisible());
@@ -237,7 +258,8 @@ TEST_P(TelaTransfere, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
     EXPECT_EQ(t.takeMessage(), "");
     EXPECT_FALSE(t.tela()->TecladoVisivel());
     ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
-    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target,
+              "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
     EXPECT_EQ(t.w<QLabel>("LbEnderecamentoDescrResumida")->text(), "RUA A | A-01-01");
     ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "1"));
     ASSERT_TRUE(t.toca("BtConfirmarLote"));
@@ -378,21 +400,25 @@ TEST(TelaTransfereToque, ABoxUnderADoubleTapClosesWithOneTapOnItsOk)
         SCOPED_TRACE(std::string(l.caso->nome) + " " + l.botao);
         Tela t(*l.caso->v, 0);
         const QString pallet = QStringLiteral("PLT 000055/001");
-        t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array(
-                                                      {linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
+        t.server.onGet(
+            "TRANSFERELOCALCODBARRAS",
+            ScriptedReply::rows(json::array({linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
         ASSERT_TRUE(t.abre());
         ASSERT_TRUE(t.novoComLeitura(pallet));
         const bool finaliza = std::string(l.botao) == "BtFinalizar";
         if (finaliza) {
             ASSERT_TRUE(t.toca("BtConfirmarLote"));
             const std::string id = texto(t.db(), std::string("SELECT IDKELM FROM ") + t.v.tabelaCab);
-            t.server.onPost(t.v.metodoEnvio, ScriptedReply::json({{"result", {{{{"IDMOBILE", id}, {"CODSTATUS", "5"},
-                                                                                 {"STATUS", recusa}}}}}}));
+            t.server.onPost(
+                t.v.metodoEnvio,
+                ScriptedReply::json({{"result", {{{{"IDMOBILE", id}, {"CODSTATUS", "5"}, {"STATUS", recusa}}}}}}));
         }
         QWidget* botao = t.w(l.botao);
         ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(botao); }));
         const QPoint p = testsupport::centreInWindow(botao);
-        auto envia = [&](QEvent::Type tipo, quint64 instante) { testsupport::toqueNoInstante(t.form.get(), p, tipo, instante); };
+        auto envia = [&](QEvent::Type tipo, quint64 instante) {
+            testsupport::toqueNoInstante(t.form.get(), p, tipo, instante);
+        };
         envia(QEvent::MouseButtonPress, 70000);
         envia(QEvent::MouseButtonRelease, 70080);
         ASSERT_TRUE(t.espera());
@@ -422,7 +448,9 @@ TEST(TelaTransfereToque, ABoxUnderADoubleTapClosesWithOneTapOnItsOk)
 TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReachesTheServer)
 {
     Tela t(transfers::VarianteLocais(), 0);
-    t.server.onGet("TRANSFERELOCALCODBARRAS", ScriptedReply::rows(json::array({linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
+    t.server.onGet(
+        "TRANSFERELOCALCODBARRAS",
+        ScriptedReply::rows(json::array({linhaLeitura({{"IDPALLET", "55"}, {"QTDE", "5"}, {"QTDEVOA", "5"}})})));
     ASSERT_TRUE(t.abre());
     ASSERT_TRUE(t.novoComLeitura(QStringLiteral("PLT 000055/001")));
     if (t.w("EdQtde")->isEnabled())
@@ -430,13 +458,16 @@ TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReach
     QWidget* confirma = t.w("BtConfirmarLote");
     ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::reachable(confirma); }));
     const QPoint p = testsupport::centreInWindow(confirma);
-    auto envia = [&](QEvent::Type tipo, quint64 instante) { testsupport::toqueNoInstante(t.form.get(), p, tipo, instante); };
+    auto envia = [&](QEvent::Type tipo, quint64 instante) {
+        testsupport::toqueNoInstante(t.form.get(), p, tipo, instante);
+    };
     envia(QEvent::MouseButtonPress, 70000);
     envia(QEvent::MouseButtonRelease, 70080);
     envia(QEvent::MouseButtonPress, 70230);
     envia(QEvent::MouseButtonRelease, 70300);
     ASSERT_TRUE(t.espera());
-    ASSERT_FALSE(t.w("LayCompoeLote")->isVisible()) << t.takeMessage().toStdString() << " " << testsupport::toastText().toStdString();
+    ASSERT_FALSE(t.w("LayCompoeLote")->isVisible())
+        << t.takeMessage().toStdString() << " " << testsupport::toastText().toStdString();
     ASSERT_EQ(t.linhas("lvProdutosAnalitico").size(), 1u);
 
     quint64 relogio = 90000;

@@ -74,12 +74,17 @@ TEST_P(Servicos, TheFirstItemStoresTheHeaderWithTheDeviceKeyAndItemNumbersStayUn
     EXPECT_EQ(Gravar(db, v, h, item()), 1);
     EXPECT_EQ(h.FState, Tstate::ftAlterando);
     EXPECT_EQ(linhas(cab), 1);
-    EXPECT_EQ(texto(db, "SELECT IDKELM || '|' || ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO || '|' || CODEMPORIG FROM " + cab),
-              h.FIDKELM + "|N|0||3");
+    EXPECT_EQ(
+        texto(db,
+              "SELECT IDKELM || '|' || ENVIADO || '|' || NUNOTAERP || '|' || MSGERRO || '|' || CODEMPORIG FROM " + cab),
+        h.FIDKELM + "|N|0||3");
     EXPECT_TRUE(std::regex_match(texto(db, "SELECT DHINIC FROM " + cab),
                                  std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")));
-    EXPECT_EQ(texto(db, "SELECT SEQUENCIA || '|' || QTDVOA || '|' || CODVOL || '|' || CODLOCALORIG || '|' || CODENDORIG FROM " + ite),
-              "1|3.0|CX|0|0");
+    EXPECT_EQ(
+        texto(db,
+              "SELECT SEQUENCIA || '|' || QTDVOA || '|' || CODVOL || '|' || CODLOCALORIG || '|' || CODENDORIG FROM " +
+                  ite),
+        "1|3.0|CX|0|0");
 
     EXPECT_EQ(Gravar(db, v, h, item()), 2);
     EXPECT_EQ(Gravar(db, v, h, item()), 3);
@@ -110,10 +115,18 @@ TEST_P(Servicos, AnItemWithoutProductQuantityOrUnitIsRefusedAndNothingIsStored)
         const char* texto;
     };
     const Recusa casos[] = {
-        {[](TProdutoContado& i) { i.temProduto = false; i.CODPROD.clear(); }, "Informe o produto antes de confirmar."},
+        {[](TProdutoContado& i) {
+             i.temProduto = false;
+             i.CODPROD.clear();
+         },
+         "Informe o produto antes de confirmar."},
         {[](TProdutoContado& i) { i.FQtdContadaTela = 0; }, "Informe uma quantidade maior que zero."},
         {[](TProdutoContado& i) { i.FQtdContadaTela = -2; }, "Informe uma quantidade maior que zero."},
-        {[](TProdutoContado& i) { i.temUnidade = false; i.CODVOL.clear(); }, "Informe a unidade do produto."},
+        {[](TProdutoContado& i) {
+             i.temUnidade = false;
+             i.CODVOL.clear();
+         },
+         "Informe a unidade do produto."},
     };
     for (const auto& caso : casos) {
         TCabecalho h = novo();
@@ -153,15 +166,17 @@ TEST_P(Servicos, SendingPostsTheExactBodyAndRecordsTheReply)
     esperado["DTINIC"] = dhinic.substr(8, 2) + "/" + dhinic.substr(5, 2) + "/" + dhinic.substr(0, 4);
     esperado["HRINIC"] = dhinic.substr(11);
     auto linhaItem = [&](const char* descr, double qtd) {
-        return json{{"IDKELM", h.FIDKELM}, {"IDPALLET", ""}, {"CODPROD", "10"}, {"DESCRPROD", descr},
-                    {"CONTROLE", ""},      {"QTDVOA", qtd},  {"CODVOL", "CX"},  {"DESCRVOL", "CX"},
+        return json{{"IDKELM", h.FIDKELM}, {"IDPALLET", ""}, {"CODPROD", "10"},        {"DESCRPROD", descr},
+                    {"CONTROLE", ""},      {"QTDVOA", qtd},  {"CODVOL", "CX"},         {"DESCRVOL", "CX"},
                     {"CODPARC", ""},       {"NOMEPARC", ""}, {"CODLOCALORIGITE", "0"}, {"CODENDORIGITE", "0"}};
     };
-    esperado["ROWSITE"] = json::array({linhaItem("ARROZ TIPO 1 5KG", 3), linhaItem("FEIJÃO PRETO 1KG", 2), {{"STATUS", "OK"}}});
+    esperado["ROWSITE"] =
+        json::array({linhaItem("ARROZ TIPO 1 5KG", 3), linhaItem("FEIJÃO PRETO 1KG", 2), {{"STATUS", "OK"}}});
     EXPECT_EQ(MontaEnvio(db, v, h.FIDKELM), json::array({esperado}));
 
-    c.server.onPost(v.metodoEnvio, ScriptedReply::json(
-                                        {{"result", {{{{"IDMOBILE", h.FIDKELM}, {"CODSTATUS", "100"}, {"NUNOTAERP", "123"}}}}}}));
+    c.server.onPost(
+        v.metodoEnvio,
+        ScriptedReply::json({{"result", {{{{"IDMOBILE", h.FIDKELM}, {"CODSTATUS", "100"}, {"NUNOTAERP", "123"}}}}}}));
     const ResultadoEnvio r = EnviaTransferencia(*c.conn, db, v, h.FIDKELM);
     EXPECT_TRUE(r.aceito);
     const auto posts = c.server.requests(v.metodoEnvio);
@@ -183,7 +198,8 @@ TEST_P(Servicos, EachResultCodeLeavesTheDocumentAsTheServerSaid)
     const Resposta casos[] = {
         {{{"CODSTATUS", 100.0}, {"STATUS", "OK"}, {"NUNOTAERP", "77"}}, true, "S|77|"},
         {{{"CODSTATUS", "-1"}, {"STATUS", "Nota já gerada"}, {"NUNOTAERP", "78"}}, true, "S|78|Nota já gerada"},
-        {{{"CODSTATUS", "5"}, {"STATUS", "Local de origem sem estoque"}, {"NUNOTAERP", ""}}, false,
+        {{{"CODSTATUS", "5"}, {"STATUS", "Local de origem sem estoque"}, {"NUNOTAERP", ""}},
+         false,
          "N||Local de origem sem estoque"},
     };
     for (const auto& caso : casos) {
@@ -191,7 +207,8 @@ TEST_P(Servicos, EachResultCodeLeavesTheDocumentAsTheServerSaid)
         Gravar(db, v, h, item());
         json res = caso.resultado;
         res["IDMOBILE"] = h.FIDKELM;
-        c.server.onPost(v.metodoEnvio, ScriptedReply::json({{"result", {{res, {{"IDMOBILE", "outro"}, {"CODSTATUS", "100"}}}}}}));
+        c.server.onPost(v.metodoEnvio,
+                        ScriptedReply::json({{"result", {{res, {{"IDMOBILE", "outro"}, {"CODSTATUS", "100"}}}}}}));
         const ResultadoEnvio r = EnviaTransferencia(*c.conn, db, v, h.FIDKELM);
         EXPECT_EQ(r.aceito, caso.aceito);
         EXPECT_EQ(r.status, TextoDaLinha(res, "STATUS"));
@@ -207,8 +224,9 @@ TEST_P(Servicos, EachResultCodeLeavesTheDocumentAsTheServerSaid)
     // A first result without NUNOTAERP: its text, and nothing recorded.
     TCabecalho h = novo();
     Gravar(db, v, h, item());
-    c.server.onPost(v.metodoEnvio,
-                    ScriptedReply::json({{"result", {{{{"IDMOBILE", h.FIDKELM}, {"CODSTATUS", "5"}, {"STATUS", "Sem TOP"}}}}}}));
+    c.server.onPost(
+        v.metodoEnvio,
+        ScriptedReply::json({{"result", {{{{"IDMOBILE", h.FIDKELM}, {"CODSTATUS", "5"}, {"STATUS", "Sem TOP"}}}}}}));
     EXPECT_EQ(testsupport::errorOf([&] { EnviaTransferencia(*c.conn, db, v, h.FIDKELM); }), "Sem TOP");
     SqlQuery q(db, "SELECT ENVIADO || '|' || NUNOTAERP FROM " + cab + " WHERE IDKELM = :K");
     q.bind("K", h.FIDKELM);
@@ -223,8 +241,10 @@ TEST_P(Servicos, EachResultCodeLeavesTheDocumentAsTheServerSaid)
 
 TEST_P(Servicos, TheDocumentListIsNewestFirstAndTheHeaderFollowsItsChanges)
 {
-    db.execute("INSERT INTO " + cab + " (IDKELM, DHINIC, CODTIPOPER, DESCRTIPOPER, ENVIADO, NUNOTAERP) VALUES "
-               "('A', '2024-01-02 08:00:00', '1', 'VELHO', 'S', '55'), ('B', '2024-03-04 09:10:11', '1', 'NOVO', NULL, '0')");
+    db.execute(
+        "INSERT INTO " + cab +
+        " (IDKELM, DHINIC, CODTIPOPER, DESCRTIPOPER, ENVIADO, NUNOTAERP) VALUES "
+        "('A', '2024-01-02 08:00:00', '1', 'VELHO', 'S', '55'), ('B', '2024-03-04 09:10:11', '1', 'NOVO', NULL, '0')");
     const auto lista = ListaDocumentos(db, v);
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(TextoDaLinha(lista[0], "IDKELM"), "B");
@@ -240,7 +260,8 @@ TEST_P(Servicos, TheDocumentListIsNewestFirstAndTheHeaderFollowsItsChanges)
     TCabecalho h = AbreCabecalho(db, v, lista[0]);
     h.FLocalOrig = CarregaLocal(db, "202");
     AtualizaCabecalho(db, v, h);
-    EXPECT_EQ(texto(db, "SELECT CODLOCALORIG || '|' || DESCRLOCALORIG || '|' || CODTIPOPER FROM " + cab + " WHERE IDKELM = 'B'"),
+    EXPECT_EQ(texto(db, "SELECT CODLOCALORIG || '|' || DESCRLOCALORIG || '|' || CODTIPOPER FROM " + cab +
+                            " WHERE IDKELM = 'B'"),
               "202|EXPEDIÇÃO|")
         << "an operation type no longer in the master table loads empty";
     TCabecalho enviado = AbreCabecalho(db, v, lista[1]);
@@ -313,10 +334,13 @@ TEST_P(Servicos, PalletChecksEndTheCompositionAsTheRulesSay)
 {
     const auto compoe = [&](const json& extra) {
         db.execute("DELETE FROM TBVOACOLETANDO");
-        SqlQuery q(db, "INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, IDPALLET, QTDVOA, CODEMP, CODLOCAL, USALOCAL, "
-                       "TIPCONTEST, QUANTIDADE, CODVOL, CODVOLPADRAO) VALUES ('10', 'ARROZ', :P, 4, :E, :L, :U, 'N', 1, "
-                       "'UN', 'UN')");
-        q.bind("P", TextoDaLinha(extra, "IDPALLET")).bind("E", TextoDaLinha(extra, "CODEMP")).bind("L", TextoDaLinha(extra, "CODLOCAL"));
+        SqlQuery q(db,
+                   "INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, IDPALLET, QTDVOA, CODEMP, CODLOCAL, USALOCAL, "
+                   "TIPCONTEST, QUANTIDADE, CODVOL, CODVOLPADRAO) VALUES ('10', 'ARROZ', :P, 4, :E, :L, :U, 'N', 1, "
+                   "'UN', 'UN')");
+        q.bind("P", TextoDaLinha(extra, "IDPALLET"))
+            .bind("E", TextoDaLinha(extra, "CODEMP"))
+            .bind("L", TextoDaLinha(extra, "CODLOCAL"));
         q.bind("U", TextoDaLinha(extra, "USALOCAL"));
         q.exec();
         TProdutoContado i;
@@ -341,8 +365,9 @@ TEST_P(Servicos, PalletChecksEndTheCompositionAsTheRulesSay)
     EXPECT_EQ(ChecaEtiqueta(db, v, compoe({{"IDPALLET", "P78"}, {"CODEMP", "1"}, {"CODLOCAL", "101"}}), outro, 3),
               FimComposicao::EmpresaOperador);
     outro.FEmpresaOrig = CarregaEmpresa(db, 5, 0);
-    EXPECT_EQ(testsupport::errorOf(
-                  [&] { ChecaEtiqueta(db, v, compoe({{"IDPALLET", "P79"}, {"CODEMP", "0"}, {"CODLOCAL", "101"}}), outro, 3); }),
+    EXPECT_EQ(testsupport::errorOf([&] {
+                  ChecaEtiqueta(db, v, compoe({{"IDPALLET", "P79"}, {"CODEMP", "0"}, {"CODLOCAL", "101"}}), outro, 3);
+              }),
               "Empresa da Etiqueta deve ser a mesma da empresa de origem!");
     const auto semLocal = compoe({{"IDPALLET", "P80"}, {"CODEMP", "3"}, {"CODLOCAL", " 0 "}, {"USALOCAL", "S"}});
     EXPECT_EQ(ChecaEtiqueta(db, v, semLocal, h, 3),
@@ -354,10 +379,10 @@ TEST_P(Servicos, TheAddressesComeFromTheSuggestionsAndTheAddressTable)
     using testsupport::ScriptedReply;
     const auto end = enderecoSugerido;
     c.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
-                   ScriptedReply::rows(json::array({end(1, "A", "", "ARMAZÉM 1", "", 0), end(2, "A", "", "ARMAZÉM 2", "", 5),
-                                                    end(10, "R", "1", "RUA A", "", 3), end(100, "P", "10", "NÍVEL 1", "", 3),
-                                                    end(1001, "E", "100", "A-01-01", "0101", 3),
-                                                    end(1002, "E", "10", "A-01-02", "0102", 3)})));
+                   ScriptedReply::rows(json::array(
+                       {end(1, "A", "", "ARMAZÉM 1", "", 0), end(2, "A", "", "ARMAZÉM 2", "", 5),
+                        end(10, "R", "1", "RUA A", "", 3), end(100, "P", "10", "NÍVEL 1", "", 3),
+                        end(1001, "E", "100", "A-01-01", "0101", 3), end(1002, "E", "10", "A-01-02", "0102", 3)})));
     BaixaSugestaoEnderecos(db, *c.conn, 12, "P 1", 0, "N");
     EXPECT_EQ(c.server.requests("ARMAZENAGEMSUGEREAGRUPADOR").back().target,
               "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/P%201/0/N/");
@@ -425,13 +450,18 @@ TEST(TransfereEnderecamento, TheModeIsTheParameterValueComparedExactly)
 
 TEST(TransfereItens, AnItemRowShowsProductQuantityAndPallet)
 {
-    const TextosItem t = TextosLinhaItem(json{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ"}, {"CONTROLE", "L1"},
-                                             {"QTDVOA", 1234.5}, {"DESCRVOL", "CX"}, {"IDPALLET", "P1"}});
+    const TextosItem t = TextosLinhaItem(json{{"CODPROD", "10"},
+                                              {"DESCRPROD", "ARROZ"},
+                                              {"CONTROLE", "L1"},
+                                              {"QTDVOA", 1234.5},
+                                              {"DESCRVOL", "CX"},
+                                              {"IDPALLET", "P1"}});
     EXPECT_EQ(t.produto, "10-ARROZ (L1)");
     EXPECT_EQ(t.qtde, "1.234,5\nCX");
     EXPECT_EQ(t.pallet, "PALETE: P1");
     // Every count shows its number first: an item of one box reads "1" over "CX", never "x 1".
-    const TextosItem um = TextosLinhaItem(json{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ"}, {"QTDVOA", 1}, {"DESCRVOL", "CX"}});
+    const TextosItem um =
+        TextosLinhaItem(json{{"CODPROD", "10"}, {"DESCRPROD", "ARROZ"}, {"QTDVOA", 1}, {"DESCRVOL", "CX"}});
     EXPECT_EQ(um.qtde, "1\nCX");
 }
 

@@ -66,18 +66,24 @@ bool telas(const transfers::TransfereVariante& v, const Itens& itens, const QStr
 {
     Tela t(v, 2);
     const auto nome = [prefixo](const char* sufixo) { return std::string(prefixo) + "_" + sufixo; };
-    t.server.onGet("TRANSFERELOCALCODBARRAS", std::vector<ScriptedReply>{ScriptedReply::rows(json::array({itens.primeiro})),
-                                                                         ScriptedReply::rows(json::array({itens.segundo}))});
+    t.server.onGet("TRANSFERELOCALCODBARRAS",
+                   std::vector<ScriptedReply>{ScriptedReply::rows(json::array({itens.primeiro})),
+                                              ScriptedReply::rows(json::array({itens.segundo}))});
     t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
                    ScriptedReply::rows(json::array({enderecoSugerido(100, "P", "10", "NÍVEL 1", "", 3),
                                                     enderecoSugerido(1001, "E", "100", "A-01-01", "0101", 3),
                                                     enderecoSugerido(1002, "E", "100", "A-01-02", "0102", 3),
                                                     enderecoSugerido(1003, "E", "100", "A-01-03", "0103", 3)})));
-    t.server.onGet("ENDERECOARMAZEM",
-                   ScriptedReply::rows(json::array({{{"CODEND", 1002}, {"DESCRENDRESUMIDA", "A-01-02"}, {"ANALITICO", "S"},
-                                                     {"TIPO", "E"}, {"ATIVO", "S"}, {"CODENDPAI", 100},
-                                                     {"DESCRENDRESUMIDAPAI", "RUA A"}, {"CODBARRAS", "0102"},
-                                                     {"CODEMP", 3}, {"CODLOCAL", 202}}})));
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1002},
+                                                                        {"DESCRENDRESUMIDA", "A-01-02"},
+                                                                        {"ANALITICO", "S"},
+                                                                        {"TIPO", "E"},
+                                                                        {"ATIVO", "S"},
+                                                                        {"CODENDPAI", 100},
+                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                                                        {"CODBARRAS", "0102"},
+                                                                        {"CODEMP", 3},
+                                                                        {"CODLOCAL", 202}}})));
     documentos(t.db(), v);
     if (!t.abre())
         return false;
@@ -108,7 +114,8 @@ bool telas(const transfers::TransfereVariante& v, const Itens& itens, const QStr
         return false;
     settle(200);
     testsupport::saveScreenshot(t.form.get(), folder, nome("enderecos").c_str());
-    if (!t.tocaLinha("lvEnderecos", linhaCom(t, "lvEnderecos", QStringLiteral("A-01-02"))) || t.pagina() != "tbProdutos")
+    if (!t.tocaLinha("lvEnderecos", linhaCom(t, "lvEnderecos", QStringLiteral("A-01-02"))) ||
+        t.pagina() != "tbProdutos")
         return false;
     t.digitaQtde(QStringLiteral("2"));
     settle(200);
@@ -129,13 +136,25 @@ int main(int argc, char** argv)
     ColetorApplication app(argc, argv);
     const QString folder = testsupport::screenshotFolder(argc, argv);
     const Itens empresas{linhaLeitura(),
-                         linhaLeitura({{"CODPROD", "20"}, {"DESCRPROD", "FEIJÃO CARIOCA 1KG"}, {"CODBARRA", "7891000100202"},
-                                       {"CODVOL", "FD"}, {"DESCRVOLVOA", "FD"}, {"QUANTIDADE", 6}}),
+                         linhaLeitura({{"CODPROD", "20"},
+                                       {"DESCRPROD", "FEIJÃO CARIOCA 1KG"},
+                                       {"CODBARRA", "7891000100202"},
+                                       {"CODVOL", "FD"},
+                                       {"DESCRVOLVOA", "FD"},
+                                       {"QUANTIDADE", 6}}),
                          "3"};
-    const Itens locais{linhaLeitura({{"CODPROD", "30"}, {"DESCRPROD", "ÓLEO DE SOJA 900ML"}, {"CODBARRA", "7891000100301"},
-                                     {"CODVOL", "CX"}, {"DESCRVOLVOA", "CX"}, {"QUANTIDADE", 20}}),
-                       linhaLeitura({{"CODPROD", "40"}, {"DESCRPROD", "AÇÚCAR CRISTAL 2KG"}, {"CODBARRA", "7891000100400"},
-                                     {"CODVOL", "FD"}, {"DESCRVOLVOA", "FD"}, {"QUANTIDADE", 10}}),
+    const Itens locais{linhaLeitura({{"CODPROD", "30"},
+                                     {"DESCRPROD", "ÓLEO DE SOJA 900ML"},
+                                     {"CODBARRA", "7891000100301"},
+                                     {"CODVOL", "CX"},
+                                     {"DESCRVOLVOA", "CX"},
+                                     {"QUANTIDADE", 20}}),
+                       linhaLeitura({{"CODPROD", "40"},
+                                     {"DESCRPROD", "AÇÚCAR CRISTAL 2KG"},
+                                     {"CODBARRA", "7891000100400"},
+                                     {"CODVOL", "FD"},
+                                     {"DESCRVOLVOA", "FD"},
+                                     {"QUANTIDADE", 10}}),
                        "5"};
     if (!telas(transfers::VarianteEmpresas(), empresas, folder, "transfere_empresas") ||
         !telas(transfers::VarianteLocais(), locais, folder, "transfere_locais")) {

@@ -13,25 +13,56 @@ namespace {
 using C = ColumnConversion;
 
 constexpr DownloadColumn kEnderecosPallet[] = {
-    {"CODEND", C::WholeOrZero},       {"DESCRENDRESUMIDA", C::Text},     {"EDRCODBARRAS", C::Text},
-    {"EDRTIPO", C::Text},             {"CODENDPAI", C::WholeOrZero},     {"DESCRENDRESUMIDAPAI", C::Text},
-    {"ALTURA", C::Decimal},           {"LARGURA", C::Decimal},           {"COMPRIMENTO", C::Decimal},
-    {"IDPALLET", C::Text},            {"QTDDEPALLETS", C::WholeOrZero},  {"IDPALLETULTIMO", C::Text},
-    {"CODENDULTIMO", C::WholeOrZero}, {"DESCRENDULTIMO", C::Text},       {"NUNOTA", C::WholeOrZero},
-    {"CODPARC", C::WholeOrZero},      {"RAZAOSOCIAL", C::Text},          {"ULTPALETE", C::Text, "ULTPALLET"},
-    {"CODPROD", C::WholeOrZero},      {"CONTROLE", C::Text},             {"DESCRPROD", C::Text},
-    {"QTD", C::Decimal, "QTDE"},      {"CODVOLPADRAO", C::Text},         {"CODBARRA", C::Text},
-    {"QTDVOA", C::Decimal, "QTDEVOA"}, {"CODVOL", C::Text},              {"PECAAMAR", C::WholeOrZero},
-    {"LASTRO", C::WholeOrZero},       {"CAMADAS", C::WholeOrZero},       {"STATUS", C::Text},
-    {"CODLOCAL", C::WholeOrZero},     {"CODEMP", C::WholeOrZero},
+    {"CODEND", C::WholeOrZero},
+    {"DESCRENDRESUMIDA", C::Text},
+    {"EDRCODBARRAS", C::Text},
+    {"EDRTIPO", C::Text},
+    {"CODENDPAI", C::WholeOrZero},
+    {"DESCRENDRESUMIDAPAI", C::Text},
+    {"ALTURA", C::Decimal},
+    {"LARGURA", C::Decimal},
+    {"COMPRIMENTO", C::Decimal},
+    {"IDPALLET", C::Text},
+    {"QTDDEPALLETS", C::WholeOrZero},
+    {"IDPALLETULTIMO", C::Text},
+    {"CODENDULTIMO", C::WholeOrZero},
+    {"DESCRENDULTIMO", C::Text},
+    {"NUNOTA", C::WholeOrZero},
+    {"CODPARC", C::WholeOrZero},
+    {"RAZAOSOCIAL", C::Text},
+    {"ULTPALETE", C::Text, "ULTPALLET"},
+    {"CODPROD", C::WholeOrZero},
+    {"CONTROLE", C::Text},
+    {"DESCRPROD", C::Text},
+    {"QTD", C::Decimal, "QTDE"},
+    {"CODVOLPADRAO", C::Text},
+    {"CODBARRA", C::Text},
+    {"QTDVOA", C::Decimal, "QTDEVOA"},
+    {"CODVOL", C::Text},
+    {"PECAAMAR", C::WholeOrZero},
+    {"LASTRO", C::WholeOrZero},
+    {"CAMADAS", C::WholeOrZero},
+    {"STATUS", C::Text},
+    {"CODLOCAL", C::WholeOrZero},
+    {"CODEMP", C::WholeOrZero},
 };
 
 constexpr DownloadColumn kProdutividade[] = {
-    {"DTREFERENCIA", C::Text},        {"IDPALLET", C::Text},           {"NUNOTA", C::Text},
-    {"SEQPED", C::Text},              {"EDRDESCRENDRESUMIDA", C::Text}, {"EDRDESCRENDRESUMIDAPAI", C::Text},
-    {"ESEATUALEST", C::WholeOrZero},  {"ESEATUALESTDESC", C::Text},    {"CODPARC", C::WholeOrZero},
-    {"RAZAOSOCIAL", C::Text},         {"CODPROD", C::WholeOrZero},     {"DESCRPROD", C::Text},
-    {"CONTROLE", C::Text},            {"ETQCODVOL", C::Text},          {"ETQQTDVOA", C::Decimal},
+    {"DTREFERENCIA", C::Text},
+    {"IDPALLET", C::Text},
+    {"NUNOTA", C::Text},
+    {"SEQPED", C::Text},
+    {"EDRDESCRENDRESUMIDA", C::Text},
+    {"EDRDESCRENDRESUMIDAPAI", C::Text},
+    {"ESEATUALEST", C::WholeOrZero},
+    {"ESEATUALESTDESC", C::Text},
+    {"CODPARC", C::WholeOrZero},
+    {"RAZAOSOCIAL", C::Text},
+    {"CODPROD", C::WholeOrZero},
+    {"DESCRPROD", C::Text},
+    {"CONTROLE", C::Text},
+    {"ETQCODVOL", C::Text},
+    {"ETQQTDVOA", C::Decimal},
     {"DHALTER", C::Text},
 };
 
@@ -67,10 +98,7 @@ void BaixaEnderecosPallet(TDMConn& db, TConnWS& AConnWS, int codOperador, std::i
     GravaEnderecosPallet(db, AConnWS.reply());
 }
 
-void GravaEnderecosPallet(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBENDXPALLET);
-}
+void GravaEnderecosPallet(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBENDXPALLET); }
 
 void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, int codOperador, const std::string& AData,
                         const std::string& ATexto)
@@ -80,10 +108,7 @@ void BaixaProdutividade(TDMConn& db, TConnWS& AConnWS, int codOperador, const st
     GravaProdutividade(db, AConnWS.reply());
 }
 
-void GravaProdutividade(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBENDXPRODUTIV);
-}
+void GravaProdutividade(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBENDXPRODUTIV); }
 
 void EnderecaPallet(TConnWS& AConnWS, int codOperador, const std::string& AIdPallet, const std::string& ACodProd,
                     const std::string& AControle, double AQtdNeg, const std::string& AEdrCodBarras)

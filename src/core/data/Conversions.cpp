@@ -6,15 +6,9 @@
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool allDigits(std::string_view text)
 {
@@ -34,8 +28,8 @@ int daysInMonth(int year, int month)
 bool valid(const DateTime& d)
 {
     return d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
-           d.day <= daysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 &&
-           d.minute <= 59 && d.second >= 0 && d.second <= 59;
+           d.day <= daysInMonth(d.year, d.month) && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 && d.minute <= 59 &&
+           d.second >= 0 && d.second <= 59;
 }
 
 int digitsValue(std::string_view digits)
@@ -180,7 +174,8 @@ char32_t codePoint(std::string_view text, std::size_t pos, std::size_t& len)
 
 bool isSpecial(char32_t cp)
 {
-    static constexpr std::u32string_view special = U" \"/.\u00C7\u00E7&+%,;\u00C3\u00E3_-!#@$\u00A8*()\\|:][~^\u00B4={}><?";
+    static constexpr std::u32string_view special =
+        U" \"/.\u00C7\u00E7&+%,;\u00C3\u00E3_-!#@$\u00A8*()\\|:][~^\u00B4={}><?";
     return special.find(cp) != std::u32string_view::npos;
 }
 
@@ -366,8 +361,8 @@ std::string Base64Encode(std::string_view bytes)
     }
     if (i < bytes.size()) {
         const bool two = i + 1 < bytes.size();
-        const auto n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
+        const auto n =
+            (static_cast<unsigned char>(bytes[i]) << 16) | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
         out += kAlphabet[(n >> 18) & 63];
         out += kAlphabet[(n >> 12) & 63];
         out += two ? kAlphabet[(n >> 6) & 63] : '=';

@@ -4,10 +4,7 @@
 #include "core/data/LinhaDados.h"
 #include "platform/AppError.h"
 
-bool EhEtiquetaQr(std::string_view texto)
-{
-    return texto.find('{') != std::string_view::npos;
-}
+bool EhEtiquetaQr(std::string_view texto) { return texto.find('{') != std::string_view::npos; }
 
 std::string TextoAscii7(std::string_view texto)
 {
@@ -35,25 +32,13 @@ TEtiquetaQr TEtiquetaQr::Le(std::string_view texto, const LeituraEtiquetaQr& reg
     return e;
 }
 
-bool TEtiquetaQr::Tem(std::string_view chave) const
-{
-    return valores_.contains(chave);
-}
+bool TEtiquetaQr::Tem(std::string_view chave) const { return valores_.contains(chave); }
 
-std::string TEtiquetaQr::Texto(std::string_view chave) const
-{
-    return TextoDaLinha(valores_, chave);
-}
+std::string TEtiquetaQr::Texto(std::string_view chave) const { return TextoDaLinha(valores_, chave); }
 
-std::int64_t TEtiquetaQr::Inteiro(std::string_view chave) const
-{
-    return Inteiro64DaLinha(valores_, chave);
-}
+std::int64_t TEtiquetaQr::Inteiro(std::string_view chave) const { return Inteiro64DaLinha(valores_, chave); }
 
-double TEtiquetaQr::Decimal(std::string_view chave) const
-{
-    return DecimalDaLinha(valores_, chave);
-}
+double TEtiquetaQr::Decimal(std::string_view chave) const { return DecimalDaLinha(valores_, chave); }
 
 std::optional<std::int64_t> TEtiquetaQr::InteiroSeHouver(std::string_view chave) const
 {

@@ -15,10 +15,7 @@ namespace {
 constexpr double kWholePartLimit = 1e15;
 
 // The text of a value that is refused: as TextoDoValor writes it (a number in plain digits).
-std::string valorRecusado(const nlohmann::ordered_json& value)
-{
-    return TextoDoValor(value);
-}
+std::string valorRecusado(const nlohmann::ordered_json& value) { return TextoDoValor(value); }
 
 bool vazio(const nlohmann::ordered_json& value)
 {
@@ -66,10 +63,7 @@ std::string TextoDoValor(const nlohmann::ordered_json& value)
     }
 }
 
-bool ParteInteiraExata(double value)
-{
-    return std::isfinite(value) && std::fabs(value) < kWholePartLimit;
-}
+bool ParteInteiraExata(double value) { return std::isfinite(value) && std::fabs(value) < kWholePartLimit; }
 
 std::optional<std::int64_t> InteiroDoTexto(std::string_view text)
 {

@@ -19,8 +19,8 @@
 // - An absent member, a JSON null and a blank text read 0 as a number. Any other value where a number
 //   belongs ("abc", 25 digits, 1e15 as a decimal, 10.5 as a whole number, true) is refused with an
 //   AppError naming the value and the field: "'abc' não é um valor inteiro válido (NUNOTA)", "'abc' não é
-//   um valor decimal válido (QUANTIDADE)". The reply (or the step) that holds it is then refused as a whole: callers read every value
-//   before they store anything.
+//   um valor decimal válido (QUANTIDADE)". The reply (or the step) that holds it is then refused as a whole: callers
+//   read every value before they store anything.
 
 #include <nlohmann/json.hpp>
 

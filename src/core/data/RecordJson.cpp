@@ -64,7 +64,8 @@ std::vector<nlohmann::ordered_json> LinhasDaConsulta(SqlQuery& query)
             for (int i = 0; i < query.columnCount(); ++i)
                 names.push_back(query.columnName(i));
             for (std::size_t i = 0; i < names.size() && distinct; ++i)
-                distinct = std::find(names.begin() + static_cast<std::ptrdiff_t>(i) + 1, names.end(), names[i]) == names.end();
+                distinct =
+                    std::find(names.begin() + static_cast<std::ptrdiff_t>(i) + 1, names.end(), names[i]) == names.end();
         }
         nlohmann::ordered_json row = nlohmann::ordered_json::object();
         if (distinct) {

@@ -30,10 +30,7 @@ inline constexpr const char* kFatorUnidadeInvalido =
 double QuantidadeNaUnidadePadrao(double qtd, const std::string& divideMultiplica, double fator);
 
 // Picking's and inventory's conversion.
-inline double QuantidadeMultiplicada(double qtd, double fator)
-{
-    return qtd * fator;
-}
+inline double QuantidadeMultiplicada(double qtd, double fator) { return qtd * fator; }
 
 // The label of a unit: the standard unit's description for the standard unit; for a multiplying unit
 // descrVol + " x " + factor + " " + descrVolPadrao; for a dividing one descrVol + " - " + descrVolPadrao +

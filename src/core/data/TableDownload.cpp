@@ -159,8 +159,7 @@ private:
             q.bind(index, FormataDataSQL(text(i)));
             break;
         case ColumnConversion::Base64: {
-            const std::string bytes =
-                present_[i] && values_[i].is_null() ? std::string() : Base64Decode(text(i));
+            const std::string bytes = present_[i] && values_[i].is_null() ? std::string() : Base64Decode(text(i));
             q.bindBlob(index, bytes.data(), bytes.size());
             break;
         }
@@ -381,8 +380,8 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
         // a failure gives back the old rows and the indexes with them.
         std::vector<TableIndex> indexes;
         if (large) {
-            const bool fewLeft = table.deleteWhere.empty() ||
-                                 db.rowCount(name) <= static_cast<std::int64_t>(reply.rowCount());
+            const bool fewLeft =
+                table.deleteWhere.empty() || db.rowCount(name) <= static_cast<std::int64_t>(reply.rowCount());
             if (fewLeft)
                 indexes = db.tableIndexes(name);
         }

@@ -17,16 +17,16 @@ class TDMConn;
 // the reply's member ("'abc' não é um valor inteiro válido (NUNOTA)", "... (QUANTIDADEVOA)" for the column
 // QUANTIDADE): garbage is never stored as 0, nor a number rounded.
 enum class ColumnConversion {
-    Text,          // stored as read
-    WholeStrict,   // a whole number; anything else, an empty value too, fails the download
-    WholeOrZero,   // a whole number; 0 when the member is missing, null or blank
-    Decimal,       // a number read the same on every device (a JSON 12.5 is 12.5, "10,5" 10.5); 0 when the
-                   // member is missing, null or blank
-    Date,          // display date to the database order (FormataDataSQL); empty when it is no date
-    Base64,        // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
-    Prepared,      // stored as the table's preparer makes it (DownloadTable::prepare) from the member read,
-                   // before the transaction (see also DownloadTable::preparedMark)
-    Constant,      // the column's constant, not read from the reply
+    Text,         // stored as read
+    WholeStrict,  // a whole number; anything else, an empty value too, fails the download
+    WholeOrZero,  // a whole number; 0 when the member is missing, null or blank
+    Decimal,      // a number read the same on every device (a JSON 12.5 is 12.5, "10,5" 10.5); 0 when the
+                  // member is missing, null or blank
+    Date,         // display date to the database order (FormataDataSQL); empty when it is no date
+    Base64,       // decoded from base64 into bytes (a BLOB); a JSON null gives an empty BLOB
+    Prepared,     // stored as the table's preparer makes it (DownloadTable::prepare) from the member read,
+                  // before the transaction (see also DownloadTable::preparedMark)
+    Constant,     // the column's constant, not read from the reply
 };
 
 struct DownloadColumn {

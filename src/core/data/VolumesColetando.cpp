@@ -43,10 +43,7 @@ constexpr DownloadColumn kColetando[] = {
 
 }  // namespace
 
-std::span<const DownloadColumn> ColunasVolumesColetando()
-{
-    return kColetando;
-}
+std::span<const DownloadColumn> ColunasVolumesColetando() { return kColetando; }
 
 DownloadTable TabelaVolumesColetando(std::span<const DownloadColumn> colunas, MembroAusente ausente)
 {

@@ -694,8 +694,10 @@ bool needsRebuild(TDMConn& db, const char* table, std::span<const SchemaColumn> 
                   const std::vector<TableColumn>& current)
 {
     for (const auto& c : columns) {
-        auto found = std::find_if(current.begin(), current.end(), [&](const TableColumn& t) { return t.name == c.column; });
-        if (found != current.end() ? found->type != c.type : (c.primaryKey && !current.empty() && db.rowCount(table) > 0))
+        auto found =
+            std::find_if(current.begin(), current.end(), [&](const TableColumn& t) { return t.name == c.column; });
+        if (found != current.end() ? found->type != c.type
+                                   : (c.primaryKey && !current.empty() && db.rowCount(table) > 0))
             return true;
     }
     return false;
@@ -703,10 +705,7 @@ bool needsRebuild(TDMConn& db, const char* table, std::span<const SchemaColumn> 
 
 }  // namespace
 
-std::span<const SchemaColumn> LocalSchema()
-{
-    return kSchema;
-}
+std::span<const SchemaColumn> LocalSchema() { return kSchema; }
 
 std::vector<std::string> CertificaBanco(TDMConn& db)
 {

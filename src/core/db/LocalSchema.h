@@ -13,7 +13,7 @@ struct SchemaColumn {
     const char* column;
     const char* type;  // declared type, compared as exact text: TEXT, INTEGER, REAL or BLOB
     bool primaryKey;
-    bool indexed;      // index "I" + table + "_" + column, made when the column is added
+    bool indexed;  // index "I" + table + "_" + column, made when the column is added
 };
 
 // The whole local layout, in upkeep order: tables in the order they are certified, each table's

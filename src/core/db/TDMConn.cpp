@@ -23,8 +23,7 @@ constexpr std::array<char, 16> kPlainHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' '
 
 // A statement the local database refused; SQLite's own text goes along as the detail.
 const char* const kDatabaseFailed = "O banco de dados local não pôde concluir a operação.";
-const char* const kOpenFailed =
-    "Não foi possível abrir o banco de dados local: senha incorreta ou arquivo danificado.";
+const char* const kOpenFailed = "Não foi possível abrir o banco de dados local: senha incorreta ou arquivo danificado.";
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b)
 {
@@ -37,9 +36,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
 // reaches SQL text.
 const std::string& checkedName(const std::string& name)
 {
-    bool ok = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_';
-    });
+    bool ok = !name.empty() &&
+              std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     if (!ok)
         throw AppError("Nome inválido no esquema do banco de dados local: \"" + name + "\"");
     return name;
@@ -120,10 +118,7 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
         throw AppError("Instrução SQL vazia.");
 }
 
-SqlQuery::~SqlQuery()
-{
-    sqlite3_finalize(stmt_);
-}
+SqlQuery::~SqlQuery() { sqlite3_finalize(stmt_); }
 
 void SqlQuery::check(int rc) const
 {
@@ -206,10 +201,7 @@ void SqlQuery::reset()
     done_ = false;
 }
 
-int SqlQuery::columnCount() const
-{
-    return sqlite3_column_count(stmt_);
-}
+int SqlQuery::columnCount() const { return sqlite3_column_count(stmt_); }
 
 std::string SqlQuery::columnName(int index) const
 {
@@ -236,33 +228,22 @@ int SqlQuery::columnIndex(std::string_view name) const
     return index;
 }
 
-bool SqlQuery::hasColumn(std::string_view name) const
-{
-    return findColumn(name) >= 0;
-}
+bool SqlQuery::hasColumn(std::string_view name) const { return findColumn(name) >= 0; }
 
-bool SqlQuery::isNull(int index) const
-{
-    return sqlite3_column_type(stmt_, index) == SQLITE_NULL;
-}
+bool SqlQuery::isNull(int index) const { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
 
 std::string SqlQuery::asString(int index) const
 {
     const auto* text = sqlite3_column_text(stmt_, index);
     if (!text)
         return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
 }
 
-std::int64_t SqlQuery::asInt(int index) const
-{
-    return sqlite3_column_int64(stmt_, index);
-}
+std::int64_t SqlQuery::asInt(int index) const { return sqlite3_column_int64(stmt_, index); }
 
-double SqlQuery::asFloat(int index) const
-{
-    return sqlite3_column_double(stmt_, index);
-}
+double SqlQuery::asFloat(int index) const { return sqlite3_column_double(stmt_, index); }
 
 std::string SqlQuery::asBlob(int index) const
 {
@@ -272,10 +253,7 @@ std::string SqlQuery::asBlob(int index) const
     return std::string(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
 }
 
-int SqlQuery::columnType(int index) const
-{
-    return sqlite3_column_type(stmt_, index);
-}
+int SqlQuery::columnType(int index) const { return sqlite3_column_type(stmt_, index); }
 
 // ---------------------------------------------------------------------------------------------------
 // TDMConn: opening and encryption
@@ -296,10 +274,7 @@ TDMConn::TDMConn(const std::filesystem::path& folder, std::string password)
     open();
 }
 
-TDMConn::~TDMConn()
-{
-    close();
-}
+TDMConn::~TDMConn() { close(); }
 
 TDMConn::FileState TDMConn::probe(const std::filesystem::path& file)
 {
@@ -324,10 +299,7 @@ void TDMConn::open()
     openEncrypted();
 }
 
-void TDMConn::CloseConnection::operator()(sqlite3* db) const noexcept
-{
-    sqlite3_close_v2(db);
-}
+void TDMConn::CloseConnection::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 
 void TDMConn::openEncrypted()
 {
@@ -395,7 +367,8 @@ void TDMConn::encryptPlainFile()
         fail(sqlite3_errmsg(plain));
     const std::string targetName = target.string();
     if (sqlite3_bind_text(attach.get(), 1, targetName.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
-        sqlite3_bind_text(attach.get(), 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        sqlite3_bind_text(attach.get(), 2, password_.data(), static_cast<int>(password_.size()), SQLITE_TRANSIENT) !=
+            SQLITE_OK)
         fail(sqlite3_errmsg(plain));
     int rc = sqlite3_step(attach.get());
     attach.reset();
@@ -425,10 +398,7 @@ void TDMConn::close()
     db_.reset();
 }
 
-std::string TDMConn::lastError() const
-{
-    return db_ ? sqlite3_errmsg(db_.get()) : "banco de dados local fechado";
-}
+std::string TDMConn::lastError() const { return db_ ? sqlite3_errmsg(db_.get()) : "banco de dados local fechado"; }
 
 void TDMConn::execute(std::string_view sql)
 {
@@ -486,8 +456,9 @@ std::vector<TableColumn> TDMConn::tableInfo(const std::string& table)
 
 std::vector<TableIndex> TDMConn::tableIndexes(const std::string& table)
 {
-    SqlQuery q(*this, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL "
-                      "ORDER BY rowid");
+    SqlQuery q(*this,
+               "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :TABLE AND sql IS NOT NULL "
+               "ORDER BY rowid");
     q.bind(":TABLE", table);
     std::vector<TableIndex> indexes;
     while (q.next())
@@ -512,10 +483,7 @@ std::string TDMConn::tableDefinition(const std::string& table)
     return q.asString(0);
 }
 
-void TDMConn::dropIndex(const TableIndex& index)
-{
-    execute("DROP INDEX " + quotedName(index.name));
-}
+void TDMConn::dropIndex(const TableIndex& index) { execute("DROP INDEX " + quotedName(index.name)); }
 
 std::string TDMConn::derivedKey(std::string_view purpose) const
 {
@@ -568,8 +536,8 @@ std::string TDMConn::CertificaColumn(const std::string& ATable, const std::strin
             columns.push_back({AColumn, AType, false});
         } else if (rowCount(ATable) == 0) {
             transaction([&] {
-                execute(" drop table " + ATable + ";" + " create table " + ATable + "(" + AColumn + " " + AType +
-                        " " + keyClause(AColumn) + ")");
+                execute(" drop table " + ATable + ";" + " create table " + ATable + "(" + AColumn + " " + AType + " " +
+                        keyClause(AColumn) + ")");
             });
             columns = {{AColumn, AType, true}};
         } else {
@@ -592,8 +560,8 @@ std::string TDMConn::CertificaColumn(const std::string& ATable, const std::strin
     return notice;
 }
 
-std::string TDMConn::rebuildTable(const std::string& table, const std::string& column, const std::string& type,
-                                  bool pk, const std::vector<TableColumn>& oldColumns)
+std::string TDMConn::rebuildTable(const std::string& table, const std::string& column, const std::string& type, bool pk,
+                                  const std::vector<TableColumn>& oldColumns)
 {
     // The new layout: the old columns in their order with the new type for the certified column, the
     // old key kept. A certified key column goes first and replaces IDKELM.
@@ -616,7 +584,8 @@ std::string TDMConn::rebuildTable(const std::string& table, const std::string& c
 
     std::string common;
     for (const auto& c : layout) {
-        bool inOld = std::any_of(oldColumns.begin(), oldColumns.end(), [&](const TableColumn& o) { return o.name == c.name; });
+        bool inOld =
+            std::any_of(oldColumns.begin(), oldColumns.end(), [&](const TableColumn& o) { return o.name == c.name; });
         if (inOld)
             common += (common.empty() ? "" : ", ") + c.name;
     }
@@ -652,8 +621,8 @@ std::string TDMConn::rebuildTable(const std::string& table, const std::string& c
                 const std::string side = freeTableName(table + "_SEMCHAVE");
                 execute(" ALTER TABLE " + old + " RENAME TO " + side + " ");
                 notice = std::to_string(aside) + (aside == 1 ? " registro" : " registros") + " da tabela " + table +
-                         " sem valor único para a chave " + layout.front().name + (aside == 1 ? " foi guardado" : " foram guardados") +
-                         " na tabela " + side + ".";
+                         " sem valor único para a chave " + layout.front().name +
+                         (aside == 1 ? " foi guardado" : " foram guardados") + " na tabela " + side + ".";
             } else {
                 execute(" DROP TABLE " + old);
             }

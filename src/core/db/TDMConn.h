@@ -44,9 +44,18 @@ public:
     SqlQuery& bind(std::string_view name, int value) { return bind(parameterIndex(name), std::int64_t{value}); }
     SqlQuery& bind(std::string_view name, double value) { return bind(parameterIndex(name), value); }
     SqlQuery& bind(std::string_view name, std::string_view value) { return bind(parameterIndex(name), value); }
-    SqlQuery& bind(std::string_view name, const char* value) { return bind(parameterIndex(name), std::string_view(value)); }
-    SqlQuery& bind(std::string_view name, const std::string& value) { return bind(parameterIndex(name), std::string_view(value)); }
-    SqlQuery& bindBlob(std::string_view name, const void* data, std::size_t size) { return bindBlob(parameterIndex(name), data, size); }
+    SqlQuery& bind(std::string_view name, const char* value)
+    {
+        return bind(parameterIndex(name), std::string_view(value));
+    }
+    SqlQuery& bind(std::string_view name, const std::string& value)
+    {
+        return bind(parameterIndex(name), std::string_view(value));
+    }
+    SqlQuery& bindBlob(std::string_view name, const void* data, std::size_t size)
+    {
+        return bindBlob(parameterIndex(name), data, size);
+    }
 
     SqlQuery& bindNull(int index);
     SqlQuery& bind(int index, std::int64_t value);
@@ -127,8 +136,7 @@ public:
 
     // Runs the body in one transaction: commit, or roll back and rethrow. A transaction started inside
     // another on the same thread joins the outer one.
-    template <class Body>
-    void transaction(Body&& body)
+    template <class Body> void transaction(Body&& body)
     {
         std::lock_guard lock(mutex_);
         if (depth_ > 0) {
@@ -149,8 +157,7 @@ public:
 
     // A batch insert: one prepared statement re-run for every row inside one transaction. The callback
     // binds one row's values and returns false when there are no more rows.
-    template <class BindRow>
-    std::size_t batch(std::string_view sql, BindRow&& bindRow)
+    template <class BindRow> std::size_t batch(std::string_view sql, BindRow&& bindRow)
     {
         std::size_t rows = 0;
         transaction([&] {

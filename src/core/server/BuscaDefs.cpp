@@ -91,17 +91,16 @@ BuscaDef master(const char* frame, const char* titulo, const char* naoLocalizado
     return def;
 }
 
-BuscaDef ocorrencia(const char* frame, const char* titulo, const char* tabela, const char* colunas,
-                    const char* codigo, const char* descricao, const std::string& ATipMov,
-                    const std::string& AFaltaSobra)
+BuscaDef ocorrencia(const char* frame, const char* titulo, const char* tabela, const char* colunas, const char* codigo,
+                    const char* descricao, const std::string& ATipMov, const std::string& AFaltaSobra)
 {
     const std::string cod = codigo, desc = descricao;
-    BuscaDef def = master(frame, titulo, "Nenhuma Dado Localizado",
-                          std::string("SELECT ") + colunas + " FROM " + tabela +
-                              " WHERE TIPMOV = :TIPMOV AND USADOQUANDO = :USADOQUANDO AND " + desc + " <> '' AND " +
-                              cod + " <> 0 AND (" + cod + " = :FILTROCOD OR UPPERU(" + desc +
-                              ") LIKE :FILTRO) ORDER BY " + desc,
-                          "FILTROCOD", ("{" + cod + "}    {" + desc + "}").c_str(), nullptr);
+    BuscaDef def =
+        master(frame, titulo, "Nenhuma Dado Localizado",
+               std::string("SELECT ") + colunas + " FROM " + tabela +
+                   " WHERE TIPMOV = :TIPMOV AND USADOQUANDO = :USADOQUANDO AND " + desc + " <> '' AND " + cod +
+                   " <> 0 AND (" + cod + " = :FILTROCOD OR UPPERU(" + desc + ") LIKE :FILTRO) ORDER BY " + desc,
+               "FILTROCOD", ("{" + cod + "}    {" + desc + "}").c_str(), nullptr);
     def.parametros = {{"TIPMOV", ATipMov}, {"USADOQUANDO", AFaltaSobra}};
     return def;
 }
@@ -116,8 +115,8 @@ BuscaDef tipoOperacao(const char* frame, const char* tabela)
 }
 
 // A frame without a search row on TBVOACOLETANDO.
-BuscaDef produto(const char* frame, const char* lista, const char* objetoTexto, const char* titulo,
-                 std::string sql, TextoBusca linha)
+BuscaDef produto(const char* frame, const char* lista, const char* objetoTexto, const char* titulo, std::string sql,
+                 TextoBusca linha)
 {
     BuscaDef def = moldura(frame, lista, objetoTexto, titulo, "Nenhuma Unidade Localizada");
     def.sql = std::move(sql);
@@ -238,10 +237,9 @@ BuscaDef BuscaEmpresa(std::int64_t ACodemp, std::int64_t ACodempNot)
 {
     BuscaDef def = moldura("TFBuscaEmpresa1", "LvListaEmpresa", "LvListaEmpresaNOMEFANTASIA", "EMPRESAS",
                            "Nenhuma Empresa Localizada", true);
-    def.sql =
-        "SELECT CODEMP, NOMEFANTASIA, RAZAOSOCIAL, ATIVO FROM TBEMP WHERE CODEMP > -1"
-        " AND (:CODEMP IS NULL OR CODEMP = :CODEMP) AND (:CODEMPNOT IS NULL OR CODEMP <> :CODEMPNOT)"
-        " ORDER BY NOMEFANTASIA";
+    def.sql = "SELECT CODEMP, NOMEFANTASIA, RAZAOSOCIAL, ATIVO FROM TBEMP WHERE CODEMP > -1"
+              " AND (:CODEMP IS NULL OR CODEMP = :CODEMP) AND (:CODEMPNOT IS NULL OR CODEMP <> :CODEMPNOT)"
+              " ORDER BY NOMEFANTASIA";
     def.parametros = {codigoOuNulo("CODEMP", ACodemp), codigoOuNulo("CODEMPNOT", ACodempNot)};
     def.textoLinha = Modelo("{NOMEFANTASIA}");
     return def;
@@ -258,8 +256,7 @@ BuscaDef BuscaLocal()
 BuscaDef BuscaMotivoOcorrencia(const std::string& ATipMov, const std::string& AFaltaSobra)
 {
     BuscaDef def = ocorrencia("TFBuscaMotivoOcorrencia", "OCORRÊNCIA", "TBMOTIVOOCORRENCIA",
-                              "CODOCO, DESCOCO, ATIVO, TIPMOV, USADOQUANDO", "CODOCO", "DESCOCO", ATipMov,
-                              AFaltaSobra);
+                              "CODOCO, DESCOCO, ATIVO, TIPMOV, USADOQUANDO", "CODOCO", "DESCOCO", ATipMov, AFaltaSobra);
     def.atualiza = [ATipMov](TDMConn& db, TConnWS& conn, std::int64_t codOperador, const std::string&) {
         TGetMotivoOcorrencia::Execute(db, conn, ATipMov, codOperador);
     };
@@ -404,10 +401,7 @@ std::string TextoEscolhido(const BuscaDef& def, const LinhaBusca& linha, const S
     return def.textoEscolhido ? def.textoEscolhido(linha, separadores) : TextoDaLinha(def, linha, separadores);
 }
 
-std::string CampoTexto(const LinhaBusca& linha, std::string_view nome)
-{
-    return TextoDaLinha(linha, nome);
-}
+std::string CampoTexto(const LinhaBusca& linha, std::string_view nome) { return TextoDaLinha(linha, nome); }
 
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores)
 {
@@ -418,4 +412,3 @@ std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores
     return RotuloUnidade(false, descrVol, descrPadrao, CampoTexto(linha, "DIVIDEMULTIPLICA"),
                          DecimalDaLinha(linha, "QUANTIDADE"), separadores);
 }
-

@@ -134,4 +134,3 @@ std::string CampoTexto(const LinhaBusca& linha, std::string_view nome);
 // The display text of a unit row: the unit rule's label (RotuloUnidade) of its CODVOL, DESCRVOL,
 // DESCRVOLPADRAO, DIVIDEMULTIPLICA and QUANTIDADE.
 std::string TextoUnidade(const LinhaBusca& linha, const Separadores& separadores);
-

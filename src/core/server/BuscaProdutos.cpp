@@ -35,10 +35,7 @@ std::vector<nlohmann::ordered_json> ListaBuscaProdutos(const nlohmann::ordered_j
     return {AJsonArray.begin(), AJsonArray.end() - 1};
 }
 
-int CodprodDaBusca(const nlohmann::ordered_json& produto)
-{
-    return InteiroDaLinha(produto, "CODPROD");
-}
+int CodprodDaBusca(const nlohmann::ordered_json& produto) { return InteiroDaLinha(produto, "CODPROD"); }
 
 int NumeroDaBusca(const std::string& texto)
 {

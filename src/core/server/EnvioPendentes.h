@@ -49,17 +49,17 @@ bool Aceita(const std::vector<Aceite>& aceites, std::int64_t codigo, const std::
 
 // What a reply that does not accept the row does to the send.
 struct Recusa {
-    bool marca = false;    // the row is marked with the text (and leaves the pending set of its journal)
-    bool para = false;     // the send stops with the text (after the marking, when it marks)
+    bool marca = false;       // the row is marked with the text (and leaves the pending set of its journal)
+    bool para = false;        // the send stops with the text (after the marking, when it marks)
     std::string textoPadrao;  // the text when the reply gives none
 };
 
 // How one reply is read.
 enum class Resposta {
-    Aceita,      // a CODSTATUS among the accepted ones
-    Recusada,    // another CODSTATUS (or a reply about another row): the text is the reply's STATUS
-    SemStatus,   // the reply does not say: it lacks CODSTATUS, or STATUS when that is required, or the
-                 // member that names the row (campoDaLinha)
+    Aceita,     // a CODSTATUS among the accepted ones
+    Recusada,   // another CODSTATUS (or a reply about another row): the text is the reply's STATUS
+    SemStatus,  // the reply does not say: it lacks CODSTATUS, or STATUS when that is required, or the
+                // member that names the row (campoDaLinha)
 };
 
 struct Veredito {
@@ -68,11 +68,11 @@ struct Veredito {
 };
 
 struct RegraEnvio {
-    std::string metodo;                         // server method of the post
-    std::vector<Aceite> aceites{{100, {}}};     // the success codes
-    Recusa recusa;                              // a CODSTATUS that is not accepted
-    Recusa semStatus;                           // a reply without CODSTATUS (or another member read, below)
-    bool exigeStatus = false;                   // a reply without STATUS counts as one without CODSTATUS
+    std::string metodo;                      // server method of the post
+    std::vector<Aceite> aceites{{100, {}}};  // the success codes
+    Recusa recusa;                           // a CODSTATUS that is not accepted
+    Recusa semStatus;                        // a reply without CODSTATUS (or another member read, below)
+    bool exigeStatus = false;                // a reply without STATUS counts as one without CODSTATUS
     // A CODSTATUS that is no whole number: false ends the send with the reader's refusal naming the field
     // (nothing marked); true reads it as a refusal with codigoInvalido + the value + ")".
     bool codigoInvalidoRecusa = false;

@@ -33,10 +33,7 @@ std::string erpBase(TDMConn& db)
     return "http://" + address;
 }
 
-json dollar(const json& value)
-{
-    return json{{"$", value}};
-}
+json dollar(const json& value) { return json{{"$", value}}; }
 
 // The session identifier of a login reply, or nothing when the reply holds none.
 std::string sessionOf(const std::string& text)

@@ -12,16 +12,27 @@ namespace {
 using C = ColumnConversion;
 
 constexpr DownloadColumn kParametros[] = {
-    {"CHAVE", C::Text},       {"DESCRICAO", C::Text},        {"TIPO", C::Text},
-    {"LOGICO", C::Text},      {"INTEIRO", C::WholeStrict},   {"DATA", C::Text},
-    {"TEXTO", C::Text},       {"PARAMTEXTO", C::Text},       {"ORIGEM", C::Constant, {}, "S"},
+    {"CHAVE", C::Text},
+    {"DESCRICAO", C::Text},
+    {"TIPO", C::Text},
+    {"LOGICO", C::Text},
+    {"INTEIRO", C::WholeStrict},
+    {"DATA", C::Text},
+    {"TEXTO", C::Text},
+    {"PARAMTEXTO", C::Text},
+    {"ORIGEM", C::Constant, {}, "S"},
     {"ORDEMAPRESENTA", C::WholeStrict},
 };
 
 constexpr DownloadColumn kLogin[] = {
-    {"CODOPERADOR", C::WholeStrict}, {"CODUSU", C::WholeStrict},       {"NOMEUSU", C::Text},
-    {"CODGRUPO", C::WholeStrict},    {"SENHA", C::Prepared},            {"ATIVO", C::Text},
-    {"CODLOCALPADRAO", C::WholeOrZero}, {"CODEMPPREFERENCIAL", C::WholeOrZero},
+    {"CODOPERADOR", C::WholeStrict},
+    {"CODUSU", C::WholeStrict},
+    {"NOMEUSU", C::Text},
+    {"CODGRUPO", C::WholeStrict},
+    {"SENHA", C::Prepared},
+    {"ATIVO", C::Text},
+    {"CODLOCALPADRAO", C::WholeOrZero},
+    {"CODEMPPREFERENCIAL", C::WholeOrZero},
 };
 
 constexpr DownloadColumn kCfgTel[] = {
@@ -35,19 +46,20 @@ constexpr DownloadColumn kEmpresas[] = {
 };
 
 constexpr DownloadColumn kTransfLocalTop[] = {
-    {"CODTIPOPER", C::WholeOrZero}, {"DHALTER", C::Date}, {"DESCROPER", C::Text},
-    {"TIPMOV", C::Text},            {"ATUALEST", C::Text}, {"ATUALESTMP", C::Text},
+    {"CODTIPOPER", C::WholeOrZero}, {"DHALTER", C::Date},    {"DESCROPER", C::Text}, {"TIPMOV", C::Text},
+    {"ATUALEST", C::Text},          {"ATUALESTMP", C::Text},
 };
 
 constexpr DownloadColumn kTransfEmpTop[] = {
-    {"CODTIPOPER", C::WholeOrZero}, {"DHALTER", C::Date}, {"DESCROPER", C::Text},
+    {"CODTIPOPER", C::WholeOrZero},
+    {"DHALTER", C::Date},
+    {"DESCROPER", C::Text},
 };
 
 constexpr DownloadColumn kEnderecoArmazem[] = {
-    {"CODEND", C::WholeOrZero},   {"DESCRENDRESUMIDA", C::Text},    {"ANALITICO", C::Text},
-    {"TIPO", C::Text},            {"ATIVO", C::Text},               {"CODENDPAI", C::WholeOrZero},
-    {"DESCRENDRESUMIDAPAI", C::Text}, {"CODBARRAS", C::Text},       {"CODEMP", C::WholeOrZero},
-    {"CODLOCAL", C::WholeOrZero},
+    {"CODEND", C::WholeOrZero}, {"DESCRENDRESUMIDA", C::Text}, {"ANALITICO", C::Text},           {"TIPO", C::Text},
+    {"ATIVO", C::Text},         {"CODENDPAI", C::WholeOrZero}, {"DESCRENDRESUMIDAPAI", C::Text}, {"CODBARRAS", C::Text},
+    {"CODEMP", C::WholeOrZero}, {"CODLOCAL", C::WholeOrZero},
 };
 
 constexpr DownloadTable kTBPARAMETROS{"TBPARAMETROS", kParametros, "ORIGEM IS NULL OR ORIGEM <> 'M'"};
@@ -69,15 +81,9 @@ void download(TDMConn& db, TConnWS& conn, const char* method, const UrlPath& pat
 
 }  // namespace
 
-void TParametros::Execute(TDMConn& db, TConnWS& conn)
-{
-    download(db, conn, "PARAMETERS", {}, Gravar);
-}
+void TParametros::Execute(TDMConn& db, TConnWS& conn) { download(db, conn, "PARAMETERS", {}, Gravar); }
 
-void TParametros::Gravar(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBPARAMETROS);
-}
+void TParametros::Gravar(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBPARAMETROS); }
 
 void TLogin::Execute(TDMConn& db, TConnWS& conn, const std::string& AUsuario, const std::string& ASenha,
                      ColumnPreparer senhas)
@@ -93,48 +99,32 @@ void TLogin::Gravar(TDMConn& db, const GetReply& reply, ColumnPreparer senhas)
     ReplaceTableRows(db, reply, table);
 }
 
-void TCfgTel::Execute(TDMConn& db, TConnWS& conn)
-{
-    download(db, conn, "CFGTEL", {}, Gravar);
-}
+void TCfgTel::Execute(TDMConn& db, TConnWS& conn) { download(db, conn, "CFGTEL", {}, Gravar); }
 
-void TCfgTel::Gravar(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBCFTEL);
-}
+void TCfgTel::Gravar(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBCFTEL); }
 
 void TEmpresas::Execute(TDMConn& db, TConnWS& conn, std::int64_t ACodoperador)
 {
     download(db, conn, "EMPRESAS", {static_cast<long long>(ACodoperador)}, Gravar);
 }
 
-void TEmpresas::Gravar(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBEMP);
-}
+void TEmpresas::Gravar(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBEMP); }
 
 void TGetTransfLocalTop::Execute(TDMConn& db, TConnWS& AConnWS, std::int64_t ACodoperador)
 {
     download(db, AConnWS, "TRANSFERELOCALTOP", {static_cast<long long>(ACodoperador)}, Gravar);
 }
 
-void TGetTransfLocalTop::Gravar(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBTRANFLOCALTOP);
-}
+void TGetTransfLocalTop::Gravar(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBTRANFLOCALTOP); }
 
 void TGetTransfEmpTop::Execute(TDMConn& db, TConnWS& AConnWS, std::int64_t ACodoperador)
 {
     download(db, AConnWS, "TRANSFEREEMPTOP", {static_cast<long long>(ACodoperador)}, Gravar);
 }
 
-void TGetTransfEmpTop::Gravar(TDMConn& db, const GetReply& reply)
-{
-    ReplaceTableRows(db, reply, kTBTRANFEMPTOP);
-}
+void TGetTransfEmpTop::Gravar(TDMConn& db, const GetReply& reply) { ReplaceTableRows(db, reply, kTBTRANFEMPTOP); }
 
-void TEnderecoArmazem::GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t codOperador,
-                                  const std::string& ACodBarras)
+void TEnderecoArmazem::GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t codOperador, const std::string& ACodBarras)
 {
     download(db, ConnWS, "ENDERECOARMAZEM", {static_cast<long long>(codOperador), ACodBarras, ""}, Gravar);
 }

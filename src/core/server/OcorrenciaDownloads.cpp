@@ -13,29 +13,56 @@ namespace {
 using C = ColumnConversion;
 
 constexpr DownloadColumn kMotivo[] = {
-    {"CODOCO", C::WholeOrZero}, {"DESCOCO", C::Text}, {"ATIVO", C::Text},
-    {"TIPMOV", C::Text},        {"USADOQUANDO", C::Text},
+    {"CODOCO", C::WholeOrZero}, {"DESCOCO", C::Text}, {"ATIVO", C::Text}, {"TIPMOV", C::Text}, {"USADOQUANDO", C::Text},
 };
 
 constexpr DownloadColumn kAcao[] = {
-    {"CODACAO", C::WholeOrZero}, {"DESCACAO", C::Text},    {"ATIVO", C::Text},
-    {"TIPMOV", C::Text},         {"EXIGEPARC", C::Text},   {"USADOQUANDO", C::Text},
+    {"CODACAO", C::WholeOrZero},
+    {"DESCACAO", C::Text},
+    {"ATIVO", C::Text},
+    {"TIPMOV", C::Text},
+    {"EXIGEPARC", C::Text},
+    {"USADOQUANDO", C::Text},
     {"CODTIPOPER", C::WholeOrZero},
 };
 
 constexpr DownloadColumn kParceiro[] = {
-    {"CODPARC", C::Text},         {"ATIVO", C::Text},          {"CODVEND", C::WholeStrict},
-    {"NOMEPARC", C::Text},        {"TIPPESSOA", C::Text},      {"CGC_CPF", C::Text},
-    {"IDENTINSCESTAD", C::Text},  {"TELEFONE", C::Text},       {"CODTAB", C::WholeStrict},
-    {"CODEND", C::WholeStrict},   {"NOMEEND", C::Text},        {"NUMEND", C::Text},
-    {"CODBAI", C::WholeStrict},   {"NOMEBAI", C::Text},        {"CODCID", C::WholeStrict},
-    {"NOMECID", C::Text},         {"CODUF", C::WholeStrict},   {"UF", C::Text},
-    {"DESCRICAOUF", C::Text},     {"GRUPOAUTOR", C::Text},     {"LIMCRED", C::Decimal},
-    {"BLOQUEAR", C::Text},        {"MOTBLOQ", C::Text},        {"CLASSIFICMS", C::Text},
-    {"SUGTIPNEGSAID", C::Text},   {"CODPARCTRANSP", C::Text},  {"TEMIPI", C::Text},
-    {"SIMPLES", C::Text},         {"CODTIPPARC", C::WholeStrict}, {"CODEMPPREF", C::WholeStrict},
-    {"RAZAOSOCIAL", C::Text},     {"CODREG", C::Text},         {"CLIENTE", C::Text},
-    {"TRANSPORTADORA", C::Text},  {"FORNECEDOR", C::Text},     {"MOTORISTA", C::Text},
+    {"CODPARC", C::Text},
+    {"ATIVO", C::Text},
+    {"CODVEND", C::WholeStrict},
+    {"NOMEPARC", C::Text},
+    {"TIPPESSOA", C::Text},
+    {"CGC_CPF", C::Text},
+    {"IDENTINSCESTAD", C::Text},
+    {"TELEFONE", C::Text},
+    {"CODTAB", C::WholeStrict},
+    {"CODEND", C::WholeStrict},
+    {"NOMEEND", C::Text},
+    {"NUMEND", C::Text},
+    {"CODBAI", C::WholeStrict},
+    {"NOMEBAI", C::Text},
+    {"CODCID", C::WholeStrict},
+    {"NOMECID", C::Text},
+    {"CODUF", C::WholeStrict},
+    {"UF", C::Text},
+    {"DESCRICAOUF", C::Text},
+    {"GRUPOAUTOR", C::Text},
+    {"LIMCRED", C::Decimal},
+    {"BLOQUEAR", C::Text},
+    {"MOTBLOQ", C::Text},
+    {"CLASSIFICMS", C::Text},
+    {"SUGTIPNEGSAID", C::Text},
+    {"CODPARCTRANSP", C::Text},
+    {"TEMIPI", C::Text},
+    {"SIMPLES", C::Text},
+    {"CODTIPPARC", C::WholeStrict},
+    {"CODEMPPREF", C::WholeStrict},
+    {"RAZAOSOCIAL", C::Text},
+    {"CODREG", C::Text},
+    {"CLIENTE", C::Text},
+    {"TRANSPORTADORA", C::Text},
+    {"FORNECEDOR", C::Text},
+    {"MOTORISTA", C::Text},
     {"VENDEDOR", C::Text},
 };
 
@@ -65,8 +92,7 @@ const char* flagDoTipo(const std::string& tipo)
 
 }  // namespace
 
-void TGetMotivoOcorrencia::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& ATipmov,
-                                   std::int64_t ACodoperador)
+void TGetMotivoOcorrencia::Execute(TDMConn& db, TConnWS& AConnWS, const std::string& ATipmov, std::int64_t ACodoperador)
 {
     AConnWS.GetServer(TConnWS::kServerClass, "MOTIVOOCORRENCIA", {static_cast<long long>(ACodoperador), ATipmov});
     Gravar(db, AConnWS.reply());
@@ -106,12 +132,11 @@ void TGetParceiro::Gravar(TDMConn& db, const GetReply& reply, const std::string&
     const char* flag = flagDoTipo(ATipo);
     db.transaction([&] {
         if (ASubstituiTipo && flag) {
-            SqlQuery q(db,
-                       "DELETE FROM TBPARC WHERE (:CLIENTE IS NULL OR CLIENTE = :CLIENTE)"
-                       " AND (:FORNECEDOR IS NULL OR FORNECEDOR = :FORNECEDOR)"
-                       " AND (:MOTORISTA IS NULL OR MOTORISTA = :MOTORISTA)"
-                       " AND (:TRANSPORTADORA IS NULL OR TRANSPORTADORA = :TRANSPORTADORA)"
-                       " AND (:VENDEDOR IS NULL OR VENDEDOR = :VENDEDOR)");
+            SqlQuery q(db, "DELETE FROM TBPARC WHERE (:CLIENTE IS NULL OR CLIENTE = :CLIENTE)"
+                           " AND (:FORNECEDOR IS NULL OR FORNECEDOR = :FORNECEDOR)"
+                           " AND (:MOTORISTA IS NULL OR MOTORISTA = :MOTORISTA)"
+                           " AND (:TRANSPORTADORA IS NULL OR TRANSPORTADORA = :TRANSPORTADORA)"
+                           " AND (:VENDEDOR IS NULL OR VENDEDOR = :VENDEDOR)");
             q.bind(flag, "S");
             q.exec();
         }

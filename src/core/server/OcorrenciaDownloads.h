@@ -11,7 +11,8 @@ class TDMConn;
 // actions taken on an occurrence and the partners. Each Execute asks one server method (GET with the
 // status check; the client must have run TConnWS::Execute) and hands the reply to Gravar, which replaces
 // local rows in one transaction: a bad row (a strict column without a whole number, a row that is no
-// object or lacks a member of the map, a database error) leaves the table as it was. Every path value is one percent-encoded segment.
+// object or lacks a member of the map, a database error) leaves the table as it was. Every path value is one
+// percent-encoded segment.
 
 // "MOTIVOOCORRENCIA" with the path operator/movement type into TBMOTIVOOCORRENCIA. The table keeps only
 // the reasons of the last download, whatever their movement type.

@@ -162,8 +162,8 @@ std::string statedStatus(const std::string& text)
         record = &reply.back();
     else if (reply.is_object()) {
         record = &reply;
-        if (auto it = reply.find("result"); !reply.contains("STATUS") && it != reply.end() && it->is_array() &&
-                                            !it->empty() && it->front().is_object())
+        if (auto it = reply.find("result");
+            !reply.contains("STATUS") && it != reply.end() && it->is_array() && !it->empty() && it->front().is_object())
             record = &it->front();
     }
     if (!record)
@@ -312,15 +312,9 @@ TConnWS::TConnWS(const AppSettings& settings, Timeouts timeouts) : timeouts_(tim
     memory_ = ReplyMemory::Take();
 }
 
-const std::string& TConnWS::response() const
-{
-    return memory_->text;
-}
+const std::string& TConnWS::response() const { return memory_->text; }
 
-const GetReply& TConnWS::reply() const
-{
-    return memory_->reader;
-}
+const GetReply& TConnWS::reply() const { return memory_->reader; }
 
 TConnWS::~TConnWS()
 {
@@ -366,10 +360,7 @@ void ClientCancel::detach(TConnWS* client)
     std::erase(clients_, client);
 }
 
-std::string TConnWS::applicationBase() const
-{
-    return "http://" + FServidor + ":" + FPorta + "/Kelm/rest";
-}
+std::string TConnWS::applicationBase() const { return "http://" + FServidor + ":" + FPorta + "/Kelm/rest"; }
 
 void TConnWS::Cancel()
 {
@@ -377,13 +368,10 @@ void TConnWS::Cancel()
     curl_multi_wakeup(handle_->multi);
 }
 
-void TConnWS::ResetCancel()
-{
-    cancelled_ = false;
-}
+void TConnWS::ResetCancel() { cancelled_ = false; }
 
 void TConnWS::perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs,
-                       Peer peer)
+                      Peer peer)
 {
     if (cancelled_)
         throw AppError(kCancelled);
@@ -490,8 +478,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
 }
 
-void TConnWS::rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body,
-                     Peer peer)
+void TConnWS::rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body, Peer peer)
 {
     long ms = timeouts_.request;
     if (colecao == kConnectionTest)
@@ -528,10 +515,7 @@ void TConnWS::GetServer(const std::string& AURL, const std::string& AServerMetho
     rawGet(AURL + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, AJOArrayBody, Peer::Other);
 }
 
-void TConnWS::GetUrl(const std::string& url, const nlohmann::ordered_json* body)
-{
-    rawGet(url, "", body, Peer::Other);
-}
+void TConnWS::GetUrl(const std::string& url, const nlohmann::ordered_json* body) { rawGet(url, "", body, Peer::Other); }
 
 void TConnWS::GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam)
 {
@@ -554,8 +538,7 @@ nlohmann::ordered_json TConnWS::postResult(const std::string& url, const nlohman
     static const nlohmann::ordered_json none = nlohmann::ordered_json::object();
     rawPost(url, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none, peer);
     auto reply = replyObject(memory_->text, kRefused, peer == Peer::ApplicationServer);
-    if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() &&
-                                        it->front().is_object())
+    if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() && it->front().is_object())
         return it->front();
     return reply;
 }

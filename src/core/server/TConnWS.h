@@ -167,8 +167,7 @@ private:
     // Whom a request goes to: only the application-server methods carry its credentials.
     enum class Peer { ApplicationServer, Other };
 
-    void perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs,
-                 Peer peer);
+    void perform(Verb verb, const std::string& url, const std::string* body, long connectMs, long timeoutMs, Peer peer);
     void rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body, Peer peer);
     void rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer);
     nlohmann::ordered_json postResult(const std::string& url, const nlohmann::ordered_json* AJOBody,

@@ -38,19 +38,13 @@ std::string memberText(const nlohmann::json& object, const char* name)
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-bool isNonZeroWholeNumber(const std::string& text)
-{
-    return WholeNumber(text).value_or(0) != 0;
-}
+bool isNonZeroWholeNumber(const std::string& text) { return WholeNumber(text).value_or(0) != 0; }
 
 const char* const kMissing = "Parametros de Conexão Não Informado(";
 
 }  // namespace
 
-long long WholeNumberOrZero(const std::string& text)
-{
-    return WholeNumber(text).value_or(0);
-}
+long long WholeNumberOrZero(const std::string& text) { return WholeNumber(text).value_or(0); }
 
 TConfigServer TrimConfig(TConfigServer config)
 {
@@ -94,9 +88,8 @@ void GravarConfigServer(TDMConn& db, const TConfigServer& c, const std::string& 
                 versaoBanco = WholeNumberOrZero(q.asString("VERSAOBANCO"));
         }
         SqlQuery(db, "DELETE FROM CSERVER").exec();
-        SqlQuery ins(db,
-                     "INSERT INTO CSERVER (SERVER1, PORT1, SERVER2, PORT2, TOKEN, DEVICE, VERSAOBANCO) "
-                     "VALUES (:SERVER1, :PORT1, :SERVER2, :PORT2, :TOKEN, :DEVICE, :VERSAOBANCO)");
+        SqlQuery ins(db, "INSERT INTO CSERVER (SERVER1, PORT1, SERVER2, PORT2, TOKEN, DEVICE, VERSAOBANCO) "
+                         "VALUES (:SERVER1, :PORT1, :SERVER2, :PORT2, :TOKEN, :DEVICE, :VERSAOBANCO)");
         ins.bind(":SERVER1", c.server1)
             .bind(":PORT1", std::to_string(WholeNumberOrZero(c.port1)))
             .bind(":SERVER2", c.server2)

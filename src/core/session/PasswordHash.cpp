@@ -80,15 +80,9 @@ Forms formsOf(std::string_view password)
     return {std::string(password.substr(first)), first};
 }
 
-std::string exactSeal(const std::string& key, std::size_t zeros)
-{
-    return seal(key, "exata:" + std::to_string(zeros));
-}
+std::string exactSeal(const std::string& key, std::size_t zeros) { return seal(key, "exata:" + std::to_string(zeros)); }
 
-std::string shortSeal(const std::string& key)
-{
-    return seal(key, "curta");
-}
+std::string shortSeal(const std::string& key) { return seal(key, "curta"); }
 
 // Splits "a$b$c$d" or "a$b$c$d$e" into its parts; the number of parts, or 0 for any other text.
 int split(std::string_view text, std::string_view (&parts)[kMaxParts])
@@ -108,8 +102,7 @@ int split(std::string_view text, std::string_view (&parts)[kMaxParts])
 
 bool sameHash(const std::string& actual, const std::string& expected)
 {
-    return expected.size() == actual.size() &&
-           CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
+    return expected.size() == actual.size() && CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
 }
 
 }  // namespace
@@ -225,10 +218,7 @@ bool PasswordMarkMatches(std::string_view key, std::string_view stored, std::str
     return expected.size() == mark.size() && CRYPTO_memcmp(expected.data(), mark.data(), mark.size()) == 0;
 }
 
-void SetPasswordHashObserver(PasswordHashObserver o)
-{
-    observer.store(o);
-}
+void SetPasswordHashObserver(PasswordHashObserver o) { observer.store(o); }
 
 PreparedColumns PreparaSenhas(TDMConn& db, const DownloadTable& table, std::vector<std::string> senhas,
                               std::vector<std::string> donos)

@@ -4,9 +4,8 @@
 
 std::string LerPreferencia(TDMConn& conn, int codUsu, int nuFormPai, int nuForm, int nuObjeto)
 {
-    SqlQuery q(conn,
-               "SELECT TEXTO FROM TBPREFTEMAS WHERE NUFORMPAI = :NUFORMPAI AND NUFORM = :NUFORM "
-               "AND NUOBJETO = :NUOBJETO AND CODUSU = :CODUSU LIMIT 1");
+    SqlQuery q(conn, "SELECT TEXTO FROM TBPREFTEMAS WHERE NUFORMPAI = :NUFORMPAI AND NUFORM = :NUFORM "
+                     "AND NUOBJETO = :NUOBJETO AND CODUSU = :CODUSU LIMIT 1");
     q.bind("NUFORMPAI", nuFormPai).bind("NUFORM", nuForm).bind("NUOBJETO", nuObjeto).bind("CODUSU", codUsu);
     return q.next() ? q.asString("TEXTO") : std::string();
 }
@@ -17,16 +16,14 @@ void GravarPreferencia(TDMConn& conn, int codUsu, int nuFormPai, const std::stri
 {
     conn.transaction([&] {
         {
-            SqlQuery del(conn,
-                         "DELETE FROM TBPREFTEMAS WHERE NUFORMPAI = :NUFORMPAI AND NUFORM = :NUFORM "
-                         "AND NUOBJETO = :NUOBJETO AND CODUSU = :CODUSU");
+            SqlQuery del(conn, "DELETE FROM TBPREFTEMAS WHERE NUFORMPAI = :NUFORMPAI AND NUFORM = :NUFORM "
+                               "AND NUOBJETO = :NUOBJETO AND CODUSU = :CODUSU");
             del.bind("NUFORMPAI", nuFormPai).bind("NUFORM", nuForm).bind("NUOBJETO", nuObjeto).bind("CODUSU", codUsu);
             del.exec();
         }
-        SqlQuery ins(conn,
-                     "INSERT INTO TBPREFTEMAS (NUFORMPAI, DESCRFORMPAI, NUFORM, DESCRFORM, NUOBJETO, "
-                     "DESCROBJETO, CODUSU, TEXTO) VALUES (:NUFORMPAI, :DESCRFORMPAI, :NUFORM, :DESCRFORM, "
-                     ":NUOBJETO, :DESCROBJETO, :CODUSU, :TEXTO)");
+        SqlQuery ins(conn, "INSERT INTO TBPREFTEMAS (NUFORMPAI, DESCRFORMPAI, NUFORM, DESCRFORM, NUOBJETO, "
+                           "DESCROBJETO, CODUSU, TEXTO) VALUES (:NUFORMPAI, :DESCRFORMPAI, :NUFORM, :DESCRFORM, "
+                           ":NUOBJETO, :DESCROBJETO, :CODUSU, :TEXTO)");
         ins.bind("NUFORMPAI", nuFormPai)
             .bind("DESCRFORMPAI", descrFormPai)
             .bind("NUFORM", nuForm)

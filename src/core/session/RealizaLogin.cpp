@@ -13,9 +13,8 @@ TRealizaLogin::TRealizaLogin(TDMConn& db, PasswordCheck check) : db_(db), check_
 TOperador TRealizaLogin::Execute(const std::string& ANOMEUSU, const std::string& ASenha)
 {
     const std::string name = UpperText(ANOMEUSU);
-    SqlQuery q(db_,
-               "SELECT CODOPERADOR, NOMEUSU, SENHA, ATIVO, CODLOCALPADRAO, CODEMPPREFERENCIAL FROM TBLOGIN "
-               "ORDER BY NOMEUSU");
+    SqlQuery q(db_, "SELECT CODOPERADOR, NOMEUSU, SENHA, ATIVO, CODLOCALPADRAO, CODEMPPREFERENCIAL FROM TBLOGIN "
+                    "ORDER BY NOMEUSU");
     while (q.next()) {
         if (UpperText(q.asString("NOMEUSU")) != name || !check_(ASenha, q.asString("SENHA")))
             continue;

@@ -11,8 +11,7 @@
 namespace {
 
 // Runs an optional download; its failure becomes a notice.
-template <class Download>
-void Opcional(std::vector<std::string>& avisos, const char* oQue, Download download)
+template <class Download> void Opcional(std::vector<std::string>& avisos, const char* oQue, Download download)
 {
     try {
         download();

@@ -14,7 +14,7 @@ class TDMConn;
 // downloaded or stored, the device keeps the rows it had, the login goes on and the failure comes back
 // as a notice for the operator. Every other failure ends the login (AppError).
 struct ResultadoLogin {
-    int versaoDisponivel = 0;     // the version the server announces (0: none)
+    int versaoDisponivel = 0;        // the version the server announces (0: none)
     bool ofertaAtualizacao = false;  // another version is announced: the companies were not downloaded
     std::vector<std::string> avisos;
 };

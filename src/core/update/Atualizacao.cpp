@@ -61,15 +61,9 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target)
 
 }  // namespace
 
-std::string PastaVersao(int versao)
-{
-    return platform::formatVersionMask(versao);
-}
+std::string PastaVersao(int versao) { return platform::formatVersionMask(versao); }
 
-std::string CaminhoRemotoAtualizacao(int versao)
-{
-    return "Vandrel/" + PastaVersao(versao) + "/" + kArquivo;
-}
+std::string CaminhoRemotoAtualizacao(int versao) { return "Vandrel/" + PastaVersao(versao) + "/" + kArquivo; }
 
 std::string NomeBackup(const std::string& executavel)
 {
@@ -87,10 +81,7 @@ ArquivosAtualizacao ArquivosAtualizacao::Para(const std::filesystem::path& execu
     return a;
 }
 
-std::string ArquivosAtualizacao::pastaComSeparador() const
-{
-    return (pasta / "").string();
-}
+std::string ArquivosAtualizacao::pastaComSeparador() const { return (pasta / "").string(); }
 
 ContaAtualizacao ContaAtualizacao::DasConfiguracoes(const AppSettings& settings)
 {

@@ -34,8 +34,8 @@ TFBusca* TFBuscaUnid::ShowListaUnid(QWidget* AOwner, QWidget* APai, const QStrin
     return AbreBusca(AOwner, APai, BuscaUnid(ss(ACodprod), ss(AControle)), ambiente);
 }
 
-TFBusca* TFBuscaLoteDefVenda::ShowListaLoteDefVenda(QWidget* AOwner, QWidget* APai, qint64 AOrdemCarga,
-                                                    qint64 ANunota, const QString& ACodprod, const QString& ATipo,
+TFBusca* TFBuscaLoteDefVenda::ShowListaLoteDefVenda(QWidget* AOwner, QWidget* APai, qint64 AOrdemCarga, qint64 ANunota,
+                                                    const QString& ACodprod, const QString& ATipo,
                                                     const TBuscaAmbiente& ambiente)
 {
     return AbreBusca(AOwner, APai, BuscaLoteDefVenda(AOrdemCarga, ANunota, ss(ACodprod), ss(ATipo)), ambiente);

@@ -39,18 +39,18 @@ struct TFBuscaLocal {
 // The frames that refresh their table from the server before each load (on a worker, behind the wait
 // overlay of ambiente.aguarde), with the code of the operator logged in.
 struct TFBuscaMotivoOcorrencia {
-    static TFBusca* ShowListaMaster(QWidget* AOwner, QWidget* APai, const QString& ATipMov,
-                                    const QString& AFaltaSobra, const TBuscaAmbiente& ambiente);
+    static TFBusca* ShowListaMaster(QWidget* AOwner, QWidget* APai, const QString& ATipMov, const QString& AFaltaSobra,
+                                    const TBuscaAmbiente& ambiente);
 };
 struct TFBuscaAcaoOcorrencia {
-    static TFBusca* ShowListaMaster(QWidget* AOwner, QWidget* APai, const QString& ATipMov,
-                                    const QString& AFaltaSobra, const TBuscaAmbiente& ambiente);
+    static TFBusca* ShowListaMaster(QWidget* AOwner, QWidget* APai, const QString& ATipMov, const QString& AFaltaSobra,
+                                    const TBuscaAmbiente& ambiente);
 };
 // APesquisaOnline: each search asks the server for the partners of ATipoParc that match the text (a name
 // needs 5 characters, a code any number of digits); otherwise only the local table is searched.
 struct TFBuscaParceiros {
-    static TFBusca* ShowListaParceiros(QWidget* AOwner, QWidget* APai, const QString& ATipoParc,
-                                       bool APesquisaOnline, const TBuscaAmbiente& ambiente);
+    static TFBusca* ShowListaParceiros(QWidget* AOwner, QWidget* APai, const QString& ATipoParc, bool APesquisaOnline,
+                                       const TBuscaAmbiente& ambiente);
 };
 struct TFBuscaTopTransfLocal {
     static TFBusca* ShowListaMaster(QWidget* AOwner, QWidget* APai, const TBuscaAmbiente& ambiente);

@@ -96,9 +96,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 TBuscaAmbiente::TBuscaAmbiente(TTelaOperacao& tela) : TBuscaAmbiente(tela.Contexto(), &tela.FAguarde) {}
 
 TFBusca::TFBusca(QWidget* AOwner, BuscaDef def, const TBuscaAmbiente& ambiente)
-    : ParentFollower(AOwner),
-      def_(std::make_shared<const BuscaDef>(std::move(def))),
-      contexto_(ambiente.contexto),
+    : ParentFollower(AOwner), def_(std::make_shared<const BuscaDef>(std::move(def))), contexto_(ambiente.contexto),
       aguarde_(ambiente.aguarde)
 {
     separadores_ = Separadores{};  // Brazilian Portuguese whatever the system's locale
@@ -216,10 +214,7 @@ void TFBusca::placeInParent()
         setGeometry(parentWidget()->rect());
 }
 
-void TFBusca::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), argb(kFundo));
-}
+void TFBusca::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), argb(kFundo)); }
 
 bool TFBusca::eventFilter(QObject* watched, QEvent* event)
 {
@@ -264,16 +259,16 @@ void TFBusca::CarregaDados(const QString& pesquisa)
     TDMConn* db = &contexto_.DMConn();
     ClientFactory novoCliente = [contexto = &contexto_] { return contexto->NovoCliente(); };
     if (!BuscaConsultaServidor(*def_, texto)) {
-        toolkit::ExecutaTratador(this, [&] { PreencheLista(CarregaBusca(*db, *def_, texto, novoCliente, codOperador)); });
+        toolkit::ExecutaTratador(this,
+                                 [&] { PreencheLista(CarregaBusca(*db, *def_, texto, novoCliente, codOperador)); });
         return;
     }
     auto linhas = std::make_shared<std::vector<std::string>>();
     // Also after a failed refresh: the list shows the rows the device holds, and the failure is told.
     worker_->ProcFinally = [this, linhas] { PreencheLista(*linhas); };
-    worker_->start(QStringLiteral("Aguarde..."),
-                   [db, def = def_, texto, novoCliente, codOperador, linhas] {
-                       CarregaBusca(*db, *def, texto, novoCliente, codOperador, *linhas);
-                   });
+    worker_->start(QStringLiteral("Aguarde..."), [db, def = def_, texto, novoCliente, codOperador, linhas] {
+        CarregaBusca(*db, *def, texto, novoCliente, codOperador, *linhas);
+    });
 }
 
 void TFBusca::PreencheLista(const std::vector<std::string>& linhas)

@@ -34,8 +34,8 @@ struct TBuscaAmbiente {
 
 // One lookup frame, shown in a screen's lookup area (LayBusca) and filling it: the screens' header band
 // with the back arrow and the title (in the frame's own colour), on frames with a search a search row
-// under it, and the list of rows with the not-found text over it. A load that asks the server runs on a worker behind the screen's wait
-// overlay; a failure shows its text and leaves the list as it was.
+// under it, and the list of rows with the not-found text over it. A load that asks the server runs on a worker behind
+// the screen's wait overlay; a failure shows its text and leaves the list as it was.
 //
 // Choosing a row writes the row's JSON text into the target's "TagString" property, then the chosen
 // text into the target's text (for an edit, its validation), hides the area and frees the frame. The

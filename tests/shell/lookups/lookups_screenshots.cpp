@@ -37,7 +37,8 @@ int main(int argc, char** argv)
     area->setGeometry(screen.rect());
     screen.show();
 
-    TContextoTela contexto(screen, db, [] { return std::make_unique<TConnWS>(); }, nullptr, nullptr);
+    TContextoTela contexto(
+        screen, db, [] { return std::make_unique<TConnWS>(); }, nullptr, nullptr);
     const TBuscaAmbiente ambiente(contexto, nullptr);
     TFBuscaLocal::ShowListaMaster(area, target, ambiente);
     testsupport::saveScreenshot(&screen, folder, "busca_local");

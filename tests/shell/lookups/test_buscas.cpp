@@ -72,8 +72,7 @@ struct Tela {
 
     TFBusca* frame() const { return LayBusca->findChild<TFBusca*>(QString(), Qt::FindDirectChildrenOnly); }
 
-    template <class W = QWidget>
-    W* child(const QString& name)
+    template <class W = QWidget> W* child(const QString& name)
     {
         auto* w = frame() ? frame()->findChild<W*>(name) : nullptr;
         EXPECT_NE(w, nullptr) << name.toStdString();
@@ -155,10 +154,7 @@ void seed(TDMConn& db)
 }
 
 // A partner element of the server, with every member the download needs.
-json parceiro(const std::string& codparc, const std::string& nome)
-{
-    return testsupport::partnerRow(codparc, nome);
-}
+json parceiro(const std::string& codparc, const std::string& nome) { return testsupport::partnerRow(codparc, nome); }
 
 QRgb headerColour(TFBusca* frame)
 {
@@ -182,28 +178,51 @@ TEST(Buscas, EachFrameListsAndHandsBackItsChoice)
         bool styled;
     };
     const Case cases[] = {
-        {"TFBuscaProd", [](Tela& t) { return TFBuscaProd::ShowListaProd(t.LayBusca, t.EdAlvo, t.ambiente()); },
-         "SELECIONE A UNIDADE DE VENDA", {"10 - ARROZ", "20 - FEIJAO"}, "10 - ARROZ", false},
+        {"TFBuscaProd",
+         [](Tela& t) { return TFBuscaProd::ShowListaProd(t.LayBusca, t.EdAlvo, t.ambiente()); },
+         "SELECIONE A UNIDADE DE VENDA",
+         {"10 - ARROZ", "20 - FEIJAO"},
+         "10 - ARROZ",
+         false},
         {"TFBuscaControle",
          [](Tela& t) { return TFBuscaControle::ShowListaControle(t.LayBusca, t.EdAlvo, "10", t.ambiente()); },
-         "SELECIONE O CONTROLE", {"L1"}, "L1", false},
+         "SELECIONE O CONTROLE",
+         {"L1"},
+         "L1",
+         false},
         {"TFBuscaUnid",
          [](Tela& t) { return TFBuscaUnid::ShowListaUnid(t.LayBusca, t.EdAlvo, "10", "L1", t.ambiente()); },
-         "SELECIONE A UNIDADE", {"CAIXA x 12 UNIDADE"}, "CAIXA x 12 UNIDADE", false},
+         "SELECIONE A UNIDADE",
+         {"CAIXA x 12 UNIDADE"},
+         "CAIXA x 12 UNIDADE",
+         false},
         {"TFBuscaLoteDefVenda",
          [](Tela& t) {
              return TFBuscaLoteDefVenda::ShowListaLoteDefVenda(t.LayBusca, t.EdAlvo, 5, 100, "10", "SEPARACAO",
                                                                t.ambiente());
          },
-         "SELECIONE O LOTE - SERIE ", {"S1"}, "S1", false},
+         "SELECIONE O LOTE - SERIE ",
+         {"S1"},
+         "S1",
+         false},
         {"TFBuscaEmpresa1",
          [](Tela& t) { return TFBuscaEmpresa1::ShowListaEmpresa(t.LayBusca, t.EdAlvo, 0, 1, t.ambiente()); },
-         "EMPRESAS", {"FILIAL"}, "FILIAL", true},
-        {"TFBuscaLocal", [](Tela& t) { return TFBuscaLocal::ShowListaMaster(t.LayBusca, t.EdAlvo, t.ambiente()); },
-         "LOCAL", {"1    DEPOSITO CENTRAL", "12    LOJA", "13    LOJA NOVA"}, "DEPOSITO CENTRAL", true},
+         "EMPRESAS",
+         {"FILIAL"},
+         "FILIAL",
+         true},
+        {"TFBuscaLocal",
+         [](Tela& t) { return TFBuscaLocal::ShowListaMaster(t.LayBusca, t.EdAlvo, t.ambiente()); },
+         "LOCAL",
+         {"1    DEPOSITO CENTRAL", "12    LOJA", "13    LOJA NOVA"},
+         "DEPOSITO CENTRAL",
+         true},
         {"TFBuscaParceiros",
          [](Tela& t) { return TFBuscaParceiros::ShowListaParceiros(t.LayBusca, t.EdAlvo, "C", false, t.ambiente()); },
-         "SELECIONE O PARCEIRO", {"1-JOSE SILVA", "2-MARIA"}, "1-JOSE SILVA", false},
+         "SELECIONE O PARCEIRO",
+         {"1-JOSE SILVA", "2-MARIA"},
+         "1-JOSE SILVA",
+         false},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.frame);
@@ -321,10 +340,9 @@ TEST(Buscas, ARefreshedFrameDownloadsOnAWorkerBeforeListing)
     Tela t;
     ReplyGate download;
     t.server.onGet("MOTIVOOCORRENCIA",
-                   ScriptedReply::rows({{{"CODOCO", 1}, {"DESCOCO", "AVARIA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
-                                         {"USADOQUANDO", "F"}},
-                                        {{"CODOCO", 2}, {"DESCOCO", "FALTA"}, {"ATIVO", "S"}, {"TIPMOV", "E"},
-                                         {"USADOQUANDO", "F"}}})
+                   ScriptedReply::rows(
+                       {{{"CODOCO", 1}, {"DESCOCO", "AVARIA"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}},
+                        {{"CODOCO", 2}, {"DESCOCO", "FALTA"}, {"ATIVO", "S"}, {"TIPMOV", "E"}, {"USADOQUANDO", "F"}}})
                        .heldBy(download));
     t.server.clearRequests();
     TFBuscaMotivoOcorrencia::ShowListaMaster(t.LayBusca, t.EdAlvo, "E", "F", t.ambiente());
