@@ -6,6 +6,7 @@
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "picking/EnvioSeparacao.h"
+#include "picking/InicioSeparacao.h"
 #include "picking/RegraControle.h"
 #include "picking/TabelasSeparacao.h"
 
