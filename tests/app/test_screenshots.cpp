@@ -81,6 +81,11 @@ TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
     for (const auto& [conteudo, nomes] : porConteudo)
         EXPECT_EQ(nomes.size(), 1) << "the same picture: " << nomes.join(QStringLiteral(", ")).toStdString();
 
+#if defined(__SANITIZE_ADDRESS__)
+    // The program below runs with the captions driver preloaded, and the sanitizer's runtime refuses to come
+    // after a preloaded library: in a sanitizer build only the pictures are compared.
+    GTEST_SKIP() << "the captions driver cannot be preloaded into a sanitizer build";
+#endif
     // The built program's first page on a device not yet enrolled, and its picture.
     std::filesystem::create_directories(pasta / "dados");
     std::filesystem::create_directories(pasta / "tmp");
