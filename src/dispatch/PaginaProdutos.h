@@ -32,7 +32,6 @@ public:
 
     QWidget* Pagina() const { return TbProduto; }
     TBarraLeitura* Barra() const { return LayCodBarras; }
-    QLineEdit* Campo() const { return EdCodBarras; }
     QLineEdit* CampoCorte() const { return EdCodBarrasCorte; }
     QString Titulo() const;
 
