@@ -6,20 +6,23 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "platform/AppSettings.h"
 #include "shell/ContextoTela.h"
 #include "shell/RotaLeitura.h"
+#include "shell/TeclasDeLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/CampoQuantidade.h"
-#include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/Caixas.h"
-#include "toolkit/Rajada.h"
+#include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/Teclado.h"
 
 namespace {
 
-namespace rajada = toolkit::rajada;
+using C = TClassificadorLeitura;
 
 // Keys this reader gives on pass through it, and through it only, for the length of the delivery.
 class Passando {
@@ -33,24 +36,29 @@ private:
     int& n_;
 };
 
-// A release still to come of a read's key is awaited this long (ms), and no more than this many at once.
+// A release still to come of a key that reached no widget is awaited this long (ms), and no more than this
+// many at once.
 constexpr qint64 kEsperaDaSoltura = 5000;
 constexpr std::size_t kSoltasGuardadas = 64;
 
 int intervaloDasDefinicoes()
 {
     const auto valor = AppSettings::instance().value(AppSettings::kScannerInterval);
-    return valor ? rajada::IntervaloDoValor(QString::fromStdString(*valor)) : rajada::kIntervaloMs;
+    return valor ? teclas::IntervaloDoValor(QString::fromStdString(*valor)) : C::kIntervaloMs;
 }
+
+// The value a field shows (its user property: a line edit's text, a memo's, a date edit's date).
+QMetaProperty valorDo(const QWidget* campo) { return campo->metaObject()->userProperty(); }
 
 }  // namespace
 
-TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, QObject* parent)
-    : QObject(parent), contexto_(contexto), telaAtiva_(std::move(telaAtiva)), intervalo_(intervaloDasDefinicoes())
+TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, CampoDaPagina campoDaPagina, QObject* parent)
+    : QObject(parent), contexto_(contexto), telaAtiva_(std::move(telaAtiva)), campoDaPagina_(std::move(campoDaPagina)),
+      classificador_(intervaloDasDefinicoes())
 {
     relogioProprio_.start();
-    prova_.setSingleShot(true);
-    connect(&prova_, &QTimer::timeout, this, &TLeitor::prova);
+    silencio_.setSingleShot(true);
+    connect(&silencio_, &QTimer::timeout, this, &TLeitor::silencio);
 }
 
 TLeitor::~TLeitor() { Ativa(false); }
@@ -71,10 +79,12 @@ void TLeitor::Ativa(bool ativo)
         toolkit::InstalaFiltro(this, toolkit::LugarDoFiltro::Leitor);
     } else {
         toolkit::RemoveFiltro(this);
-        prova_.stop();
+        silencio_.stop();
+        classificador_.Reinicia();
+        leitura_.clear();
+        guardados_.clear();
         retidas_.clear();
         soltas_.clear();
-        rajada_ = false;
     }
 }
 
@@ -97,17 +107,40 @@ TDestinoLeitura TLeitor::Destino() const
     TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
     if (tela && tela->aberta() && tela->isVisible())
         return tela->DestinoDaLeitura();
-    // The form's own pages (login, the connection text of the configuration): the field the operator is in.
+    // The form's own pages: the page's field that takes a read (the connection text's memo), else the field
+    // the operator is in (login).
+    if (QWidget* campo = campoDaPagina_ ? campoDaPagina_() : nullptr;
+        campo && campo->isVisible() && TRotaLeitura::CampoDeTexto(campo))
+        return {campo, {}};
     if (TRotaLeitura::CampoDeTexto(foco) && foco->isVisible() && !toolkit::TCampoQuantidade::Eh(foco) && daJanela(foco))
         return {foco, {}};
     return {nullptr, TRotaLeitura::TextoLeituraSemCampo()};
 }
 
+QWidget* TLeitor::destinoDaTecla(QWidget* alvo) const
+{
+    if (TRotaLeitura::CampoDeTexto(alvo) || TRotaLeitura::Sumidouro(alvo))
+        return alvo;
+    TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
+    if (tela && tela->aberta() && tela->isVisible()) {
+        QLineEdit* campo = tela->Leitura().CampoParaTeclas(alvo);
+        return campo ? campo : alvo;
+    }
+    QWidget* campo = campoDaPagina_ ? campoDaPagina_() : nullptr;
+    if (campo && campo->isVisible() && TRotaLeitura::CampoDeTexto(campo) &&
+        !toolkit::CaixaAberta(&contexto_.Janela()) && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget())
+        return campo;
+    return alvo;
+}
+
 bool TLeitor::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type tipo = event->type();
-    if (tipo == QEvent::InputMethod && !retidas_.empty() && passando_ == 0)
-        return textoDoMetodo(watched, static_cast<QInputMethodEvent*>(event));
+    if (tipo == QEvent::InputMethod && passando_ == 0) {
+        textoDoMetodo(watched, static_cast<QInputMethodEvent*>(event));
+        return false;
+    }
     if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || passando_ > 0 || TeclaDaTela())
         return false;
     auto* alvo = qobject_cast<QWidget*>(watched);
@@ -119,30 +152,79 @@ bool TLeitor::eventFilter(QObject* watched, QEvent* event)
     if (foco ? alvo != foco : alvo != alvo->window())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // Shift and the like come inside a read of capitals: they go with it. So does a key the window system
-    // could not name (no code, no text), which it sends for a character it composes inside a read.
-    if (toolkit::TeclaModificadora(key) || (key->key() == 0 && key->text().isEmpty()))
-        return !retidas_.empty();
+    // Shift and the like go with the key they modify.
+    if (teclas::Modificadora(key))
+        return false;
     return tipo == QEvent::KeyRelease ? soltura(key) : pressao(alvo, key);
 }
 
-bool TLeitor::textoDoMetodo(QObject* watched, const QInputMethodEvent* event)
+void TLeitor::textoDoMetodo(QObject* watched, const QInputMethodEvent* event)
 {
     auto* alvo = qobject_cast<QWidget*>(watched);
-    if (!alvo || !daJanela(alvo) || alvo != QApplication::focusWidget() || event->commitString().isEmpty())
-        return false;
+    if (!classificador_.Aguardando() || !alvo || !daJanela(alvo) || alvo != QApplication::focusWidget() ||
+        event->commitString().isEmpty())
+        return;
     // A character composed by the input method in the middle of a read is one of its keys.
-    retidas_.push_back({alvo, 0, Qt::NoModifier, event->commitString(), retidas_.back().instante, true, 0});
-    aguarda();
+    guarda(alvo);
+    leitura_.push_back({alvo, 0, Qt::NoModifier, event->commitString(), 0, true, false});
+}
+
+bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
+{
+    const bool enter = teclas::Enter(key);
+    const C::Tipo tipo = enter ? C::Tipo::Enter : teclas::DeLeitura(key) ? C::Tipo::Caractere : C::Tipo::Outra;
+    chegada_ = agora();
+    ++chegadas_;
+    const C::Decisao d = classificador_.Pressao({tipo, key->key(), key->timestamp(), key->isAutoRepeat()});
+    termina(d.anterior);
+    if (d.abre)
+        abre();
+    rearma();
+    switch (d.acao) {
+    case C::Acao::Descarta:
+        engoleSoltura(key->key());
+        return true;
+    case C::Acao::EntregaLeitura:
+        engoleSoltura(key->key());
+        julga();
+        return true;
+    case C::Acao::Entrega:
+        break;
+    }
+    if (tipo == C::Tipo::Outra)
+        return false;
+    // A read's end reaches its field as the Enter key, whatever the scanner sent for it.
+    const Tecla tecla{alvo,
+                      enter ? int(Qt::Key_Return) : key->key(),
+                      key->modifiers(),
+                      enter ? QStringLiteral("\r") : key->text(),
+                      key->timestamp(),
+                      false,
+                      key->isAutoRepeat()};
+    QWidget* destino = destinoDaTecla(alvo);
+    if (classificador_.Aguardando()) {
+        leitura_.push_back(tecla);
+        // A control that is no field would act on a read's key: the key waits until its run is told.
+        if (!TRotaLeitura::CampoDeTexto(destino) && !TRotaLeitura::Sumidouro(destino)) {
+            retidas_.push_back(tecla);
+            return true;
+        }
+        guarda(destino);
+    }
+    if (destino == alvo)
+        return false;
+    // No text field has the focus: the page's scan field takes the key.
+    destino->setFocus(Qt::OtherFocusReason);
+    envia(destino, tecla, false);
     return true;
 }
 
 bool TLeitor::soltura(const QKeyEvent* key)
 {
-    if (!toolkit::TeclaDeLeitura(key))
+    if (!teclas::DeLeitura(key))
         return false;
     for (auto it = retidas_.rbegin(); it != retidas_.rend(); ++it)
-        if (it->original == key->key() && !it->solta) {
+        if (it->codigo == key->key() && !it->solta) {
             it->solta = true;
             return true;
         }
@@ -159,221 +241,129 @@ bool TLeitor::soltura(const QKeyEvent* key)
     return false;
 }
 
-bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
+void TLeitor::engoleSoltura(int codigo)
 {
-    const unsigned long long instante = key->timestamp();
-    if (!toolkit::TeclaDeLeitura(key) || instante == 0 || key->isAutoRepeat()) {
-        // A hand's key, or one without a character: what was held goes first.
-        interrompe();
-        if (!toolkit::TeclaDeLeitura(key))
-            return false;
-        if (instante != 0)
-            ultima_ = instante;
-        TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
-        QLineEdit* campo = tela ? tela->Leitura().CampoParaTeclas(alvo) : nullptr;
-        if (!campo)
-            return false;
-        // No text field has the focus: the page's scan field takes the key.
-        campo->setFocus(Qt::OtherFocusReason);
-        envia(campo, {alvo, key->key(), key->modifiers(), key->text(), instante, false, key->key()}, false);
-        return true;
-    }
-    const bool enter = toolkit::TeclaEnter(key);
-    const unsigned long long anterior = ultima_;
-    ultima_ = instante;
-    if (!retidas_.empty()) {
-        const unsigned long long ultimaRetida = retidas_.back().instante;
-        const unsigned long long passou = instante > ultimaRetida ? instante - ultimaRetida : 0;
-        if (rajada_) {
-            // A read under way goes on across a pause, up to its Enter.
-            if (passou < static_cast<unsigned long long>(rajada::kPausaMs)) {
-                retem(alvo, key);
-                if (enter)
-                    julga();
-                else
-                    aguarda();
-                return true;
-            }
-            recusaIncompleta();
-        } else if (passou < static_cast<unsigned long long>(intervalo_)) {
-            retem(alvo, key);
-            if (++naSequencia_ >= rajada::kTeclasDaRajada)
-                rajada_ = true;
-            if (enter) {
-                // Two keys and an Enter at the pace are a read; a key and its Enter rolled are a hand's.
-                if (rajada_)
-                    julga();
-                else
-                    devolve();
-            } else {
-                aguarda();
-            }
-            return true;
-        } else if (sequencias_ == 1 && aposSilencio_ && naSequencia_ < rajada::kTeclasDaRajada && !enter &&
-                   passou < static_cast<unsigned long long>(rajada::kPausaMs)) {
-            // After a pause right at the start: the rest of a read, if the keys from here keep the pace;
-            // otherwise a hand's next key.
-            retem(alvo, key);
-            naSequencia_ = 1;
-            sequencias_ = 2;
-            aguarda();
-            return true;
-        } else {
-            devolve();
-        }
-    }
-    aposSilencio_ = anterior == 0 || instante < anterior ||
-                    instante - anterior >= static_cast<unsigned long long>(rajada::kPausaMs);
-    retem(alvo, key);
-    naSequencia_ = 1;
-    sequencias_ = 1;
-    rajada_ = false;
-    if (enter)
-        devolve();
-    else
-        aguarda();
-    return true;
-}
-
-void TLeitor::interrompe()
-{
-    // A scanner's read cut by another key is refused, never typed.
-    if (rajada_)
-        recusaIncompleta();
-    else
-        devolve();
-}
-
-void TLeitor::retem(QWidget* alvo, const QKeyEvent* key)
-{
-    // A read's end reaches its field as the Enter key, whatever the scanner sent for it.
-    if (toolkit::TeclaEnter(key))
-        retidas_.push_back(
-            {alvo, Qt::Key_Return, key->modifiers(), QStringLiteral("\r"), key->timestamp(), false, key->key()});
-    else
-        retidas_.push_back({alvo, key->key(), key->modifiers(), key->text(), key->timestamp(), false, key->key()});
-}
-
-int TLeitor::espera() const
-{
-    if (rajada_)
-        return rajada::kPausaMs;
-    const qint64 passou = agora() - chegada_;
-    // The run may still go on; once it has stopped, the keys that start a read after a quiet moment wait a
-    // pause for the rest of it.
-    if (passou < intervalo_)
-        return intervalo_;
-    return sequencias_ == 1 && aposSilencio_ ? rajada::kPausaMs : intervalo_;
-}
-
-void TLeitor::aguarda()
-{
-    chegada_ = agora();
-    adiada_ = false;
-    prova_.start(rajada_ ? rajada::kPausaMs : intervalo_);
-}
-
-void TLeitor::prova()
-{
-    if (retidas_.empty())
-        return;
-    const qint64 limite = espera();
-    const qint64 passou = agora() - chegada_;
-    if (passou < limite) {
-        prova_.start(static_cast<int>(limite - passou));
-        return;
-    }
-    // The event loop was held up: keys that came meanwhile may wait behind this timer. They are read first.
-    if (!adiada_ && passou > 2 * limite) {
-        adiada_ = true;
-        prova_.start(0);
-        return;
-    }
-    if (rajada_)
-        recusaIncompleta();
-    else
-        devolve();
-}
-
-qint64 TLeitor::agora() const { return relogio_ ? relogio_() : relogioProprio_.elapsed(); }
-
-void TLeitor::devolve()
-{
-    prova_.stop();
-    rajada_ = false;
-    if (retidas_.empty())
-        return;
-    std::vector<Tecla> mao;
-    mao.swap(retidas_);
-    for (const Tecla& t : mao) {
-        QWidget* alvo = t.alvo.data();
-        if (!alvo) {
-            alvo = QApplication::focusWidget();
-            if (!alvo)
-                alvo = &contexto_.Janela();
-        }
-        daMao(alvo, t);
-    }
-}
-
-void TLeitor::daMao(QWidget* alvo, const Tecla& tecla)
-{
-    TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
-    if (QLineEdit* campo = tela ? tela->Leitura().CampoParaTeclas(alvo) : nullptr) {
-        campo->setFocus(Qt::OtherFocusReason);
-        alvo = campo;
-    }
-    envia(alvo, tecla, tecla.solta);
-}
-
-void TLeitor::envia(QWidget* alvo, const Tecla& tecla, bool comSoltura)
-{
-    QPointer<QWidget> vivo(alvo);
-    const Passando passa(passando_);
-    QKeyEvent press(QEvent::KeyPress, tecla.codigo, tecla.modificadores, tecla.texto);
-    press.setTimestamp(tecla.instante);
-    QCoreApplication::sendEvent(alvo, &press);
-    if (comSoltura && vivo) {
-        QKeyEvent release(QEvent::KeyRelease, tecla.codigo, tecla.modificadores, tecla.texto);
-        release.setTimestamp(tecla.instante);
-        QCoreApplication::sendEvent(vivo.data(), &release);
-    }
-}
-
-void TLeitor::guardaSolturas(const std::vector<Tecla>& leitura)
-{
-    const qint64 agora = this->agora();
-    for (const Tecla& t : leitura)
-        if (!t.solta)
-            soltas_.push_back({t.original, agora});
+    soltas_.push_back({codigo, agora()});
     if (soltas_.size() > kSoltasGuardadas)
         soltas_.erase(soltas_.begin(), soltas_.end() - static_cast<std::ptrdiff_t>(kSoltasGuardadas));
 }
 
-std::vector<TLeitor::Tecla> TLeitor::tomaLeitura()
+void TLeitor::termina(C::Fim fim)
 {
-    prova_.stop();
-    rajada_ = false;
-    std::vector<Tecla> leitura;
-    leitura.swap(retidas_);
-    guardaSolturas(leitura);
-    return leitura;
+    switch (fim) {
+    case C::Fim::Nenhum:
+        return;
+    case C::Fim::DaMao:
+        soltaRetidas();
+        leitura_.clear();
+        guardados_.clear();
+        return;
+    case C::Fim::Recusada:
+        recusaIncompleta();
+        return;
+    }
+}
+
+void TLeitor::abre()
+{
+    // Nothing of the run before is still held (it ended before this one opened); a hand's key is never lost.
+    soltaRetidas();
+    leitura_.clear();
+    guardados_.clear();
+}
+
+void TLeitor::guarda(QWidget* campo)
+{
+    if (!campo ||
+        std::any_of(guardados_.begin(), guardados_.end(), [campo](const Guardado& g) { return g.campo == campo; }))
+        return;
+    Guardado g;
+    g.campo = campo;
+    if (const QMetaProperty valor = valorDo(campo); valor.isValid())
+        g.valor = valor.read(campo);
+    if (auto* edit = qobject_cast<QLineEdit*>(campo)) {
+        g.cursor = edit->cursorPosition();
+        g.ancora = edit->hasSelectedText() ? edit->selectionStart() : -1;
+        g.tamanhoSelecao = static_cast<int>(edit->selectedText().size());
+        g.modificado = edit->isModified();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(campo)) {
+        g.cursor = memo->textCursor().position();
+        g.ancora = memo->textCursor().anchor();
+    }
+    guardados_.push_back(std::move(g));
+}
+
+void TLeitor::tomaDeVolta()
+{
+    std::vector<Guardado> guardados;
+    guardados.swap(guardados_);
+    const Passando passa(passando_);
+    for (const Guardado& g : guardados) {
+        QWidget* campo = g.campo.data();
+        if (!campo)
+            continue;
+        if (const QMetaProperty valor = valorDo(campo); valor.isValid() && valor.read(campo) != g.valor)
+            valor.write(campo, g.valor);
+        if (auto* edit = qobject_cast<QLineEdit*>(campo)) {
+            if (g.ancora >= 0)
+                edit->setSelection(g.ancora, g.tamanhoSelecao);
+            else
+                edit->setCursorPosition(g.cursor);
+            edit->setModified(g.modificado);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(campo)) {
+            QTextCursor cursor = memo->textCursor();
+            cursor.setPosition(g.ancora);
+            cursor.setPosition(g.cursor, QTextCursor::KeepAnchor);
+            memo->setTextCursor(cursor);
+        }
+    }
+}
+
+void TLeitor::soltaRetidas()
+{
+    std::vector<Tecla> retidas;
+    retidas.swap(retidas_);
+    for (const Tecla& t : retidas) {
+        QWidget* alvo = t.alvo.data();
+        if (!alvo)
+            alvo = QApplication::focusWidget();
+        if (!alvo)
+            alvo = &contexto_.Janela();
+        QWidget* destino = destinoDaTecla(alvo);
+        if (destino != alvo)
+            destino->setFocus(Qt::OtherFocusReason);
+        envia(destino, t, t.solta);
+    }
+}
+
+void TLeitor::descartaRetidas()
+{
+    for (const Tecla& t : retidas_)
+        if (!t.solta)
+            engoleSoltura(t.codigo);
+    retidas_.clear();
 }
 
 void TLeitor::recusaIncompleta()
 {
-    tomaLeitura();
+    tomaDeVolta();
+    descartaRetidas();
+    leitura_.clear();
     contexto_.ToastRecusa(TextoLeituraIncompleta());
 }
 
 void TLeitor::julga()
 {
-    const std::vector<Tecla> leitura = tomaLeitura();
+    std::vector<Tecla> leitura;
+    leitura.swap(leitura_);
+    tomaDeVolta();
+    descartaRetidas();
     const TDestinoLeitura destino = Destino();
     if (!destino.campo) {
         contexto_.ToastRecusa(destino.recusa);
         return;
     }
+    leitura.push_back({nullptr, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 0, false, false});
     entrega(destino.campo, leitura);
 }
 
@@ -393,3 +383,48 @@ void TLeitor::entrega(QWidget* campo, const std::vector<Tecla>& leitura)
         envia(alvo, t, true);
     }
 }
+
+void TLeitor::envia(QWidget* alvo, const Tecla& tecla, bool comSoltura)
+{
+    QPointer<QWidget> vivo(alvo);
+    const Passando passa(passando_);
+    QKeyEvent press(QEvent::KeyPress, tecla.codigo, tecla.modificadores, tecla.texto, tecla.repeticao);
+    press.setTimestamp(tecla.instante);
+    QCoreApplication::sendEvent(alvo, &press);
+    if (comSoltura && vivo) {
+        QKeyEvent release(QEvent::KeyRelease, tecla.codigo, tecla.modificadores, tecla.texto, tecla.repeticao);
+        release.setTimestamp(tecla.instante);
+        QCoreApplication::sendEvent(vivo.data(), &release);
+    }
+}
+
+void TLeitor::rearma()
+{
+    if (classificador_.Aguardando())
+        silencio_.start(C::kPausaMs);
+    else
+        silencio_.stop();
+}
+
+void TLeitor::silencio()
+{
+    if (!classificador_.Aguardando())
+        return;
+    const qint64 passou = agora() - chegada_;
+    if (passou < C::kPausaMs || sincronizando_) {
+        silencio_.start(static_cast<int>(std::clamp<qint64>(C::kPausaMs - passou, 1, C::kPausaMs)));
+        return;
+    }
+    // The program may have been held up while keys came: every key the window system holds for the window
+    // is read before the run is taken for stopped. Keys that come meanwhile go their way and count the
+    // pause again.
+    const int antes = chegadas_;
+    sincronizando_ = true;
+    QGuiApplication::sync();
+    sincronizando_ = false;
+    if (chegadas_ != antes || !classificador_.Aguardando())
+        return;
+    termina(classificador_.Silencio());
+}
+
+qint64 TLeitor::agora() const { return relogio_ ? relogio_() : relogioProprio_.elapsed(); }

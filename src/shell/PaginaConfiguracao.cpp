@@ -205,3 +205,8 @@ bool TPaginaConfiguracao::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+QWidget* TPaginaConfiguracao::CampoDeLeitura() const
+{
+    return TbCConfig->currentWidget() == TabItemConfigJson ? static_cast<QWidget*>(MemConfigCon) : nullptr;
+}

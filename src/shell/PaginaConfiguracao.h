@@ -22,6 +22,8 @@ public:
     void MostraVoltar(bool show);
     // Fills the manual tab with what is stored.
     void CarregarConfigManual();
+    // The connection text's memo while its tab shows: it takes the QR read wherever the focus is.
+    QWidget* CampoDeLeitura() const;
 
 signals:
     void voltar();

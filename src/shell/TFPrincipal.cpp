@@ -121,7 +121,11 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     BuildImageLibrary();
     contexto_ = std::make_unique<TContextoTela>(*this, db_, newClient_, MediaPlayer1, LayBibliotecaImages);
     leitor_ = new TLeitor(
-        *contexto_, [this] { return TelaAtiva(); }, this);
+        *contexto_, [this] { return TelaAtiva(); },
+        [this]() -> QWidget* {
+            return TbCPrincipal->currentWidget() == TbConfig ? TbConfig->CampoDeLeitura() : nullptr;
+        },
+        this);
     contexto_->DefineTelas([this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
                            [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);

@@ -19,6 +19,7 @@
 
 #include "ShellFixture.h"
 #include "shell/BarraLeitura.h"
+#include "shell/ClassificadorLeitura.h"
 #include "shell/Leitor.h"
 #include "shell/MenuScreens.h"
 #include "shell/TelaOperacao.h"
@@ -26,9 +27,9 @@
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "toolkit/CampoQuantidade.h"
+#include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
-#include "toolkit/Rajada.h"
 
 using namespace testsupport;
 
@@ -159,7 +160,7 @@ struct Caso {
     // A read (handed whole or refused whole), or a hand's typing (these characters reach the field).
     std::optional<QString> leitura;
     QString digitado;
-    int intervalo = toolkit::rajada::kIntervaloMs;
+    int intervalo = TClassificadorLeitura::kIntervaloMs;
     // A read that never ends in its Enter: refused whole wherever it comes.
     bool incompleta = false;
 };
@@ -216,7 +217,7 @@ std::vector<Caso> casos()
         v.push_back({"tecla sem código no meio da leitura", t, QStringLiteral("MUARELA-7"), {}});
     }
     v.push_back(
-        {"leitura sem Enter", teclas(c13, 5, {}, false), std::nullopt, {}, toolkit::rajada::kIntervaloMs, true});
+        {"leitura sem Enter", teclas(c13, 5, {}, false), std::nullopt, {}, TClassificadorLeitura::kIntervaloMs, true});
     // A hand: key by key, two keys rolled into one another, a key held down.
     v.push_back({"mão a 150 ms", teclas("123", 150, {}, false), std::nullopt, QStringLiteral("123")});
     v.push_back(
@@ -226,9 +227,10 @@ std::vector<Caso> casos()
     v.push_back(
         {"6 teclas a 40 ms no ritmo de 35", teclas("789100", 40, {}, false), std::nullopt, QStringLiteral("789100")});
     {
+        // The first repeat comes once the key has been held for the repeat delay, then one every 30 ms.
         std::vector<Tecla> t{{Qt::Key_5, "5", Qt::NoModifier, 150}};
         for (int i = 0; i < 4; ++i)
-            t.push_back({Qt::Key_5, "5", Qt::NoModifier, 30, true});
+            t.push_back({Qt::Key_5, "5", Qt::NoModifier, i == 0 ? 500ull : 30ull, true});
         v.push_back({"tecla mantida", t, std::nullopt, QStringLiteral("55555")});
     }
     return v;
@@ -252,7 +254,7 @@ struct Leitor : ::testing::Test {
     }
     void TearDown() override
     {
-        shell.form->Leitor().DefineIntervalo(toolkit::rajada::kIntervaloMs);
+        shell.form->Leitor().DefineIntervalo(TClassificadorLeitura::kIntervaloMs);
         TMenuScreens::Clear();
     }
 
@@ -262,7 +264,7 @@ struct Leitor : ::testing::Test {
     bool sossego()
     {
         return waitUntil([this] {
-            if (shell.form->Leitor().Retendo()) {
+            if (shell.form->Leitor().Aguardando() || shell.form->Leitor().Retendo()) {
                 relogioDasTeclas() += 25;
                 return false;
             }

@@ -1,30 +1,23 @@
-#include "toolkit/Rajada.h"
+#include "shell/TeclasDeLeitura.h"
 
 #include <QKeyEvent>
 
-namespace toolkit {
+#include "shell/ClassificadorLeitura.h"
 
-namespace rajada {
+namespace teclas {
 
-int IntervaloDoValor(const QString& valor)
-{
-    bool ok = false;
-    const int ms = valor.trimmed().toInt(&ok);
-    return ok && ms >= kIntervaloMinimoMs && ms <= kIntervaloMaximoMs ? ms : kIntervaloMs;
-}
-
-}  // namespace rajada
-
-bool TeclaEnter(const QKeyEvent* key)
+bool Enter(const QKeyEvent* key)
 {
     // A scanner may end its read with a line feed in place of the Enter key.
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QLatin1String("\r") ||
            key->text() == QLatin1String("\n");
 }
 
-bool TeclaModificadora(const QKeyEvent* key)
+bool Modificadora(const QKeyEvent* key)
 {
     switch (key->key()) {
+    case 0:
+        return key->text().isEmpty();
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
@@ -39,9 +32,9 @@ bool TeclaModificadora(const QKeyEvent* key)
     }
 }
 
-bool TeclaDeLeitura(const QKeyEvent* key)
+bool DeLeitura(const QKeyEvent* key)
 {
-    if (TeclaEnter(key))
+    if (Enter(key))
         return true;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -49,4 +42,12 @@ bool TeclaDeLeitura(const QKeyEvent* key)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
-}  // namespace toolkit
+int IntervaloDoValor(const QString& valor)
+{
+    using C = TClassificadorLeitura;
+    bool ok = false;
+    const int ms = valor.trimmed().toInt(&ok);
+    return ok && ms >= C::kIntervaloMinimoMs && ms <= C::kIntervaloMaximoMs ? ms : C::kIntervaloMs;
+}
+
+}  // namespace teclas
