@@ -5,7 +5,7 @@
 using Decisao = TClassificadorLeitura::Decisao;
 using Fim = TClassificadorLeitura::Fim;
 
-bool TClassificadorLeitura::EhLeitura() const { return maisSeguidos_ >= 2 && rapidos_ > lentos_; }
+bool TClassificadorLeitura::EhLeitura() const { return maisSeguidos_ >= 2 && rapidos_ > 2 * lentos_; }
 
 void TClassificadorLeitura::Reinicia() { *this = TClassificadorLeitura(intervalo_); }
 
@@ -37,10 +37,11 @@ Decisao TClassificadorLeitura::Pressao(const Tecla& tecla)
     const bool repete = repeticaoDaMao(tecla);
     ultima_ = {tecla.codigo, tecla.instante, repete};
     if (tecla.tipo == Tipo::Outra || tecla.instante == 0 || repete) {
-        // A hand's key: it ends what was open and goes on.
+        // A hand's key: it ends what was open and goes on. The rest of a read it cut is dropped with it.
         if (estado_ == Estado::Corrida)
             d.anterior = encerra();
-        estado_ = Estado::Digitacao;
+        if (d.anterior != Fim::Recusada)
+            estado_ = Estado::Digitacao;
         if (tecla.instante != 0)
             ultimo_ = tecla.instante;
         return d;

@@ -11,8 +11,9 @@
 //   clock), after a read's end, or as the first key. Keys inside a hand's typing (a key less than a pause
 //   before them, after a run that was a hand's) are typed and open nothing.
 // - Every key of a run goes to its target at once. A run is a scanner's read when it kept the pace: three
-//   keys in a row (its Enter counted) less than the pace apart, and more gaps at the pace than slower ones;
-//   pauses shorter than kPausaMs anywhere in it (its first keys too) keep it one run.
+//   keys in a row (its Enter counted) less than the pace apart, and more than twice as many gaps at the pace
+//   as slower ones (a hand rolls two or three keys at most); pauses shorter than kPausaMs anywhere in it (its
+//   first keys too) keep it one run.
 // - A run that ends in Enter and is a scanner's read is handed on whole: what its keys did is taken back and
 //   the read goes to its target with its Enter (EntregaLeitura). Otherwise its Enter is a hand's.
 // - A run that stops without its Enter (a pause, by the keys' clock or, failing a next key, by the reader's
@@ -22,7 +23,7 @@
 //   which was itself a repeat or came at least the pace before: the window system also flags a doubled
 //   character whose keys waited in its queue, and those follow each other at the scanner's pace.
 // - A key that is not part of a read (no character, a key held down, no time) is a hand's: it ends a run
-//   (refusing it when it was a scanner's read) and goes on.
+//   (refusing it when it was a scanner's read, whose rest is then dropped as above) and goes on.
 // - A clock that goes back is read as no time passed, so that a read is never cut by it.
 class TClassificadorLeitura {
 public:

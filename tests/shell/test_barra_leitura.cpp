@@ -387,8 +387,8 @@ TEST(TBarraLeitura, AReadWhoseEnterComesLateOrAsALineFeedIsStillOneRead)
         const QString codigo =
             QStringLiteral("78910001%1").arg(c.atraso + static_cast<quint64>(c.tecla % 7), 5, 10, QLatin1Char('0'));
         const quint64 fim = teclasComoLeitor(janela, codigo, proximaLeitura());
-        // No key typed so far has reached the field: the reader holds the read.
-        EXPECT_EQ(t.campo()->text(), "");
+        // Every key typed so far has reached the field; the Enter takes them back and hands the read once.
+        EXPECT_EQ(t.campo()->text(), codigo);
         teclaDeHardware(janela, c.tecla, QString::fromLatin1(c.texto), fim - 5 + c.atraso);
         ASSERT_TRUE(t.pausaAcabou());
         EXPECT_EQ(t.tela->lidos, std::vector<QString>{codigo});
