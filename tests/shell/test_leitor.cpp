@@ -9,9 +9,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <optional>
 #include <string>
@@ -54,6 +57,15 @@ public:
         qtde->setObjectName("EdQtdeLeitor");
         CampoDeQuantidade(qtde, 0);
         pv->addWidget(qtde);
+        // A field no read goes to, and a button whose handler takes what the quantity field shows.
+        obs = new QLineEdit(pagina);
+        obs->setObjectName("EdObsLeitor");
+        pv->addWidget(obs);
+        connect(obs, &QLineEdit::returnPressed, this, [this] { entersObs.push_back(obs->text()); });
+        ok = new QPushButton(QStringLiteral("OK"), pagina);
+        ok->setObjectName("BtOkLeitor");
+        pv->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, [this] { qtdeNoClique.push_back(qtde->text()); });
         pv->addStretch(1);
         v->addWidget(pagina);
         endereco = painel("LayEnderecoLeitor", "EdEnderecoLeitor", v);
@@ -71,9 +83,13 @@ public:
     QWidget* pagina = nullptr;
     TBarraLeitura* barra = nullptr;
     QLineEdit* qtde = nullptr;
+    QLineEdit* obs = nullptr;
+    QPushButton* ok = nullptr;
     Campo endereco;
     Campo doca;
     std::vector<QString> lidos;
+    std::vector<QString> entersObs;
+    std::vector<QString> qtdeNoClique;
 
 private:
     Campo painel(const char* nome, const char* campo, QVBoxLayout* v)
@@ -103,7 +119,7 @@ private:
     }
 };
 
-enum class Onde { Barra, Caixa, Quantidade, Endereco, Doca };
+enum class Onde { Barra, Caixa, Quantidade, Endereco, Doca, Obs };
 
 const char* nomeDe(Onde o)
 {
@@ -118,6 +134,8 @@ const char* nomeDe(Onde o)
         return "endereço";
     case Onde::Doca:
         return "doca";
+    case Onde::Obs:
+        return "campo sem leitura";
     }
     return "";
 }
@@ -309,12 +327,15 @@ struct Leitor : ::testing::Test {
         tela->endereco.painel->setVisible(onde == Onde::Endereco);
         tela->doca.painel->setVisible(onde == Onde::Doca);
         tela->lidos.clear();
+        tela->entersObs.clear();
+        tela->qtdeNoClique.clear();
         tela->endereco.enters.clear();
         tela->doca.enters.clear();
-        for (QLineEdit* e : {tela->qtde, tela->endereco.edit, tela->doca.edit, tela->barra->Campo()}) {
+        for (QLineEdit* e : {tela->qtde, tela->endereco.edit, tela->doca.edit, tela->barra->Campo(), tela->obs}) {
             e->clear();
         }
         QTest::keyClicks(tela->qtde, "3");
+        QTest::keyClicks(tela->obs, "OLD");
         QTest::keyClicks(tela->endereco.edit, "OLD");
         QTest::keyClicks(tela->doca.edit, "DC-09");
         switch (onde) {
@@ -329,6 +350,9 @@ struct Leitor : ::testing::Test {
             break;
         case Onde::Doca:
             tela->doca.edit->setFocus();
+            break;
+        case Onde::Obs:
+            tela->obs->setFocus();
             break;
         case Onde::Caixa:
             shell.form->Contexto().NovaMensagem().KelmShowmsg(
@@ -459,4 +483,195 @@ TEST_F(Leitor, ACharacterComposedByTheInputMethodInsideAReadStaysInIt)
     ASSERT_TRUE(sossego());
     EXPECT_EQ(tela->endereco.enters, std::vector<QString>{QStringLiteral("MUÇARELA")});
     EXPECT_EQ(tela->endereco.edit->text(), QStringLiteral("MUÇARELA"));
+}
+
+namespace {
+
+// A key press and release as the window system hands them to the window: each reaches whatever has the
+// focus then. A doubled character's release and its next press come flagged as a repeat, as the window
+// system flags the queued keys that share a time.
+void daJanela(QWidget* janela, int codigo, const QString& texto, quint64 instante, bool soltaRepete, bool pressaoRepete)
+{
+    QWindow* w = janela->windowHandle();
+    QKeyEvent press(QEvent::KeyPress, codigo, Qt::NoModifier, texto, pressaoRepete);
+    press.setTimestamp(instante);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, codigo, Qt::NoModifier, texto, soltaRepete);
+    release.setTimestamp(instante + 1);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+struct TeclaNaFila {
+    int codigo;
+    QString texto;
+    quint64 instante;
+    bool soltaRepete = false;
+    bool pressaoRepete = false;
+};
+
+// A read's keys 5 ms apart by their clock (the gaps given before keys 1 to 4 where given), its Enter last; the
+// second of each doubled character flagged as the window system flags queued keys.
+std::vector<TeclaNaFila> leituraNaFila(const QString& codigo, quint64 inicio, bool repeticoes,
+                                       const std::vector<quint64>& primeiras = {})
+{
+    std::vector<TeclaNaFila> v;
+    quint64 t = inicio;
+    for (int i = 0; i <= codigo.size(); ++i) {
+        if (i > 0)
+            t += i - 1 < static_cast<int>(primeiras.size()) ? primeiras[i - 1] : 5;
+        if (i == codigo.size()) {
+            v.push_back({Qt::Key_Return, QStringLiteral("\r"), t});
+            break;
+        }
+        const QChar c = codigo.at(i);
+        const bool dobrada = repeticoes && i > 0 && codigo.at(i - 1) == c;
+        if (dobrada)
+            v.back().soltaRepete = true;
+        v.push_back({codigoDaTecla(c), QString(c), t, false, dobrada});
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(Leitor, KeysQueuedWhileTheProgramIsHeldUpAreOneWholeRead)
+{
+    // The program is held up at a point of the read (before its first key, after its first, second or sixth
+    // key, before its Enter) while the rest of its keys wait in the queue; the reader's pause runs out meanwhile
+    // on its own clock.
+    TLeitor& leitor = shell.form->Leitor();
+    leitor.DefineRelogio({});
+    const QString c13 = QStringLiteral("7891000100700");
+    struct Caso {
+        Onde onde;
+        int antes;  // keys that reach the program before it is held up
+        unsigned long ms;
+        bool repeticoes;
+        std::vector<quint64> primeiras;
+    };
+    std::vector<Caso> casos;
+    for (unsigned long ms : {100ul, 500ul, 1500ul})
+        for (int antes : {0, 1, 2, 6, 13})
+            casos.push_back({Onde::Barra, antes, ms, true, {}});
+    for (Onde onde : {Onde::Endereco, Onde::Quantidade, Onde::Caixa})
+        for (int antes : {1, 6})
+            casos.push_back({onde, antes, 500, true, {}});
+    casos.push_back({Onde::Barra, 0, 0, false, {60, 150, 300}});
+    casos.push_back({Onde::Barra, 2, 500, true, {60, 150, 300}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(nomeDe(c.onde)) + ", " + std::to_string(c.antes) + " teclas, " + std::to_string(c.ms) +
+                     " ms" + (c.primeiras.empty() ? "" : ", oscilação no início"));
+        bool respondida = false;
+        ASSERT_TRUE(prepara(c.onde, respondida));
+        ToastLog toasts;
+        const std::vector<TeclaNaFila> teclas = leituraNaFila(c13, proximaLeitura(), c.repeticoes, c.primeiras);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(c.antes); ++i)
+            daJanela(janela(), teclas[i].codigo, teclas[i].texto, teclas[i].instante, teclas[i].soltaRepete,
+                     teclas[i].pressaoRepete);
+        // The rest waits in the window system until the program gets to it: once it runs again, after the
+        // reader's pause has run out on its own clock (the window system hands the program its events after
+        // the timers that fell due before them).
+        const int rest =
+            c.ms > TClassificadorLeitura::kPausaMs ? TClassificadorLeitura::kPausaMs + 50 : static_cast<int>(c.ms / 2);
+        QTimer::singleShot(rest, janela(), [&, this] {
+            for (std::size_t i = static_cast<std::size_t>(c.antes); i < teclas.size(); ++i)
+                daJanela(janela(), teclas[i].codigo, teclas[i].texto, teclas[i].instante, teclas[i].soltaRepete,
+                         teclas[i].pressaoRepete);
+        });
+        QThread::msleep(c.ms);
+        switch (c.onde) {
+        case Onde::Barra:
+            EXPECT_TRUE(waitUntil([&] { return !tela->lidos.empty() || !toasts.shown.isEmpty(); }));
+            EXPECT_EQ(tela->lidos, std::vector<QString>{c13});
+            EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+            break;
+        case Onde::Endereco:
+            EXPECT_TRUE(waitUntil([&] { return !tela->endereco.enters.empty() || !toasts.shown.isEmpty(); }));
+            EXPECT_EQ(tela->endereco.enters, std::vector<QString>{c13});
+            EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+            break;
+        case Onde::Quantidade:
+            EXPECT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+            EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+            break;
+        case Onde::Caixa:
+            EXPECT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+            EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraNaMensagem()});
+            EXPECT_NE(shell.form->Contexto().Mensagem(), nullptr);
+            EXPECT_FALSE(respondida);
+            break;
+        default:
+            break;
+        }
+        ASSERT_TRUE(sossego());
+        EXPECT_EQ(tela->qtde->text(), "3");
+        EXPECT_EQ(tela->obs->text(), "OLD");
+        EXPECT_EQ(toasts.shown.size(), c.onde == Onde::Barra || c.onde == Onde::Endereco ? 0 : 1);
+    }
+    LigaAoRelogioDasTeclas(leitor);
+}
+
+TEST_F(Leitor, AHandsKeyReachesItsFieldBeforeTheTapThatFollowsIt)
+{
+    // A hand types 5 into the quantity field holding 3 and taps OK at once: OK sees 35, and it stays.
+    bool respondida = false;
+    ASSERT_TRUE(prepara(Onde::Quantidade, respondida));
+    ToastLog toasts;
+    teclaDeHardware(janela(), Qt::Key_5, QStringLiteral("5"), proximaLeitura());
+    ASSERT_TRUE(tap(tela->ok));
+    EXPECT_EQ(tela->qtdeNoClique, std::vector<QString>{QStringLiteral("35")});
+    ASSERT_TRUE(sossego());
+    EXPECT_EQ(tela->qtde->text(), "35");
+    EXPECT_TRUE(toasts.shown.isEmpty());
+
+    // A button has the focus: a hand's key goes to the page's scan field at once, and a tap on another field
+    // right after it keeps the focus there.
+    ASSERT_TRUE(prepara(Onde::Endereco, respondida));
+    tela->ok->setFocus();
+    teclaDeHardware(janela(), Qt::Key_7, QStringLiteral("7"), proximaLeitura());
+    EXPECT_EQ(tela->barra->Campo()->text(), "7");
+    ASSERT_TRUE(tap(tela->obs));
+    ASSERT_TRUE(sossego());
+    EXPECT_EQ(QApplication::focusWidget(), tela->obs);
+    EXPECT_EQ(tela->barra->Campo()->text(), "7");
+    EXPECT_TRUE(tela->lidos.empty());
+}
+
+TEST_F(Leitor, KeysRolledInsideAHandsTypingAreTypedAndNeverARead)
+{
+    // Slow keys, then three rolled (or one and two rolled with the Enter), in a field a read goes to and in one
+    // no read goes to: all typed there, the Enter the field's own, nothing handed on, nothing refused.
+    struct Caso {
+        const char* nome;
+        std::vector<Tecla> teclas;
+        QString digitado;
+        bool enter;
+    };
+    auto rolada = [](const QString& lentas, const QString& roladas, bool enter) {
+        std::vector<Tecla> t = teclas(lentas, 150, {}, false);
+        for (const Tecla& r : teclas(roladas, 15, {}, enter))
+            t.push_back(r);
+        return t;
+    };
+    const std::vector<Caso> casos{
+        {"trinca rolada com Enter", rolada("abc", "def", true), QStringLiteral("abcdef"), true},
+        {"trinca rolada sem Enter", rolada("abc", "def", false), QStringLiteral("abcdef"), false},
+        {"uma, duas roladas e o Enter", rolada("x1", "2", true), QStringLiteral("x12"), true},
+    };
+    for (const Caso& c : casos)
+        for (Onde onde : {Onde::Endereco, Onde::Obs}) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + nomeDe(onde));
+            bool respondida = false;
+            ASSERT_TRUE(prepara(onde, respondida));
+            ToastLog toasts;
+            envia(c.teclas);
+            ASSERT_TRUE(sossego());
+            const QString esperado = QStringLiteral("OLD") + c.digitado;
+            QLineEdit* campo = onde == Onde::Obs ? tela->obs : tela->endereco.edit;
+            const std::vector<QString>& enters = onde == Onde::Obs ? tela->entersObs : tela->endereco.enters;
+            EXPECT_EQ(campo->text(), esperado);
+            EXPECT_EQ(enters, c.enter ? std::vector<QString>{esperado} : std::vector<QString>{});
+            EXPECT_TRUE(tela->lidos.empty());
+            EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+        }
 }
