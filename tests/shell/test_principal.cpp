@@ -21,6 +21,7 @@
 #include "support/ServerFixture.h"
 #include "shell/ShellFixture.h"
 #include "shell/TelaOperacao.h"
+#include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/AnimationClock.h"
 #include "support/Wait.h"
@@ -125,8 +126,9 @@ TEST(TFPrincipal, PastingAConnectionTextEnrolsTheDevice)
     EXPECT_TRUE(shell.child<QLineEdit>("EdSenha")->hasFocus());
 }
 
-// The QR code of the connection read by the scanner into the connection text's memo: the whole text
-// reaches it, and saving enrols the device.
+// The QR code of the connection read by the scanner into the connection text's memo, after a box about an
+// empty text has come and gone (the focus left the memo with it): the whole text reaches it, and saving
+// enrols the device.
 TEST(TFPrincipal, AConnectionTextReadByTheScannerEnrolsTheDevice)
 {
     Shell shell;
@@ -134,10 +136,14 @@ TEST(TFPrincipal, AConnectionTextReadByTheScannerEnrolsTheDevice)
     ASSERT_TRUE(tap(shell.child("BtConfigTextConn")));
     auto* memo = shell.child<QPlainTextEdit>("MemConfigCon");
     ASSERT_TRUE(waitUntil([&] { return memo->hasFocus(); }));
+    ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerToken")));
+    EXPECT_EQ(shell.takeMessage(), "configuração não informada");
+    ToastLog toasts;
     const QString texto = QString::fromStdString(R"({"IPSERVER1":"127.0.0.1","PORTA1":)" + shell.server.portText() +
                                                  R"(,"TOKEN":"TOK-9"})");
     leNaJanela(shell.form.get(), texto);
     EXPECT_EQ(memo->toPlainText().trimmed(), texto);
+    EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
     shell.clickAndWaitWorker("BtSalvaConfigServerToken");
     EXPECT_EQ(shell.takeMessage(), "");
     ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
