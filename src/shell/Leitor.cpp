@@ -58,6 +58,8 @@ TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, CampoDaPagina cam
 {
     relogioProprio_.start();
     silencio_.setSingleShot(true);
+    // Ahead of any field's own pause that starts with the same key (a scan bar that takes what was typed).
+    silencio_.setTimerType(Qt::PreciseTimer);
     connect(&silencio_, &QTimer::timeout, this, &TLeitor::silencio);
 }
 
@@ -410,8 +412,14 @@ void TLeitor::silencio()
 {
     if (!classificador_.Aguardando())
         return;
+    // Inside the reading of the queued keys (a read they ended opened a box, whose loop runs): looked at again
+    // once that is over.
+    if (sincronizando_) {
+        silencio_.start(C::kPausaMs);
+        return;
+    }
     const qint64 passou = agora() - chegada_;
-    if (passou < C::kPausaMs || sincronizando_) {
+    if (passou < C::kPausaMs) {
         silencio_.start(static_cast<int>(std::clamp<qint64>(C::kPausaMs - passou, 1, C::kPausaMs)));
         return;
     }
