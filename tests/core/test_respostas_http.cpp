@@ -37,7 +37,7 @@ struct Desfecho {
 };
 
 struct Caso {
-    const char* nome;
+    std::string nome;
     // Scripts the reply; the first server is the client's, the second another one on its own port.
     std::function<void(ScriptedServer&, ScriptedServer&)> responde;
     // The outcome; the ports of both servers fill it in.
@@ -167,7 +167,7 @@ TEST(RespostasHttp, ASendIsMarkedOnlyWhenItsServerTookIt)
         return [=](const std::string&, const std::string&) { return Desfecho{texto, linhas, {"POST INVENTARIO"}, {}}; };
     };
     const auto redireciona = [&](int status, bool outroServidor) -> Caso {
-        return {outroServidor ? "a redirect to another port" : "a redirect to its own server",
+        return {std::to_string(status) + (outroServidor ? " to another port" : " to its own server"),
                 [=](ScriptedServer& s, ScriptedServer& outro) {
                     ScriptedServer& destino = outroServidor ? outro : s;
                     s.onPost("INVENTARIO",
