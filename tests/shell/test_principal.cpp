@@ -160,7 +160,9 @@ TEST(TFPrincipal, ConfigurationMistakesAreShownAndNothingIsSent)
     const Case cases[] = {
         {"  ", "configuração não informada"},
         {"{sem json", "Configuração informada inválida"},
-        {R"({"IPSERVER1":"a","PORTA1":"80a","TOKEN":"t"})", "Parametros de Conexão Não Informado(PORTA PRINCIPAL)"},
+        {R"({"IPSERVER1":"a","TOKEN":"t"})", "Parametros de Conexão Não Informado(PORTA PRINCIPAL)"},
+        {R"({"IPSERVER1":"a","PORTA1":"80a","TOKEN":"t"})",
+         "Porta Principal inválida: informe um número inteiro de 1 a 65535."},
     };
     for (const auto& c : cases) {
         shell.child<QPlainTextEdit>("MemConfigCon")->setPlainText(c.text);
