@@ -530,10 +530,15 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
     const std::string content = body ? jsonText(*body) : std::string();
     // A redirect is followed only to the server and port the request went to, so that the credentials
     // stay with the server they are meant for; any other is told as such.
+    // The redirects followed share the request's time: a connection test still ends when it must.
     const std::string origin = originOf(url);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::string address = url;
     for (int followed = 0;; ++followed) {
-        perform(Verb::Get, address, body ? &content : nullptr, ms, ms, peer);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const long hopMs = followed == 0 ? ms : std::max(1L, static_cast<long>(left.count()));
+        perform(Verb::Get, address, body ? &content : nullptr, hopMs, hopMs, peer);
         if (redirect_.empty())
             break;
         const std::string target = originOf(redirect_);
