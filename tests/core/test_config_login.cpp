@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/session/ConfigServer.h"
 #include "core/session/RealizaLogin.h"
 #include "core/session/RegistraDevice.h"
@@ -40,29 +43,39 @@ TEST(ConfigServer, ConnectionTextIsReadMemberByMember)
     EXPECT_EQ(errorOf([] { ConfigurarPorTexto("[1,2]"); }), "Configuração informada inválida");
 }
 
-TEST(ConfigServer, ValidationNamesTheFirstMissingValue)
+TEST(ConfigServer, ValidationNamesTheFirstMissingValueOrBadPort)
 {
     struct Case {
         TConfigServer config;
-        const char* error;
+        std::string error;
     };
     const std::string missing = "Parametros de Conexão Não Informado(";
-    const Case cases[] = {
-        {{"", "80", "", "", "t"}, "SERVIDOR PRINCIPAL)"},
-        {{"a", "", "", "", "t"}, "PORTA PRINCIPAL)"},
-        {{"a", "0", "", "", "t"}, "PORTA PRINCIPAL)"},
-        {{"a", "80a", "", "", "t"}, "PORTA PRINCIPAL)"},
-        {{"a", "80", "", "81", "t"}, "SERVIDOR SECUNDARIO)"},
-        {{"a", "80", "b", "", "t"}, "SERVIDOR SECUNDARIO)"},
-        {{"a", "80", "b", "x1", "t"}, "SERVIDOR SECUNDARIO)"},
-        {{"a", "80", "", "0", ""}, "TOKEN)"},
-        {{"a", "80", "b", "81", "t"}, nullptr},
-        {{"a", "80", "", "0", "t"}, nullptr},
+    const std::string port1 = "Porta Principal inválida: informe um número inteiro de 1 a 65535.";
+    const std::string port2 = "Porta Secundária inválida: informe um número inteiro de 1 a 65535.";
+    std::vector<Case> cases = {
+        {{"", "80", "", "", "t"}, missing + "SERVIDOR PRINCIPAL)"},
+        {{"a", "", "", "", "t"}, missing + "PORTA PRINCIPAL)"},
+        {{"a", "80", "", "81", "t"}, missing + "SERVIDOR SECUNDARIO)"},
+        {{"a", "80", "b", "", "t"}, missing + "SERVIDOR SECUNDARIO)"},
+        {{"a", "80", "b", "0", "t"}, missing + "SERVIDOR SECUNDARIO)"},
+        {{"a", "80", "", "0", ""}, missing + "TOKEN)"},
+        {{"a", "80", "b", "81", "t"}, ""},
+        {{"a", "80", "", "0", "t"}, ""},
+        {{"a", "1", "b", "65535", "t"}, ""},
     };
+    // A port that is no whole number from 1 to 65535, primary or secondary (with or without its server).
+    for (const char* bad : {"0", "65536", "99999", "-80", "80a"}) {
+        cases.push_back({{"a", bad, "", "", "t"}, port1});
+        cases.push_back({{"a", bad, "b", "81", "t"}, port1});
+        if (std::string(bad) != "0") {
+            cases.push_back({{"a", "80", "b", bad, "t"}, port2});
+            cases.push_back({{"a", "80", "", bad, "t"}, port2});
+        }
+    }
     for (const auto& c : cases) {
         const std::string got = errorOf([&] { ValidarConfigServer(c.config); });
-        EXPECT_EQ(got, c.error ? missing + c.error : "")
-            << c.config.server1 << "/" << c.config.port1 << "/" << c.config.server2 << "/" << c.config.port2;
+        EXPECT_EQ(got, c.error) << c.config.server1 << "/" << c.config.port1 << "/" << c.config.server2 << "/"
+                                << c.config.port2;
     }
 }
 

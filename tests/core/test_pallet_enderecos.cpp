@@ -234,7 +234,9 @@ TEST_F(Addressing, PostRepliesThatRefuse)
         {ScriptedReply::json({{"CODSTATUS", 100}}), "Não foi possível realizar o Endereçamento"},
         {ScriptedReply::withStatus(500, "falhou"), "O servidor respondeu com o erro 500."},
         {ScriptedReply::text("<html>"), GetReply::kUnreadableReply},
-        {ScriptedReply::json(json::object()), "Nenhum dado encontrado."},
+        // An empty object or array is told as any other reply without STATUS.
+        {ScriptedReply::json(json::object()), "Não foi possível realizar o Endereçamento"},
+        {ScriptedReply::json(json::array()), "Não foi possível realizar o Endereçamento"},
     };
     for (const auto& k : cases) {
         c.server.onPost("ENDERECAMENTOPALLET", k.reply);

@@ -1,10 +1,11 @@
 // Every send of the operations, answered with a reply that lacks what the send reads from it: an object
-// with other members, a status row without the document or row the send reads, an empty result. Each send
-// is run as its screen's worker runs it, against the scripted server, and the table holds what the
-// operator is told and what the device keeps: the rows stay unsent and nothing is taken as done. Where a
-// send's own rule says what a reply without CODSTATUS means (picking's and dispatch's "Não Enviado", a
-// close that did not take, receiving's and loading's finish that counts it as done, put-away's post that
-// needs STATUS), that rule is what the table holds; every other send says the reply came incomplete.
+// with other members, a status row without the document or row the send reads, an empty result, an empty
+// object or array. Each send is run as its screen's worker runs it, against the scripted server, and the
+// table holds what the operator is told and what the device keeps: the rows stay unsent and nothing is
+// taken as done. Where a send's own rule says what a reply without CODSTATUS means (picking's and
+// dispatch's "Não Enviado", a close that did not take, receiving's and loading's finish that counts it as
+// done, put-away's post that needs STATUS), that rule is what the table holds; every other send says the
+// reply came incomplete.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,7 +49,7 @@ const json kResultadoVazio = {{"result", json::array()}};
 
 std::vector<json> semMembros(std::vector<json> outras = {})
 {
-    std::vector<json> r = {kOutrosMembros, kLinhaSemDocumento, kResultadoVazio};
+    std::vector<json> r = {kOutrosMembros, kLinhaSemDocumento, kResultadoVazio, json::object(), json::array()};
     r.insert(r.end(), outras.begin(), outras.end());
     return r;
 }
@@ -241,7 +242,8 @@ std::vector<Envio> envios()
          [](ConnectedClient& c, const json& r) {
              c.server.onRoute("GET", pickingtest::kLoginErp, ScriptedReply::json(r));
          },
-         semMembros({{{"responseBody", {{"status", "1"}}}}}),
+         // The ERP's login reply keeps its own rule: an empty object or array reads "Nenhum dado encontrado.".
+         {kOutrosMembros, kLinhaSemDocumento, kResultadoVazio, {{"responseBody", {{"status", "1"}}}}},
          [](ConnectedClient& c) {
              const auto arquivo = c.database.folder / "erp.ini";
              std::ofstream(arquivo) << "[erp]\nuser = ana\npassword = pw\n";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+#include <pthread.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -11,6 +14,7 @@
 #include "core/data/Conversions.h"
 #include "core/data/GetReply.h"
 #include "core/server/EnvioPendentes.h"
+#include "core/server/CurlFailure.h"
 #include "core/server/MasterData.h"
 #include "core/server/ReplyMemory.h"
 #include "core/server/TConnWS.h"
@@ -48,6 +52,27 @@ bool waitForRequests(const ScriptedServer& server, const std::string& method, st
     return waitUntil([&] { return server.requests(method).size() >= n; });
 }
 
+// Runs the work on a thread of its own with a stack of the given size, and waits for it; false when the
+// thread could not be made.
+bool runOnStack(std::size_t stackBytes, std::function<void()> work)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_t thread;
+    const auto entry = [](void* w) -> void* {
+        (*static_cast<std::function<void()>*>(w))();
+        return nullptr;
+    };
+    const int made = pthread_create(&thread, &attributes, entry, &work);
+    pthread_attr_destroy(&attributes);
+    if (made != 0)
+        return false;
+    pthread_join(thread, nullptr);
+    return true;
+}
+
 std::int64_t storedHost(TDMConn& db)
 {
     SqlQuery q(db, "SELECT COALESCE(HOSTATUAL, -1) AS H FROM CSERVER");
@@ -73,6 +98,7 @@ TEST(TConnWS, GetCarriesTheAddressHeadersAndCredentials)
     EXPECT_EQ(r.header("Host"), "127.0.0.1:" + c.server.portText());
     EXPECT_EQ(r.header("Accept"), "application/json, text/plain; q=0.9, text/html;q=0.8,");
     EXPECT_EQ(r.header("Accept-Charset"), "UTF-8, *;q=0.8");
+    EXPECT_EQ(r.header("Accept-Encoding"), "gzip, deflate");
     EXPECT_EQ(r.header("Authorization"), basicAuth("ADMIN", testPassword()));
     EXPECT_FALSE(r.hasHeader("Content-Type"));
     EXPECT_TRUE(r.body.empty());
@@ -316,7 +342,15 @@ TEST(TConnWS, PostReplies)
         {"not an object", ScriptedReply::json(json::array({1, 2})), GetReply::kUnreadableReply, {}},
         {"not UTF-8", ScriptedReply::text("{\"CODSTATUS\":100,\"STATUS\":\"\xE7\"}"), GetReply::kNotUtf8Reply, {}},
         {"blank", ScriptedReply::text(" "), "Nenhum dado encontrado.", {}},
-        {"empty object", ScriptedReply::json(json::object()), "Nenhum dado encontrado.", {}},
+        // Read as an object without members: each send tells it as it tells any reply that lacks what it reads.
+        {"empty object", ScriptedReply::json(json::object()), "", json::object()},
+        {"empty array", ScriptedReply::json(json::array()), "", json::object()},
+        {"nested deeper than the reader takes",
+         ScriptedReply::nested(GetReply::kMaxDepth - 2, true),
+         GetReply::kUnreadableReply,
+         {}},
+        {"nested as deep as the reader takes", ScriptedReply::nested(GetReply::kMaxDepth - 3, true), "",
+         json::parse(ScriptedReply::nested(GetReply::kMaxDepth - 3, true).body)["result"][0]},
         {"result unwrapped",
          ScriptedReply::json({{"result", json::array({{{"CODSTATUS", 100}}})}}),
          "",
@@ -370,25 +404,123 @@ TEST(TConnWS, PostServerMasterAndPostServerArray)
               GetReply::kUnreadableReply);
 }
 
-TEST(TConnWS, TransportFailuresKeepTheTransportTextAndNeverTheAddress)
+// A transfer that fails reads as the Portuguese text of its libcurl code, on a lookup and on a send;
+// libcurl's own words go only to the detail (the log), and the address (a path may carry a password)
+// nowhere.
+TEST(TConnWS, TransportFailuresAreToldInPortugueseAndNeverTheAddress)
 {
     ConnectedClient c;
     TConnWS::Timeouts quick = shortTimeouts();
     quick.request = 200;
     TConnWS conn(c.settings, quick);
     ASSERT_TRUE(conn.Execute(c.db()));
+    const std::string self = "http://127.0.0.1:" + c.server.portText() + "/Kelm/rest/TSMCOLETORKELM/USUARIO/";
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        CURLcode code;
+        const char* libraryWords;  // a piece of what libcurl says of it, kept in the detail
+    };
+    const Case cases[] = {
+        {"time-out", ScriptedReply::rows().after(2000ms), CURLE_OPERATION_TIMEDOUT, "timed out"},
+        {"reply cut before its length", ScriptedReply::dropped(), CURLE_PARTIAL_FILE, "remaining to read"},
+        {"no reply at all", ScriptedReply::hungUp(), CURLE_GOT_NOTHING, "Empty reply"},
+        {"a compressed reply that is not",
+         [] {
+             ScriptedReply r = ScriptedReply::rows();
+             r.headers.emplace_back("Content-Encoding", "gzip");
+             return r;
+         }(),
+         CURLE_BAD_CONTENT_ENCODING, ""},
+        {"redirects without end", ScriptedReply::redirect(302, self), CURLE_TOO_MANY_REDIRECTS, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.server.onGet("USUARIO", k.reply);
+        c.server.onPost("USUARIO", k.reply);
+        for (bool send : {false, true}) {
+            try {
+                if (send)
+                    conn.PostServer(TConnWS::kServerClass, "USUARIO", json::array({"SEGREDO"}));
+                else
+                    conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"});
+                ADD_FAILURE() << "no failure";
+            } catch (const AppError& e) {
+                // A send never follows a redirect, so it never meets too many of them.
+                if (send && k.code == CURLE_TOO_MANY_REDIRECTS)
+                    EXPECT_EQ(std::string(e.what()), "O servidor redirecionou o envio para http://127.0.0.1:" +
+                                                         c.server.portText() + "; nada foi enviado.");
+                else
+                    EXPECT_EQ(e.what(), CurlFailureText(k.code)) << (send ? "send" : "lookup");
+                EXPECT_NE(e.detail().find(k.libraryWords), std::string::npos) << e.detail();
+                EXPECT_EQ(e.detail().find("SEGREDO"), std::string::npos) << e.detail();
+            }
+        }
+    }
+    EXPECT_EQ(c.server.requests("USUARIO").size(), 2u * std::size(cases) + 10u)
+        << "a lookup follows 10 redirects to its own server, then gives up";
 
-    c.server.onGet("USUARIO", ScriptedReply::rows().after(2000ms));
-    const std::string timedOut = errorOf([&] {
-        conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"});
+    // A port where nothing listens.
+    EXPECT_EQ(
+        errorOf([&] { conn.GetServer("http://127.0.0.1:" + FrozenServer::RefusedPort(), "X", "Y", {}, nullptr); }),
+        CurlFailureText(CURLE_COULDNT_CONNECT));
+}
+
+// Every code libcurl can end a transfer with has a text of ours, and none is libcurl's own.
+TEST(TConnWS, EveryLibcurlFailureHasATextOfOurs)
+{
+    for (int code = 1; code < CURL_LAST; ++code) {
+        const auto rc = static_cast<CURLcode>(code);
+        const std::string text = CurlFailureText(rc);
+        EXPECT_FALSE(text.empty()) << code;
+        EXPECT_NE(text, curl_easy_strerror(rc)) << code;
+    }
+    const AppError e = CurlFailure(CURLE_COULDNT_RESOLVE_HOST, "Could not resolve host: servidor");
+    EXPECT_STREQ(e.what(), "O nome do servidor não foi encontrado.");
+    EXPECT_NE(e.detail().find("Could not resolve host: servidor"), std::string::npos);
+}
+
+// A reply nested far deeper than the reader takes is refused with the reader's text on every kind of
+// request, on a thread with a small stack (a handheld's thread may have no more than this), and never
+// ends the program.
+TEST(TConnWS, ADeeplyNestedReplyIsRefusedOnASmallStack)
+{
+    ConnectedClient c;
+    constexpr std::size_t kLevels = 200000;
+    c.server.onGet("CFGTEL", ScriptedReply::nested(kLevels, false));
+    c.server.onPost("INVENTARIO", ScriptedReply::nested(kLevels, true));
+    c.server.onPost("FALHA", [] {
+        ScriptedReply r = ScriptedReply::nested(kLevels, true);
+        r.status = 500;
+        return r;
+    }());
+    c.server.onRoute("POST", "/erp/fatura", ScriptedReply::nested(kLevels, true));
+    const std::string base = "http://127.0.0.1:" + c.server.portText() + "/";
+    const json body = json::array({{{"A", 1}}});
+
+    std::vector<std::string> texts;
+    json result = {{"antes", 1}};
+    const bool ran = runOnStack(512 * 1024, [&] {
+        const auto text = [&](const std::function<void()>& f) {
+            try {
+                f();
+                texts.push_back("aceito");
+            } catch (const std::exception& e) {
+                texts.push_back(e.what());
+            }
+        };
+        text([&] { c.conn->GetServer(TConnWS::kServerClass, "CFGTEL"); });
+        text([&] { c.conn->PostServer(TConnWS::kServerClass, "INVENTARIO", body); });
+        text([&] { c.conn->PostServerMaster(TConnWS::kServerClass, "INVENTARIO", body, result); });
+        text([&] { c.conn->PostServerArray(TConnWS::kServerClass, "INVENTARIO", body); });
+        text([&] { c.conn->PostServer(TConnWS::kServerClass, "FALHA", body); });
+        text([&] { c.conn->PostServer(base, "erp", "fatura", nullptr, &body); });
     });
-    EXPECT_NE(timedOut.find("timed out"), std::string::npos) << timedOut;
-    EXPECT_EQ(timedOut.find("SEGREDO"), std::string::npos);
-
-    c.server.onGet("USUARIO", ScriptedReply::dropped());
-    const std::string dropped = errorOf([&] { conn.GetServer(TConnWS::kServerClass, "USUARIO", {"JOSE", "SEGREDO"}); });
-    EXPECT_FALSE(dropped.empty());
-    EXPECT_EQ(dropped.find("SEGREDO"), std::string::npos);
+    ASSERT_TRUE(ran);
+    const std::string unreadable = GetReply::kUnreadableReply;
+    EXPECT_EQ(texts, (std::vector<std::string>{unreadable, unreadable, unreadable, unreadable,
+                                               "O servidor respondeu com o erro 500.", "Requisição recusada."}));
+    EXPECT_TRUE(result.empty());
 }
 
 TEST(TConnWS, StatusCodesReadAsWholeNumbers)

@@ -166,7 +166,9 @@ TEST(TFPrincipal, ConfigurationMistakesAreShownAndNothingIsSent)
     const Case cases[] = {
         {"  ", "configuração não informada"},
         {"{sem json", "Configuração informada inválida"},
-        {R"({"IPSERVER1":"a","PORTA1":"80a","TOKEN":"t"})", "Parametros de Conexão Não Informado(PORTA PRINCIPAL)"},
+        {R"({"IPSERVER1":"a","TOKEN":"t"})", "Parametros de Conexão Não Informado(PORTA PRINCIPAL)"},
+        {R"({"IPSERVER1":"a","PORTA1":"80a","TOKEN":"t"})",
+         "Porta Principal inválida: informe um número inteiro de 1 a 65535."},
     };
     for (const auto& c : cases) {
         shell.child<QPlainTextEdit>("MemConfigCon")->setPlainText(c.text);
@@ -178,6 +180,48 @@ TEST(TFPrincipal, ConfigurationMistakesAreShownAndNothingIsSent)
 
     // The token of the manual page is never shown.
     EXPECT_EQ(shell.child<QLineEdit>("EdTokenServerConfig")->echoMode(), QLineEdit::Password);
+}
+
+// A port that is no whole number from 1 to 65535, read in the connection text or typed on the manual
+// page, is refused with a text naming the field: the configuration saved before stays and nothing is sent.
+TEST(TFPrincipal, APortOutOfRangeIsRefusedAndTheSavedConfigurationStays)
+{
+    const QString refused = QStringLiteral("Porta Principal inválida: informe um número inteiro de 1 a 65535.");
+    for (const bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "manual page" : "connection text");
+        Shell shell;
+        CertificaBanco(shell.db());
+        // A configuration saved before whose enrolment did not take: the program starts on its page.
+        writeServerConfig(shell.db(), "127.0.0.1", shell.server.portText(), "", "0");
+        shell.db().execute("UPDATE CSERVER SET VALIDADO = 'N'");
+        const auto saved = [&] {
+            return firstColumn(shell.db(), "SELECT SERVER1 || '|' || PORT1 || '|' || SERVER2 || '|' || PORT2 || "
+                                           "'|' || TOKEN || '|' || IFNULL(VALIDADO, '') FROM CSERVER");
+        };
+        const auto before = saved();
+        shell.start();
+        ASSERT_EQ(shell.page(), "TbConfig");
+        ASSERT_TRUE(tap(shell.child(manual ? "BtConfigManual" : "BtConfigTextConn")));
+        EXPECT_EQ(shell.takeMessage(), "");
+        for (const char* port : {"0", "65536", "99999", "-80", "80a"}) {
+            SCOPED_TRACE(port);
+            if (manual) {
+                digita(shell.child<QLineEdit>("EdPortaServer1Config"), QString::fromLatin1(port));
+                ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerManual")));
+            } else {
+                auto* memo = shell.child<QPlainTextEdit>("MemConfigCon");
+                ASSERT_TRUE(tap(shell.child("BtLimparMemoConfigCon")));
+                ASSERT_TRUE(waitUntil([&] { return memo->hasFocus() && memo->toPlainText().isEmpty(); }));
+                leNaJanela(shell.form.get(),
+                           QStringLiteral(R"({"IPSERVER1":"127.0.0.1","PORTA1":"%1","TOKEN":"NOVO"})").arg(port));
+                ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerToken")));
+            }
+            EXPECT_EQ(shell.takeMessage(), refused);
+            EXPECT_EQ(saved(), before);
+        }
+        EXPECT_TRUE(shell.server.requests().empty());
+        EXPECT_EQ(shell.page(), "TbConfig");
+    }
 }
 
 TEST(TFPrincipal, RefusedEnrolmentMarksTheDeviceAndShowsTheServersText)

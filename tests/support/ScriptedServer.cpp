@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <zlib.h>
+
 #include "core/data/Conversions.h"
 
 namespace testsupport {
@@ -50,6 +52,8 @@ std::string methodOf(const std::string& target)
 // connections alive, the relay answers a reply of known length as kept alive and reads the client's next
 // request on the same connection (each request still reaches the httplib server on a connection of its own).
 const std::string kVerbHeader = "X-Scripted-Verb";
+// A reply with this header is not relayed: the relay closes the client's connection without a byte.
+const std::string kHangUpHeader = "X-Scripted-Hang-Up";
 
 bool sendAll(int fd, const char* data, std::size_t size)
 {
@@ -212,19 +216,7 @@ private:
                 ::close(server);
             return false;
         }
-        bool kept = false;
-        if (keepAlive_)
-            kept = relayKeptReply(server, client);
-        else
-            copyReply(server, client);
-        ::close(server);
-        return kept;
-    }
-
-    // The reply of a kept connection: its head with the connection kept alive, then its body of the length
-    // the head gives. A reply of no given length, or one the server breaks off, ends the connection (false).
-    bool relayKeptReply(int server, int client)
-    {
+        // The reply's head first: a reply scripted to hang up goes no further.
         std::string reply;
         std::size_t headEnd = std::string::npos;
         while ((headEnd = reply.find("\r\n\r\n")) == std::string::npos) {
@@ -232,10 +224,38 @@ private:
             const ssize_t n = serverReadable(server, client) ? ::recv(server, buf, sizeof buf, 0) : -1;
             if (n <= 0) {
                 sendAll(client, reply.data(), reply.size());
+                ::close(server);
                 return false;
             }
             reply.append(buf, static_cast<std::size_t>(n));
         }
+        const std::string head = reply.substr(0, headEnd + 2);
+        if (headerValue(head, toLower(kHangUpHeader) + ":") != std::string::npos) {
+            ::close(server);
+            return false;
+        }
+        bool kept = false;
+        if (keepAlive_) {
+            kept = relayKeptReply(server, client, reply, headEnd);
+        } else if (sendAll(client, reply.data(), reply.size())) {
+            copyReply(server, client);
+        }
+        ::close(server);
+        return kept;
+    }
+
+    static std::string toLower(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+
+    // The reply of a kept connection, its head read already (up to headEnd, the start of its blank line):
+    // the head with the connection kept alive, then its body of the length the head gives. A reply of no
+    // given length, or one the server breaks off, ends the connection (false).
+    bool relayKeptReply(int server, int client, const std::string& reply, std::size_t headEnd)
+    {
         const std::string head = reply.substr(0, headEnd + 2);
         if (headerValue(head, "content-length:") == std::string::npos) {
             sendAll(client, reply.data(), reply.size());
@@ -382,6 +402,53 @@ ScriptedReply ScriptedReply::stalled()
     return r;
 }
 
+ScriptedReply ScriptedReply::redirect(int status, const std::string& location)
+{
+    ScriptedReply r = text("Movido", status);
+    r.headers.emplace_back("Location", location);
+    return r;
+}
+
+ScriptedReply ScriptedReply::hungUp()
+{
+    ScriptedReply r;
+    r.hangUp = true;
+    return r;
+}
+
+ScriptedReply ScriptedReply::nested(std::size_t levels, bool send)
+{
+    std::string deep(levels, '[');
+    deep.append(levels, ']');
+    ScriptedReply r;
+    r.body = send ? R"({"result":[{"STATUS":"OK","CODSTATUS":"100","x":)" + deep + "}]}"
+                  : R"([{"x":)" + deep + R"(},{"STATUS":"OK","CODSTATUS":"0"}])";
+    return r;
+}
+
+ScriptedReply ScriptedReply::compressed(const std::string& encoding) const
+{
+    // gzip wraps the deflate stream in its own header and trailer; "deflate" is the zlib format.
+    const int windowBits = encoding == "gzip" ? 15 + 16 : 15;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("scripted server: zlib");
+    std::string out(deflateBound(&z, static_cast<uLong>(body.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    z.avail_in = static_cast<uInt>(body.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        throw std::runtime_error("scripted server: zlib");
+    ScriptedReply r = *this;
+    r.body = std::move(out);
+    r.headers.emplace_back("Content-Encoding", encoding);
+    return r;
+}
+
 ScriptedReply ScriptedReply::trickled(std::chrono::milliseconds pause) const
 {
     ScriptedReply r = *this;
@@ -495,7 +562,14 @@ public:
             waitForGate(*reply->gate);
         if (holdNow)
             waitForGate(*holdNow);
+        if (reply->hangUp) {
+            res.status = 200;
+            res.set_header(kHangUpHeader, "1");
+            return;
+        }
         res.status = reply->status;
+        for (const auto& [name, value] : reply->headers)
+            res.set_header(name, value);
         const std::size_t size = reply->body.size();
         if (reply->stall) {
             res.set_content_provider(size, reply->contentType,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,7 +54,9 @@ struct ScriptedReply {
     bool drop = false;                     // sends the headers and half the body, then closes the connection
     bool stall = false;                    // sends the headers and half the body, then nothing until the server stops
     std::chrono::milliseconds trickle{0};  // sends the body in kTricklePieces pieces with this pause before each
-    std::shared_ptr<ReplyGate::State> gate{};  // waits for the gate to open before answering
+    std::shared_ptr<ReplyGate::State> gate{};                    // waits for the gate to open before answering
+    std::vector<std::pair<std::string, std::string>> headers{};  // more headers of the reply
+    bool hangUp = false;                                         // closes the connection without a byte of reply
 
     // A JSON reply.
     static ScriptedReply json(const nlohmann::ordered_json& value, int status = 200);
@@ -64,8 +67,18 @@ struct ScriptedReply {
     static ScriptedReply text(const std::string& text, int status = 200);
     // A bare status with an optional text body.
     static ScriptedReply withStatus(int status, const std::string& text = {});
-    // A connection closed in the middle of the reply.
+    // A connection closed in the middle of the reply: the head announces the whole length, half the body
+    // comes.
     static ScriptedReply dropped();
+    // A redirect (301, 302, 303, 307, 308) to the address, with a short text body.
+    static ScriptedReply redirect(int status, const std::string& location);
+    // A connection closed with no reply at all.
+    static ScriptedReply hungUp();
+    // A reply whose member "x" is arrays nested `levels` deep: a send's {"result":[{STATUS OK, CODSTATUS
+    // 100, x}]} or a GET's [{x}, status OK].
+    static ScriptedReply nested(std::size_t levels, bool send);
+    // The same reply, its body compressed as "gzip" or "deflate", with its Content-Encoding.
+    ScriptedReply compressed(const std::string& encoding) const;
     // A server that stops in the middle of the reply: the headers (with the whole length) and half the
     // body go out, then nothing more while the connection stays open, until the server is destroyed.
     static ScriptedReply stalled();

@@ -113,6 +113,33 @@ bool QuoteUnrepresentableNumbers(std::string_view text, std::string& out)
     return changed;
 }
 
+bool NestedTooDeep(std::string_view text)
+{
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '"':
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            break;
+        case '[':
+        case '{':
+            if (++depth > GetReply::kMaxDepth)
+                return true;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 void GetReply::clear()
 {
     rows_ = 0;

@@ -36,6 +36,10 @@ public:
     // A reply that lacks the members it is read for (RespostaCompleta).
     static constexpr const char* kIncompleteReply = "A resposta do servidor veio incompleta.";
 
+    // The deepest nesting of arrays and objects a reply may have (the reader's own limit); a deeper one
+    // is refused with kUnreadableReply.
+    static constexpr std::size_t kMaxDepth = simdjson::DEFAULT_MAX_DEPTH;
+
     using Element = simdjson::dom::element;
 
     GetReply() = default;
@@ -73,6 +77,11 @@ std::string_view JsonValueText(simdjson::dom::element value, std::string& buffer
 // quotes (its digits untouched), so a reader keeps it as a string. Strings and every other number are
 // left as they are. False, with out empty, when there was no such number.
 bool QuoteUnrepresentableNumbers(std::string_view text, std::string& out);
+
+// Whether the JSON text nests arrays and objects deeper than GetReply::kMaxDepth (brackets inside strings
+// aside). Every reply read into a tree is looked at with this first: copying or printing a tree is
+// recursive, and a reply nested a few thousand levels deep would otherwise exhaust a thread's stack.
+bool NestedTooDeep(std::string_view text);
 
 // The STATUS text of a refusal as it is shown: the text itself, or kNoStatusReply when it is blank.
 std::string StatusShown(std::string_view status);

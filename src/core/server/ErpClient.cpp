@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/data/Conversions.h"
+#include "core/data/GetReply.h"
 #include "core/data/Parametros.h"
 #include "core/server/TConnWS.h"
 #include "core/server/UrlPath.h"
@@ -38,6 +39,8 @@ json dollar(const json& value) { return json{{"$", value}}; }
 // The session identifier of a login reply, or nothing when the reply holds none.
 std::string sessionOf(const std::string& text)
 {
+    if (NestedTooDeep(text))
+        throw AppError(kNoData);
     const json reply = json::parse(text, nullptr, false);
     if (reply.is_discarded() || !reply.is_object() || reply.empty())
         throw AppError(kNoData);

@@ -8,12 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "core/server/CurlFailure.h"
 #include "core/server/CurlHandle.h"
 #include "core/data/Conversions.h"
 #include "core/data/GetReply.h"
@@ -32,9 +34,37 @@ const char* const kMissingPassword =
     "Senha do servidor de aplicação não configurada (chave \"server/password\" em ColetorKelm.ini).";
 
 constexpr int kTriesPerServer = 15;
+// Redirects a GET follows, all to the server it was sent to.
+constexpr int kMaxRedirects = 10;
 constexpr auto kPauseAfterFailure = std::chrono::milliseconds(50);
 
 std::once_flag curlInitialised;
+
+// "scheme://host:port" of an address (the port filled in when the address leaves it out), as a failure
+// text may show it: no user, path or query. Empty when the address cannot be read.
+std::string originOf(const std::string& url)
+{
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    const auto part = [&](CURLUPart which, unsigned int flags) {
+        char* value = nullptr;
+        if (curl_url_get(u.get(), which, &value, flags) != CURLUE_OK || !value)
+            return std::string();
+        std::string text(value);
+        curl_free(value);
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    const std::string scheme = part(CURLUPART_SCHEME, 0);
+    const std::string host = part(CURLUPART_HOST, 0);
+    const std::string port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (scheme.empty() || host.empty())
+        return {};
+    return scheme + "://" + host + (port.empty() ? "" : ":" + port);
+}
 
 std::string jsonText(const nlohmann::ordered_json& value)
 {
@@ -156,6 +186,8 @@ std::string pageTitle(std::string_view page)
 // POST's object, or its "result" object); empty when the text is not such a reply or says nothing.
 std::string statedStatus(const std::string& text)
 {
+    if (NestedTooDeep(text))
+        return {};
     const auto reply = nlohmann::ordered_json::parse(text, nullptr, false);
     const nlohmann::ordered_json* record = nullptr;
     if (reply.is_array() && !reply.empty() && reply.back().is_object())
@@ -189,8 +221,10 @@ AppError httpError(long status, const std::string& text)
 }
 
 // A reply of a POST as a JSON object; rejects anything else. The application server's replies are read
-// by the rules of its GET replies (GetReply): the same text for the same fault; another address keeps
-// the raw POST's texts.
+// by the rules of its GET replies (GetReply): the same text for the same fault, a reply nested deeper
+// than the reader takes included; another address keeps the raw POST's texts. An empty object or array
+// from the application server comes back as an object without members, so that every send tells it as
+// it tells any reply without the members it reads.
 nlohmann::ordered_json replyObject(const std::string& text, const char* notObjectText, bool applicationServer)
 {
     if (applicationServer) {
@@ -199,12 +233,16 @@ nlohmann::ordered_json replyObject(const std::string& text, const char* notObjec
         if (TrimBlanks(text).empty())
             throw AppError(kNoData);
     }
+    if (NestedTooDeep(text))
+        throw AppError(applicationServer ? GetReply::kUnreadableReply : kRefused);
     // A number too large for a 64-bit integer or a double is kept with every digit, as a string.
     std::string quoted;
     const bool requoted = QuoteUnrepresentableNumbers(text, quoted);
     auto reply = nlohmann::ordered_json::parse(requoted ? quoted : text, nullptr, false);
     if (reply.is_discarded())
         throw AppError(applicationServer ? GetReply::kUnreadableReply : kRefused);
+    if (applicationServer && reply.empty() && (reply.is_object() || reply.is_array()))
+        return nlohmann::ordered_json::object();
     if (!reply.is_object())
         throw AppError(applicationServer ? GetReply::kUnreadableReply : notObjectText);
     if (reply.empty())
@@ -385,6 +423,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_reset(c);
     memory_->text.clear();
     status_ = 0;
+    redirect_.clear();
     handle_->error[0] = '\0';
 
     HeaderList headers;
@@ -396,9 +435,11 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are never followed here: the callers decide (a send never follows one, a GET only to its
+    // own server).
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    // The encodings libcurl decodes; a proxy or server that compresses its replies is read as any other.
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
@@ -435,14 +476,14 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_setopt(c, CURLOPT_TCP_KEEPINTVL, keepIdle);
 
     CURLcode rc = CURLE_OK;
-    std::string multiError;
+    CURLMcode multiError = CURLM_OK;
     CURLM* multi = handle_->multi;
     if (CURLMcode mc = curl_multi_add_handle(multi, c); mc != CURLM_OK)
-        throw AppError(curl_multi_strerror(mc));
+        throw CurlMultiFailure(mc);
     for (bool done = false; !done;) {
         int running = 0;
         if (CURLMcode mc = curl_multi_perform(multi, &running); mc != CURLM_OK) {
-            multiError = curl_multi_strerror(mc);
+            multiError = mc;
             break;
         }
         int queued = 0;
@@ -459,7 +500,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
             break;
         }
         if (CURLMcode mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr); mc != CURLM_OK) {
-            multiError = curl_multi_strerror(mc);
+            multiError = mc;
             break;
         }
     }
@@ -471,11 +512,14 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     if (transfer.end == Transfer::End::Stalled)
         throw AppError("Sem resposta do servidor há " + std::to_string((timeouts_.stall + 999) / 1000) +
                        " s: a comunicação foi interrompida.");
-    if (!multiError.empty())
-        throw AppError(multiError);
+    if (multiError != CURLM_OK)
+        throw CurlMultiFailure(multiError);
     if (rc != CURLE_OK)
-        throw AppError(handle_->error[0] ? handle_->error : curl_easy_strerror(rc));
+        throw CurlFailure(rc, handle_->error);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
+    if (char* location = nullptr; status_ >= 300 && status_ < 400 &&
+                                  curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        redirect_ = location;
 }
 
 void TConnWS::rawGet(const std::string& url, const std::string& colecao, const nlohmann::ordered_json* body, Peer peer)
@@ -483,11 +527,29 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
     long ms = timeouts_.request;
     if (colecao == kConnectionTest)
         ms = testLimitMs_ > 0 ? std::min(testLimitMs_, timeouts_.connectionTest) : timeouts_.connectionTest;
-    if (body) {
-        const std::string content = jsonText(*body);
-        perform(Verb::Get, url, &content, ms, ms, peer);
-    } else {
-        perform(Verb::Get, url, nullptr, ms, ms, peer);
+    const std::string content = body ? jsonText(*body) : std::string();
+    // A redirect is followed only to the server and port the request went to, so that the credentials
+    // stay with the server they are meant for; any other is told as such.
+    // The redirects followed share the request's time: a connection test still ends when it must.
+    const std::string origin = originOf(url);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::string address = url;
+    for (int followed = 0;; ++followed) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const long hopMs = followed == 0 ? ms : std::max(1L, static_cast<long>(left.count()));
+        perform(Verb::Get, address, body ? &content : nullptr, hopMs, hopMs, peer);
+        if (redirect_.empty())
+            break;
+        const std::string target = originOf(redirect_);
+        if (target.empty() || target != origin)
+            throw AppError("O servidor redirecionou a requisição para outro servidor" +
+                               (target.empty() ? std::string() : " (" + target + ")") +
+                               "; o redirecionamento não foi seguido.",
+                           "HTTP " + std::to_string(status_));
+        if (followed == kMaxRedirects)
+            throw CurlFailure(CURLE_TOO_MANY_REDIRECTS);
+        address = redirect_;
     }
     if (status_ == 204)
         throw AppError("Não possui dadodos(" + colecao + ")");
@@ -502,6 +564,14 @@ void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body
 {
     const std::string content = jsonText(body);
     perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request, peer);
+    // A send is done only when the server that was sent to took it: a redirect is never followed (it
+    // would re-send the rows, or turn the send into a GET that "succeeds" with nothing sent).
+    if (!redirect_.empty()) {
+        const std::string target = originOf(redirect_);
+        throw AppError("O servidor redirecionou o envio" + (target.empty() ? std::string() : " para " + target) +
+                           "; nada foi enviado.",
+                       "HTTP " + std::to_string(status_));
+    }
     if (status_ != 200) {
         if (peer == Peer::ApplicationServer)
             throw httpError(status_, memory_->text);
@@ -539,7 +609,7 @@ nlohmann::ordered_json TConnWS::postResult(const std::string& url, const nlohman
     rawPost(url, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none, peer);
     auto reply = replyObject(memory_->text, kRefused, peer == Peer::ApplicationServer);
     if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() && it->front().is_object())
-        return it->front();
+        return std::move(it->front());
     return reply;
 }
 
@@ -566,7 +636,7 @@ nlohmann::ordered_json TConnWS::PostServerArray(const std::string& AServerMethod
     auto it = reply.find("result");
     if (it == reply.end() || !it->is_array() || it->empty() || !it->front().is_array())
         throw AppError(GetReply::kIncompleteReply);
-    return it->front();
+    return std::move(it->front());
 }
 
 void TConnWS::selectServer(int host)

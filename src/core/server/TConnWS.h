@@ -50,8 +50,16 @@ std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply);
 //
 // A client is made, chooses its server with Execute, is used for any number of requests and is freed.
 // It owns one connection handle and is used by one thread at a time. The text of the last reply stays
-// in the client (response()). Failures are AppError with the texts below; transport failures carry
-// libcurl's own text. Addresses and bodies are never logged: some paths carry a password.
+// in the client (response()). Failures are AppError with the texts below; a transport failure reads as
+// the text of its libcurl code (CurlFailure.h), libcurl's own words only in the detail. Addresses and
+// bodies are never logged: some paths carry a password.
+//
+// Every request says it accepts replies compressed with gzip or deflate, and reads them. A redirect is
+// followed by a GET only to the server and port it was sent to (the credentials go nowhere else): up to
+// 10 of them, then the text of too many redirects; a redirect elsewhere fails with "O servidor redirecionou
+// a requisição para outro servidor (scheme://host:port); o redirecionamento não foi seguido.". A POST never
+// follows one: "O servidor redirecionou o envio para scheme://host:port; nada foi enviado.". libcurl
+// honours the proxy variables of the environment (http_proxy, no_proxy, …).
 class TConnWS {
 public:
     // Time-outs in milliseconds. The defaults are the program's; tests shorten them.
@@ -124,9 +132,11 @@ public:
 
     // POST of the array to http://host:port/Kelm/rest/AServerMethod/AColecao. A reply is read with the
     // texts of the GET: another status than 200 as there; a reply that is no valid UTF-8:
-    // GetReply::kNotUtf8Reply; no JSON, or JSON that is no object: GetReply::kUnreadableReply; a blank
-    // reply or an object without members: "Nenhum dado encontrado.". Returns the first element of the
-    // reply's "result" array when it is an object, otherwise the reply object.
+    // GetReply::kNotUtf8Reply; no JSON, JSON nested deeper than GetReply::kMaxDepth, or JSON that is no
+    // object: GetReply::kUnreadableReply; a blank reply: "Nenhum dado encontrado.". An empty object or
+    // array reads as an object without members (the send then tells it as any reply that lacks what it
+    // reads). Returns the first element of the reply's "result" array when it is an object, otherwise the
+    // reply object.
     nlohmann::ordered_json PostServer(const std::string& AServerMethod, const std::string& AColecao,
                                       const nlohmann::ordered_json& AJOArrayBody);
     // The raw POST on any base address, AURL + AServerMethod + "/" + AColecao, with the object body or the
@@ -192,6 +202,7 @@ private:
     // The reply's text and reader, from the program's pool (ReplyMemory).
     std::unique_ptr<ReplyMemory> memory_;
     long status_ = 0;
+    std::string redirect_;  // where the last reply redirects to, when it is a redirect
     long testLimitMs_ = 0;  // while a connection test runs: the time it has left, when shorter
     std::atomic<bool> cancelled_{false};
     std::shared_ptr<ClientCancel> cancelSource_;

@@ -38,9 +38,15 @@ std::string memberText(const nlohmann::json& object, const char* name)
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-bool isNonZeroWholeNumber(const std::string& text) { return WholeNumber(text).value_or(0) != 0; }
-
 const char* const kMissing = "Parametros de Conexão Não Informado(";
+
+// A port as the device takes it: a whole number from 1 to 65535; otherwise a text naming the field.
+void validarPorta(const std::string& port, const char* campo)
+{
+    const auto value = WholeNumber(port);
+    if (!value || *value < 1 || *value > 65535)
+        throw AppError(std::string(campo) + " inválida: informe um número inteiro de 1 a 65535.");
+}
 
 }  // namespace
 
@@ -67,11 +73,15 @@ TConfigServer ConfigurarPorTexto(const std::string& text)
 
 void ValidarConfigServer(const TConfigServer& c)
 {
-    const bool port2Given = isNonZeroWholeNumber(c.port2);
+    // The secondary port reads "0" (as the device stores it) or blank when there is no secondary server.
+    const bool port2Given = !c.port2.empty() && WholeNumber(c.port2) != 0;
     if (c.server1.empty())
         throw AppError(std::string(kMissing) + "SERVIDOR PRINCIPAL)");
-    if (!isNonZeroWholeNumber(c.port1))
+    if (c.port1.empty())
         throw AppError(std::string(kMissing) + "PORTA PRINCIPAL)");
+    validarPorta(c.port1, "Porta Principal");
+    if (port2Given)
+        validarPorta(c.port2, "Porta Secundária");
     if (c.server2.empty() == port2Given)
         throw AppError(std::string(kMissing) + "SERVIDOR SECUNDARIO)");
     if (c.token.empty())

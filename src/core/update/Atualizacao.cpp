@@ -7,6 +7,7 @@
 #include <exception>
 #include <system_error>
 
+#include "core/server/CurlFailure.h"
 #include "core/server/CurlHandle.h"
 #include "core/server/TConnWS.h"
 #include "core/server/UrlPath.h"
@@ -184,7 +185,7 @@ void configure(CURL* c, const std::string& url, const ContaAtualizacao& conta, c
 void check(CURLcode rc, const char* error)
 {
     if (rc != CURLE_OK)
-        throw AppError(error[0] ? error : curl_easy_strerror(rc));
+        throw CurlFailure(rc, error);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ struct ProgressoDownload {
 
 // The FTP client of the update (libcurl: passive mode, binary transfer, extended passive commands
 // allowed). One connection, reused from the server check to the retrieval; it is closed with the object.
-// Failures are AppError with libcurl's own text.
+// A transfer's failure reads as the text of its libcurl code (core/server/CurlFailure.h).
 class ClienteFtpAtualizacao {
 public:
     using Progresso = std::function<void(const ProgressoDownload&)>;
