@@ -340,7 +340,7 @@ TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard
          [](QWidget& form, std::unique_ptr<TActionSheet>& sheet, std::function<void()> falha) {
              sheet = std::make_unique<TActionSheet>(&form);
              sheet->AddItem(
-                 QString(), QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
+                 QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
              sheet->ShowMenu();
              QWidget* opcao = testsupport::opcaoDaFolha(&form, QStringLiteral("OPÇÃO"));
              return opcao && testsupport::tap(opcao);
