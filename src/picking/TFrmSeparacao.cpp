@@ -1,13 +1,12 @@
 // The picking and requisition screens, one implementation: the flow between the pages (work list, orders
-// of a load, product list, stored pallets, addresses, picked items), the scan and the compose-lot panel
-// with its confirmation, the product search, the finalisation with its docks box, sending and closing
-// the pick and invoicing a requisition. The rules are the services' (LeituraSeparacao,
-// ConfirmaSeparacao, EnvioSeparacao, FinalizaSeparacao, …); the screen shows, reacts and runs them on
-// its worker, and its pages hold their controls.
+// of a load, product list, stored pallets, picked items), the scan, the product search, the finalisation,
+// sending and closing the pick and invoicing a requisition; the compose-lot panel with its confirmation
+// (LoteSeparacao) and its addresses with the docks box (EnderecosSeparacao) are the screen's own classes.
+// The rules are the services' (LeituraSeparacao, ConfirmaSeparacao, EnvioSeparacao, FinalizaSeparacao,
+// …); the screen shows, reacts and runs them on its worker, and its pages hold their controls.
 #include "picking/TFrmSeparacao.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -19,34 +18,30 @@
 #include "core/server/BuscaProdutos.h"
 #include "core/server/TConnWS.h"
 #include "picking/CaixaDocas.h"
-#include "picking/ConfirmaSeparacao.h"
 #include "picking/EnderecosSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/InicioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
 #include "picking/FinalizaSeparacao.h"
+#include "picking/ListasLeitura.h"
 #include "picking/LoteSeparacao.h"
 #include "picking/PaginaArmazenados.h"
 #include "picking/PaginaContagens.h"
-#include "picking/PaginaEnderecos.h"
 #include "picking/PaginaItensSeparados.h"
 #include "picking/PaginaPedidos.h"
 #include "picking/PaginaProduto.h"
-#include "picking/PainelCompoeLote.h"
 #include "picking/TabelasSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "picking/VerificaFinalizacao.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
 #include "shell/BarraLeitura.h"
-#include "shell/EnderecoResolvido.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
+#include "shell/PainelLote.h"
 #include "shell/PesquisaProdutos.h"
-#include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/Temporizador.h"
-#include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
@@ -58,8 +53,6 @@ using namespace picking;
 using namespace picking::ui;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
-using telaui::defineTag;
-using telaui::tagDe;
 using toolkit::s;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoSeparacao& def, Vida vida)

@@ -3,7 +3,8 @@
 // The picking screen (loads and orders) and the requisition screen, one implementation: what differs
 // between them is the DefinicaoSeparacao record. The screen shows, reacts and runs the picking services
 // on its worker: the work list, the orders of a load (picking), the product list of a pick and the
-// stored pallets of a product.
+// stored pallets of a product. It owns the compose-lot panel with its confirmation (TLoteSeparacao) and
+// the panel's addresses with the docks of the finalisation (TEnderecosSeparacao).
 
 #include <QString>
 
@@ -67,8 +68,9 @@ protected:
     void FormShow() override;
     void FormClose() override;
 
-    // Steps the scan, confirmation and finalisation add to this screen. The confirmation of the composed
-    // item (its button or its automatic confirmation), after an address still waiting for its lookup.
+    // Steps the scan, confirmation and finalisation add to this screen. ConfirmarLote confirms the
+    // composed item (its button, or its automatic confirmation); an address still waiting for its lookup
+    // comes first.
     virtual void ConfirmarLote();
     virtual void SetOcorrencia(const picking::Linha& ADados);
     virtual void AbreItensSeparados(const std::string& AOcorrencia, const picking::Linha& produto);
