@@ -6,6 +6,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch::ui;
 
@@ -21,11 +22,11 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
         TPaginaLista::NovaPagina(abas, "TbComparativo"),
         {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado", QStringLiteral("Não Possui Contagem desse Produto")},
         {voltarBt, coluna({LbComparativoIdePEDIDOouOC, LbComparativoIdeParceiro})}, LvComparativo);
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
     LvComparativo->AlturasVariaveis();
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
     pagina_->Layout()->addWidget(telaui::rodape(Pagina(), BtFinalizarComparativo));
-    connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
+    toolkit::LigaGuardado(BtFinalizarComparativo, &QPushButton::clicked, this, [this] { emit finalizar(); });
 }
 
 QWidget* TPaginaComparativo::Pagina() const { return pagina_->Pagina(); }

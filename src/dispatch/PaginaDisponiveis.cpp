@@ -6,6 +6,7 @@
 #include "shell/BarraLeitura.h"
 #include "dispatch/TelaExpedicaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch::ui;
 
@@ -18,7 +19,7 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     auto* voltarBt = botao(nullptr, "BtVoltarExpedicaoDisponivel", QStringLiteral("‹"));
     auto* atualizarBt = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
     auto* titulo = rotuloComTexto(nullptr, "LbTituloExpedicao", QStringLiteral("EXPEDIÇÃO"), 20, true);
-    connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::atualizar);
+    toolkit::LigaGuardado(atualizarBt, &QPushButton::clicked, this, [this] { emit atualizar(); });
 
     TBarraLeitura::OpcoesBusca opcoes;
     opcoes.teclado = "BtTecladoBuscaOC";
@@ -30,16 +31,16 @@ TPaginaDisponiveis::TPaginaDisponiveis(QStackedWidget* abas, QObject* filtro, QO
     EdBuscaOCPedidoDisponivel->installEventFilter(filtro);
     QPushButton* tecla = barra.teclado;
     QPushButton* buscarBt = barra.buscar;
-    connect(tecla, &QPushButton::clicked, this, &TPaginaDisponiveis::teclado);
-    connect(buscarBt, &QPushButton::clicked, this, &TPaginaDisponiveis::buscar);
-    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaDisponiveis::buscar);
+    toolkit::LigaGuardado(tecla, &QPushButton::clicked, this, [this] { emit teclado(); });
+    toolkit::LigaGuardado(buscarBt, &QPushButton::clicked, this, [this] { emit buscar(); });
+    toolkit::LigaGuardado(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, [this] { emit buscar(); });
 
     lvOCPedidoDisponivel = new TListaExpedicao(nullptr, QStringLiteral("lvOCPedidoDisponivel"), 125, &DesenhoOCPedido);
     pagina_ = new TPaginaLista(
         page, {"RecCabecalhoDisponivel", "LbOCPedidoNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
         {voltarBt, coluna({titulo}), atualizarBt}, lvOCPedidoDisponivel, {busca});
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDisponiveis::fechar);
-    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit fechar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 void TPaginaDisponiveis::MostraAviso() { pagina_->MostraAviso(lvOCPedidoDisponivel->modelo().rowCount() == 0); }

@@ -15,6 +15,7 @@
 #include "shell/TelaUi.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 namespace dispatch {
 
@@ -28,7 +29,7 @@ TPaginaEmbarques::TPaginaEmbarques(QStackedWidget* abas, TTelaOperacao& tela) : 
     auto* atualizarBt = botao(nullptr, "BtAtualizarInventDisponivel", QStringLiteral("↻"));
     auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloEmbarque", QStringLiteral("EMBARQUE"), 20, true);
     titulo->setAlignment(Qt::AlignCenter);
-    connect(atualizarBt, &QPushButton::clicked, this, &TPaginaEmbarques::atualizar);
+    toolkit::LigaGuardado(atualizarBt, &QPushButton::clicked, this, [this] { emit atualizar(); });
 
     TBarraLeitura::OpcoesBusca opcoes;
     opcoes.nome = "RecBuscaEmbarque";
@@ -36,7 +37,7 @@ TPaginaEmbarques::TPaginaEmbarques(QStackedWidget* abas, TTelaOperacao& tela) : 
     opcoes.maoNosBotoes = true;
     const TBarraLeitura::Busca barra = TBarraLeitura::NovaBusca(page, opcoes);
     EdBuscaOCPedidoDisponivel = barra.campo;
-    connect(barra.teclado, &QPushButton::clicked, this, [this, &tela] {
+    toolkit::LigaGuardado(barra.teclado, &QPushButton::clicked, this, [this, &tela] {
         AbrirTeclado(tela.teclado, tela.HostTeclado(), EdBuscaOCPedidoDisponivel, ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);
     });
@@ -48,8 +49,8 @@ TPaginaEmbarques::TPaginaEmbarques(QStackedWidget* abas, TTelaOperacao& tela) : 
         {"RecCabecalhoEmbarque", "LbOCSeparaDisponivelNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
         {voltarBt, titulo, atualizarBt}, lvOCPedidoDisponivel, {barra.barra});
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
-    connect(pagina, &TPaginaLista::voltar, this, &TPaginaEmbarques::voltar);
-    connect(pagina, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 int TPaginaEmbarques::NumeroBusca() const
@@ -83,16 +84,17 @@ TPaginaEmbarcados::TPaginaEmbarcados(QStackedWidget* abas, TTelaOperacao& tela) 
     opcoes.limpaAoEntregar = false;
     LayCodBarras = new TBarraLeitura(tela, page, page, opcoes);
     EdCodBarras = LayCodBarras->Campo();
-    LayCodBarras->Lido = [this](const QString& codigo) { emit lido(codigo); };
+    toolkit::LigaGuardado(LayCodBarras, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { emit lido(codigo); });
     LvProduto = new TListaExpedicao(nullptr, QStringLiteral("LvProduto"), 110, &DesenhoItemEmbarcado);
     auto* pagina = new TPaginaLista(
         page, {"RecCabecalhoProduto", "LbProdutoNaoLocalizado", QStringLiteral("Nenhuma etiqueta bipada")},
         {voltarBt, LbIdeProduto}, LvProduto, {LayCodBarras});
     LbProdutoNaoLocalizado = pagina->Aviso();
-    connect(pagina, &TPaginaLista::voltar, this, &TPaginaEmbarcados::voltar);
+    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { emit voltar(); });
     auto* finalizarBt = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
     pagina->Layout()->addWidget(telaui::rodape(page, finalizarBt));
-    connect(finalizarBt, &QPushButton::clicked, this, &TPaginaEmbarcados::finalizar);
+    toolkit::LigaGuardado(finalizarBt, &QPushButton::clicked, this, [this] { emit finalizar(); });
 }
 
 void TPaginaEmbarcados::Titulo(const QString& titulo) { LbIdeProduto->setText(titulo); }

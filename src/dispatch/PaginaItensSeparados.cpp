@@ -5,6 +5,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch::ui;
 
@@ -20,8 +21,8 @@ TPaginaItensSeparados::TPaginaItensSeparados(QStackedWidget* abas, QObject* pare
         TPaginaLista::NovaPagina(abas, "TbItensSeparados"),
         {"RecCabecalhoItens", "LbProdutosSeparadosNaoLocalizado", QStringLiteral("Não Possui Contagem desse Produto")},
         {voltarBt, coluna({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados})}, lista);
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaItensSeparados::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 QWidget* TPaginaItensSeparados::Pagina() const { return pagina_->Pagina(); }

@@ -5,6 +5,7 @@
 #include "dispatch/ListasTelaExpedicao.h"
 #include "dispatch/TelaExpedicaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch::ui;
 
@@ -20,8 +21,8 @@ TPaginaPedidos::TPaginaPedidos(QStackedWidget* abas, QObject* parent) : QObject(
         new TPaginaLista(TPaginaLista::NovaPagina(abas, "TbPedido"),
                          {"RecCabecalhoPedidos", "LbPedidoNaoLocalizado", QStringLiteral("Nenhum pedido disponível")},
                          {voltarBt, coluna({titulo, LbIdeOC})}, lista);
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaPedidos::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 QWidget* TPaginaPedidos::Pagina() const { return pagina_->Pagina(); }

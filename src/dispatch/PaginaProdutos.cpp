@@ -14,6 +14,7 @@
 #include "shell/BarraLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch::ui;
 
@@ -44,7 +45,7 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
     vl->addWidget(LbQtdItensVolume);
     pv->addWidget(
         cabecalho(TbiProduto, "RecCabecalhoProdutos", voltarBt, coluna({LbIdePEDIDOouOC, LbIdeParceiro}), volumes));
-    connect(voltarBt, &QPushButton::clicked, this, &TPaginaProdutos::voltar);
+    toolkit::LigaGuardado(voltarBt, &QPushButton::clicked, this, [this] { emit voltar(); });
 
     TBarraLeitura::Opcoes opcoes;
     opcoes.nome = "LayCodBarras";
@@ -62,8 +63,9 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
         emit lido(EdCodBarras->text().trimmed());
         return false;
     };
-    LayCodBarras->Lido = [this](const QString& codigo) { emit lido(codigo); };
-    LayCodBarras->Pesquisa = [this] { emit pesquisar(); };
+    toolkit::LigaGuardado(LayCodBarras, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { emit lido(codigo); });
+    toolkit::LigaGuardado(LayCodBarras, &TBarraLeitura::pesquisar, this, [this] { emit pesquisar(); });
 
     // Cut sub-page: the pallet label of the goods that will not leave.
     TbiCorte = named(new QWidget, "TbiCorte");
@@ -74,8 +76,8 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
     auto* voltarCorte = botao(nullptr, "BtVoltarCorte", QStringLiteral("‹"));
     auto* tituloCorte = rotuloComTexto(nullptr, "LbTituloCorte", QStringLiteral("CORTE DE PRODUTOS"), 18, true);
     cv->addWidget(cabecalho(TbiCorte, "RecCabecalhoCorte", voltarCorte, coluna({tituloCorte}), nullptr));
-    connect(voltarCorte, &QPushButton::clicked, this,
-            [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
+    toolkit::LigaGuardado(voltarCorte, &QPushButton::clicked, this,
+                          [this] { TabControlExpDisponivel->setCurrentWidget(TbiProduto); });
     TBarraLeitura::Opcoes opcoesCorte;
     opcoesCorte.nome = "LayCodBarrasCorte";
     opcoesCorte.campo = "EdCodBarrasCorte";
@@ -89,21 +91,22 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
     EdCodBarrasCorte = LayCodBarrasCorte->Campo();
     EdCodBarrasCorte->installEventFilter(&tela);
     cv->addWidget(LayCodBarrasCorte);
-    LayCodBarrasCorte->Lido = [this](const QString& codigo) { emit lidoCorte(codigo); };
+    toolkit::LigaGuardado(LayCodBarrasCorte, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { emit lidoCorte(codigo); });
     TabControlExpDisponivel->setFixedHeight(TbiProduto->sizeHint().height());
 
     lvSeparaProdutos = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaProdutos"), 110, &DesenhoProduto);
     v->addWidget(listaComAviso(page, lvSeparaProdutos, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
                                QStringLiteral("Nenhuma Produto Conferido")),
                  1);
-    connect(lvSeparaProdutos, &TListaExpedicao::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(lvSeparaProdutos, &TListaExpedicao::tocado, this, [this](int row) { emit tocado(row); });
     auto* menuBt = botao(nullptr, "BtMenuProdutos", QStringLiteral("OPÇÕES"));
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
     QFrame* rodapeProdutos = telaui::rodape(page, BtFinalizar, menuBt);
     rodapeProdutos->setObjectName(QStringLiteral("RecFooterProdutos"));
     v->addWidget(rodapeProdutos);
-    connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaProdutos::finalizar);
-    connect(menuBt, &QPushButton::clicked, this, &TPaginaProdutos::menu);
+    toolkit::LigaGuardado(BtFinalizar, &QPushButton::clicked, this, [this] { emit finalizar(); });
+    toolkit::LigaGuardado(menuBt, &QPushButton::clicked, this, [this] { emit menu(); });
 }
 
 QString TPaginaProdutos::Titulo() const { return LbIdePEDIDOouOC->text(); }

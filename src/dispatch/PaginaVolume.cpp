@@ -11,6 +11,7 @@
 #include "shell/BarraLeitura.h"
 #include "shell/TelaOperacao.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 using namespace dispatch::ui;
 
@@ -42,7 +43,8 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
         emit lido(EdCodBarrasVOLUME->text().trimmed());
         return false;
     };
-    LayCodBarrasVOLUME->Lido = [this](const QString& codigo) { emit lido(codigo); };
+    toolkit::LigaGuardado(LayCodBarrasVOLUME, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { emit lido(codigo); });
 
     lvVolume = new TListaExpedicao(nullptr, QStringLiteral("lvVolume"), 70, &DesenhoItemVolume);
     pagina_ = new TPaginaLista(
@@ -50,8 +52,8 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
         {voltarBt, coluna({LbVOLUMEIdePEDIDOouOC, LbVOLUMEIdeParceiro}), RecVolumeStatus}, lvVolume,
         {LayCodBarrasVOLUME});
     RecVolumeStatus->setFixedSize(70, 28);
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaVolume::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
     QVBoxLayout* v = pagina_->Layout();
 
     auto* menuBt = botao(nullptr, "BtMenuVolume", QStringLiteral("OPÇÕES"));
@@ -60,9 +62,9 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     RecVolumeFooter = telaui::rodape(page, {menuBt}, {BtAbrirVolume, BtFecharVolume});
     RecVolumeFooter->setObjectName(QStringLiteral("RecVolumeFooter"));
     v->addWidget(RecVolumeFooter);
-    connect(menuBt, &QPushButton::clicked, this, &TPaginaVolume::menu);
-    connect(BtAbrirVolume, &QPushButton::clicked, this, &TPaginaVolume::abrir);
-    connect(BtFecharVolume, &QPushButton::clicked, this, &TPaginaVolume::fechar);
+    toolkit::LigaGuardado(menuBt, &QPushButton::clicked, this, [this] { emit menu(); });
+    toolkit::LigaGuardado(BtAbrirVolume, &QPushButton::clicked, this, [this] { emit abrir(); });
+    toolkit::LigaGuardado(BtFecharVolume, &QPushButton::clicked, this, [this] { emit fechar(); });
 }
 
 void TPaginaVolume::Limpa() { pagina_->Limpa(); }

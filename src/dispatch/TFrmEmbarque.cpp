@@ -31,7 +31,7 @@ TFrmEmbarque::TFrmEmbarque(TContextoTela& contexto)
             TimerListaEmbarque->start();
     });
     toolkit::LigaGuardado(embarques_, &TPaginaEmbarques::voltar, this, [this] { Fechar(); });
-    connect(embarques_, &TPaginaEmbarques::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(embarques_, &TPaginaEmbarques::tocado, this, [this](int row) {
         const Linha& l = embarques_->Lista()->modelo().linha(row);
         SelecionaEmbarque(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"));
     });

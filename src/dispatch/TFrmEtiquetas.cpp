@@ -31,7 +31,7 @@ TFrmEtiquetas::TFrmEtiquetas(QWidget* parent) : QWidget(parent)
     auto* titulo = telaui::rotuloComTexto(nullptr, "LbTituloEtiquetas", QStringLiteral("ETIQUETAS"), 16, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(telaui::bandaRecuada(this, telaui::cabecalho(this, "RecCabecalhoEtiquetas", voltar, titulo, nullptr)));
-    connect(voltar, &QPushButton::clicked, this, [this] {
+    toolkit::LigaGuardado(voltar, &QPushButton::clicked, this, [this] {
         hide();
         emit fechado();
     });
@@ -43,10 +43,7 @@ TFrmEtiquetas::TFrmEtiquetas(QWidget* parent) : QWidget(parent)
     Rectangle10 = botao(this, "Rectangle10", QStringLiteral("CONFIRMAR ETIQUETAS"));
     Rectangle10->setFixedHeight(45);
     v->addWidget(Rectangle10);
-    toolkit::LigaGuardado(Rectangle10, &QPushButton::clicked, this, [this] {
-        if (EventConfirmarEtiquetas)
-            EventConfirmarEtiquetas(Rectangle10);
-    });
+    toolkit::LigaGuardado(Rectangle10, &QPushButton::clicked, this, [this] { emit confirmar(); });
     hide();
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QListWidget;
@@ -17,9 +16,6 @@ class TFrmEtiquetas : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmEtiquetas(QWidget* parent);
-
-    // Run by the footer, with the footer as sender.
-    std::function<void(QObject* sender)> EventConfirmarEtiquetas;
 
     // Adds a label: its image and its JSON.
     void GerarEtiquetaVC(const QString& AIDEtq, const QImage& AImagem);
@@ -35,6 +31,8 @@ public:
 
 signals:
     void fechado();
+    // The footer was tapped.
+    void confirmar();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

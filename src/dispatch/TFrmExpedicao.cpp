@@ -67,7 +67,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     TecladoAoTocar(disponiveis_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou pedidos"));
     toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::fechar, this, [this] { Fechar(); });
     toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::atualizar, this, [this] { CriaListaEXPEDEDisponivel(0); });
-    connect(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
+    toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::teclado, this, [this] {
         AbrirTeclado(this->teclado, HostTeclado(), disponiveis_->Busca(), ttInteger,
                      QStringLiteral("Busca de cargas/pedidos"), 0);
     });
@@ -79,7 +79,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         const int numero = texto.toInt(&ok);
         CriaListaEXPEDEDisponivel(ok ? numero : 0);
     });
-    connect(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::tocado, this, [this](int row) {
         const Linha& l = disponiveis_->Lista()->modelo().linha(row);
         SelecionaCargaPedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), InteiroDaLinha(l, "NUNOTA"),
                              InteiroDaLinha(l, "SEQUENCIACOL"), TextoDaLinha(l, "CODENDDOCA"),
@@ -92,7 +92,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         FOcNunotaLocalizacao.reset();
         CriaListaEXPEDEDisponivel(0);
     });
-    connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::tocado, this, [this](int row) {
         const Linha& l = pedidos_->Pedido(row);
         AbrePedido(InteiroDaLinha(l, "CODEMP"), InteiroDaLinha(l, "ORDEMCARGA"), TextoDaLinha(l, "NOMEPARC"),
                    InteiroDaLinha(l, "CODPARC"), InteiroDaLinha(l, "SEQUENCIACOL"), InteiroDaLinha(l, "NUNOTA"));
@@ -104,7 +104,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::pesquisar, this, [this] { BtPesquisaProdCodBarrasClick(); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::lidoCorte, this,
                           [this](const QString& codigo) { LeCodigoBarrasCorte(codigo); });
-    connect(produtos_, &TPaginaProdutos::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_)
             return;
         const Linha& l = produtos_->Item(row);
@@ -120,7 +120,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuProdutosClick(); });
     itens_ = new TPaginaItensSeparados(TbcExpedicao, this);
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::voltar, this, [this] { BtItensSeparadosVoltarClick(); });
-    connect(itens_, &TPaginaItensSeparados::tocado, this, [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
+    toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::tocado, this,
+                          [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
     volume_ = new TPaginaVolume(TbcExpedicao, *this);
     toolkit::LigaGuardado(volume_, &TPaginaVolume::lido, this,
                           [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); });
@@ -130,7 +131,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
         CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
     });
-    connect(volume_, &TPaginaVolume::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(volume_, &TPaginaVolume::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
             return;
         const Linha& l = volume_->Item(row);
@@ -142,7 +143,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(volume_, &TPaginaVolume::abrir, this, [this] { BtAbrirVolumeClick(); });
     toolkit::LigaGuardado(volume_, &TPaginaVolume::fechar, this, [this] { BtFecharVolumeClick(); });
     comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
-    connect(comparativo_, &TPaginaComparativo::voltar, this, [this] {
+    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::voltar, this, [this] {
         if (!Ocupada())
             TbcExpedicao->setCurrentWidget(produtos_->Pagina());
     });
@@ -156,10 +157,11 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     pesquisa.mostraCodigo = true;
     pesquisa_ = new TPesquisaProdutos(*this, nullptr, pesquisa);
     pesquisa_->Campo()->installEventFilter(this);
-    pesquisa_->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
-    pesquisa_->Escolhido = [this](const Linha& produto) {
+    toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::pesquisar, this,
+                          [this](const std::string& nome) { PesquisaProdutos(nome); });
+    toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::escolhido, this, [this](const Linha& produto) {
         EnviarCodBarras({}, kOrigemProduto, false, InteiroDaLinha(produto, "CODPROD"));
-    };
+    });
     lote_ = new TPainelCompoeLote(this);
     TPainelLote& painel = lote_->Painel();
     CampoDeQuantidade(painel.EdQtde);
@@ -177,7 +179,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     });
     corte_ = new TPainelCompoeLoteCorte(this);
     TPainelLote& painelCorte = corte_->Painel();
-    connect(&painelCorte, &TPainelLote::voltar, this, [this] {
+    toolkit::LigaGuardado(&painelCorte, &TPainelLote::voltar, this, [this] {
         corte_->Painel().hide();
         CustomSetFocus(produtos_->CampoCorte(), false);
     });
@@ -201,26 +203,26 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     // The labels page takes no read.
     Leitura().PaginaSemLeitura(FrmEtiquetas_);
     toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
+    toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::confirmar, this, [this] {
+        if (confirmaEtiquetas_)
+            ConfirmarEtiquetas();
+    });
 
-    TimerConfirmarLote = NovoTimer("TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
-    TimerListaProdutos = NovoTimer("TimerListaProdutos", 50, [this] {
+    TimerConfirmarLote = telaui::timerUnico(this, "TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
+    TimerListaProdutos = telaui::timerUnico(this, "TimerListaProdutos", 50, [this] {
         if (FListaSeparaProdutos_)
             CriaListaProduto(FListaSeparaProdutos_->CODEMP, FCodParcProdutos, FListaSeparaProdutos_->SEQUENCIACOL,
                              FListaSeparaProdutos_->NUNOTA, FListaSeparaProdutos_->ORDEMCARGA);
     });
-    TimerListaVolumeCaixa = NovoTimer("TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
-    TimerVoltarProduto = NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
-    TimerEnviaArmazenagem =
-        NovoTimer("TimerEnviaArmazenagem", 50, [this] { EnviaConferencia(false, true, idPalletEnvio_); });
+    TimerListaVolumeCaixa = telaui::timerUnico(this, "TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
+    TimerVoltarProduto =
+        telaui::timerUnico(this, "TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
+    TimerEnviaArmazenagem = telaui::timerUnico(this, "TimerEnviaArmazenagem", 50,
+                                               [this] { EnviaConferencia(false, true, idPalletEnvio_); });
     TbcExpedicao->setCurrentWidget(disponiveis_->Pagina());
 }
 
 TFrmExpedicao::~TFrmExpedicao() = default;
-
-QTimer* TFrmExpedicao::NovoTimer(const char* nome, int intervalo, std::function<void()> acao)
-{
-    return telaui::timerUnico(this, nome, intervalo, std::move(acao));
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Showing and closing
@@ -407,17 +409,15 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao,
-        17);
+        QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao,
-        17);
+        QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
+        QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("INFORMAR CORTE"), [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
+        QStringLiteral("INFORMAR CORTE"), [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("COMPARATIVO"),
+        QStringLiteral("COMPARATIVO"),
         [this](QObject*) {
             FMenuSheet->HideMenu();
             const ChaveConferencia& k = FPedido_->chave;
@@ -772,7 +772,7 @@ void TFrmExpedicao::BtMenuVolumeClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("EXCLUIR VOLUME"), [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
+        QStringLiteral("EXCLUIR VOLUME"), [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -837,17 +837,16 @@ void TFrmExpedicao::lvSeparaItensSeparadosItemClickEx(int row)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        q(linha.dump()), QStringLiteral("Excluir Conferência(Item)"), [this](QObject*) { BtExcluiBipagemPREPARE(); },
+        QStringLiteral("Excluir Conferência(Item)"), [this, linha](QObject*) { BtExcluiBipagemPREPARE(linha); },
         kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
-void TFrmExpedicao::BtExcluiBipagemPREPARE()
+void TFrmExpedicao::BtExcluiBipagemPREPARE(const Linha& linha)
 {
     if (!FMenuSheet)
         return;
     FMenuSheet->HideMenu();
-    const Linha linha = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
     if (!linha.is_object())
         return;
     const std::string idmobile = TextoDaLinha(linha, "IDMOBILE");
@@ -1037,7 +1036,7 @@ void TFrmExpedicao::GerarAbrirEtiquetaPedido()
         [this, etiqueta] {
             FrmEtiquetas_->LimpaLista();
             FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem);
-            FrmEtiquetas_->EventConfirmarEtiquetas = [this](QObject*) { ConfirmarEtiquetas(); };
+            confirmaEtiquetas_ = true;
             MostraEtiquetas(true);
         });
 }
@@ -1106,7 +1105,7 @@ void TFrmExpedicao::GerarAbrirEtiquetaVolume()
         },
         [this, etiquetas] {
             FrmEtiquetas_->LimpaLista();
-            FrmEtiquetas_->EventConfirmarEtiquetas = nullptr;
+            confirmaEtiquetas_ = false;
             for (const EtiquetaDesenhada& d : etiquetas->desenhadas)
                 FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem);
             MostraEtiquetas(false);

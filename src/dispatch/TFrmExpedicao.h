@@ -110,7 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTimer* NovoTimer(const char* nome, int intervalo, std::function<void()> acao);
     void NovoMenuSheet();
     void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
                   std::vector<std::function<void()>> acoes, bool simNao);
@@ -140,7 +139,7 @@ private:
     void BtFecharVolumeClick();
     void DeletePalletPrepare();
     void lvSeparaItensSeparadosItemClickEx(int row);
-    void BtExcluiBipagemPREPARE();
+    void BtExcluiBipagemPREPARE(const dispatch::Linha& linha);
     void BtItensSeparadosVoltarClick();
     void BtPesquisaProdCodBarrasClick();
     void PesquisaProdutos(const std::string& nome);
@@ -159,7 +158,8 @@ private:
     std::optional<TITENSSeparados> FITENSSeparados;
     dispatch::ItemExpedicao item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    bool atualizando_ = false;  // a field is filled by code: its validation does nothing
+    bool atualizando_ = false;        // a field is filled by code: its validation does nothing
+    bool confirmaEtiquetas_ = false;  // the preview shows the order's label, which its footer confirms
 
     // The pages, on the screen's tab stack, and the layers over them.
     QStackedWidget* TbcExpedicao = nullptr;

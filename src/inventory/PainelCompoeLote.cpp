@@ -86,7 +86,7 @@ TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, const TBipagem& entrad
     BtConfirmarLote = painel_->BtConfirmar;
 
     // What the operator does on the panel.
-    connect(BtCompoeLoteVoltar, &QPushButton::clicked, this, &TPainelCompoeLote::voltar);
+    toolkit::LigaGuardado(BtCompoeLoteVoltar, &QPushButton::clicked, this, [this] { emit voltar(); });
     for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade, painel_->EdQtde})
         e->installEventFilter(this);
     toolkit::LigaGuardado(EdDescrProd, &QLineEdit::textChanged, this, &tela_, [this] {
@@ -101,11 +101,12 @@ TPainelCompoeLote::TPainelCompoeLote(TTelaOperacao& tela, const TBipagem& entrad
         if (!atualizando_)
             emit unidadeEscolhida(Escolha(painel_->EdUnidade, "CODVOL"));
     });
-    connect(painel_->EdQtde, &QLineEdit::textEdited, this, &TPainelCompoeLote::qtdeDigitada);
+    toolkit::LigaGuardado(painel_->EdQtde, &QLineEdit::textEdited, this,
+                          [this](const QString& texto) { emit qtdeDigitada(texto); });
     toolkit::LigaGuardado(EdDtVcto, &QDateEdit::dateChanged, this, &tela_, [this](const QDate& d) {
         emit validadeAlterada(d == EdDtVcto->minimumDate() ? QString() : d.toString(QStringLiteral("yyyy-MM-dd")));
     });
-    connect(BtConfirmarLote, &QPushButton::clicked, this, &TPainelCompoeLote::confirmar);
+    toolkit::LigaGuardado(BtConfirmarLote, &QPushButton::clicked, this, [this] { emit confirmar(); });
 }
 
 std::optional<std::string> TPainelCompoeLote::Escolha(const QLineEdit* campo, const char* coluna) const

@@ -8,6 +8,7 @@
 
 #include "inventory/InventarioListas.h"
 #include "inventory/TelaInventarioUi.h"
+#include "toolkit/Tratador.h"
 
 namespace inventory {
 
@@ -27,7 +28,8 @@ TPainelFiltroLocalizacao::TPainelFiltroLocalizacao(QWidget* parent) : QWidget(pa
     LvProdFiltrarLocalizacao->setFixedHeight(300);
     rv->addWidget(LvProdFiltrarLocalizacao);
     hide();
-    connect(LvProdFiltrarLocalizacao, &TListaInventario::tocado, this, &TPainelFiltroLocalizacao::escolhida);
+    toolkit::LigaGuardado(LvProdFiltrarLocalizacao, &TListaInventario::tocado, this,
+                          [this](int row) { emit escolhida(row); });
 
     AnimeRecFiltrarLocalizacao = named(new QVariantAnimation(this), "AnimeRecFiltrarLocalizacao");
     AnimeRecFiltrarLocalizacao->setDuration(200);

@@ -85,7 +85,7 @@ void TFrmInventario1::LigaContagens()
     toolkit::LigaGuardado(p->BtContagensDisponiveisVoltar, &QPushButton::clicked, this, [this] { Fechar(); });
     toolkit::LigaGuardado(p->BtAtualizarInventDisponivel, &QPushButton::clicked, this,
                           [this] { CriaListaCTEDisponivel(); });
-    connect(p->lvCTEDisponivel, &TListaInventario::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(p->lvCTEDisponivel, &TListaInventario::tocado, this, [this](int row) {
         if (!Worker().running())
             SelecionaContagem(ContagemDaLinha(TbContagensDisponiveis->lvCTEDisponivel->modelo().linha(row)));
     });
@@ -97,7 +97,8 @@ void TFrmInventario1::LigaProdutos()
     toolkit::LigaGuardado(p->BtVoltarProdutos, &QPushButton::clicked, this, [this] { BtVoltarProdutosClick(); });
     toolkit::LigaGuardado(p->SpeedButton2, &QPushButton::clicked, this, [this] { AbrePesquisa(); });
     TimerCodBarras = p->RecCodBarras->Timer();
-    p->RecCodBarras->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(s(codigo)); };
+    toolkit::LigaGuardado(p->RecCodBarras, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { ProcessaCodigoBarras(s(codigo)); });
     // The send button closes the keyboard before the code goes.
     p->RecCodBarras->AoEnviar = [this] {
         FecharTeclado(teclado);
@@ -123,7 +124,7 @@ void TFrmInventario1::LigaProdutos()
 
     toolkit::LigaGuardado(p->BtFiltrarLOCALIZACAO, &QPushButton::clicked, this, [this] { AbreFiltroLocalizacao(); });
     toolkit::LigaGuardado(p->BtFiltrarRECONTAR, &QPushButton::clicked, this, [this] { BtFiltrarRECONTARClick(); });
-    connect(p->lvCTEIteSint, &TListaInventario::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(p->lvCTEIteSint, &TListaInventario::tocado, this, [this](int row) {
         if (Worker().running())
             return;
         const Linha& l = LayProdutosGERAL->lvCTEIteSint->modelo().linha(row);
@@ -133,16 +134,16 @@ void TFrmInventario1::LigaProdutos()
 
     toolkit::LigaGuardado(LayProdFiltrarLocalizacao, &TPainelFiltroLocalizacao::escolhida, this,
                           [this](int row) { EscolheLocalizacao(row); });
-    connect(LayProdFiltrarLocalizacao, &TPainelFiltroLocalizacao::fechado, this,
-            [this] { LayProdutosGERAL->layout_menu->show(); });
+    toolkit::LigaGuardado(LayProdFiltrarLocalizacao, &TPainelFiltroLocalizacao::fechado, this,
+                          [this] { LayProdutosGERAL->layout_menu->show(); });
 }
 
 void TFrmInventario1::LigaBipagens()
 {
     toolkit::LigaGuardado(LayBipagens->BtVoltarBipagens, &QPushButton::clicked, this,
                           [this] { BtVoltarBipagensClick(); });
-    connect(LayBipagens->lvCteIteAnalitic, &TListaInventario::tocado, this,
-            [this](int row) { lvCteIteAnaliticItemClick(row); });
+    toolkit::LigaGuardado(LayBipagens->lvCteIteAnalitic, &TListaInventario::tocado, this,
+                          [this](int row) { lvCteIteAnaliticItemClick(row); });
 }
 
 void TFrmInventario1::LigaCompoeLote()
@@ -182,7 +183,7 @@ void TFrmInventario1::BtOrdenarClick()
                                                          {"Localização", "LOCALIZACAO"}};
     for (const auto& [texto, ordem] : itens)
         FMenuSheet->AddItem(
-            QString(), QString::fromUtf8(texto), [this, o = ordem](QObject*) { OrdenaLista(o); }, kCorOpcao, 17);
+            QString::fromUtf8(texto), [this, o = ordem](QObject*) { OrdenaLista(o); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -201,9 +202,9 @@ void TFrmInventario1::BtFiltrarRECONTARClick()
 {
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("Recontar Todos"), [this](QObject*) { FiltraRecontar("TODOS"); }, kCorOpcao, 17);
+        QStringLiteral("Recontar Todos"), [this](QObject*) { FiltraRecontar("TODOS"); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("Recontar Picking"), [this](QObject*) { FiltraRecontar("PICKING"); }, kCorOpcao, 17);
+        QStringLiteral("Recontar Picking"), [this](QObject*) { FiltraRecontar("PICKING"); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -431,18 +432,17 @@ void TFrmInventario1::lvCteIteAnaliticItemClick(int row)
     if (enviado == "S")
         return;
     NovoMenuSheet();
-    // The option's code is the row it deletes: the sheet keeps it as its tag.
+    // The option carries the row it deletes (its JSON text, as the list holds it).
     FMenuSheet->AddItem(
-        q(l.dump()), QStringLiteral("Excluir Item"), [this](QObject*) { BtExcluiBipagemClick(); }, kCorOpcaoDestrutiva,
-        17);
+        QStringLiteral("Excluir Item"), [this, tag = l.dump()](QObject*) { BtExcluiBipagemClick(tag); },
+        kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
-void TFrmInventario1::BtExcluiBipagemClick()
+void TFrmInventario1::BtExcluiBipagemClick(const std::string& tag)
 {
     if (!FMenuSheet || !FCTE || !FCteIte)
         return;
-    const std::string tag = s(FMenuSheet->TagString);
     FMenuSheet->HideMenu();
     const Linha l = Linha::parse(tag);
     if (!ExcluiBipagem(DMConn(), *FCTE, FCteIte->CodProd, Contexto().Operador().CodOperador,
@@ -671,9 +671,9 @@ void TFrmInventario1::BtMenuClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("Enviar Contagem"), [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
+        QStringLiteral("Enviar Contagem"), [this](QObject*) { EnviaInventario(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("Finalizar Contagem"), [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
+        QStringLiteral("Finalizar Contagem"), [this](QObject*) { Finalizar(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -75,7 +75,7 @@ private:
     void BtVoltarBipagensClick();
     void BtVoltarProdutosClick();
     void lvCteIteAnaliticItemClick(int row);
-    void BtExcluiBipagemClick();
+    void BtExcluiBipagemClick(const std::string& tag);
     void BtPesquisarVoltarClick();
     void BtOrdenarClick();
     void ClearEdPesquisaProdutosClick();

@@ -7,8 +7,10 @@
 
 #include "core/data/Conversions.h"
 #include "picking/TelaSeparacaoUi.h"
+#include "shell/BarraLeitura.h"
 #include "shell/EnderecoResolvido.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -57,19 +59,15 @@ TCaixaDocas::TCaixaDocas(QWidget* sobre, TTelaOperacao& tela)
     titulo->setAlignment(Qt::AlignCenter);
     auto* fechar = botao(nullptr, "BtFechar", QStringLiteral("‹"));
     v->addWidget(telaui::cabecalho(caixa, "RecCabecalhoDocas", fechar, titulo, nullptr));
-    connect(fechar, &QPushButton::clicked, this, [this] { LayEndProd->hide(); });
+    toolkit::LigaGuardado(fechar, &QPushButton::clicked, this, [this] { LayEndProd->hide(); });
 
-    auto* pesquisa = new QHBoxLayout;
-    EdEndFinaliza = named(new QLineEdit(caixa), "EdEndFinaliza");
+    EdEndFinaliza = named(new QLineEdit, "EdEndFinaliza");
     EdEndFinaliza->setPlaceholderText(QStringLiteral("Pesquisa de Doca/Box"));
-    pesquisa->addWidget(EdEndFinaliza, 1);
     // Dock codes hold letters ("DOC-05"): the letter keyboard, whose OK is the field's Enter.
-    auto* circle1 = botao(caixa, "Circle1", QStringLiteral("⌨"));
-    circle1->setFixedSize(48, 48);
-    pesquisa->addWidget(circle1);
-    v->addLayout(pesquisa);
-    connect(EdEndFinaliza, &QLineEdit::returnPressed, this, &TCaixaDocas::pesquisa);
-    connect(circle1, &QPushButton::clicked, this, &TCaixaDocas::teclado);
+    auto* circle1 = botao(nullptr, "Circle1", QString());
+    v->addWidget(TBarraLeitura::Nova(caixa, "RecEndFinaliza", EdEndFinaliza, {.teclado = circle1}));
+    toolkit::LigaGuardado(EdEndFinaliza, &QLineEdit::returnPressed, this, [this] { emit pesquisa(); });
+    toolkit::LigaGuardado(circle1, &QPushButton::clicked, this, [this] { emit teclado(); });
     tela.RegistraLeitura(painel, EdEndFinaliza);
     LbDesrendFinalizar = rotulo(caixa, "LbDesrendFinalizar", 15, false);
     docaFinaliza_ = new TEnderecoResolvido(EdEndFinaliza, LbDesrendFinalizar);
@@ -79,11 +77,11 @@ TCaixaDocas::TCaixaDocas(QWidget* sobre, TTelaOperacao& tela)
     LvBuscaDocas = lista(v, caixa, "LvBuscaDocas", TDesenhoDoca::kAltura, modeloDocas, new TDesenhoDoca(nullptr),
                          &LbPesquisaDocaNaoLocalizado, "LbPesquisaDocaNaoLocalizado",
                          QStringLiteral("Nenhum Endereço Localizado"));
-    connect(LvBuscaDocas, &TListaLinhas::tocado, this, [this](int r, QPoint) { Escolhe(r); });
+    toolkit::LigaGuardado(LvBuscaDocas, &TListaLinhas::tocado, this, [this](int r, QPoint) { Escolhe(r); });
 
     auto* finalizarBt = botao(caixa, "BtFinalizarSeparacaoEnd", QStringLiteral("FINALIZAR SEPARAÇÃO"));
     v->addWidget(finalizarBt);
-    connect(finalizarBt, &QPushButton::clicked, this, &TCaixaDocas::finalizar);
+    toolkit::LigaGuardado(finalizarBt, &QPushButton::clicked, this, [this] { emit finalizar(); });
     painel->hide();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The docks box of the finalisation, laid over the product page ("LayEndProd"): the band with its back
-// arrow, the dock field with its keyboard button and the dock's description, the server's docks and
-// FINALIZAR SEPARAÇÃO. A dock tapped in the list is the one finished on; the screen looks a typed or
+// arrow, the dock field with its keyboard button (a bar of the program's one design) and the dock's description, the
+// server's docks and FINALIZAR SEPARAÇÃO. A dock tapped in the list is the one finished on; the screen looks a typed or
 // read dock up and finishes.
 
 #include <QObject>

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "picking/TelaSeparacaoUi.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -25,7 +26,7 @@ TPaginaArmazenados::TPaginaArmazenados(QStackedWidget* abas)
                                   new TDesenhoArmazenado(nullptr));
     abas->addWidget(pagina_);
 
-    connect(BtVoltarItensArmazenados, &QPushButton::clicked, this, &TPaginaArmazenados::voltar);
+    toolkit::LigaGuardado(BtVoltarItensArmazenados, &QPushButton::clicked, this, [this] { emit voltar(); });
 }
 
 void TPaginaArmazenados::Limpa() { modeloArmazenados->Limpa(); }

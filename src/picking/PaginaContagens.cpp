@@ -11,6 +11,7 @@
 #include "shell/BarraLeitura.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -49,13 +50,13 @@ TPaginaContagens::TPaginaContagens(QStackedWidget* abas, const DefinicaoSeparaca
     LbOCSeparaDisponivelNaoLocalizado = pagina->Aviso();
     abas->addWidget(pagina_);
 
-    connect(BtVoltarContagensDisponiveis, &QPushButton::clicked, this, &TPaginaContagens::voltar);
-    connect(BtAtualizar, &QPushButton::clicked, this, &TPaginaContagens::atualizar);
-    connect(BtTecladoPedidosOC, &QPushButton::clicked, this, &TPaginaContagens::teclado);
-    connect(ClearEditButton1, &QPushButton::clicked, this, &TPaginaContagens::limpar);
-    connect(BtEnviarPedidosOC, &QPushButton::clicked, this, &TPaginaContagens::buscar);
-    connect(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, &TPaginaContagens::busca);
-    connect(lvOCPedidoDisponivel, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
+    toolkit::LigaGuardado(BtVoltarContagensDisponiveis, &QPushButton::clicked, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(BtAtualizar, &QPushButton::clicked, this, [this] { emit atualizar(); });
+    toolkit::LigaGuardado(BtTecladoPedidosOC, &QPushButton::clicked, this, [this] { emit teclado(); });
+    toolkit::LigaGuardado(ClearEditButton1, &QPushButton::clicked, this, [this] { emit limpar(); });
+    toolkit::LigaGuardado(BtEnviarPedidosOC, &QPushButton::clicked, this, [this] { emit buscar(); });
+    toolkit::LigaGuardado(EdBuscaOCPedidoDisponivel, &QLineEdit::returnPressed, this, [this] { emit this->busca(); });
+    toolkit::LigaGuardado(lvOCPedidoDisponivel, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
 }
 
 QString TPaginaContagens::Texto() const { return EdBuscaOCPedidoDisponivel->text(); }

@@ -7,6 +7,7 @@
 
 #include "picking/TelaSeparacaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -30,8 +31,8 @@ TPaginaEnderecos::TPaginaEnderecos(QStackedWidget* abas, const DefinicaoSeparaca
     LbENDNaoLocalizado = pagina->Aviso();
     abas->addWidget(pagina_);
 
-    connect(BtVoltarProdxEnd, &QPushButton::clicked, this, &TPaginaEnderecos::voltar);
-    connect(lvEnderecos, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
+    toolkit::LigaGuardado(BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(lvEnderecos, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
 }
 
 void TPaginaEnderecos::Produto(const QString& texto) { LbEndxProdDescrProd->setText(texto); }

@@ -6,6 +6,7 @@
 
 #include "picking/TelaSeparacaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -26,8 +27,8 @@ TPaginaItensSeparados::TPaginaItensSeparados(QStackedWidget* abas)
         {voltarBt, textosDaBanda({LbIdeNunotaOcLocItensBipados, LbIdePRODItensBipados}), nullptr, kBanda},
         lvSeparaItensSeparados);
     LbProdutosSeparadosNaoLocalizado = pagina->Aviso();
-    connect(pagina, &TPaginaLista::voltar, this, &TPaginaItensSeparados::voltar);
-    connect(pagina, &TPaginaLista::tocado, this, [this](int r) { emit tocado(r); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina, &TPaginaLista::tocado, this, [this](int r) { emit tocado(r); });
 }
 
 void TPaginaItensSeparados::Cabecalho(const QString& pedido, const QString& produto)

@@ -7,6 +7,7 @@
 
 #include "picking/TelaSeparacaoUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -28,8 +29,8 @@ TPaginaPedidos::TPaginaPedidos(QStackedWidget* abas, const QPixmap& pedidos)
     LbPedidosDisponivelNaoLocalizado = pagina->Aviso();
     abas->addWidget(pagina_);
 
-    connect(BtVoltarPedidos, &QPushButton::clicked, this, &TPaginaPedidos::voltar);
-    connect(lvSeparaPed, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
+    toolkit::LigaGuardado(BtVoltarPedidos, &QPushButton::clicked, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(lvSeparaPed, &TListaLinhas::tocado, this, [this](int r, QPoint) { emit tocado(r); });
 }
 
 void TPaginaPedidos::Titulo(const QString& texto) { LbIdeOC->setText(texto); }

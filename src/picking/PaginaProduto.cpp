@@ -9,6 +9,7 @@
 #include "picking/TelaSeparacaoUi.h"
 #include "shell/PaginaLista.h"
 #include "shell/BarraLeitura.h"
+#include "toolkit/Tratador.h"
 
 namespace picking {
 
@@ -66,9 +67,10 @@ TPaginaProduto::TPaginaProduto(QStackedWidget* abas, TTelaOperacao& tela, const 
     static_cast<QVBoxLayout*>(pagina_->layout())->addWidget(telaui::rodape(pagina_, {BtMenu}, {}));
     abas->addWidget(pagina_);
 
-    connect(BtVoltarProdutos, &QPushButton::clicked, this, &TPaginaProduto::voltar);
-    connect(BtMenu, &QPushButton::clicked, this, &TPaginaProduto::menu);
-    connect(lvSeparaProdutos, &TListaLinhas::tocado, this, &TPaginaProduto::tocado);
+    toolkit::LigaGuardado(BtVoltarProdutos, &QPushButton::clicked, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(BtMenu, &QPushButton::clicked, this, [this] { emit menu(); });
+    toolkit::LigaGuardado(lvSeparaProdutos, &TListaLinhas::tocado, this,
+                          [this](int row, QPoint ponto) { emit tocado(row, ponto); });
 }
 
 void TPaginaProduto::Identifica(const QString& pedido, const QString& parceiro)

@@ -1,14 +1,12 @@
 // The picking and requisition screens, one implementation: the flow between the pages (work list, orders
-// of a load, product list, stored pallets, addresses, picked items), the scan and the compose-lot panel
-// with its confirmation, the product search, the finalisation with its docks box, sending and closing
-// the pick and invoicing a requisition. The rules are the services' (LeituraSeparacao,
-// ConfirmaSeparacao, EnvioSeparacao, FinalizaSeparacao, …); the screen shows, reacts and runs them on
-// its worker, and its pages hold their controls.
+// of a load, product list, stored pallets, picked items), the scan, the product search, the finalisation,
+// sending and closing the pick and invoicing a requisition; the compose-lot panel with its confirmation
+// (LoteSeparacao) and its addresses with the docks box (EnderecosSeparacao) are the screen's own classes.
+// The rules are the services' (LeituraSeparacao, ConfirmaSeparacao, EnvioSeparacao, FinalizaSeparacao,
+// …); the screen shows, reacts and runs them on its worker, and its pages hold their controls.
 #include "picking/TFrmSeparacao.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -20,32 +18,30 @@
 #include "core/server/BuscaProdutos.h"
 #include "core/server/TConnWS.h"
 #include "picking/CaixaDocas.h"
-#include "picking/ConfirmaSeparacao.h"
+#include "picking/EnderecosSeparacao.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/InicioSeparacao.h"
 #include "picking/FaturaRequisicao.h"
 #include "picking/FinalizaSeparacao.h"
+#include "picking/ListasLeitura.h"
+#include "picking/LoteSeparacao.h"
 #include "picking/PaginaArmazenados.h"
 #include "picking/PaginaContagens.h"
-#include "picking/PaginaEnderecos.h"
 #include "picking/PaginaItensSeparados.h"
 #include "picking/PaginaPedidos.h"
 #include "picking/PaginaProduto.h"
-#include "picking/PainelCompoeLote.h"
 #include "picking/TabelasSeparacao.h"
 #include "picking/TelaSeparacaoUi.h"
 #include "picking/VerificaFinalizacao.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
 #include "shell/BarraLeitura.h"
-#include "shell/EnderecoResolvido.h"
 #include "shell/ListaLinhas.h"
 #include "shell/MenuScreens.h"
+#include "shell/PainelLote.h"
 #include "shell/PesquisaProdutos.h"
-#include "shell/TagLinha.h"
 #include "shell/TelaUi.h"
 #include "shell/Temporizador.h"
-#include "shell/lookups/Buscas.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
@@ -57,8 +53,6 @@ using namespace picking;
 using namespace picking::ui;
 using ::InteiroDaLinha;
 using ::TextoDaLinha;
-using telaui::defineTag;
-using telaui::tagDe;
 using toolkit::s;
 
 TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoSeparacao& def, Vida vida)
@@ -75,25 +69,17 @@ TFrmSeparacaoComum::TFrmSeparacaoComum(TContextoTela& contexto, const DefinicaoS
     BuildFinaliza();
     BuildLeitura(grid);
 
-    TimerOCPedidoDisponivel = NovoTimer("TimerOCPedidoDisponivel", telaui::kAtrasoDaLeitura,
-                                        &TFrmSeparacaoComum::TimerOCPedidoDisponivelTimer);
-    TimerEndDoca = NovoTimer("TimerEndDoca", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerEndDocaTimer);
-    TimerConfirmarLote =
-        NovoTimer("TimerConfirmarLote", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerConfirmarLoteTimer);
-    TimerExcluiBipagem = NovoTimer("TimerExcluiBipagem", 400, &TFrmSeparacaoComum::TimerExcluiBipagemTimer);
+    TimerOCPedidoDisponivel = telaui::timerUnico(this, "TimerOCPedidoDisponivel", telaui::kAtrasoDaLeitura,
+                                                 [this] { TimerOCPedidoDisponivelTimer(); });
+    TimerExcluiBipagem = telaui::timerUnico(this, "TimerExcluiBipagem", 400, [this] { TimerExcluiBipagemTimer(); });
     TimerVoltarProduto =
-        NovoTimer("TimerVoltarProduto", telaui::kAtrasoDaLeitura, &TFrmSeparacaoComum::TimerVoltarProdutoTimer);
+        telaui::timerUnico(this, "TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { TimerVoltarProdutoTimer(); });
 
     TbcSeparacao->setCurrentWidget(contagens_->Pagina());
     LigaTeclas();
 }
 
 TFrmSeparacaoComum::~TFrmSeparacaoComum() = default;
-
-QTimer* TFrmSeparacaoComum::NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)())
-{
-    return telaui::timerUnico(this, nome, ms, [this, handler] { (this->*handler)(); });
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Pages
@@ -109,14 +95,15 @@ void TFrmSeparacaoComum::BuildContagensDisponiveis()
     toolkit::LigaGuardado(contagens_, &TPaginaContagens::limpar, this, [this] { ClearEditButton1Click(); });
     toolkit::LigaGuardado(contagens_, &TPaginaContagens::buscar, this, [this] { BtEnviarPedidosOCClick(); });
     toolkit::LigaGuardado(contagens_, &TPaginaContagens::busca, this, [this] { EdBuscaOCPedidoDisponivelValidate(); });
-    connect(contagens_, &TPaginaContagens::tocado, this, [this](int r) { lvOCPedidoDisponivelItemClickEx(r); });
+    toolkit::LigaGuardado(contagens_, &TPaginaContagens::tocado, this,
+                          [this](int r) { lvOCPedidoDisponivelItemClickEx(r); });
 }
 
 void TFrmSeparacaoComum::BuildPedido()
 {
     pedidos_ = new TPaginaPedidos(TbcSeparacao, Contexto().Imagem("ImageBibliotecaPedidos"));
     toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::voltar, this, [this] { BtVoltarPedidosClick(); });
-    connect(pedidos_, &TPaginaPedidos::tocado, this, [this](int r) { lvSeparaPedItemClickEx(r); });
+    toolkit::LigaGuardado(pedidos_, &TPaginaPedidos::tocado, this, [this](int r) { lvSeparaPedItemClickEx(r); });
 }
 
 void TFrmSeparacaoComum::BuildProduto()
@@ -125,9 +112,11 @@ void TFrmSeparacaoComum::BuildProduto()
     TBarraLeitura* barra = produto_->Barra();
     TimerCodBarras = barra->Timer();
     toolkit::LigaGuardado(produto_, &TPaginaProduto::voltar, this, [this] { VoltarDeProdutos(); });
-    barra->Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); };
-    barra->Pesquisa = [this] { BtPesquisaProdCodBarrasClick(); };
-    connect(produto_, &TPaginaProduto::tocado, this, [this](int r, QPoint p) { lvSeparaProdutosItemClickEx(r, p); });
+    toolkit::LigaGuardado(barra, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0, false); });
+    toolkit::LigaGuardado(barra, &TBarraLeitura::pesquisar, this, [this] { BtPesquisaProdCodBarrasClick(); });
+    toolkit::LigaGuardado(produto_, &TPaginaProduto::tocado, this,
+                          [this](int r, QPoint p) { lvSeparaProdutosItemClickEx(r, p); });
     toolkit::LigaGuardado(produto_, &TPaginaProduto::menu, this, [this] { BtMenuClick(); });
 }
 
@@ -137,83 +126,48 @@ void TFrmSeparacaoComum::BuildArmazenados()
     toolkit::LigaGuardado(armazenados_, &TPaginaArmazenados::voltar, this, [this] { BtVoltarItensArmazenadosClick(); });
 }
 
-// The picked-items page, then the docks box over the product page.
+// The picked-items page.
 void TFrmSeparacaoComum::BuildFinaliza()
 {
     itensSeparados_ = new TPaginaItensSeparados(TbcSeparacao);
     toolkit::LigaGuardado(itensSeparados_, &TPaginaItensSeparados::voltar, this,
                           [this] { BtVoltarItensSeparadosClick(); });
-    connect(itensSeparados_, &TPaginaItensSeparados::tocado, this,
-            [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
-
-    docas_ = new TCaixaDocas(produto_->Pagina(), *this);
-    toolkit::LigaGuardado(docas_, &TCaixaDocas::pesquisa, this, [this] { EdEndFinalizaValidate(); });
-    toolkit::LigaGuardado(docas_, &TCaixaDocas::teclado, this, [this] {
-        AbrirTeclado(teclado, HostTeclado(), docas_->Campo(), ttTexto, QStringLiteral("Pesquisa de Docas/Box"), 0);
-    });
-    toolkit::LigaGuardado(docas_, &TCaixaDocas::finalizar, this, [this] { BtFinalizarSeparacaoEndClick(); });
+    toolkit::LigaGuardado(itensSeparados_, &TPaginaItensSeparados::tocado, this,
+                          [this](int r) { lvSeparaItensSeparadosItemClickEx(r); });
 }
 
-// The compose-lot panel and the product search over the product page, the address page, and the place
-// of the panel's lookups.
+// The place of the panel's lookups, the compose-lot panel with its addresses (the docks box over the
+// product page, the address page), and the product search over the product page.
 void TFrmSeparacaoComum::BuildLeitura(QGridLayout* grid)
 {
-    BuildCompoeLote();
-    BuildPesquisaProdutos();
-    produto_->Sobrepoe(&compoeLote_->Painel());
-    produto_->Sobrepoe(pesquisa_);
-    BuildEnderecamento();
     LayBusca = named(new QWidget(this), "LayBusca");
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
+    lote_ = std::make_unique<TLoteSeparacao>(*this, def_, FListaSeparaProdutos, FOcNunotaLocalizacao, TbcSeparacao,
+                                             *produto_, LayBusca);
+    toolkit::LigaGuardado(lote_.get(), &TLoteSeparacao::confirmar, this, [this] { ConfirmarLote(); });
+    enderecos_ =
+        std::make_unique<TEnderecosSeparacao>(*this, def_, FListaSeparaProdutos, TbcSeparacao, *produto_, *lote_);
+    toolkit::LigaGuardado(enderecos_.get(), &TEnderecosSeparacao::enviar, this, [this] { EnviaSeparacao(); });
+    BuildPesquisaProdutos();
+    produto_->Sobrepoe(&Painel());
+    produto_->Sobrepoe(pesquisa_);
 }
 
-TPainelLote& TFrmSeparacaoComum::Painel() const { return compoeLote_->Painel(); }
-
-void TFrmSeparacaoComum::BuildCompoeLote()
-{
-    compoeLote_ = new TPainelCompoeLote;
-    TPainelLote& painel = Painel();
-    toolkit::LigaGuardado(painel.BtVoltar, &QPushButton::clicked, this, [this] { BtVoltarCompoeLoteClick(); });
-    toolkit::LigaGuardado(painel.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(); });
-    toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
-    toolkit::LigaGuardado(painel.BtBuscarEnderecos, &QPushButton::clicked, this, [this] { BtBuscarEnderecosClick(); });
-    toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
-    toolkit::LigaGuardado(painel.EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
-    toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textChanged, this, [this] { EdQtdeValidate(); });
-    toolkit::LigaGuardado(painel.EdEnderecamento, &QLineEdit::returnPressed, this,
-                          [this] { EdEnderecamentoValidate(); });
-    for (QLineEdit* e : {painel.EdQtde, painel.EdUnidade})
-        e->installEventFilter(this);
-    CampoDeQuantidade(painel.EdQtde);
-    TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    // Addresses hold letters ("A01-R05-N01"); the keyboard's OK is the field's Enter.
-    TecladoAoTocar(painel.EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
-    // In the grouped mode the dock's code is read into the panel; its read waits for its pause, its
-    // lookup and the panel's automatic confirmation.
-    RegistraLeitura(&painel, painel.EdEnderecamento,
-                    [this] { return TimerEndDoca->isActive() || TimerConfirmarLote->isActive(); });
-}
+TPainelLote& TFrmSeparacaoComum::Painel() const { return lote_->Painel(); }
 
 void TFrmSeparacaoComum::BuildPesquisaProdutos()
 {
     TPesquisaProdutos::Opcoes opcoes;
     opcoes.mostraCodigo = true;
     pesquisa_ = new TPesquisaProdutos(*this, nullptr, opcoes);
-    pesquisa_->Voltar = [this] { BtPesquisaProdutosVoltarClick(); };
-    pesquisa_->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
-    pesquisa_->Escolhido = [this](const Linha& produto) {
+    toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::voltar, this, [this] { BtPesquisaProdutosVoltarClick(); });
+    toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::pesquisar, this,
+                          [this](const std::string& nome) { PesquisaProdutos(nome); });
+    toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::escolhido, this, [this](const Linha& produto) {
         if (!Worker().running())
             EnviarCodBarras({}, InteiroDaLinha(produto, "CODPROD"), false);
-    };
-}
-
-void TFrmSeparacaoComum::BuildEnderecamento()
-{
-    enderecos_ = new TPaginaEnderecos(TbcSeparacao, def_);
-    // Back to the product page, where the panel still holds the item.
-    toolkit::LigaGuardado(enderecos_, &TPaginaEnderecos::voltar, this, [this] { BtVoltarProdxEndClick(); });
-    connect(enderecos_, &TPaginaEnderecos::tocado, this, [this](int r) { lvEnderecosItemClickEx(r); });
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -221,13 +175,10 @@ void TFrmSeparacaoComum::BuildEnderecamento()
 
 void TFrmSeparacaoComum::IniciaTela()
 {
-    TimerEndDoca->stop();
-    docas_->Fecha();
-    Painel().hide();
+    enderecos_->Inicia();
+    lote_->Esconde();
     pesquisa_->hide();
     FBuscaProdutos = false;
-    FItemPronto = false;
-    Painel().LbEnderecamentoDescrResumida->clear();
     TbcSeparacao->setCurrentWidget(contagens_->Pagina());
 }
 
@@ -242,8 +193,8 @@ void TFrmSeparacaoComum::FormShow()
 void TFrmSeparacaoComum::FormClose()
 {
     // A closed screen (the picking one is kept) must not act on its own later: every timer stops.
-    for (QTimer* t : {TimerCodBarras, TimerOCPedidoDisponivel, TimerVoltarProduto, TimerEndDoca, TimerExcluiBipagem,
-                      TimerConfirmarLote})
+    for (QTimer* t : {TimerCodBarras, TimerOCPedidoDisponivel, TimerVoltarProduto, enderecos_->Timer(),
+                      TimerExcluiBipagem, lote_->Timer()})
         t->stop();
     FMenuSheet.reset();
 }
@@ -253,7 +204,7 @@ void TFrmSeparacaoComum::LigaTeclas()
     // Back: a lookup open over the panel keeps the key (the panel and what it holds stay as they are); the
     // panel closes and the pick stays open on its product list; each page goes back its own way.
     NaTeclaVoltar(LayBusca, nullptr);
-    NaTeclaVoltar(&Painel(), [this] { BtVoltarCompoeLoteClick(); });
+    NaTeclaVoltar(&Painel(), [this] { lote_->Volta(); });
     NaTeclaVoltar(contagens_->Pagina(), [this] { BtVoltarContagensDisponiveisClick(); });
     if (pedidos_)
         NaTeclaVoltar(pedidos_->Pagina(), [this] { BtVoltarPedidosClick(); });
@@ -312,7 +263,8 @@ void TFrmSeparacaoComum::EdBuscaOCPedidoDisponivelValidate()
 {
     if (Atualizando())
         return;
-    for (QTimer* t : {TimerCodBarras, TimerEndDoca, TimerExcluiBipagem, TimerOCPedidoDisponivel, TimerVoltarProduto})
+    for (QTimer* t :
+         {TimerCodBarras, enderecos_->Timer(), TimerExcluiBipagem, TimerOCPedidoDisponivel, TimerVoltarProduto})
         if (t->isActive())
             return;
     if (!contagens_->Texto().trimmed().isEmpty())
@@ -390,7 +342,7 @@ void TFrmSeparacaoComum::AbrePedido(int AOrdemCarga, int ANunota, const std::str
 {
     if (!FPedido)
         FPedido.emplace();
-    docas_->Fecha();
+    enderecos_->Docas().Fecha();
     FPedido->SetIDPedido(AOrdemCarga, ANunota, ACodparc, ATipoPedido, ACodemp, ASequenciacol);
     produto_->Identifica(q(TextoIdePedido(def_, AOrdemCarga, ANunota)), q(TextoIdeParceiro(ANunota, ANomeparc)));
     CriaListaProduto(AOrdemCarga, ACodparc, ATipoPedido, ACodemp, ASequenciacol, ANunota);
@@ -492,11 +444,10 @@ void TFrmSeparacaoComum::lvSeparaProdutosItemClickEx(int row, QPoint ponto)
         FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
         const Linha dados = {{"CODPROD", TextoDaLinha(item.linha, "CODPROD")}};
         FMenuSheet->AddItem(
-            q(dados.dump()), QStringLiteral("Informar Corte"),
-            [this](QObject*) {
-                const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+            QStringLiteral("Informar Corte"),
+            [this, dados](QObject*) {
                 FMenuSheet->HideMenu();
-                SetOcorrencia(escolhido);
+                SetOcorrencia(dados);
             },
             kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
@@ -522,7 +473,7 @@ void TFrmSeparacaoComum::VoltarDeProdutos()
     // The overlays of the product page close with it.
     pesquisa_->hide();
     FBuscaProdutos = false;
-    docas_->Fecha();
+    enderecos_->Docas().Fecha();
     if (def_.separacao && pick.PedidoDeCarga()) {
         FPedido.reset();
         const std::string status = TOcNunotaLocalizacao::GetStatus(def_, DMConn(), Contexto().Operador().CodOperador,
@@ -573,28 +524,7 @@ void TFrmSeparacaoComum::BtVoltarItensArmazenadosClick()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Timers: each stops itself before it acts.
-
-void TFrmSeparacaoComum::TimerConfirmarLoteTimer()
-{
-    TimerConfirmarLote->stop();
-    if (aberta())
-        ConfirmarLote();
-}
-
-// ---------------------------------------------------------------------------------------------------
 // The scan
-
-bool TFrmSeparacaoComum::eventFilter(QObject* watched, QEvent* event)
-{
-    QLineEdit* unidade = Painel().EdUnidade;
-    if (event->type() == QEvent::MouseButtonRelease && watched == unidade && unidade->isEnabled()) {
-        toolkit::ExecutaTratador(this, [this] { EdUnidadeClick(); });
-    } else if (event->type() == QEvent::FocusOut && watched == Painel().EdQtde) {
-        FecharTeclado(teclado);
-    }
-    return TTelaOperacao::eventFilter(watched, event);
-}
 
 void TFrmSeparacaoComum::SetOcorrencia(const Linha& ADados)
 {
@@ -615,392 +545,21 @@ void TFrmSeparacaoComum::EnviarCodBarras(const std::string& ACodBarras, int ACod
         [this, AOcorrencia] {
             pesquisa_->hide();
             FBuscaProdutos = false;
-            CompoeLote(AOcorrencia);
+            lote_->Compoe(AOcorrencia);
         },
-        [this] { FocaPrimeiroCampo(); }, true);
-}
-
-void TFrmSeparacaoComum::FocaPrimeiroCampo()
-{
-    if (TKelmShowMessage* caixa = Worker().caixaValidacao(); caixa && caixa->FVisible())
-        return;
-    TPainelLote& painel = Painel();
-    if (painel.isHidden()) {
-        CustomSetFocus(produto_->Campo(), false);
-        return;
-    }
-    for (QLineEdit* e : {painel.EdLote, painel.EdQtde, painel.EdEnderecamento})
-        if (e->parentWidget()->isVisibleTo(&painel) && e->isEnabled() && e->text().trimmed().isEmpty()) {
-            CustomSetFocus(e, false);
-            return;
-        }
+        [this] { lote_->FocaPrimeiroCampo(); }, true);
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The compose-lot panel
-
-void TFrmSeparacaoComum::CompoeLote(bool AOcorrencia)
-{
-    FItemPronto = false;
-    TimerConfirmarLote->stop();
-    TDMConn& db = DMConn();
-    const Separadores sep = separadoresDoDispositivo();
-    TPainelLote& painel = Painel();
-    {
-        const QSignalBlocker b1(painel.EdLote), b2(painel.EdQtde), b3(painel.EdUnidade);
-        compoeLote_->Limpa();
-        FItem = CompoeItem(def_, db, *FListaSeparaProdutos, AOcorrencia, Contexto().Operador().CodOperador);
-        defineTag(painel.EdProduto, FItem.linhaProduto);
-        painel.EdProduto->setText(q(FItem.DESCRPROD));
-        const bool parceiro = !QString::fromStdString(FItem.RAZAOSOCIAL).trimmed().isEmpty();
-        painel.LinhaParceiro->setVisible(parceiro);
-        if (parceiro) {
-            defineTag(painel.EdParceiro, FItem.linhaProduto);
-            painel.EdParceiro->setText(q(FItem.RAZAOSOCIAL));
-        }
-        painel.RecPedidoxItem->setVisible(FItem.NUNOTA != 0);
-        defineTag(painel.LbPedidoxItem, FItem.NUNOTA != 0 ? FItem.linhaProduto : Linha::object());
-        painel.LbPedidoxItem->setText(q(FItem.TextoPedidoItem()));
-        if (FItem.TIPCONTEST == "N" || FItem.TIPCONTEST == "S") {
-            defineTag(painel.EdControle, FItem.linhaControle);
-            painel.EdControle->setText(q(FItem.CONTROLE));
-        } else {
-            MostraLote();
-        }
-        defineTag(painel.EdUnidade, FItem.linhaUnidade);
-        painel.EdUnidade->setText(q(FItem.TextoUnidade(sep)));
-        painel.EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
-        if (FItem.etiqueta())
-            painel.EdQtde->setText(q(FItem.TextoQtdeEtiqueta(sep)));
-        if (FItem.usaLote())
-            painel.BtBuscaLoteSerie->setEnabled(FItem.loteLivre);
-        painel.Titulo->setText(q(FItem.TextoCabecalho()));
-        painel.Titulo->show();
-        ConfiguraComposicaoLote();
-        AtualizaQtdTotal();
-    }
-    painel.Cabecalho->setProperty("ocorrencia", AOcorrencia);
-    painel.MostraCorte(AOcorrencia);
-    painel.QtdTotal->show();
-    TbcSeparacao->setCurrentWidget(produto_->Pagina());
-    painel.setGeometry(produto_->Pagina()->rect());
-    painel.show();
-    painel.raise();
-    FItemPronto = true;
-}
-
-void TFrmSeparacaoComum::MostraLote()
-{
-    QLineEdit* lote = Painel().EdLote;
-    const QSignalBlocker bloqueio(lote);
-    defineTag(lote, FItem.linhaLote);
-    lote->setText(q(FItem.CONTROLE));
-}
-
-void TFrmSeparacaoComum::ConfiguraComposicaoLote()
-{
-    TPainelLote& painel = Painel();
-    const std::string& tipo = FItem.TIPCONTEST;
-    if (FItem.usaControle() || FItem.usaLote() || tipo == "N" || tipo == "O" || tipo == "C") {
-        painel.LinhaControle->setVisible(FItem.usaControle());
-        painel.EdControle->setEnabled(FItem.usaControle());
-        painel.LinhaLote->setVisible(FItem.usaLote());
-        painel.EdLote->setEnabled(FItem.usaLote());
-    }
-    const bool validade = FItem.USALOTEDTVAL == "S";
-    painel.EdDtVctoTexto->setEnabled(validade);
-    painel.LinhaValidade->setVisible(validade);
-    painel.EdQtde->setEnabled(!FItem.etiqueta());
-    painel.EdUnidade->setEnabled(!FItem.etiqueta());
-    painel.LinhaEndereco->hide();
-    painel.EdEnderecamento->setEnabled(false);
-    if (!FItem.OCORRENCIA && LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista == kAgrupadoPorCliente) {
-        painel.LinhaEndereco->show();
-        painel.EdEnderecamento->setEnabled(true);
-        const QString prompt = FOcNunotaLocalizacao ? q(FOcNunotaLocalizacao->DescrEndDoca) : QString();
-        painel.EdEnderecamento->setPlaceholderText(prompt.isEmpty() ? QStringLiteral("Endereço de armazenagem")
-                                                                    : prompt);
-    }
-}
-
-void TFrmSeparacaoComum::AtualizaQtdTotal()
-{
-    TPainelLote& painel = Painel();
-    painel.QtdTotal->setText(q(FItem.TextoTotal(s(painel.EdQtde->text()), separadoresDoDispositivo())));
-}
-
-void TFrmSeparacaoComum::EdQtdeValidate()
-{
-    if (FItem.etiqueta())
-        return;
-    FItem.DefineQuantidade(s(Painel().EdQtde->text()));
-    AtualizaQtdTotal();
-}
-
-void TFrmSeparacaoComum::EdLoteValidate()
-{
-    if (const std::optional<Linha> row = tagDe(Painel().EdLote)) {
-        FItem.CarregaLotePedido(def_, DMConn(), *FListaSeparaProdutos, TextoDaLinha(*row, "CONTROLE"));
-        MostraLote();
-    } else {
-        FItem.CONTROLE.clear();
-    }
-}
-
-void TFrmSeparacaoComum::EdUnidadeClick()
-{
-    TFBuscaUnid::ShowListaUnid(LayBusca, Painel().EdUnidade, q(FItem.CODPROD), q(FItem.CONTROLE),
-                               TBuscaAmbiente(*this));
-}
-
-void TFrmSeparacaoComum::EdUnidadeValidate()
-{
-    QLineEdit* unidade = Painel().EdUnidade;
-    const std::optional<Linha> row = tagDe(unidade);
-    if (!row) {
-        FItem.CODVOL.clear();
-        return;
-    }
-    FItem.CarregaUnidade(DMConn(), TextoDaLinha(*row, "CODVOL"));
-    {
-        const QSignalBlocker bloqueio(unidade);
-        defineTag(unidade, FItem.linhaUnidade);
-        unidade->setText(q(FItem.TextoUnidade(separadoresDoDispositivo())));
-        unidade->setCursorPosition(0);
-    }
-    EdQtdeValidate();
-}
-
-void TFrmSeparacaoComum::BtBuscaLoteSerieClick()
-{
-    if (FListaSeparaProdutos)
-        AbreBusca(LayBusca, Painel().EdLote, BuscaLotePedido(def_, *FListaSeparaProdutos, FItem.CODPROD),
-                  TBuscaAmbiente(*this));
-}
-
-void TFrmSeparacaoComum::BtVoltarCompoeLoteClick()
-{
-    if (Worker().running())
-        return;
-    TPainelLote& painel = Painel();
-    FItemPronto = false;
-    TimerConfirmarLote->stop();
-    painel.Titulo->hide();
-    {
-        const QSignalBlocker b1(painel.EdLote), b2(painel.EdQtde);
-        for (QLineEdit* e : {painel.EdLote, painel.EdQtde, painel.EdEnderecamento}) {
-            e->clear();
-            e->setEnabled(false);
-        }
-    }
-    painel.EdDtVctoTexto->clear();
-    painel.QtdTotal->clear();
-    painel.hide();
-    CustomSetFocus(produto_->Campo(), false);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Confirmation
+// Confirmation of the composed item
 
 void TFrmSeparacaoComum::ConfirmarLote()
 {
-    // One confirmation per composed item: a second tap, or the automatic confirmation arriving with a
-    // tap, finds the item taken (or the worker running) and does nothing.
-    if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden())
-        return;
     // An address read and still waiting for its pause: its lookup comes first, and the panel confirms
     // itself once the address is accepted.
-    if (TimerEndDoca->isActive())
+    if (enderecos_->Aguardando())
         return;
-    TimerConfirmarLote->stop();
-    // The address its lookup accepted, never the field's text.
-    TItemSeparacao item = FItem;
-    item.EDRCODBARRAS = compoeLote_->Endereco()->Codigo();
-    item.DESCRENDRESUMIDA = compoeLote_->Endereco()->Descricao();
-    auto itens = std::make_shared<std::optional<std::vector<TModeloProdutos::Item>>>();
-    auto feito = std::make_shared<bool>(false);
-    const bool iniciado = Executa(
-        [def = &def_, itens, feito, pick = *FListaSeparaProdutos, item, doca = item.EDRCODBARRAS,
-         operador = Contexto().Operador().CodOperador, sep = separadoresDoDispositivo()](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            const ModoEnderecamento modo = def->separacao ? LerModoEnderecamento(db) : ModoEnderecamento::NaoUtiliza;
-            ClienteDoWorker c(t);
-            try {
-                ConfirmaItemSeparado(*def, db, *c.client, pick, item, modo, doca, operador, feito.get());
-            } catch (const FalhaInicioSeparacao&) {
-                // The line is recorded: the list shows it even though the confirmation failed.
-                *itens = MontaListaProdutos(*def, db, pick, sep);
-                throw;
-            }
-            *itens = MontaListaProdutos(*def, db, pick, sep);
-        },
-        [this] { CustomSetFocus(produto_->Campo(), false); },
-        [this, itens, feito] {
-            if (*feito) {
-                Painel().hide();
-            } else if (!Painel().isHidden()) {
-                // Refused before anything was recorded: the panel stays with what the operator typed, to be
-                // corrected and confirmed again.
-                FItemPronto = true;
-            }
-            if (*itens)
-                produto_->Mostra(std::move(**itens));
-        });
-    if (iniciado)
-        FItemPronto = false;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Addresses: the panel's address field and its lookup (which accepts the address and confirms the
-// panel), the address list of the panel (docks on the picking screen, suggested addresses on the
-// requisition screen) on its page.
-
-void TFrmSeparacaoComum::BtVoltarProdxEndClick()
-{
-    if (!Worker().running())
-        TbcSeparacao->setCurrentWidget(produto_->Pagina());
-}
-
-void TFrmSeparacaoComum::EdEnderecamentoValidate()
-{
-    if (Atualizando() || TimerCodBarras->isActive() || TimerEndDoca->isActive())
-        return;
-    QLineEdit* endereco = Painel().EdEnderecamento;
-    endereco->clearFocus();
-    if (endereco->isEnabled())
-        TimerEndDoca->start();
-}
-
-void TFrmSeparacaoComum::TimerEndDocaTimer()
-{
-    TimerEndDoca->stop();
-    TPainelLote& painel = Painel();
-    const QString codigo = painel.EdEnderecamento->text().trimmed();
-    if (!codigo.isEmpty()) {
-        AtribuiEndereco(painel.EdEnderecamento, painel.LbEnderecamentoDescrResumida, s(codigo));
-        return;
-    }
-    compoeLote_->Endereco()->Limpa();
-    FItem.EDRCODBARRAS.clear();
-    FItem.DESCRENDRESUMIDA.clear();
-}
-
-void TFrmSeparacaoComum::AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo)
-{
-    auto endereco = std::make_shared<Linha>(Linha::object());
-    QPointer<QLineEdit> pCampo(campo);
-    const bool doPainel = campo == Painel().EdEnderecamento;
-    QPointer<TEnderecoResolvido> resolucao(doPainel ? compoeLote_->Endereco() : docas_->Doca());
-    Q_UNUSED(rotulo);
-    const bool iniciado = Executa(
-        [endereco, codigo, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            ClienteDoWorker c(t);
-            *endereco = BuscaEndereco(db, *c.client, operador, codigo);
-        },
-        [this, endereco, pCampo, resolucao, codigo, doPainel] {
-            try {
-                const bool achado = !endereco->empty();
-                const std::string descricao = achado ? TextoDaLinha(*endereco, "DESCRENDRESUMIDA") : std::string();
-                // The label shows what the lookup answered for the code the field still shows.
-                if (resolucao) {
-                    if (achado)
-                        resolucao->Resolve(codigo, descricao);
-                    else
-                        resolucao->Limpa();
-                }
-                if (doPainel) {
-                    FItem.EDRCODBARRAS = achado ? codigo : std::string();
-                    FItem.DESCRENDRESUMIDA = descricao;
-                }
-            } catch (...) {
-                if (pCampo)
-                    pCampo->clear();
-                throw;
-            }
-        },
-        [this, pCampo, doPainel] {
-            if (TKelmShowMessage* caixa = Worker().caixaValidacao(); caixa && caixa->FVisible())
-                return;
-            if (!pCampo)
-                return;
-            if (!pCampo->text().trimmed().isEmpty()) {
-                if (doPainel && !Painel().isHidden())
-                    TimerConfirmarLote->start();
-                return;
-            }
-            CustomSetFocus(pCampo, false);
-            Contexto().ToastFalha(QStringLiteral("Endereço não localizado!"));
-        },
-        true);
-    if (iniciado)
-        Worker().ProcExcept = [pCampo] {
-            if (pCampo) {
-                pCampo->clear();
-                CustomSetFocus(pCampo, false);
-            }
-        };
-}
-
-void TFrmSeparacaoComum::BtBuscarEnderecosClick()
-{
-    if (!FListaSeparaProdutos || Worker().running())
-        return;
-    enderecos_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    auto naoLocalizado = std::make_shared<bool>(false);
-    Executa(
-        [def = &def_, linhas, naoLocalizado, pick = *FListaSeparaProdutos, item = FItem,
-         operador = Contexto().Operador().CodOperador,
-         empresa = Contexto().Operador().CodEmpPreferencial](TTrabalho& t) {
-            TDMConn& db = t.DMConn();
-            ClienteDoWorker c(t);
-            if (def->separacao) {
-                const Linha reply = TBuscaDocas::GetBuscaDocas(*c.client, "");
-                try {
-                    *linhas = TBuscaDocas::ListaBuscaDocas(reply);
-                } catch (const AppError&) {
-                    *naoLocalizado = true;
-                    throw;
-                }
-            } else {
-                *linhas = ListaEnderecos(db, *c.client, operador, empresa, pick.Nunota,
-                                         InteiroDaLinha(item.linhaProduto, "CODPARC"), item.CONTROLE, item.CODPROD,
-                                         item.IDPALLET);
-            }
-        },
-        [this, linhas] {
-            TbcSeparacao->setCurrentWidget(enderecos_->Pagina());
-            enderecos_->Produto(q(FItem.DESCRPROD));
-            std::vector<TModeloEnderecos::Item> itens;
-            for (Linha& l : *linhas) {
-                TextosEndereco t = TextosDoEndereco(l, !def_.separacao, separadoresDoDispositivo());
-                itens.push_back({std::move(l), std::move(t)});
-            }
-            enderecos_->Mostra(std::move(itens));
-        },
-        [this, naoLocalizado] {
-            if (*naoLocalizado) {
-                TbcSeparacao->setCurrentWidget(enderecos_->Pagina());
-                enderecos_->Produto(q(FItem.DESCRPROD));
-                enderecos_->MostraAviso(true);
-            }
-        },
-        !def_.separacao);
-}
-
-void TFrmSeparacaoComum::lvEnderecosItemClickEx(int row)
-{
-    if (Worker().running())
-        return;
-    const std::string codigo = TextoDaLinha(enderecos_->Item(row).linha, def_.codigoEndereco);
-    TPainelLote& painel = Painel();
-    {
-        const QSignalBlocker bloqueio(painel.EdEnderecamento);
-        painel.EdEnderecamento->setText(q(codigo));
-    }
-    TbcSeparacao->setCurrentWidget(produto_->Pagina());
-    AtribuiEndereco(painel.EdEnderecamento, painel.LbEnderecamentoDescrResumida, codigo);
+    lote_->Confirma();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1110,9 +669,8 @@ void TFrmSeparacaoComum::lvSeparaItensSeparadosItemClickEx(int row)
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     const bool corte = acao == AcaoItemSeparado::ExcluiOcorrencia;
     FMenuSheet->AddItem(
-        q(item.dump()), corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
-        [this, corte](QObject*) {
-            const Linha escolhido = Linha::parse(FMenuSheet->TagString.toStdString());
+        corte ? QStringLiteral("Excluir Ocorrencia") : QStringLiteral("Excluir Item"),
+        [this, corte, escolhido = item](QObject*) {
             if (corte)
                 ExcluiOcorrenciaBEFORE(escolhido);
             else
@@ -1197,7 +755,7 @@ void TFrmSeparacaoComum::BtMenuClick()
     FMenuSheet.reset();
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
-        QString(), def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
+        def_.separacao ? QStringLiteral("Finalizar Separação") : QStringLiteral("Finalizar"),
         [this](QObject*) { CrudEnviarFinalizarBEFORE(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
@@ -1227,61 +785,7 @@ void TFrmSeparacaoComum::CrudEnviarFinalizar()
         Contexto().ToastFalha(QStringLiteral("Separe todos produtos para finalizar!"));
         return;
     }
-    EnderecaNaFinalizacao();
-}
-
-void TFrmSeparacaoComum::EnderecaNaFinalizacao()
-{
-    const std::string modo = LerParametro(DMConn(), "UTILIZAENDERECAMENTO").ResultLista;
-    if (modo == "NÃO UTILIZA" || modo == kAgrupadoPorCliente) {
-        EnviaSeparacao();
-        return;
-    }
-    if (modo != "UTILIZA")
-        return;
-    docas_->Limpa();
-    auto resposta = std::make_shared<Linha>();
-    Executa(
-        [resposta](TTrabalho& t) {
-            ClienteDoWorker c(t);
-            *resposta = TBuscaDocas::GetBuscaDocas(*c.client, "");
-        },
-        [this, resposta] {
-            std::vector<TModeloDocas::Item> docas;
-            try {
-                for (Linha& l : TBuscaDocas::ListaBuscaDocas(*resposta)) {
-                    TextosDoca t{TextoDaLinha(l, "DESCRENDRESUMIDA")};
-                    docas.push_back({std::move(l), std::move(t)});
-                }
-            } catch (const std::exception&) {
-                docas_->MostraAviso(true);
-                throw;
-            }
-            docas_->MostraAviso(false);
-            docas_->Mostra(std::move(docas));
-        },
-        [this] { docas_->Abre(); });
-}
-
-void TFrmSeparacaoComum::EdEndFinalizaValidate()
-{
-    QLineEdit* campo = docas_->Campo();
-    const std::string codigo = campo->text().trimmed().toStdString();
-    if (codigo.empty())
-        docas_->Doca()->Limpa();
-    else
-        AtribuiEndereco(campo, nullptr, codigo);
-}
-
-void TFrmSeparacaoComum::BtFinalizarSeparacaoEndClick()
-{
-    if (!FListaSeparaProdutos || Worker().running())
-        return;
-    // The dock its lookup resolved (or tapped in the list), never the field's text: an unresolved one is
-    // not informed.
-    AtribuiEnderecosNaFinalizacao(def_, DMConn(), *FListaSeparaProdutos, docas_->Doca()->Codigo(),
-                                  std::string(TrimBlanks(docas_->Doca()->Descricao())));
-    EnviaSeparacao();
+    enderecos_->EnderecaNaFinalizacao();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1327,7 +831,7 @@ void TFrmSeparacaoComum::EnviaSeparacao()
 void TFrmSeparacaoComum::TimerVoltarProdutoTimer()
 {
     TimerVoltarProduto->stop();
-    docas_->Fecha();
+    enderecos_->Docas().Fecha();
     VoltarDeProdutos();
 }
 

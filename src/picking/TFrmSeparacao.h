@@ -3,9 +3,9 @@
 // The picking screen (loads and orders) and the requisition screen, one implementation: what differs
 // between them is the DefinicaoSeparacao record. The screen shows, reacts and runs the picking services
 // on its worker: the work list, the orders of a load (picking), the product list of a pick and the
-// stored pallets of a product.
+// stored pallets of a product. It owns the compose-lot panel with its confirmation (TLoteSeparacao) and
+// the panel's addresses with the docks of the finalisation (TEnderecosSeparacao).
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,8 +19,6 @@
 #include "shell/TelaOperacao.h"
 
 class QGridLayout;
-class QLabel;
-class QLineEdit;
 class QStackedWidget;
 class QTimer;
 class TActionSheet;
@@ -29,16 +27,13 @@ class TPainelLote;
 class TPesquisaProdutos;
 
 namespace picking {
-class TCaixaDocas;
+class TEnderecosSeparacao;
+class TLoteSeparacao;
 class TPaginaArmazenados;
 class TPaginaContagens;
-class TPaginaEnderecos;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
 class TPaginaProduto;
-namespace ui {
-class TPainelCompoeLote;
-}
 }  // namespace picking
 
 class TFrmSeparacaoComum : public TTelaOperacao {
@@ -73,20 +68,17 @@ protected:
     void FormShow() override;
     void FormClose() override;
 
-    // Steps the scan, confirmation and finalisation add to this screen.
+    // Steps the scan, confirmation and finalisation add to this screen. ConfirmarLote confirms the
+    // composed item (its button, or its automatic confirmation); an address still waiting for its lookup
+    // comes first.
     virtual void ConfirmarLote();
     virtual void SetOcorrencia(const picking::Linha& ADados);
     virtual void AbreItensSeparados(const std::string& AOcorrencia, const picking::Linha& produto);
 
-    // Scan, compose-lot panel, confirmation and product search.
     // The lookup of a scanned code, or (empty code) of a product by its code, in normal mode or in the
     // cut (occurrence) mode; the compose-lot panel then opens with the first row found. Dropped while a
     // worker of the screen or a list download runs.
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod, bool AOcorrencia);
-    // Looks a storage address up on a worker and shows its description in the label (empty when it is
-    // unknown). For the panel's address field the code becomes the panel's accepted address and the open
-    // panel confirms itself 450 ms later; a failure empties the field when its box is closed.
-    void AtribuiEndereco(QLineEdit* campo, QLabel* rotulo, const std::string& codigo);
 
 private:
     void BuildContagensDisponiveis();
@@ -95,10 +87,7 @@ private:
     void BuildArmazenados();
     void BuildFinaliza();
     void BuildLeitura(QGridLayout* grid);
-    void BuildCompoeLote();
     void BuildPesquisaProdutos();
-    void BuildEnderecamento();
-    QTimer* NovoTimer(const char* nome, int ms, void (TFrmSeparacaoComum::*handler)());
 
     void IniciaTela();
     // The keys of the device: what the hardware back key does on each page (or the compose panel over
@@ -122,33 +111,14 @@ private:
     void lvSeparaProdutosItemClickEx(int row, QPoint ponto);
 
     void TimerOCPedidoDisponivelTimer();
-    void TimerEndDocaTimer();
-    void TimerConfirmarLoteTimer();
     void TimerExcluiBipagemTimer();
     void TimerVoltarProdutoTimer();
 
-    // Scan and compose-lot panel.
     TPainelLote& Painel() const;
-    void CompoeLote(bool AOcorrencia);
-    void ConfiguraComposicaoLote();
-    void AtualizaQtdTotal();
-    void MostraLote();
-    void FocaPrimeiroCampo();
-    void EdLoteValidate();
-    void EdQtdeValidate();
-    void EdUnidadeValidate();
-    void EdUnidadeClick();
-    void BtBuscaLoteSerieClick();
-    void BtVoltarCompoeLoteClick();
-    void EdEnderecamentoValidate();
-    void BtBuscarEnderecosClick();
-    void lvEnderecosItemClickEx(int row);
-    void BtVoltarProdxEndClick();
     // Product search by name.
     void BtPesquisaProdCodBarrasClick();
     void BtPesquisaProdutosVoltarClick();
     void PesquisaProdutos(const std::string& nome);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Picked items, finalisation and invoicing.
     void lvSeparaItensSeparadosItemClickEx(int row);
@@ -157,9 +127,6 @@ private:
     void BtVoltarItensSeparadosClick();
     void CrudEnviarFinalizarBEFORE();
     void CrudEnviarFinalizar();
-    void EnderecaNaFinalizacao();
-    void EdEndFinalizaValidate();
-    void BtFinalizarSeparacaoEndClick();
 
     const picking::DefinicaoSeparacao& def_;
     std::optional<picking::TOcNunotaLocalizacao> FOcNunotaLocalizacao;
@@ -170,10 +137,7 @@ private:
     std::optional<picking::TITENSSeparados> FITENSSeparados;
     std::unique_ptr<TActionSheet> FMenuSheet;
 
-    // Scan, compose-lot panel, confirmation and product search.
-    picking::TItemSeparacao FItem;  // the item being composed
-    bool FItemPronto = false;       // the panel holds an item not yet confirmed
-    bool FBuscaProdutos = false;    // the product search is open
+    bool FBuscaProdutos = false;  // the product search is open
 
     // The pages, in the order of the tab stack, and what lies over the product page.
     QStackedWidget* TbcSeparacao = nullptr;
@@ -182,19 +146,19 @@ private:
     picking::TPaginaProduto* produto_ = nullptr;
     picking::TPaginaArmazenados* armazenados_ = nullptr;
     picking::TPaginaItensSeparados* itensSeparados_ = nullptr;
-    picking::TPaginaEnderecos* enderecos_ = nullptr;
-    picking::TCaixaDocas* docas_ = nullptr;
-    picking::ui::TPainelCompoeLote* compoeLote_ = nullptr;
     TPesquisaProdutos* pesquisa_ = nullptr;
     // Where the panel's lookups open, over the whole screen.
     QWidget* LayBusca = nullptr;
 
     QTimer* TimerOCPedidoDisponivel = nullptr;
     QTimer* TimerCodBarras = nullptr;
-    QTimer* TimerEndDoca = nullptr;
-    QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerExcluiBipagem = nullptr;
     QTimer* TimerVoltarProduto = nullptr;
+
+    // The compose-lot panel with its confirmation, and its addresses with the docks of the finalisation.
+    // Last, so that they go before the state they read.
+    std::unique_ptr<picking::TLoteSeparacao> lote_;
+    std::unique_ptr<picking::TEnderecosSeparacao> enderecos_;
 };
 
 // The picking screen: made at the first entry and kept for the life of the program.

@@ -74,12 +74,4 @@ QLabel* faixa(QWidget* parent, const QString& text)
     return l;
 }
 
-void setTag(QObject* o, const Linha& row) { o->setProperty("TagString", q(row.dump())); }
-
-Linha tagOf(const QObject* o)
-{
-    const Linha row = Linha::parse(s(o->property("TagString").toString()), nullptr, false);
-    return row.is_object() ? row : Linha::object();
-}
-
 }  // namespace putaway::ui

@@ -39,8 +39,4 @@ QWidget* cabecalho(QWidget* parent, const QString& title, QPushButton* left, QPu
 // A dark band with a centred section title.
 QLabel* faixa(QWidget* parent, const QString& text);
 
-// The row a control shows, as JSON text in its tag; an empty object when it holds none.
-void setTag(QObject* o, const Linha& row);
-Linha tagOf(const QObject* o);
-
 }  // namespace putaway::ui

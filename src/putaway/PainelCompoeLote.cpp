@@ -12,6 +12,7 @@
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
 #include "toolkit/Widgets.h"
+#include "toolkit/Tratador.h"
 
 namespace putaway {
 
@@ -63,7 +64,7 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela)
     tela.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
 
-    connect(painel_->EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
+    toolkit::LigaGuardado(painel_->EdEnderecamento, &QLineEdit::textChanged, this, [this](const QString& text) {
         // Upper case, as the addresses are written, however the text arrives.
         if (text != text.toUpper()) {
             const int pos = painel_->EdEnderecamento->cursorPosition();
@@ -79,7 +80,6 @@ void TPainelCompoeLote::Limpa()
     for (QLabel* l :
          {painel_->QtdTotal, painel_->LbEnderecamentoDescrResumida, LBEnderecoAtual, painel_->LbPedidoxItem}) {
         l->clear();
-        l->setProperty("TagString", QString());
     }
     LbEnderecoSugerido->clear();
     LbEnderecoSugerido->hide();
@@ -88,23 +88,15 @@ void TPainelCompoeLote::Limpa()
 void TPainelCompoeLote::Mostra(const TLeituraArmazenagem& l)
 {
     Limpa();
-    setTag(painel_->EdProduto, l.LinhaProduto);
     painel_->EdProduto->setText(q(l.DescrProd));
     ListBoxItemParceiro->setVisible(l.MostraParceiro);
-    if (l.MostraParceiro) {
-        setTag(painel_->EdParceiro, l.LinhaProduto);
+    if (l.MostraParceiro)
         painel_->EdParceiro->setText(q(l.RazaoSocial));
-    }
     painel_->RecPedidoxItem->setVisible(!l.TextoPedidoItem.empty());
-    if (!l.TextoPedidoItem.empty()) {
-        setTag(painel_->LbPedidoxItem, l.LinhaProduto);
+    if (!l.TextoPedidoItem.empty())
         painel_->LbPedidoxItem->setText(q(l.TextoPedidoItem));
-    }
-    if (l.ControleVisivel) {
-        setTag(painel_->EdControle, l.LinhaControle);
+    if (l.ControleVisivel)
         painel_->EdControle->setText(q(l.Controle));
-    }
-    setTag(painel_->EdUnidade, l.LinhaUnidade);
     painel_->EdUnidade->setText(q(l.TextoUnidade));
     painel_->EdUnidade->setCursorPosition(0);  // a unit longer than the field shows its start
     painel_->EdQtde->setText(q(l.TextoQtde));

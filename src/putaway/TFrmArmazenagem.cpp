@@ -60,7 +60,7 @@ TFrmArmazenagem::TFrmArmazenagem(TContextoTela& contexto)
     LigaCompoeLote();
     LigaEnderecos();
     LigaTeclas();
-    connect(tbcArmazenagem, &QStackedWidget::currentChanged, this, [this] { FecharTeclado(teclado); });
+    toolkit::LigaGuardado(tbcArmazenagem, &QStackedWidget::currentChanged, this, [this] { FecharTeclado(teclado); });
 
     const auto timer = [this](const char* name, int ms, void (TFrmArmazenagem::*slot)()) {
         return telaui::timerUnico(this, name, ms, [this, slot] { (this->*slot)(); });
@@ -85,7 +85,8 @@ void TFrmArmazenagem::LigaProdutos()
         CriaListaProdutividade();
     });
     TBarraLeitura* barra = produtos_->RecCodBarras;
-    barra->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
+    toolkit::LigaGuardado(barra, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { ProcessaCodigoBarras(codigo); });
 }
 
 void TFrmArmazenagem::LigaCompoeLote()
@@ -112,7 +113,8 @@ void TFrmArmazenagem::LigaEnderecos()
     toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::voltar, this, [this] { BtVoltarProdxEndClick(); });
     toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::enderecoEscolhido, this,
                           [this](const QString& code) { SelecionaEndereco(code); });
-    connect(enderecos_, &TNavegadorEnderecos::listada, this, [this] { tbcArmazenagem->setCurrentWidget(enderecos_); });
+    toolkit::LigaGuardado(enderecos_, &TNavegadorEnderecos::listada, this,
+                          [this] { tbcArmazenagem->setCurrentWidget(enderecos_); });
 }
 
 void TFrmArmazenagem::LigaTeclas()

@@ -6,6 +6,7 @@
 #include "shell/BarraLeitura.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving::ui;
 
@@ -21,7 +22,7 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     auto* titulo = rotulo(nullptr, "LbTituloEntradas", 20, true);
     titulo->setText(QStringLiteral("ENTRADAS"));
     titulo->setAlignment(Qt::AlignCenter);
-    connect(atualizar, &QPushButton::clicked, this, &TPaginaCargaNota::atualizar);
+    toolkit::LigaGuardado(atualizar, &QPushButton::clicked, this, [this] { emit this->atualizar(); });
 
     TBarraLeitura::OpcoesBusca opcoes;
     opcoes.teclado = "BtTecladoPedidosOC";
@@ -35,8 +36,8 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     QPushButton* buscar = barra.buscar;
     auto* enviar = botao(busca, "BtEnviarPedidosOC", QString());
     enviar->hide();
-    connect(teclado, &QPushButton::clicked, this, &TPaginaCargaNota::teclado);
-    connect(buscar, &QPushButton::clicked, this, &TPaginaCargaNota::buscar);
+    toolkit::LigaGuardado(teclado, &QPushButton::clicked, this, [this] { emit this->teclado(); });
+    toolkit::LigaGuardado(buscar, &QPushButton::clicked, this, [this] { emit this->buscar(); });
 
     lvCargaNota = new TListaLinhas(nullptr, QStringLiteral("lvCargaNota"), TDesenhoCargaNota::kAltura);
     lvCargaNota->setItemDelegate(new TDesenhoCargaNota(lvCargaNota));
@@ -44,8 +45,8 @@ TPaginaCargaNota::TPaginaCargaNota(QStackedWidget* abas, QObject* filtro, QObjec
     pagina_ = new TPaginaLista(
         page, {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado", QStringLiteral("Nenhuma contagem disponível")},
         {voltar, titulo, atualizar}, lvCargaNota, {busca});
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaCargaNota::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit this->voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit tocado(row); });
 }
 
 void TPaginaCargaNota::Limpa() { pagina_->Limpa(); }

@@ -15,6 +15,7 @@
 #include "toolkit/Imagens.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving;
 using namespace receiving::ui;
@@ -211,14 +212,15 @@ TPaginaComparativo::TPaginaComparativo(QStackedWidget* abas, QObject* parent) : 
         {"RecCabecalhoComparativo", "LbComparativoNaoEncontrado", QStringLiteral("Não Possui Contagem desse Produto")},
         {voltarBt, textos}, LvComparativo);
     TbComparativo = pagina_->Pagina();
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaComparativo::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaComparativo::tocado);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this,
+                          [this](int row, QPoint ponto) { emit tocado(row, ponto); });
     QWidget* page = TbComparativo;
     QVBoxLayout* v = pagina_->Layout();
     BtFinalizarComparativo = botao(nullptr, "BtFinalizarComparativo", QStringLiteral("FINALIZAR"));
     BtFinalizarComparativo->hide();
     v->addWidget(rodape(page, BtFinalizarComparativo));
-    connect(BtFinalizarComparativo, &QPushButton::clicked, this, &TPaginaComparativo::finalizar);
+    toolkit::LigaGuardado(BtFinalizarComparativo, &QPushButton::clicked, this, [this] { emit finalizar(); });
 }
 
 void TPaginaComparativo::Limpa()

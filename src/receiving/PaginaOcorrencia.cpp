@@ -13,6 +13,7 @@
 #include "toolkit/Imagens.h"
 #include "toolkit/TextoQt.h"
 #include "toolkit/Widgets.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving;
 using namespace receiving::ui;
@@ -150,9 +151,10 @@ TPaginaOcorrencia::TPaginaOcorrencia(QStackedWidget* abas, QObject* parent) : QO
         {voltarBt, textos}, LvOcorrencia, {totais});
     auto* adicionarBt = botao(nullptr, "BtAddOcorrencia", QStringLiteral("OCORRÊNCIA"));
     pagina_->Layout()->addWidget(rodape(TbOcoGrid, adicionarBt));
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaOcorrencia::voltar);
-    connect(adicionarBt, &QPushButton::clicked, this, &TPaginaOcorrencia::adicionar);
-    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaOcorrencia::tocado);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(adicionarBt, &QPushButton::clicked, this, [this] { emit adicionar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this,
+                          [this](int row, QPoint ponto) { emit tocado(row, ponto); });
 }
 
 void TPaginaOcorrencia::MostraGrade() { TbcOcorrencia->setCurrentWidget(TbOcoGrid); }

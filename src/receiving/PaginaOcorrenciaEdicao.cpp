@@ -15,6 +15,7 @@
 #include "shell/TelaOperacao.h"
 #include "shell/lookups/Buscas.h"
 #include "toolkit/Funcoes.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving;
 using namespace receiving::ui;
@@ -113,8 +114,8 @@ TPaginaOcorrenciaEdicao::TPaginaOcorrenciaEdicao(QStackedWidget* abas, QWidget* 
     tela_.CampoDeQuantidade(EdQtdeOcorrenciaUnidade);
     EdOcorrenciaUnidade = painel_->EdUnidade;
     LbOcorrenciaQtdTotal = painel_->QtdTotal;
-    connect(painel_, &TPainelLote::confirmar, this, &TPaginaOcorrenciaEdicao::salvar);
-    connect(painel_, &TPainelLote::voltar, this, &TPaginaOcorrenciaEdicao::voltar);
+    toolkit::LigaGuardado(painel_, &TPainelLote::confirmar, this, [this] { emit salvar(); });
+    toolkit::LigaGuardado(painel_, &TPainelLote::voltar, this, [this] { emit voltar(); });
 
     // A tap on a field filled from a list, and the row its lookup left.
     const std::pair<QLineEdit*, CampoOcorrencia> campos[] = {
@@ -123,7 +124,7 @@ TPaginaOcorrenciaEdicao::TPaginaOcorrenciaEdicao(QStackedWidget* abas, QWidget* 
         {EdOcorrenciaAcao, CampoOcorrencia::Acao},       {EdOcorrenciaParceiro, CampoOcorrencia::Parceiro}};
     for (const auto& [ed, campo] : campos) {
         ed->installEventFilter(new Toque(ed, [this, campo = campo] { emit campoTocado(campo); }));
-        connect(ed, &QLineEdit::textChanged, this, [this, ed = ed, campo = campo](const QString& texto) {
+        toolkit::LigaGuardado(ed, &QLineEdit::textChanged, this, [this, ed = ed, campo = campo](const QString& texto) {
             if (atualizando_)
                 return;
             switch (campo) {
@@ -148,14 +149,14 @@ TPaginaOcorrenciaEdicao::TPaginaOcorrenciaEdicao(QStackedWidget* abas, QWidget* 
             }
         });
     }
-    connect(EdOcorrenciaLote, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    toolkit::LigaGuardado(EdOcorrenciaLote, &QLineEdit::textChanged, this, [this](const QString& texto) {
         if (!atualizando_)
             emit loteDigitado(texto);
     });
-    connect(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, &TPaginaOcorrenciaEdicao::buscarLote);
+    toolkit::LigaGuardado(painel_->BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { emit buscarLote(); });
     tela_.TecladoAoTocar(EdQtdeOcorrenciaUnidade, ttInteger, QStringLiteral("Usuário"));
     EdQtdeOcorrenciaUnidade->installEventFilter(this);  // leaving it closes the keyboard
-    connect(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    toolkit::LigaGuardado(EdQtdeOcorrenciaUnidade, &QLineEdit::textChanged, this, [this](const QString& texto) {
         if (!atualizando_)
             emit qtdeDigitada(texto);
     });

@@ -4,6 +4,7 @@
 #include "receiving/Pallet.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving::ui;
 
@@ -24,16 +25,17 @@ TPaginaPallets::TPaginaPallets(QStackedWidget* abas, QObject* parent) : QObject(
                          {"RecCabecalhoPallets", "LbPalletsNaoLocalizado", QStringLiteral("Nenhum Pallet Localizado")},
                          {voltarBt, textos}, lvPallets);
     TbPallets = pagina_->Pagina();
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaPallets::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaPallets::tocado);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this,
+                          [this](int row, QPoint ponto) { emit tocado(row, ponto); });
 
     QWidget* page = TbPallets;
     QVBoxLayout* v = pagina_->Layout();
     auto* menuBt = botao(nullptr, "BtMenuPALLET", QStringLiteral("OPÇÕES"));
     auto* finalizarBt = botao(nullptr, "BtFinalizar2", QStringLiteral("FINALIZAR"));
     v->addWidget(rodape(page, finalizarBt, menuBt));
-    connect(finalizarBt, &QPushButton::clicked, this, &TPaginaPallets::finalizar);
-    connect(menuBt, &QPushButton::clicked, this, &TPaginaPallets::menu);
+    toolkit::LigaGuardado(finalizarBt, &QPushButton::clicked, this, [this] { emit finalizar(); });
+    toolkit::LigaGuardado(menuBt, &QPushButton::clicked, this, [this] { emit menu(); });
 }
 
 void TPaginaPallets::Cabecalho(const QString& fornecedor, const QString& cargaNunota)

@@ -6,6 +6,7 @@
 #include "receiving/TelaEntradaUi.h"
 #include "shell/BarraLeitura.h"
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 using namespace receiving::ui;
 
@@ -45,15 +46,16 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela, QObj
     pagina_ = new TPaginaLista(
         page, {"RecCabecalhoProdutos", "LbProdutosAnaliticoNaoLocalizado", QStringLiteral("Nenhum produto conferido")},
         {voltarBt, textos}, lvProdutosAnalitico, {LayCodBarras});
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaProdutos::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaProdutos::tocado);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this,
+                          [this](int row, QPoint ponto) { emit tocado(row, ponto); });
     QVBoxLayout* v = pagina_->Layout();
 
     BtMenuPRODUTOS = botao(nullptr, "BtMenuPRODUTOS", QStringLiteral("OPÇÕES"));
     BtFinalizar1 = botao(nullptr, "BtFinalizar1", QStringLiteral("FINALIZAR"));
     v->addWidget(rodape(page, BtFinalizar1, BtMenuPRODUTOS));
-    connect(BtFinalizar1, &QPushButton::clicked, this, &TPaginaProdutos::finalizar);
-    connect(BtMenuPRODUTOS, &QPushButton::clicked, this, &TPaginaProdutos::menu);
+    toolkit::LigaGuardado(BtFinalizar1, &QPushButton::clicked, this, [this] { emit finalizar(); });
+    toolkit::LigaGuardado(BtMenuPRODUTOS, &QPushButton::clicked, this, [this] { emit menu(); });
 }
 
 QLineEdit* TPaginaProdutos::Campo() const { return FBarraCodBarras->Campo(); }

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <tuple>
 
 #include "core/data/Conversions.h"
@@ -100,8 +101,7 @@ void TPainelCompoeLote::Build()
     LbIdPalletCodBarra = painel_->Titulo;
     toolkit::LigaGuardado(painel_, &TPainelLote::voltar, this, painel_, [this] {
         painel_->hide();
-        if (Voltou)
-            Voltou();
+        emit voltou();
     });
     EdDescrProd = painel_->EdProduto;
     ListBoxItemControle = painel_->LinhaControle;
@@ -109,7 +109,10 @@ void TPainelCompoeLote::Build()
     for (QLineEdit* e : {EdDescrProd, painel_->EdControle, painel_->EdUnidade})
         escolhaPorToque(e);
     LayCompoeLoteValidade = painel_->LinhaValidade;
-    EdDtVcto = painel_->EdDtVctoData;
+    // The receiving variant asks for the validity on a calendar (OpcoesCompoeLote).
+    EdDtVcto = qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData);
+    if (!EdDtVcto)
+        throw std::logic_error("o painel de composição do recebimento não tem o calendário da validade");
     tela_.TecladoAoTocar(EdDtVcto, ttData, QStringLiteral("Validade"));
     CbDtVcto = named(new QCheckBox(QStringLiteral("Informada")), "CbDtVcto");
     CbDtVcto->setMinimumHeight(48);  // the box and its caption a finger high
@@ -142,7 +145,7 @@ void TPainelCompoeLote::Build()
     toolkit::LigaGuardado(EdDescrProd, &QLineEdit::textChanged, this, [this] { EdDescrProdValidate(); });
     toolkit::LigaGuardado(painel_->EdControle, &QLineEdit::textChanged, this, [this] { EdControleValidate(); });
     toolkit::LigaGuardado(painel_->EdUnidade, &QLineEdit::textChanged, this, [this] { EdUnidadeValidate(); });
-    connect(painel_->EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
+    toolkit::LigaGuardado(painel_->EdLote, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!atualizando_ && item_.Produto)
             item_.Produto->FControle = s(text);
     });
@@ -161,23 +164,23 @@ void TPainelCompoeLote::Build()
     for (QLineEdit* e : {EdLastro, EdCamadas, painel_->EdQtde})
         tela_.CampoDeQuantidade(e);
     tela_.RegistraLeitura(painel_, painel_->EdEnderecamento);
-    connect(EdDtVcto, &QDateEdit::dateChanged, this, [this](QDate d) {
+    toolkit::LigaGuardado(EdDtVcto, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (!atualizando_) {
             item_.FDtValidade = s(d.toString(QStringLiteral("yyyy-MM-dd")));
             const QSignalBlocker b(CbDtVcto);
             CbDtVcto->setChecked(true);
         }
     });
-    connect(CbDtVcto, &QCheckBox::toggled, this, [this](bool marcada) {
+    toolkit::LigaGuardado(CbDtVcto, &QCheckBox::toggled, this, [this](bool marcada) {
         if (atualizando_)
             return;
         {
             // A ticked date shows (today's, when none was picked); an unticked one shows no date.
             const Atualizando a(atualizando_);
-            if (marcada && qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData)->SemData())
+            if (marcada && EdDtVcto->SemData())
                 EdDtVcto->setDate(QDate::currentDate());
             else if (!marcada)
-                qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData)->MostraSemData();
+                EdDtVcto->MostraSemData();
         }
         item_.FDtValidade = marcada ? s(EdDtVcto->date().toString(QStringLiteral("yyyy-MM-dd"))) : std::string();
     });
@@ -264,14 +267,11 @@ void TPainelCompoeLote::LimpaComposicaoLote()
         e->clear();
         setTag(e, {});
     }
-    setTag(EdDtVcto, {});
     // No date shows until the operator picks or types one, or ticks "Informada".
-    qobject_cast<toolkit::TCampoData*>(painel_->EdDtVctoData)->MostraSemData();
+    EdDtVcto->MostraSemData();
     CbDtVcto->setChecked(false);
     painel_->QtdTotal->clear();
-    setTag(painel_->QtdTotal, {});
     painel_->LbEnderecamentoDescrResumida->clear();
-    setTag(painel_->LbEnderecamentoDescrResumida, {});
     LbIdPalletCodBarra->clear();
 }
 
@@ -502,8 +502,7 @@ void TPainelCompoeLote::Grava()
         throw AppError("Nenhum pallet selecionado.");
     Gravar(tela_.DMConn(), item_, estado_.GCarga->chave(), estado_.GPallet->FNuPallet);
     painel_->hide();
-    if (ItemGravado)
-        ItemGravado();
+    emit itemGravado();
 }
 
 }  // namespace receiving

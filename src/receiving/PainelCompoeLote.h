@@ -7,7 +7,6 @@
 
 #include "shell/PainelLote.h"
 
-#include <functional>
 #include <memory>
 
 #include "receiving/ConferenciaItens.h"
@@ -18,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TTelaOperacao;
+
+namespace toolkit {
+class TCampoData;
+}
 
 namespace receiving {
 struct Estado;
@@ -39,11 +42,12 @@ public:
     // The focus step after a lookup: the first field to fill while the panel is shown; false when the
     // panel is hidden.
     bool FocaPrimeiroCampo();
-    // Called after an item was stored (the counted items are listed again) and after the back arrow.
-    std::function<void()> ItemGravado;
-    std::function<void()> Voltou;
-
     const receiving::TProdutoContado& Item() const { return item_; }
+
+signals:
+    // After an item was stored (the counted items are listed again) and after the back arrow.
+    void itemGravado();
+    void voltou();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,7 +83,7 @@ private:
     QWidget* ListBoxItemControle = nullptr;
     QWidget* ListBoxItemLote = nullptr;
     QWidget* LayCompoeLoteValidade = nullptr;
-    QDateEdit* EdDtVcto = nullptr;
+    toolkit::TCampoData* EdDtVcto = nullptr;
     QCheckBox* CbDtVcto = nullptr;
     QWidget* LayLastroCamada = nullptr;
     QLineEdit* EdLastro = nullptr;

@@ -118,14 +118,15 @@ void TFEntrada::LigaCargaNota()
     toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::atualizar, this, [this] { CriaListaCargaNota(0); });
     toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::teclado, this, [this] { BtTecladoPedidosOCClick(); });
     toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::buscar, this, [this] { BtBuscarPedidosOCClick(); });
-    connect(cargaNota_, &TPaginaCargaNota::tocado, this, [this](int row) { lvCargaNotaItemClickEx(row); });
+    toolkit::LigaGuardado(cargaNota_, &TPaginaCargaNota::tocado, this,
+                          [this](int row) { lvCargaNotaItemClickEx(row); });
 }
 
 void TFEntrada::LigaPallets()
 {
     toolkit::LigaGuardado(pallets_, &TPaginaPallets::voltar, this, [this] { VoltarParaListaCargaNota(); });
-    connect(pallets_, &TPaginaPallets::tocado, this,
-            [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
+    toolkit::LigaGuardado(pallets_, &TPaginaPallets::tocado, this,
+                          [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
     toolkit::LigaGuardado(pallets_, &TPaginaPallets::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
     toolkit::LigaGuardado(pallets_, &TPaginaPallets::menu, this, [this] { BtMenuPALLETClick(); });
 }
@@ -135,19 +136,24 @@ void TFEntrada::LigaProdutos()
     QWidget* page = produtos_->Pagina();
     TBarraLeitura& barra = produtos_->Barra();
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::voltar, this, [this] { VoltarDosProdutos(); });
-    barra.Lido = [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); };
-    connect(produtos_, &TPaginaProdutos::tocado, this,
-            [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
+    toolkit::LigaGuardado(&barra, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); });
+    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::tocado, this,
+                          [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuPRODUTOSClick(); });
 
     FBuscaProdutos = new TPesquisaProdutos(*this, page, {});
-    FBuscaProdutos->Pesquisar = [this](const std::string& nome) { PesquisaProdutos(nome); };
-    FBuscaProdutos->Escolhido = [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); };
-    barra.Pesquisa = [this] { FBuscaProdutos->Abrir(); };
+    toolkit::LigaGuardado(FBuscaProdutos, &TPesquisaProdutos::pesquisar, this,
+                          [this](const std::string& nome) { PesquisaProdutos(nome); });
+    toolkit::LigaGuardado(FBuscaProdutos, &TPesquisaProdutos::escolhido, this,
+                          [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); });
+    toolkit::LigaGuardado(&barra, &TBarraLeitura::pesquisar, this, [this] { FBuscaProdutos->Abrir(); });
     LayCompoeLote = new receiving::TPainelCompoeLote(*this, estado_, page);
-    LayCompoeLote->ItemGravado = [this] { CriaListaProdutos(); };
-    LayCompoeLote->Voltou = [this] { CustomSetFocus(produtos_->Campo(), false); };
+    toolkit::LigaGuardado(LayCompoeLote, &receiving::TPainelCompoeLote::itemGravado, this,
+                          [this] { CriaListaProdutos(); });
+    toolkit::LigaGuardado(LayCompoeLote, &receiving::TPainelCompoeLote::voltou, this,
+                          [this] { CustomSetFocus(produtos_->Campo(), false); });
 }
 
 void TFEntrada::LigaComparativo()
@@ -156,8 +162,8 @@ void TFEntrada::LigaComparativo()
         if (!Ocupada())
             TimerDetalharCargaNota->start();
     });
-    connect(comparativo_, &TPaginaComparativo::tocado, this,
-            [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
+    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::tocado, this,
+                          [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
     toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::finalizar, this,
                           [this] { BtFinalizarComparativoClick(); });
 }
@@ -170,8 +176,8 @@ void TFEntrada::LigaOcorrencia()
                                    estado_.GCarga->FNunota);
     });
     toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { NovaOcorrenciaVC(); });
-    connect(ocorrencias_, &TPaginaOcorrencia::tocado, this,
-            [this](int row, QPoint ponto) { LvOcorrenciaItemClickEx(row, ponto); });
+    toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::tocado, this,
+                          [this](int row, QPoint ponto) { LvOcorrenciaItemClickEx(row, ponto); });
     TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
         if (GOcorrencia)
             listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
@@ -199,7 +205,7 @@ void TFEntrada::LigaOcorrenciaEdicao()
                           [this](const Linha& linha) { AcaoOcorrenciaEscolhida(linha); });
     toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::parceiroEscolhido, this,
                           [this](const Linha& linha) { ParceiroOcorrenciaEscolhido(linha); });
-    connect(e, &TPaginaOcorrenciaEdicao::loteDigitado, this, [this](const QString& lote) {
+    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::loteDigitado, this, [this](const QString& lote) {
         if (GOcorrencia)
             GOcorrencia->FProduto.FControle = lote.toStdString();
     });
@@ -358,11 +364,8 @@ void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
     if (pallets_->NasOpcoes(row, ponto)) {
         NovoMenuSheet();
         FMenuSheet->AddItem(
-            q(linha.dump()), QStringLiteral("Excluir Pallet"),
-            [this](QObject*) {
-                const int numero = InteiroDaLinha(Linha::parse(FMenuSheet->TagString.toStdString()), "PALLET");
-                BtExcluirPalletClick(numero);
-            },
+            QStringLiteral("Excluir Pallet"),
+            [this, numero = InteiroDaLinha(linha, "PALLET")](QObject*) { BtExcluirPalletClick(numero); },
             kCorOpcaoDestrutiva, 17);
         FMenuSheet->ShowMenu();
         return;
@@ -393,7 +396,7 @@ void TFEntrada::BtMenuPALLETClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QString(), QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); }, kCorOpcao, 17);
+        QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); }, kCorOpcao, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -493,16 +496,15 @@ void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        q(produtos_->Produto(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
+        QStringLiteral("Excluir Produto"),
+        [this, linha = produtos_->Produto(row)](QObject*) { BtExcluirProdutosClick(linha); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
-void TFEntrada::BtExcluirProdutosClick()
+void TFEntrada::BtExcluirProdutosClick(const Linha& linha)
 {
     if (!FMenuSheet || !estado_.GPallet)
         return;
-    const Linha linha = Linha::parse(FMenuSheet->TagString.toStdString(), nullptr, false);
     FMenuSheet->HideMenu();
     if (Ocupada())
         return;
@@ -543,13 +545,13 @@ void TFEntrada::BtMenuPRODUTOSClick()
     NovoMenuSheet();
     if (opcao == OpcaoPallet::Abrir)
         FMenuSheet->AddItem(
-            QString(), QStringLiteral("ABRIR PALLET"), [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
+            QStringLiteral("ABRIR PALLET"), [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
     else if (opcao == OpcaoPallet::Fechar)
         FMenuSheet->AddItem(
-            QString(), QStringLiteral("FECHAR PALLET"), [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
+            QStringLiteral("FECHAR PALLET"), [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
     if (comparativo)
         FMenuSheet->AddItem(
-            QString(), QStringLiteral("COMPARATIVO"),
+            QStringLiteral("COMPARATIVO"),
             [this](QObject*) {
                 FMenuSheet->HideMenu();
                 if (estado_.GCarga)
@@ -722,9 +724,7 @@ void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
     const Linha& linha = comparativo_->Comparado(row);
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QString::fromStdString(linha.dump()), QStringLiteral("Ocorrência"),
-        [this](QObject*) { InformarOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); },
-        kCorOpcaoDestrutiva, 17);
+        QStringLiteral("Ocorrência"), [this, linha](QObject*) { InformarOcorrencia(linha); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 
@@ -820,9 +820,8 @@ void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        q(ocorrencias_->Item(row).dump()), QStringLiteral("Excluir Ocorrência"),
-        [this](QObject*) { ExcluirOcorrencia(Linha::parse(FMenuSheet->TagString.toStdString())); }, kCorOpcaoDestrutiva,
-        17);
+        QStringLiteral("Excluir Ocorrência"),
+        [this, linha = ocorrencias_->Item(row)](QObject*) { ExcluirOcorrencia(linha); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->ShowMenu();
 }
 

@@ -101,7 +101,7 @@ private:
     void BtMenuPRODUTOSClick();
     void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
     void MostraOpcoesProdutos();
-    void BtExcluirProdutosClick();
+    void BtExcluirProdutosClick(const receiving::Linha& linha);
     void BtExcluirPalletClick(int ANupallet);
     void AddPallet();
     void AbrirPallet();

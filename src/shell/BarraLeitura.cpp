@@ -136,10 +136,10 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         Entrega();
     });
     if (opcoes_.pausa == Pausa::AoMudar)
-        connect(campo_, &QLineEdit::textChanged, this, [this] { validado(); });
+        toolkit::LigaGuardado(campo_, &QLineEdit::textChanged, this, [this] { validado(); });
     toolkit::LigaGuardado(campo_, &QLineEdit::returnPressed, this, &tela_, [this] { aoEnter(); });
     if (teclado)
-        connect(teclado, &QPushButton::clicked, this, [this] {
+        toolkit::LigaGuardado(teclado, &QPushButton::clicked, this, [this] {
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), campo_, ttCodigo, opcoes_.tituloTeclado, 0);
         });
     if (enviar)
@@ -157,14 +157,10 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         toolkit::LigaGuardado(limpar, &QPushButton::clicked, this, &tela_, [this] {
             Para();
             Limpa();
-            if (Limpou)
-                Limpou();
+            emit limpou();
         });
     if (pesquisa)
-        toolkit::LigaGuardado(pesquisa, &QPushButton::clicked, this, &tela_, [this] {
-            if (Pesquisa)
-                Pesquisa();
-        });
+        toolkit::LigaGuardado(pesquisa, &QPushButton::clicked, this, &tela_, [this] { emit pesquisar(); });
     if (pagina)
         tela_.RegistraLeitura(pagina, campo_, [this] { return LeituraPendente(); });
 }
@@ -329,8 +325,15 @@ void TBarraLeitura::Entrega()
         if (opcoes_.limpaAoEntregar)
             Limpa();
     }
-    if (!codigo.isEmpty() && Lido)
-        Lido(codigo);
+    if (!codigo.isEmpty())
+        emit lido(codigo);
+}
+
+TBarraLeitura::LigacaoDoLido&
+TBarraLeitura::LigacaoDoLido::operator=(std::function<void(const QString& codigo)> tratador)
+{
+    toolkit::LigaGuardado(&barra_, &TBarraLeitura::lido, &barra_, &barra_.tela_, std::move(tratador));
+    return *this;
 }
 
 bool TBarraLeitura::CameraLigada(TDMConn& db, const char* parametro)

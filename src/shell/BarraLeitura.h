@@ -58,14 +58,21 @@ public:
     // Builds the bar in `parent`; its field is the scan field of `pagina` (none: not registered).
     TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagina, const Opcoes& opcoes);
 
-    // Each code, once.
-    std::function<void(const QString& codigo)> Lido;
     // The send button was tapped (optional); false: the code is not handed on now.
     std::function<bool()> AoEnviar;
-    // The product search button.
-    std::function<void()> Pesquisa;
-    // The clear button, after the field was emptied.
-    std::function<void()> Limpou;
+
+    // Only for the reader's test, which still sets the handler of the codes by assignment: the handler
+    // assigned is connected to `lido` through the hook, for the bar's screen. Everything else connects
+    // `lido` itself.
+    class LigacaoDoLido {
+    public:
+        explicit LigacaoDoLido(TBarraLeitura& barra) : barra_(barra) {}
+        LigacaoDoLido& operator=(std::function<void(const QString& codigo)> tratador);
+
+    private:
+        TBarraLeitura& barra_;
+    };
+    LigacaoDoLido Lido{*this};
 
     QLineEdit* Campo() const { return campo_; }
     QTimer* Timer() const { return timer_; }
@@ -139,6 +146,14 @@ public:
     // Gives a button of another bar the drawing in place of its glyph (the glyphs read too small).
     static void Desenha(QPushButton* botao, Desenho desenho);
     static constexpr int kIcone = 30;
+
+signals:
+    // Each code, once.
+    void lido(const QString& codigo);
+    // The product search button.
+    void pesquisar();
+    // The clear button, after the field was emptied.
+    void limpou();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,5 @@
 #include "shell/EnderecoResolvido.h"
+#include "toolkit/Tratador.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,7 @@ std::string aparado(const QString& texto) { return texto.trimmed().toStdString()
 TEnderecoResolvido::TEnderecoResolvido(QLineEdit* campo, QLabel* rotulo)
     : QObject(campo), campo_(campo), rotulo_(rotulo)
 {
-    connect(campo, &QLineEdit::textChanged, this, &TEnderecoResolvido::mudou);
+    toolkit::LigaGuardado(campo, &QLineEdit::textChanged, this, [this](const QString& texto) { mudou(texto); });
 }
 
 void TEnderecoResolvido::Resolve(const std::string& codigo, const std::string& descricao)

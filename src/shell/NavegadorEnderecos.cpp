@@ -140,7 +140,7 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(telaui::bandaRecuada(
         this, telaui::cabecalho(this, "RecCabecalhoEnderecos", BtVoltarProdxEnd, titulo, nullptr)));
-    connect(BtVoltarProdxEnd, &QPushButton::clicked, this, &TNavegadorEnderecos::voltar);
+    toolkit::LigaGuardado(BtVoltarProdxEnd, &QPushButton::clicked, this, [this] { emit voltar(); });
 
     auto* legenda = named(new QWidget(this), "RecLegendaAgrupador");
     auto* lg = new QHBoxLayout(legenda);
@@ -202,8 +202,8 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
         QPushButton* p = prior;
         QPushButton* n = next;
         QScrollBar* bar = area->horizontalScrollBar();
-        connect(prior, &QPushButton::clicked, this, [bar] { bar->setValue(bar->value() - 300); });
-        connect(next, &QPushButton::clicked, this, [bar] { bar->setValue(bar->value() + 300); });
+        toolkit::LigaGuardado(prior, &QPushButton::clicked, this, [bar] { bar->setValue(bar->value() - 300); });
+        toolkit::LigaGuardado(next, &QPushButton::clicked, this, [bar] { bar->setValue(bar->value() + 300); });
         connect(bar, &QScrollBar::valueChanged, this, [a, p, n] { AtualizaSetas(a, p, n); });
         connect(bar, &QScrollBar::rangeChanged, this, [a, p, n] { AtualizaSetas(a, p, n); });
         return lay;
@@ -220,7 +220,8 @@ TNavegadorEnderecos::TNavegadorEnderecos(TTelaOperacao& tela, Opcoes opcoes, QWi
     v->addWidget(telaui::listaComAviso(this, lvEnderecos, LbNenhumEndereco, opcoes_.nomeDoAviso,
                                        QStringLiteral("Nenhum Endereço Disponível")),
                  1);
-    connect(lvEnderecos, &listas::TListaLinhas::tocado, this, [this](int row, QPoint) { EnderecoTocado(row); });
+    toolkit::LigaGuardado(lvEnderecos, &listas::TListaLinhas::tocado, this,
+                          [this](int row, QPoint) { EnderecoTocado(row); });
 }
 
 void TNavegadorEnderecos::ListaEnderecos(std::int64_t nunota, std::int64_t codParc, const std::string& idPallet,

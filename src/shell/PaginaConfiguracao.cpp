@@ -92,7 +92,7 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         t->addWidget(MemConfigCon, 1);
         auto* salvar = bigButton(TabItemConfigJson, "BtSalvaConfigServerToken", QStringLiteral("Salvar Configurações"));
         t->addWidget(salvar);
-        connect(limpar, &QPushButton::clicked, this, [this] {
+        toolkit::LigaGuardado(limpar, &QPushButton::clicked, this, [this] {
             MemConfigCon->clear();
             CustomSetFocus(MemConfigCon, false);
         });
@@ -164,11 +164,11 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
     }
     for (QWidget* tab : {TabItemConfigQrCode, TabItemConfigJson, TabItemConfigManual})
         TbCConfig->addWidget(tab);
-    connect(TbCConfig, &QStackedWidget::currentChanged, this, [this] {
+    toolkit::LigaGuardado(TbCConfig, &QStackedWidget::currentChanged, this, [this] {
         if (TbCConfig->currentWidget() == TabItemConfigJson)
             CustomSetFocus(MemConfigCon, false);
     });
-    connect(BtVoltarConfig, &QPushButton::clicked, this, &TPaginaConfiguracao::voltar);
+    toolkit::LigaGuardado(BtVoltarConfig, &QPushButton::clicked, this, [this] { emit voltar(); });
 }
 
 void TPaginaConfiguracao::CarregarConfigManual()

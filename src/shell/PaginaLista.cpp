@@ -1,4 +1,5 @@
 #include "shell/PaginaLista.h"
+#include "toolkit/Tratador.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +26,7 @@ void TPaginaLista::Monta(QWidget* pagina, const Forma& forma, const Cabecalho& c
         layout_->setSpacing(forma.espaco);
     layout_->addWidget(telaui::cabecalho(pagina, forma.cabecalho, cabecalho.voltar, cabecalho.textos, cabecalho.direita,
                                          cabecalho.banda));
-    connect(cabecalho.voltar, &QPushButton::clicked, this, &TPaginaLista::voltar);
+    toolkit::LigaGuardado(cabecalho.voltar, &QPushButton::clicked, this, [this] { emit voltar(); });
     for (QWidget* barra : barras)
         layout_->addWidget(barra);
     layout_->addWidget(telaui::listaComAviso(pagina, lista, aviso_, forma.aviso, forma.textoAviso), 1);

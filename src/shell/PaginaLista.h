@@ -15,6 +15,7 @@
 
 #include "shell/ListaLinhas.h"
 #include "shell/TelaUi.h"
+#include "toolkit/Tratador.h"
 
 class QLabel;
 class QPushButton;
@@ -54,7 +55,8 @@ public:
     {
         Monta(pagina, forma, cabecalho, barras, lista);
         // The list's own tap, with or without the point of the row.
-        connect(lista, &Lista::tocado, this, [this](int row, auto... ponto) { emit tocado(row, QPoint(ponto...)); });
+        toolkit::LigaGuardado(lista, &Lista::tocado, this,
+                              [this](int row, auto... ponto) { emit tocado(row, QPoint(ponto...)); });
     }
 
     QWidget* Pagina() const { return pagina_; }

@@ -98,8 +98,9 @@ TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     // few pixels wide).
     auto* limpar = botaoDoCampo(page, "BtLimparUsuario", cruz(), QStringLiteral("Limpar usuário"));
     limpar->setEnabled(false);
-    connect(EdLogin, &QLineEdit::textChanged, limpar, [limpar](const QString& t) { limpar->setEnabled(!t.isEmpty()); });
-    connect(limpar, &QToolButton::clicked, this, [this] {
+    toolkit::LigaGuardado(EdLogin, &QLineEdit::textChanged, limpar,
+                          [limpar](const QString& t) { limpar->setEnabled(!t.isEmpty()); });
+    toolkit::LigaGuardado(limpar, &QToolButton::clicked, this, [this] {
         EdLogin->clear();
         EdLogin->setFocus();
     });
@@ -109,11 +110,11 @@ TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     EdSenha->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     // The eye beside the password shows or hides it; a finger-sized button of its own.
     auto* revelar = botaoDoCampo(page, "BtRevelarSenha", olho(), QStringLiteral("Mostrar senha"));
-    connect(revelar, &QToolButton::clicked, this, [this] {
+    toolkit::LigaGuardado(revelar, &QToolButton::clicked, this, [this] {
         EdSenha->setEchoMode(EdSenha->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
     });
     for (QLineEdit* e : {EdLogin, EdSenha}) {
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
+        toolkit::LigaGuardado(e, &QLineEdit::textEdited, e, [e](const QString& text) {
             if (text != text.toUpper()) {
                 const int pos = e->cursorPosition();
                 e->setText(text.toUpper());
@@ -158,9 +159,9 @@ TPaginaLogin::TPaginaLogin(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     toolkit::LigaGuardado(entrar, &QPushButton::clicked, this, &form_, entrarClick);
     TecladoDoCampo(EdLogin, ttTexto, QStringLiteral("Usuário"));
     TecladoDoCampo(EdSenha, ttInteger, QStringLiteral("Senha"));
-    connect(EdLogin, &QLineEdit::returnPressed, this, [this] { EdSenha->setFocus(); });
+    toolkit::LigaGuardado(EdLogin, &QLineEdit::returnPressed, this, [this] { EdSenha->setFocus(); });
     toolkit::LigaGuardado(EdSenha, &QLineEdit::returnPressed, this, &form_, entrarClick);
-    connect(config, &QPushButton::clicked, this, &TPaginaLogin::configurar);
+    toolkit::LigaGuardado(config, &QPushButton::clicked, this, [this] { emit configurar(); });
 }
 
 void TPaginaLogin::MostraColetor(const QString& nome) { LbNomeColetor->setText(nome); }

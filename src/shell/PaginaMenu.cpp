@@ -78,7 +78,7 @@ TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
         }
         const bool movInterna = std::string_view(t.name) == "BtMovInterna";
         const MenuEntry entry = t.entry;
-        connect(tile, &QPushButton::clicked, this, [this, tile, entry, movInterna] {
+        toolkit::LigaGuardado(tile, &QPushButton::clicked, this, [this, tile, entry, movInterna] {
             AnimateTile(tile, [this, entry, movInterna] {
                 if (movInterna)
                     ShowMovInterna(true);
@@ -94,8 +94,8 @@ TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     // an entry closes it.
     MvMenuPrincipalFundo = named(new QPushButton(page), "MvMenuPrincipalFundo");
     MvMenuPrincipalFundo->setFocusPolicy(Qt::NoFocus);
-    connect(static_cast<QPushButton*>(MvMenuPrincipalFundo), &QPushButton::clicked, this,
-            [this] { MostrarMenuLateral(false); });
+    toolkit::LigaGuardado(static_cast<QPushButton*>(MvMenuPrincipalFundo), &QPushButton::clicked, this,
+                          [this] { MostrarMenuLateral(false); });
     MvMenuPrincipal = named(new QWidget(page), "MvMenuPrincipal");
     MvMenuPrincipal->setAutoFillBackground(true);
     {
@@ -110,7 +110,7 @@ TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
         for (int i = 0; i < lista->count(); ++i)
             lista->item(i)->setSizeHint(QSize(0, telaui::kAlvoDeToque));
         m->addWidget(lista);
-        connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        toolkit::LigaGuardado(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             MostrarMenuLateral(false);
             if (item->data(Qt::UserRole).toString() == QLatin1String("ListBoxItemSair"))
                 Sair();
@@ -118,7 +118,8 @@ TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
     }
     MvMenuPrincipal->hide();
     MvMenuPrincipalFundo->hide();
-    connect(btMenu, &QPushButton::clicked, this, [this] { MostrarMenuLateral(!MvMenuPrincipal->isVisible()); });
+    toolkit::LigaGuardado(btMenu, &QPushButton::clicked, this,
+                          [this] { MostrarMenuLateral(!MvMenuPrincipal->isVisible()); });
 
     // Internal-movement sub-menu.
     LayMenuMovInterna = named(new QWidget(page), "LayMenuMovInterna");
@@ -153,7 +154,7 @@ TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
         }
         over->addWidget(RecMenuMovInterna);
         x->lower();
-        connect(x, &QPushButton::clicked, this, [this] { ShowMovInterna(false); });
+        toolkit::LigaGuardado(x, &QPushButton::clicked, this, [this] { ShowMovInterna(false); });
     }
     LayMenuMovInterna->hide();
 }

@@ -16,6 +16,7 @@
 #include "toolkit/CampoData.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Toque.h"
+#include "toolkit/Tratador.h"
 
 using telaui::named;
 
@@ -163,7 +164,7 @@ void TPainelLote::Build()
     Cabecalho->setProperty("bandaLote", true);
     Cabecalho->setAttribute(Qt::WA_StyledBackground);
     v->addWidget(Cabecalho);
-    connect(BtVoltar, &QPushButton::clicked, this, &TPainelLote::voltar);
+    toolkit::LigaGuardado(BtVoltar, &QPushButton::clicked, this, [this] { emit voltar(); });
 
     rolagem_ = new QScrollArea(caixa);
     rolagem_->setWidgetResizable(true);
@@ -281,7 +282,7 @@ void TPainelLote::Build()
     // A field typed in with the keys up shows with CONFIRMAR under it, not cut by the keys' edge.
     RevelaJunto(rolagem_, BtConfirmar);
     linhas_->addStretch(1);
-    connect(BtConfirmar, &QPushButton::clicked, this, &TPainelLote::confirmar);
+    toolkit::LigaGuardado(BtConfirmar, &QPushButton::clicked, this, [this] { emit confirmar(); });
 }
 
 void TPainelLote::AdicionaNaLinha(QWidget* linha, QWidget* campo)

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -105,7 +106,7 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     // The keyboard's OK is the search key of the field.
     tela_.TecladoAoTocar(EdPesquisaConvenio, ttTexto, QStringLiteral("Pesquisa de Produtos"));
     if (teclado)
-        connect(teclado, &QPushButton::clicked, this, [this] {
+        toolkit::LigaGuardado(teclado, &QPushButton::clicked, this, [this] {
             AbrirTeclado(tela_.teclado, tela_.HostTeclado(), EdPesquisaConvenio, ttTexto,
                          QStringLiteral("Pesquisa de Produtos"), 0);
         });
@@ -126,16 +127,14 @@ TPesquisaProdutos::TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const 
     aviso_->hide();
 
     toolkit::LigaGuardado(voltar, &QPushButton::clicked, this, &tela_, [this] {
-        if (Voltar)
-            Voltar();
+        if (isSignalConnected(QMetaMethod::fromSignal(&TPesquisaProdutos::voltar)))
+            emit this->voltar();
         else
             Fechar();
     });
     toolkit::LigaGuardado(EdPesquisaConvenio, &QLineEdit::returnPressed, this, &tela_, [this] { pesquisa(); });
-    connect(LvBuscaProduto, &listas::TListaLinhas::tocado, this, [this](int row, QPoint) {
-        if (Escolhido)
-            Escolhido(LvBuscaProduto->modelo().linha(row));
-    });
+    toolkit::LigaGuardado(LvBuscaProduto, &listas::TListaLinhas::tocado, this,
+                          [this](int row, QPoint) { emit escolhido(LvBuscaProduto->modelo().linha(row)); });
     if (sobre_) {
         sobre_->installEventFilter(this);
         setGeometry(sobre_->rect());
@@ -178,8 +177,7 @@ void TPesquisaProdutos::pesquisa()
         tela_.Contexto().ToastFalha(QString::fromUtf8(kNomeProdutoCurto));
         return;
     }
-    if (Pesquisar)
-        Pesquisar(nome);
+    emit pesquisar(nome);
 }
 
 bool TPesquisaProdutos::eventFilter(QObject* watched, QEvent* event)

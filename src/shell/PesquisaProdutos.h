@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,13 +41,6 @@ public:
     // Built hidden. Laid over `sobre`, following its size; without it the screen lays the overlay out.
     TPesquisaProdutos(TTelaOperacao& tela, QWidget* sobre, const Opcoes& opcoes);
 
-    // A name long enough, without blanks around it.
-    std::function<void(const std::string& nome)> Pesquisar;
-    // The product row tapped.
-    std::function<void(const Linha& produto)> Escolhido;
-    // The back button; without it the overlay just closes.
-    std::function<void()> Voltar;
-
     QLineEdit* Campo() const { return EdPesquisaConvenio; }
     // Shows the overlay empty, the focus on the name field.
     void Abrir();
@@ -58,6 +50,14 @@ public:
     void Limpa();
     void Mostra(std::vector<Linha> produtos);
     void NaoLocalizado();
+
+signals:
+    // A name long enough, without blanks around it.
+    void pesquisar(const std::string& nome);
+    // The product row tapped.
+    void escolhido(const TPesquisaProdutos::Linha& produto);
+    // The back button; with nothing connected to it the overlay just closes.
+    void voltar();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

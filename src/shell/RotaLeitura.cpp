@@ -60,7 +60,7 @@ TRotaLeitura::TRotaLeitura(TTelaDaRota& tela) : QObject(&tela), tela_(tela)
 {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, &TRotaLeitura::refoca);
+    toolkit::LigaGuardado(&timer_, &QTimer::timeout, this, [this] { refoca(); });
 }
 
 TRotaLeitura::~TRotaLeitura() { Ativa(false); }

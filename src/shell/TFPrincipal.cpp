@@ -112,8 +112,8 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
         pagina->setProperty("principal", true);
         TbCPrincipal->addWidget(pagina);
     }
-    connect(TbConfig, &TPaginaConfiguracao::voltar, this, [this] { SetActivePage(TbLogin); });
-    connect(TbLogin, &TPaginaLogin::configurar, this, [this] {
+    toolkit::LigaGuardado(TbConfig, &TPaginaConfiguracao::voltar, this, [this] { SetActivePage(TbLogin); });
+    toolkit::LigaGuardado(TbLogin, &TPaginaLogin::configurar, this, [this] {
         TbConfig->MostraAba(TPaginaConfiguracao::Aba::LerQrCode);
         SetActivePage(TbConfig);
     });
@@ -129,7 +129,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     contexto_->DefineTelas([this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
                            [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);
-    connect(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
+    toolkit::LigaGuardado(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
 
     GVersaoAPP = platform::versionNumber(platform::ownFileVersion());
     SetActivePage(TbLogin);
@@ -247,7 +247,7 @@ void TFPrincipal::closeEvent(QCloseEvent* event)
         if (!closeWhenIdle_) {
             closeWhenIdle_ = true;
             for (FormWorker* w : running)
-                connect(
+                toolkit::LigaGuardado(
                     w, &FormWorker::ended, this,
                     [this] {
                         if (FormWorker::AlgumRodando() || !closeWhenIdle_)

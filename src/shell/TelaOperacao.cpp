@@ -83,7 +83,7 @@ TTelaOperacao::TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& 
     leitura_ = new TRotaLeitura(*this);
     // The end of the screen's last worker clears its busy marks; a worker a continuation started runs on
     // with its own.
-    connect(worker_, &FormWorker::ended, this, [this] {
+    toolkit::LigaGuardado(worker_, &FormWorker::ended, this, [this] {
         if (worker_->running())
             return;
         atualizando_ = false;

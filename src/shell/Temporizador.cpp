@@ -15,9 +15,10 @@ QTimer* timerUnico(QWidget* dono, const char* nome, int intervalo, std::function
     // At its interval: a coarse timer may fire up to 5% early or late (a read's 450 ms pause ran 428 to 472 ms).
     t->setTimerType(Qt::PreciseTimer);
     t->setInterval(intervalo);
-    QObject::connect(t, &QTimer::timeout, dono, [dono, t, acao = std::move(acao)] {
+    toolkit::LigaGuardado(t, &QTimer::timeout, dono, [t, acao = std::move(acao)] {
         t->stop();
-        toolkit::ExecutaTratador(dono, acao);
+        if (acao)
+            acao();
     });
     return t;
 }

@@ -128,10 +128,8 @@ void TActionSheet::styleLabel(QLabel* label, int size, QRgb colour)
     toolkit::setTextColour(label, colour);
 }
 
-void TActionSheet::AddItem(const QString& codItem, const QString& itemText, TExecutaClick ACallBack, QRgb fontTextColor,
-                           int fontSize)
+void TActionSheet::AddItem(const QString& itemText, TExecutaClick ACallBack, QRgb fontTextColor, int fontSize)
 {
-    TagString = codItem;
     auto* box = static_cast<QVBoxLayout*>(rectMenu->layout());
     const int at = box->count() - 1;  // before the closing stretch
 

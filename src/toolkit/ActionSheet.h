@@ -37,8 +37,8 @@ public:
     TActionSheet(const TActionSheet&) = delete;
     TActionSheet& operator=(const TActionSheet&) = delete;
 
-    void AddItem(const QString& codItem, const QString& itemText, TExecutaClick ACallBack, QRgb fontTextColor,
-                 int fontSize);
+    // An option: its caption and what it runs. What the option acts on is captured by the callback.
+    void AddItem(const QString& itemText, TExecutaClick ACallBack, QRgb fontTextColor, int fontSize);
     void ShowMenu();
     void HideMenu();
     void ClickBackground(QObject* Sender = nullptr);
@@ -52,7 +52,6 @@ public:
     double BackgroundOpacity = 0.5;
     QRgb MenuColor = 0xFFFFFFFF;
     int Tag = 0;
-    QString TagString;
 
     bool visible() const { return shown_; }
 

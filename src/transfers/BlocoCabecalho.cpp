@@ -1,4 +1,5 @@
 #include "transfers/BlocoCabecalho.h"
+#include "toolkit/Tratador.h"
 
 #include <QPropertyAnimation>
 
@@ -11,7 +12,7 @@ TBlocoCabecalho::TBlocoCabecalho(QWidget* parent, const QString& objectName)
     anime_->setObjectName(objectName + QStringLiteral("Anime"));
     anime_->setDuration(100);
     DefineAltura(kExpandido);
-    connect(anime_, &QPropertyAnimation::finished, this, &TBlocoCabecalho::fimDaAnimacao);
+    toolkit::LigaGuardado(anime_, &QPropertyAnimation::finished, this, [this] { emit fimDaAnimacao(); });
 }
 
 void TBlocoCabecalho::Expande()

@@ -40,7 +40,7 @@ TCabecalhoDocumento::TCabecalhoDocumento(QWidget* parent, TTelaOperacao& tela, c
         QFrame* f = ui::linhaRotulada(LayCabHeader, nome, nomeEdit, prompt, edit, true);
         f->installEventFilter(this);
         QLineEdit* e = edit;
-        connect(edit, &QLineEdit::textChanged, this, [this, e] {
+        toolkit::LigaGuardado(edit, &QLineEdit::textChanged, this, [this, e] {
             if (!escritas_.Em(e))
                 emit escolhido(e);
         });

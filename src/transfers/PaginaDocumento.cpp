@@ -18,6 +18,7 @@
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
 #include "transfers/TransfereVariante.h"
+#include "toolkit/Tratador.h"
 
 namespace transfers {
 
@@ -64,15 +65,16 @@ TPaginaDocumento::TPaginaDocumento(QWidget* parent, TTelaOperacao& tela, const T
     LbProdutosAnaliticoNaoLocalizado = pagina_->Aviso();
     // With the header open and the keys up, the list gives up its room: the footer stays above the keys.
     lvProdutosAnalitico->parentWidget()->setMinimumHeight(1);
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDocumento::voltar);
-    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaDocumento::itemTocado);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this,
+                          [this](int row, QPoint pontoNaLinha) { emit itemTocado(row, pontoNaLinha); });
     QVBoxLayout* v = pagina_->Layout();
 
     BtFinalizar = botao(nullptr, "BtFinalizar", QStringLiteral("FINALIZAR"));
     RecFooter = telaui::rodape(coluna, BtFinalizar);
     RecFooter->setObjectName(QStringLiteral("RecFooter"));
     v->addWidget(RecFooter);
-    connect(BtFinalizar, &QPushButton::clicked, this, &TPaginaDocumento::finalizar);
+    toolkit::LigaGuardado(BtFinalizar, &QPushButton::clicked, this, [this] { emit finalizar(); });
 
     LayCompoeLote = new TPainelCompoeLote(this, tela, variante, layBusca, RecCodBarras->Timer());
     grid->addWidget(&LayCompoeLote->Painel(), 0, 0);

@@ -10,6 +10,7 @@
 #include "transfers/TelaTransfereUi.h"
 #include "transfers/TransfereListas.h"
 #include "transfers/TransfereVariante.h"
+#include "toolkit/Tratador.h"
 
 namespace transfers {
 
@@ -30,16 +31,16 @@ TPaginaDocumentos::TPaginaDocumentos(QWidget* parent, const TransfereVariante& v
         this, {"RecCabecalhoCargaNota", "LbCargaNotaNaoLocalizado", QStringLiteral("Nenhum dado disponível")},
         {voltarBt, titulo, atualizarBt}, lvCargaNota);
     LbCargaNotaNaoLocalizado = pagina_->Aviso();
-    connect(pagina_, &TPaginaLista::voltar, this, &TPaginaDocumentos::voltar);
-    connect(atualizarBt, &QPushButton::clicked, this, &TPaginaDocumentos::atualizar);
-    connect(pagina_, &TPaginaLista::tocado, this, &TPaginaDocumentos::documentoTocado);
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::voltar, this, [this] { emit voltar(); });
+    toolkit::LigaGuardado(atualizarBt, &QPushButton::clicked, this, [this] { emit atualizar(); });
+    toolkit::LigaGuardado(pagina_, &TPaginaLista::tocado, this, [this](int row) { emit documentoTocado(row); });
 
     QVBoxLayout* v = pagina_->Layout();
     auto* novoBt = botao(nullptr, "BtNovoPedido", QStringLiteral("Adicionar"));
     LayNovoPedido = telaui::rodape(this, novoBt);
     LayNovoPedido->setObjectName(QStringLiteral("LayNovoPedido"));
     v->addWidget(LayNovoPedido);
-    connect(novoBt, &QPushButton::clicked, this, &TPaginaDocumentos::novo);
+    toolkit::LigaGuardado(novoBt, &QPushButton::clicked, this, [this] { emit novo(); });
 }
 
 void TPaginaDocumentos::Limpa() { pagina_->Limpa(); }

@@ -80,7 +80,7 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const
         if (!escritas_.Em(painel_->EdQtde))
             AtualizaQtdTotal();
     });
-    connect(painel_->EdQtde, &QLineEdit::returnPressed, painel_, &TPainelLote::confirmar);
+    toolkit::LigaGuardado(painel_->EdQtde, &QLineEdit::returnPressed, painel_, [this] { emit painel_->confirmar(); });
 
     LayCompoeLoteValidade = painel_->LinhaValidade;
     EdDtVcto = painel_->EdDtVctoData;
@@ -94,7 +94,7 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const
     painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
     toolkit::LigaGuardado(painel_->EdEnderecamento, &QLineEdit::returnPressed, this, &tela_,
                           [this] { EdEnderecamentoValidate(); });
-    connect(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, &TPainelCompoeLote::buscarEnderecos);
+    toolkit::LigaGuardado(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] { emit buscarEnderecos(); });
 
     TimerEndereco = telaui::timerUnico(painel_, "TimerEndereco", telaui::kAtrasoDaLeitura, [this] {
         const QString codigo = painel_->EdEnderecamento->text().trimmed();

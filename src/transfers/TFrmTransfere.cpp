@@ -57,7 +57,8 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
     TbCargaNota = new TPaginaDocumentos(nullptr, v_);
     tbProdutos = new TPaginaDocumento(nullptr, *this, v_, LayBusca);
     TimerCodBarras = tbProdutos->RecCodBarras->Timer();
-    tbProdutos->RecCodBarras->Lido = [this](const QString& codigo) { ProcessaCodigoBarras(codigo); };
+    toolkit::LigaGuardado(tbProdutos->RecCodBarras, &TBarraLeitura::lido, this,
+                          [this](const QString& codigo) { ProcessaCodigoBarras(codigo); });
     TbEnderecamentoXProduto = new TNavegadorEnderecos(*this, {[this] { return q(ItemAtual().DESCRPROD); }});
     tbcEntradas->addWidget(TbCargaNota);
     tbcEntradas->addWidget(tbProdutos);
@@ -94,8 +95,8 @@ TFrmTransfere::TFrmTransfere(TContextoTela& contexto, const TransfereVariante& v
     // The address picker; its back button returns to the document, the item and its panel as they were.
     toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::voltar, this,
                           [this] { tbcEntradas->setCurrentWidget(tbProdutos); });
-    connect(TbEnderecamentoXProduto, &TNavegadorEnderecos::listada, this,
-            [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
+    toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::listada, this,
+                          [this] { tbcEntradas->setCurrentWidget(TbEnderecamentoXProduto); });
     toolkit::LigaGuardado(TbEnderecamentoXProduto, &TNavegadorEnderecos::enderecoEscolhido, this,
                           [this](const QString& codigo) { SelecionaEndereco(codigo); });
     tbcEntradas->setCurrentWidget(TbCargaNota);
@@ -327,19 +328,19 @@ void TFrmTransfere::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
     FMenuSheet.reset();
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
     FMenuSheet->AddItem(
-        q(lista->modelo().linha(row).dump()), QStringLiteral("Excluir Produto"),
-        [this](QObject*) { BtExcluirProdutosClick(); }, kCorOpcaoDestrutiva, 17);
+        QStringLiteral("Excluir Produto"),
+        [this, linha = lista->modelo().linha(row)](QObject*) { BtExcluirProdutosClick(linha); }, kCorOpcaoDestrutiva,
+        17);
     FMenuSheet->ShowMenu();
 }
 
-void TFrmTransfere::BtExcluirProdutosClick()
+void TFrmTransfere::BtExcluirProdutosClick(const Linha& row)
 {
     if (!FMenuSheet)
         return;
     FMenuSheet->HideMenu();
     if (Ocupada() || !FCabecalho || FCabecalho->enviado())
         return;
-    const Linha row = Linha::parse(s(FMenuSheet->TagString), nullptr, false);
     if (!row.is_object())
         return;
     Excluir(DMConn(), v_, TextoDaLinha(row, "IDKELM"), Inteiro64DaLinha(row, "SEQUENCIA"));

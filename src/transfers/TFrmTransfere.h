@@ -68,7 +68,7 @@ private:
 
     // Items.
     void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
-    void BtExcluirProdutosClick();
+    void BtExcluirProdutosClick(const transfers::Linha& row);
     void BtFinalizarClick();
 
     const transfers::TransfereVariante& v_;

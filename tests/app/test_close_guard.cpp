@@ -334,7 +334,7 @@ const Sobreposicao kSobreposicoes[] = {
      [](Shell& shell, std::shared_ptr<void>& guarda) {
          auto folha = std::make_shared<TActionSheet>(shell.form.get());
          guarda = folha;
-         folha->AddItem(QString(), QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
+         folha->AddItem(QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
          folha->ShowMenu();
          return waitUntil([&] { return algumaFolha(shell.form.get()); }, 20000);
      }},

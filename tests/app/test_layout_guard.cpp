@@ -790,9 +790,8 @@ void VisitaDialogos(TTelaOperacao* tela, const QString& where)
 
     {
         TActionSheet menu(tela);
-        menu.AddItem(QStringLiteral("{}"), QStringLiteral("DEVOLVER AO FORNECEDOR E ESTORNAR A NOTA"), nullptr,
-                     0xFF14483B, 17);
-        menu.AddItem(QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
+        menu.AddItem(QStringLiteral("DEVOLVER AO FORNECEDOR E ESTORNAR A NOTA"), nullptr, 0xFF14483B, 17);
+        menu.AddItem(QStringLiteral("Alterar quantidade"), nullptr, 0xFF14483B, 17);
         menu.ShowMenu();
         settle();
         // The sheet's own layer: what it dims is not read while it shows.

@@ -371,7 +371,7 @@ TEST(ScanGuard, AReadWhileTheOptionsSheetIsUpIsRefusedWhole)
     int escolhas = 0;
     TActionSheet menu(janela);
     menu.AddItem(
-        QStringLiteral("{}"), QStringLiteral("Excluir item"), [&](QObject*) { ++escolhas; }, 0xFFD00000, 17);
+        QStringLiteral("Excluir item"), [&](QObject*) { ++escolhas; }, 0xFFD00000, 17);
     menu.ShowMenu();
     ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
     leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());

@@ -80,11 +80,11 @@ void componentes(TFPrincipal& form, const QString& folder)
     {
         TActionSheet menu(&form);
         menu.AddItem(
-            QStringLiteral("{}"), QStringLiteral("Alterar quantidade"), [](QObject*) {}, kCorOpcao, 17);
+            QStringLiteral("Alterar quantidade"), [](QObject*) {}, kCorOpcao, 17);
         menu.AddItem(
-            QStringLiteral("{}"), QStringLiteral("Registrar ocorrência"), [](QObject*) {}, kCorOpcao, 17);
+            QStringLiteral("Registrar ocorrência"), [](QObject*) {}, kCorOpcao, 17);
         menu.AddItem(
-            QStringLiteral("{}"), QStringLiteral("Excluir item"), [](QObject*) {}, kCorOpcaoDestrutiva, 17);
+            QStringLiteral("Excluir item"), [](QObject*) {}, kCorOpcaoDestrutiva, 17);
         menu.ShowMenu();
         settle(600);
         testsupport::saveScreenshot(&form, folder, "componente_menu_opcoes");

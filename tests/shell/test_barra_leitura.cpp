@@ -29,6 +29,7 @@
 #include "shell/TelaOperacao.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/Tratador.h"
 
 using namespace testsupport;
 
@@ -41,15 +42,17 @@ public:
     {
         auto* v = new QVBoxLayout(this);
         barra = new TBarraLeitura(*this, this, this, opcoes);
-        barra->Lido = [this](const QString& codigo) { lidos.push_back(codigo); };
+        toolkit::LigaGuardado(barra, &TBarraLeitura::lido, this,
+                              [this](const QString& codigo) { lidos.push_back(codigo); });
         v->addWidget(barra);
         v->addStretch(1);
         pesquisa = new TPesquisaProdutos(*this, this, {});
-        pesquisa->Pesquisar = [this](const std::string& nome) { nomes.push_back(nome); };
-        pesquisa->Escolhido = [this](const nlohmann::ordered_json& p) {
+        toolkit::LigaGuardado(pesquisa, &TPesquisaProdutos::pesquisar, this,
+                              [this](const std::string& nome) { nomes.push_back(nome); });
+        toolkit::LigaGuardado(pesquisa, &TPesquisaProdutos::escolhido, this, [this](const nlohmann::ordered_json& p) {
             escolhidos.push_back(p["CODPROD"].get<int>());
-        };
-        barra->Pesquisa = [this] { pesquisa->Abrir(); };
+        });
+        toolkit::LigaGuardado(barra, &TBarraLeitura::pesquisar, this, [this] { pesquisa->Abrir(); });
     }
     TBarraLeitura* barra = nullptr;
     TPesquisaProdutos* pesquisa = nullptr;
@@ -237,7 +240,8 @@ TEST(TBarraLeitura, TheScreensWorkHoldsOrDropsARead)
 
     // The clear button empties the field and stops the pause.
     bool limpou = false;
-    b->Limpou = [&limpou] { limpou = true; };
+    const QObject vigia;
+    QObject::connect(b, &TBarraLeitura::limpou, &vigia, [&limpou] { limpou = true; });
     digita(t.campo(), "444");
     ASSERT_TRUE(tap(b->Botao("BtLimparTeste")));
     EXPECT_TRUE(limpou);

@@ -32,6 +32,7 @@
 #include "toolkit/ActionSheet.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Tratador.h"
 #include <QLabel>
 
 namespace {
@@ -326,8 +327,9 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
 }
 
 // The toolkit's controls run the handlers the program gives them through the one guard the shell installs:
-// a failure of an option of the sheet, a button of the box, a screen's timer or a tap on a list row is the
-// screen's error, and never reaches Qt, whatever the handler itself does.
+// a failure of an option of the sheet, a button of the box, a screen's timer, a tap on a list row or a
+// handler connected through the hook is the screen's error, and never reaches Qt, whatever the handler
+// itself does.
 TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard)
 {
     InstalaGuardaDosTratadores();
@@ -340,7 +342,7 @@ TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard
          [](QWidget& form, std::unique_ptr<TActionSheet>& sheet, std::function<void()> falha) {
              sheet = std::make_unique<TActionSheet>(&form);
              sheet->AddItem(
-                 QString(), QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
+                 QStringLiteral("OPÇÃO"), [falha](QObject*) { falha(); }, 0xFF427BAB, 17);
              sheet->ShowMenu();
              QWidget* opcao = testsupport::opcaoDaFolha(&form, QStringLiteral("OPÇÃO"));
              return opcao && testsupport::tap(opcao);
@@ -366,6 +368,20 @@ TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard
              lista->modelo().Preenche({nlohmann::ordered_json{{"CODPROD", 1}}});
              QObject::connect(lista, &listas::TListaLinhas::tocado, lista, [falha](int, QPoint) { falha(); });
              return testsupport::tocaLinhaDaLista(&form, lista, 0);
+         }},
+        // A handler connected through the hook takes the signal's first arguments, as a slot does: here the
+        // row alone (the second row), without the point.
+        {"a handler connected through the hook",
+         [](QWidget& form, std::unique_ptr<TActionSheet>&, std::function<void()> falha) {
+             auto* lista = new listas::TListaLinhas(&form, QStringLiteral("lvFalhaLigada"), 60);
+             lista->setGeometry(0, 0, 300, 300);
+             lista->show();
+             lista->modelo().Preenche({nlohmann::ordered_json{{"CODPROD", 1}}, nlohmann::ordered_json{{"CODPROD", 2}}});
+             toolkit::LigaGuardado(lista, &listas::TListaLinhas::tocado, lista, [falha](int row) {
+                 if (row == 1)
+                     falha();
+             });
+             return testsupport::tocaLinhaDaLista(&form, lista, 1);
          }},
     };
     for (const Caso& c : casos) {

@@ -42,11 +42,11 @@ public:
         o.timer = "TimerEncadeada";
         o.pausa = TBarraLeitura::Pausa::AoConfirmar;
         barra = new TBarraLeitura(*this, this, this, o);
-        barra->Lido = [this](const QString& codigo) {
+        toolkit::LigaGuardado(barra, &TBarraLeitura::lido, this, [this](const QString& codigo) {
             if (Atualizando())
                 return;
             lidos.push_back(codigo);
-        };
+        });
         v->addWidget(barra);
         v->addStretch(1);
         connect(&Worker(), &FormWorker::ended, this, [this] { ++fins; });

@@ -192,15 +192,17 @@ TEST(ActionSheet, AnOptionRunsItsCallbackAndTheBackgroundHidesTheSheet)
     TActionSheet sheet(&host);
     QObject* sender = nullptr;
     QString chosen;
-    sheet.AddItem(R"({"CODPROD":1})", "Alterar quantidade", [&](QObject* s) { sender = s; }, 0xFF4682B4, 17);
-    sheet.AddItem(R"({"CODPROD":2})", "Registrar ocorrência",
-                  [&](QObject*) {
-                      chosen = sheet.TagString;
-                      sheet.HideMenu();
-                  },
-                  0xFF008080, 17);
-    sheet.AddItem(R"({"CODPROD":3})", "Excluir item", [](QObject*) {}, 0xFFFF0000, 17);
-    EXPECT_EQ(sheet.TagString, R"({"CODPROD":3})");  // the last option's code
+    sheet.AddItem(
+        "Alterar quantidade", [&](QObject* s) { sender = s; }, 0xFF4682B4, 17);
+    sheet.AddItem(
+        "Registrar ocorrência",
+        [&](QObject* s) {
+            chosen = qobject_cast<QLabel*>(s)->text();
+            sheet.HideMenu();
+        },
+        0xFF008080, 17);
+    sheet.AddItem(
+        "Excluir item", [](QObject*) {}, 0xFFFF0000, 17);
     sheet.ShowMenu();
     finishAnimations(&host);
 
@@ -225,7 +227,7 @@ TEST(ActionSheet, AnOptionRunsItsCallbackAndTheBackgroundHidesTheSheet)
     EXPECT_TRUE(sheet.visible());
 
     QTest::mouseClick(items[1], Qt::LeftButton, {}, items[1]->rect().center());
-    EXPECT_EQ(chosen, R"({"CODPROD":3})");
+    EXPECT_EQ(chosen, "Registrar ocorrência");  // each option runs its own callback
     EXPECT_FALSE(sheet.visible());
     EXPECT_FALSE(fundo->isVisible());
     finishAnimations(&host);
@@ -250,11 +252,11 @@ TEST(ActionSheet, BlankTitleCollapsesAndLaterOptionsCountAtTheNextShow)
     {
         TActionSheet sheet(&host);
         sheet.TitleMenuText = "  ";
-        sheet.AddItem("a", "Um", nullptr, 0xFF0000FF, 17);
+        sheet.AddItem("Um", nullptr, 0xFF0000FF, 17);
         sheet.ShowMenu();
         QWidget* menu = host.findChild<QWidget*>("rectMenu");
         EXPECT_EQ(menu->height(), 56);
-        sheet.AddItem("b", "Dois", nullptr, 0xFF0000FF, 17);
+        sheet.AddItem("Dois", nullptr, 0xFF0000FF, 17);
         EXPECT_EQ(menu->height(), 56);
         sheet.CancelMenuText = "Voltar";
         sheet.ShowMenu();
@@ -275,7 +277,7 @@ TEST(ActionSheet, ASheetReplacedWhileItsCardSlidesLeavesNothingRunning)
 {
     HostForm host;
     auto sheet = std::make_unique<TActionSheet>(&host);
-    sheet->AddItem("a", "Um", nullptr, 0xFF0000FF, 17);
+    sheet->AddItem("Um", nullptr, 0xFF0000FF, 17);
     sheet->ShowMenu();
     finishAnimations(&host);
     sheet->HideMenu();  // the card starts to slide down
@@ -699,7 +701,7 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
         {"action sheet",
          [](QWidget* host) {
              auto sheet = std::make_shared<TActionSheet>(host);
-             sheet->AddItem("{}", "Alterar quantidade", nullptr, 0xFF4682B4, 17);
+             sheet->AddItem("Alterar quantidade", nullptr, 0xFF4682B4, 17);
              sheet->ShowMenu();
              finishAnimations(host);
              return std::static_pointer_cast<void>(sheet);

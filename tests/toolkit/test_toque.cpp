@@ -147,7 +147,7 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
          [&](HostForm& host, bool& respondeu) -> QWidget* {
              folha = std::make_unique<TActionSheet>(&host);
              folha->AddItem(
-                 "1", "Enviar Contagem", [&respondeu](QObject*) { respondeu = true; }, kCorOpcao, 17);
+                 "Enviar Contagem", [&respondeu](QObject*) { respondeu = true; }, kCorOpcao, 17);
              folha->ShowMenu();
              return testsupport::opcaoDaFolha(&host, "Enviar Contagem");
          }},
