@@ -329,13 +329,6 @@ void TBarraLeitura::Entrega()
         emit lido(codigo);
 }
 
-TBarraLeitura::LigacaoDoLido&
-TBarraLeitura::LigacaoDoLido::operator=(std::function<void(const QString& codigo)> tratador)
-{
-    toolkit::LigaGuardado(&barra_, &TBarraLeitura::lido, &barra_, &barra_.tela_, std::move(tratador));
-    return *this;
-}
-
 bool TBarraLeitura::CameraLigada(TDMConn& db, const char* parametro)
 {
     try {

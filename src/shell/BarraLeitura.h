@@ -61,19 +61,6 @@ public:
     // The send button was tapped (optional); false: the code is not handed on now.
     std::function<bool()> AoEnviar;
 
-    // Only for the reader's test, which still sets the handler of the codes by assignment: the handler
-    // assigned is connected to `lido` through the hook, for the bar's screen. Everything else connects
-    // `lido` itself.
-    class LigacaoDoLido {
-    public:
-        explicit LigacaoDoLido(TBarraLeitura& barra) : barra_(barra) {}
-        LigacaoDoLido& operator=(std::function<void(const QString& codigo)> tratador);
-
-    private:
-        TBarraLeitura& barra_;
-    };
-    LigacaoDoLido Lido{*this};
-
     QLineEdit* Campo() const { return campo_; }
     QTimer* Timer() const { return timer_; }
     QPushButton* Camera() const { return camera_; }

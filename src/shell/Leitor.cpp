@@ -19,6 +19,7 @@
 #include "toolkit/Caixas.h"
 #include "toolkit/FiltrosAplicacao.h"
 #include "toolkit/Teclado.h"
+#include "toolkit/Tratador.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, CampoDaPagina cam
     silencio_.setSingleShot(true);
     // Ahead of any field's own pause that starts with the same key (a scan bar that takes what was typed).
     silencio_.setTimerType(Qt::PreciseTimer);
-    connect(&silencio_, &QTimer::timeout, this, &TLeitor::silencio);
+    toolkit::LigaGuardado(&silencio_, &QTimer::timeout, this, &contexto_.Janela(), [this] { silencio(); });
 }
 
 TLeitor::~TLeitor() { Ativa(false); }

@@ -33,6 +33,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Tratador.h"
 
 using namespace testsupport;
 
@@ -51,7 +52,8 @@ public:
         TBarraLeitura::Opcoes o;
         o.nome = "RecBarraLeitor";
         barra = new TBarraLeitura(*this, pagina, pagina, o);
-        barra->Lido = [this](const QString& codigo) { lidos.push_back(codigo); };
+        toolkit::LigaGuardado(barra, &TBarraLeitura::lido, this,
+                              [this](const QString& codigo) { lidos.push_back(codigo); });
         pv->addWidget(barra);
         qtde = new QLineEdit(pagina);
         qtde->setObjectName("EdQtdeLeitor");
