@@ -122,6 +122,11 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         const QString codigo = temPendente_ ? pendente_ : campo_->text().trimmed();
         if (codigo.isEmpty())
             return;
+        // What the field holds may be the first keys of a read still coming: the reader tells first.
+        if (!temPendente_ && tela_.Contexto().LeituraAberta()) {
+            timer_->start();
+            return;
+        }
         if (tela_.Ocupada()) {
             // Work in the background (not the operator's): the read waits for it.
             if (tela_.SegundoPlano() && !tela_.Atualizando()) {

@@ -82,6 +82,10 @@ public:
     // goes. Mensagem() is the box shown, while there is one.
     TKelmShowMessage& NovaMensagem();
     TKelmShowMessage* Mensagem() const;
+    // The scanner's reader has a run open: keys that may still be a read's are in the fields, so no field
+    // acts on what it holds by itself (a scan bar's own pause waits).
+    void DefineLeituraAberta(std::function<bool()> aberta) { leituraAberta_ = std::move(aberta); }
+    bool LeituraAberta() const { return leituraAberta_ && leituraAberta_(); }
     // The box shown goes (a screen that closes).
     void FechaMensagem();
 
@@ -102,5 +106,6 @@ private:
     std::unique_ptr<TKelmShowMessage> mensagem_;
     PaginaDaTela mostraTela_;
     PaginaDaTela fechaTela_;
+    std::function<bool()> leituraAberta_;
     std::map<MenuEntry, QPointer<QWidget>> telas_;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/AppSettings.h"
 #include "shell/ContextoTela.h"
+#include "shell/FilaDaJanela.h"
 #include "shell/RotaLeitura.h"
 #include "shell/TeclasDeLeitura.h"
 #include "shell/TelaOperacao.h"
@@ -41,6 +42,9 @@ private:
 // many at once.
 constexpr qint64 kEsperaDaSoltura = 5000;
 constexpr std::size_t kSoltasGuardadas = 64;
+// How long after reading the window system's queue the reader looks once more before it takes a run for
+// stopped (ms).
+constexpr int kSegundaOlhadaMs = 25;
 
 int intervaloDasDefinicoes()
 {
@@ -55,7 +59,7 @@ QMetaProperty valorDo(const QWidget* campo) { return campo->metaObject()->userPr
 
 TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, CampoDaPagina campoDaPagina, QObject* parent)
     : QObject(parent), contexto_(contexto), telaAtiva_(std::move(telaAtiva)), campoDaPagina_(std::move(campoDaPagina)),
-      classificador_(intervaloDasDefinicoes())
+      classificador_(intervaloDasDefinicoes()), leFila_(LeFilaDaJanela)
 {
     relogioProprio_.start();
     silencio_.setSingleShot(true);
@@ -178,6 +182,7 @@ bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
     const C::Tipo tipo = enter ? C::Tipo::Enter : teclas::DeLeitura(key) ? C::Tipo::Caractere : C::Tipo::Outra;
     chegada_ = agora();
     ++chegadas_;
+    olhouDeNovo_ = false;
     const C::Decisao d = classificador_.Pressao({tipo, key->key(), key->timestamp(), key->isAutoRepeat()});
     termina(d.anterior);
     if (d.abre)
@@ -429,10 +434,17 @@ void TLeitor::silencio()
     // pause again.
     const int antes = chegadas_;
     sincronizando_ = true;
-    QGuiApplication::sync();
+    leFila_();
     sincronizando_ = false;
     if (chegadas_ != antes || !classificador_.Aguardando())
         return;
+    // The window system's own reader may still be handing over what the round trip brought in: one more look
+    // a moment later.
+    if (!olhouDeNovo_) {
+        olhouDeNovo_ = true;
+        silencio_.start(kSegundaOlhadaMs);
+        return;
+    }
     termina(classificador_.Silencio());
 }
 

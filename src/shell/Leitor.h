@@ -61,6 +61,10 @@ public:
     // (tests step theirs).
     using Relogio = std::function<qint64()>;
     void DefineRelogio(Relogio relogio) { relogio_ = std::move(relogio); }
+    // What reads in every key the window system still holds for the window before a run is taken for
+    // stopped (LeFilaDaJanela unless tests give their own queue).
+    using LeituraDaFila = std::function<void()>;
+    void DefineFila(LeituraDaFila leFila) { leFila_ = std::move(leFila); }
     // The scanner's pace (ms between two keys of a read).
     void DefineIntervalo(int ms) { classificador_.DefineIntervalo(ms); }
     int Intervalo() const { return classificador_.Intervalo(); }
@@ -135,6 +139,8 @@ private:
     qint64 chegada_ = 0;
     int chegadas_ = 0;
     bool sincronizando_ = false;
+    bool olhouDeNovo_ = false;
+    LeituraDaFila leFila_;
     // Keys this reader gives on (and their way up to the window's parents) pass.
     int passando_ = 0;
 };

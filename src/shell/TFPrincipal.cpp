@@ -126,6 +126,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
             return TbCPrincipal->currentWidget() == TbConfig ? TbConfig->CampoDeLeitura() : nullptr;
         },
         this);
+    contexto_->DefineLeituraAberta([this] { return leitor_ && leitor_->Aguardando(); });
     contexto_->DefineTelas([this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
                            [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);

@@ -398,3 +398,22 @@ TEST(TBarraLeitura, AReadWhoseEnterComesLateOrAsALineFeedIsStillOneRead)
         EXPECT_EQ(t.tela->lidos, std::vector<QString>{codigo});
     }
 }
+
+TEST(TBarraLeitura, ABarThatTakesWhatIsTypedWaitsWhileTheReaderHasARunOpen)
+{
+    // The program is held up after the first keys of a read, long enough for the bar's own pause to fall due:
+    // the bar waits for the reader, and the read reaches it whole once its rest comes.
+    Barra t(completa(TBarraLeitura::Pausa::AoMudar));
+    ASSERT_TRUE(t.tela);
+    QWidget* janela = t.tela->window();
+    const QString codigo = QStringLiteral("7891000100700");
+    teclasComoLeitor(janela, codigo.left(6), proximaLeitura());
+    ASSERT_TRUE(t.tela->barra->Aguardando());
+    QThread::msleep(static_cast<unsigned long>(t.tela->barra->Timer()->interval()) + 100);
+    EXPECT_TRUE(waitUntil([&] { return t.tela->barra->Timer()->remainingTime() > 100 || !t.tela->lidos.empty(); }));
+    EXPECT_TRUE(t.tela->lidos.empty()) << t.tela->lidos.front().toStdString();
+    const quint64 fim = teclasComoLeitor(janela, codigo.mid(6), relogioDasTeclas() + 5);
+    teclaDeHardware(janela, Qt::Key_Return, QStringLiteral("\r"), fim);
+    ASSERT_TRUE(t.pausaAcabou());
+    EXPECT_EQ(t.tela->lidos, std::vector<QString>{codigo});
+}

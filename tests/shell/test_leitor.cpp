@@ -23,6 +23,7 @@
 #include "ShellFixture.h"
 #include "shell/BarraLeitura.h"
 #include "shell/ClassificadorLeitura.h"
+#include "shell/FilaDaJanela.h"
 #include "shell/Leitor.h"
 #include "shell/MenuScreens.h"
 #include "shell/TelaOperacao.h"
@@ -543,6 +544,19 @@ TEST_F(Leitor, KeysQueuedWhileTheProgramIsHeldUpAreOneWholeRead)
     // on its own clock.
     TLeitor& leitor = shell.form->Leitor();
     leitor.DefineRelogio({});
+    struct Fila {
+        QWidget* janela;
+        std::vector<TeclaNaFila> teclas;
+        std::size_t proxima = 0;
+        void entrega()
+        {
+            for (; proxima < teclas.size(); ++proxima) {
+                const TeclaNaFila& t = teclas[proxima];
+                daJanela(janela, t.codigo, t.texto, t.instante, t.soltaRepete, t.pressaoRepete);
+            }
+        }
+    } fila{janela(), {}};
+    leitor.DefineFila([&fila] { fila.entrega(); });
     const QString c13 = QStringLiteral("7891000100700");
     struct Caso {
         Onde onde;
@@ -570,16 +584,16 @@ TEST_F(Leitor, KeysQueuedWhileTheProgramIsHeldUpAreOneWholeRead)
         for (std::size_t i = 0; i < static_cast<std::size_t>(c.antes); ++i)
             daJanela(janela(), teclas[i].codigo, teclas[i].texto, teclas[i].instante, teclas[i].soltaRepete,
                      teclas[i].pressaoRepete);
-        // The rest waits in the window system until the program gets to it: once it runs again, after the
-        // reader's pause has run out on its own clock (the window system hands the program its events after
-        // the timers that fell due before them).
-        const int rest =
-            c.ms > TClassificadorLeitura::kPausaMs ? TClassificadorLeitura::kPausaMs + 50 : static_cast<int>(c.ms / 2);
-        QTimer::singleShot(rest, janela(), [&, this] {
-            for (std::size_t i = static_cast<std::size_t>(c.antes); i < teclas.size(); ++i)
-                daJanela(janela(), teclas[i].codigo, teclas[i].texto, teclas[i].instante, teclas[i].soltaRepete,
-                         teclas[i].pressaoRepete);
-        });
+        // The rest waits in the window system: it reaches the program at once when the program asks the window
+        // system for what it holds, else only a while after the program runs again (the window system's own
+        // reader is slow to get to it), well after the reader's pause has run out.
+        fila.teclas.assign(teclas.begin() + c.antes, teclas.end());
+        fila.proxima = 0;
+        const int depois = static_cast<int>(c.ms) + 200;
+        QTimer atrasada;
+        atrasada.setSingleShot(true);
+        QObject::connect(&atrasada, &QTimer::timeout, [&fila] { fila.entrega(); });
+        atrasada.start(depois);
         QThread::msleep(c.ms);
         switch (c.onde) {
         case Onde::Barra:
@@ -610,6 +624,7 @@ TEST_F(Leitor, KeysQueuedWhileTheProgramIsHeldUpAreOneWholeRead)
         EXPECT_EQ(tela->obs->text(), "OLD");
         EXPECT_EQ(toasts.shown.size(), c.onde == Onde::Barra || c.onde == Onde::Endereco ? 0 : 1);
     }
+    leitor.DefineFila(LeFilaDaJanela);
     LigaAoRelogioDasTeclas(leitor);
 }
 
