@@ -393,3 +393,52 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
     });
     return inserted;
 }
+
+void InsertWithIndexesRebuilt(TDMConn& db, const std::string& table, std::size_t rowsToCome,
+                              const std::function<void()>& insert)
+{
+    std::vector<TableIndex> indexes;
+    if (rowsToCome >= kIndexRebuildRows && db.rowCount(table) <= static_cast<std::int64_t>(rowsToCome))
+        indexes = db.tableIndexes(table);
+    for (const auto& index : indexes)
+        db.dropIndex(index);
+    insert();
+    for (const auto& index : indexes)
+        db.execute(index.sql);
+}
+
+std::size_t DeleteRowsNotKept(TDMConn& db, const std::string& table, std::string_view keep)
+{
+    std::lock_guard taken(db.mutex());
+    const std::string condition(keep);
+    std::int64_t total = 0, kept = 0;
+    {
+        SqlQuery counted(db, "SELECT COUNT(*), COALESCE(SUM(CASE WHEN " + condition + " THEN 1 ELSE 0 END), 0) FROM " +
+                                 table);
+        if (counted.next()) {
+            total = counted.asInt(0);
+            kept = counted.asInt(1);
+        }
+    }
+    const auto gone = static_cast<std::size_t>(total - kept);
+    if (gone == 0)
+        return 0;
+    if (gone < kIndexRebuildRows || kept * 4 > total) {
+        SqlQuery(db, "DELETE FROM " + table + " WHERE NOT (" + condition + ")").exec();
+        return gone;
+    }
+    LargeWrite settings(db, false);
+    std::string columns;
+    for (const auto& c : db.tableInfo(table))
+        columns += ", " + c.name;
+    const std::string aside = db.freeTableName(table + "_MANTIDAS");
+    if (kept > 0)
+        db.execute("CREATE TEMP TABLE " + aside + " AS SELECT rowid AS ROWID_MANTIDA" + columns + " FROM " + table +
+                   " WHERE " + condition);
+    SqlQuery(db, "DELETE FROM " + table).exec();
+    if (kept > 0) {
+        db.execute("INSERT INTO " + table + " (rowid" + columns + ") SELECT * FROM temp." + aside);
+        db.execute("DROP TABLE temp." + aside);
+    }
+    return gone;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,3 +85,19 @@ inline constexpr std::size_t kIndexRebuildRows = 500;
 // inserted. Prepared columns are made before the transaction begins, so the transaction (which holds
 // the shared connection) holds only the delete and the inserts.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);
+
+// Runs insert, which adds rows to the table inside the caller's transaction, with the table's secondary
+// indexes dropped before it and each built once after it, from the sorted rows, when rowsToCome reaches
+// kIndexRebuildRows and the table holds no more rows than that; otherwise the indexes are kept up row by
+// row. A failure leaves the indexes to the caller's rollback.
+void InsertWithIndexesRebuilt(TDMConn& db, const std::string& table, std::size_t rowsToCome,
+                              const std::function<void()>& insert);
+
+// Deletes, inside the caller's transaction, every row of the table for which keep (a condition on the
+// table's columns, written with the table's name; fixed text of the program) is not true. Deleting many
+// rows one by one took each out of the table and of every index, with the freed space overwritten with
+// zeros: when at least kIndexRebuildRows rows go and no more than a quarter of the rows stay, the rows kept
+// are set aside (with their rowids), the table cleared whole and the kept rows put back, and the pages
+// freed stay as they are (encrypted like the rest of the file, on its free list, for the next rows to
+// fill). Returns the number of rows deleted.
+std::size_t DeleteRowsNotKept(TDMConn& db, const std::string& table, std::string_view keep);
