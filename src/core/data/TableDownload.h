@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +86,29 @@ inline constexpr std::size_t kIndexRebuildRows = 500;
 // inserted. Prepared columns are made before the transaction begins, so the transaction (which holds
 // the shared connection) holds only the delete and the inserts.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);
+
+// The same replace with the reply's rows coming in batches (ReplyBatches), inside one transaction of the
+// caller that spans every batch: made before the transaction begins (it takes the connection until it is
+// freed, after the commit or the rollback), then add for each batch in order, the last one marked, and
+// finish before the commit. A reply of more than one batch is a large one (kIndexRebuildRows). A
+// failure anywhere leaves the rollback to give back the table as it was.
+class BatchedReplace {
+public:
+    BatchedReplace(TDMConn& db, const DownloadTable& table);
+    ~BatchedReplace();
+    BatchedReplace(const BatchedReplace&) = delete;
+    BatchedReplace& operator=(const BatchedReplace&) = delete;
+
+    // The stored texts of the Prepared columns of every row (made beforehand from the whole reply).
+    void usePrepared(const PreparedColumns* prepared);
+    void add(const GetReply& batch, bool last);
+    // The indexes built again; returns the number of rows inserted.
+    std::size_t finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Runs insert, which adds rows to the table inside the caller's transaction, with the table's secondary
 // indexes dropped before it and each built once after it, from the sorted rows, when rowsToCome reaches

@@ -1,0 +1,81 @@
+#include "core/data/ReplyBatches.h"
+
+#include <utility>
+
+ReplyBatches::ReplyBatches(Rows rows, std::size_t batchBytes) : rows_(std::move(rows)), batchBytes_(batchBytes) {}
+
+void ReplyBatches::feed(std::string_view bytes)
+{
+    if (state_ == State::Start) {
+        // Blanks before the array; anything else than "[" is kept whole for the end to refuse.
+        std::size_t i = 0;
+        while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+            ++i;
+        if (i == bytes.size())
+            return;
+        if (bytes[i] != '[') {
+            state_ = State::Whole;
+            pending_.append(bytes.substr(i));
+            return;
+        }
+        state_ = State::Array;
+        bytes.remove_prefix(i + 1);
+    }
+    pending_.append(bytes);
+    if (state_ != State::Array)
+        return;
+    for (; scanned_ < pending_.size(); ++scanned_) {
+        const char c = pending_[scanned_];
+        if (inString_) {
+            if (escaped_)
+                escaped_ = false;
+            else if (c == '\\')
+                escaped_ = true;
+            else if (c == '"')
+                inString_ = false;
+            continue;
+        }
+        if (c == '"')
+            inString_ = true;
+        else if (c == '{' || c == '[')
+            ++depth_;
+        else if (c == '}' || c == ']') {
+            if (depth_ == 0) {
+                state_ = State::After;  // the array's end: the rest is read with the last batch
+                break;
+            }
+            --depth_;
+        } else if (c == ',' && depth_ == 0)
+            lastComma_ = scanned_;
+    }
+    if (state_ == State::Array && lastComma_ != std::string::npos && lastComma_ >= batchBytes_)
+        cut();
+}
+
+void ReplyBatches::cut()
+{
+    // Every element before the last top-level comma is complete and followed by another one.
+    batchText_.assign("[");
+    batchText_.append(pending_, 0, lastComma_);
+    batchText_.push_back(']');
+    pending_.erase(0, lastComma_ + 1);
+    scanned_ -= lastComma_ + 1;
+    lastComma_ = std::string::npos;
+    reader_.readRows(batchText_);
+    ++batches_;
+    rows_(reader_);
+}
+
+void ReplyBatches::finish()
+{
+    if (state_ == State::Whole || state_ == State::Start) {
+        reader_.read(pending_);
+    } else {
+        batchText_.assign("[");
+        batchText_.append(pending_);
+        reader_.read(batchText_);
+    }
+    pending_.clear();
+    ++batches_;
+    rows_(reader_);
+}
