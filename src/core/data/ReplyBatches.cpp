@@ -35,32 +35,33 @@ void ReplyBatches::feed(std::string_view bytes)
                 inString_ = false;
             continue;
         }
-        if (c == '"')
+        if (c == '"') {
             inString_ = true;
-        else if (c == '{' || c == '[')
+        } else if (c == '{' || c == '[') {
             ++depth_;
-        else if (c == '}' || c == ']') {
+        } else if (c == '}' || c == ']') {
             if (depth_ == 0) {
                 state_ = State::After;  // the array's end: the rest is read with the last batch
                 break;
             }
             --depth_;
-        } else if (c == ',' && depth_ == 0)
-            lastComma_ = scanned_;
+        } else if (c == ',' && depth_ == 0 && scanned_ - begin_ >= batchBytes_) {
+            // Every element before this top-level comma is complete and followed by another one.
+            cut(scanned_);
+        }
     }
-    if (state_ == State::Array && lastComma_ != std::string::npos && lastComma_ >= batchBytes_)
-        cut();
+    // What was given goes; the rest moves to the front once a feed.
+    pending_.erase(0, begin_);
+    scanned_ -= begin_;
+    begin_ = 0;
 }
 
-void ReplyBatches::cut()
+void ReplyBatches::cut(std::size_t comma)
 {
-    // Every element before the last top-level comma is complete and followed by another one.
     batchText_.assign("[");
-    batchText_.append(pending_, 0, lastComma_);
+    batchText_.append(pending_, begin_, comma - begin_);
     batchText_.push_back(']');
-    pending_.erase(0, lastComma_ + 1);
-    scanned_ -= lastComma_ + 1;
-    lastComma_ = std::string::npos;
+    begin_ = comma + 1;
     reader_.readRows(batchText_);
     ++batches_;
     rows_(reader_);
@@ -72,7 +73,7 @@ void ReplyBatches::finish()
         reader_.read(pending_);
     } else {
         batchText_.assign("[");
-        batchText_.append(pending_);
+        batchText_.append(pending_, begin_);
         reader_.read(batchText_);
     }
     pending_.clear();

@@ -31,14 +31,14 @@ public:
     std::size_t batches() const { return batches_; }
 
 private:
-    void cut();
+    void cut(std::size_t comma);
 
     Rows rows_;
     std::size_t batchBytes_;
     enum class State { Start, Array, After, Whole } state_ = State::Start;
     std::string pending_;  // the reply's text not yet given, after the array's "["
     std::size_t scanned_ = 0;
-    std::size_t lastComma_ = std::string::npos;  // of the top level, in pending_
+    std::size_t begin_ = 0;  // in pending_: the text before it went in a batch
     int depth_ = 0;
     bool inString_ = false;
     bool escaped_ = false;
