@@ -85,6 +85,18 @@ int main(int argc, char** argv)
     t.espera();
     t.form->repaint();
     const double primeiroToque = ms(timer);
+    // The same opening again, to tell what only the first of the process pays from what every opening
+    // pays (the screen built and shown before its worker starts).
+    if (!t.toca("BtVoltarContagensDisponiveis")) {
+        std::fprintf(stderr, "the screen did not close\n");
+        return 1;
+    }
+    timer.restart();
+    (*TMenuScreens::Find(MenuEntry::Recebimento))(t.form->Contexto());
+    const double construcao = ms(timer);
+    t.espera();
+    t.form->repaint();
+    const double segundaAbertura = ms(timer);
     double toque = 1e9;
     for (int round = 0; round < 3; ++round) {
         timer.restart();
@@ -182,6 +194,9 @@ int main(int argc, char** argv)
                 "1.5x)\n",
                 "  the first tap of the process (the opener)", primeiroToque, primeiroPiso,
                 primeiroToque / primeiroPiso);
+    std::printf("  the screen opened again:                       %8.1f ms   ratio to the first floor %5.2fx   (of it, "
+                "the screen built and shown before its worker starts: %.1f ms)\n",
+                segundaAbertura, segundaAbertura / primeiroPiso, construcao);
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;
