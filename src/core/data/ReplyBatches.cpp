@@ -27,11 +27,20 @@ void ReplyBatches::feed(std::string_view bytes)
     for (; scanned_ < pending_.size(); ++scanned_) {
         const char c = pending_[scanned_];
         if (inString_) {
-            if (escaped_)
+            // A string's text is skipped to its next quote or backslash.
+            if (escaped_) {
                 escaped_ = false;
-            else if (c == '\\')
+                continue;
+            }
+            const std::size_t next = pending_.find_first_of("\"\\", scanned_);
+            if (next == std::string::npos) {
+                scanned_ = pending_.size() - 1;
+                continue;
+            }
+            scanned_ = next;
+            if (pending_[next] == '\\')
                 escaped_ = true;
-            else if (c == '"')
+            else
                 inString_ = false;
             continue;
         }
