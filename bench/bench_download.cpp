@@ -1,11 +1,19 @@
 // Times the download path: a 100k-row reply shaped like TBWEND, served by the scripted server on
 // loopback and stored by the download routine (request, envelope check, delete and insert of every row in
 // one transaction), beside a raw prepared-statement insert of the same rows into the same encrypted file.
-// Also times reading and checking the envelope of a 10 MB reply. Prints the figures; asserts nothing.
+// Also times reading and checking the envelope of a 10 MB reply, and measures the resident memory of the
+// download itself for that reply and one five times larger, each served by a server in a process of its
+// own (so that only the client's memory is counted). Prints the figures; asserts nothing.
+#include <sqlcipher/sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,11 +91,177 @@ void rawInsert(TDMConn& db, const std::vector<Address>& rows)
     });
 }
 
+// Resident memory of this process in bytes: now, and at its peak since the last resetPeak.
+std::int64_t residentNow()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+std::int64_t residentPeak()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            std::int64_t kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear);
+}
+
+double mib(std::int64_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+// The replies of the memory figures, served on loopback by a child process of their own (forked before
+// any thread starts); the port comes back through the pipe, and the child ends when the pipe closes.
+struct ServerProcess {
+    pid_t pid = -1;
+    int port = 0;
+    int toChild = -1;
+    std::vector<std::size_t> bytes;  // of each reply
+
+    explicit ServerProcess(const std::vector<std::size_t>& sizes)
+    {
+        int up[2], down[2];
+        if (pipe(up) != 0 || pipe(down) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(up[0]);
+            close(down[1]);
+            {
+                testsupport::ScriptedServer server("ADMIN", testsupport::testPassword());
+                server.onGet(TConnWS::kConnectionTest, testsupport::ScriptedReply::rows());
+                std::vector<testsupport::ScriptedReply> replies;
+                for (std::size_t n : sizes) {
+                    testsupport::ScriptedReply reply;
+                    reply.body = replyText(makeRows(n));
+                    replies.push_back(std::move(reply));
+                }
+                server.onGet("ENDERECOARMAZEM", replies);
+                const int p = server.port();
+                if (write(up[1], &p, sizeof p) != sizeof p)
+                    _exit(1);
+                for (const auto& reply : replies) {
+                    const std::size_t n = reply.body.size();
+                    if (write(up[1], &n, sizeof n) != sizeof n)
+                        _exit(1);
+                }
+                char c;
+                while (read(down[0], &c, 1) > 0) {
+                }
+            }
+            _exit(0);
+        }
+        close(up[1]);
+        close(down[0]);
+        toChild = down[1];
+        if (read(up[0], &port, sizeof port) != sizeof port)
+            port = 0;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            std::size_t n = 0;
+            if (read(up[0], &n, sizeof n) != sizeof n)
+                port = 0;
+            bytes.push_back(n);
+        }
+        close(up[0]);
+    }
+    ~ServerProcess()
+    {
+        if (toChild >= 0)
+            close(toChild);
+        if (pid > 0)
+            waitpid(pid, nullptr, 0);
+    }
+};
+
+struct MemoryFigure {
+    std::int64_t before = 0, peak = 0, after = 0, storePeak = 0, storeAfter = 0;
+};
+
+// The resident memory around one call: before it, its peak, after it, and the peak of SQLite's own heap
+// (its page cache mostly) above what it held before.
+template <class F> MemoryFigure measureMemory(F&& f)
+{
+    MemoryFigure m;
+    sqlite3_int64 start = 0, current = 0, high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &start, &high, 1);
+    resetPeak();
+    m.before = residentNow();
+    f();
+    m.peak = residentPeak();
+    m.after = residentNow();
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &high, 0);
+    m.storePeak = high - start;
+    m.storeAfter = current - start;
+    return m;
+}
+
 }  // namespace
 
 int main()
 {
+    // The memory figures first, while this process has no thread but its own.
+    constexpr std::size_t kMemoryRows = 100000;
+    (void)testsupport::testPassword();  // made once, before the server's process is forked off
+    ServerProcess served({kMemoryRows, kMemoryRows * 5, kMemoryRows, kMemoryRows * 5});
+    if (served.port == 0) {
+        std::fprintf(stderr, "the server process did not start\n");
+        return 1;
+    }
     using namespace testsupport;
+    // The memory of the download itself, first, in a process that has done nothing else yet: the 20 MB reply and one
+    // five times larger, on a file of their own, each stored as it arrives (the program's path), then as a whole reply
+    // read at once and stored after it (the path before), for comparison.
+    {
+        TestDatabase memoryDb;
+        TDMConn& mdb = *memoryDb.db;
+        writeServerConfig(mdb, "127.0.0.1", std::to_string(served.port), "127.0.0.1", std::to_string(served.port));
+        const std::size_t sizes[] = {served.bytes[0], served.bytes[1]};
+        for (const char* path : {"stored as it arrives", "read whole, then stored"}) {
+            for (int i = 0; i < 2; ++i) {
+                const double reply = static_cast<double>(sizes[i]);
+                MemoryFigure m;
+                {
+                    TConnWS client(serverSettings(memoryDb.folder, testPassword()));
+                    client.Execute(mdb);
+                    m = measureMemory([&] {
+                        if (path[0] == 's') {
+                            TEnderecoArmazem::GetArmazem(mdb, client, 1, "ARM01");
+                        } else {
+                            client.GetServer(TConnWS::kServerClass, "ENDERECOARMAZEM", {1, "ARM01", ""});
+                            TEnderecoArmazem::Gravar(mdb, client.reply());
+                        }
+                    });
+                }
+                const std::int64_t freed = residentNow();
+                const std::int64_t growth = m.peak - m.before;
+                std::printf("memory, %-23s %6.1f MB reply (%zu rows): before %6.1f MB, peak %6.1f MB (+%6.1f MB, "
+                            "%4.2fx the reply), after %6.1f MB (%+.1f MB), with its client freed %6.1f MB (%+.1f MB)\n",
+                            path, reply / (1 << 20), static_cast<std::size_t>(mdb.rowCount("TBWEND")), mib(m.before),
+                            mib(m.peak), mib(growth), static_cast<double>(growth) / reply, mib(m.after),
+                            mib(m.after - m.before), mib(freed), mib(freed - m.before));
+                std::printf(
+                    "  of the peak, the store's heap (SQLite: page cache of the download up to 64 MiB, index sorter) "
+                    "%6.1f MB, after it %+.1f MB; the rest %6.1f MB = %4.2fx the reply (target at most 4x)\n",
+                    mib(m.storePeak), mib(m.storeAfter), mib(growth - m.storePeak),
+                    static_cast<double>(growth - m.storePeak) / reply);
+            }
+        }
+    }
+
     constexpr std::size_t kRows = 100000;
     constexpr int kRounds = 3;
 
@@ -210,5 +384,6 @@ int main()
     std::printf("login download, no user changed:       %8.1f ms  ratio to the serial hashing %5.3f (target < 0.05)\n",
                 sameLogin, sameLogin / serialHashing);
     std::printf("login download, one password changed:  %8.1f ms\n", oneChanged);
+
     return 0;
 }

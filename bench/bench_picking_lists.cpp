@@ -7,14 +7,13 @@
 #include <QElapsedTimer>
 #include <QLocale>
 
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "BenchFloor.h"
 #include "BenchTiming.h"
 #include "picking/TelaSeparacaoFixture.h"
 #include "picking/ListaSeparaProdutos.h"
@@ -22,91 +21,15 @@
 
 using namespace pickingtest;
 using namespace picking;
+using benchfloor::ms;
+using benchfloor::rawSelect;
 
 namespace {
-
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
-double rawSelect(TDMConn& db, const char* sql, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    SqlQuery q(db, sql);
-    int n = 0;
-    while (q.next()) {
-        for (int c = 0; c < q.columnCount(); ++c)
-            (void)q.asString(c);
-        ++n;
-    }
-    *rows = n;
-    return ms(t);
-}
 
 void report(const char* what, double took, double rawMs, int rawRows, const char* target)
 {
     std::printf("%-46s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx   (target %s)\n", what, took, rawRows,
                 rawMs, rawMs > 0 ? took / rawMs : 0.0, target);
-}
-
-// The rows of one table as their stored values, to be inserted again as they are.
-struct StoredRows {
-    std::string table;
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::optional<std::string>>> rows;
-    std::vector<std::vector<int>> types;
-};
-
-StoredRows readRows(TDMConn& db, const std::string& table)
-{
-    StoredRows out{table, {}, {}, {}};
-    SqlQuery q(db, "SELECT * FROM " + table);
-    while (q.next()) {
-        if (out.columns.empty())
-            for (int c = 0; c < q.columnCount(); ++c)
-                out.columns.push_back(q.columnName(c));
-        std::vector<std::optional<std::string>> row;
-        std::vector<int> types;
-        for (int c = 0; c < q.columnCount(); ++c) {
-            types.push_back(q.columnType(c));
-            row.push_back(q.isNull(c) ? std::nullopt : std::optional<std::string>(q.asString(c)));
-        }
-        out.rows.push_back(std::move(row));
-        out.types.push_back(std::move(types));
-    }
-    return out;
-}
-
-// A raw prepared insert of the rows into the same table of another file (with the same indexes), after
-// a delete of what it holds, in one transaction: the floor of a download of those rows.
-void rawInsert(TDMConn& db, const StoredRows& t)
-{
-    std::string columns, marks;
-    for (const auto& c : t.columns) {
-        columns += (columns.empty() ? "" : ", ") + c;
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    db.transaction([&] {
-        SqlQuery(db, "DELETE FROM " + t.table).exec();
-        std::size_t i = 0;
-        db.batch("INSERT INTO " + t.table + " (" + columns + ") VALUES (" + marks + ")", [&](SqlQuery& q) {
-            if (i == t.rows.size())
-                return false;
-            for (std::size_t c = 0; c < t.columns.size(); ++c) {
-                const int index = static_cast<int>(c + 1);
-                const auto& value = t.rows[i][c];
-                if (!value)
-                    q.bindNull(index);
-                else if (t.types[i][c] == SQLITE_INTEGER)
-                    q.bind(index, static_cast<std::int64_t>(std::stoll(*value)));
-                else if (t.types[i][c] == SQLITE_FLOAT)
-                    q.bind(index, std::stod(*value));
-                else
-                    q.bind(index, *value);
-            }
-            ++i;
-            return true;
-        });
-    });
 }
 
 }  // namespace
@@ -199,10 +122,10 @@ int main(int argc, char** argv)
                                  &rawRows));
     }
     // The floor of the tap: the three downloads' rows inserted raw into another file, and the raw SELECT.
-    std::vector<StoredRows> baixados;
+    std::vector<benchfloor::StoredRows> baixados;
     std::size_t linhasBaixadas = 0;
     for (const char* table : {"TBENDXPALLET", "TBSEPARAITENSEPARADOS", "TBSEPARAITE"}) {
-        baixados.push_back(readRows(t.db(), table));
+        baixados.push_back(benchfloor::readRows(t.db(), table));
         linhasBaixadas += baixados.back().rows.size();
     }
     testsupport::TestDatabase outro;
@@ -210,7 +133,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < 4; ++round) {
         const double took = millis([&] {
             for (const auto& tabela : baixados)
-                rawInsert(*outro.db, tabela);
+                benchfloor::rawInsert(*outro.db, tabela);
         });
         if (round == 0)
             primeiraInsercao = took;

@@ -1,41 +1,42 @@
 // Times the receiving screen's two long lists, from the download (scripted server on 127.0.0.1) to the
-// list painted offscreen at 480 x 800: a work list of 2,000 headers (opening the screen: the four
-// downloads and the listing) and the counted items of a note with 10,000 counted rows (tapping it: the
-// detail download and the counted-items page, which shows the most recent page of them). Each is set
-// beside a raw SELECT of the same rows from the same file. Prints the figures; asserts nothing.
+// list painted offscreen at 480 x 800: a work list of 2,000 headers (the tap that opens the screen, and
+// the refresh taps after it: the four downloads and the listing) and the counted items of a note with
+// 10,000 counted rows (tapping it: the detail download and the counted-items page, which shows the most
+// recent page of them). The work list is set beside its floor (the rows of the four downloads inserted
+// raw into another file, and a raw SELECT of the list), each download beside the raw insert of its own
+// rows in rows a second; the counted items beside a raw SELECT of the same rows. Prints the figures;
+// asserts nothing.
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "BenchFloor.h"
+#include "BenchTiming.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/ListasEntrada.h"
 #include "receiving/TelaEntradaFixture.h"
 
 using namespace receivingtest;
+using benchfloor::ms;
+using benchfloor::rawSelect;
 
 namespace {
 
-double rawSelect(TDMConn& db, const char* sql, int* rows)
+void report(const char* what, double took, double rawMs, int rawRows)
 {
-    QElapsedTimer t;
-    t.start();
-    SqlQuery q(db, sql);
-    int n = 0;
-    while (q.next()) {
-        for (int c = 0; c < q.columnCount(); ++c)
-            (void)q.asString(c);
-        ++n;
-    }
-    *rows = n;
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    std::printf("%-48s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx\n", what, took, rawRows, rawMs,
+                rawMs > 0 ? took / rawMs : 0.0);
 }
 
-void report(const char* what, double ms, double rawMs, int rawRows)
-{
-    std::printf("%-44s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx   (target < 150 ms, < 5x)\n", what, ms,
-                rawRows, rawMs, rawMs > 0 ? ms / rawMs : 0.0);
-}
+double rate(std::size_t rows, double took) { return took > 0 ? static_cast<double>(rows) / (took / 1000.0) : 0.0; }
+
+constexpr const char* kListaSql =
+    "SELECT CODEMP, EMP_NOMEFANTASIA, ORDEMCARGA, NUNOTA, TIPMOV, CODPARCTRANSP, PLACA, TRANSPORTADOR, CODPARC, "
+    "FORNECEDOR, TIPORODADODESC, CODOPERADOR, CODSTATUSCOL, SEQUENCIACOL, CODENDDOCA, DESCRENDRESUMIDA, "
+    "strftime('%d/%m/%Y', DHENVIO), strftime('%H:%M:%S', DHENVIO) FROM TBENTRADASCAB ORDER BY ORDEMCARGA DESC, "
+    "NUNOTA DESC";
 
 }  // namespace
 
@@ -75,37 +76,88 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Work list: the opener (what the tile runs after its server check), the downloads, the list painted.
+    // Work list: the first tap of the process is the opener (what the tile runs after its server check),
+    // the downloads and the list painted; the taps after it are the page's refresh, the same downloads
+    // and list.
     QElapsedTimer timer;
     timer.start();
     (*TMenuScreens::Find(MenuEntry::Recebimento))(t.form->Contexto());
     t.espera();
     t.form->repaint();
-    const double lista = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double primeiroToque = ms(timer);
+    // The same opening again, to tell what only the first of the process pays from what every opening
+    // pays (the screen built and shown before its worker starts).
+    if (!t.toca("BtVoltarContagensDisponiveis")) {
+        std::fprintf(stderr, "the screen did not close\n");
+        return 1;
+    }
+    timer.restart();
+    (*TMenuScreens::Find(MenuEntry::Recebimento))(t.form->Contexto());
+    const double construcao = ms(timer);
+    t.espera();
+    t.form->repaint();
+    const double segundaAbertura = ms(timer);
+    double toque = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        timer.restart();
+        if (!t.toca("BtAtualizarInventDisponivel")) {
+            std::fprintf(stderr, "the work list did not refresh\n");
+            return 1;
+        }
+        t.form->repaint();
+        toque = std::min(toque, ms(timer));
+    }
     const int linhas = t.lista("lvCargaNota")->model()->rowCount();
     int rawRows = 0;
-    const double rawLista = rawSelect(
-        t.db(),
-        "SELECT CODEMP, EMP_NOMEFANTASIA, ORDEMCARGA, NUNOTA, TIPMOV, CODPARCTRANSP, PLACA, TRANSPORTADOR, CODPARC, "
-        "FORNECEDOR, TIPORODADODESC, CODOPERADOR, CODSTATUSCOL, SEQUENCIACOL, CODENDDOCA, DESCRENDRESUMIDA, "
-        "strftime('%d/%m/%Y', DHENVIO), strftime('%H:%M:%S', DHENVIO) FROM TBENTRADASCAB ORDER BY ORDEMCARGA DESC, "
-        "NUNOTA DESC",
-        &rawRows);
+    double rawLista = 1e9;
+    for (int round = 0; round < 3; ++round)
+        rawLista = std::min(rawLista, rawSelect(t.db(), kListaSql, &rawRows));
     std::printf("work list: %d rows listed, %lld counted items stored\n", linhas,
                 static_cast<long long>(t.db().rowCount("TBENTRADASITENSCONFERIDOS")));
-    report("work list (4 downloads + list)", lista, rawLista, rawRows);
-    // The listing alone, from the file: the screen's query, its model filled and the list painted.
+
+    // The floor: the rows the four downloads leave, inserted raw into the same tables of another file.
+    const char* tabelas[] = {"TBENTRADASCAB", "TBENTRADASREC", "TBENTRADASITENSCONFERIDOS", "TBENTRADASPALLET"};
+    std::vector<benchfloor::StoredRows> baixados;
+    std::size_t linhasBaixadas = 0;
+    for (const char* table : tabelas) {
+        baixados.push_back(benchfloor::readRows(t.db(), table));
+        linhasBaixadas += baixados.back().rows.size();
+    }
+    testsupport::TestDatabase outro;
+    std::vector<double> porTabela(baixados.size(), 1e9);
+    double insercao = 1e9, primeiraInsercao = 0;
+    for (int round = 0; round < 4; ++round) {
+        double took = 0;
+        for (std::size_t i = 0; i < baixados.size(); ++i) {
+            const double one = millis([&] { benchfloor::rawInsert(*outro.db, baixados[i]); });
+            took += one;
+            if (round > 0)
+                porTabela[i] = std::min(porTabela[i], one);
+        }
+        if (round == 0)
+            primeiraInsercao = took;
+        else
+            insercao = std::min(insercao, took);
+    }
+    std::printf("raw insert of the %zu downloaded rows:          %8.1f ms   (the first, into a new file: %.1f ms)\n",
+                linhasBaixadas, insercao, primeiraInsercao);
+    std::printf("raw SELECT of the %d listed rows:                %8.2f ms\n", rawRows, rawLista);
     {
         auto* model = qobject_cast<receiving::TModeloLinhas*>(t.lista("lvCargaNota")->model());
-        QElapsedTimer listing;
-        listing.start();
-        receiving::TListaNotasEntradas servico(t.db());
-        model->Preenche(servico.AbreConsultaNotaOrdemCarga(0, 0));
-        t.lista("lvCargaNota")->repaint();
-        report("work list: listing alone (query + model + paint)", static_cast<double>(listing.nsecsElapsed()) / 1e6,
-               rawLista, rawRows);
+        double listagem = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer listing;
+            listing.start();
+            receiving::TListaNotasEntradas servico(t.db());
+            model->Preenche(servico.AbreConsultaNotaOrdemCarga(0, 0));
+            t.lista("lvCargaNota")->repaint();
+            listagem = std::min(listagem, ms(listing));
+        }
+        std::printf("  the listing alone:                              %8.1f ms   ratio to the raw SELECT %5.2fx\n",
+                    listagem, listagem / rawLista);
     }
-    // The downloads alone, one by one, on a client of their own.
+    // The downloads alone, one by one, on a client of their own, best of a few rounds, each beside the raw
+    // insert of the rows it leaves in its table.
     {
         auto client = t.form->NovoCliente();
         client->Execute(t.db());
@@ -114,16 +166,37 @@ int main(int argc, char** argv)
             const char* nome;
             void (receiving::TListaNotasEntradas::*baixa)(TConnWS&, int);
         };
-        for (const Passo& p : {Passo{"ENTRADASCAB (2,001 headers)", &receiving::TListaNotasEntradas::GetNotaOrdemCarga},
-                               Passo{"ENTRADASREC", &receiving::TListaNotasEntradas::GetRecontagem},
-                               Passo{"ENTRADASRECITE (10,000 items)", &receiving::TListaNotasEntradas::GetRecontaITE},
-                               Passo{"ENTRADASRECPALLET", &receiving::TListaNotasEntradas::GetRecontaPALLET}}) {
-            QElapsedTimer passo;
-            passo.start();
-            (servico.*p.baixa)(*client, 12);
-            std::printf("  download %-34s %8.1f ms\n", p.nome, static_cast<double>(passo.nsecsElapsed()) / 1e6);
+        const Passo passos[] = {{"ENTRADASCAB", &receiving::TListaNotasEntradas::GetNotaOrdemCarga},
+                                {"ENTRADASREC", &receiving::TListaNotasEntradas::GetRecontagem},
+                                {"ENTRADASRECITE", &receiving::TListaNotasEntradas::GetRecontaITE},
+                                {"ENTRADASRECPALLET", &receiving::TListaNotasEntradas::GetRecontaPALLET}};
+        std::vector<double> baixa(std::size(passos), 1e9);
+        for (int round = 0; round < 3; ++round)
+            for (std::size_t i = 0; i < std::size(passos); ++i)
+                baixa[i] = std::min(baixa[i], millis([&] { (servico.*passos[i].baixa)(*client, 12); }));
+        double soma = 0;
+        for (std::size_t i = 0; i < std::size(passos); ++i) {
+            const std::size_t n = baixados[i].rows.size();
+            soma += baixa[i];
+            std::printf("  download %-18s %6zu rows %8.1f ms %9.0f rows/s   raw insert %7.1f ms %9.0f rows/s"
+                        "   ratio %5.2fx\n",
+                        passos[i].nome, n, baixa[i], rate(n, baixa[i]), porTabela[i], rate(n, porTabela[i]),
+                        porTabela[i] > 0 ? baixa[i] / porTabela[i] : 0.0);
         }
+        std::printf("  the four downloads alone:                       %8.1f ms   ratio to the raw insert %5.2fx\n",
+                    soma, soma / insercao);
     }
+    const double piso = insercao + rawLista, primeiroPiso = primeiraInsercao + rawLista;
+    std::printf("%-48s %8.1f ms   floor (raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < 1.5x, "
+                "< 150 ms)\n",
+                "tap on the work list (4 downloads + list)", toque, piso, toque / piso);
+    std::printf("%-48s %8.1f ms   its floor (first raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < "
+                "1.5x)\n",
+                "  the first tap of the process (the opener)", primeiroToque, primeiroPiso,
+                primeiroToque / primeiroPiso);
+    std::printf("  the screen opened again:                       %8.1f ms   ratio to the first floor %5.2fx   (of it, "
+                "the screen built and shown before its worker starts: %.1f ms)\n",
+                segundaAbertura, segundaAbertura / primeiroPiso, construcao);
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;

@@ -90,14 +90,13 @@ constexpr const char* kEmConferenciaTabela =
 constexpr const char* kEmConferenciaChaves =
     "INSERT OR IGNORE INTO temp.EM_CONFERENCIA SELECT CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL FROM TBENTRADASCAB "
     "WHERE CODSTATUSCOL = '10'";
-constexpr const char* kPodaItens =
-    "DELETE FROM TBENTRADASITENSCONFERIDOS WHERE NOT EXISTS (SELECT 1 FROM temp.EM_CONFERENCIA C "
-    "WHERE C.CODEMP = TBENTRADASITENSCONFERIDOS.CODEMP AND C.ORDEMCARGA = TBENTRADASITENSCONFERIDOS.ORDEMCARGA "
-    "AND C.NUNOTA = TBENTRADASITENSCONFERIDOS.NUNOTA AND C.SEQUENCIACOL = TBENTRADASITENSCONFERIDOS.SEQUENCIACOL)";
-constexpr const char* kPodaPallets =
-    "DELETE FROM TBENTRADASPALLET WHERE NOT EXISTS (SELECT 1 FROM temp.EM_CONFERENCIA C "
-    "WHERE C.CODEMP = TBENTRADASPALLET.CODEMP AND C.ORDEMCARGA = TBENTRADASPALLET.ORDEMCARGA "
-    "AND C.NUNOTA = TBENTRADASPALLET.NUNOTA AND C.SEQUENCIACOL = TBENTRADASPALLET.SEQUENCIACOL)";
+// Whether a counted item or pallet (the table named) belongs to a header in conference.
+std::string EmConferencia(const char* tabela)
+{
+    const std::string t(tabela);
+    return "EXISTS (SELECT 1 FROM temp.EM_CONFERENCIA C WHERE C.CODEMP = " + t + ".CODEMP AND C.ORDEMCARGA = " + t +
+           ".ORDEMCARGA AND C.NUNOTA = " + t + ".NUNOTA AND C.SEQUENCIACOL = " + t + ".SEQUENCIACOL)";
+}
 
 // A recount row is seeded only for a header available for conference again ('9'); its collection
 // sequence is not compared.
@@ -129,11 +128,13 @@ void InsereParaStatus9(TDMConn& db, const GetReply& reply, std::string_view alvo
     db.transaction([&] {
         db.execute("CREATE TEMP TABLE IF NOT EXISTS RECONTA_" + std::string(alvo) + " AS SELECT " + list + " FROM " +
                    std::string(alvo) + " WHERE 0");
-        if (ReplaceTableRows(db, reply, DownloadTable{staging, columns}) > 0)
-            SqlQuery(db, "INSERT INTO " + std::string(alvo) + " (" + list + std::string(extraColumns) + ") SELECT " +
-                             columnList(columns, "R.") + std::string(extraValues) + " FROM " + staging + " R" +
-                             kCabecalhoEmStatus9)
-                .exec();
+        if (const std::size_t staged = ReplaceTableRows(db, reply, DownloadTable{staging, columns}); staged > 0)
+            InsertWithIndexesRebuilt(db, std::string(alvo), staged, [&] {
+                SqlQuery(db, "INSERT INTO " + std::string(alvo) + " (" + list + std::string(extraColumns) +
+                                 ") SELECT " + columnList(columns, "R.") + std::string(extraValues) + " FROM " +
+                                 staging + " R" + kCabecalhoEmStatus9)
+                    .exec();
+            });
         SqlQuery(db, "DELETE FROM " + staging).exec();
     });
 }
@@ -180,8 +181,8 @@ void TListaNotasEntradas::GravarNotaOrdemCarga(const GetReply& reply)
         db_.execute(kEmConferenciaTabela);
         SqlQuery(db_, "DELETE FROM temp.EM_CONFERENCIA").exec();
         SqlQuery(db_, kEmConferenciaChaves).exec();
-        SqlQuery(db_, kPodaItens).exec();
-        SqlQuery(db_, kPodaPallets).exec();
+        DeleteRowsNotKept(db_, "TBENTRADASITENSCONFERIDOS", EmConferencia("TBENTRADASITENSCONFERIDOS"));
+        DeleteRowsNotKept(db_, "TBENTRADASPALLET", EmConferencia("TBENTRADASPALLET"));
         SqlQuery(db_, "DELETE FROM temp.EM_CONFERENCIA").exec();
     });
 }

@@ -12,6 +12,7 @@
 
 #include "core/data/Conversions.h"
 #include "core/data/GetReply.h"
+#include "core/data/ReplyBatches.h"
 #include "core/server/MasterData.h"
 #include "core/session/PasswordHash.h"
 #include "core/server/TConnWS.h"
@@ -593,4 +594,91 @@ TEST(MasterData, AReplyThatIsNoUtf8HasATextOfItsOwn)
     EXPECT_EQ(errorOf([&] { reply.read("[{\"NOMEUSU\":\"JO\xC3O\"},{\"STATUS\":\"OK\"}]"); }), GetReply::kNotUtf8Reply);
     EXPECT_EQ(errorOf([&] { reply.read("[{\"A\":1}, \xFF]"); }), GetReply::kNotUtf8Reply);
     EXPECT_NE(std::string(GetReply::kNotUtf8Reply), "Nenhum dado encontrado.");
+}
+
+// The addresses are stored as their reply arrives, in batches, in one transaction. A reply of several
+// batches stores exactly what the same reply read whole stores (rows, order and indexes); a reply of one
+// row, or of none, too; and a reply cut midway, refused at its end, or with a bad row in a later batch
+// stores nothing and leaves the old rows.
+TEST(MasterData, TheAddressesStoredInBatchesAreThoseOfTheWholeReply)
+{
+    const auto addresses = [](int rows) {
+        std::string text = "[";
+        for (int i = 0; i < rows; ++i)
+            text += "{\"CODEND\":" + std::to_string(100000 + i) + ",\"DESCRENDRESUMIDA\":\"RUA " +
+                    std::to_string(i % 40) + ", PREDIO [" + std::to_string(i % 97) +
+                    "]\",\"ANALITICO\":\"S\",\"TIPO\":\"P\",\"ATIVO\":\"S\",\"CODENDPAI\":" +
+                    std::to_string(5000 + i / 10) + ",\"DESCRENDRESUMIDAPAI\":\"RUA {" + std::to_string(i % 40) +
+                    "}\",\"CODBARRAS\":\"ARM01-" + std::to_string(i) + "\",\"CODEMP\":" + std::to_string(1 + i % 3) +
+                    ",\"CODLOCAL\":101},";
+        return text;
+    };
+    const std::string ok = R"({"STATUS":"OK","CODSTATUS":"0"}])";
+    constexpr int kMany = 30000;  // about 7 MB: several batches
+    const std::string many = addresses(kMany);
+    ASSERT_GT(many.size(), 4 * ReplyBatches::kBatchBytes);
+
+    // What the same reply read whole stores.
+    const auto storedWhole = [&](const std::string& text) {
+        TestDatabase whole;
+        GetReply reply;
+        reply.read(text);
+        TEnderecoArmazem::Gravar(*whole.db, reply);
+        return std::make_pair(tableRows(*whole.db, "TBWEND", kArmazem.columns), whole.db->tableIndexes("TBWEND"));
+    };
+    const auto indexTexts = [](const std::vector<TableIndex>& indexes) {
+        std::vector<std::string> out;
+        for (const auto& index : indexes)
+            out.push_back(index.sql);
+        return out;
+    };
+
+    ConnectedClient c;
+    seedOldRows(c.db());
+    for (const int rows : {kMany, 1, 0, kMany}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        const std::string text = (rows == kMany ? many : addresses(rows)) + ok;
+        ScriptedReply reply;
+        reply.body = text;
+        c.server.onGet("ENDERECOARMAZEM", reply);
+        kArmazem.run(c);
+        const auto [wholeRows, wholeIndexes] = storedWhole(text);
+        EXPECT_EQ(tableRows(c.db(), "TBWEND", kArmazem.columns), wholeRows);
+        EXPECT_EQ(indexTexts(c.db().tableIndexes("TBWEND")), indexTexts(wholeIndexes));
+        EXPECT_EQ(c.db().rowCount("TBWEND"), rows);
+    }
+    ASSERT_EQ(c.db().rowCount("TBWEND"), kMany);
+    const auto before = tableRows(c.db(), "TBWEND", kArmazem.columns);
+    const auto indexesBefore = indexTexts(c.db().tableIndexes("TBWEND"));
+
+    struct Failure {
+        const char* why;
+        ScriptedReply reply;
+        std::string error;
+    };
+    ScriptedReply refused;
+    refused.body = many + R"({"STATUS":"Armazém bloqueado","CODSTATUS":"1"}])";
+    ScriptedReply badRow;
+    badRow.body = many + "7," + addresses(10).substr(1) + ok;
+    ScriptedReply cut;
+    cut.body = addresses(kMany * 2) + ok;
+    cut.drop = true;
+    const Failure failures[] = {
+        {"refused at its end", refused, "Armazém bloqueado"},
+        {"a row that is no object in a later batch", badRow,
+         "Erro ao Gravar ENDEREÇO ARMAZEMLinha de dados inválida na resposta do servidor."},
+        {"cut midway", cut, ""},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.why);
+        c.server.onGet("ENDERECOARMAZEM", f.reply);
+        const std::string error = errorOf([&] { kArmazem.run(c); });
+        if (f.error.empty())
+            EXPECT_FALSE(error.empty());
+        else
+            EXPECT_EQ(error, f.error);
+        EXPECT_EQ(tableRows(c.db(), "TBWEND", kArmazem.columns), before);
+        EXPECT_EQ(indexTexts(c.db().tableIndexes("TBWEND")), indexesBefore);
+    }
+    EXPECT_EQ(firstColumn(c.db(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }

@@ -104,6 +104,55 @@ TEST(TableDownload, ALargeReplaceLeavesTheTableAndEveryIndexAsTheyWere)
 }
 
 // A large replace of a temporary table, named with its schema, replaces its rows as any other.
+// Deleting the rows a condition does not keep, one by one or by clearing the table and putting the kept
+// rows back: the same rows stay, with their rowids, the indexes stay, and the caller's rollback gives
+// every row back.
+TEST(TableDownload, RowsNotKeptAreDeletedAndARollbackGivesThemBack)
+{
+    struct Case {
+        const char* why;
+        int rows;
+        const char* keep;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"few rows go, one by one", 300, "TBWEND.CODEND % 2 = 0", 150},
+        {"many go, a few are kept", 1200, "TBWEND.CODEND % 100 = 0", 12},
+        {"many go, none is kept", 1200, "TBWEND.CODEND < 0", 0},
+        {"many go, most are kept", 1200, "TBWEND.CODEND % 10 <> 0", 1080},
+        {"every row is kept", 600, "1", 600},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.why);
+        TestDatabase database;
+        TDMConn& db = *database.db;
+        GetReply reply;
+        const std::string text = addressReply(1, static_cast<std::size_t>(k.rows), std::to_string(k.rows));
+        reply.read(text);
+        ReplaceTableRows(db, reply, kAddresses);
+        const auto all =
+            firstColumn(db, "SELECT rowid || '|' || CODEND || '|' || CODBARRAS FROM TBWEND ORDER BY rowid");
+        const auto keptBefore = firstColumn(db, "SELECT rowid || '|' || CODEND || '|' || CODBARRAS FROM TBWEND WHERE " +
+                                                    std::string(k.keep) + " ORDER BY rowid");
+        ASSERT_EQ(keptBefore.size(), k.kept);
+        const auto indexes = indexTexts(db);
+
+        EXPECT_THROW(db.transaction([&] {
+            EXPECT_EQ(DeleteRowsNotKept(db, "TBWEND", k.keep), static_cast<std::size_t>(k.rows) - k.kept);
+            throw AppError("falha depois da exclusão");
+        }),
+                     AppError);
+        EXPECT_EQ(firstColumn(db, "SELECT rowid || '|' || CODEND || '|' || CODBARRAS FROM TBWEND ORDER BY rowid"), all);
+        EXPECT_EQ(indexTexts(db), indexes);
+
+        db.transaction([&] { DeleteRowsNotKept(db, "TBWEND", k.keep); });
+        EXPECT_EQ(firstColumn(db, "SELECT rowid || '|' || CODEND || '|' || CODBARRAS FROM TBWEND ORDER BY rowid"),
+                  keptBefore);
+        EXPECT_EQ(indexTexts(db), indexes);
+        EXPECT_EQ(firstColumn(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+}
+
 TEST(TableDownload, ALargeReplaceOfATemporaryTable)
 {
     TestDatabase database;

@@ -152,6 +152,36 @@ TEST(TDMConn, FailingWriteRollsBackAndRethrows)
     EXPECT_EQ(db.rowCount("T"), 1);
 }
 
+// An open transaction keeps what it wrote only when committed, and one made inside another joins it.
+TEST(TDMConn, AnOpenTransactionCommitsOnlyWhenToldAndJoinsAnOuterOne)
+{
+    testsupport::TestDatabase t(false);
+    TDMConn& db = *t.db;
+    createItems(db);
+    {
+        TDMConn::OpenTransaction open(db);
+        SqlQuery(db, "INSERT INTO T VALUES (1, 'a')").exec();
+    }
+    EXPECT_EQ(db.rowCount("T"), 0);
+    {
+        TDMConn::OpenTransaction open(db);
+        SqlQuery(db, "INSERT INTO T VALUES (2, 'b')").exec();
+        db.transaction([&] { SqlQuery(db, "INSERT INTO T VALUES (3, 'c')").exec(); });
+        open.commit();
+    }
+    EXPECT_EQ(db.rowCount("T"), 2);
+    EXPECT_THROW(db.transaction([&] {
+        TDMConn::OpenTransaction open(db);
+        SqlQuery(db, "INSERT INTO T VALUES (4, 'd')").exec();
+        open.commit();
+        throw AppError("falhou");
+    }),
+                 AppError);
+    EXPECT_EQ(db.rowCount("T"), 2);
+    db.transaction([&] { SqlQuery(db, "INSERT INTO T VALUES (5, 'e')").exec(); });
+    EXPECT_EQ(db.rowCount("T"), 3);
+}
+
 TEST(TDMConn, BatchInsertIsOneTransaction)
 {
     testsupport::TestDatabase t(false);

@@ -131,6 +131,60 @@ TEST(ListaNotasEntradas, RecountItemsAndPalletsAreSeededOnlyForHeadersInStatus9)
               std::vector<std::string>{"FEIJÃO CARIOCA 1KG|2025-03-05|1.5|3.0|0.0"});
 }
 
+// Hundreds of counted items: the pruning clears the table whole and puts the kept rows back, the seeding
+// builds the indexes after its inserts. The rows and the indexes must come out as the small paths leave
+// them.
+TEST(ListaNotasEntradas, ManyCountedItemsArePrunedAndSeededAsAFewAre)
+{
+    ConnectedClient c;
+    TListaNotasEntradas lista(c.db());
+    constexpr int kSemeados = 700;
+    json recIte = json::array();
+    for (int i = 1; i <= kSemeados; ++i)
+        recIte.push_back(recontaItem(kDisponivel, i % 7, i));
+    roteiro(c, json::array({cabecalho(kEmConferencia, "10"), cabecalho(kDisponivel, "9")}), recIte);
+    const auto indexes = [&] {
+        std::vector<std::string> out;
+        for (const char* t : {"TBENTRADASITENSCONFERIDOS", "TBENTRADASPALLET"})
+            for (const auto& index : c.db().tableIndexes(t))
+                out.push_back(index.sql);
+        return out;
+    };
+    const auto before = indexes();
+    ASSERT_FALSE(before.empty());
+    lista.Atualizar(*c.conn, 7);
+    contado(c.db(), kEmConferencia, 1, 1);
+    contado(c.db(), kEmConferencia, 2, 2);
+    pallet(c.db(), kEmConferencia, 1, "A");
+    const auto mantidos = [&] {
+        return firstColumn(c.db(), "SELECT rowid || ':' || PALLET || ':' || SEQUENCIACOLTEL || ':' || DESCRPROD FROM "
+                                   "TBENTRADASITENSCONFERIDOS WHERE NUNOTA = 0 ORDER BY rowid");
+    };
+    const auto kept = mantidos();
+    ASSERT_EQ(kept.size(), 2u);
+
+    for (int round = 0; round < 2; ++round) {
+        lista.Atualizar(*c.conn, 7);
+        EXPECT_EQ(c.db().rowCount("TBENTRADASITENSCONFERIDOS"), kSemeados + 2);
+        EXPECT_EQ(firstColumn(c.db(), "SELECT COUNT(DISTINCT SEQUENCIACOLTEL) FROM TBENTRADASITENSCONFERIDOS "
+                                      "WHERE NUNOTA = 700"),
+                  std::vector<std::string>{std::to_string(kSemeados)});
+        EXPECT_EQ(mantidos(), kept) << "the kept rows come back unchanged, with their rowids";
+        EXPECT_EQ(pallets(c.db()), std::vector<std::string>{"1/500/0/2/1 A"});
+        EXPECT_EQ(indexes(), before);
+    }
+    EXPECT_EQ(firstColumn(c.db(), "SELECT COUNT(*) FROM TBENTRADASITENSCONFERIDOS INDEXED BY "
+                                  "ITBENTRADASITENSCONFERIDOS_NUNOTA WHERE NUNOTA = 700"),
+              std::vector<std::string>{std::to_string(kSemeados)});
+
+    // A header download that fails keeps every counted item.
+    c.server.onGet("ENTRADASCAB", ScriptedReply::rows(json::array({cabecalho(kEmConferencia, "10"), 5})));
+    EXPECT_EQ(errorOf([&] { lista.Atualizar(*c.conn, 7); }), "Linha de dados inválida na resposta do servidor.");
+    EXPECT_EQ(c.db().rowCount("TBENTRADASITENSCONFERIDOS"), kSemeados + 2);
+    EXPECT_EQ(mantidos(), kept);
+    EXPECT_EQ(indexes(), before);
+}
+
 TEST(ListaNotasEntradas, AHeaderDownloadThatFailsLeavesEveryTableAsItWas)
 {
     struct Case {

@@ -146,7 +146,7 @@ void GetReply::clear()
     ready_ = false;
 }
 
-void GetReply::read(std::string_view text)
+simdjson::dom::array GetReply::parseArray(std::string_view text)
 {
     clear();
     simdjson::dom::element doc;
@@ -165,6 +165,12 @@ void GetReply::read(std::string_view text)
     simdjson::dom::array array;
     if (doc.get_array().get(array) != simdjson::SUCCESS)
         throw AppError(kUnreadableReply);
+    return array;
+}
+
+void GetReply::read(std::string_view text)
+{
+    const simdjson::dom::array array = parseArray(text);
     // The array's own size saturates on very large replies; counting is cheap on the parsed tape.
     std::size_t count = 0;
     Element status;
@@ -180,6 +186,17 @@ void GetReply::read(std::string_view text)
         throw AppError(StatusShown(JsonMemberText(status, "STATUS")));
     array_ = array;
     rows_ = count - 1;
+    ready_ = true;
+}
+
+void GetReply::readRows(std::string_view text)
+{
+    const simdjson::dom::array array = parseArray(text);
+    std::size_t count = 0;
+    for ([[maybe_unused]] Element e : array)
+        ++count;
+    array_ = array;
+    rows_ = count;
     ready_ = true;
 }
 

@@ -49,6 +49,9 @@ public:
     // Parses and checks the reply text; throws AppError as above (the reader is then empty). The text
     // need not outlive the reply. A reader can be used again for the next reply.
     void read(std::string_view text);
+    // Parses a JSON array whose elements are all data rows (a batch of a reply read in parts,
+    // ReplyBatches): the same rules, but no status record is looked for; an empty array has no rows.
+    void readRows(std::string_view text);
     // Forgets the rows of the last reply.
     void clear();
     // The largest reply, in bytes, the reader has memory for.
@@ -61,6 +64,8 @@ public:
     Element first() const;
 
 private:
+    simdjson::dom::array parseArray(std::string_view text);
+
     simdjson::dom::parser parser_;
     simdjson::dom::array array_;
     std::size_t rows_ = 0;

@@ -321,6 +321,93 @@ PreparedColumns prepareColumns(TDMConn& db, const GetReply& reply, const Downloa
 
 }  // namespace
 
+// What a replace in batches keeps from its first batch to its end.
+struct BatchedReplace::State {
+    State(TDMConn& d, const DownloadTable& t) : db(d), table(t), name(t.table), values(t), taken(d.mutex()) {}
+
+    TDMConn& db;
+    const DownloadTable& table;
+    const std::string name;
+    RowValues values;
+    // The connection stays taken from the settings' change to their return, so that two threads'
+    // downloads never see each other's settings (nor the table's schema change in between).
+    std::unique_lock<std::recursive_mutex> taken;
+    std::optional<LargeWrite> settings;
+    std::optional<SwappedTable> swapped;
+    std::vector<TableIndex> indexes;
+    std::optional<SqlQuery> insert;
+    const PreparedColumns* prepared = nullptr;
+    bool started = false;
+    std::size_t inserted = 0;
+};
+
+BatchedReplace::BatchedReplace(TDMConn& db, const DownloadTable& table) : state_(std::make_unique<State>(db, table)) {}
+
+BatchedReplace::~BatchedReplace() = default;
+
+void BatchedReplace::usePrepared(const PreparedColumns* prepared)
+{
+    state_->prepared = prepared;
+    state_->values.usePrepared(prepared ? &prepared->values : nullptr);
+}
+
+void BatchedReplace::add(const GetReply& batch, bool last)
+{
+    State& s = *state_;
+    TDMConn& db = s.db;
+    if (!s.started) {
+        s.started = true;
+        // A reply of more than one batch is a large one.
+        const bool large = !last || batch.rowCount() >= kIndexRebuildRows;
+        const bool swap =
+            large && s.table.deleteWhere.empty() && preparedColumns(s.table) == 0 && SwappedTable::possible(db, s.name);
+        if (large)
+            s.settings.emplace(db, !swap);
+        if (swap) {
+            s.swapped.emplace(db, s.name);
+        } else {
+            SqlQuery(db, deleteText(s.table)).exec();
+            // A large download into a table left (nearly) empty builds each secondary index once, from the
+            // sorted rows, instead of updating every index for every row: the indexes are dropped here and
+            // made again from their own text at the end. It all happens inside the transaction, so a
+            // failure gives back the old rows and the indexes with them.
+            if (large && batch.rowCount() > 0 &&
+                (s.table.deleteWhere.empty() || db.rowCount(s.name) <= static_cast<std::int64_t>(batch.rowCount())))
+                s.indexes = db.tableIndexes(s.name);
+            for (const auto& index : s.indexes)
+                db.dropIndex(index);
+        }
+    }
+    if (batch.rowCount() == 0)
+        return;
+    if (!s.insert)
+        s.insert.emplace(db, insertText(s.table));
+    SqlQuery& q = *s.insert;
+    const bool marked = keepsMarks(s.table);
+    const int markIndex = static_cast<int>(s.table.columns.size()) + 1;
+    auto it = batch.elements().begin();
+    for (std::size_t left = batch.rowCount(); left > 0; --left, ++it) {
+        s.values.read(*it);
+        s.values.bind(q);
+        if (marked)
+            q.bind(markIndex, s.prepared->marks[s.inserted]);
+        q.exec();
+        q.reset();
+        ++s.inserted;
+    }
+}
+
+std::size_t BatchedReplace::finish()
+{
+    State& s = *state_;
+    s.insert.reset();
+    for (const auto& index : s.indexes)
+        s.db.execute(index.sql);
+    if (s.swapped)
+        s.swapped->finish();
+    return s.inserted;
+}
+
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table)
 {
     // A preparer may be slow (a hash made slow by design): it runs first, outside the transaction,
@@ -329,67 +416,61 @@ std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadT
     PreparedColumns prepared;
     if (preparedColumns(table) > 0 && reply.rowCount() > 0)
         prepared = prepareColumns(db, reply, table);
-    const bool marked = keepsMarks(table);
-
+    BatchedReplace replace(db, table);
+    replace.usePrepared(&prepared);
     std::size_t inserted = 0;
-    const auto insertRows = [&] {
-        RowValues values(table);
-        values.usePrepared(&prepared.values);
-        auto it = reply.elements().begin();
-        std::size_t left = reply.rowCount();
-        const int markIndex = static_cast<int>(table.columns.size()) + 1;
-        std::size_t row = 0;
-        inserted = db.batch(insertText(table), [&](SqlQuery& q) {
-            if (left == 0)
-                return false;
-            values.read(*it);
-            values.bind(q);
-            if (marked)
-                q.bind(markIndex, prepared.marks[row++]);
-            ++it;
-            --left;
-            return true;
-        });
-    };
-
-    const std::string name(table.table);
-    const bool large = reply.rowCount() >= kIndexRebuildRows;
-    // The connection stays taken from the settings' change to their return, so that two threads'
-    // downloads never see each other's settings (nor the table's schema change in between).
-    std::unique_lock<std::recursive_mutex> taken(db.mutex(), std::defer_lock);
-    std::optional<LargeWrite> settings;
-    bool swap = false;
-    if (large) {
-        taken.lock();
-        swap = table.deleteWhere.empty() && preparedColumns(table) == 0 && SwappedTable::possible(db, name);
-        settings.emplace(db, !swap);
-    }
     db.transaction([&] {
-        if (swap) {
-            SwappedTable swapped(db, name);
-            insertRows();
-            swapped.finish();
-            return;
-        }
-        SqlQuery(db, deleteText(table)).exec();
-        if (reply.rowCount() == 0)
-            return;
-        // A large download into a table left (nearly) empty builds each secondary index once, from the
-        // sorted rows, instead of updating every index for every row: the indexes are dropped here and
-        // made again from their own text after the inserts. It all happens inside the transaction, so
-        // a failure gives back the old rows and the indexes with them.
-        std::vector<TableIndex> indexes;
-        if (large) {
-            const bool fewLeft =
-                table.deleteWhere.empty() || db.rowCount(name) <= static_cast<std::int64_t>(reply.rowCount());
-            if (fewLeft)
-                indexes = db.tableIndexes(name);
-        }
-        for (const auto& index : indexes)
-            db.dropIndex(index);
-        insertRows();
-        for (const auto& index : indexes)
-            db.execute(index.sql);
+        replace.add(reply, true);
+        inserted = replace.finish();
     });
     return inserted;
+}
+
+void InsertWithIndexesRebuilt(TDMConn& db, const std::string& table, std::size_t rowsToCome,
+                              const std::function<void()>& insert)
+{
+    std::vector<TableIndex> indexes;
+    if (rowsToCome >= kIndexRebuildRows && db.rowCount(table) <= static_cast<std::int64_t>(rowsToCome))
+        indexes = db.tableIndexes(table);
+    for (const auto& index : indexes)
+        db.dropIndex(index);
+    insert();
+    for (const auto& index : indexes)
+        db.execute(index.sql);
+}
+
+std::size_t DeleteRowsNotKept(TDMConn& db, const std::string& table, std::string_view keep)
+{
+    std::lock_guard taken(db.mutex());
+    const std::string condition(keep);
+    std::int64_t total = 0, kept = 0;
+    {
+        SqlQuery counted(db, "SELECT COUNT(*), COALESCE(SUM(CASE WHEN " + condition + " THEN 1 ELSE 0 END), 0) FROM " +
+                                 table);
+        if (counted.next()) {
+            total = counted.asInt(0);
+            kept = counted.asInt(1);
+        }
+    }
+    const auto gone = static_cast<std::size_t>(total - kept);
+    if (gone == 0)
+        return 0;
+    if (gone < kIndexRebuildRows || kept * 4 > total) {
+        SqlQuery(db, "DELETE FROM " + table + " WHERE NOT (" + condition + ")").exec();
+        return gone;
+    }
+    LargeWrite settings(db, false);
+    std::string columns;
+    for (const auto& c : db.tableInfo(table))
+        columns += ", " + c.name;
+    const std::string aside = db.freeTableName(table + "_MANTIDAS");
+    if (kept > 0)
+        db.execute("CREATE TEMP TABLE " + aside + " AS SELECT rowid AS ROWID_MANTIDA" + columns + " FROM " + table +
+                   " WHERE " + condition);
+    SqlQuery(db, "DELETE FROM " + table).exec();
+    if (kept > 0) {
+        db.execute("INSERT INTO " + table + " (rowid" + columns + ") SELECT * FROM temp." + aside);
+        db.execute("DROP TABLE temp." + aside);
+    }
+    return gone;
 }

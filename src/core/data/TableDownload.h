@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,3 +86,42 @@ inline constexpr std::size_t kIndexRebuildRows = 500;
 // inserted. Prepared columns are made before the transaction begins, so the transaction (which holds
 // the shared connection) holds only the delete and the inserts.
 std::size_t ReplaceTableRows(TDMConn& db, const GetReply& reply, const DownloadTable& table);
+
+// The same replace with the reply's rows coming in batches (ReplyBatches), inside one transaction of the
+// caller that spans every batch: made before the transaction begins (it takes the connection until it is
+// freed, after the commit or the rollback), then add for each batch in order, the last one marked, and
+// finish before the commit. A reply of more than one batch is a large one (kIndexRebuildRows). A
+// failure anywhere leaves the rollback to give back the table as it was.
+class BatchedReplace {
+public:
+    BatchedReplace(TDMConn& db, const DownloadTable& table);
+    ~BatchedReplace();
+    BatchedReplace(const BatchedReplace&) = delete;
+    BatchedReplace& operator=(const BatchedReplace&) = delete;
+
+    // The stored texts of the Prepared columns of every row (made beforehand from the whole reply).
+    void usePrepared(const PreparedColumns* prepared);
+    void add(const GetReply& batch, bool last);
+    // The indexes built again; returns the number of rows inserted.
+    std::size_t finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Runs insert, which adds rows to the table inside the caller's transaction, with the table's secondary
+// indexes dropped before it and each built once after it, from the sorted rows, when rowsToCome reaches
+// kIndexRebuildRows and the table holds no more rows than that; otherwise the indexes are kept up row by
+// row. A failure leaves the indexes to the caller's rollback.
+void InsertWithIndexesRebuilt(TDMConn& db, const std::string& table, std::size_t rowsToCome,
+                              const std::function<void()>& insert);
+
+// Deletes, inside the caller's transaction, every row of the table for which keep (a condition on the
+// table's columns, written with the table's name; fixed text of the program) is not true. Deleting many
+// rows one by one took each out of the table and of every index, with the freed space overwritten with
+// zeros: when at least kIndexRebuildRows rows go and no more than a quarter of the rows stay, the rows kept
+// are set aside (with their rowids), the table cleared whole and the kept rows put back, and the pages
+// freed stay as they are (encrypted like the rest of the file, on its free list, for the next rows to
+// fill). Returns the number of rows deleted.
+std::size_t DeleteRowsNotKept(TDMConn& db, const std::string& table, std::string_view keep);

@@ -435,6 +435,36 @@ void TDMConn::rollback() noexcept
         sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+TDMConn::OpenTransaction::OpenTransaction(TDMConn& db) : db_(db), lock_(db.mutex_)
+{
+    joined_ = db_.depth_ > 0;
+    if (joined_)
+        ++db_.depth_;
+    else
+        db_.begin();
+}
+
+TDMConn::OpenTransaction::~OpenTransaction()
+{
+    if (ended_)
+        return;
+    if (joined_)
+        --db_.depth_;  // the outer transaction's failure rolls it back
+    else
+        db_.rollback();
+}
+
+void TDMConn::OpenTransaction::commit()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    if (joined_)
+        --db_.depth_;
+    else
+        db_.commit();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Schema upkeep
 

@@ -155,6 +155,25 @@ public:
         commit();
     }
 
+    // A transaction whose beginning and end lie in different calls (a download stored as it arrives, from
+    // the first batch of its reply to the last): it begins when made, and ends with commit(), or rolls
+    // back when it goes without one. The connection is held all that time. Made while a transaction of
+    // this thread is open, it joins that one, as transaction() does.
+    class OpenTransaction {
+    public:
+        explicit OpenTransaction(TDMConn& db);
+        ~OpenTransaction();
+        OpenTransaction(const OpenTransaction&) = delete;
+        OpenTransaction& operator=(const OpenTransaction&) = delete;
+        void commit();
+
+    private:
+        TDMConn& db_;
+        std::unique_lock<std::recursive_mutex> lock_;
+        bool joined_ = false;
+        bool ended_ = false;
+    };
+
     // A batch insert: one prepared statement re-run for every row inside one transaction. The callback
     // binds one row's values and returns false when there are no more rows.
     template <class BindRow> std::size_t batch(std::string_view sql, BindRow&& bindRow)

@@ -2,6 +2,7 @@
 
 #include "core/data/Conversions.h"
 #include "core/data/GetReply.h"
+#include "core/server/StreamTableRows.h"
 #include "core/server/TConnWS.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TableDownload.h"
@@ -126,7 +127,9 @@ void TGetTransfEmpTop::Gravar(TDMConn& db, const GetReply& reply) { ReplaceTable
 
 void TEnderecoArmazem::GetArmazem(TDMConn& db, TConnWS& ConnWS, std::int64_t codOperador, const std::string& ACodBarras)
 {
-    download(db, ConnWS, "ENDERECOARMAZEM", {static_cast<long long>(codOperador), ACodBarras, ""}, Gravar);
+    // The warehouse's addresses grow with it: the reply is stored as it arrives, never held whole.
+    StreamTableRows(db, ConnWS, "ENDERECOARMAZEM", {static_cast<long long>(codOperador), ACodBarras, ""}, kTBWEND,
+                    "Erro ao Gravar ENDEREÇO ARMAZEM");
 }
 
 void TEnderecoArmazem::Gravar(TDMConn& db, const GetReply& reply)

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -88,14 +90,31 @@ std::string shortText(const std::string& text)
 
 // libcurl's write callback: a C frame may not be unwound by an exception, so a failure to grow the text is
 // told by taking none of the data (libcurl then ends the transfer) and remembered for the caller.
+// A streamed reply's text of status 200 goes to its receiver instead, whose failure is kept the same way.
 struct ReplySink {
     std::string* text;
     bool outOfMemory = false;
+    const std::function<void(std::string_view)>* stream = nullptr;
+    CURL* curl = nullptr;
+    std::exception_ptr failure = nullptr;
 };
 
 size_t appendReply(char* data, size_t size, size_t count, void* target) noexcept
 {
     auto* sink = static_cast<ReplySink*>(target);
+    if (sink->stream) {
+        long status = 0;
+        curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status == 200) {
+            try {
+                (*sink->stream)(std::string_view(data, size * count));
+            } catch (...) {
+                sink->failure = std::current_exception();
+                return 0;
+            }
+            return size * count;
+        }
+    }
     try {
         sink->text->append(data, size * count);
     } catch (...) {
@@ -447,7 +466,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.list);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
-    ReplySink sink{&memory_->text};
+    ReplySink sink{&memory_->text, false, stream_, c};
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     if (verb == Verb::Post || body) {
         static const std::string empty;
@@ -505,6 +524,8 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
         }
     }
     curl_multi_remove_handle(multi, c);
+    if (sink.failure)
+        std::rethrow_exception(sink.failure);
     if (sink.outOfMemory)
         throw std::bad_alloc();
     if (transfer.end == Transfer::End::Cancelled)
@@ -593,6 +614,19 @@ void TConnWS::GetServer(const std::string& AServerMethod, const std::string& ACo
     rawGet(applicationBase() + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, nullptr,
            Peer::ApplicationServer);
     memory_->reader.read(memory_->text);
+}
+
+void TConnWS::GetServerRows(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam,
+                            const std::function<void(std::string_view)>& onData)
+{
+    memory_->reader.clear();
+    stream_ = &onData;
+    struct Done {
+        const std::function<void(std::string_view)>*& stream;
+        ~Done() { stream = nullptr; }
+    } done{stream_};
+    rawGet(applicationBase() + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, nullptr,
+           Peer::ApplicationServer);
 }
 
 nlohmann::ordered_json TConnWS::PostServer(const std::string& AURL, const std::string& AServerMethod,

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/server/UrlPath.h"
@@ -121,6 +123,12 @@ public:
     // with "Sem resposta do servidor há N s: a comunicação foi interrompida.". The checked reply stays
     // in the client: reply().
     void GetServer(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam = {});
+    // The same GET with the reply's text handed to onData as it arrives, piece by piece, instead of being
+    // kept (a large download read in batches, ReplyBatches); only a reply of status 200 goes there, any
+    // other is kept and fails as above. A failure thrown by onData ends the transfer and is thrown again
+    // here. The client's reply() stays empty.
+    void GetServerRows(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam,
+                       const std::function<void(std::string_view)>& onData);
     // The raw GET on any base address, AURL/AServerMethod/AColecao/AParam, with an optional JSON body and
     // no status-record check. Another status than 200: "StatusCode " + status + " " + the start of the
     // reply text (kFailureTextCharacters characters, then "…"; shown as plain text).
@@ -206,6 +214,8 @@ private:
     long testLimitMs_ = 0;  // while a connection test runs: the time it has left, when shorter
     std::atomic<bool> cancelled_{false};
     std::shared_ptr<ClientCancel> cancelSource_;
+    // While GetServerRows runs: where the reply's text goes.
+    const std::function<void(std::string_view)>* stream_ = nullptr;
 };
 
 // The connection test of a client made on the calling worker; "Não foi possível realizar conexão" when no

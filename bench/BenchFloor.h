@@ -1,0 +1,100 @@
+#pragma once
+
+// The floor of a tap that downloads into local tables and lists them: the downloaded rows read back as
+// stored, inserted again raw into the same tables of another file, and a raw SELECT of the listed rows.
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QElapsedTimer>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/db/TDMConn.h"
+
+namespace benchfloor {
+
+inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Milliseconds of a raw SELECT that reads every column of every row as text; the rows read go to *rows.
+inline double rawSelect(TDMConn& db, const char* sql, int* rows)
+{
+    QElapsedTimer t;
+    t.start();
+    SqlQuery q(db, sql);
+    int n = 0;
+    while (q.next()) {
+        for (int c = 0; c < q.columnCount(); ++c)
+            (void)q.asString(c);
+        ++n;
+    }
+    *rows = n;
+    return ms(t);
+}
+
+// The rows of one table as their stored values, to be inserted again as they are.
+struct StoredRows {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+    std::vector<std::vector<int>> types;
+};
+
+inline StoredRows readRows(TDMConn& db, const std::string& table)
+{
+    StoredRows out{table, {}, {}, {}};
+    SqlQuery q(db, "SELECT * FROM " + table);
+    while (q.next()) {
+        if (out.columns.empty())
+            for (int c = 0; c < q.columnCount(); ++c)
+                out.columns.push_back(q.columnName(c));
+        std::vector<std::optional<std::string>> row;
+        std::vector<int> types;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            types.push_back(q.columnType(c));
+            row.push_back(q.isNull(c) ? std::nullopt : std::optional<std::string>(q.asString(c)));
+        }
+        out.rows.push_back(std::move(row));
+        out.types.push_back(std::move(types));
+    }
+    return out;
+}
+
+// A raw prepared insert of the rows into the same table of another file (with the same indexes), after
+// a delete of what it holds, in one transaction: the floor of a download of those rows.
+inline void rawInsert(TDMConn& db, const StoredRows& t)
+{
+    std::string columns, marks;
+    for (const auto& c : t.columns) {
+        columns += (columns.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    db.transaction([&] {
+        SqlQuery(db, "DELETE FROM " + t.table).exec();
+        if (t.rows.empty())
+            return;
+        std::size_t i = 0;
+        db.batch("INSERT INTO " + t.table + " (" + columns + ") VALUES (" + marks + ")", [&](SqlQuery& q) {
+            if (i == t.rows.size())
+                return false;
+            for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                const int index = static_cast<int>(c + 1);
+                const auto& value = t.rows[i][c];
+                if (!value)
+                    q.bindNull(index);
+                else if (t.types[i][c] == SQLITE_INTEGER)
+                    q.bind(index, static_cast<std::int64_t>(std::stoll(*value)));
+                else if (t.types[i][c] == SQLITE_FLOAT)
+                    q.bind(index, std::stod(*value));
+                else
+                    q.bind(index, *value);
+            }
+            ++i;
+            return true;
+        });
+    });
+}
+
+}  // namespace benchfloor
