@@ -129,8 +129,10 @@ public:
     // (a null action keeps the key and does nothing). Give what shows over a page before the page. A box,
     // sheet or the on-screen keyboard keeps the key (TRotaLeitura::Voltar).
     void NaTeclaVoltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
-    // Makes the edit a quantity field (toolkit::TCampoQuantidade): numbers only; a read while it has the
-    // focus is refused with a red toast.
+    // Makes the edit a quantity field (toolkit::TCampoQuantidade): digits and decimal marks, shown as typed;
+    // the compose-lot panel's CONFIRMAR and the field's Enter refuse a quantity its unit does not take
+    // (RecusaDaQuantidade, with `casasDecimais` and the unit beside the field) with a red toast naming the
+    // unit's rule. A read while it has the focus is refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
     // A tap on the field opens the screen's keyboard on it with the format (a quantity field with
     // decimals gets the pad with its comma; a date field the pad, on its text, not on its calendar arrow).
