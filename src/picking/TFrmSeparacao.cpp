@@ -806,7 +806,7 @@ void TFrmSeparacaoComum::ConfirmarLote()
 {
     // One confirmation per composed item: a second tap, or the automatic confirmation arriving with a
     // tap, finds the item taken (or the worker running) and does nothing.
-    if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden())
+    if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden() || !QuantidadesAceitas())
         return;
     // An address read and still waiting for its pause: its lookup comes first, and the panel confirms
     // itself once the address is accepted.

@@ -3,10 +3,11 @@
 
 #include <QAbstractSpinBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/data/RegraUnidade.h"
 #include "core/server/TConnWS.h"
@@ -164,74 +165,33 @@ void TTelaOperacao::TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const
     });
 }
 
-namespace {
-
-// Where a quantity field's quantity is taken, its unit's rule is asked first: CONFIRMAR of the compose-lot
-// panel that holds the field, and the field's own Enter (the keyboard's OK gives it one). A quantity the
-// unit does not take is refused there with the rule's text on a red toast and the failure sound, and the
-// tap or the Enter goes no further: nothing is recorded or sent, and the field keeps what was typed.
-class GuardaQuantidade : public QObject {
-public:
-    GuardaQuantidade(QLineEdit* campo, const TContextoTela& contexto)
-        : QObject(campo), campo_(campo), contexto_(contexto)
-    {
-        setObjectName(QStringLiteral("GuardaQuantidade"));
-        campo->installEventFilter(this);
-        for (QWidget* w = campo->parentWidget(); w; w = w->parentWidget())
-            if (auto* painel = qobject_cast<TPainelLote*>(w)) {
-                confirmar_ = painel->BtConfirmar;
-                if (confirmar_)
-                    confirmar_->installEventFilter(this);
-                break;
-            }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == campo_ && event->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(event)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
-                return Recusada();
-        } else if (watched == confirmar_ && event->type() == QEvent::MouseButtonPress &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            return Recusada();
-        }
-        return false;
-    }
-
-private:
-    // Whether the field's quantity is refused now (and the refusal shown). A field that is hidden or
-    // disabled is not the operator's to type: it is taken as it stands.
-    bool Recusada() const
-    {
-        if (!campo_->isVisible() || !campo_->isEnabled())
-            return false;
-        QString unidade;
-        if (auto* par = dynamic_cast<painellote::TCampoQtdeUnidade*>(campo_->parentWidget()))
-            unidade = par->Unidade()->text();
-        const int casas = campo_->property("casasDecimais").toInt();
-        const std::optional<std::string> recusa =
-            RecusaDaQuantidade(campo_->text().toStdString(), casas, unidade.toStdString());
-        if (!recusa)
-            return false;
-        contexto_.ToastRecusa(QString::fromStdString(*recusa));
-        return true;
-    }
-
-    QLineEdit* campo_;
-    QPointer<QPushButton> confirmar_;
-    const TContextoTela& contexto_;
-};
-
-}  // namespace
-
 void TTelaOperacao::CampoDeQuantidade(QLineEdit* campo, int casasDecimais)
 {
     if (!toolkit::TCampoQuantidade::Instala(campo, casasDecimais))
         return;
-    if (!campo->findChild<GuardaQuantidade*>(QStringLiteral("GuardaQuantidade"), Qt::FindDirectChildrenOnly))
-        new GuardaQuantidade(campo, contexto_);
+    quantidades_.erase(std::remove_if(quantidades_.begin(), quantidades_.end(),
+                                      [campo](const QPointer<QLineEdit>& q) { return !q || q == campo; }),
+                       quantidades_.end());
+    quantidades_.emplace_back(campo);
+}
+
+bool TTelaOperacao::QuantidadesAceitas() const
+{
+    for (const QPointer<QLineEdit>& campo : quantidades_) {
+        // A field hidden or disabled is not the operator's to type: it is taken as it stands.
+        if (!campo || !campo->isVisible() || !campo->isEnabled())
+            continue;
+        QString unidade;
+        if (auto* par = dynamic_cast<painellote::TCampoQtdeUnidade*>(campo->parentWidget()))
+            unidade = par->Unidade()->text();
+        const std::optional<std::string> recusa = RecusaDaQuantidade(
+            campo->text().toStdString(), campo->property("casasDecimais").toInt(), unidade.toStdString());
+        if (recusa) {
+            contexto_.ToastRecusa(QString::fromStdString(*recusa));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois,
