@@ -458,11 +458,11 @@ void TTecLayout::CriaTecladoNumerico()
     // A weighed quantity is typed with its decimal comma.
     if (FFormat == ttFloat)
         box->addWidget(criaTeclaTexto(bottom, ","), 1);
-    criaTeclaOk(bottom);
+    box->addWidget(criaTeclaOk(bottom), 1);
     rows->addWidget(bottom);
 }
 
-void TTecLayout::criaTeclaOk(QWidget* row)
+RoundRect* TTecLayout::criaTeclaOk(QWidget* row)
 {
     RoundRect* ok = criaTecla(row, "bOk", QString());
     const int side = toolkit::kRowHeight - 2 - 12;  // the OK key's height less 2, within its top and bottom margins
@@ -471,10 +471,7 @@ void TTecLayout::criaTeclaOk(QWidget* row)
         ok->setFill(0x00000000);
         BtnOkClick();
     });
-    if (auto* box = qobject_cast<QHBoxLayout*>(row->layout()))
-        box->addWidget(ok, 1);
-    else if (auto* letters = dynamic_cast<toolkit::LetterRow*>(row))
-        letters->add(ok);
+    return ok;
 }
 
 void TTecLayout::CriaTecladoTexto()
@@ -512,12 +509,7 @@ void TTecLayout::CriaTecladoTexto()
     RoundRect* space = criaTeclaApagar(band, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
     frame.closeRow->insertWidget(0, del, 2);
     frame.closeRow->insertWidget(1, space, 4);
-    criaTeclaOk(band);
-    // criaTeclaOk appends the key; it goes before the stretch and the close key.
-    if (auto* ok = band->findChild<RoundRect*>(QStringLiteral("bOk"), Qt::FindDirectChildrenOnly)) {
-        frame.closeRow->removeWidget(ok);
-        frame.closeRow->insertWidget(2, ok, 2);
-    }
+    frame.closeRow->insertWidget(2, criaTeclaOk(band), 2);
     criaTeclaFechar(frame.closeRow);
 }
 

@@ -97,8 +97,8 @@ private:
                                         const QString& iconName);
     // The close key, in the band under the keys.
     void criaTeclaFechar(QHBoxLayout* row);
-    // The OK key, the Enter of the field: bOk on both layouts.
-    void criaTeclaOk(QWidget* row);
+    // The OK key, the Enter of the field: bOk on both layouts (the caller lays it out).
+    toolkit::RoundRect* criaTeclaOk(QWidget* row);
     void BtnOkClick();
     void ExibeTeclado();
     void SetValor(const QString& value);
