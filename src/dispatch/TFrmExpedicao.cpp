@@ -589,6 +589,8 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
     if (Ocupada() || !FPedido_ || !FListaSeparaProdutos_)
         return;
     TimerConfirmarLote->stop();
+    if (!QuantidadesAceitas())
+        return;
     TDMConn* db = &DMConn();
     const ChaveConferencia pedido = FPedido_->chave;
     const ChaveConferencia lista = *FListaSeparaProdutos_;

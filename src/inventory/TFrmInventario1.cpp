@@ -650,7 +650,7 @@ void TFrmInventario1::EdUnidadeValidate(const std::optional<std::string>& codVol
 
 void TFrmInventario1::ConfirmarLote()
 {
-    if (Worker().running() || !FCTE)
+    if (Worker().running() || !FCTE || !QuantidadesAceitas())
         return;
     try {
         GravaBipagem(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_);

@@ -263,7 +263,7 @@ void TLoteSeparacao::Confirma()
 {
     // One confirmation per composed item: a second tap, or the automatic confirmation arriving with a
     // tap, finds the item taken (or the worker running) and does nothing.
-    if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden())
+    if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden() || !tela_.QuantidadesAceitas())
         return;
     TimerConfirmarLote->stop();
     // The address its lookup accepted, never the field's text.

@@ -1,7 +1,6 @@
 #include "picking/PainelCompoeLote.h"
 
 #include <QLabel>
-#include <QRegularExpressionValidator>
 
 #include "shell/EnderecoResolvido.h"
 
@@ -23,8 +22,6 @@ TPainelLote::Opcoes OpcoesCompoeLote()
 
 TPainelCompoeLote::TPainelCompoeLote() : TVariantePainelLote(nullptr, OpcoesCompoeLote())
 {
-    QLineEdit* qtde = painel_->EdQtde;
-    qtde->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), qtde));
     painel_->EdEnderecamento->setInputMethodHints(Qt::ImhUppercaseOnly);
     endereco_ = new TEnderecoResolvido(painel_->EdEnderecamento, painel_->LbEnderecamentoDescrResumida);
 }

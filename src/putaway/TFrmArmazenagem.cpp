@@ -344,7 +344,7 @@ void TFrmArmazenagem::BtConfirmarLoteClick()
 void TFrmArmazenagem::BeforeConfirmarLote()
 {
     TimerConfirmarLote->stop();
-    if (!leitura_ || Worker().running())
+    if (!leitura_ || Worker().running() || !QuantidadesAceitas())
         return;
     double qtd = 0;
     std::string endereco;

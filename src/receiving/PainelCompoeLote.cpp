@@ -482,6 +482,8 @@ void TPainelCompoeLote::AbreBusca(int qual)
 
 void TPainelCompoeLote::ConfirmarLote()
 {
+    if (!tela_.QuantidadesAceitas())
+        return;
     const bool porPallet = RecebePorPallet(tela_.DMConn());
     // In pallet mode a count always belongs to a pallet: pallet 0 is never sent.
     if (estado_.GPallet)

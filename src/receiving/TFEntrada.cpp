@@ -1007,7 +1007,7 @@ void TFEntrada::QuantidadeOcorrenciaDigitada(const QString& texto)
 
 void TFEntrada::BtSalvaOcorrenciaClick()
 {
-    if (Ocupada() || !GOcorrencia)
+    if (Ocupada() || !GOcorrencia || !QuantidadesAceitas())
         return;
     GOcorrencia->VerificaCamposOcorrencia();
     GOcorrencia->GravarOcorrencia(DMConn());

@@ -5,7 +5,13 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "core/data/RegraUnidade.h"
 #include "core/server/TConnWS.h"
+#include "shell/PainelLote.h"
 #include "shell/RotaLeitura.h"
 #include "toolkit/CampoQuantidade.h"
 #include "toolkit/Funcoes.h"
@@ -161,7 +167,31 @@ void TTelaOperacao::TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const
 
 void TTelaOperacao::CampoDeQuantidade(QLineEdit* campo, int casasDecimais)
 {
-    toolkit::TCampoQuantidade::Instala(campo, casasDecimais);
+    if (!toolkit::TCampoQuantidade::Instala(campo, casasDecimais))
+        return;
+    quantidades_.erase(std::remove_if(quantidades_.begin(), quantidades_.end(),
+                                      [campo](const QPointer<QLineEdit>& q) { return !q || q == campo; }),
+                       quantidades_.end());
+    quantidades_.emplace_back(campo);
+}
+
+bool TTelaOperacao::QuantidadesAceitas() const
+{
+    for (const QPointer<QLineEdit>& campo : quantidades_) {
+        // A field hidden or disabled is not the operator's to type: it is taken as it stands.
+        if (!campo || !campo->isVisible() || !campo->isEnabled())
+            continue;
+        QString unidade;
+        if (auto* par = dynamic_cast<painellote::TCampoQtdeUnidade*>(campo->parentWidget()))
+            unidade = par->Unidade()->text();
+        const std::optional<std::string> recusa = RecusaDaQuantidade(
+            campo->text().toStdString(), campo->property("casasDecimais").toInt(), unidade.toStdString());
+        if (recusa) {
+            contexto_.ToastRecusa(QString::fromStdString(*recusa));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function<void()> depois,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "shell/ContextoTela.h"
 #include "shell/FormWorker.h"
@@ -14,7 +16,6 @@
 #include "toolkit/Aguarde.h"
 #include "toolkit/Teclado.h"
 
-class QLineEdit;
 class TActionSheet;
 class TConnWS;
 class TDMConn;
@@ -129,9 +130,15 @@ public:
     // (a null action keeps the key and does nothing). Give what shows over a page before the page. A box,
     // sheet or the on-screen keyboard keeps the key (TRotaLeitura::Voltar).
     void NaTeclaVoltar(QWidget* pagina, std::function<void()> acao, std::function<bool()> quando = {});
-    // Makes the edit a quantity field (toolkit::TCampoQuantidade): numbers only; a read while it has the
-    // focus is refused with a red toast.
+    // Makes the edit a quantity field (toolkit::TCampoQuantidade): digits and decimal marks, shown as typed,
+    // with `casasDecimais` for its unit. A read while it has the focus is refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
+    // The one check where a screen takes its quantities (its confirmation, whichever way it comes): whether
+    // every quantity field of the screen that shows and is enabled holds a quantity its unit takes
+    // (RecusaDaQuantidade, with the field's decimals and the unit beside it). The first that does not is
+    // refused with a red toast naming the unit's rule and the failure sound, and false is returned: the
+    // screen then records and sends nothing, and the field keeps what was typed.
+    bool QuantidadesAceitas() const;
     // A tap on the field opens the screen's keyboard on it with the format (a quantity field with
     // decimals gets the pad with its comma; a date field the pad, on its text, not on its calendar arrow).
     void TecladoAoTocar(QWidget* campo, TTecTypeFormat formato, const QString& descricao);
@@ -160,4 +167,5 @@ private:
     std::atomic<bool> atualizando_{false};
     std::atomic<bool> segundoPlano_{false};
     std::function<bool()> ocupadaTambem_;
+    std::vector<QPointer<QLineEdit>> quantidades_;
 };

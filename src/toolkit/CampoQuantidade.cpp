@@ -11,12 +11,10 @@ namespace toolkit {
 
 namespace {
 
-QRegularExpression padrao(int casas)
-{
-    if (casas <= 0)
-        return QRegularExpression(QStringLiteral("^\\d{0,9}$"));
-    return QRegularExpression(QStringLiteral("^\\d{0,9}(,\\d{0,%1})?$").arg(casas));
-}
+// Digits and decimal marks, whatever the unit: what the operator types stays as typed (a mark is never
+// dropped so that the digits around it join into another number); whether the unit takes it is told where
+// the quantity is taken.
+QRegularExpression padrao() { return QRegularExpression(QStringLiteral("^[0-9,.]{0,15}$")); }
 
 }  // namespace
 
@@ -37,6 +35,7 @@ TCampoQuantidade::TCampoQuantidade(QLineEdit* campo, int casasDecimais) : QObjec
 {
     campo_->setProperty("campoQuantidade", true);
     campo_->setInputMethodHints(Qt::ImhDigitsOnly);
+    campo_->setValidator(new QRegularExpressionValidator(padrao(), campo_));
     SetCasasDecimais(casasDecimais);
     campo_->installEventFilter(this);
 }
@@ -44,7 +43,6 @@ TCampoQuantidade::TCampoQuantidade(QLineEdit* campo, int casasDecimais) : QObjec
 void TCampoQuantidade::SetCasasDecimais(int casasDecimais)
 {
     casas_ = qMax(0, casasDecimais);
-    campo_->setValidator(new QRegularExpressionValidator(padrao(casas_), campo_));
     campo_->setProperty("casasDecimais", casas_);
 }
 

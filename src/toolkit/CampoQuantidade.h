@@ -8,9 +8,11 @@ class QWidget;
 
 namespace toolkit {
 
-// Turns an edit into a quantity field: it takes digits only (with the decimal comma and up to
-// `casasDecimais` decimals when that is above 0), whether typed on a hardware keyboard or on the
-// on-screen keys. It has no rule of its own for the scanner: the scanner's reader asks Eh() and refuses
+// Turns an edit into a quantity field: it takes digits and decimal marks, whether typed on a hardware
+// keyboard or on the on-screen keys, and shows them as typed (for a unit with decimals a point typed is its
+// comma); any other key does nothing. Whether the unit takes a mark, or so many decimals, is the unit
+// rule's (RecusaDaQuantidade), told where the quantity is taken: the field never drops a mark and joins
+// the digits into another number. It has no rule of its own for the scanner: the scanner's reader asks Eh() and refuses
 // a read while such a field has the focus, with TextoRecusa(), the quantity unchanged. The field's owner
 // keeps the object (it is a child of the edit).
 class TCampoQuantidade : public QObject {

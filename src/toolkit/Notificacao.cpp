@@ -1,6 +1,7 @@
 #include "toolkit/Notificacao.h"
 
 #include <QAbstractButton>
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
@@ -155,6 +156,47 @@ private:
     Qt::Alignment alignment_;
 };
 
+// Keeps its toast above everything else on the host for the toast's whole time: a dimming, a box or a sheet
+// that comes up after the toast (a new child of the host, a child shown or raised) goes under it at once.
+class AboveTheHost : public QObject {
+public:
+    AboveTheHost(QWidget* toast, QWidget* host) : QObject(toast), toast_(toast), host_(host)
+    {
+        host->installEventFilter(this);
+        for (QObject* child : host->children())
+            if (child->isWidgetType() && child != toast)
+                child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (watched == host_) {
+                QObject* child = static_cast<QChildEvent*>(event)->child();
+                if (child->isWidgetType() && child != toast_) {
+                    child->installEventFilter(this);
+                    toast_->raise();
+                }
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::ZOrderChange:
+            if (watched != host_ && watched != toast_ && watched->objectName() != QLatin1String("ToastLayout"))
+                toast_->raise();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* toast_;
+    QWidget* host_;
+};
+
 // The toasts showing, oldest first: at most one of the screens' own, and the refusals of reads.
 std::vector<QPointer<QWidget>>& showing()
 {
@@ -239,12 +281,7 @@ void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEff
     });
     auto* replace = new QTimer(layer);
     replace->setObjectName("ToastReplace");
-    // A refusal stays above what comes up over the window after it (the wait overlay, say).
-    QObject::connect(replace, &QTimer::timeout, layer, [layer, refusal] {
-        layer->place();
-        if (refusal)
-            layer->raise();
-    });
+    QObject::connect(replace, &QTimer::timeout, layer, [layer] { layer->place(); });
     replace->start(kReplaceMs);
     QPointer<QWidget> self(layer);
     QObject::connect(animation, &QAbstractAnimation::finished, layer, [self] {
@@ -255,6 +292,7 @@ void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEff
     layer->start();
     layer->show();
     layer->raise();
+    new AboveTheHost(layer, Frm);
     showing().emplace_back(layer);
 
     vkeyboard::hide();

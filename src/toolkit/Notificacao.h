@@ -15,7 +15,9 @@ class QWidget;
 // or the on-screen keyboard, nor another toast; it takes the free place nearest the edge asked for, and looks
 // for it again while it shows (a page that changes under it). One toast of the screens shows at a time: a
 // new one replaces the one showing at once. The refusal of a read (ToastRecusa) is the reader's own: at its
-// full colour at once, and no other toast replaces it: a later one stands beside it.
+// full colour at once, and no other toast replaces it: a later one stands beside it. A toast stays above
+// everything on its host for its whole time: a wait overlay, box or sheet shown after it dims only what is
+// under the toast.
 class TLoading {
 public:
     TLoading() = delete;

@@ -36,8 +36,9 @@ constexpr int kMargemDeCima = 2;
 constexpr int kStripHeight = kAlturaDasTeclas;
 constexpr int kClientHeight = kStripHeight - kMargemDeCima - kFaixaFechar;  // the key area within its margins
 static_assert(kClientHeight == 4 * kRowHeight + 3 * kEspacoDasLinhas + 2, "four rows of keys fill the key area");
-// A letter row has room for eleven keys across; the keys stand this far apart.
-constexpr int kTeclasPorLinha = 11;
+// A letter row has room for ten keys across (at 480 px each is 47 wide, over the 44 px of a gloved
+// finger); the keys stand this far apart.
+constexpr int kTeclasPorLinha = 10;
 constexpr int kEspacoDasTeclas = 1;
 constexpr QRgb kKeyStroke = 0xFF14483B;
 constexpr QRgb kKeyHover = 0xFFFFD700;
@@ -113,7 +114,7 @@ QString textOf(QWidget* target)
     return {};
 }
 
-// A letter row: eleven slots of equal width across the row, each key filling its slot but for the
+// A letter row: ten slots of equal width across the row, each key filling its slot but for the
 // gap between keys; a row of fewer keys stands centred.
 class LetterRow : public QWidget {
 public:
@@ -457,11 +458,11 @@ void TTecLayout::CriaTecladoNumerico()
     // A weighed quantity is typed with its decimal comma.
     if (FFormat == ttFloat)
         box->addWidget(criaTeclaTexto(bottom, ","), 1);
-    criaTeclaOk(bottom);
+    box->addWidget(criaTeclaOk(bottom), 1);
     rows->addWidget(bottom);
 }
 
-void TTecLayout::criaTeclaOk(QWidget* row)
+RoundRect* TTecLayout::criaTeclaOk(QWidget* row)
 {
     RoundRect* ok = criaTecla(row, "bOk", QString());
     const int side = toolkit::kRowHeight - 2 - 12;  // the OK key's height less 2, within its top and bottom margins
@@ -470,10 +471,7 @@ void TTecLayout::criaTeclaOk(QWidget* row)
         ok->setFill(0x00000000);
         BtnOkClick();
     });
-    if (auto* box = qobject_cast<QHBoxLayout*>(row->layout()))
-        box->addWidget(ok, 1);
-    else if (auto* letters = dynamic_cast<toolkit::LetterRow*>(row))
-        letters->add(ok);
+    return ok;
 }
 
 void TTecLayout::CriaTecladoTexto()
@@ -482,7 +480,6 @@ void TTecLayout::CriaTecladoTexto()
     LayFundoH = strip;
     const Frame frame = buildFrame(strip, QMargins(0, 0, 0, toolkit::kFaixaFechar));
     QWidget* client = frame.client;
-    criaTeclaFechar(frame.closeRow);
     auto* rows = static_cast<QVBoxLayout*>(client->layout());
 
     auto row = [&](const QString& name, const QStringList& keys) {
@@ -495,18 +492,25 @@ void TTecLayout::CriaTecladoTexto()
         return r;
     };
     row("cLay1", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"});
-    toolkit::LetterRow* second = row("cLay2", {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
-    RoundRect* del = criaTeclaApagar(second, "cBtnDel", "-", IconeApagar(), "clbIco");
-    second->add(del);
-    toolkit::LetterRow* third = row("cLay3", {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
-    criaTeclaOk(third);
+    row("cLay2", {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"});
+    row("cLay3", {"A", "S", "D", "F", "G", "H", "J", "K", "L", QString::fromUtf8("Ç")});
     // Addresses and codes hold hyphens ("A01-R05-N01"); the codes' layout has their "/" ("PLT 000060/601")
     // where the other has its comma.
     const QString quarta = FFormat == ttCodigo ? QStringLiteral("/") : QStringLiteral(",");
-    toolkit::LetterRow* fourth = row("cLay4", {"Z", "X", "C", "V", "B", "N", "M", quarta, ".", "-"});
-    RoundRect* space = criaTeclaApagar(fourth, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
-    fourth->add(space);
+    row("cLay4", {"Z", "X", "C", "V", "B", "N", "M", quarta, ".", "-"});
     rows->addStretch(1);
+
+    // Delete, space and OK stand in the band under the letters, left of the close key: a row of ten
+    // letters leaves no room for an eleventh key as wide as a finger.
+    QWidget* band = frame.closeRow->parentWidget();
+    frame.closeRow->setContentsMargins(1, 0, 4, 0);
+    frame.closeRow->setSpacing(toolkit::kEspacoDasLinhas);
+    RoundRect* del = criaTeclaApagar(band, "cBtnDel", "-", IconeApagar(), "clbIco");
+    RoundRect* space = criaTeclaApagar(band, "cBtnEspaco", " ", IconeEspaco(), "clbEspaco");
+    frame.closeRow->insertWidget(0, del, 2);
+    frame.closeRow->insertWidget(1, space, 4);
+    frame.closeRow->insertWidget(2, criaTeclaOk(band), 2);
+    criaTeclaFechar(frame.closeRow);
 }
 
 void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)

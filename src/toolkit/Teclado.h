@@ -15,7 +15,7 @@ namespace toolkit {
 // Every key of both layouts is as tall as a gloved finger's target.
 inline constexpr int kAlturaDaTecla = 46;
 // The keys' frame: four rows of keys 2 px apart within 1 px margins, 2 px above them and the 44 px band
-// of the close key under them.
+// of the close key under them (on the letter layout also delete, space and OK).
 inline constexpr int kAlturaDasTeclas = 2 + (4 * kAlturaDaTecla + 3 * 2 + 2) + 44;
 // The strip the keyboard takes at the bottom of its host: the keys and 5 px under them.
 inline constexpr int kAlturaDoTeclado = kAlturaDasTeclas + 5;
@@ -97,8 +97,8 @@ private:
                                         const QString& iconName);
     // The close key, in the band under the keys.
     void criaTeclaFechar(QHBoxLayout* row);
-    // The OK key, the Enter of the field: bOk on both layouts.
-    void criaTeclaOk(QWidget* row);
+    // The OK key, the Enter of the field: bOk on both layouts (the caller lays it out).
+    toolkit::RoundRect* criaTeclaOk(QWidget* row);
     void BtnOkClick();
     void ExibeTeclado();
     void SetValor(const QString& value);
@@ -115,8 +115,9 @@ private:
 };
 
 // The on-screen keyboard drawn at the bottom of a host form or frame: a numeric pad (digits, delete, OK;
-// a decimal comma for ttFloat) or a letter layout (digits, QWERTY with "Ç", comma, point, hyphen, space,
-// delete, OK), both with a close key under the keys. Every key reaches the field as the same key typed on
+// a decimal comma for ttFloat) or a letter layout (rows of ten: digits, QWERTY with "Ç", comma, point,
+// hyphen; delete, space and OK in the band under them), both with a close key under the keys; every key
+// at least 44 x 44 px in a 480 px width. Every key reaches the field as the same key typed on
 // a hardware keyboard: the field's validator, maximum length and edit signals (textEdited included) act
 // on it alike. OK closes the keyboard and then gives the field an Enter; the close key only closes.
 // While it shows, the host's content re-flows above it and the field typed into is scrolled into sight.

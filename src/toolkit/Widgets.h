@@ -85,7 +85,13 @@ public:
     void setFill(QRgb fill);
     void setStroke(QRgb stroke);  // 0x00000000: no stroke
     void setRadius(qreal radius);
-    void setClickable(bool clickable) { clickable_ = clickable; }
+    // A clickable rectangle also carries the property "clicavel": what reads the screen from outside (the
+    // screenshots' captions) tells a key or a box's button from a plain band by it.
+    void setClickable(bool clickable)
+    {
+        clickable_ = clickable;
+        setProperty("clicavel", clickable);
+    }
     // Fill shown while the finger or pointer is on the rectangle; 0x00000000 for none.
     void setHoverFill(QRgb fill) { hoverFill_ = fill; }
     void setLongPressEnabled(bool enabled) { longPressEnabled_ = enabled; }

@@ -277,7 +277,7 @@ void TFrmTransfere::FocoAposLeitura()
 
 void TFrmTransfere::ConfirmarLote()
 {
-    if (Ocupada() || !FCabecalho || !tbProdutos->LayCompoeLote->Painel().isVisible())
+    if (Ocupada() || !FCabecalho || !tbProdutos->LayCompoeLote->Painel().isVisible() || !QuantidadesAceitas())
         return;
     tbProdutos->LayCompoeLote->Grava(*FCabecalho);
     CriaListaProdutos();

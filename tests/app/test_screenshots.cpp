@@ -1,11 +1,13 @@
 // The screenshots are the program: every screenshot program draws its pages into one folder, no two of
-// the pictures are the same, and the captions of the page the built program shows at its start (started
+// the pictures are the same, every picture has its one caption line naming what shows over the rest, and
+// the captions of the page the built program shows at its start (started
 // itself, offscreen) are the captions of that page's picture, as drawn.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -42,9 +44,18 @@ std::map<QString, QString> legendasPorImagem(const QString& arquivo)
     return linhas;
 }
 
+// The number of lines of the file.
+int contaLinhas(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return static_cast<int>(f.readAll().count('\n'));
+}
+
 }  // namespace
 
-TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
+TEST(Screenshots, NoTwoPicturesAreAlikeEachHasItsCaptionsAndTheStartPageShowsTheProgramsCaptions)
 {
     TempFolder pasta;
     const QString imagens = QString::fromStdString((pasta / "imagens").string());
@@ -81,6 +92,42 @@ TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
     for (const auto& [conteudo, nomes] : porConteudo)
         EXPECT_EQ(nomes.size(), 1) << "the same picture: " << nomes.join(QStringLiteral(", ")).toStdString();
 
+    // One caption line for every picture, and a picture for every line.
+    const auto dasImagens = legendasPorImagem(captionsFile(imagens));
+    for (const QString& nome : arquivos)
+        EXPECT_EQ(dasImagens.count(QFileInfo(nome).completeBaseName()), 1u)
+            << nome.toStdString() << " has no caption line";
+    for (const auto& [nome, legendas] : dasImagens)
+        EXPECT_TRUE(arquivos.contains(nome + QStringLiteral(".png"))) << nome.toStdString() << " has no picture";
+    EXPECT_EQ(contaLinhas(captionsFile(imagens)), arquivos.size()) << "a picture with two caption lines";
+
+    // Where a box, a sheet, the wait overlay, a drawer or a page lies over the window, the line names what
+    // shows, from the topmost layer down, and nothing of what lies under it.
+    struct Legenda {
+        const char* imagem;
+        QStringList legendas;
+    };
+    const Legenda esperadas[] = {
+        {"componente_caixa_pergunta", {"SIM", "NÃO"}},
+        {"componente_caixa_com_aviso", {"SIM", "NÃO"}},
+        {"componente_caixa_aviso", {"FECHAR"}},
+        {"componente_menu_opcoes", {"Alterar quantidade", "Registrar ocorrência", "Excluir item", "CANCELAR"}},
+        {"componente_aguarde", {}},
+        {"principal_menu_lateral", {"☰", "Atualizar App", "Restaurar App", "Sair"}},
+        {"entrada_pallets_menu", {"+ NOVO PALLET", "CANCELAR"}},
+        {"expedicao_menu",
+         {"ETIQUETA DO PEDIDO", "ETIQUETA DE VOLUME", "+ NOVO VOLUME", "INFORMAR CORTE", "COMPARATIVO", "CANCELAR"}},
+        {"expedicao_etiqueta_pedido", {"‹", "CONFIRMAR ETIQUETAS"}},
+        {"expedicao_etiqueta_sem_visualizador", {"OK"}},
+        {"expedicao_etiquetas_volume", {"‹"}},
+        {"expedicao_etiqueta_pagina", {}},
+    };
+    for (const Legenda& e : esperadas) {
+        const auto linha = dasImagens.find(QString::fromUtf8(e.imagem));
+        ASSERT_NE(linha, dasImagens.end()) << e.imagem;
+        EXPECT_EQ(linha->second.toStdString(), e.legendas.join(QLatin1Char('\t')).toStdString()) << e.imagem;
+    }
+
 #if defined(__SANITIZE_ADDRESS__)
     // The program below runs with the captions driver preloaded, and the sanitizer's runtime refuses to come
     // after a preloaded library: in a sanitizer build only the pictures are compared.
@@ -109,7 +156,6 @@ TEST(Screenshots, NoTwoPicturesAreAlikeAndTheStartPageShowsTheProgramsCaptions)
 
     const auto doProgramaPorPagina = legendasPorImagem(legendas);
     ASSERT_EQ(doProgramaPorPagina.count(QStringLiteral("TbConfig")), 1u) << programa.readAll().toStdString();
-    const auto dasImagens = legendasPorImagem(captionsFile(imagens));
     ASSERT_EQ(dasImagens.count(QStringLiteral("principal_config")), 1u);
     EXPECT_EQ(dasImagens.at(QStringLiteral("principal_config")).toStdString(),
               doProgramaPorPagina.at(QStringLiteral("TbConfig")).toStdString());

@@ -58,3 +58,41 @@ TEST(RegraUnidade, TheLabelOfAUnit)
     EXPECT_EQ(RotuloUnidadeMultiplicada("UNIDADE", 1, "UNIDADE", br), "UNIDADE");
     EXPECT_EQ(RotuloUnidadeMultiplicada("UNIDADE", 0, "UNIDADE", br), "UNIDADE");
 }
+
+TEST(RegraUnidade, ATypedQuantityIsTakenAsTypedOrRefusedNamingTheUnitsRule)
+{
+    struct Caso {
+        const char* digitado;
+        int casas;
+        const char* unidade;
+        const char* recusa;  // null: taken
+    };
+    const std::vector<Caso> casos = {
+        {"12", 0, "UN", nullptr},
+        {"007", 0, "UN", nullptr},
+        {"1.000", 0, "UN", nullptr},  // points that group thousands
+        {"", 0, "UN", nullptr},
+        {"12,5", 0, "UN", "A unidade UN aceita somente quantidades inteiras: \"12,5\" não foi aceita."},
+        {"12.5", 0, "UN", "A unidade UN aceita somente quantidades inteiras: \"12.5\" não foi aceita."},
+        {"1,", 0, "UN", "A unidade UN aceita somente quantidades inteiras: \"1,\" não foi aceita."},
+        {",5", 0, "CAIXA x 12 UNIDADE", "A unidade CAIXA aceita somente quantidades inteiras: \",5\" não foi aceita."},
+        {"3,5", 0, "", "Este campo aceita somente quantidades inteiras: \"3,5\" não foi aceita."},
+        {"12,5", 3, "KG", nullptr},
+        {"12.5", 3, "KG", nullptr},
+        {"1,", 3, "KG", nullptr},
+        {",5", 3, "KG", nullptr},
+        {"007", 3, "KG", nullptr},
+        {"1,2345", 3, "KG", "A unidade KG aceita até 3 casas decimais: \"1,2345\" não foi aceita."},
+        {"0,25", 1, "L", "A unidade L aceita até 1 casa decimal: \"0,25\" não foi aceita."},
+        {"1,2,3", 3, "KG", "Quantidade \"1,2,3\" inválida: informe somente números."},
+        {",", 3, "KG", "Quantidade \",\" inválida: informe somente números."},
+    };
+    for (const Caso& c : casos) {
+        const std::optional<std::string> recusa = RecusaDaQuantidade(c.digitado, c.casas, c.unidade);
+        if (c.recusa)
+            EXPECT_EQ(recusa.value_or("(taken)"), c.recusa) << "'" << c.digitado << "' in " << c.unidade;
+        else
+            EXPECT_FALSE(recusa.has_value())
+                << "'" << c.digitado << "' in " << c.unidade << ": " << recusa.value_or("");
+    }
+}

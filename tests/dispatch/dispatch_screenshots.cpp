@@ -44,8 +44,20 @@ int main(int argc, char** argv)
                            {{"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"},
                             {"CODENDDOCA", "31"},
                             {"DESCRENDRESUMIDA", "DOCA 03"}}),
-                 cabecalho(1, 77, 0,
-                           {{"NOMEPARC", ""},
+                 // A load comes as the rows of its orders, each with its order number and partner (the
+                 // work list shows the load once).
+                 cabecalho(1, 77, 4001,
+                           {{"CODPARC", 501},
+                            {"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"},
+                            {"SEQCARGA", 1},
+                            {"CODSTATUSCOL", 6},
+                            {"PLACA", "RTA4F21"},
+                            {"MARCAMODELO", "VOLVO FH 540"},
+                            {"DHENVIO", "2026-12-15 09:10:00"}}),
+                 cabecalho(1, 77, 4002,
+                           {{"CODPARC", 502},
+                            {"NOMEPARC", "MERCEARIA SÃO JORGE"},
+                            {"SEQCARGA", 2},
                             {"CODSTATUSCOL", 6},
                             {"PLACA", "RTA4F21"},
                             {"MARCAMODELO", "VOLVO FH 540"},
@@ -60,12 +72,6 @@ int main(int argc, char** argv)
         testsupport::saveScreenshot(t.form.get(), folder, "expedicao_lista");
 
         // The orders of a load.
-        for (const char* pedido : {"(1, 1, 77, 501, 'ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS', 4001, 1)",
-                                   "(1, 1, 77, 502, 'MERCEARIA SÃO JORGE', 4002, 2)"})
-            t.db().execute(
-                std::string("INSERT INTO TBEXPEDEIDPCAB (CODEMP, SEQUENCIACOL, ORDEMCARGA, CODPARC, NOMEPARC, NUNOTA, "
-                            "SEQCARGA) VALUES ") +
-                pedido);
         t.tela()->CriaListaPedidos(77);
         t.espera();
         settle(300);
@@ -150,11 +156,15 @@ int main(int argc, char** argv)
                 {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
                  caminho(pdf), folder + QStringLiteral("/expedicao_etiqueta_pagina")});
         std::printf("%s/expedicao_etiqueta_pagina.png\n", qPrintable(folder));
+        // A printed page: no control on it.
+        testsupport::addCaptionsLine(folder, QStringLiteral("expedicao_etiqueta_pagina"));
         t.toca("Image22");
 
         t.toca("BtMenuProdutos");
         t.tocaOpcao("ETIQUETA DE VOLUME");
         settle(300);
+        // Volumes 1 and 2 and three items checked outside a volume: one label per volume number, VOLUME 0
+        // for the loose items, while the order label counts each loose item as a volume (five).
         testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiquetas_volume");
         t.toca("Image22");
     }

@@ -382,6 +382,48 @@ TEST(TFrmInventario1, ExcluirItemDeletesTheTappedScan)
 }
 
 // A weighed product counted on the pad: the panel's total and the product's row show the decimals typed.
+TEST(TFrmInventario1, AQuantityShowsAsTypedAndIsStoredOrRefusedByItsUnitsRule)
+{
+    // The count's unit takes three decimals: typed on the hardware keys and on the pad, the field shows what
+    // was typed; CONFIRMAR stores it, or refuses it naming the rule and stores nothing.
+    struct Caso {
+        const char* digitado;
+        bool naTela;          // on the pad (else the hardware keys)
+        const char* mostra;   // what the field shows
+        const char* gravado;  // QTDVOA of the stored row; null: refused
+    };
+    const Caso casos[] = {
+        {"12,5", false, "12,5", "12.5"}, {"12.5", false, "12,5", "12.5"},      {"1,", false, "1,", "1.0"},
+        {",5", false, ",5", "0.5"},      {"007", false, "007", "7.0"},         {"12,5", true, "12,5", "12.5"},
+        {",5", true, ",5", "0.5"},       {"1,2345", false, "1,2345", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.digitado) + (c.naTela ? " on the pad" : " on the keys"));
+        Tela t;
+        t.naContagem();
+        t.bipa("789");
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        auto* qtde = t.child<QLineEdit>("EdQtde");
+        if (c.naTela) {
+            ASSERT_TRUE(digitaNaTela(qtde, c.digitado));
+        } else {
+            testsupport::digita(qtde, c.digitado);
+        }
+        EXPECT_EQ(qtde->text(), QString::fromUtf8(c.mostra));
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        if (c.gravado) {
+            ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+            EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA FROM TBINVENTITE"), std::vector<std::string>{c.gravado});
+        } else {
+            EXPECT_EQ(t.camada(), "LayCompoeLote");
+            EXPECT_EQ(qtde->text(), QString::fromUtf8(c.mostra)) << "the field keeps what was typed";
+            EXPECT_EQ(t.toast().toStdString(),
+                      "A unidade CAIXA aceita até 3 casas decimais: \"1,2345\" não foi aceita.");
+            EXPECT_EQ(t.db().rowCount("TBINVENTITE"), 0);
+        }
+    }
+}
+
 TEST(TFrmInventario1, AWeighedCountShowsItsDecimalsOnTheProductList)
 {
     Tela t;

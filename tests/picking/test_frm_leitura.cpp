@@ -120,6 +120,34 @@ void serveEndereco(Leitura& t, const char* codbarras)
 
 }  // namespace
 
+// The panel that confirms itself once its address is accepted takes the quantity there too: a decimal one
+// in a unit of whole numbers is refused naming the unit's rule, nothing is recorded or sent, and the field
+// keeps what was typed; a whole one then goes out.
+TEST(TFrmSeparacaoLeitura, TheConfirmationByTheAddressRefusesAQuantityItsUnitDoesNotTake)
+{
+    Leitura t(kVariantes[0], 2);
+    serveEndereco(t, "0101");
+    ASSERT_TRUE(t.escaneia("789"));
+    testsupport::digita(t.edit("EdQtde"), "2,5");
+    EXPECT_EQ(t.edit("EdQtde")->text(), "2,5");
+    testsupport::leNoCampo(t.edit("EdEnderecamento"), "0101");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.server.requests("ENDERECOARMAZEM").empty() && t.quieta(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return t.toast().startsWith("A unidade"); })) << t.toast().toStdString();
+    EXPECT_EQ(t.toast().toStdString(), "A unidade UN aceita somente quantidades inteiras: \"2,5\" não foi aceita.");
+    ASSERT_TRUE(t.painel());
+    EXPECT_EQ(t.edit("EdQtde")->text(), "2,5");
+    EXPECT_EQ(t.linhasJournal(), 0);
+    EXPECT_TRUE(t.server.requests("ENDERECAETQNADOCA").empty());
+
+    testsupport::digita(t.edit("EdQtde"), "2");
+    ASSERT_TRUE(t.confirma());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); }));
+    ASSERT_TRUE(t.quieta());
+    const auto envios = t.server.requests("ENDERECAETQNADOCA");
+    ASSERT_EQ(envios.size(), 1u);
+    EXPECT_EQ(json::parse(envios[0].body).at(0).at("QTDNEGVOA"), 2);
+}
+
 TEST(TFrmSeparacaoLeitura, AScanOpensThePanelAndTheFirstConfirmationPostsTheStartMark)
 {
     for (const Variante& v : kVariantes) {

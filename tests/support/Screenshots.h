@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +12,10 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -41,14 +46,72 @@ inline void holdToast(QWidget* window)
     settle(50);
 }
 
-// The captions of the buttons the widget shows, as they are drawn (in capitals where a button's font
-// draws them so), in the order of the widget tree.
+// Whether the control shows in the widget's picture: what the widget draws at the control's centre is the
+// control itself (or a part of it), not a layer over it (a dimming, a box, a sheet, a page).
+inline bool shownIn(const QWidget* widget, const QWidget* control)
+{
+    if (!control->isVisible())
+        return false;
+    const QPoint centre = control->mapTo(widget, control->rect().center());
+    const QWidget* top = widget->childAt(centre);
+    return top && (top == control || control->isAncestorOf(top));
+}
+
+// The text a control shows on its face, as drawn (in capitals where its font draws them so): a button's
+// text, or the captions of a clickable rectangle (a box's button, a sheet's option, a key); empty for none.
+inline QString captionOf(const QWidget* control)
+{
+    const auto drawn = [](const QWidget* w, const QString& text) {
+        return w->font().capitalization() == QFont::AllUppercase ? text.toUpper() : text;
+    };
+    if (const auto* b = qobject_cast<const QAbstractButton*>(control))
+        return drawn(b, b->text());
+    if (!control->inherits("toolkit::RoundRect") || !control->property("clicavel").toBool())
+        return {};
+    QStringList parts;
+    for (const QLabel* l : control->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->isVisible() && !l->text().isEmpty())
+            parts << drawn(l, l->text());
+    return parts.join(QLatin1Char(' '));
+}
+
+// The captions of the controls the widget shows, as they are drawn, from the topmost layer down (a box,
+// a sheet or a page laid over the window first), in the order of the widget tree within a layer. A
+// control under a layer does not show and is not named.
 inline QStringList captionsShown(const QWidget* widget)
 {
+    std::vector<std::pair<int, QString>> shown;  // the layer's place among the widget's children, the caption
+    const QObjectList layers = widget->children();
+    for (const QWidget* w : widget->findChildren<QWidget*>()) {
+        const QString caption = captionOf(w);
+        if (caption.isEmpty() || !shownIn(widget, w))
+            continue;
+        const QObject* layer = w;
+        while (layer->parent() != widget)
+            layer = layer->parent();
+        shown.emplace_back(static_cast<int>(layers.indexOf(layer)), caption);
+    }
+    // The entries of a list of choices (a drawer's, a lookup's) that show.
+    for (const QListWidget* list : widget->findChildren<QListWidget*>()) {
+        if (!list->isVisible())
+            continue;
+        const QObject* layer = list;
+        while (layer->parent() != widget)
+            layer = layer->parent();
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            const QRect r = list->visualItemRect(item);
+            if (item->text().isEmpty() || item->isHidden() || !list->viewport()->rect().contains(r.center()))
+                continue;
+            const QWidget* top = widget->childAt(list->viewport()->mapTo(widget, r.center()));
+            if (top == list->viewport() || list->viewport()->isAncestorOf(top))
+                shown.emplace_back(static_cast<int>(layers.indexOf(layer)), item->text());
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     QStringList captions;
-    for (const QAbstractButton* b : widget->findChildren<QAbstractButton*>())
-        if (b->isVisible() && !b->text().isEmpty())
-            captions << (b->font().capitalization() == QFont::AllUppercase ? b->text().toUpper() : b->text());
+    for (const auto& s : shown)
+        captions << s.second;
     return captions;
 }
 
@@ -60,6 +123,14 @@ inline QString captionsFile(const QString& folder) { return QDir(folder).filePat
 inline QByteArray captionsLine(const QString& name, const QWidget* widget)
 {
     return (QStringList{name} + captionsShown(widget)).join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+// Adds the line of a picture made otherwise (a label page rendered from its file): its captions given.
+inline void addCaptionsLine(const QString& folder, const QString& name, const QStringList& captions = {})
+{
+    QFile file(captionsFile(folder));
+    if (file.open(QIODevice::Append))
+        file.write((QStringList{name} + captions).join(QLatin1Char('\t')).toUtf8() + '\n');
 }
 
 // Renders the widget into <folder>/<name>.png after letting pending painting settle, prints the path and

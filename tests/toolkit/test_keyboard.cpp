@@ -591,8 +591,8 @@ class TeclasDoTeclado : public ::testing::TestWithParam<MedidaDasTeclas> {};
 
 }  // namespace
 
-// Every key a gloved finger hits surely: at least 44 px high, the pad's keys at least 44 px wide, the
-// letter keys as wide as eleven keys across the row allow; no key covers another or stands off the strip.
+// Every key a gloved finger hits surely: at least 44 x 44 px on every layout in the 480 px width (and the
+// pad's in a narrower one too); no key covers another or stands off the strip.
 TEST_P(TeclasDoTeclado, EveryKeyIsAFingerHighAndAsWideAsTheRowAllows)
 {
     const MedidaDasTeclas m = GetParam();
@@ -603,7 +603,7 @@ TEST_P(TeclasDoTeclado, EveryKeyIsAFingerHighAndAsWideAsTheRowAllows)
     QWidget* strip = host.findChild<QWidget*>("LayFundoH");
     ASSERT_NE(strip, nullptr);
     const std::vector<toolkit::RoundRect*> teclas = teclasDe(&host);
-    ASSERT_GE(teclas.size(), m.formato == ttTexto ? 42u : 12u);
+    ASSERT_GE(teclas.size(), m.formato == ttTexto || m.formato == ttCodigo ? 42u : 12u);
     std::vector<QRect> areas;
     for (toolkit::RoundRect* t : teclas) {
         const QRect area(t->mapTo(strip, QPoint(0, 0)), t->size());
@@ -622,7 +622,8 @@ TEST_P(TeclasDoTeclado, EveryKeyIsAFingerHighAndAsWideAsTheRowAllows)
 INSTANTIATE_TEST_SUITE_P(Layouts, TeclasDoTeclado,
                          ::testing::Values(MedidaDasTeclas{"Numerico", ttInteger, 480, 44},
                                            MedidaDasTeclas{"Decimal", ttFloat, 480, 44},
-                                           MedidaDasTeclas{"Letras", ttTexto, 480, 42},
+                                           MedidaDasTeclas{"Letras", ttTexto, 480, 44},
+                                           MedidaDasTeclas{"Codigos", ttCodigo, 480, 44},
                                            MedidaDasTeclas{"NumericoEstreito", ttInteger, 320, 44}),
                          [](const auto& info) { return std::string(info.param.nome); });
 

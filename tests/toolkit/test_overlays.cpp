@@ -787,3 +787,62 @@ TEST(Toast, ARefusalIsSeenAtOnceAndALaterToastStandsBesideIt)
     finishAnimations(&host);
     EXPECT_EQ(TLoading::current(), nullptr);
 }
+
+TEST(Toast, StaysAboveEveryDimmingThatComesAfterIt)
+{
+    // A toast shown first, then the wait overlay, a box and a sheet over the host: the band keeps its own
+    // colour under none of their grey layers, for a screen's toast and for a read's refusal alike.
+    struct Caso {
+        const char* nome;
+        bool recusa;
+    };
+    for (const Caso& c : {Caso{"toast", false}, Caso{"refusal", true}}) {
+        SCOPED_TRACE(c.nome);
+        testsupport::AnimationClock relogio;
+        HostForm host(480, 800);
+        constexpr QRgb cor = 0xFF0A7D3E;
+        if (c.recusa)
+            TLoading::ToastRecusa(&host, "Etiqueta já bipada!", nullptr, cor, 0xFFFFFFFF, 6);
+        else
+            TLoading::ToastMessage(&host, "Etiquetas confirmadas", Qt::AlignBottom, nullptr, qnull, cor, 0xFFFFFFFF, 6);
+        settle();
+        for (int t = 0; t < 1500; t += 100)  // past its fade in
+            relogio.advance(100);
+        settle();
+        const auto corDaFaixa = [&] {
+            QWidget* band = toastBand(&host);
+            if (!band || !band->isVisible())
+                return QColor();
+            // Inside the band, left of its text, clear of its rounded corners.
+            const QPoint ponto = band->mapTo(&host, QPoint(6, band->height() / 2));
+            return QColor(host.grab().toImage().pixel(ponto));
+        };
+        ASSERT_EQ(corDaFaixa(), QColor(cor));
+
+        TAguarde aguarde;
+        aguarde.Show(&host, "Aguarde...");
+        relogio.advance(100);
+        settle();
+        EXPECT_EQ(corDaFaixa(), QColor(cor)) << "under the wait overlay";
+
+        TKelmShowMessage caixa;
+        caixa.KelmShowmsg(&host, "AVISO", "Volume fechado.", {mbOk}, {"OK"}, {nullptr});
+        relogio.advance(100);
+        settle();
+        EXPECT_EQ(corDaFaixa(), QColor(cor)) << "under the box";
+
+        TActionSheet folha(&host);
+        folha.AddItem(
+            "{}", "Cancelar volume", [](QObject*) {}, 0xFFFF0000, 17);
+        folha.ShowMenu();
+        for (int t = 0; t < 600; t += 100)
+            relogio.advance(100);
+        settle();
+        EXPECT_EQ(corDaFaixa(), QColor(cor)) << "under the sheet";
+        folha.HideMenu();
+        caixa.Hide();
+        aguarde.Hide();
+        relogio.advance(10000);
+        finishAnimations(&host);
+    }
+}

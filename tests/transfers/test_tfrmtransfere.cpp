@@ -497,3 +497,44 @@ TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReach
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_NE(pedidos[0].target.find("/7891000100202/"), std::string::npos) << pedidos[0].target;
 }
+
+// The issue's own case: a product in a unit of whole numbers. Typed on the hardware keys and on the pad, the
+// field shows what was typed; CONFIRMAR takes a whole number, and refuses a decimal one naming the unit's
+// rule: nothing is stored, the panel stays with what was typed.
+TEST(TransferenciaQuantidade, AQuantityShowsAsTypedAndIsStoredOrRefusedByItsUnitsRule)
+{
+    struct Caso {
+        const char* digitado;
+        bool naTela;          // on the pad (else the hardware keys)
+        const char* gravado;  // QTDVOA of the stored item; null: refused
+    };
+    const Caso casos[] = {
+        {"12,5", false, nullptr}, {"12.5", false, nullptr}, {"1,", false, nullptr},
+        {",5", false, nullptr},   {"007", false, "7.0"},    {"007", true, "7.0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.digitado) + (c.naTela ? " on the pad" : " on the keys"));
+        Tela t(*kEmpresas.v, 0);
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.novoComLeitura());
+        auto* qtde = t.w<QLineEdit>("EdQtde");
+        if (c.naTela) {
+            ASSERT_TRUE(testsupport::digitaNaTela(qtde, c.digitado));
+        } else {
+            t.digitaQtde(c.digitado);
+        }
+        EXPECT_EQ(qtde->text(), c.digitado);
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        if (c.gravado) {
+            EXPECT_FALSE(t.w("LayCompoeLote")->isVisible()) << t.toast().toStdString();
+            EXPECT_EQ(texto(t.db(), std::string("SELECT QTDVOA FROM ") + t.v.tabelaIte), c.gravado);
+        } else {
+            EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
+            EXPECT_EQ(qtde->text(), c.digitado) << "the field keeps what was typed";
+            EXPECT_EQ(t.toast().toStdString(), std::string("A unidade CX aceita somente quantidades inteiras: \"") +
+                                                   c.digitado + "\" não foi aceita.");
+            EXPECT_EQ(t.db().rowCount(t.v.tabelaIte), 0);
+            EXPECT_EQ(t.db().rowCount(t.v.tabelaCab), 0);
+        }
+    }
+}

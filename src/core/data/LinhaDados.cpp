@@ -237,3 +237,13 @@ double QuantidadeDigitada(std::string_view texto, double padrao)
         return padrao;
     return StrParaFloat(number, padrao);
 }
+
+std::size_t MarcaDecimalDigitada(std::string_view texto)
+{
+    if (const auto comma = texto.find(','); comma != std::string_view::npos)
+        return comma;
+    const std::string_view t = TrimBlanks(texto);
+    if (t.find('.') == std::string_view::npos || milharesAgrupados(t))
+        return std::string_view::npos;
+    return texto.find('.');
+}

@@ -69,3 +69,6 @@ double DecimalDaLinha(const Linha& row, std::string_view key);
 // text, and any text that is none of these ("1,2,3", "1.23.4"), gives the default. A number the program
 // shows is never read back through this: it keeps its value.
 double QuantidadeDigitada(std::string_view texto, double padrao);
+// Where the decimal mark of a typed quantity stands in the text as QuantidadeDigitada reads it (the comma, or
+// a single point that groups nothing); npos when the text has none.
+std::size_t MarcaDecimalDigitada(std::string_view texto);

@@ -12,7 +12,9 @@
 // - inventory: multiplies (QuantidadeMultiplicada), and a unit without a factor (0 or none) counts as one
 //   standard unit: its unit query reads such a factor as 1; its label is picking's.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The separators of the device's number format, for texts that show a quantity.
 struct Separadores {
@@ -42,3 +44,11 @@ std::string RotuloUnidade(bool unidadePadrao, const std::string& descrVol, const
 // when the factor is above 1.
 std::string RotuloUnidadeMultiplicada(const std::string& descrVol, double fator, const std::string& descrVolPadrao,
                                       const Separadores& separadores);
+
+// The rule of a quantity the operator types, the same on every screen: a unit counted in whole numbers
+// (`casasDecimais` 0) takes no decimal mark at all ("12,5", "12.5", "1," and ",5" are refused, never read
+// as another number); a unit with decimals takes at most that many after its mark. `unidade` is the unit as
+// the screen shows it ("UN", "CAIXA x 12 UNIDADE"): the refusal names its description. Nothing when the text
+// is taken (a blank text too: each screen says what an empty quantity means); otherwise the Portuguese text
+// that says why it is not.
+std::optional<std::string> RecusaDaQuantidade(std::string_view texto, int casasDecimais, std::string_view unidade);
