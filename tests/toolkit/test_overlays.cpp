@@ -833,7 +833,7 @@ TEST(Toast, StaysAboveEveryDimmingThatComesAfterIt)
 
         TActionSheet folha(&host);
         folha.AddItem(
-            "{}", "Cancelar volume", [](QObject*) {}, 0xFFFF0000, 17);
+            "Cancelar volume", [](QObject*) {}, 0xFFFF0000, 17);
         folha.ShowMenu();
         for (int t = 0; t < 600; t += 100)
             relogio.advance(100);
