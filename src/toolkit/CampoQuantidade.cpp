@@ -11,10 +11,10 @@ namespace toolkit {
 
 namespace {
 
-// Digits and decimal marks, whatever the unit: what the operator types stays as typed (a mark is never
-// dropped so that the digits around it join into another number); whether the unit takes it is told where
-// the quantity is taken.
-QRegularExpression padrao() { return QRegularExpression(QStringLiteral("^[0-9,.]{0,15}$")); }
+// Whatever the operator types stays as typed (no key is dropped so that the digits around it join into
+// another number, be it a decimal mark or a letter); whether it is a quantity its unit takes is told where
+// the quantity is taken (RecusaDaQuantidade).
+QRegularExpression padrao() { return QRegularExpression(QStringLiteral("^.{0,15}$")); }
 
 }  // namespace
 

@@ -86,6 +86,8 @@ TEST(RegraUnidade, ATypedQuantityIsTakenAsTypedOrRefusedNamingTheUnitsRule)
         {"0,25", 1, "L", "A unidade L aceita até 1 casa decimal: \"0,25\" não foi aceita."},
         {"1,2,3", 3, "KG", "Quantidade \"1,2,3\" inválida: informe somente números."},
         {",", 3, "KG", "Quantidade \",\" inválida: informe somente números."},
+        {"3a6", 0, "UN", "Quantidade \"3a6\" inválida: informe somente números."},
+        {"-4", 0, "UN", "Quantidade \"-4\" inválida: informe somente números."},
     };
     for (const Caso& c : casos) {
         const std::optional<std::string> recusa = RecusaDaQuantidade(c.digitado, c.casas, c.unidade);

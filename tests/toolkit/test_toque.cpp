@@ -205,18 +205,19 @@ TEST(Toque, WhatComesUpUnderADoubleTapAnswersTheFirstTapOnIt)
 
 TEST(TCampoQuantidade, TakesNumbersOnlyFromTheKeysAndTheKeyboard)
 {
-    // Digits and marks stay as typed, whatever the unit: a mark the unit does not take is refused where the
-    // quantity is taken, never dropped so that the digits join into another number.
+    // What is typed stays as typed, whatever the unit: a mark the unit does not take, or a key that is no
+    // digit, is refused where the quantity is taken, never dropped so that the digits join into another
+    // number.
     struct Caso {
         int casas;
         const char* digitado;
         const char* fica;
     };
     const Caso casos[] = {
-        {0, "36", "36"},       {0, "3a6", "36"},    {0, "1,5", "1,5"}, {0, "12.5", "12.5"},
+        {0, "36", "36"},       {0, "3a6", "3a6"},   {0, "1,5", "1,5"}, {0, "12.5", "12.5"},
         {0, "1,", "1,"},       {0, ",5", ",5"},     {0, "007", "007"}, {0, "1,2,3", "1,2,3"},
         {3, "12,5", "12,5"},   {3, "12.5", "12,5"},  // a point typed for a weighed quantity is its comma
-        {2, "1,234", "1,234"}, {0, "-4", "4"},
+        {2, "1,234", "1,234"}, {0, "-4", "-4"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.digitado);
