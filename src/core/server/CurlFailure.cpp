@@ -8,9 +8,9 @@ struct Entry {
     const char* text;
 };
 
-const char* const kFtpReply = "O servidor de arquivos respondeu fora do esperado.";
-const char* const kSecure = "A conexão segura com o servidor falhou.";
-const char* const kInternal = "Falha interna do cliente de comunicação.";
+constexpr const char* kFtpReply = "O servidor de arquivos respondeu fora do esperado.";
+constexpr const char* kSecure = "A conexão segura com o servidor falhou.";
+constexpr const char* kInternal = "Falha interna do cliente de comunicação.";
 
 // Codes of protocols the program never speaks (LDAP, TFTP, RTSP, SSH, …) fall to the text of their number.
 constexpr Entry kTexts[] = {
