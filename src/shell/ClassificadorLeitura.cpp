@@ -46,8 +46,8 @@ Decisao TClassificadorLeitura::Pressao(const Tecla& tecla)
             ultimo_ = tecla.instante;
         return d;
     }
-    const bool silencio = ultimo_ == 0 || Intervalo(ultimo_, tecla.instante) >= static_cast<std::uint64_t>(kPausaMs);
     const std::uint64_t gap = ultimo_ == 0 ? 0 : Intervalo(ultimo_, tecla.instante);
+    const bool silencio = ultimo_ == 0 || gap >= static_cast<std::uint64_t>(kPausaMs);
     ultimo_ = tecla.instante;
     switch (estado_) {
     case Estado::Corrida:

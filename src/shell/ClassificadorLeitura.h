@@ -75,7 +75,6 @@ public:
     explicit TClassificadorLeitura(int intervaloMs = kIntervaloMs) : intervalo_(intervaloMs) {}
 
     void DefineIntervalo(int ms) { intervalo_ = ms; }
-    int Intervalo() const { return intervalo_; }
 
     Decisao Pressao(const Tecla& tecla);
     // No key came for a pause by the reader's clock, every key waiting for it already seen.

@@ -67,7 +67,6 @@ public:
     void DefineFila(LeituraDaFila leFila) { leFila_ = std::move(leFila); }
     // The scanner's pace (ms between two keys of a read).
     void DefineIntervalo(int ms) { classificador_.DefineIntervalo(ms); }
-    int Intervalo() const { return classificador_.Intervalo(); }
 
     // The refusal of a read that stopped before its Enter.
     static const QString& TextoLeituraIncompleta();
