@@ -16,6 +16,7 @@
 #include "BenchTiming.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/ListasEntrada.h"
+#include "receiving/TFEntrada.h"
 #include "receiving/TelaEntradaFixture.h"
 
 using namespace receivingtest;
@@ -78,7 +79,14 @@ int main(int argc, char** argv)
 
     // Work list: the first tap of the process is the opener (what the tile runs after its server check),
     // the downloads and the list painted; the taps after it are the page's refresh, the same downloads
-    // and list.
+    // and list. The operator taps once the menu shows, after the screen was built ahead for the tap.
+    const auto preparada = [&] {
+        return testsupport::waitUntil([&] { return t.form->Contexto().TemTelaPreparada(MenuEntry::Recebimento); });
+    };
+    if (!preparada()) {
+        std::fprintf(stderr, "the screen was not built ahead while the menu showed\n");
+        return 1;
+    }
     QElapsedTimer timer;
     timer.start();
     (*TMenuScreens::Find(MenuEntry::Recebimento))(t.form->Contexto());
@@ -86,17 +94,21 @@ int main(int argc, char** argv)
     t.form->repaint();
     const double primeiroToque = ms(timer);
     // The same opening again, to tell what only the first of the process pays from what every opening
-    // pays (the screen built and shown before its worker starts).
-    if (!t.toca("BtVoltarContagensDisponiveis")) {
-        std::fprintf(stderr, "the screen did not close\n");
+    // pays (the opener's own time on the main thread: the screen shown and its worker started).
+    if (!t.toca("BtVoltarContagensDisponiveis") || !preparada()) {
+        std::fprintf(stderr, "the screen did not close, or no screen was built ahead again\n");
         return 1;
     }
     timer.restart();
     (*TMenuScreens::Find(MenuEntry::Recebimento))(t.form->Contexto());
-    const double construcao = ms(timer);
+    const double abridor = ms(timer);
     t.espera();
     t.form->repaint();
     const double segundaAbertura = ms(timer);
+    // What building the screen costs, which the menu pays ahead of the tap.
+    double construcao = 1e9;
+    for (int round = 0; round < 3; ++round)
+        construcao = std::min(construcao, millis([&] { delete new TFEntrada(t.form->Contexto()); }));
     double toque = 1e9;
     for (int round = 0; round < 3; ++round) {
         timer.restart();
@@ -195,8 +207,9 @@ int main(int argc, char** argv)
                 "  the first tap of the process (the opener)", primeiroToque, primeiroPiso,
                 primeiroToque / primeiroPiso);
     std::printf("  the screen opened again:                       %8.1f ms   ratio to the first floor %5.2fx   (of it, "
-                "the screen built and shown before its worker starts: %.1f ms)\n",
-                segundaAbertura, segundaAbertura / primeiroPiso, construcao);
+                "the opener on the main thread: %.1f ms)\n",
+                segundaAbertura, segundaAbertura / primeiroPiso, abridor);
+    std::printf("  the screen built (ahead of the tap, while the menu shows): %6.1f ms\n", construcao);
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;

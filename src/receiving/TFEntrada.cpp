@@ -1040,7 +1040,14 @@ void TFEntrada::NovoMenuSheet()
 
 void RegistraTelasRecebimento()
 {
-    TMenuScreens::Register(MenuEntry::Recebimento, [](TContextoTela& contexto) {
-        contexto.TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); }).Abrir();
-    });
+    // Its six pages take a good part of the tap to build: the next screen is built ahead while the menu
+    // shows.
+    TMenuScreens::Register(
+        MenuEntry::Recebimento,
+        [](TContextoTela& contexto) {
+            contexto.TelaDaEntrada<TFEntrada>(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); }).Abrir();
+        },
+        [](TContextoTela& contexto) {
+            contexto.PreparaTela(MenuEntry::Recebimento, [&] { return new TFEntrada(contexto); });
+        });
 }

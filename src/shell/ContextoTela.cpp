@@ -18,8 +18,9 @@ TContextoTela::TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClie
 
 TContextoTela::~TContextoTela() = default;
 
-void TContextoTela::DefineTelas(PaginaDaTela mostra, PaginaDaTela fecha)
+void TContextoTela::DefineTelas(QWidget* coluna, PaginaDaTela mostra, PaginaDaTela fecha)
 {
+    coluna_ = coluna;
     mostraTela_ = std::move(mostra);
     fechaTela_ = std::move(fecha);
 }
@@ -47,6 +48,22 @@ void TContextoTela::GuardaTela(MenuEntry entrada, QWidget* tela) { telas_[entrad
 void TContextoTela::EsqueceTela(const QWidget* tela)
 {
     std::erase_if(telas_, [tela](const auto& kv) { return kv.second.data() == tela; });
+}
+
+bool TContextoTela::TemTelaPreparada(MenuEntry entrada) const
+{
+    auto it = preparadas_.find(entrada);
+    return it != preparadas_.end() && it->second;
+}
+
+QWidget* TContextoTela::TiraPreparada(MenuEntry entrada)
+{
+    auto it = preparadas_.find(entrada);
+    if (it == preparadas_.end())
+        return nullptr;
+    QWidget* tela = it->second.data();
+    preparadas_.erase(it);
+    return tela;
 }
 
 std::unique_ptr<TConnWS> TContextoTela::NovoCliente() const

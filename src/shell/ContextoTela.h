@@ -52,9 +52,11 @@ public:
     QWidget& Janela() const { return janela_; }
 
     // Where a screen shows: the main form puts it in its content column in place of the menu, and brings
-    // the menu back when it closes.
+    // the menu back when it closes. A screen is built inside that column (`coluna`, hidden until it
+    // shows), so that showing it restyles nothing.
     using PaginaDaTela = std::function<void(QWidget* tela)>;
-    void DefineTelas(PaginaDaTela mostra, PaginaDaTela fecha);
+    void DefineTelas(QWidget* coluna, PaginaDaTela mostra, PaginaDaTela fecha);
+    QWidget* ColunaDasTelas() const { return coluna_; }
     void MostraTela(QWidget* tela) const;
     void FechaTela(QWidget* tela) const;
 
@@ -65,18 +67,38 @@ public:
     {
         return qobject_cast<Tela*>(TelaDaEntrada(entrada));
     }
-    // The entry's kept screen, or the one `nova` builds, kept from then on.
+    // The entry's kept screen, or else the one built ahead for it (PreparaTela), or else the one `nova`
+    // builds; kept from then on.
     template <class Tela, class Nova> Tela& TelaDaEntrada(MenuEntry entrada, Nova&& nova)
     {
         Tela* tela = TelaDaEntrada<Tela>(entrada);
         if (!tela) {
-            tela = nova();
+            QWidget* preparada = TiraPreparada(entrada);
+            tela = qobject_cast<Tela*>(preparada);
+            if (!tela) {
+                if (preparada)
+                    preparada->deleteLater();
+                tela = nova();
+            }
             GuardaTela(entrada, tela);
         }
         return *tela;
     }
     void GuardaTela(MenuEntry entrada, QWidget* tela);
     void EsqueceTela(const QWidget* tela);
+    // Builds the entry's next screen ahead of its opening, hidden in the screens' column, so that the tap
+    // on the entry does not wait for its pages to be built: the next TelaDaEntrada of the entry takes it.
+    // Nothing is built while the entry has a screen kept or built ahead, nor without the column (no main
+    // form).
+    template <class Nova> void PreparaTela(MenuEntry entrada, Nova&& nova)
+    {
+        if (!coluna_ || TelaDaEntrada(entrada) || TemTelaPreparada(entrada))
+            return;
+        QWidget* tela = nova();
+        tela->hide();  // shown only when it opens, never with the column
+        preparadas_[entrada] = tela;
+    }
+    bool TemTelaPreparada(MenuEntry entrada) const;
 
     // The message box shared by the screens: a new one takes the place of the one shown before, which
     // goes. Mensagem() is the box shown, while there is one.
@@ -104,8 +126,12 @@ private:
     QPointer<QSoundEffect> som_;
     QPointer<QWidget> imagens_;
     std::unique_ptr<TKelmShowMessage> mensagem_;
+    QPointer<QWidget> coluna_;
     PaginaDaTela mostraTela_;
     PaginaDaTela fechaTela_;
     std::function<bool()> leituraAberta_;
     std::map<MenuEntry, QPointer<QWidget>> telas_;
+    std::map<MenuEntry, QPointer<QWidget>> preparadas_;
+
+    QWidget* TiraPreparada(MenuEntry entrada);
 };

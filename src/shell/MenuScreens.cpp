@@ -10,6 +10,18 @@ std::map<MenuEntry, TMenuScreens::Opener>& openers()
     return registry;
 }
 
+std::map<MenuEntry, TMenuScreens::Opener>& preparers()
+{
+    static std::map<MenuEntry, TMenuScreens::Opener> registry;
+    return registry;
+}
+
+const TMenuScreens::Opener* find(const std::map<MenuEntry, TMenuScreens::Opener>& registry, MenuEntry entry)
+{
+    auto it = registry.find(entry);
+    return it == registry.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 MenuEntryRule RegraDaEntrada(MenuEntry entry)
@@ -27,12 +39,29 @@ MenuEntryRule RegraDaEntrada(MenuEntry entry)
     }
 }
 
-void TMenuScreens::Register(MenuEntry entry, Opener opener) { openers()[entry] = std::move(opener); }
-
-const TMenuScreens::Opener* TMenuScreens::Find(MenuEntry entry)
+void TMenuScreens::Register(MenuEntry entry, Opener opener, Opener preparer)
 {
-    auto it = openers().find(entry);
-    return it == openers().end() ? nullptr : &it->second;
+    openers()[entry] = std::move(opener);
+    if (preparer)
+        preparers()[entry] = std::move(preparer);
+    else
+        preparers().erase(entry);
 }
 
-void TMenuScreens::Clear() { openers().clear(); }
+const TMenuScreens::Opener* TMenuScreens::Find(MenuEntry entry) { return find(openers(), entry); }
+
+std::vector<MenuEntry> TMenuScreens::WithPreparer()
+{
+    std::vector<MenuEntry> entries;
+    for (const auto& [entry, preparer] : preparers())
+        entries.push_back(entry);
+    return entries;
+}
+
+const TMenuScreens::Opener* TMenuScreens::FindPreparer(MenuEntry entry) { return find(preparers(), entry); }
+
+void TMenuScreens::Clear()
+{
+    openers().clear();
+    preparers().clear();
+}

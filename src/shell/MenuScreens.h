@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class TContextoTela;
 
@@ -28,11 +29,15 @@ MenuEntryRule RegraDaEntrada(MenuEntry entry);
 
 // The screen openers, one per entry. Each operation registers its opener once at start-up; the menu
 // runs it on the main thread after the entry's worker. An entry without an opener opens nothing.
+// An entry whose screen is slow to build also registers a preparer (TContextoTela::PreparaTela), which
+// the main form runs while the menu shows and nothing else waits.
 class TMenuScreens {
 public:
     using Opener = std::function<void(TContextoTela& contexto)>;
 
-    static void Register(MenuEntry entry, Opener opener);
+    static void Register(MenuEntry entry, Opener opener, Opener preparer = {});
     static const Opener* Find(MenuEntry entry);
+    static std::vector<MenuEntry> WithPreparer();
+    static const Opener* FindPreparer(MenuEntry entry);
     static void Clear();
 };

@@ -127,8 +127,9 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
         },
         this);
     contexto_->DefineLeituraAberta([this] { return leitor_ && leitor_->Aguardando(); });
-    contexto_->DefineTelas([this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
-                           [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
+    contexto_->DefineTelas(
+        TbCPrincipal, [this](QWidget* tela) { MostrarTela(static_cast<TTelaOperacao*>(tela)); },
+        [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);
     toolkit::LigaGuardado(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
 
@@ -465,8 +466,25 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
 
 void TFPrincipal::TbCPrincipalChange()
 {
-    if (TbCPrincipal->currentWidget() == TbMenu)
+    if (TbCPrincipal->currentWidget() == TbMenu) {
         TbMenu->AnimaEntrada();
+        QTimer::singleShot(0, this, [this] { PreparaTelas(); });
+    }
+}
+
+// While the menu shows, the screens slow to build are built ahead for their next opening: one per turn
+// of the event loop, so that a tap waits at most for one of them, and none once a screen has opened.
+void TFPrincipal::PreparaTelas()
+{
+    if (TbCPrincipal->currentWidget() != TbMenu)
+        return;
+    for (MenuEntry entrada : TMenuScreens::WithPreparer()) {
+        if (contexto_->TelaDaEntrada(entrada) || contexto_->TemTelaPreparada(entrada))
+            continue;
+        (*TMenuScreens::FindPreparer(entrada))(*contexto_);
+        QTimer::singleShot(0, this, [this] { PreparaTelas(); });
+        return;
+    }
 }
 
 void TFPrincipal::AbrirEntrada(MenuEntry entry)

@@ -102,6 +102,7 @@ private:
     void FormShow();
     void ImgLogoAnimeFinish();
     void TbCPrincipalChange();
+    void PreparaTelas();
     void BuildImageLibrary();
     void SetActivePage(QWidget* page);
     void ApplyLogo();

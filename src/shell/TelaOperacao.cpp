@@ -79,7 +79,7 @@ void BaixaEListaLocal(const std::function<void()>& baixa, const std::function<vo
 }
 
 TTelaOperacao::TTelaOperacao(TContextoTela& contexto, Vida vida, const QString& nome, FalhaWorker falha)
-    : contexto_(contexto), vida_(vida)
+    : TTelaDaRota(contexto.ColunaDasTelas()), contexto_(contexto), vida_(vida)
 {
     setObjectName(nome);
     setAttribute(Qt::WA_StyledBackground);
@@ -236,10 +236,12 @@ QWidget* TTelaOperacao::HostTeclado() const { return &contexto_.Janela(); }
 
 void TTelaOperacao::Abrir()
 {
-    contexto_.MostraTela(this);
+    // The screen's own start (which begins its first work on its worker) runs before the screen is shown,
+    // so that the worker's downloads run while the main thread lays the screen out.
     aberta_ = true;
     leitura_->Ativa(true);
     FormShow();
+    contexto_.MostraTela(this);
 }
 
 void TTelaOperacao::Fechar()

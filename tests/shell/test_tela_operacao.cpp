@@ -2,6 +2,7 @@
 // another keeps its busy mark until its own end, and a read that arrives meanwhile is dropped by the
 // screen's rule, not kept for later.
 // Where a handler's failure shows: on the form it was given for.
+// A screen built ahead while the menu shows: the one its tile opens, reached by nothing before.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -234,4 +236,83 @@ TEST(TTelaOperacao, AHandlersFailureShowsOnTheFormItWasGivenFor)
         EXPECT_EQ(vistos.join(" | ").toStdString(), c.mostrado) << c.onde;
         delete botao;
     }
+}
+
+namespace {
+
+// A screen that counts its builds and its showings; each showing starts its work, as the operation
+// screens' do.
+class TelaContada : public TelaEncadeada {
+public:
+    TelaContada(TContextoTela& contexto, int& construidas) : TelaEncadeada(contexto) { ++construidas; }
+    int mostrada = 0;
+
+protected:
+    void FormShow() override
+    {
+        ++mostrada;
+        Executa([](TTrabalho&) {});
+    }
+};
+
+}  // namespace
+
+// A screen slow to build is built ahead while the menu shows: hidden, closed, no key or read reaches it,
+// its work does not start; the tile's tap opens that very screen (nothing is built while the operator
+// waits) and its work starts; once it has closed, the next one is built ahead again.
+TEST(TTelaOperacao, TheScreenBuiltAheadAtTheMenuIsTheOneItsTileOpensAndNothingReachesItBefore)
+{
+    Shell shell;
+    int construidas = 0;
+    TMenuScreens::Register(
+        MenuEntry::Recebimento,
+        [&construidas](TContextoTela& contexto) {
+            contexto
+                .TelaDaEntrada<TTelaOperacao>(MenuEntry::Recebimento,
+                                              [&] { return new TelaContada(contexto, construidas); })
+                .Abrir();
+        },
+        [&construidas](TContextoTela& contexto) {
+            contexto.PreparaTela(MenuEntry::Recebimento, [&] { return new TelaContada(contexto, construidas); });
+        });
+    struct Limpa {
+        ~Limpa() { TMenuScreens::Clear(); }
+    } limpa;
+    shell.enrol();
+    shell.start();
+    shell.login("MARIA", "0042");
+    TContextoTela& contexto = shell.form->Contexto();
+    ASSERT_TRUE(waitUntil([&] { return contexto.TemTelaPreparada(MenuEntry::Recebimento); }));
+    EXPECT_EQ(construidas, 1);
+    QPointer<TelaContada> preparada =
+        dynamic_cast<TelaContada*>(shell.form->findChild<TTelaOperacao*>(QStringLiteral("TelaEncadeada")));
+    ASSERT_TRUE(preparada);
+    EXPECT_FALSE(preparada->isVisible());
+    EXPECT_FALSE(preparada->aberta());
+    EXPECT_EQ(preparada->mostrada, 0);
+    EXPECT_EQ(contexto.TelaDaEntrada(MenuEntry::Recebimento), nullptr) << "built ahead is not open";
+
+    // The operator on the menu: a read and keys typed reach nothing of the hidden screen.
+    leNaJanela(shell.form.get(), QStringLiteral("7891000100103"));
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : shell.form.get(), "12");
+    QApplication::processEvents();
+    EXPECT_TRUE(preparada->barra->Campo()->text().isEmpty());
+    EXPECT_TRUE(preparada->lidos.empty());
+    EXPECT_EQ(shell.page(), "TbMenu");
+
+    shell.clickAndWaitWorker("BtMenuRecebimento");
+    ASSERT_TRUE(waitUntil([&] { return preparada && preparada->isVisible() && preparada->fins >= 1; }));
+    EXPECT_EQ(construidas, 1) << "the tap built a screen of its own";
+    EXPECT_EQ(preparada->mostrada, 1);
+    EXPECT_EQ(contexto.TelaDaEntrada(MenuEntry::Recebimento), preparada.data());
+    EXPECT_FALSE(contexto.TemTelaPreparada(MenuEntry::Recebimento)) << "nothing is built while a screen shows";
+
+    preparada->Fechar();
+    EXPECT_EQ(shell.page(), "TbMenu");
+    ASSERT_TRUE(waitUntil([&] { return !preparada && contexto.TemTelaPreparada(MenuEntry::Recebimento); }));
+    EXPECT_EQ(construidas, 2);
+    auto* seguinte = dynamic_cast<TelaContada*>(shell.form->findChild<TTelaOperacao*>(QStringLiteral("TelaEncadeada")));
+    ASSERT_TRUE(seguinte);
+    EXPECT_FALSE(seguinte->isVisible());
+    EXPECT_EQ(seguinte->mostrada, 0);
 }
