@@ -7,6 +7,7 @@
 #include "shell/PaginaLogin.h"
 #include "shell/PaginaMenu.h"
 #include "shell/PrincipalUi.h"
+#include "shell/Temporizador.h"
 #include "toolkit/Toque.h"
 
 #include <QApplication>
@@ -132,6 +133,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
         [this](QWidget* tela) { FecharTela(static_cast<TTelaOperacao*>(tela)); });
     VertScrollBox1->setWidget(conteudo);
     toolkit::LigaGuardado(TbCPrincipal, &QStackedWidget::currentChanged, this, [this] { TbCPrincipalChange(); });
+    TimerPreparaTelas = telaui::timerUnico(this, "TimerPreparaTelas", 0, [this] { PreparaTelas(); });
 
     GVersaoAPP = platform::versionNumber(platform::ownFileVersion());
     SetActivePage(TbLogin);
@@ -468,7 +470,7 @@ void TFPrincipal::TbCPrincipalChange()
 {
     if (TbCPrincipal->currentWidget() == TbMenu) {
         TbMenu->AnimaEntrada();
-        QTimer::singleShot(0, this, [this] { PreparaTelas(); });
+        TimerPreparaTelas->start();
     }
 }
 
@@ -482,7 +484,7 @@ void TFPrincipal::PreparaTelas()
         if (contexto_->TelaDaEntrada(entrada) || contexto_->TemTelaPreparada(entrada))
             continue;
         (*TMenuScreens::FindPreparer(entrada))(*contexto_);
-        QTimer::singleShot(0, this, [this] { PreparaTelas(); });
+        TimerPreparaTelas->start();
         return;
     }
 }

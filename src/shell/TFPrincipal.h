@@ -24,6 +24,7 @@ class QPushButton;
 class QScrollArea;
 class QSoundEffect;
 class QStackedWidget;
+class QTimer;
 class QVariantAnimation;
 class TConnWS;
 class TDMConn;
@@ -112,6 +113,7 @@ private:
 
     TDMConn& db_;
     ClientFactory newClient_;
+    QTimer* TimerPreparaTelas = nullptr;
     std::unique_ptr<TConnWS> connWS_;
     QSoundEffect* MediaPlayer1 = nullptr;
     QWidget* LayBibliotecaImages = nullptr;
