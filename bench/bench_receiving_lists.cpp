@@ -105,10 +105,14 @@ int main(int argc, char** argv)
     t.espera();
     t.form->repaint();
     const double segundaAbertura = ms(timer);
-    // What building the screen costs, which the menu pays ahead of the tap.
+    // What building the screen ahead costs (built, styled, laid out), which the menu pays before the tap.
     double construcao = 1e9;
     for (int round = 0; round < 3; ++round)
-        construcao = std::min(construcao, millis([&] { delete new TFEntrada(t.form->Contexto()); }));
+        construcao = std::min(construcao, millis([&] {
+                                  auto* tela = new TFEntrada(t.form->Contexto());
+                                  t.form->Contexto().AprontaOculta(*tela);
+                                  delete tela;
+                              }));
     double toque = 1e9;
     for (int round = 0; round < 3; ++round) {
         timer.restart();
@@ -209,7 +213,8 @@ int main(int argc, char** argv)
     std::printf("  the screen opened again:                       %8.1f ms   ratio to the first floor %5.2fx   (of it, "
                 "the opener on the main thread: %.1f ms)\n",
                 segundaAbertura, segundaAbertura / primeiroPiso, abridor);
-    std::printf("  the screen built (ahead of the tap, while the menu shows): %6.1f ms\n", construcao);
+    std::printf("  the screen built, styled and laid out ahead of the tap, while the menu shows: %6.1f ms\n",
+                construcao);
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;

@@ -2,6 +2,7 @@
 #include "shell/Estilo.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QSoundEffect>
 #include <QWidget>
 
@@ -54,6 +55,16 @@ bool TContextoTela::TemTelaPreparada(MenuEntry entrada) const
 {
     auto it = preparadas_.find(entrada);
     return it != preparadas_.end() && it->second;
+}
+
+void TContextoTela::AprontaOculta(QWidget& tela) const
+{
+    tela.hide();
+    tela.ensurePolished();
+    if (coluna_)
+        tela.resize(coluna_->size());
+    if (QLayout* layout = tela.layout())
+        layout->activate();
 }
 
 QWidget* TContextoTela::TiraPreparada(MenuEntry entrada)

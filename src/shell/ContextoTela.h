@@ -95,10 +95,13 @@ public:
         if (!coluna_ || TelaDaEntrada(entrada) || TemTelaPreparada(entrada))
             return;
         QWidget* tela = nova();
-        tela->hide();  // shown only when it opens, never with the column
+        AprontaOculta(*tela);
         preparadas_[entrada] = tela;
     }
     bool TemTelaPreparada(MenuEntry entrada) const;
+    // What makes a screen built ahead cost next to nothing when it shows: hidden (shown only when it
+    // opens, never with the column), styled, and laid out at the column's size.
+    void AprontaOculta(QWidget& tela) const;
 
     // The message box shared by the screens: a new one takes the place of the one shown before, which
     // goes. Mensagem() is the box shown, while there is one.
