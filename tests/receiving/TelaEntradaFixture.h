@@ -76,11 +76,12 @@ struct TelaEntrada : testsupport::Shell {
         server.onGet("ENTRADASCAB", testsupport::ScriptedReply::rows(json(rows)));
     }
 
-    // Enrolled, started and logged in as MARIA, on the menu.
+    // Enrolled, started and logged in as MARIA, on the menu. The screens are registered first, as the
+    // program does, so that the menu builds receiving's screen ahead as it shows.
     void start()
     {
-        entra();
         RegistraTelasRecebimento();
+        entra();
         server.clearRequests();
     }
 
