@@ -2,15 +2,17 @@
 // list painted offscreen at 480 x 800: a work list of 2,000 headers (the tap that opens the screen, and
 // the refresh taps after it: the four downloads and the listing) and the counted items of a note with
 // 10,000 counted rows (tapping it: the detail download and the counted-items page, which shows the most
-// recent page of them). The work list is set beside its floor (the rows of the four downloads inserted
-// raw into another file, and a raw SELECT of the list), each download beside the raw insert of its own
-// rows in rows a second; the counted items beside a raw SELECT of the same rows. Prints the figures;
-// asserts nothing.
+// recent page of them). The first tap of the process is also measured in five processes of its own (the
+// median ratio to their floors is its figure). The work list is set beside its floor (the rows of the four downloads
+// inserted raw into another file, and a raw SELECT of the list), each download beside the raw insert of its own rows in
+// rows a second; the counted items beside a raw SELECT of the same rows. Prints the figures; asserts nothing.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "BenchFloor.h"
 #include "BenchTiming.h"
@@ -33,6 +35,38 @@ void report(const char* what, double took, double rawMs, int rawRows)
 
 double rate(std::size_t rows, double took) { return took > 0 ? static_cast<double>(rows) / (took / 1000.0) : 0.0; }
 
+constexpr const char* kPrimeiroToque = "primeiro toque:";
+
+// The first tap of a process happens once a process, and the store's writes vary by tens of milliseconds
+// from one moment to the next: the first tap is measured in a few processes of its own, each beside its
+// own floor, and the median ratio is the figure.
+void primeirosToques(const char* programa, int vezes)
+{
+    std::vector<double> razoes;
+    for (int i = 0; i < vezes; ++i) {
+        QProcess processo;
+        processo.start(QString::fromLocal8Bit(programa), {QStringLiteral("--primeiro-toque")});
+        if (!processo.waitForFinished(120000) || processo.exitCode() != 0) {
+            std::fprintf(stderr, "a run of the first tap failed\n");
+            continue;
+        }
+        double toque = 0, piso = 0;
+        for (const QByteArray& linha : processo.readAllStandardOutput().split('\n'))
+            if (linha.startsWith(kPrimeiroToque))
+                std::sscanf(linha.constData() + std::strlen(kPrimeiroToque), "%lf %lf", &toque, &piso);
+        if (piso <= 0)
+            continue;
+        razoes.push_back(toque / piso);
+        std::printf("  the first tap of process %d:                    %8.1f ms   its floor %7.1f ms   ratio %5.2fx\n",
+                    i + 1, toque, piso, toque / piso);
+    }
+    if (razoes.empty())
+        return;
+    std::sort(razoes.begin(), razoes.end());
+    std::printf("  the first tap of the process, median of %zu:     ratio %5.2fx   (target < 1.5x)\n", razoes.size(),
+                razoes[razoes.size() / 2]);
+}
+
 constexpr const char* kListaSql =
     "SELECT CODEMP, EMP_NOMEFANTASIA, ORDEMCARGA, NUNOTA, TIPMOV, CODPARCTRANSP, PLACA, TRANSPORTADOR, CODPARC, "
     "FORNECEDOR, TIPORODADODESC, CODOPERADOR, CODSTATUSCOL, SEQUENCIACOL, CODENDDOCA, DESCRENDRESUMIDA, "
@@ -45,6 +79,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Run by itself with this argument, the program measures only the first tap of its process and its
+    // floor, and prints them on one line after kPrimeiroToque.
+    const bool soPrimeiroToque = argc > 1 && std::strcmp(argv[1], "--primeiro-toque") == 0;
 
     TelaEntrada t(false);
     std::vector<json> headers;
@@ -155,6 +192,10 @@ int main(int argc, char** argv)
         else
             insercao = std::min(insercao, took);
     }
+    if (soPrimeiroToque) {
+        std::printf("%s %.3f %.3f\n", kPrimeiroToque, primeiroToque, primeiraInsercao + rawLista);
+        return 0;
+    }
     std::printf("raw insert of the %zu downloaded rows:          %8.1f ms   (the first, into a new file: %.1f ms)\n",
                 linhasBaixadas, insercao, primeiraInsercao);
     std::printf("raw SELECT of the %d listed rows:                %8.2f ms\n", rawRows, rawLista);
@@ -206,8 +247,8 @@ int main(int argc, char** argv)
     std::printf("%-48s %8.1f ms   floor (raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < 1.5x, "
                 "< 150 ms)\n",
                 "tap on the work list (4 downloads + list)", toque, piso, toque / piso);
-    std::printf("%-48s %8.1f ms   its floor (first raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < "
-                "1.5x)\n",
+    std::printf("%-48s %8.1f ms   its floor (first raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (this "
+                "process; the figure is the median below)\n",
                 "  the first tap of the process (the opener)", primeiroToque, primeiroPiso,
                 primeiroToque / primeiroPiso);
     std::printf("  the screen opened again:                       %8.1f ms   ratio to the first floor %5.2fx   (of it, "
@@ -215,6 +256,7 @@ int main(int argc, char** argv)
                 segundaAbertura, segundaAbertura / primeiroPiso, abridor);
     std::printf("  the screen built, styled and laid out ahead of the tap, while the menu shows: %6.1f ms\n",
                 construcao);
+    primeirosToques(argv[0], 5);
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;
