@@ -1,13 +1,18 @@
 #pragma once
 
 // The floor of a tap that downloads into local tables and lists them: the downloaded rows read back as
-// stored, inserted again raw into the same tables of another file, and a raw SELECT of the listed rows.
+// stored, inserted again raw into the same tables of another file, and a raw SELECT of the listed rows;
+// and the first tap of the process, measured in processes of its own.
 
 #include <sqlcipher/sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +20,47 @@
 #include "core/db/TDMConn.h"
 
 namespace benchfloor {
+
+inline constexpr const char* kPrimeiroToque = "primeiro toque:";
+
+// Run by itself with "--primeiro-toque", a bench measures only the first tap of its process and its floor,
+// and prints them (imprimePrimeiroToque) on one line after kPrimeiroToque.
+inline bool soPrimeiroToque(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "--primeiro-toque") == 0; }
+
+inline void imprimePrimeiroToque(double toque, double piso)
+{
+    std::printf("%s %.3f %.3f\n", kPrimeiroToque, toque, piso);
+}
+
+// The first tap of a process happens once a process, and the store's writes vary by tens of milliseconds
+// from one moment to the next: the first tap is measured in a few processes of its own, each beside its
+// own floor, and the median ratio is the figure.
+inline void primeirosToques(const char* programa, int vezes)
+{
+    std::vector<double> razoes;
+    for (int i = 0; i < vezes; ++i) {
+        QProcess processo;
+        processo.start(QString::fromLocal8Bit(programa), {QStringLiteral("--primeiro-toque")});
+        if (!processo.waitForFinished(120000) || processo.exitCode() != 0) {
+            std::fprintf(stderr, "a run of the first tap failed\n");
+            continue;
+        }
+        double toque = 0, piso = 0;
+        for (const QByteArray& linha : processo.readAllStandardOutput().split('\n'))
+            if (linha.startsWith(kPrimeiroToque))
+                std::sscanf(linha.constData() + std::strlen(kPrimeiroToque), "%lf %lf", &toque, &piso);
+        if (piso <= 0)
+            continue;
+        razoes.push_back(toque / piso);
+        std::printf("  the first tap of process %d:                    %8.1f ms   its floor %7.1f ms   ratio %5.2fx\n",
+                    i + 1, toque, piso, toque / piso);
+    }
+    if (razoes.empty())
+        return;
+    std::sort(razoes.begin(), razoes.end());
+    std::printf("  the first tap of the process, median of %zu:     ratio %5.2fx   (target < 1.5x)\n", razoes.size(),
+                razoes[razoes.size() / 2]);
+}
 
 inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 

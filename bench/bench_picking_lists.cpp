@@ -38,6 +38,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool soPrimeiroToque = benchfloor::soPrimeiroToque(argc, argv);
 
     TelaSeparacao t(2);
     json itens = json::array(), separados = json::array(), pallets = json::array();
@@ -140,6 +141,10 @@ int main(int argc, char** argv)
         else
             insercao = std::min(insercao, took);
     }
+    if (soPrimeiroToque) {
+        benchfloor::imprimePrimeiroToque(primeiroToque, primeiraInsercao + raw);
+        return 0;
+    }
     std::printf("raw insert of the %zu downloaded rows:      %8.1f ms   (the first, into a new file: %.1f ms)\n",
                 linhasBaixadas, insercao, primeiraInsercao);
     // The worker's two parts on their own, best of a few rounds: the downloads, and the list it builds.
@@ -164,9 +169,11 @@ int main(int argc, char** argv)
                 montagem / raw);
     std::printf("%-46s %8.1f ms   floor (raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (target < 1.5x)\n",
                 "tap on the order (3 downloads + list)", tudo, insercao + raw, tudo / (insercao + raw));
-    std::printf("%-46s %8.1f ms   its floor (first raw insert + raw SELECT) %7.1f ms   ratio %5.2fx\n",
+    std::printf("%-46s %8.1f ms   its floor (first raw insert + raw SELECT) %7.1f ms   ratio %5.2fx   (this "
+                "process; the figure is the median below)\n",
                 "  the first tap of the process", primeiroToque, primeiraInsercao + raw,
                 primeiroToque / (primeiraInsercao + raw));
+    benchfloor::primeirosToques(argv[0], 5);
     report("tap on the order (3 downloads + list)", tudo, raw, rawRows, "< 1.5x the floor above");
     report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 3x");
     std::printf("  its first round:                            %8.1f ms\n", primeira);

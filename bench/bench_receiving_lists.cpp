@@ -8,11 +8,9 @@
 // rows a second; the counted items beside a raw SELECT of the same rows. Prints the figures; asserts nothing.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "BenchFloor.h"
 #include "BenchTiming.h"
@@ -35,38 +33,6 @@ void report(const char* what, double took, double rawMs, int rawRows)
 
 double rate(std::size_t rows, double took) { return took > 0 ? static_cast<double>(rows) / (took / 1000.0) : 0.0; }
 
-constexpr const char* kPrimeiroToque = "primeiro toque:";
-
-// The first tap of a process happens once a process, and the store's writes vary by tens of milliseconds
-// from one moment to the next: the first tap is measured in a few processes of its own, each beside its
-// own floor, and the median ratio is the figure.
-void primeirosToques(const char* programa, int vezes)
-{
-    std::vector<double> razoes;
-    for (int i = 0; i < vezes; ++i) {
-        QProcess processo;
-        processo.start(QString::fromLocal8Bit(programa), {QStringLiteral("--primeiro-toque")});
-        if (!processo.waitForFinished(120000) || processo.exitCode() != 0) {
-            std::fprintf(stderr, "a run of the first tap failed\n");
-            continue;
-        }
-        double toque = 0, piso = 0;
-        for (const QByteArray& linha : processo.readAllStandardOutput().split('\n'))
-            if (linha.startsWith(kPrimeiroToque))
-                std::sscanf(linha.constData() + std::strlen(kPrimeiroToque), "%lf %lf", &toque, &piso);
-        if (piso <= 0)
-            continue;
-        razoes.push_back(toque / piso);
-        std::printf("  the first tap of process %d:                    %8.1f ms   its floor %7.1f ms   ratio %5.2fx\n",
-                    i + 1, toque, piso, toque / piso);
-    }
-    if (razoes.empty())
-        return;
-    std::sort(razoes.begin(), razoes.end());
-    std::printf("  the first tap of the process, median of %zu:     ratio %5.2fx   (target < 1.5x)\n", razoes.size(),
-                razoes[razoes.size() / 2]);
-}
-
 constexpr const char* kListaSql =
     "SELECT CODEMP, EMP_NOMEFANTASIA, ORDEMCARGA, NUNOTA, TIPMOV, CODPARCTRANSP, PLACA, TRANSPORTADOR, CODPARC, "
     "FORNECEDOR, TIPORODADODESC, CODOPERADOR, CODSTATUSCOL, SEQUENCIACOL, CODENDDOCA, DESCRENDRESUMIDA, "
@@ -79,9 +45,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Run by itself with this argument, the program measures only the first tap of its process and its
-    // floor, and prints them on one line after kPrimeiroToque.
-    const bool soPrimeiroToque = argc > 1 && std::strcmp(argv[1], "--primeiro-toque") == 0;
+    const bool soPrimeiroToque = benchfloor::soPrimeiroToque(argc, argv);
 
     TelaEntrada t(false);
     std::vector<json> headers;
@@ -193,7 +157,7 @@ int main(int argc, char** argv)
             insercao = std::min(insercao, took);
     }
     if (soPrimeiroToque) {
-        std::printf("%s %.3f %.3f\n", kPrimeiroToque, primeiroToque, primeiraInsercao + rawLista);
+        benchfloor::imprimePrimeiroToque(primeiroToque, primeiraInsercao + rawLista);
         return 0;
     }
     std::printf("raw insert of the %zu downloaded rows:          %8.1f ms   (the first, into a new file: %.1f ms)\n",
@@ -256,7 +220,7 @@ int main(int argc, char** argv)
                 segundaAbertura, segundaAbertura / primeiroPiso, abridor);
     std::printf("  the screen built, styled and laid out ahead of the tap, while the menu shows: %6.1f ms\n",
                 construcao);
-    primeirosToques(argv[0], 5);
+    benchfloor::primeirosToques(argv[0], 5);
 
     // Counted items: the tap on the note, its detail download, the counted-items page painted.
     int row = -1;
