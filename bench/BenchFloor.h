@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,6 +142,50 @@ inline void rawInsert(TDMConn& db, const StoredRows& t)
             return true;
         });
     });
+}
+
+
+// The rows of those tables, as stored.
+inline std::vector<StoredRows> readTables(TDMConn& db, std::initializer_list<const char*> tables)
+{
+    std::vector<StoredRows> out;
+    for (const char* table : tables)
+        out.push_back(readRows(db, table));
+    return out;
+}
+
+// The raw insert of every table's rows into the same tables of `into`, a few rounds: the first (into a new
+// file) and the best of the rounds after it, all tables together and each one on its own.
+struct InsertFloor {
+    std::size_t rows = 0;
+    double first = 0;
+    double best = 1e9;
+    std::vector<double> bestPerTable;
+};
+
+inline InsertFloor rawInsertRounds(TDMConn& into, const std::vector<StoredRows>& tables, int rounds = 4)
+{
+    InsertFloor floor;
+    floor.bestPerTable.assign(tables.size(), 1e9);
+    for (const auto& t : tables)
+        floor.rows += t.rows.size();
+    for (int round = 0; round < rounds; ++round) {
+        double took = 0;
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            rawInsert(into, tables[i]);
+            const double one = ms(timer);
+            took += one;
+            if (round > 0)
+                floor.bestPerTable[i] = std::min(floor.bestPerTable[i], one);
+        }
+        if (round == 0)
+            floor.first = took;
+        else
+            floor.best = std::min(floor.best, took);
+    }
+    return floor;
 }
 
 }  // namespace benchfloor

@@ -123,30 +123,17 @@ int main(int argc, char** argv)
                                  &rawRows));
     }
     // The floor of the tap: the three downloads' rows inserted raw into another file, and the raw SELECT.
-    std::vector<benchfloor::StoredRows> baixados;
-    std::size_t linhasBaixadas = 0;
-    for (const char* table : {"TBENDXPALLET", "TBSEPARAITENSEPARADOS", "TBSEPARAITE"}) {
-        baixados.push_back(benchfloor::readRows(t.db(), table));
-        linhasBaixadas += baixados.back().rows.size();
-    }
+    const std::vector<benchfloor::StoredRows> baixados =
+        benchfloor::readTables(t.db(), {"TBENDXPALLET", "TBSEPARAITENSEPARADOS", "TBSEPARAITE"});
     testsupport::TestDatabase outro;
-    double insercao = 1e9, primeiraInsercao = 0;
-    for (int round = 0; round < 4; ++round) {
-        const double took = millis([&] {
-            for (const auto& tabela : baixados)
-                benchfloor::rawInsert(*outro.db, tabela);
-        });
-        if (round == 0)
-            primeiraInsercao = took;
-        else
-            insercao = std::min(insercao, took);
-    }
+    const benchfloor::InsertFloor floor = benchfloor::rawInsertRounds(*outro.db, baixados);
+    const double insercao = floor.best, primeiraInsercao = floor.first;
     if (soPrimeiroToque) {
         benchfloor::imprimePrimeiroToque(primeiroToque, primeiraInsercao + raw);
         return 0;
     }
     std::printf("raw insert of the %zu downloaded rows:      %8.1f ms   (the first, into a new file: %.1f ms)\n",
-                linhasBaixadas, insercao, primeiraInsercao);
+                floor.rows, insercao, primeiraInsercao);
     // The worker's two parts on their own, best of a few rounds: the downloads, and the list it builds.
     double baixas = 1e9, montagem = 1e9;
     {

@@ -133,35 +133,18 @@ int main(int argc, char** argv)
                 static_cast<long long>(t.db().rowCount("TBENTRADASITENSCONFERIDOS")));
 
     // The floor: the rows the four downloads leave, inserted raw into the same tables of another file.
-    const char* tabelas[] = {"TBENTRADASCAB", "TBENTRADASREC", "TBENTRADASITENSCONFERIDOS", "TBENTRADASPALLET"};
-    std::vector<benchfloor::StoredRows> baixados;
-    std::size_t linhasBaixadas = 0;
-    for (const char* table : tabelas) {
-        baixados.push_back(benchfloor::readRows(t.db(), table));
-        linhasBaixadas += baixados.back().rows.size();
-    }
+    const std::vector<benchfloor::StoredRows> baixados = benchfloor::readTables(
+        t.db(), {"TBENTRADASCAB", "TBENTRADASREC", "TBENTRADASITENSCONFERIDOS", "TBENTRADASPALLET"});
     testsupport::TestDatabase outro;
-    std::vector<double> porTabela(baixados.size(), 1e9);
-    double insercao = 1e9, primeiraInsercao = 0;
-    for (int round = 0; round < 4; ++round) {
-        double took = 0;
-        for (std::size_t i = 0; i < baixados.size(); ++i) {
-            const double one = millis([&] { benchfloor::rawInsert(*outro.db, baixados[i]); });
-            took += one;
-            if (round > 0)
-                porTabela[i] = std::min(porTabela[i], one);
-        }
-        if (round == 0)
-            primeiraInsercao = took;
-        else
-            insercao = std::min(insercao, took);
-    }
+    const benchfloor::InsertFloor floor = benchfloor::rawInsertRounds(*outro.db, baixados);
+    const double insercao = floor.best, primeiraInsercao = floor.first;
+    const std::vector<double>& porTabela = floor.bestPerTable;
     if (soPrimeiroToque) {
         benchfloor::imprimePrimeiroToque(primeiroToque, primeiraInsercao + rawLista);
         return 0;
     }
     std::printf("raw insert of the %zu downloaded rows:          %8.1f ms   (the first, into a new file: %.1f ms)\n",
-                linhasBaixadas, insercao, primeiraInsercao);
+                floor.rows, insercao, primeiraInsercao);
     std::printf("raw SELECT of the %d listed rows:                %8.2f ms\n", rawRows, rawLista);
     {
         auto* model = qobject_cast<receiving::TModeloLinhas*>(t.lista("lvCargaNota")->model());
