@@ -16,12 +16,6 @@ std::map<MenuEntry, TMenuScreens::Opener>& preparers()
     return registry;
 }
 
-const TMenuScreens::Opener* find(const std::map<MenuEntry, TMenuScreens::Opener>& registry, MenuEntry entry)
-{
-    auto it = registry.find(entry);
-    return it == registry.end() ? nullptr : &it->second;
-}
-
 }  // namespace
 
 MenuEntryRule RegraDaEntrada(MenuEntry entry)
@@ -48,17 +42,13 @@ void TMenuScreens::Register(MenuEntry entry, Opener opener, Opener preparer)
         preparers().erase(entry);
 }
 
-const TMenuScreens::Opener* TMenuScreens::Find(MenuEntry entry) { return find(openers(), entry); }
-
-std::vector<MenuEntry> TMenuScreens::WithPreparer()
+const TMenuScreens::Opener* TMenuScreens::Find(MenuEntry entry)
 {
-    std::vector<MenuEntry> entries;
-    for (const auto& [entry, preparer] : preparers())
-        entries.push_back(entry);
-    return entries;
+    auto it = openers().find(entry);
+    return it == openers().end() ? nullptr : &it->second;
 }
 
-const TMenuScreens::Opener* TMenuScreens::FindPreparer(MenuEntry entry) { return find(preparers(), entry); }
+const std::map<MenuEntry, TMenuScreens::Opener>& TMenuScreens::Preparers() { return preparers(); }
 
 void TMenuScreens::Clear()
 {

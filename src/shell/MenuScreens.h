@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <vector>
+#include <map>
 
 class TContextoTela;
 
@@ -37,7 +37,6 @@ public:
 
     static void Register(MenuEntry entry, Opener opener, Opener preparer = {});
     static const Opener* Find(MenuEntry entry);
-    static std::vector<MenuEntry> WithPreparer();
-    static const Opener* FindPreparer(MenuEntry entry);
+    static const std::map<MenuEntry, Opener>& Preparers();
     static void Clear();
 };

@@ -480,10 +480,10 @@ void TFPrincipal::PreparaTelas()
 {
     if (TbCPrincipal->currentWidget() != TbMenu)
         return;
-    for (MenuEntry entrada : TMenuScreens::WithPreparer()) {
+    for (const auto& [entrada, prepara] : TMenuScreens::Preparers()) {
         if (contexto_->TelaDaEntrada(entrada) || contexto_->TemTelaPreparada(entrada))
             continue;
-        (*TMenuScreens::FindPreparer(entrada))(*contexto_);
+        prepara(*contexto_);
         TimerPreparaTelas->start();
         return;
     }
