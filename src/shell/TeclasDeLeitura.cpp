@@ -13,6 +13,12 @@ bool Enter(const QKeyEvent* key)
            key->text() == QLatin1String("\n");
 }
 
+bool Tab(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                               Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool Modificadora(const QKeyEvent* key)
 {
     switch (key->key()) {

@@ -11,6 +11,8 @@ namespace teclas {
 bool DeLeitura(const QKeyEvent* key);
 // Enter: the Enter keys, or a key that types a carriage return or a line feed.
 bool Enter(const QKeyEvent* key);
+// Tab on its own: the end of a read for a scanner set up to send it after its codes.
+bool Tab(const QKeyEvent* key);
 // A key that only modifies the next (Shift and the like, a dead accent, Compose), or one the window system
 // could not name (no code, no text) that it sends for a character it composes: a scanner sends them inside a
 // read of capitals or accented letters, and they go with it.

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Resultado {
     int recusadas = 0;
     std::string digitado;
     int descartadas = 0;
+    int emTab = 0;
     bool operator==(const Resultado&) const = default;
 };
 
@@ -52,6 +54,8 @@ Resultado roda(const std::vector<Passo>& passos, int intervalo = C::kIntervaloMs
     const auto fim = [&](C::Fim f) {
         if (f == C::Fim::Recusada)
             ++r.recusadas;
+        if (f == C::Fim::EmTab)
+            ++r.emTab;
         if (f != C::Fim::Nenhum) {
             if (f == C::Fim::DaMao)
                 r.digitado += corrida;
@@ -76,7 +80,7 @@ Resultado roda(const std::vector<Passo>& passos, int intervalo = C::kIntervaloMs
             corrida.clear();
             break;
         case C::Acao::Entrega:
-            if (p.tipo == C::Tipo::Outra)
+            if (p.tipo == C::Tipo::Outra || p.tipo == C::Tipo::Tab)
                 break;
             if (c.Aguardando())
                 corrida += ch;
@@ -146,15 +150,23 @@ std::vector<Caso> casos()
     v.push_back({"60 ms com o ritmo de 90", teclas(c13, 60), {{c13}, 0, "", 0}, 90});
     v.push_back({"42 ms com o ritmo de 60", teclas("90060", 42), {{"90060"}, 0, "", 0}, 60});
     v.push_back({"60 ms com o ritmo de 35: mão", teclas(c13, 60), {{}, 0, c13 + "\n", 0}});
-    // A pause shorter than the limit anywhere keeps the read whole; jitter at its start too.
-    for (std::size_t onde : {1u, 2u, 3u, 7u, 12u, 13u})
+    // Once a read has begun at the pace, a pause shorter than the limit keeps it whole; jitter under the
+    // parting gap at its start too.
+    for (std::size_t onde : {3u, 7u, 12u, 13u})
         v.push_back({"pausa de 399 ms antes da tecla " + std::to_string(onde + 1),
                      comPausa(teclas(c13, 5), onde, 399),
                      {{c13}, 0, "", 0}});
-    v.push_back({"oscilação nas primeiras teclas",
-                 comPausa(comPausa(comPausa(teclas(c13, 5), 1, 60), 2, 150), 3, 300),
+    v.push_back({"oscilação abaixo da separação nas primeiras teclas",
+                 comPausa(comPausa(teclas(c13, 5), 1, 40), 2, 49),
                  {{c13}, 0, "", 0}});
     v.push_back({"duas pausas", comPausa(comPausa(teclas(c13, 5), 4, 120), 9, 300), {{c13}, 0, "", 0}});
+    // Before it has begun, a gap of the parting length or more leaves the keys before it where they were
+    // typed and opens the read at the next key.
+    v.push_back({"pausa antes da segunda tecla", comPausa(teclas(c13, 5), 1, 399), {{c13.substr(1)}, 0, "7", 0}});
+    v.push_back({"pausa antes da terceira tecla", comPausa(teclas(c13, 5), 2, 50), {{c13.substr(2)}, 0, "78", 0}});
+    v.push_back({"oscilação nas primeiras teclas",
+                 comPausa(comPausa(comPausa(teclas(c13, 5), 1, 60), 2, 150), 3, 300),
+                 {{c13.substr(3)}, 0, "789", 0}});
     // Doubled characters queued come flagged as repeats: a key like any other.
     v.push_back({"dígitos dobrados marcados como repetição", repetidasNaFila(teclas(c13, 1)), {{c13}, 0, "", 0}});
     v.push_back({"dez zeros marcados como repetição",
@@ -176,11 +188,14 @@ std::vector<Caso> casos()
     v.push_back({"mão com a tecla e o Enter rolados", comPausa(teclas("5", 20), 0, 150), {{}, 0, "5\n", 0}});
     v.push_back({"mão com duas teclas roladas", teclas("12", 15, false), {{}, 0, "12", 0}});
     v.push_back({"trinca rolada depois de teclas lentas, com Enter",
-                 mais(teclas("abc", 150, false), teclas("def", 15)),
+                 mais(teclas("abc", 150, false), comPausa(teclas("def", 15), 0, 150)),
                  {{}, 0, "abcdef\n", 0}});
     v.push_back({"trinca rolada depois de teclas lentas, sem Enter",
-                 mais(teclas("abc", 150, false), teclas("def", 15, false)),
+                 mais(teclas("abc", 150, false), comPausa(teclas("def", 15, false), 0, 150)),
                  {{}, 0, "abcdef", 0}});
+    v.push_back({"trinca rolada 60 ms depois de uma tecla",
+                 mais(teclas("a", 150, false), comPausa(teclas("123", 10), 0, 60)),
+                 {{}, 0, "a123\n", 0}});
     v.push_back({"uma tecla e duas roladas com Enter, dentro da digitação",
                  mais(teclas("x", 150, false), comPausa(teclas("12", 20), 0, 150)),
                  {{}, 0, "x12\n", 0}});
@@ -195,9 +210,15 @@ std::vector<Caso> casos()
     }
     // A read that stops before its Enter is refused whole; its rest, less than a pause later, goes with it.
     v.push_back({"leitura sem Enter", teclas(c13, 5, false), {{}, 1, "", 0}});
-    v.push_back({"leitura cortada por uma pausa de 400 ms e seu resto",
-                 comPausa(teclas(c13, 5), 7, 400),
-                 {{"100700"}, 1, "", 0}});
+    // The rest of a read cut by a pause is dropped up to its Enter while it comes less than kCaudaMs after
+    // the head; a read made again after the refusal is taken.
+    for (std::uint64_t pausa : {400u, 420u, 599u})
+        v.push_back({"leitura cortada por uma pausa de " + std::to_string(pausa) + " ms e seu resto",
+                     comPausa(teclas(c13, 5), 7, pausa),
+                     {{}, 1, "", 7}});
+    v.push_back({"leitura cortada e lida de novo depois da recusa",
+                 mais(teclas(c13.substr(0, 7), 5, false), comPausa(teclas(c13, 5), 0, 700)),
+                 {{c13}, 1, "", 0}});
     v.push_back({"leitura cortada por outra tecla",
                  mais(mais(teclas("7891000", 5, false), {{C::Tipo::Outra, 5, 0x01000003}}), teclas("100700", 5)),
                  {{}, 1, "", 7}});
@@ -205,6 +226,48 @@ std::vector<Caso> casos()
         {"tecla sem tempo no meio da leitura",
          mais(mais(teclas("7891000", 5, false), {{C::Tipo::Caractere, 5, '1', false, true}}), teclas("00700", 5)),
          {{}, 1, "1", 6}});
+    // A read inside a hand's typing: after a key, an Enter, a BackSpace or a key held down, 50 to 350 ms
+    // before it, the read is whole and what the hand typed stays typed. A second and a third read of a burst
+    // are reads too.
+    const std::vector<std::pair<std::string, std::vector<Passo>>> daMao{
+        {"tecla", teclas("5", 150, false)},
+        {"Enter", teclas("5", 150)},
+        {"BackSpace", {{C::Tipo::Outra, 150, 0x01000003}}},
+        {"tecla mantida", repetidasNaFila({{C::Tipo::Caractere, 150, '5'}, {C::Tipo::Caractere, 500, '5'},
+                                           {C::Tipo::Caractere, 30, '5'}, {C::Tipo::Caractere, 30, '5'}})},
+    };
+    const std::map<std::string, std::string> digitadoDaMao{
+        {"tecla", "5"}, {"Enter", "5\n"}, {"BackSpace", ""}, {"tecla mantida", "5555"}};
+    for (const auto& [nome, antes] : daMao)
+        for (std::uint64_t ms : {50u, 150u, 250u, 350u}) {
+            v.push_back({"leitura " + std::to_string(ms) + " ms depois de " + nome,
+                         mais(antes, comPausa(teclas(c13, 5), 0, ms)),
+                         {{c13}, 0, digitadoDaMao.at(nome), 0}});
+            v.push_back({"rajada de três leituras " + std::to_string(ms) + " ms depois de " + nome,
+                         mais(mais(mais(antes, comPausa(teclas(c13, 5), 0, ms)), comPausa(teclas("90060", 5), 0, 100)),
+                              comPausa(teclas(c13, 30), 0, 100)),
+                         {{c13, "90060", c13}, 0, digitadoDaMao.at(nome), 0}});
+        }
+    v.push_back({"código de 4 caracteres dentro da digitação",
+                 mais(teclas("5", 150, false), comPausa(teclas("1234", 5), 0, 100)),
+                 {{"1234"}, 0, "5", 0}});
+    v.push_back({"tecla da mão 20 ms antes da leitura (nenhuma mão chega ao gatilho tão cedo)",
+                 mais(teclas("5", 150, false), comPausa(teclas(c13, 5), 0, 20)),
+                 {{"5" + c13}, 0, "", 0}});
+    // The ends of a read: CR+LF, Tab.
+    {
+        const auto crlf = mais(teclas(c13, 5), {{C::Tipo::Enter, 5, '\n'}});
+        v.push_back({"leitura terminada em CR+LF", crlf, {{c13}, 0, "", 1}});
+        v.push_back({"duas leituras terminadas em CR+LF a 0,35 s",
+                     mais(crlf, comPausa(mais(teclas(c13, 5), {{C::Tipo::Enter, 5, '\n'}}), 0, 350)),
+                     {{c13, c13}, 0, "", 2}});
+        v.push_back({"Enter da mão depois de uma leitura",
+                     mais(teclas(c13, 5), {{C::Tipo::Enter, 200, '\r'}}),
+                     {{c13}, 0, "\n", 0}});
+    }
+    v.push_back({"leitura terminada em Tab", mais(teclas(c13, 5, false), {{C::Tipo::Tab, 5, '\t'}}),
+                 {{}, 0, "", 1, 1}});
+    v.push_back({"Tab da mão", mais(teclas("12", 150, false), {{C::Tipo::Tab, 150, '\t'}}), {{}, 0, "12", 0}});
     return v;
 }
 
@@ -234,11 +297,14 @@ TEST(ClassificadorLeitura, TheRestOfAReadRefusedByTheReadersClockIsDroppedUpToIt
     for (char ch : std::string("90060"))
         d = c.Pressao({C::Tipo::Caractere, ch, t += 5, false});
     EXPECT_EQ(c.Pressao({C::Tipo::Enter, '\r', t += 5, false}).acao, C::Acao::EntregaLeitura);
-    // A hand's run the reader's clock ended stays typed, and the next key inside the pause is typed too.
+    // A hand's run the reader's clock ended stays typed; the next key inside the pause opens a run inside the
+    // hand's typing, which its own keys alone may take back.
     EXPECT_EQ(c.Pressao({C::Tipo::Caractere, '3', t += 2'000, false}).abre, true);
     EXPECT_EQ(c.Silencio(), C::Fim::DaMao);
-    EXPECT_FALSE(c.Pressao({C::Tipo::Caractere, '4', t += 150, false}).abre);
-    EXPECT_EQ(c.estado(), C::Estado::Digitacao);
+    const C::Decisao quatro = c.Pressao({C::Tipo::Caractere, '4', t += 150, false});
+    EXPECT_TRUE(quatro.abre);
+    EXPECT_EQ(quatro.anterior, C::Fim::Nenhum);
+    EXPECT_EQ(c.Silencio(), C::Fim::DaMao);
 }
 
 TEST(TeclasDeLeitura, TheKeyRulesTheReaderFeedsTheClassifierWith)
@@ -271,6 +337,11 @@ TEST(TeclasDeLeitura, TheKeyRulesTheReaderFeedsTheClassifierWith)
         EXPECT_EQ(teclas::DeLeitura(&e), k.deLeitura);
         EXPECT_EQ(teclas::Enter(&e), k.enter);
         EXPECT_EQ(teclas::Modificadora(&e), k.modificadora);
+    }
+    for (const auto& [mods, tab] : std::vector<std::pair<Qt::KeyboardModifiers, bool>>{
+             {Qt::NoModifier, true}, {Qt::ShiftModifier, false}, {Qt::ControlModifier, false}}) {
+        const QKeyEvent e(QEvent::KeyPress, Qt::Key_Tab, mods, QStringLiteral("\t"));
+        EXPECT_EQ(teclas::Tab(&e), tab);
     }
     for (const auto& [valor, ms] : std::vector<std::pair<const char*, int>>{
              {"50", 50}, {" 10 ", 10}, {"90", 90}, {"9", 35}, {"91", 35}, {"", 35}, {"abc", 35}, {"40ms", 35}}) {
