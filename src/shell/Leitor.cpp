@@ -1,7 +1,10 @@
 #include "shell/Leitor.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -9,6 +12,8 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include "platform/AppSettings.h"
 #include "shell/ContextoTela.h"
@@ -55,6 +60,107 @@ int intervaloDasDefinicoes()
 // The value a field shows (its user property: a line edit's text, a memo's, a date edit's date).
 QMetaProperty valorDo(const QWidget* campo) { return campo->metaObject()->userProperty(); }
 
+// The line edit a key for the field edits: the field itself, or the edit inside a spin or date box.
+QLineEdit* edicaoDo(QWidget* campo)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(campo))
+        return edit;
+    if (qobject_cast<QAbstractSpinBox*>(campo))
+        return campo->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+QTextDocument* documentoDo(QWidget* campo)
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(campo))
+        return memo->document();
+    if (auto* memo = qobject_cast<QTextEdit*>(campo))
+        return memo->document();
+    return nullptr;
+}
+
+QTextCursor cursorDo(QWidget* campo)
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(campo))
+        return memo->textCursor();
+    return static_cast<QTextEdit*>(campo)->textCursor();
+}
+
+void defineCursor(QWidget* campo, const QTextCursor& cursor)
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(campo))
+        memo->setTextCursor(cursor);
+    else
+        static_cast<QTextEdit*>(campo)->setTextCursor(cursor);
+}
+
+// The selection (anchor, cursor) of a line edit; the anchor is the cursor when nothing is selected.
+std::pair<int, int> selecaoDa(const QLineEdit* edit)
+{
+    const int cursor = edit->cursorPosition();
+    if (!edit->hasSelectedText())
+        return {cursor, cursor};
+    const int inicio = edit->selectionStart();
+    return {cursor == inicio ? edit->selectionEnd() : inicio, cursor};
+}
+
+void defineSelecao(QLineEdit* edit, int ancora, int cursor)
+{
+    if (ancora == cursor)
+        edit->setCursorPosition(cursor);
+    else
+        edit->setSelection(ancora, cursor - ancora);
+}
+
+// The edits a run's keys make to a line edit become an undo step of their own: the edit closes its current
+// step when its cursor moves.
+void fechaPassoDeDesfazer(QLineEdit* edit)
+{
+    const int tamanho = static_cast<int>(edit->text().size());
+    if (tamanho == 0)
+        return;
+    const auto [ancora, cursor] = selecaoDa(edit);
+    edit->setCursorPosition(cursor == 0 ? tamanho : 0);
+    defineSelecao(edit, ancora, cursor);
+}
+
+// A line edit back to `texto` the way a hand's edit goes (its textEdited and textChanged tell every handler):
+// by undoing the run's own step, else by replacing what it holds.
+void devolveTexto(QLineEdit* edit, const QString& texto)
+{
+    if (edit->text() == texto)
+        return;
+    if (edit->isUndoAvailable()) {
+        edit->undo();
+        if (edit->text() == texto)
+            return;
+    }
+    edit->selectAll();
+    edit->insert(texto);
+    // A validator or a length limit that refuses the text as typed: it is set as it was.
+    if (edit->text() != texto)
+        edit->setText(texto);
+}
+
+// A memo back to `texto` by an edit of the part a run's keys changed, as a hand's edit would make it.
+void devolveTexto(QTextDocument* documento, const QString& texto)
+{
+    const QString atual = documento->toPlainText();
+    if (atual == texto)
+        return;
+    const qsizetype menor = std::min(atual.size(), texto.size());
+    qsizetype inicio = 0;
+    while (inicio < menor && atual.at(inicio) == texto.at(inicio))
+        ++inicio;
+    qsizetype fim = 0;
+    while (fim < menor - inicio && atual.at(atual.size() - 1 - fim) == texto.at(texto.size() - 1 - fim))
+        ++fim;
+    QTextCursor cursor(documento);
+    cursor.setPosition(static_cast<int>(inicio));
+    cursor.setPosition(static_cast<int>(atual.size() - fim), QTextCursor::KeepAnchor);
+    cursor.insertText(texto.mid(inicio, texto.size() - fim - inicio));
+}
+
 }  // namespace
 
 TLeitor::TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, CampoDaPagina campoDaPagina, QObject* parent)
@@ -74,6 +180,14 @@ const QString& TLeitor::TextoLeituraIncompleta()
 {
     static const QString texto =
         QStringLiteral("Leitura não recebida: o código chegou incompleto. Leia o código novamente.");
+    return texto;
+}
+
+const QString& TLeitor::TextoLeituraEmTab()
+{
+    static const QString texto = QStringLiteral(
+        "Leitura não recebida: o leitor terminou o código com Tab. Configure o leitor para terminar cada código "
+        "com Enter.");
     return texto;
 }
 
@@ -179,7 +293,10 @@ void TLeitor::textoDoMetodo(QObject* watched, const QInputMethodEvent* event)
 bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
 {
     const bool enter = teclas::Enter(key);
-    const C::Tipo tipo = enter ? C::Tipo::Enter : teclas::DeLeitura(key) ? C::Tipo::Caractere : C::Tipo::Outra;
+    const C::Tipo tipo = enter                    ? C::Tipo::Enter
+                         : teclas::Tab(key)       ? C::Tipo::Tab
+                         : teclas::DeLeitura(key) ? C::Tipo::Caractere
+                                                  : C::Tipo::Outra;
     chegada_ = agora();
     ++chegadas_;
     olhouDeNovo_ = false;
@@ -199,7 +316,7 @@ bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
     case C::Acao::Entrega:
         break;
     }
-    if (tipo == C::Tipo::Outra)
+    if (tipo == C::Tipo::Outra || tipo == C::Tipo::Tab)
         return false;
     // A read's end reaches its field as the Enter key, whatever the scanner sent for it.
     const Tecla tecla{alvo,
@@ -267,7 +384,10 @@ void TLeitor::termina(C::Fim fim)
         guardados_.clear();
         return;
     case C::Fim::Recusada:
-        recusaIncompleta();
+        recusa(TextoLeituraIncompleta());
+        return;
+    case C::Fim::EmTab:
+        recusa(TextoLeituraEmTab());
         return;
     }
 }
@@ -289,14 +409,17 @@ void TLeitor::guarda(QWidget* campo)
     g.campo = campo;
     if (const QMetaProperty valor = valorDo(campo); valor.isValid())
         g.valor = valor.read(campo);
-    if (auto* edit = qobject_cast<QLineEdit*>(campo)) {
-        g.cursor = edit->cursorPosition();
-        g.ancora = edit->hasSelectedText() ? edit->selectionStart() : -1;
-        g.tamanhoSelecao = static_cast<int>(edit->selectedText().size());
+    if (QLineEdit* edit = edicaoDo(campo)) {
+        g.edicao = edit;
+        g.texto = edit->text();
+        std::tie(g.ancora, g.cursor) = selecaoDa(edit);
         g.modificado = edit->isModified();
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(campo)) {
-        g.cursor = memo->textCursor().position();
-        g.ancora = memo->textCursor().anchor();
+        fechaPassoDeDesfazer(edit);
+    } else if (QTextDocument* documento = documentoDo(campo)) {
+        g.texto = documento->toPlainText();
+        const QTextCursor cursor = cursorDo(campo);
+        g.cursor = cursor.position();
+        g.ancora = cursor.anchor();
     }
     guardados_.push_back(std::move(g));
 }
@@ -310,20 +433,21 @@ void TLeitor::tomaDeVolta()
         QWidget* campo = g.campo.data();
         if (!campo)
             continue;
-        if (const QMetaProperty valor = valorDo(campo); valor.isValid() && valor.read(campo) != g.valor)
-            valor.write(campo, g.valor);
-        if (auto* edit = qobject_cast<QLineEdit*>(campo)) {
-            if (g.ancora >= 0)
-                edit->setSelection(g.ancora, g.tamanhoSelecao);
-            else
-                edit->setCursorPosition(g.cursor);
+        if (QLineEdit* edit = g.edicao.data()) {
+            devolveTexto(edit, g.texto);
+            defineSelecao(edit, g.ancora, g.cursor);
             edit->setModified(g.modificado);
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(campo)) {
-            QTextCursor cursor = memo->textCursor();
+        } else if (QTextDocument* documento = documentoDo(campo)) {
+            devolveTexto(documento, g.texto);
+            QTextCursor cursor = cursorDo(campo);
             cursor.setPosition(g.ancora);
             cursor.setPosition(g.cursor, QTextCursor::KeepAnchor);
-            memo->setTextCursor(cursor);
+            defineCursor(campo, cursor);
         }
+        // What the field's text does not bring back (a spin box that interprets its text only when it is
+        // left, any other field) is set as it was.
+        if (const QMetaProperty valor = valorDo(campo); valor.isValid() && valor.read(campo) != g.valor)
+            valor.write(campo, g.valor);
     }
 }
 
@@ -352,12 +476,12 @@ void TLeitor::descartaRetidas()
     retidas_.clear();
 }
 
-void TLeitor::recusaIncompleta()
+void TLeitor::recusa(const QString& texto)
 {
     tomaDeVolta();
     descartaRetidas();
     leitura_.clear();
-    contexto_.ToastRecusa(TextoLeituraIncompleta());
+    contexto_.ToastRecusa(texto);
 }
 
 void TLeitor::julga()

@@ -14,6 +14,7 @@
 
 class QInputMethodEvent;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 class TContextoTela;
 class TTelaOperacao;
@@ -26,12 +27,17 @@ struct TDestinoLeitura;
 //   text field focused, to the page's scan field. Only a key for a control that is no field (a button, the
 //   window) waits until its run is told, and is given then if the run was a hand's;
 // - while a run is open, what each field it reached held before it is kept. At the Enter of a run that is a
-//   scanner's read, each such field is put back exactly as it was and the read is judged once, from what the
+//   scanner's read, each such field is put back the way a hand's edit goes (a line edit's or a box's edit by
+//   undoing the run's own step, a memo by editing what the run changed), so that every handler of the field
+//   sees its old value again; text, value, cursor and selection are as they were, and a line edit's earlier
+//   undo steps stay. Then the read is judged once, from what the
 //   window shows then: handed whole to the field that takes it (its text replaced by the read's keys and the
 //   Enter given at once), or refused whole with a red toast naming the reason and the failure sound. The
 //   read's Enter never reaches a widget on its own;
 // - a scanner's read that stops before its Enter is taken back and refused whole once the pause has passed,
-//   every key the window system still held for the window read first; the rest of it is dropped;
+//   every key the window system still held for the window read first; the rest of it is dropped; one that
+//   ends in Tab is refused, telling the scanner must end its codes with Enter;
+// - the keys a hand typed before a read are not the read's: they stay where they were typed;
 // - a hand's run is never taken back.
 // The on-screen keys, the device's keys without text (the scanner's focus key, Back) and what the screens do
 // with them are left alone.
@@ -70,6 +76,8 @@ public:
 
     // The refusal of a read that stopped before its Enter.
     static const QString& TextoLeituraIncompleta();
+    // The refusal of a read that ended in Tab.
+    static const QString& TextoLeituraEmTab();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,11 +95,13 @@ private:
     // What a field held when the run reached it.
     struct Guardado {
         QPointer<QWidget> campo;
+        // The line edit its keys edit (the field, or the edit of a spin or date box), if any.
+        QPointer<QLineEdit> edicao;
         QVariant valor;
+        QString texto;
         int cursor = 0;
-        // The selection's other end (-1: none).
-        int ancora = -1;
-        int tamanhoSelecao = 0;
+        // The selection's other end (the cursor when nothing is selected).
+        int ancora = 0;
         bool modificado = false;
     };
     struct Soltura {
@@ -112,7 +122,7 @@ private:
     void tomaDeVolta();
     void soltaRetidas();
     void descartaRetidas();
-    void recusaIncompleta();
+    void recusa(const QString& texto);
     void julga();
     void entrega(QWidget* campo, const std::vector<Tecla>& leitura);
     void envia(QWidget* alvo, const Tecla& tecla, bool comSoltura);

@@ -15,8 +15,8 @@ bool Enter(const QKeyEvent* key)
 
 bool Tab(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                               Qt::AltModifier | Qt::MetaModifier));
+    return key->key() == Qt::Key_Tab &&
+           !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 bool Modificadora(const QKeyEvent* key)

@@ -233,8 +233,10 @@ std::vector<Caso> casos()
         {"tecla", teclas("5", 150, false)},
         {"Enter", teclas("5", 150)},
         {"BackSpace", {{C::Tipo::Outra, 150, 0x01000003}}},
-        {"tecla mantida", repetidasNaFila({{C::Tipo::Caractere, 150, '5'}, {C::Tipo::Caractere, 500, '5'},
-                                           {C::Tipo::Caractere, 30, '5'}, {C::Tipo::Caractere, 30, '5'}})},
+        {"tecla mantida", repetidasNaFila({{C::Tipo::Caractere, 150, '5'},
+                                           {C::Tipo::Caractere, 500, '5'},
+                                           {C::Tipo::Caractere, 30, '5'},
+                                           {C::Tipo::Caractere, 30, '5'}})},
     };
     const std::map<std::string, std::string> digitadoDaMao{
         {"tecla", "5"}, {"Enter", "5\n"}, {"BackSpace", ""}, {"tecla mantida", "5555"}};
@@ -265,8 +267,8 @@ std::vector<Caso> casos()
                      mais(teclas(c13, 5), {{C::Tipo::Enter, 200, '\r'}}),
                      {{c13}, 0, "\n", 0}});
     }
-    v.push_back({"leitura terminada em Tab", mais(teclas(c13, 5, false), {{C::Tipo::Tab, 5, '\t'}}),
-                 {{}, 0, "", 1, 1}});
+    v.push_back(
+        {"leitura terminada em Tab", mais(teclas(c13, 5, false), {{C::Tipo::Tab, 5, '\t'}}), {{}, 0, "", 1, 1}});
     v.push_back({"Tab da mão", mais(teclas("12", 150, false), {{C::Tipo::Tab, 150, '\t'}}), {{}, 0, "12", 0}});
     return v;
 }

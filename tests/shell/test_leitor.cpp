@@ -200,7 +200,7 @@ std::vector<Caso> casos()
     v.push_back({"13 caracteres a 40 ms, ritmo 50", teclas(c13, 40), c13, {}, 50});
     v.push_back({"5 caracteres a 40 ms, ritmo 50", teclas("90060", 40), QStringLiteral("90060"), {}, 50});
     for (quint64 pausa : {60ull, 200ull})
-        for (int onde : {1, 2, 3, 7, 13}) {
+        for (int onde : {3, 7, 13}) {
             v.push_back(
                 {"13 caracteres, pausa de " + std::to_string(pausa) + " ms antes da tecla " + std::to_string(onde + 1),
                  teclas(c13, 5, {{onde, pausa}}),
@@ -208,7 +208,7 @@ std::vector<Caso> casos()
                  {}});
         }
     v.push_back(
-        {"5 caracteres, pausa de 200 ms antes da 3ª", teclas("90060", 5, {{2, 200}}), QStringLiteral("90060"), {}});
+        {"5 caracteres, pausa de 200 ms antes da 4ª", teclas("90060", 5, {{3, 200}}), QStringLiteral("90060"), {}});
     v.push_back({"duas pausas no meio", teclas(c13, 5, {{4, 120}, {9, 200}}), c13, {}});
     // Capitals with Shift, and an accented letter composed from a dead key, inside a QR label.
     {
@@ -572,8 +572,8 @@ TEST_F(Leitor, KeysQueuedWhileTheProgramIsHeldUpAreOneWholeRead)
     for (Onde onde : {Onde::Endereco, Onde::Quantidade, Onde::Caixa})
         for (int antes : {1, 6})
             casos.push_back({onde, antes, 500, true, {}});
-    casos.push_back({Onde::Barra, 0, 0, false, {60, 150, 300}});
-    casos.push_back({Onde::Barra, 2, 500, true, {60, 150, 300}});
+    casos.push_back({Onde::Barra, 0, 0, false, {40, 45, 49}});
+    casos.push_back({Onde::Barra, 2, 500, true, {40, 45, 49}});
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(nomeDe(c.onde)) + ", " + std::to_string(c.antes) + " teclas, " + std::to_string(c.ms) +
                      " ms" + (c.primeiras.empty() ? "" : ", oscilação no início"));
@@ -666,7 +666,7 @@ TEST_F(Leitor, KeysRolledInsideAHandsTypingAreTypedAndNeverARead)
     };
     auto rolada = [](const QString& lentas, const QString& roladas, bool enter) {
         std::vector<Tecla> t = teclas(lentas, 150, {}, false);
-        for (const Tecla& r : teclas(roladas, 15, {}, enter))
+        for (const Tecla& r : teclas(roladas, 15, {{0, 150}}, enter))
             t.push_back(r);
         return t;
     };
@@ -691,4 +691,106 @@ TEST_F(Leitor, KeysRolledInsideAHandsTypingAreTypedAndNeverARead)
             EXPECT_TRUE(tela->lidos.empty());
             EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
         }
+}
+
+TEST_F(Leitor, AReadInsideAHandsTypingIsWholeAndWhatTheHandTypedStays)
+{
+    // A hand's key, Enter, BackSpace or key held down, then a 13-digit read 50 to 350 ms later: the scan field
+    // gets the whole code once, the quantity field keeps what the hand typed and refuses the read, a box's
+    // button is never pressed by the read.
+    const QString c13 = QStringLiteral("7891000100700");
+    struct DaMao {
+        const char* nome;
+        std::vector<Tecla> teclas;
+        QString qtde;  // what the quantity field holding 3 shows after the hand's keys
+    };
+    std::vector<Tecla> mantida{{Qt::Key_5, "5", Qt::NoModifier, 150}};
+    for (int i = 0; i < 3; ++i)
+        mantida.push_back({Qt::Key_5, "5", Qt::NoModifier, i == 0 ? 500ull : 30ull, true});
+    const std::vector<DaMao> maos{
+        {"tecla", teclas("5", 150, {}, false), QStringLiteral("35")},
+        {"Enter", {{Qt::Key_Return, "\r", Qt::NoModifier, 150}}, QStringLiteral("3")},
+        {"BackSpace", {{Qt::Key_Backspace, "\b", Qt::NoModifier, 150}}, QString()},
+        {"tecla mantida", mantida, QStringLiteral("35555")},
+    };
+    for (const DaMao& m : maos)
+        for (quint64 ms : {50ull, 150ull, 250ull, 350ull})
+            for (Onde onde : {Onde::Barra, Onde::Quantidade, Onde::Caixa}) {
+                if (onde == Onde::Caixa && m.nome == std::string("Enter"))
+                    continue;  // a hand's Enter on a box is the hand's answer
+                SCOPED_TRACE(std::string(m.nome) + ", leitura " + std::to_string(ms) + " ms depois, " + nomeDe(onde));
+                bool respondida = false;
+                ASSERT_TRUE(prepara(onde, respondida));
+                ToastLog toasts;
+                std::vector<Tecla> t = m.teclas;
+                for (const Tecla& k : teclas(c13, 5, {{0, ms}}))
+                    t.push_back(k);
+                envia(t);
+                ASSERT_TRUE(sossego());
+                switch (onde) {
+                case Onde::Barra:
+                    EXPECT_EQ(tela->lidos, std::vector<QString>{c13});
+                    EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+                    break;
+                case Onde::Quantidade:
+                    EXPECT_EQ(tela->qtde->text(), m.qtde);
+                    EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+                    EXPECT_TRUE(tela->lidos.empty());
+                    break;
+                default:
+                    EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraNaMensagem()});
+                    EXPECT_NE(shell.form->Contexto().Mensagem(), nullptr);
+                    EXPECT_FALSE(respondida);
+                    break;
+                }
+            }
+}
+
+TEST_F(Leitor, TheEndsOfARead)
+{
+    const QString c13 = QStringLiteral("7891000100700");
+    bool respondida = false;
+    // CR+LF: the line feed is the read's; a second read 350 ms later is a read too.
+    ASSERT_TRUE(prepara(Onde::Barra, respondida));
+    {
+        ToastLog toasts;
+        std::vector<Tecla> t = teclas(c13, 5);
+        t.push_back({Qt::Key_Return, "\n", Qt::NoModifier, 5});
+        envia(t);
+        ASSERT_TRUE(waitUntil([this] { return !tela->lidos.empty(); }));
+        ASSERT_TRUE(waitUntil([this] { return !tela->barra->Aguardando(); }));
+        t.front().antes = 350;
+        envia(t);
+        ASSERT_TRUE(sossego());
+        EXPECT_EQ(tela->lidos, (std::vector<QString>{c13, c13}));
+        EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+    }
+    // Tab: refused whole with the text that says how to set the scanner up; the focus stays.
+    for (Onde onde : {Onde::Barra, Onde::Endereco}) {
+        SCOPED_TRACE(nomeDe(onde));
+        ASSERT_TRUE(prepara(onde, respondida));
+        QWidget* foco = QApplication::focusWidget();
+        ToastLog toasts;
+        std::vector<Tecla> t = teclas(c13, 5, {}, false);
+        t.push_back({Qt::Key_Tab, "\t", Qt::NoModifier, 5});
+        envia(t);
+        ASSERT_TRUE(sossego());
+        EXPECT_EQ(toasts.shown, QStringList{TLeitor::TextoLeituraEmTab()});
+        EXPECT_TRUE(tela->lidos.empty());
+        EXPECT_TRUE(tela->endereco.enters.empty());
+        EXPECT_EQ(tela->endereco.edit->text(), "OLD");
+        EXPECT_EQ(tela->barra->Campo()->text(), "");
+        EXPECT_EQ(QApplication::focusWidget(), foco);
+    }
+    // A pause a little over the limit inside a read: the head is refused, its rest is never looked up.
+    for (quint64 pausa : {420ull, 550ull}) {
+        SCOPED_TRACE(pausa);
+        ASSERT_TRUE(prepara(Onde::Barra, respondida));
+        ToastLog toasts;
+        envia(teclas(c13, 5, {{7, pausa}}));
+        ASSERT_TRUE(sossego());
+        EXPECT_EQ(toasts.shown, QStringList{TLeitor::TextoLeituraIncompleta()});
+        EXPECT_TRUE(tela->lidos.empty());
+        EXPECT_EQ(tela->barra->Campo()->text(), "");
+    }
 }
