@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -792,5 +796,106 @@ TEST_F(Leitor, TheEndsOfARead)
         EXPECT_EQ(toasts.shown, QStringList{TLeitor::TextoLeituraIncompleta()});
         EXPECT_TRUE(tela->lidos.empty());
         EXPECT_EQ(tela->barra->Campo()->text(), "");
+    }
+}
+
+TEST_F(Leitor, AFieldAReadsKeysReachedIsPutBackAsAHandsEditWouldAndEveryHandlerSeesItsOldValue)
+{
+    // Fields the operator is in when a read comes (it goes to the page's scan field): each shows, holds and
+    // tells its handlers what it held before, with its cursor, selection and undo history.
+    const QString c13 = QStringLiteral("7891000100700");
+    auto* filtro = new QLineEdit(tela->pagina);
+    QString filtrado;
+    QObject::connect(filtro, &QLineEdit::textEdited, filtro, [&filtrado](const QString& t) { filtrado = t; });
+    auto* contagem = new QSpinBox(tela->pagina);
+    contagem->setRange(0, 999999);
+    contagem->setKeyboardTracking(false);
+    auto* acompanha = new QSpinBox(tela->pagina);
+    acompanha->setRange(0, 999999);
+    int valorVisto = -1;
+    QObject::connect(acompanha, &QSpinBox::valueChanged, acompanha, [&valorVisto](int v) { valorVisto = v; });
+    auto* data = new QDateEdit(QDate(2026, 12, 18), tela->pagina);
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto* memo = new QPlainTextEdit(tela->pagina);
+    for (QWidget* w : std::initializer_list<QWidget*>{filtro, contagem, acompanha, data, memo}) {
+        tela->pagina->layout()->addWidget(w);
+        w->show();
+    }
+    bool respondida = false;
+    const auto leNoCampo = [&](QWidget* campo, const std::function<void()>& noCampo = {}) {
+        ASSERT_TRUE(prepara(Onde::Barra, respondida));
+        campo->setFocus();
+        ASSERT_TRUE(waitUntil([campo] { return QApplication::focusWidget() == campo; }));
+        if (noCampo)
+            noCampo();
+        tela->lidos.clear();
+        envia(teclas(c13, 5));
+        ASSERT_TRUE(sossego());
+        EXPECT_EQ(tela->lidos, std::vector<QString>{c13});
+    };
+    {
+        SCOPED_TRACE("campo com filtro, seleção e desfazer");
+        ASSERT_TRUE(prepara(Onde::Barra, respondida));
+        filtro->setFocus();
+        envia(teclas("AR", 150, {}, false));
+        envia(teclas("ROZ", 150, {}, false));
+        ASSERT_TRUE(sossego());
+        leNoCampo(filtro);
+        EXPECT_EQ(filtro->text(), "ARROZ");
+        EXPECT_EQ(filtrado, "ARROZ");
+        filtro->undo();
+        EXPECT_NE(filtro->text(), "ARROZ") << "the hand's own typing is still there to undo";
+        EXPECT_TRUE(filtro->text().startsWith(QStringLiteral("AR")));
+    }
+    {
+        // The read is refused there and the focus stays: the selection is as it was.
+        SCOPED_TRACE("quantidade com seleção");
+        ASSERT_TRUE(prepara(Onde::Quantidade, respondida));
+        envia(teclas("45", 150, {}, false));
+        ASSERT_TRUE(sossego());
+        tela->qtde->setSelection(3, -2);
+        envia(teclas(c13, 5));
+        ASSERT_TRUE(sossego());
+        EXPECT_EQ(tela->qtde->text(), "345");
+        EXPECT_EQ(tela->qtde->selectedText(), "45");
+        EXPECT_EQ(tela->qtde->cursorPosition(), 1);
+    }
+    {
+        SCOPED_TRACE("caixa de número sem acompanhar o teclado");
+        contagem->setValue(7);
+        leNoCampo(contagem);
+        EXPECT_EQ(contagem->value(), 7);
+        EXPECT_EQ(contagem->text(), "7");
+    }
+    {
+        SCOPED_TRACE("caixa de número que acompanha o teclado");
+        acompanha->setValue(12);
+        valorVisto = -1;
+        leNoCampo(acompanha);
+        EXPECT_EQ(acompanha->value(), 12);
+        EXPECT_EQ(acompanha->text(), "12");
+        EXPECT_TRUE(valorVisto == -1 || valorVisto == 12) << valorVisto;
+    }
+    {
+        SCOPED_TRACE("caixa de data");
+        leNoCampo(data);
+        EXPECT_EQ(data->date(), QDate(2026, 12, 18));
+        EXPECT_EQ(data->text(), "18/12/2026");
+    }
+    {
+        SCOPED_TRACE("memo");
+        memo->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+        int mudancas = 0;
+        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&mudancas] { ++mudancas; });
+        leNoCampo(memo, [memo] {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(2);
+            c.setPosition(5, QTextCursor::KeepAnchor);
+            memo->setTextCursor(c);
+        });
+        EXPECT_EQ(memo->toPlainText(), "linha 1\nlinha 2");
+        EXPECT_EQ(memo->textCursor().anchor(), 2);
+        EXPECT_EQ(memo->textCursor().position(), 5);
+        EXPECT_GE(mudancas, 2) << "the read's keys and the put-back both told";
     }
 }
