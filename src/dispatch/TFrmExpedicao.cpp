@@ -173,10 +173,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     // The lot comes from the proposal or the lot picker, never typed.
     toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
     toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
-    toolkit::LigaGuardado(painel.EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        if (!atualizando_)
-            item_.DefineQuantidade(s(texto));
-    });
     corte_ = new TPainelCompoeLoteCorte(this);
     TPainelLote& painelCorte = corte_->Painel();
     toolkit::LigaGuardado(&painelCorte, &TPainelLote::voltar, this, [this] {
@@ -187,10 +183,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     painelCorte.EdQtde->installEventFilter(this);
     TecladoAoTocar(painelCorte.EdQtde, ttInteger, QStringLiteral("Quantidade"));
     toolkit::LigaGuardado(painelCorte.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(false); });
-    toolkit::LigaGuardado(painelCorte.EdQtde, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        if (!atualizando_)
-            item_.DefineQuantidade(s(texto));
-    });
     for (QWidget* overlay :
          {static_cast<QWidget*>(&painel), static_cast<QWidget*>(&painelCorte), static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
@@ -556,10 +548,20 @@ void TFrmExpedicao::EdLoteValidate()
 // ---------------------------------------------------------------------------------------------------
 // Confirmation and recording
 
+void TFrmExpedicao::QuantidadeDoPainel()
+{
+    // The quantity confirmed is what the panel's field shows when it is confirmed; a locked field (a label's
+    // quantity) leaves the item's own.
+    const QLineEdit* campo = (corte_->Painel().isVisible() ? corte_->Painel() : lote_->Painel()).EdQtde;
+    if (campo->isEnabled())
+        item_.DefineQuantidade(s(campo->text()));
+}
+
 void TFrmExpedicao::BeforeConfirmarLote()
 {
     if (Ocupada() || !FPedido_ || !lote_->Painel().isVisible())
         return;
+    QuantidadeDoPainel();
     Divergencia d;
     try {
         d = ValidaQuantidadeSolicitada(DMConn(), FPedido_->chave, item_);
@@ -591,6 +593,7 @@ void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
     TimerConfirmarLote->stop();
     if (!QuantidadesAceitas())
         return;
+    QuantidadeDoPainel();
     TDMConn* db = &DMConn();
     const ChaveConferencia pedido = FPedido_->chave;
     const ChaveConferencia lista = *FListaSeparaProdutos_;

@@ -73,6 +73,8 @@ public:
     void CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCol, int ANunota, int AOrdemCarga);
     void ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem);
     void EnviarCodBarras(const std::string& ACodBarras, const std::string& ATipo, bool AOcorrencia, int ACodprod);
+    // The item's quantity from the panel's field, read once where it is confirmed.
+    void QuantidadeDoPainel();
     void BeforeConfirmarLote();
     void ConfirmarLote(bool AEnviarArmazenagem);
     void AbreCorte();

@@ -652,6 +652,8 @@ void TFrmInventario1::ConfirmarLote()
 {
     if (Worker().running() || !FCTE || !QuantidadesAceitas())
         return;
+    // What is stored is what the field shows now, read once by the quantity rule.
+    DigitaQuantidade(entrada_, LayCompoeLote->Qtde(), painel_);
     try {
         GravaBipagem(DMConn(), *FCTE, Contexto().Operador().CodOperador, entrada_);
     } catch (const std::exception& e) {

@@ -264,6 +264,37 @@ TEST(TFrmInventario1, TheQuantityTypedOnThePadIsStoredAndSent)
     }
 }
 
+// A read that lands in the quantity field the operator typed on the pad is refused there: the field, its
+// total, the stored row and the posted line all hold what the operator typed.
+TEST(TFrmInventario1, AReadIntoTheQuantityFieldLeavesWhatTheFieldShowsAsTheQuantity)
+{
+    for (const char* codigo : {"1234", "7891000100700"}) {
+        SCOPED_TRACE(codigo);
+        Tela t;
+        t.naContagem();
+        t.bipa("789");
+        ASSERT_EQ(t.camada(), "LayCompoeLote");
+        auto* qtde = t.child<QLineEdit>("EdQtde");
+        ASSERT_TRUE(digitaNaTela(qtde, "3"));
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "36 UNIDADE");
+        qtde->setFocus();
+        ASSERT_TRUE(waitFor("the focus in EdQtde", [&] { return QApplication::focusWidget() == qtde; }));
+        ToastLog toasts;
+        t.leJanela(QString::fromLatin1(codigo));
+        EXPECT_EQ(toasts.last(), toolkit::TCampoQuantidade::TextoRecusa());
+        EXPECT_EQ(qtde->text(), "3");
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "36 UNIDADE");
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        ASSERT_EQ(t.camada(), "LayProdutosGERAL") << t.toast().toStdString();
+        EXPECT_EQ(firstColumn(t.db(), "SELECT QTDVOA || ' ' || QTD FROM TBINVENTITE"),
+                  std::vector<std::string>{"3.0 36.0"});
+        const std::vector<json> enviadas = t.enviaContagem();
+        ASSERT_EQ(enviadas.size(), 1u);
+        EXPECT_EQ(enviadas[0]["QTDVOA"], 3);
+        EXPECT_EQ(enviadas[0]["QTD"], 36);
+    }
+}
+
 TEST(TFrmInventario1, TheUnitFieldListsTheUnitsOfTheScannedProduct)
 {
     Tela t;
