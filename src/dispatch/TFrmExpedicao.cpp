@@ -550,10 +550,11 @@ void TFrmExpedicao::EdLoteValidate()
 
 void TFrmExpedicao::QuantidadeDoPainel()
 {
-    // The quantity confirmed is what the panel's field shows when it is confirmed; a locked field (a label's
-    // quantity) leaves the item's own.
+    // The quantity confirmed is what the panel's field shows when it is confirmed, once the operator has edited
+    // it; a field left as the panel showed it (empty: the read's own quantity) or locked (a label's) leaves the
+    // item's own.
     const QLineEdit* campo = (corte_->Painel().isVisible() ? corte_->Painel() : lote_->Painel()).EdQtde;
-    if (campo->isEnabled())
+    if (campo->isEnabled() && campo->isModified())
         item_.DefineQuantidade(s(campo->text()));
 }
 

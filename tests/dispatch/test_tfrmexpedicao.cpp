@@ -7,6 +7,7 @@
 
 #include "core/db/TDMConn.h"
 #include "toolkit/ActionSheet.h"
+#include "toolkit/CampoQuantidade.h"
 #include "toolkit/KelmShowMessage.h"
 
 using namespace dispatchtest;
@@ -312,6 +313,14 @@ TEST(TFrmExpedicao, TheQuantitiesTypedOnThePadsAreTheStoredOnes)
         ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
         ASSERT_TRUE(t.w("LayCompoeLote")->isVisible());
         ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "2"));
+        EXPECT_EQ(t.w<QLineEdit>("EdQtde")->text(), "2");
+        // A read that lands in the quantity field is refused there and changes no quantity.
+        t.w("EdQtde")->setFocus();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == t.w("EdQtde"); }));
+        testsupport::ToastLog toasts;
+        testsupport::leNaJanela(t.tela()->window(), QStringLiteral("7891000100700"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !toasts.shown.isEmpty(); }));
+        EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
         EXPECT_EQ(t.w<QLineEdit>("EdQtde")->text(), "2");
         ASSERT_TRUE(t.toca("BtConfirmarLote"));
         EXPECT_EQ(t.takeMessage(), "");
