@@ -707,19 +707,20 @@ TEST_F(Leitor, AReadInsideAHandsTypingIsWholeAndWhatTheHandTypedStays)
         const char* nome;
         std::vector<Tecla> teclas;
         QString qtde;  // what the quantity field holding 3 shows after the hand's keys
+        QString obs;   // what a field no read goes to, holding OLD, shows after them
     };
     std::vector<Tecla> mantida{{Qt::Key_5, "5", Qt::NoModifier, 150}};
     for (int i = 0; i < 3; ++i)
         mantida.push_back({Qt::Key_5, "5", Qt::NoModifier, i == 0 ? 500ull : 30ull, true});
     const std::vector<DaMao> maos{
-        {"tecla", teclas("5", 150, {}, false), QStringLiteral("35")},
-        {"Enter", {{Qt::Key_Return, "\r", Qt::NoModifier, 150}}, QStringLiteral("3")},
-        {"BackSpace", {{Qt::Key_Backspace, "\b", Qt::NoModifier, 150}}, QString()},
-        {"tecla mantida", mantida, QStringLiteral("35555")},
+        {"tecla", teclas("5", 150, {}, false), QStringLiteral("35"), QStringLiteral("OLD5")},
+        {"Enter", {{Qt::Key_Return, "\r", Qt::NoModifier, 150}}, QStringLiteral("3"), QStringLiteral("OLD")},
+        {"BackSpace", {{Qt::Key_Backspace, "\b", Qt::NoModifier, 150}}, QString(), QStringLiteral("OL")},
+        {"tecla mantida", mantida, QStringLiteral("35555"), QStringLiteral("OLD5555")},
     };
     for (const DaMao& m : maos)
         for (quint64 ms : {50ull, 150ull, 250ull, 350ull})
-            for (Onde onde : {Onde::Barra, Onde::Quantidade, Onde::Caixa}) {
+            for (Onde onde : {Onde::Barra, Onde::Quantidade, Onde::Obs, Onde::Caixa}) {
                 if (onde == Onde::Caixa && m.nome == std::string("Enter"))
                     continue;  // a hand's Enter on a box is the hand's answer
                 SCOPED_TRACE(std::string(m.nome) + ", leitura " + std::to_string(ms) + " ms depois, " + nomeDe(onde));
@@ -740,6 +741,13 @@ TEST_F(Leitor, AReadInsideAHandsTypingIsWholeAndWhatTheHandTypedStays)
                     EXPECT_EQ(tela->qtde->text(), m.qtde);
                     EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
                     EXPECT_TRUE(tela->lidos.empty());
+                    break;
+                case Onde::Obs:
+                    // The read goes to the page's scan field; the hand's Enter was the field's own, once.
+                    EXPECT_EQ(tela->obs->text(), m.obs);
+                    EXPECT_EQ(tela->lidos, std::vector<QString>{c13});
+                    EXPECT_EQ(tela->entersObs.size(), m.nome == std::string("Enter") ? 1u : 0u);
+                    EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
                     break;
                 default:
                     EXPECT_EQ(toasts.shown, QStringList{TRotaLeitura::TextoLeituraNaMensagem()});
