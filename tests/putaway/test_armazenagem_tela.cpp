@@ -17,8 +17,10 @@
 #include "putaway/Armazenagem.h"
 #include "putaway/TFrmArmazenagem.h"
 #include "shell/ShellFixture.h"
+#include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
+#include "toolkit/CampoQuantidade.h"
 #include "toolkit/Notificacao.h"
 
 using namespace testsupport;
@@ -328,6 +330,37 @@ TEST_P(TelaSemEnderecamento, ConfirmPostsAProductScanWithoutAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(NaoUtilizaEUtiliza, TelaSemEnderecamento, ::testing::Values(0, 1));
+
+// A read that lands in the quantity field the operator typed on the pad is refused there: the field keeps
+// what the operator typed, and that is the quantity posted.
+TEST_F(Tela, AReadIntoTheQuantityFieldLeavesTheTypedQuantityToPost)
+{
+    shell.server.onGet("ARMAZENAGEMCODETQ", dados({etiqueta({{"IDPALLET", "0"}, {"CODBARRA", "789100"}})}));
+    for (const char* codigo : {"1234", "7891000100700"}) {
+        SCOPED_TRACE(codigo);
+        scan("789100");
+        ASSERT_TRUE(w("LayCompoeLote")->isVisible());
+        auto* qtde = w<QLineEdit>("EdQtde");
+        ASSERT_TRUE(digitaNaTela(qtde, "3"));
+        ASSERT_TRUE(waitFor("the focus in EdQtde", [&] { return QApplication::focusWidget() == qtde; }));
+        ToastLog toasts;
+        leNaJanela(shell.form.get(), QString::fromLatin1(codigo));
+        ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+        EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+        EXPECT_EQ(qtde->text(), "3");
+        ASSERT_TRUE(digitaNaTela(w<QLineEdit>("EdEnderecamento"), "EDR-A0102"));
+        shell.server.clearRequests();
+        ASSERT_TRUE(tocaQuandoLivre(w("BtConfirmarLote")));
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(box(), "");
+        const auto posts = shell.server.requests("ENDERECAMENTOPALLET");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(
+            posts[0].body,
+            R"([{"IDPALLET":"0","EDRCODBARRAS":"EDR-A0102","CODPROD":"10","CONTROLE":"L-2024","QTDNEG":3.0,"CODUSU":"12"}])");
+        EXPECT_FALSE(w("LayCompoeLote")->isVisible());
+    }
+}
 
 // A label the server does not know: the lookup and the suggestions bring the status record alone. The
 // suggestions are only emptied; the panel has nothing to show and says so in the box that closes with FECHAR.

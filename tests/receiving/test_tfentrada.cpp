@@ -12,6 +12,7 @@
 #include "TelaEntradaFixture.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/ListasEntrada.h"
+#include "toolkit/CampoQuantidade.h"
 
 using namespace receivingtest;
 using namespace testsupport;
@@ -434,6 +435,59 @@ TEST(TFEntrada, ReadsReachTheLookupOnANewPalletAndAfterThePadWasClosed)
     ASSERT_TRUE(t.leJanela("790"));
     ASSERT_EQ(lidos().size(), 2u) << "after CONFIRMAR, the pad closed";
     EXPECT_NE(lidos()[1].find("/790/"), std::string::npos) << lidos()[1];
+}
+
+// A read that lands in a quantity field of the panel (lastro, camadas or the quantity) the operator typed on
+// the pad is refused there: every field, the total and the stored item keep what the operator typed (a
+// quantity below lastro x camadas, as a pallet's last layer may hold).
+TEST(TFEntrada, AReadIntoAQuantityFieldOfThePanelLeavesWhatTheOperatorTyped)
+{
+    Detalhe t;
+    t.server.onGet(
+        "ENTRADASCODBARRAS",
+        ScriptedReply::rows(json::array({volumeColetando(
+            {{"CODVOL", "CX"}, {"QUANTIDADE", 12}, {"DESCRVOLVOA", "CAIXA"}, {"LASTRO", 5}, {"CAMADAS", 4}})})));
+    ASSERT_TRUE(t.detalha(kCarga500));
+    ASSERT_TRUE(t.toca("BtMenuPALLET"));
+    ASSERT_TRUE(t.tocaOpcao("+ NOVO PALLET"));
+    ASSERT_TRUE(waitUntil([&] { return reachable(t.child("EdCodBarras")); }));
+    auto* lastro = t.child<QLineEdit>("EdLastro");
+    auto* camadas = t.child<QLineEdit>("EdCamadas");
+    auto* qtde = t.child<QLineEdit>("EdQtde");
+    const struct {
+        QLineEdit* campo;
+        const char* codigo;
+    } cases[] = {{lastro, "1234"}, {lastro, "7891000100700"}, {camadas, "1234"}, {camadas, "7891000100700"},
+                 {qtde, "1234"},   {qtde, "7891000100700"}};
+    std::size_t itens = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.campo->objectName().toStdString() + " " + c.codigo);
+        ASSERT_TRUE(t.leJanela("789"));
+        ASSERT_TRUE(t.child("LayCompoeLote")->isVisible());
+        ASSERT_TRUE(t.child("LayLastroCamada")->isVisible());
+        ASSERT_TRUE(digitaNaTela(lastro, "5"));
+        ASSERT_TRUE(digitaNaTela(camadas, "4"));
+        EXPECT_EQ(qtde->text(), "20");
+        ASSERT_TRUE(digitaNaTela(qtde, "18"));
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "216 UNIDADE");
+        ASSERT_TRUE(tap(c.campo));
+        ASSERT_TRUE(waitFor("the focus in the field", [&] { return QApplication::focusWidget() == c.campo; }));
+        ToastLog toasts;
+        leNaJanela(t.form.get(), QString::fromLatin1(c.codigo));
+        ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+        EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+        EXPECT_EQ(lastro->text(), "5");
+        EXPECT_EQ(camadas->text(), "4");
+        EXPECT_EQ(qtde->text(), "18");
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "216 UNIDADE");
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        EXPECT_EQ(t.takeMessage(), "");
+        ASSERT_FALSE(t.child("LayCompoeLote")->isVisible());
+        // One more item on the pallet each time, every one as typed.
+        EXPECT_EQ(firstColumn(t.db(), "SELECT LASTRO || ' ' || CAMADAS || ' ' || QTDCOLTEL || ' ' || QTDNEG FROM "
+                                      "TBENTRADASITENSCONFERIDOS ORDER BY SEQUENCIACOLTEL"),
+                  std::vector<std::string>(++itens, "5 4 18.0 216.0"));
+    }
 }
 
 TEST(TFEntrada, ARecountedConferredPalletShowsAMarkLargeEnoughToTellApart)
