@@ -267,8 +267,6 @@ void TPainelCompoeLote::LimpaComposicaoLote()
         e->clear();
         setTag(e, {});
     }
-    // A new item's quantity is not yet the operator's (clearing it counts as an edit).
-    painel_->EdQtde->setModified(false);
     // No date shows until the operator picks or types one, or ticks "Informada".
     EdDtVcto->MostraSemData();
     CbDtVcto->setChecked(false);
@@ -394,10 +392,6 @@ void TPainelCompoeLote::LastroCamadasValidate()
         return;
     item_.FLastroTela = QuantidadeDigitada(s(EdLastro->text()), 1);
     item_.FCamadasTela = QuantidadeDigitada(s(EdCamadas->text()), 1);
-    // Lastro x camadas fills the quantity until the operator types one (a last layer short of full): a
-    // quantity typed is the operator's, and what the confirmation checks against lastro and camadas.
-    if (painel_->EdQtde->isModified())
-        return;
     {
         const Atualizando a(atualizando_);
         painel_->EdQtde->setText(q(CalculaQtdLastroCamada(s(EdLastro->text()), s(EdCamadas->text()))));

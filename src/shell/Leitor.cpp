@@ -335,6 +335,8 @@ bool TLeitor::pressao(QWidget* alvo, const QKeyEvent* key)
             return true;
         }
         guarda(destino);
+        if (entregaVigiando(alvo, destino, tecla))
+            return true;
     }
     if (destino == alvo)
         return false;
@@ -400,13 +402,20 @@ void TLeitor::abre()
     guardados_.clear();
 }
 
-void TLeitor::guarda(QWidget* campo)
+void TLeitor::guarda(QWidget* campo, bool alcancado)
 {
-    if (!campo ||
-        std::any_of(guardados_.begin(), guardados_.end(), [campo](const Guardado& g) { return g.campo == campo; }))
+    if (!campo)
         return;
+    if (auto it =
+            std::find_if(guardados_.begin(), guardados_.end(), [campo](const Guardado& g) { return g.campo == campo; });
+        it != guardados_.end()) {
+        if (alcancado)
+            it->vigiado = false;
+        return;
+    }
     Guardado g;
     g.campo = campo;
+    g.vigiado = !alcancado;
     if (const QMetaProperty valor = valorDo(campo); valor.isValid())
         g.valor = valor.read(campo);
     if (QLineEdit* edit = edicaoDo(campo)) {
@@ -424,14 +433,47 @@ void TLeitor::guarda(QWidget* campo)
     guardados_.push_back(std::move(g));
 }
 
+bool TLeitor::entregaVigiando(QWidget* alvo, QWidget* destino, const Tecla& tecla)
+{
+    TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
+    if (!tela || !tela->aberta())
+        return false;
+    struct Antes {
+        QPointer<QLineEdit> campo;
+        QString texto;
+    };
+    std::vector<Antes> antes;
+    for (const QPointer<QLineEdit>& campo : tela->CamposDeQuantidade())
+        if (campo && campo.data() != destino && campo->isVisible())
+            antes.push_back({campo, campo->text()});
+    if (antes.empty())
+        return false;
+    for (const Antes& a : antes)
+        guarda(a.campo.data(), false);
+    if (destino != alvo)
+        destino->setFocus(Qt::OtherFocusReason);
+    envia(destino, tecla, false);
+    for (const Antes& a : antes) {
+        if (!a.campo || a.campo->text() == a.texto)
+            continue;
+        for (Guardado& g : guardados_)
+            if (g.campo == a.campo.data())
+                g.mudou = true;
+    }
+    return true;
+}
+
 void TLeitor::tomaDeVolta()
 {
     std::vector<Guardado> guardados;
     guardados.swap(guardados_);
+    // The fields the keys reached first, then the quantities their handlers changed (which putting the
+    // fields back may have changed again).
+    std::stable_partition(guardados.begin(), guardados.end(), [](const Guardado& g) { return !g.vigiado; });
     const Passando passa(passando_);
     for (const Guardado& g : guardados) {
         QWidget* campo = g.campo.data();
-        if (!campo)
+        if (!campo || (g.vigiado && !g.mudou))
             continue;
         if (QLineEdit* edit = g.edicao.data()) {
             devolveTexto(edit, g.texto);

@@ -30,7 +30,8 @@ struct TDestinoLeitura;
 //   scanner's read, each such field is put back the way a hand's edit goes (a line edit's or a box's edit by
 //   undoing the run's own step, a memo by editing what the run changed), so that every handler of the field
 //   sees its old value again; text, value, cursor and selection are as they were, and a line edit's earlier
-//   undo steps stay. Then the read is judged once, from what the
+//   undo steps stay. A quantity field of the screen that a handler of the read's keys changed (a quantity
+//   computed from the field they reached) is put back after them. Then the read is judged once, from what the
 //   window shows then: handed whole to the field that takes it (its text replaced by the read's keys and the
 //   Enter given at once), or refused whole with a red toast naming the reason and the failure sound. The
 //   read's Enter never reaches a widget on its own;
@@ -103,6 +104,10 @@ private:
         // The selection's other end (the cursor when nothing is selected).
         int ancora = 0;
         bool modificado = false;
+        // Watched only: one of the screen's quantity fields, put back when a handler of the run's keys
+        // changed it (`mudou`).
+        bool vigiado = false;
+        bool mudou = false;
     };
     struct Soltura {
         int codigo = 0;
@@ -117,7 +122,11 @@ private:
     QWidget* destinoDaTecla(QWidget* alvo) const;
     void termina(TClassificadorLeitura::Fim fim);
     void abre();
-    void guarda(QWidget* campo);
+    // `alcancado`: the run's keys reach the field (else it is only watched).
+    void guarda(QWidget* campo, bool alcancado = true);
+    // A run's key delivered to `destino` with the screen's quantity fields watched (false: none to watch,
+    // the key not delivered).
+    bool entregaVigiando(QWidget* alvo, QWidget* destino, const Tecla& tecla);
     // Each field the run reached back as it was.
     void tomaDeVolta();
     void soltaRetidas();

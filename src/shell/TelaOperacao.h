@@ -133,6 +133,8 @@ public:
     // Makes the edit a quantity field (toolkit::TCampoQuantidade): digits and decimal marks, shown as typed,
     // with `casasDecimais` for its unit. A read while it has the focus is refused with a red toast.
     void CampoDeQuantidade(QLineEdit* campo, int casasDecimais = 0);
+    // The quantity fields made by CampoDeQuantidade.
+    const std::vector<QPointer<QLineEdit>>& CamposDeQuantidade() const { return quantidades_; }
     // The one check where a screen takes its quantities (its confirmation, whichever way it comes): whether
     // every quantity field of the screen that shows and is enabled holds a quantity its unit takes
     // (RecusaDaQuantidade, with the field's decimals and the unit beside it). The first that does not is

@@ -907,3 +907,34 @@ TEST_F(Leitor, AFieldAReadsKeysReachedIsPutBackAsAHandsEditWouldAndEveryHandlerS
         EXPECT_GE(mudancas, 2) << "the read's keys and the put-back both told";
     }
 }
+
+TEST_F(Leitor, AQuantityAHandlerOfTheReadsKeysChangedIsPutBackAndOneTheProgramSetMeanwhileStays)
+{
+    // The screen computes its quantity from the field the operator is in, as receiving's lastro and camadas do.
+    const QString c13 = QStringLiteral("7891000100700");
+    QObject::connect(tela->obs, &QLineEdit::textChanged, tela->obs,
+                     [this](const QString& t) { tela->qtde->setText(QString::number(t.size() * 2)); });
+    bool respondida = false;
+    ASSERT_TRUE(prepara(Onde::Obs, respondida));
+    tela->obs->clear();
+    tela->qtde->clear();
+    QTest::keyClicks(tela->qtde, "3");
+    tela->obs->setFocus();
+    envia(teclas(c13, 5));
+    ASSERT_TRUE(sossego());
+    EXPECT_EQ(tela->lidos, std::vector<QString>{c13});
+    EXPECT_EQ(tela->obs->text(), "");
+    EXPECT_EQ(tela->qtde->text(), "3") << "the quantity the operator typed, not the one computed meanwhile";
+    EXPECT_TRUE(tela->qtde->isModified());
+
+    // Work that ends between two of the read's keys sets the quantity: that stays.
+    tela->lidos.clear();
+    quint64 instante = teclasComoLeitor(janela(), c13.left(5), proximaLeitura());
+    tela->qtde->setText(QStringLiteral("40"));
+    instante = teclasComoLeitor(janela(), c13.mid(5), instante);
+    teclaDeHardware(janela(), Qt::Key_Return, QStringLiteral("\r"), instante);
+    ASSERT_TRUE(sossego());
+    EXPECT_EQ(tela->lidos, std::vector<QString>{c13});
+    EXPECT_EQ(tela->obs->text(), "");
+    EXPECT_EQ(tela->qtde->text(), "40");
+}
