@@ -372,6 +372,68 @@ TEST(TFrmSeparacaoLeitura, AReadAfterTheQuantityIsNeverTheQuantity)
     EXPECT_EQ(testsupport::toastText(), toolkit::TCampoQuantidade::TextoRecusa());
 }
 
+// A quantity typed on the pad, then a read that lands in the focused quantity field: the read is refused
+// and the field put back; the confirmed line carries the typed quantity (a box of 2: 3 typed are 6 units),
+// never the read's digits: in the journal when CONFIRMAR is tapped, in the line sent at once when the
+// grouped mode's dock address confirms the panel.
+TEST(TFrmSeparacaoLeitura, AReadRefusedInTheQuantityFieldLeavesTheTypedQuantityToBeConfirmed)
+{
+    struct Caso {
+        const Variante& v;
+        int modo;  // 2: grouped, the accepted dock address confirms the panel; else CONFIRMAR is tapped
+        const char* codigo;
+    };
+    const Caso casos[] = {
+        {kVariantes[0], 2, "1234"},
+        {kVariantes[0], 2, "7891000100700"},
+        {kVariantes[1], 1, "1234"},
+        {kVariantes[1], 1, "7891000100700"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.v.nome) + " " + c.codigo);
+        Leitura t(c.v, c.modo);
+        serveEndereco(t, "0101");
+        t.server.onGet("SEPARACAOCODBARRAS",
+                       ScriptedReply::rows(json::array({coletando(
+                           c.v.codprod, c.v.descr, {{"CODVOL", "CX"}, {"DESCRVOLVOA", "CX"}, {"QUANTIDADEVOA", 2}})})));
+        ASSERT_TRUE(t.escaneia("789"));
+        ASSERT_TRUE(t.painel());
+        t.server.clearRequests();
+        QLineEdit* qtde = t.edit("EdQtde");
+        ASSERT_TRUE(testsupport::digitaNaTela(qtde, "3"));
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "6 UN");
+        ASSERT_TRUE(testsupport::waitFor("the focus in EdQtde", [&] { return QApplication::focusWidget() == qtde; }));
+        testsupport::ToastLog toasts;
+        ASSERT_TRUE(t.leJanela(QString::fromLatin1(c.codigo)));
+        EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+        EXPECT_EQ(qtde->text(), "3");
+        EXPECT_EQ(t.child<QLabel>("QtdTotal")->text(), "6 UN");
+        EXPECT_TRUE(t.server.requests("SEPARACAOCODBARRAS").empty()) << "the read is not scanned";
+
+        if (c.modo == 2) {
+            ASSERT_TRUE(t.toca("EdEnderecamento"));
+            ASSERT_TRUE(t.leJanela("0101"));
+        } else {
+            ASSERT_TRUE(t.confirma());
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !t.painel(); })) << t.caixa().toStdString();
+        ASSERT_TRUE(t.quieta());
+        EXPECT_EQ(t.caixa(), "");
+        if (c.modo == 2) {
+            // Sent at once: the journal's sent rows are then replaced by the server's picks.
+            const auto envios = t.server.requests("ENDERECAETQNADOCA");
+            ASSERT_EQ(envios.size(), 1u);
+            const json linha = json::parse(envios[0].body).at(0);
+            EXPECT_EQ(linha.at("QTDNEGVOA"), 3);
+            EXPECT_EQ(linha.at("QTDNEG"), 6);
+        } else {
+            EXPECT_EQ(testsupport::firstColumn(t.db(), "SELECT QTDNEGVOA || ' ' || QTDNEG FROM " +
+                                                           std::string(c.v.def->tabelaSeparados)),
+                      std::vector<std::string>{"3.0 6.0"});
+        }
+    }
+}
+
 TEST(TFrmSeparacaoLeitura, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
 {
     Leitura t(kVariantes[0], 2);

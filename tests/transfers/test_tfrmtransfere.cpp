@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,11 +20,13 @@
 #include "TelaTransfereFixture.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
+#include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "transfers/TFrmTransfere.h"
 #include "transfers/TransfereListas.h"
 #include "toolkit/Caixas.h"
+#include "toolkit/CampoQuantidade.h"
 
 using namespace transfertest;
 using testsupport::ReplyGate;
@@ -536,5 +539,59 @@ TEST(TransferenciaQuantidade, AQuantityShowsAsTypedAndIsStoredOrRefusedByItsUnit
             EXPECT_EQ(t.db().rowCount(t.v.tabelaIte), 0);
             EXPECT_EQ(t.db().rowCount(t.v.tabelaCab), 0);
         }
+    }
+}
+
+// A quantity typed on the pad, then a read that lands in the focused quantity field: the read is refused
+// and the field put back; CONFIRMAR stores the typed quantity, never the read's digits, and finishing
+// sends it.
+TEST(TransferenciaQuantidade, AReadRefusedInTheQuantityFieldLeavesTheTypedQuantityToBeStored)
+{
+    struct Leitura {
+        const Caso& tela;
+        const char* codigo;
+    };
+    const Leitura casos[] = {
+        {kEmpresas, "1234"},
+        {kEmpresas, "7891000100700"},
+        {kLocais, "1234"},
+        {kLocais, "7891000100700"},
+    };
+    for (const Leitura& c : casos) {
+        SCOPED_TRACE(std::string(c.tela.nome) + " " + c.codigo);
+        Tela t(*c.tela.v, 0);
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.novoComLeitura());
+        t.server.clearRequests();
+        auto* qtde = t.w<QLineEdit>("EdQtde");
+        ASSERT_TRUE(testsupport::digitaNaTela(qtde, "3"));
+        EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "3 UN");
+        ASSERT_TRUE(testsupport::waitFor("the focus in EdQtde", [&] { return QApplication::focusWidget() == qtde; }));
+        testsupport::ToastLog toasts;
+        testsupport::leNaJanela(t.form.get(), QString::fromLatin1(c.codigo));
+        ASSERT_TRUE(t.espera());
+        EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+        EXPECT_EQ(qtde->text(), "3");
+        EXPECT_EQ(t.w<QLabel>("QtdTotal")->text(), "3 UN");
+        EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
+        EXPECT_TRUE(t.server.requests().empty()) << "the read is not scanned";
+        EXPECT_EQ(t.db().rowCount(t.v.tabelaIte), 0);
+
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        EXPECT_EQ(t.takeMessage(), "");
+        EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
+        EXPECT_EQ(texto(t.db(), std::string("SELECT QTDVOA FROM ") + t.v.tabelaIte), "3.0");
+        const auto itens = t.linhas("lvProdutosAnalitico");
+        ASSERT_EQ(itens.size(), 1u);
+        EXPECT_EQ(itens[0].toStdString(), "10-ARROZ TIPO 1 5KG\n3\nCX");
+
+        const std::string id = texto(t.db(), std::string("SELECT IDKELM FROM ") + t.v.tabelaCab);
+        t.server.onPost(
+            t.v.metodoEnvio,
+            ScriptedReply::json({{"result", {{{{"CODSTATUS", "100"}, {"NUNOTAERP", "123"}, {"IDMOBILE", id}}}}}}));
+        ASSERT_TRUE(t.toca("BtFinalizar"));
+        const auto posts = t.server.requests(t.v.metodoEnvio);
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(json::parse(posts[0].body).at(0).at("ROWSITE").at(0).at("QTDVOA"), 3);
     }
 }
