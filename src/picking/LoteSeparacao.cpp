@@ -266,6 +266,8 @@ void TLoteSeparacao::Confirma()
     if (!FItemPronto || !FListaSeparaProdutos || Painel().isHidden() || !tela_.QuantidadesAceitas())
         return;
     TimerConfirmarLote->stop();
+    // The quantity is what the field shows now.
+    EdQtdeValidate();
     // The address its lookup accepted, never the field's text.
     TItemSeparacao item = FItem;
     item.EDRCODBARRAS = compoeLote_->Endereco()->Codigo();

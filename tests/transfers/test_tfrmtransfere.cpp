@@ -501,7 +501,7 @@ TEST(TelaTransfereLeitura, AfterADoubleTapOnConfirmarTheReadAfterTheNextBoxReach
     EXPECT_NE(pedidos[0].target.find("/7891000100202/"), std::string::npos) << pedidos[0].target;
 }
 
-// The issue's own case: a product in a unit of whole numbers. Typed on the hardware keys and on the pad, the
+// A product in a unit of whole numbers. Typed on the hardware keys and on the pad, the
 // field shows what was typed; CONFIRMAR takes a whole number, and refuses a decimal one naming the unit's
 // rule: nothing is stored, the panel stays with what was typed.
 TEST(TransferenciaQuantidade, AQuantityShowsAsTypedAndIsStoredOrRefusedByItsUnitsRule)
