@@ -117,7 +117,7 @@ public:
 private:
     bool aoRitmo(std::uint64_t gap) const { return gap < static_cast<std::uint64_t>(intervalo_); }
     // A gap that parts a hand's key from the read after it.
-    bool separa(std::uint64_t gap) const { return gap >= static_cast<std::uint64_t>(intervalo_ + kSeparacaoMs); }
+    bool separa(std::uint64_t gap) const { return gap >= static_cast<std::uint64_t>(intervalo_) + kSeparacaoMs; }
     bool repeticaoDaMao(const Tecla& tecla) const;
     bool comecou() const { return maisSeguidos_ >= 2; }
     Fim encerra();
