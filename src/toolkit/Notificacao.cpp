@@ -259,17 +259,19 @@ void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEff
     label->setContentsMargins(12, 6, 12, 6);
     layer->label = label;
 
-    // Fades in during the first sixth, stays, fades out during the last sixth. A refusal is at its full
-    // colour at once: the operator reads it while the next read's answer comes.
+    // Fades in during the first sixth, stays, fades out during the last sixth. A refusal or a failure is at
+    // its full colour at once: the operator reads it while the next read's answer comes.
     layer->setProperty(kRefusal, refusal);
+    const bool atOnce =
+        refusal || aTipoSirene == TTipoSireneKelm::qUnsuccess || aTipoSirene == TTipoSireneKelm::qSirene;
     auto* animation = new QVariantAnimation(band);
     animation->setObjectName("ToastAnimation");
     const int shown = qMax(0, duracao) * 1000;
     const int total = fadeMs >= 0 ? shown + 2 * fadeMs : shown;
     const double fade = total > 0 && fadeMs >= 0 ? double(fadeMs) / total : 1.0 / 6.0;
     animation->setDuration(total);
-    animation->setStartValue(refusal ? 1.0 : 0.0);
-    if (refusal)
+    animation->setStartValue(atOnce ? 1.0 : 0.0);
+    if (atOnce)
         opacity->setOpacity(1.0);
     animation->setKeyValueAt(fade, 1.0);
     animation->setKeyValueAt(1.0 - fade, 1.0);

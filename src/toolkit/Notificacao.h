@@ -25,7 +25,8 @@ public:
     // Returns at once. `alinhamento` is the edge the band stands nearest (Qt::AlignTop, AlignVCenter or
     // AlignBottom);
     // `mdPlay` may be null (no sound); `duracao` is the time on screen in seconds, fading in during its
-    // first sixth and out during its last; with `esmaecerMs` given, the band shows `duracao` seconds at
+    // first sixth (a failure, told by its failure or siren sound, is at full colour at once) and out during
+    // its last; with `esmaecerMs` given, the band shows `duracao` seconds at
     // full colour between a fade in and a fade out of that many ms each. Main thread only.
     static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
                              TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,

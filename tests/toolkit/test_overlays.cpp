@@ -738,9 +738,9 @@ TEST(Overlays, KeepTheirOwnColoursOnAHostWithAStyleSheet)
     settle();
 }
 
-// A read's refusal is at its full colour at once and no toast replaces it unseen: a toast of the screen
-// 0.3 s later stands beside it, each at full colour for its time; a refusal of the same text takes the
-// place of the one showing.
+// A read's refusal is at its full colour at once and no toast replaces it unseen: a failure toast of the
+// screen 0.3 s later, also at full colour at once, stands beside it, each at full colour for its time; a
+// refusal of the same text takes the place of the one showing.
 TEST(Toast, ARefusalIsSeenAtOnceAndALaterToastStandsBesideIt)
 {
     testsupport::AnimationClock relogio;
@@ -768,6 +768,7 @@ TEST(Toast, ARefusalIsSeenAtOnceAndALaterToastStandsBesideIt)
     TLoading::ToastMessage(&host, "Produto não encontrado", Qt::AlignBottom, nullptr, qUnsuccess, 0xFFB00020,
                            0xFFFFFFFF, 4);
     settle();
+    EXPECT_DOUBLE_EQ(opacidade("Produto não encontrado"), 1.0) << "a failure is at its full colour at once too";
     ASSERT_FALSE(faixa(recusa).isNull()) << "the refusal was replaced";
     EXPECT_FALSE(faixa(recusa).intersects(faixa("Produto não encontrado"))) << "the later toast stands beside it";
     for (int t = 0; t < 3000; t += 100) {
