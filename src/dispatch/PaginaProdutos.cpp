@@ -54,15 +54,15 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
     opcoes.camera = "BtCameraCodBarras";
     opcoes.parametroCamera = "UTILIZAENDERECAMENTO";
     opcoes.pesquisa = "BtPesquisaProdCodBarras";
+    // The send button looks the field's code up at once and leaves the field to the lookup's end.
+    opcoes.aoEnviar = [this] {
+        emit lido(EdCodBarras->text().trimmed());
+        return false;
+    };
     LayCodBarras = new TBarraLeitura(tela, TbiProduto, TbiProduto, opcoes);
     EdCodBarras = LayCodBarras->Campo();
     EdCodBarras->installEventFilter(&tela);
     pv->addWidget(LayCodBarras);
-    // The send button looks the field's code up at once and leaves the field to the lookup's end.
-    LayCodBarras->AoEnviar = [this] {
-        emit lido(EdCodBarras->text().trimmed());
-        return false;
-    };
     toolkit::LigaGuardado(LayCodBarras, &TBarraLeitura::lido, this,
                           [this](const QString& codigo) { emit lido(codigo); });
     toolkit::LigaGuardado(LayCodBarras, &TBarraLeitura::pesquisar, this, [this] { emit pesquisar(); });

@@ -36,13 +36,13 @@ TPaginaVolume::TPaginaVolume(QStackedWidget* abas, TTelaOperacao& tela) : QObjec
     opcoes.teclado = "BtTecladoCodBarrasVOLUMECX";
     opcoes.enviar = "BtEnviarCodBarrasVOLUMECX";
     opcoes.timer = "TimerCodBarrasVOLUME";
-    LayCodBarrasVOLUME = new TBarraLeitura(tela, page, page, opcoes);
-    EdCodBarrasVOLUME = LayCodBarrasVOLUME->Campo();
-    EdCodBarrasVOLUME->installEventFilter(&tela);
-    LayCodBarrasVOLUME->AoEnviar = [this] {
+    opcoes.aoEnviar = [this] {
         emit lido(EdCodBarrasVOLUME->text().trimmed());
         return false;
     };
+    LayCodBarrasVOLUME = new TBarraLeitura(tela, page, page, opcoes);
+    EdCodBarrasVOLUME = LayCodBarrasVOLUME->Campo();
+    EdCodBarrasVOLUME->installEventFilter(&tela);
     toolkit::LigaGuardado(LayCodBarrasVOLUME, &TBarraLeitura::lido, this,
                           [this](const QString& codigo) { emit lido(codigo); });
 

@@ -14,6 +14,8 @@
 #include "inventory/InventarioListas.h"
 #include "inventory/TelaInventarioUi.h"
 #include "shell/BarraLeitura.h"
+#include "shell/TelaOperacao.h"
+#include "toolkit/Funcoes.h"
 
 namespace inventory {
 
@@ -86,6 +88,11 @@ void TPaginaProdutos::BuildCodBarras(TTelaOperacao& tela)
     barra.enviar = "BtEnviarCodBarras";
     // The code goes to the screen with the field as it is: the screen empties it when it takes the code.
     barra.limpaAoEntregar = false;
+    // The send button closes the screen's keyboard before the code goes.
+    barra.aoEnviar = [&tela] {
+        FecharTeclado(tela.teclado);
+        return true;
+    };
     RecCodBarras = new TBarraLeitura(tela, TabItemCodBarras, TabItemCodBarras, barra);
     EdCodBarras = RecCodBarras->Campo();
     hv->addWidget(RecCodBarras);

@@ -38,7 +38,7 @@ TPainelFiltroLocalizacao::TPainelFiltroLocalizacao(QWidget* parent) : QWidget(pa
         margem_ = v.toInt();
         Posiciona();
     });
-    connect(AnimeRecFiltrarLocalizacao, &QAbstractAnimation::finished, this, [this] {
+    toolkit::LigaGuardado(AnimeRecFiltrarLocalizacao, &QAbstractAnimation::finished, this, [this] {
         if (tag_ == 1)
             fundoFecha_ = true;
         else

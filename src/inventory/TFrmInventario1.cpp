@@ -99,11 +99,6 @@ void TFrmInventario1::LigaProdutos()
     TimerCodBarras = p->RecCodBarras->Timer();
     toolkit::LigaGuardado(p->RecCodBarras, &TBarraLeitura::lido, this,
                           [this](const QString& codigo) { ProcessaCodigoBarras(s(codigo)); });
-    // The send button closes the keyboard before the code goes.
-    p->RecCodBarras->AoEnviar = [this] {
-        FecharTeclado(teclado);
-        return true;
-    };
     // The scanner's focus key brings the focus back to the barcode field on the products layer.
     FocoNaTeclaDoLeitor(p->EdCodBarras, [this] {
         return tbcInventario->currentWidget() == tbProdutos && LayProdutosGERAL->isEnabled() &&

@@ -115,7 +115,7 @@ void TEnderecosSeparacao::AtribuiEndereco(QLineEdit* campo, const std::string& c
     QPointer<QLineEdit> pCampo(campo);
     const bool doPainel = campo == lote_.Painel().EdEnderecamento;
     QPointer<TEnderecoResolvido> resolucao(doPainel ? lote_.Composicao().Endereco() : docas_->Doca());
-    const bool iniciado = tela_.Executa(
+    tela_.Executa(
         [endereco, codigo, operador = tela_.Contexto().Operador().CodOperador](TTrabalho& t) {
             TDMConn& db = t.DMConn();
             ClienteDoWorker c(t);
@@ -155,14 +155,13 @@ void TEnderecosSeparacao::AtribuiEndereco(QLineEdit* campo, const std::string& c
             CustomSetFocus(pCampo, false);
             tela_.Contexto().ToastFalha(QStringLiteral("Endereço não localizado!"));
         },
-        true);
-    if (iniciado)
-        tela_.Worker().ProcExcept = [pCampo] {
+        true, QStringLiteral("Aguarde..."),
+        [pCampo] {
             if (pCampo) {
                 pCampo->clear();
                 CustomSetFocus(pCampo, false);
             }
-        };
+        });
 }
 
 void TEnderecosSeparacao::BtBuscarEnderecosClick()

@@ -149,7 +149,7 @@ TBarraLeitura::TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagi
         });
     if (enviar)
         toolkit::LigaGuardado(enviar, &QPushButton::clicked, this, &tela_, [this] {
-            if (AoEnviar && !AoEnviar())
+            if (opcoes_.aoEnviar && !opcoes_.aoEnviar())
                 return;
             // Work in the background: the code waits for its end.
             if (tela_.Ocupada() && tela_.SegundoPlano() && !tela_.Atualizando()) {

@@ -53,13 +53,12 @@ public:
         bool limpaAoEntregar = true;
         // The field losing the focus to another control closes the on-screen keyboard.
         bool fechaTecladoAoSair = false;
+        // Asked when the send button is tapped (none: the code goes); false: the code is not handed on now.
+        std::function<bool()> aoEnviar;
     };
 
     // Builds the bar in `parent`; its field is the scan field of `pagina` (none: not registered).
     TBarraLeitura(TTelaOperacao& tela, QWidget* parent, QWidget* pagina, const Opcoes& opcoes);
-
-    // The send button was tapped (optional); false: the code is not handed on now.
-    std::function<bool()> AoEnviar;
 
     QLineEdit* Campo() const { return campo_; }
     QTimer* Timer() const { return timer_; }

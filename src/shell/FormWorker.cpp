@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/data/GetReply.h"
 #include "core/server/TConnWS.h"
@@ -393,10 +394,18 @@ TKelmShowMessage* FormWorker::caixaValidacao() const
     return FKelmShowMessage && FKelmShowMessage->FVisible() ? FKelmShowMessage.get() : nullptr;
 }
 
-bool FormWorker::start(const QString& waitText, std::function<void()> body)
+bool FormWorker::start(const QString& waitText, std::function<void()> body, std::function<void()> procTerminate,
+                       std::function<void()> procFinally, std::function<void()> procExcept)
 {
-    if (running() || closing)
+    if (running())
         return false;
+    if (closing) {
+        ProcExcept = nullptr;
+        return false;
+    }
+    ProcTerminate = std::move(procTerminate);
+    ProcFinally = std::move(procFinally);
+    ProcExcept = std::move(procExcept);
     ++generation_;
     execucao_ = std::make_shared<Execucao>();
     auto failure = std::make_shared<std::exception_ptr>();

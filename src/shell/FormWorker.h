@@ -70,13 +70,14 @@ enum class FalhaWorker {
 
 // The worker pattern of a form: one worker at a time, its continuations, and the termination handler.
 //
-// start() refuses a second start while a worker runs. Otherwise it runs the body on a new thread, shows
-// the form's wait overlay (the body started first, so that it never waits for the overlay) and, back on
-// the main thread, TerminateGERAL: a failure goes to the form's
-// failure display and skips ProcTerminate; otherwise ProcTerminate runs (its own failure reaches a plain
-// message); ProcFinally runs after every end; last the overlay is hidden and ProcTerminate and
-// ProcFinally are cleared. ProcExcept is kept for the failure display that asks for it (the "VALIDAÇÃO"
-// box runs it from its OK and clears it).
+// start() refuses a second start while a worker runs. Otherwise it takes the run's continuations
+// (ProcTerminate, ProcFinally, ProcExcept: given together, only there), runs the body on a new thread,
+// shows the form's wait overlay (the body started first, so that it never waits for the overlay) and,
+// back on the main thread, TerminateGERAL: a failure goes to the form's failure display and skips
+// ProcTerminate; otherwise ProcTerminate runs (its own failure reaches a plain message); ProcFinally runs
+// after every end; last the overlay is hidden. ProcTerminate and ProcFinally are cleared as the run ends,
+// before they run. ProcExcept is kept for the failure display that asks for it (the "VALIDAÇÃO" box runs
+// it from its OK and clears it) until the next start.
 class FormWorker : public QObject {
     Q_OBJECT
 public:
@@ -86,10 +87,6 @@ public:
     explicit FormWorker(QWidget* form);
     ~FormWorker() override;
 
-    std::function<void()> ProcTerminate;
-    std::function<void()> ProcFinally;
-    std::function<void()> ProcExcept;
-
     void setOverlay(Overlay show, std::function<void()> hide);
     void setFailureDisplay(FailureDisplay display);
     // One of the built-in displays; the toast plays its sound on the player (none: silent).
@@ -97,8 +94,12 @@ public:
     // Shows a failure as this form shows its worker's failures (nothing while the program is closing).
     void MostraFalha(const QString& text);
 
-    // False, and nothing happens, while a worker of this form runs.
-    bool start(const QString& waitText, std::function<void()> body);
+    // False, and nothing happens, while a worker of this form runs. Else the body starts with its
+    // continuations: `procTerminate` after a normal end, `procFinally` after every end, `procExcept` from
+    // the OK of the "VALIDAÇÃO" box of its failure. Refused because the program is closing, it starts
+    // nothing and drops the ProcExcept an earlier run left: nothing continues any more.
+    bool start(const QString& waitText, std::function<void()> body, std::function<void()> procTerminate = {},
+               std::function<void()> procFinally = {}, std::function<void()> procExcept = {});
     bool running() const { return !FThread.isNull(); }
     QWidget* form() const { return form_; }
 
@@ -122,6 +123,11 @@ public:
     // The "VALIDAÇÃO" box of the last failure, while it exists.
     TKelmShowMessage* caixaValidacao() const;
 
+    // Whether each continuation is still held (for the tests; only start sets them).
+    bool temProcTerminate() const { return static_cast<bool>(ProcTerminate); }
+    bool temProcFinally() const { return static_cast<bool>(ProcFinally); }
+    bool temProcExcept() const { return static_cast<bool>(ProcExcept); }
+
 signals:
     // TerminateGERAL has finished.
     void ended();
@@ -137,6 +143,10 @@ private:
     void MostraValidacao(const QString& text);
 
     QWidget* form_;
+    // The continuations of the run, set by start only.
+    std::function<void()> ProcTerminate;
+    std::function<void()> ProcFinally;
+    std::function<void()> ProcExcept;
     QPointer<QThread> FThread;
     Overlay showOverlay_;
     std::function<void()> hideOverlay_;

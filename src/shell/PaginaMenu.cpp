@@ -334,16 +334,18 @@ void TPaginaMenu::RunMenuEntry(MenuEntry entry)
         return;
     }
     FormWorker& worker = form_.Worker();
-    worker.ProcTerminate = open;
-    worker.start(QStringLiteral("Aguarde..."), [this, rule, &worker] {
-        if (rule.freshClient)
-            form_.NovoFConnWS();
-        TConnWS& ws = form_.FConnWS();
-        CancelGuard cancel(&worker, [&ws] { ws.Cancel(); });
-        if (!ws.Execute(form_.DMConn()))
-            throw AppError("Não foi possível realizar conexão");
-        TVerificaVersao::Execute(ws);
-    });
+    worker.start(
+        QStringLiteral("Aguarde..."),
+        [this, rule, &worker] {
+            if (rule.freshClient)
+                form_.NovoFConnWS();
+            TConnWS& ws = form_.FConnWS();
+            CancelGuard cancel(&worker, [&ws] { ws.Cancel(); });
+            if (!ws.Execute(form_.DMConn()))
+                throw AppError("Não foi possível realizar conexão");
+            TVerificaVersao::Execute(ws);
+        },
+        open);
 }
 
 void TPaginaMenu::Sair()

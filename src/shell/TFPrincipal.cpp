@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/session/ConfigServer.h"
 #include "core/data/Conversions.h"
 #include "core/db/LocalSchema.h"
@@ -275,7 +277,6 @@ void TFPrincipal::FormShow()
     TbMenu->ShowMovInterna(false);
     TbMenu->MostrarMenuLateral(false);
     TbLogin->MostraVersao(q(platform::formatVersionMask(GVersaoAPP)));
-    worker_->ProcTerminate = {};
 
     toolkit::ExecutaTratador(this, [this] { MostraAvisosBanco(CertificaBanco(db_)); });
 
@@ -294,7 +295,7 @@ void TFPrincipal::FormShow()
 
 void TFPrincipal::ImgLogoAnimeFinish()
 {
-    worker_->ProcTerminate = [this] {
+    auto depois = [this] {
         ToastSucesso(QStringLiteral("Tabelas atualizadas"), 0xFF1A8656);
         std::string nomeColetor;
         const bool validado = TRegistraDevice::VerificaDeviceValidadoLocal(db_, nomeColetor);
@@ -312,10 +313,13 @@ void TFPrincipal::ImgLogoAnimeFinish()
         ApplyLogo();
         emit inicioConcluido();
     };
-    worker_->start(QStringLiteral("Atualizando Tabelas..."), [this] {
-        auto avisos = CertificaBanco(db_);
-        RunOnMainThread([this, avisos] { MostraAvisosBanco(avisos); });
-    });
+    worker_->start(
+        QStringLiteral("Atualizando Tabelas..."),
+        [this] {
+            auto avisos = CertificaBanco(db_);
+            RunOnMainThread([this, avisos] { MostraAvisosBanco(avisos); });
+        },
+        std::move(depois));
 }
 
 void TFPrincipal::MostraAvisosBanco(const std::vector<std::string>& avisos)
@@ -387,7 +391,7 @@ void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port
     GravarConfigServer(db_, config, s(ObtemMacAddress()));
 
     auto nomeColetor = std::make_shared<std::string>();
-    worker_->ProcTerminate = [this, nomeColetor] {
+    auto depois = [this, nomeColetor] {
         SetActivePage(TbLogin);
         TbConfig->MostraVoltar(true);
         ToastSucesso(QStringLiteral("Registrado com sucesso"));
@@ -395,13 +399,16 @@ void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port
         if (!nomeColetor->empty())
             TbLogin->MostraColetor(q(*nomeColetor));
     };
-    worker_->start(QStringLiteral("Aguarde..."), [this, nomeColetor] {
-        TConnWS& ws = *connWS_;
-        CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
-        if (!connWS_->Execute(db_))
-            throw AppError("Não foi possível conectar no servidor de Aplicação(Register)");
-        *nomeColetor = TRegistraDevice::Execute(*connWS_, db_);
-    });
+    worker_->start(
+        QStringLiteral("Aguarde..."),
+        [this, nomeColetor] {
+            TConnWS& ws = *connWS_;
+            CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
+            if (!connWS_->Execute(db_))
+                throw AppError("Não foi possível conectar no servidor de Aplicação(Register)");
+            *nomeColetor = TRegistraDevice::Execute(*connWS_, db_);
+        },
+        std::move(depois));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -423,7 +430,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
     const std::string user = s(usuario);
     const std::string password = s(senha);
     auto avisos = std::make_shared<std::vector<std::string>>();
-    worker_->ProcTerminate = [this, user, password, avisos] {
+    auto depois = [this, user, password, avisos] {
         try {
             TRealizaLogin login(
                 db_, [](const std::string& typed, const std::string& stored) { return VerifyPassword(typed, stored); });
@@ -445,22 +452,25 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
         }
     };
     const int operadorAnterior = contexto_->Operador().CodOperador;
-    worker_->start(QStringLiteral("Aguarde..."), [this, user, password, avisos, operadorAnterior] {
-        TConnWS& ws = *connWS_;
-        CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
-        contexto_->DefineVersaoDisponivel(0);
-        const ResultadoLogin r =
-            ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, operadorAnterior,
-                                  [this](int versao) { contexto_->DefineVersaoDisponivel(versao); });
-        *avisos = r.avisos;
-        if (r.ofertaAtualizacao) {
-            const int disponivel = r.versaoDisponivel;
-            RunOnMainThread([this, disponivel] {
-                MostrarAtualizacao(disponivel);
-                FAguarde.Hide();
-            });
-        }
-    });
+    worker_->start(
+        QStringLiteral("Aguarde..."),
+        [this, user, password, avisos, operadorAnterior] {
+            TConnWS& ws = *connWS_;
+            CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
+            contexto_->DefineVersaoDisponivel(0);
+            const ResultadoLogin r =
+                ExecutaSequenciaLogin(db_, ws, user, password, GVersaoAPP, operadorAnterior,
+                                      [this](int versao) { contexto_->DefineVersaoDisponivel(versao); });
+            *avisos = r.avisos;
+            if (r.ofertaAtualizacao) {
+                const int disponivel = r.versaoDisponivel;
+                RunOnMainThread([this, disponivel] {
+                    MostrarAtualizacao(disponivel);
+                    FAguarde.Hide();
+                });
+            }
+        },
+        std::move(depois));
 }
 
 // ---------------------------------------------------------------------------------------------------

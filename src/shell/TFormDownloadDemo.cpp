@@ -143,16 +143,18 @@ void TFormDownloadDemo::TimerStep()
         QMetaObject::invokeMethod(
             this, [this, p] { MostraProgresso(p); }, Qt::QueuedConnection);
     };
-    worker_->ProcTerminate = [this] { ambiente_.encerra(); };
-    worker_->start(QString(), [atualizacao, conta = ambiente_.conta, arquivador = ambiente_.arquivador, progresso,
-                               interrompe = interrompe_]() mutable {
-        try {
-            atualizacao.conta = conta();
-        } catch (const std::exception& e) {
-            throw AppError(kErroAcessoAtualizacao + std::string(e.what()));
-        }
-        atualizacao.Executa(platform::Archiver(arquivador), progresso, interrompe);
-    });
+    worker_->start(
+        QString(),
+        [atualizacao, conta = ambiente_.conta, arquivador = ambiente_.arquivador, progresso,
+         interrompe = interrompe_]() mutable {
+            try {
+                atualizacao.conta = conta();
+            } catch (const std::exception& e) {
+                throw AppError(kErroAcessoAtualizacao + std::string(e.what()));
+            }
+            atualizacao.Executa(platform::Archiver(arquivador), progresso, interrompe);
+        },
+        [this] { ambiente_.encerra(); });
 }
 
 void RegistraTelaAtualizacao()

@@ -201,23 +201,19 @@ bool TTelaOperacao::Executa(std::function<void(TTrabalho&)> corpo, std::function
     // A second worker never starts, nor one while the screen's own busy condition holds.
     if (worker_->running() || (ocupadaTambem_ && ocupadaTambem_()))
         return false;
-    worker_->ProcTerminate = std::move(depois);
-    worker_->ProcFinally = std::move(sempre);
-    worker_->ProcExcept = nullptr;
     // No worker runs: marks still set are those of the run whose continuation starts this one. The new
     // run has its own.
     const bool antes = atualizando_.exchange(marca);
     const bool antesSegundoPlano = segundoPlano_.exchange(false);
     const TContextoTela* contexto = &contexto_;
-    if (worker_->start(texto, [contexto, atualizando = &atualizando_, corpo = std::move(corpo)] {
-            TTrabalho trabalho(*contexto, atualizando);
-            corpo(trabalho);
-        })) {
-        worker_->ProcExcept = std::move(excecao);
+    if (worker_->start(
+            texto,
+            [contexto, atualizando = &atualizando_, corpo = std::move(corpo)] {
+                TTrabalho trabalho(*contexto, atualizando);
+                corpo(trabalho);
+            },
+            std::move(depois), std::move(sempre), std::move(excecao)))
         return true;
-    }
-    worker_->ProcTerminate = nullptr;
-    worker_->ProcFinally = nullptr;
     atualizando_ = antes;
     segundoPlano_ = antesSegundoPlano;
     return false;

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The keyboard a field is typed with (TecladoDoCampo).
@@ -38,10 +41,8 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
     }
     if (control && !control->property(kFormatoDoTeclado).isValid())
         TecladoDoCampo(control, format, descricao);
-    teclado = std::make_unique<TTeclado>(host, format);
-    teclado->SetCasasDecimais(casasDecimais);
     // OK on a field whose Enter moves the focus to a field with a keyboard of its own goes on typing there.
-    teclado->LayoutKeyBoard()->AoOk = [&teclado, hostGuard = QPointer<QWidget>(host)](QWidget* campo) {
+    auto aoOk = [&teclado, hostGuard = QPointer<QWidget>(host)](QWidget* campo) {
         if (!campo)
             return;
         QTimer::singleShot(0, campo, [&teclado, hostGuard, de = QPointer<QWidget>(campo)] {
@@ -57,6 +58,8 @@ void AbrirTeclado(std::unique_ptr<TTeclado>& teclado, QWidget* host, QWidget* co
                          foco->property(kDescricaoDoTeclado).toString(), 0);
         });
     };
+    teclado = std::make_unique<TTeclado>(host, format, std::move(aoOk));
+    teclado->SetCasasDecimais(casasDecimais);
     teclado->Open(control, format, descricao, std::move(depois), antes);
     CustomSetFocus(control, false);
     if (auto* edit = qobject_cast<QLineEdit*>(control); edit && format == ttFloat) {

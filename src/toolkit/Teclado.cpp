@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "toolkit/FiltrosAplicacao.h"
@@ -226,7 +227,10 @@ bool TeclaDaTela() { return toolkit::teclasDaTela > 0; }
 
 // TTecFormParent
 
-TTecFormParent::TTecFormParent(QWidget* owner) : FOwner(owner) {}
+TTecFormParent::TTecFormParent(QWidget* owner, TProc aoEnter, TProc aoToqueFora)
+    : FOwner(owner), aoEnter_(std::move(aoEnter)), aoToqueFora_(std::move(aoToqueFora))
+{
+}
 
 TTecFormParent::~TTecFormParent() { Active(false); }
 
@@ -265,10 +269,10 @@ bool TTecFormParent::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonRelease) {
         const bool dentro = (Teclas && (widget == Teclas || Teclas->isAncestorOf(widget))) ||
                             (Alvo && (widget == Alvo || Alvo->isAncestorOf(widget)));
-        if (!dentro && AoToqueFora) {
+        if (!dentro && aoToqueFora_) {
             // After the tap has reached its control: the keyboard goes once that control has acted.
             QTimer::singleShot(0, this, [this] {
-                if (TProc fora = AoToqueFora)
+                if (TProc fora = aoToqueFora_)
                     fora();
             });
         }
@@ -281,7 +285,7 @@ bool TTecFormParent::eventFilter(QObject* watched, QEvent* event)
         return true;
     if ((code == Qt::Key_Return || code == Qt::Key_Enter) && !TeclaDaTela()) {
         // The keyboard closes (its closing procedure may free this hook), then the Enter goes on to its field.
-        if (TProc enter = AoEnter)
+        if (TProc enter = aoEnter_)
             enter();
         return false;
     }
@@ -290,10 +294,15 @@ bool TTecFormParent::eventFilter(QObject* watched, QEvent* event)
 
 // TTecLayout
 
-TTecLayout::TTecLayout(QWidget* pOwner)
+TTecLayout::TTecLayout(QWidget* pOwner, std::function<void(QWidget* campo)> aoOk) : aoOk_(std::move(aoOk))
 {
     QWidget* host = pOwner ? pOwner : QApplication::activeWindow();
-    owner_ = std::make_unique<TTecFormParent>(host);
+    owner_ = std::make_unique<TTecFormParent>(
+        host, [this] { Close(); },
+        [this] {
+            if (Visivel())
+                Close();
+        });
 }
 
 TTecLayout::~TTecLayout() { DisposeOf(); }
@@ -517,11 +526,6 @@ void TTecLayout::Open(QWidget* pComponent, const QString&, TProc pAfter)
 {
     owner_->Teclas = LayFundoH.data();
     owner_->Alvo = pComponent;
-    owner_->AoEnter = [this] { Close(); };
-    owner_->AoToqueFora = [this] {
-        if (Visivel())
-            Close();
-    };
     owner_->Active(true);
     ObjectFocus = pComponent;
     AfterExecute = std::move(pAfter);
@@ -536,7 +540,7 @@ void TTecLayout::BtnOkClick()
 {
     // OK is the field's Enter: the keyboard closes (its procedure may free it) and the field gets the key.
     QPointer<QWidget> alvo = ObjectFocus;
-    const auto aoOk = AoOk;
+    const auto aoOk = aoOk_;
     Close();
     if (alvo)
         toolkit::enviaTecla(alvo.data(), Qt::Key_Return, QStringLiteral("\r"));
@@ -628,7 +632,8 @@ void TTecLayout::DisposeOf()
 
 // TTeclado
 
-TTeclado::TTeclado(QWidget* pPai, TTecTypeFormat pFormat) : layout_(std::make_unique<TTecLayout>(pPai))
+TTeclado::TTeclado(QWidget* pPai, TTecTypeFormat pFormat, std::function<void(QWidget* campo)> aoOk)
+    : layout_(std::make_unique<TTecLayout>(pPai, std::move(aoOk)))
 {
     layout_->SetFormat(pFormat);
     layout_->CriaEstrutura();

@@ -33,13 +33,13 @@ using TProc = std::function<void()>;
 // While the keyboard is open, takes over the key handling of the host: the hardware Back key reaches no
 // control of the host, the host itself gets no key press, and no control of the host gets a key release
 // (so a screen's Back-key handling is suspended). A hardware Enter (the scanner ends every read with one)
-// first runs AoEnter, which closes the keyboard, and then goes on to the field as it would without a
-// keyboard. A tap on the host outside the keys and the field runs AoToqueFora once the tap has acted.
+// first runs aoEnter, which closes the keyboard, and then goes on to the field as it would without a
+// keyboard. A tap on the host outside the keys and the field runs aoToqueFora once the tap has acted.
 // Installing twice or removing twice changes nothing.
 class TTecFormParent : public QObject {
     Q_OBJECT
 public:
-    explicit TTecFormParent(QWidget* owner);
+    TTecFormParent(QWidget* owner, TProc aoEnter, TProc aoToqueFora);
     ~TTecFormParent() override;
 
     QWidget* Owner() const { return FOwner; }
@@ -47,8 +47,6 @@ public:
     void Active(bool Activate);
     bool installed() const { return installed_; }
 
-    TProc AoEnter;
-    TProc AoToqueFora;
     // The keys and the field typed into: taps on them are no taps outside.
     QPointer<QWidget> Teclas;
     QPointer<QWidget> Alvo;
@@ -59,13 +57,17 @@ protected:
 private:
     QPointer<QWidget> FOwner;
     bool installed_ = false;
+    TProc aoEnter_;
+    TProc aoToqueFora_;
 };
 
 // The keyboard's engine: builds the keys on the host and types into the bound control.
 class TTecLayout : public QObject {
     Q_OBJECT
 public:
-    explicit TTecLayout(QWidget* pOwner);
+    // `aoOk` runs after OK has closed the keys and the field has had its Enter, with the field typed into
+    // (it may be gone by then); the keyboard itself may be gone too.
+    explicit TTecLayout(QWidget* pOwner, std::function<void(QWidget* campo)> aoOk = {});
     ~TTecLayout() override;
 
     void SetFormat(TTecTypeFormat format) { FFormat = format; }
@@ -80,9 +82,6 @@ public:
 
     TTecFormParent* Owner() const { return owner_.get(); }
     QWidget* strip() const;
-    // Runs after OK has closed the keys and the field has had its Enter, with the field typed into (it
-    // may be gone by then); the keyboard itself may be gone too.
-    std::function<void(QWidget* campo)> AoOk;
     const QString& ComponentValue() const { return componentValue_; }
     // Whether the keys are on screen (open and not closed since).
     bool Visivel() const;
@@ -112,6 +111,7 @@ private:
     QPointer<QWidget> ObjectFocus;
     QString componentValue_;
     TProc AfterExecute;
+    std::function<void(QWidget* campo)> aoOk_;
 };
 
 // The on-screen keyboard drawn at the bottom of a host form or frame: a numeric pad (digits, delete, OK;
@@ -125,8 +125,9 @@ private:
 // AbrirTeclado / FecharTeclado.
 class TTeclado {
 public:
-    // Builds the keys for the format on the host; the strip shows, the host is not hooked yet.
-    TTeclado(QWidget* pPai, TTecTypeFormat pFormat);
+    // Builds the keys for the format on the host; the strip shows, the host is not hooked yet. `aoOk`
+    // runs after each OK (TTecLayout).
+    TTeclado(QWidget* pPai, TTecTypeFormat pFormat, std::function<void(QWidget* campo)> aoOk = {});
     ~TTeclado();
     TTeclado(const TTeclado&) = delete;
     TTeclado& operator=(const TTeclado&) = delete;

@@ -58,10 +58,11 @@ struct Fixture {
             });
     }
 
-    void runAndWait(std::function<void()> body)
+    void runAndWait(std::function<void()> body, std::function<void()> terminate = {},
+                    std::function<void()> finally = {}, std::function<void()> except = {})
     {
         QSignalSpy ended(&worker, &FormWorker::ended);
-        worker.start("Aguarde...", std::move(body));
+        worker.start("Aguarde...", std::move(body), std::move(terminate), std::move(finally), std::move(except));
         ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     }
 
@@ -74,18 +75,18 @@ TEST(FormWorker, NormalEndRunsBothContinuationsOnTheMainThreadThenHidesTheOverla
 {
     Fixture f;
     std::atomic<bool> bodyOffMain{false};
-    f.worker.ProcTerminate = [&] {
-        EXPECT_EQ(QThread::currentThread(), qApp->thread());
-        f.calls << "terminate";
-    };
-    f.worker.ProcFinally = [&] { f.calls << "finally"; };
-    f.runAndWait([&] { bodyOffMain = QThread::currentThread() != qApp->thread(); });
+    f.runAndWait([&] { bodyOffMain = QThread::currentThread() != qApp->thread(); },
+                 [&] {
+                     EXPECT_EQ(QThread::currentThread(), qApp->thread());
+                     f.calls << "terminate";
+                 },
+                 [&] { f.calls << "finally"; });
 
     EXPECT_TRUE(bodyOffMain);
     EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "terminate", "finally", "hide"}));
     EXPECT_FALSE(f.overlayUp);
-    EXPECT_FALSE(f.worker.ProcTerminate);
-    EXPECT_FALSE(f.worker.ProcFinally);
+    EXPECT_FALSE(f.worker.temProcTerminate());
+    EXPECT_FALSE(f.worker.temProcFinally());
     EXPECT_FALSE(f.worker.running());
 }
 
@@ -111,22 +112,19 @@ TEST(FormWorker, TheBodyRunsWhileTheOverlayGoesUp)
 TEST(FormWorker, FailingBodyShowsItsTextSkipsTerminateAndStillRunsFinally)
 {
     Fixture f;
-    f.worker.ProcTerminate = [&] { f.calls << "terminate"; };
-    f.worker.ProcFinally = [&] { f.calls << "finally"; };
-    f.runAndWait([] { throw AppError("Não foi possível realizar conexão"); });
+    f.runAndWait([] { throw AppError("Não foi possível realizar conexão"); }, [&] { f.calls << "terminate"; },
+                 [&] { f.calls << "finally"; });
 
     EXPECT_EQ(f.shownMessage(), "Não foi possível realizar conexão");
     EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
-    EXPECT_FALSE(f.worker.ProcTerminate);
-    EXPECT_FALSE(f.worker.ProcFinally);
+    EXPECT_FALSE(f.worker.temProcTerminate());
+    EXPECT_FALSE(f.worker.temProcFinally());
 }
 
 TEST(FormWorker, FailingContinuationIsShownAndFinallyStillRuns)
 {
     Fixture f;
-    f.worker.ProcTerminate = [] { throw AppError("falha na continuação"); };
-    f.worker.ProcFinally = [&] { f.calls << "finally"; };
-    f.runAndWait([] {});
+    f.runAndWait([] {}, [] { throw AppError("falha na continuação"); }, [&] { f.calls << "finally"; });
     EXPECT_EQ(f.shownMessage(), "falha na continuação");
     EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
 }
@@ -142,31 +140,38 @@ TEST(FormWorker, FailureDisplayIsTheFormsChoice)
 
     // A display that fails itself: its text reaches a plain message, and the overlay still goes.
     f.worker.setFailureDisplay([](const QString&) { throw AppError("Não foi possível gravar o arquivo de som"); });
-    f.worker.ProcFinally = [&] { f.calls << "finally"; };
     f.calls.clear();
-    f.runAndWait([] { throw AppError("sem rede"); });
+    f.runAndWait([] { throw AppError("sem rede"); }, {}, [&] { f.calls << "finally"; });
     EXPECT_EQ(f.shownMessage(), "Não foi possível gravar o arquivo de som");
     EXPECT_EQ(f.calls, (QStringList{"overlay Aguarde...", "finally", "hide"}));
     EXPECT_FALSE(f.overlayUp);
 }
 
+// The refused start's continuations are dropped with it: the running worker ends with its own.
 TEST(FormWorker, ASecondStartWhileOneRunsIsRefused)
 {
     Fixture f;
     std::atomic<bool> release{false};
     int bodies = 0;
+    QStringList continuations;
     QSignalSpy ended(&f.worker, &FormWorker::ended);
-    EXPECT_TRUE(f.worker.start("Aguarde...", [&] {
-        ++bodies;
-        while (!release)
-            QThread::msleep(2);  // the body holds until the test lets it go: a gate, not a time
-    }));
-    EXPECT_FALSE(f.worker.start("Aguarde...", [&] { ++bodies; }));
+    EXPECT_TRUE(f.worker.start(
+        "Aguarde...",
+        [&] {
+            ++bodies;
+            while (!release)
+                QThread::msleep(2);  // the body holds until the test lets it go: a gate, not a time
+        },
+        [&] { continuations << "first terminate"; }, [&] { continuations << "first finally"; }));
+    EXPECT_FALSE(f.worker.start(
+        "Aguarde...", [&] { ++bodies; }, [&] { continuations << "second terminate"; },
+        [&] { continuations << "second finally"; }));
     release = true;
     ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     testsupport::runQueued();
     EXPECT_EQ(bodies, 1);
     EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(continuations, (QStringList{"first terminate", "first finally"}));
 }
 
 TEST(FormWorker, BuiltInFailureDisplays)
@@ -178,8 +183,8 @@ TEST(FormWorker, BuiltInFailureDisplays)
         f.form.show();
         f.worker.setFailureDisplay(FalhaWorker::Validacao);
         int excepts = 0;
-        f.worker.ProcExcept = [&] { ++excepts; };
-        f.runAndWait([] { throw AppError("[FireDAC][Phys]Pallet fechado ORA-06512: at line 1"); });
+        f.runAndWait([] { throw AppError("[FireDAC][Phys]Pallet fechado ORA-06512: at line 1"); }, {}, {},
+                     [&] { ++excepts; });
         ASSERT_NE(f.worker.caixaValidacao(), nullptr);
         EXPECT_EQ(f.form.findChild<QLabel*>("KELMSHOWHEADER")->text(), "VALIDAÇÃO");
         EXPECT_EQ(f.form.findChild<QLabel*>("KELMSHOWBODY")->text().trimmed(), "Pallet fechado");
@@ -188,7 +193,7 @@ TEST(FormWorker, BuiltInFailureDisplays)
         EXPECT_EQ(ok->findChild<QLabel*>()->text(), "OK");
         QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
         EXPECT_EQ(excepts, 1);
-        EXPECT_FALSE(f.worker.ProcExcept);
+        EXPECT_FALSE(f.worker.temProcExcept());
         EXPECT_EQ(f.worker.caixaValidacao(), nullptr);
         EXPECT_TRUE(f.form.findChildren<TKelmShowMessage*>().isEmpty());
     }
@@ -210,12 +215,13 @@ TEST(FormWorker, ContinuationMayStartTheNextWorker)
 {
     Fixture f;
     bool second = false;
-    f.worker.ProcTerminate = [&] {
-        f.worker.ProcTerminate = [&] { second = true; };
-        f.worker.start("Outra", [] {});
-    };
     QSignalSpy ended(&f.worker, &FormWorker::ended);
-    f.worker.start("Aguarde...", [] {});
+    f.worker.start(
+        "Aguarde...", [] {},
+        [&] {
+            f.worker.start(
+                "Outra", [] {}, [&] { second = true; });
+        });
     ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
     EXPECT_TRUE(f.overlayUp) << "the next worker's overlay stays up";
     ASSERT_TRUE(ended.count() == 2 || ended.wait(testsupport::kWaitMs));

@@ -265,10 +265,12 @@ void TFBusca::CarregaDados(const QString& pesquisa)
     }
     auto linhas = std::make_shared<std::vector<std::string>>();
     // Also after a failed refresh: the list shows the rows the device holds, and the failure is told.
-    worker_->ProcFinally = [this, linhas] { PreencheLista(*linhas); };
-    worker_->start(QStringLiteral("Aguarde..."), [db, def = def_, texto, novoCliente, codOperador, linhas] {
-        CarregaBusca(*db, *def, texto, novoCliente, codOperador, *linhas);
-    });
+    worker_->start(
+        QStringLiteral("Aguarde..."),
+        [db, def = def_, texto, novoCliente, codOperador, linhas] {
+            CarregaBusca(*db, *def, texto, novoCliente, codOperador, *linhas);
+        },
+        {}, [this, linhas] { PreencheLista(*linhas); });
 }
 
 void TFBusca::PreencheLista(const std::vector<std::string>& linhas)
