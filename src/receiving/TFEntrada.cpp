@@ -29,10 +29,10 @@
 #include "receiving/PaginaComparativo.h"
 #include "receiving/PaginaOcorrencia.h"
 #include "receiving/PaginaOcorrenciaEdicao.h"
-#include "receiving/PaginaPallets.h"
 #include "receiving/PaginaProdutos.h"
 #include "receiving/PainelCompoeLote.h"
 #include "receiving/Pallet.h"
+#include "receiving/PalletsEntrada.h"
 #include "receiving/Parceiro.h"
 #include "receiving/ProdutosConferidos.h"
 #include "receiving/TelaEntradaUi.h"
@@ -86,7 +86,7 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
     v->addWidget(tbcEntradas);
     cargaNota_ = new TPaginaCargaNota(tbcEntradas, this, this);
     TecladoAoTocar(cargaNota_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou notas"));
-    pallets_ = new TPaginaPallets(tbcEntradas, this);
+    pallets_ = std::make_unique<TPalletsEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
     produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
     comparativo_ = new TPaginaComparativo(tbcEntradas, this);
     ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
@@ -124,11 +124,18 @@ void TFEntrada::LigaCargaNota()
 
 void TFEntrada::LigaPallets()
 {
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::voltar, this, [this] { VoltarParaListaCargaNota(); });
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::tocado, this,
-                          [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::menu, this, [this] { BtMenuPALLETClick(); });
+    TPalletsEntrada* pallets = pallets_.get();
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::voltar, this, [this] { VoltarParaListaCargaNota(); });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletEscolhido, this, [this] {
+        InterageInterface();
+        CriaListaProdutos();
+    });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletAdicionado, this, [this] {
+        produtos_->MostraVazio();
+        tbcEntradas->setCurrentWidget(produtos_->Pagina());
+        InterageInterface();
+    });
 }
 
 void TFEntrada::LigaProdutos()
@@ -319,7 +326,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
         Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
-    pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
+    pallets_->Cabecalho(*carga);
     Executa([&db, carga = *carga, operador = Contexto().Operador().CodOperador](
                 TTrabalho& t) { BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador); },
             [this] { TimerDetalharCargaNota->start(); });
@@ -331,7 +338,7 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
     if (!estado_.GCarga || Worker().running())
         return;
     if (RecebePorPallet(DMConn())) {
-        CriaListaPallets();
+        pallets_->CriaListaPallets();
         return;
     }
     PalletZero(estado_);
@@ -340,89 +347,7 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Pallets
-
-void TFEntrada::CriaListaPallets(const std::string&)
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    tbcEntradas->setCurrentWidget(pallets_->Pagina());
-    pallets_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Executa([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
-            [this, linhas] { MostraListaPallets(std::move(*linhas)); });
-}
-
-void TFEntrada::MostraListaPallets(std::vector<Linha> linhas) { pallets_->Mostra(std::move(linhas)); }
-
-void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada())
-        return;
-    const Linha& linha = pallets_->Pallet(row);
-    if (pallets_->NasOpcoes(row, ponto)) {
-        NovoMenuSheet();
-        FMenuSheet->AddItem(
-            QStringLiteral("Excluir Pallet"),
-            [this, numero = InteiroDaLinha(linha, "PALLET")](QObject*) { BtExcluirPalletClick(numero); },
-            kCorOpcaoDestrutiva, 17);
-        FMenuSheet->ShowMenu();
-        return;
-    }
-    SelecionaPallet(InteiroDaLinha(linha, "PALLET"));
-}
-
-void TFEntrada::BtExcluirPalletClick(int ANupallet)
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
-        return;
-    bool excluido = true;
-    try {
-        estado_.GCarga->ExcluiPallet(DMConn(), ANupallet);
-    } catch (const std::exception& e) {
-        // The pallet was already gone: that is said in red, and never reported as deleted.
-        excluido = false;
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-    }
-    CriaListaPallets();
-    if (excluido)
-        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF1A8656);
-}
-
-void TFEntrada::BtMenuPALLETClick()
-{
-    if (Ocupada())
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); }, kCorOpcao, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::AddPallet()
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()))
-        return;
-    try {
-        receiving::AddPallet(DMConn(), estado_);
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    produtos_->MostraVazio();
-    tbcEntradas->setCurrentWidget(produtos_->Pagina());
-    InterageInterface();
-}
-
-void TFEntrada::SelecionaPallet(int ANuPallet)
-{
-    if (Ocupada())
-        return;
-    receiving::SelecionaPallet(DMConn(), estado_, ANuPallet);
-    InterageInterface();
-    CriaListaProdutos();
-}
+// Back to the work list
 
 void TFEntrada::VoltarParaListaCargaNota()
 {
@@ -591,7 +516,7 @@ void TFEntrada::FecharPallet()
 {
     MudaStatusPallet(&receiving::FecharPallet, [this](std::vector<Linha> linhas) {
         tbcEntradas->setCurrentWidget(pallets_->Pagina());
-        MostraListaPallets(std::move(linhas));
+        pallets_->MostraListaPallets(std::move(linhas));
     });
 }
 
@@ -601,7 +526,7 @@ void TFEntrada::VoltarDosProdutos()
         return;
     estado_.GPallet.reset();
     if (RecebePorPallet(DMConn())) {
-        CriaListaPallets();
+        pallets_->CriaListaPallets();
         return;
     }
     estado_.GCarga.reset();
@@ -1029,12 +954,7 @@ void TFEntrada::VoltarParaGradeOcorrencias()
 // ---------------------------------------------------------------------------------------------------
 // Action sheets
 
-void TFEntrada::NovoMenuSheet()
-{
-    // Sheets stand on the main form, over the whole window, so that they never scroll away with the column.
-    FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
-}
+void TFEntrada::NovoMenuSheet() { receiving::ui::NovoMenuSheet(FMenuSheet, Contexto().Janela()); }
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The receiving screen: the work list of loads and notes, the pallets of the chosen one and the counted
-// items of the current pallet. The screen shows, reacts and runs the receiving services on its worker;
-// every opening works on a new screen with a receiving state (GCarga, GPallet) of its own.
+// The receiving screen: the work list of loads and notes and the counted items of the current pallet; the
+// pallets of the chosen one are the screen's own class (TPalletsEntrada). The screen shows, reacts and runs
+// the receiving services on its worker; every opening works on a new screen with a receiving state (GCarga,
+// GPallet) of its own.
 
 #include <QPoint>
 #include <QPointer>
@@ -34,8 +35,8 @@ class TPaginaCargaNota;
 class TPaginaComparativo;
 class TPaginaOcorrencia;
 class TPaginaOcorrenciaEdicao;
-class TPaginaPallets;
 class TPaginaProdutos;
+class TPalletsEntrada;
 class TParceiro;
 enum class CampoOcorrencia;
 }  // namespace receiving
@@ -50,9 +51,7 @@ public:
     // without a load).
     void CriaListaCargaNota(int AOrdemcargaNunota, const std::string& AFiltroIncrem = {});
     void DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, const std::string& ATipmov);
-    void CriaListaPallets(const std::string& AFiltro = {});
     void CriaListaProdutos(const std::string& AFiltro = {});
-    void SelecionaPallet(int ANuPallet);
     // The lookup of a scanned code (ACodprod 0) or of a product picked by name (empty code); dropped
     // while the screen's worker runs.
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
@@ -89,7 +88,6 @@ private:
     void LigaOcorrenciaEdicao();
 
     void lvCargaNotaItemClickEx(int row);
-    void lvPalletsItemClickEx(int row, QPoint ponto);
     void BtBuscarPedidosOCClick();
     void TimerOCPedidoDisponivelTimer();
     void TimerDetalharCargaNotaTimer();
@@ -97,13 +95,10 @@ private:
     void BtVoltarContagensDisponiveisClick();
     void VoltarParaListaCargaNota();
     void VoltarDosProdutos();
-    void BtMenuPALLETClick();
     void BtMenuPRODUTOSClick();
     void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
     void MostraOpcoesProdutos();
     void BtExcluirProdutosClick(const receiving::Linha& linha);
-    void BtExcluirPalletClick(int ANupallet);
-    void AddPallet();
     void AbrirPallet();
     void FecharPallet();
     // Opening or closing the pallet as one step: the sheet goes, the step runs on the worker on a copy
@@ -112,7 +107,6 @@ private:
     void MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<receiving::Linha>)> mostra);
     void InterageInterface();
     void NovoMenuSheet();
-    void MostraListaPallets(std::vector<receiving::Linha> linhas);
     void MostraListaProdutos(std::vector<receiving::Linha> linhas);
     void lvComparativoItemClickEx(int row, QPoint ponto);
     void BtFinalizarComparativoClick();
@@ -144,7 +138,6 @@ private:
 
     QStackedWidget* tbcEntradas = nullptr;
     receiving::TPaginaCargaNota* cargaNota_ = nullptr;
-    receiving::TPaginaPallets* pallets_ = nullptr;
     receiving::TPaginaProdutos* produtos_ = nullptr;
     receiving::TPaginaComparativo* comparativo_ = nullptr;
     receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
@@ -156,6 +149,9 @@ private:
     receiving::TPainelCompoeLote* LayCompoeLote = nullptr;
     // The occurrences listed again after a change.
     QTimer* TimerListaOcorrencia = nullptr;
+
+    // The pallets. Last, so that they go before the state they read.
+    std::unique_ptr<receiving::TPalletsEntrada> pallets_;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().
