@@ -20,6 +20,7 @@
 #include "receiving/Divergencia.h"
 #include "receiving/EstadoEntrada.h"
 #include "receiving/FinalizaEntrada.h"
+#include "receiving/ItensContadosEntrada.h"
 #include "receiving/LeituraEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "receiving/ListasEntrada.h"
@@ -50,31 +51,7 @@
 using namespace receiving;
 using namespace receiving::ui;
 
-namespace {
-
 using toolkit::q;
-
-// A copy of the receiving state for a worker to change: the main thread takes it back once the worker has
-// ended (before the continuation, and also after a failure), so that no worker writes the state the
-// screen reads.
-class CopiaDoEstado {
-public:
-    explicit CopiaDoEstado(const Estado& estado) : copia_(estado) {}
-    Estado& operator*() { return copia_; }
-    void Devolve(Estado& destino)
-    {
-        if (devolvida_)
-            return;
-        destino = std::move(copia_);
-        devolvida_ = true;
-    }
-
-private:
-    Estado copia_;
-    bool devolvida_ = false;
-};
-
-}  // namespace
 
 TFEntrada::TFEntrada(TContextoTela& contexto)
     : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples)
@@ -87,13 +64,14 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
     cargaNota_ = new TPaginaCargaNota(tbcEntradas, this, this);
     TecladoAoTocar(cargaNota_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou notas"));
     pallets_ = std::make_unique<TPalletsEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
-    produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
+    itens_ = std::make_unique<TItensContadosEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
     comparativo_ = new TPaginaComparativo(tbcEntradas, this);
     ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
     edicao_ = new TPaginaOcorrenciaEdicao(ocorrencias_->Abas(), ocorrencias_->Busca(), *this);
     LigaCargaNota();
     LigaPallets();
     LigaProdutos();
+    LigaLeitura();
     LigaComparativo();
     LigaOcorrencia();
     LigaOcorrenciaEdicao();
@@ -128,39 +106,41 @@ void TFEntrada::LigaPallets()
     toolkit::LigaGuardado(pallets, &TPalletsEntrada::voltar, this, [this] { VoltarParaListaCargaNota(); });
     toolkit::LigaGuardado(pallets, &TPalletsEntrada::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
     toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletEscolhido, this, [this] {
-        InterageInterface();
-        CriaListaProdutos();
+        itens_->InterageInterface();
+        itens_->CriaListaProdutos();
     });
-    toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletAdicionado, this, [this] {
-        produtos_->MostraVazio();
-        tbcEntradas->setCurrentWidget(produtos_->Pagina());
-        InterageInterface();
-    });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletAdicionado, this, [this] { itens_->MostraPalletNovo(); });
 }
 
 void TFEntrada::LigaProdutos()
 {
-    QWidget* page = produtos_->Pagina();
-    TBarraLeitura& barra = produtos_->Barra();
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::voltar, this, [this] { VoltarDosProdutos(); });
+    TItensContadosEntrada* itens = itens_.get();
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::voltar, this, [this] { VoltarDosProdutos(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::comparar, this, [this] { AbreComparativo(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::palletFechado, this, [this](const std::vector<Linha>& linhas) {
+        tbcEntradas->setCurrentWidget(pallets_->Pagina());
+        pallets_->MostraListaPallets(linhas);
+    });
+}
+
+void TFEntrada::LigaLeitura()
+{
+    TPaginaProdutos& produtos = itens_->Pagina();
+    TBarraLeitura& barra = produtos.Barra();
     toolkit::LigaGuardado(&barra, &TBarraLeitura::lido, this,
                           [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); });
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::tocado, this,
-                          [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuPRODUTOSClick(); });
-
-    FBuscaProdutos = new TPesquisaProdutos(*this, page, {});
+    FBuscaProdutos = new TPesquisaProdutos(*this, produtos.Pagina(), {});
     toolkit::LigaGuardado(FBuscaProdutos, &TPesquisaProdutos::pesquisar, this,
                           [this](const std::string& nome) { PesquisaProdutos(nome); });
     toolkit::LigaGuardado(FBuscaProdutos, &TPesquisaProdutos::escolhido, this,
                           [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); });
     toolkit::LigaGuardado(&barra, &TBarraLeitura::pesquisar, this, [this] { FBuscaProdutos->Abrir(); });
-    LayCompoeLote = new receiving::TPainelCompoeLote(*this, estado_, page);
-    toolkit::LigaGuardado(LayCompoeLote, &receiving::TPainelCompoeLote::itemGravado, this,
-                          [this] { CriaListaProdutos(); });
-    toolkit::LigaGuardado(LayCompoeLote, &receiving::TPainelCompoeLote::voltou, this,
-                          [this] { CustomSetFocus(produtos_->Campo(), false); });
+    LayCompoeLote = new TPainelCompoeLote(*this, estado_, produtos.Pagina());
+    toolkit::LigaGuardado(LayCompoeLote, &TPainelCompoeLote::itemGravado, this,
+                          [this] { itens_->CriaListaProdutos(); });
+    toolkit::LigaGuardado(LayCompoeLote, &TPainelCompoeLote::voltou, this,
+                          [this] { CustomSetFocus(itens_->Pagina().Campo(), false); });
 }
 
 void TFEntrada::LigaComparativo()
@@ -227,7 +207,7 @@ void TFEntrada::LigaOcorrenciaEdicao()
 void TFEntrada::FormShow()
 {
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
-    produtos_->MostraCameras(DMConn());
+    itens_->Pagina().MostraCameras(DMConn());
     OcultarTeclado();
     CriaListaCargaNota(0);
 }
@@ -237,7 +217,7 @@ void TFEntrada::FormClose()
     // Nothing of a closed screen may still run: its timers stop first.
     TimerOCPedidoDisponivel->stop();
     TimerDetalharCargaNota->stop();
-    produtos_->Barra().Para();
+    itens_->Pagina().Barra().Para();
     TimerListaOcorrencia->stop();
     FMenuSheet.reset();
     FListaNotasEntradas.reset();
@@ -342,8 +322,8 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
         return;
     }
     PalletZero(estado_);
-    InterageInterface();
-    CriaListaProdutos();
+    itens_->InterageInterface();
+    itens_->CriaListaProdutos();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -358,41 +338,9 @@ void TFEntrada::VoltarParaListaCargaNota()
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Counted items
+// Counted items, the scan and the product search
 
-void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
-{
-    if (Ocupada() || !estado_.GPallet)
-        return;
-    tbcEntradas->setCurrentWidget(produtos_->Pagina());
-    produtos_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    auto estado = std::make_shared<CopiaDoEstado>(estado_);
-    Executa(
-        [db, estado, linhas, AFiltro](TTrabalho&) {
-            TPallet& pallet = *(**estado).GPallet;
-            pallet.FRecnoAnaliticoMAX = 0;
-            *linhas = pallet.AbreListaProdutos(*db, AFiltro);
-        },
-        [this, estado, linhas] {
-            estado->Devolve(estado_);
-            MostraListaProdutos(std::move(*linhas));
-        },
-        [this, estado] { estado->Devolve(estado_); });
-}
-
-void TFEntrada::MostraOpcoesProdutos()
-{
-    const bool aberto = !estado_.GPallet || estado_.GPallet->FStatus.empty() || estado_.GPallet->FStatus == "A";
-    produtos_->MostraOpcoes(aberto);
-}
-
-void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
-{
-    MostraOpcoesProdutos();
-    produtos_->Mostra(std::move(linhas));
-}
+void TFEntrada::CriaListaProdutos(const std::string& AFiltro) { itens_->CriaListaProdutos(AFiltro); }
 
 void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
 {
@@ -407,117 +355,8 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
         [this] { LayCompoeLote->CompoeLote(); },
         [this] {
             if (!LayCompoeLote->FocaPrimeiroCampo())
-                CustomSetFocus(produtos_->Campo(), false);
+                CustomSetFocus(itens_->Pagina().Campo(), false);
         });
-}
-
-void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada() || !estado_.GPallet)
-        return;
-    // Only the options icon opens the item's sheet; a closed pallet's items show none and are not changed.
-    MostraOpcoesProdutos();
-    if (!produtos_->NasOpcoes(ponto))
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("Excluir Produto"),
-        [this, linha = produtos_->Produto(row)](QObject*) { BtExcluirProdutosClick(linha); }, kCorOpcaoDestrutiva, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::BtExcluirProdutosClick(const Linha& linha)
-{
-    if (!FMenuSheet || !estado_.GPallet)
-        return;
-    FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
-        Contexto().ToastFalha(QStringLiteral("Dados de produto incorreta"));
-        return;
-    }
-    ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
-    CriaListaProdutos();
-    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF1A8656);
-}
-
-void TFEntrada::InterageInterface()
-{
-    if (!estado_.GCarga || !estado_.GPallet)
-        return;
-    produtos_->Cabecalho(q(estado_.GPallet->TextoPallet(*estado_.GCarga)), q(estado_.GCarga->FFornecedor));
-    MostraOpcoesProdutos();
-    const bool porPallet = RecebePorPallet(DMConn());
-    if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
-        produtos_->MostraBarra(*visivel);
-    // The menu holds the pallet's options and, with its switch on, the comparison.
-    produtos_->MostraMenu(porPallet || ValidaComparativoLigado(DMConn()));
-    // In pallet mode the note is finished from the pallets page.
-    if (porPallet)
-        produtos_->EscondeFinalizar();
-}
-
-void TFEntrada::BtMenuPRODUTOSClick()
-{
-    if (Ocupada())
-        return;
-    const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
-    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(DMConn()));
-    const bool comparativo = ValidaComparativoLigado(DMConn());
-    if (!opcao && !comparativo)
-        return;
-    NovoMenuSheet();
-    if (opcao == OpcaoPallet::Abrir)
-        FMenuSheet->AddItem(
-            QStringLiteral("ABRIR PALLET"), [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
-    else if (opcao == OpcaoPallet::Fechar)
-        FMenuSheet->AddItem(
-            QStringLiteral("FECHAR PALLET"), [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
-    if (comparativo)
-        FMenuSheet->AddItem(
-            QStringLiteral("COMPARATIVO"),
-            [this](QObject*) {
-                FMenuSheet->HideMenu();
-                if (estado_.GCarga)
-                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
-                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-            },
-            kCorOpcao, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<Linha>)> mostra)
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()))
-        return;
-    // The worker changes a copy of the receiving state, given back whatever the end: a refusal can drop
-    // the pallet of the copy, and that is what the screen keeps.
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    auto estado = std::make_shared<CopiaDoEstado>(estado_);
-    Executa([db, estado, linhas, passo](TTrabalho&) { *linhas = passo(*db, **estado); },
-            [this, estado, linhas, mostra = std::move(mostra)] {
-                estado->Devolve(estado_);
-                mostra(std::move(*linhas));
-            },
-            [this, estado] { estado->Devolve(estado_); });
-}
-
-void TFEntrada::AbrirPallet()
-{
-    MudaStatusPallet(&receiving::AbrirPallet, [this](std::vector<Linha> linhas) {
-        MostraListaProdutos(std::move(linhas));
-        InterageInterface();
-    });
-}
-
-void TFEntrada::FecharPallet()
-{
-    MudaStatusPallet(&receiving::FecharPallet, [this](std::vector<Linha> linhas) {
-        tbcEntradas->setCurrentWidget(pallets_->Pagina());
-        pallets_->MostraListaPallets(std::move(linhas));
-    });
 }
 
 void TFEntrada::VoltarDosProdutos()
@@ -531,6 +370,13 @@ void TFEntrada::VoltarDosProdutos()
     }
     estado_.GCarga.reset();
     CriaListaCargaNota(0);
+}
+
+void TFEntrada::AbreComparativo()
+{
+    if (estado_.GCarga)
+        ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
+                               estado_.GCarga->FNunota);
 }
 
 void TFEntrada::PesquisaProdutos(const std::string& nome)

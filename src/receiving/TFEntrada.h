@@ -1,9 +1,10 @@
 #pragma once
 
-// The receiving screen: the work list of loads and notes and the counted items of the current pallet; the
-// pallets of the chosen one are the screen's own class (TPalletsEntrada). The screen shows, reacts and runs
-// the receiving services on its worker; every opening works on a new screen with a receiving state (GCarga,
-// GPallet) of its own.
+// The receiving screen: the work list of loads and notes and the scan with the product search and the
+// compose-lot panel over the counted-items page; the pallets of the chosen one and the counted items of the
+// current pallet are the screen's own classes (TPalletsEntrada, TItensContadosEntrada). The screen shows,
+// reacts and runs the receiving services on its worker; every opening works on a new screen with a
+// receiving state (GCarga, GPallet) of its own.
 
 #include <QPoint>
 #include <QPointer>
@@ -35,7 +36,7 @@ class TPaginaCargaNota;
 class TPaginaComparativo;
 class TPaginaOcorrencia;
 class TPaginaOcorrenciaEdicao;
-class TPaginaProdutos;
+class TItensContadosEntrada;
 class TPalletsEntrada;
 class TParceiro;
 enum class CampoOcorrencia;
@@ -51,9 +52,10 @@ public:
     // without a load).
     void CriaListaCargaNota(int AOrdemcargaNunota, const std::string& AFiltroIncrem = {});
     void DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, const std::string& ATipmov);
+    // The counted items of the current pallet (TItensContadosEntrada).
     void CriaListaProdutos(const std::string& AFiltro = {});
     // The lookup of a scanned code (ACodprod 0) or of a product picked by name (empty code); dropped
-    // while the screen's worker runs.
+    // while the screen's worker runs. The compose-lot panel then shows the product found.
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
@@ -83,6 +85,8 @@ private:
     void LigaCargaNota();
     void LigaPallets();
     void LigaProdutos();
+    // The scan bar, the product search and the compose-lot panel over the counted-items page.
+    void LigaLeitura();
     void LigaComparativo();
     void LigaOcorrencia();
     void LigaOcorrenciaEdicao();
@@ -95,19 +99,9 @@ private:
     void BtVoltarContagensDisponiveisClick();
     void VoltarParaListaCargaNota();
     void VoltarDosProdutos();
-    void BtMenuPRODUTOSClick();
-    void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
-    void MostraOpcoesProdutos();
-    void BtExcluirProdutosClick(const receiving::Linha& linha);
-    void AbrirPallet();
-    void FecharPallet();
-    // Opening or closing the pallet as one step: the sheet goes, the step runs on the worker on a copy
-    // of the receiving state, the copy comes back and `mostra` shows the rows the step listed.
-    using PassoPallet = std::vector<receiving::Linha> (*)(TDMConn& db, receiving::Estado& estado);
-    void MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<receiving::Linha>)> mostra);
-    void InterageInterface();
+    // The comparison of GCarga, when there is one.
+    void AbreComparativo();
     void NovoMenuSheet();
-    void MostraListaProdutos(std::vector<receiving::Linha> linhas);
     void lvComparativoItemClickEx(int row, QPoint ponto);
     void BtFinalizarComparativoClick();
     void listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle);
@@ -138,7 +132,6 @@ private:
 
     QStackedWidget* tbcEntradas = nullptr;
     receiving::TPaginaCargaNota* cargaNota_ = nullptr;
-    receiving::TPaginaProdutos* produtos_ = nullptr;
     receiving::TPaginaComparativo* comparativo_ = nullptr;
     receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
     receiving::TPaginaOcorrenciaEdicao* edicao_ = nullptr;  // the occurrence editor, in the occurrences page
@@ -150,8 +143,9 @@ private:
     // The occurrences listed again after a change.
     QTimer* TimerListaOcorrencia = nullptr;
 
-    // The pallets. Last, so that they go before the state they read.
+    // The pallets and the counted items. Last, so that they go before the state they read.
     std::unique_ptr<receiving::TPalletsEntrada> pallets_;
+    std::unique_ptr<receiving::TItensContadosEntrada> itens_;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().
