@@ -19,6 +19,7 @@
 #include "receiving/ConferenciaItens.h"
 #include "receiving/Divergencia.h"
 #include "receiving/EstadoEntrada.h"
+#include "receiving/FinalizacaoEntrada.h"
 #include "receiving/FinalizaEntrada.h"
 #include "receiving/ItensContadosEntrada.h"
 #include "receiving/LeituraEntrada.h"
@@ -65,7 +66,7 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
     TecladoAoTocar(cargaNota_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou notas"));
     pallets_ = std::make_unique<TPalletsEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
     itens_ = std::make_unique<TItensContadosEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
-    comparativo_ = new TPaginaComparativo(tbcEntradas, this);
+    finalizacao_ = std::make_unique<TFinalizacaoEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
     ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
     edicao_ = new TPaginaOcorrenciaEdicao(ocorrencias_->Abas(), ocorrencias_->Busca(), *this);
     LigaCargaNota();
@@ -104,7 +105,8 @@ void TFEntrada::LigaPallets()
 {
     TPalletsEntrada* pallets = pallets_.get();
     toolkit::LigaGuardado(pallets, &TPalletsEntrada::voltar, this, [this] { VoltarParaListaCargaNota(); });
-    toolkit::LigaGuardado(pallets, &TPalletsEntrada::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::finalizar, this,
+                          [this] { finalizacao_->FinalizarConferenciaPrepare(); });
     toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletEscolhido, this, [this] {
         itens_->InterageInterface();
         itens_->CriaListaProdutos();
@@ -116,7 +118,8 @@ void TFEntrada::LigaProdutos()
 {
     TItensContadosEntrada* itens = itens_.get();
     toolkit::LigaGuardado(itens, &TItensContadosEntrada::voltar, this, [this] { VoltarDosProdutos(); });
-    toolkit::LigaGuardado(itens, &TItensContadosEntrada::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::finalizar, this,
+                          [this] { finalizacao_->FinalizarConferenciaPrepare(); });
     toolkit::LigaGuardado(itens, &TItensContadosEntrada::comparar, this, [this] { AbreComparativo(); });
     toolkit::LigaGuardado(itens, &TItensContadosEntrada::palletFechado, this, [this](const std::vector<Linha>& linhas) {
         tbcEntradas->setCurrentWidget(pallets_->Pagina());
@@ -145,14 +148,14 @@ void TFEntrada::LigaLeitura()
 
 void TFEntrada::LigaComparativo()
 {
-    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::voltar, this, [this] {
-        if (!Ocupada())
-            TimerDetalharCargaNota->start();
-    });
-    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::tocado, this,
-                          [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
-    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::finalizar, this,
-                          [this] { BtFinalizarComparativoClick(); });
+    TFinalizacaoEntrada* finalizacao = finalizacao_.get();
+    // Back from the comparison: the detail's page opens again.
+    toolkit::LigaGuardado(finalizacao, &TFinalizacaoEntrada::voltar, this, [this] { TimerDetalharCargaNota->start(); });
+    toolkit::LigaGuardado(finalizacao, &TFinalizacaoEntrada::ocorrencia, this,
+                          [this](const Linha& linha) { InformarOcorrencia(linha); });
+    // After a finish the work list is downloaded again.
+    toolkit::LigaGuardado(finalizacao, &TFinalizacaoEntrada::finalizada, this,
+                          [this] { TimerOCPedidoDisponivel->start(); });
 }
 
 void TFEntrada::LigaOcorrencia()
@@ -398,122 +401,11 @@ void TFEntrada::PesquisaProdutos(const std::string& nome)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The finish
-
-void TFEntrada::FinalizarConferenciaPrepare()
-{
-    // A tap while the finish (or any work of the screen) runs is dropped.
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    VerificaContagem(DMConn(), estado_.GCarga->chave());
-    Contexto().NovaMensagem().KelmShowmsg(
-        window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
-        {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(true); }});
-}
-
-void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    const TCarga& carga = *estado_.GCarga;
-    estado_.GPallet.emplace();
-    estado_.GPallet->SetId(carga.FCodemp, carga.FNunota, carga.FOrdemcarga, carga.FSequenciaCol, 0);
-    if (ValidaComparativoDivergente(DMConn(), carga.chave())) {
-        if (AAbreComparativo) {
-            ComparativoConferencia(carga.FCodemp, carga.FOrdemcarga, carga.FSequenciaCol, carga.FNunota);
-        } else {
-            Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
-                                                  QStringLiteral("Possui produtos sem Conferência ou Ocorrência."),
-                                                  {mbOk}, {QStringLiteral("OK")}, {});
-        }
-        return;
-    }
-    EnviaConferencia(true);
-}
-
-void TFEntrada::EnviaConferencia(bool AFinaliza)
-{
-    if (!estado_.GCarga)
-        return;
-    TDMConn* db = &DMConn();
-    Executa(
-        [db, chave = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            EnviaContagem(*client, *db, operador, chave);
-        },
-        [this, AFinaliza] {
-            if (AFinaliza) {
-                // A finish the server accepted ends visibly, then the work list shows the note's new state.
-                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
-                TimerOCPedidoDisponivel->start();
-            }
-        },
-        [this] {
-            if (FMenuSheet)
-                FMenuSheet->HideMenu();
-        });
-}
-
-// ---------------------------------------------------------------------------------------------------
 // The comparison
 
 void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota)
 {
-    if (Ocupada())
-        return;
-    tbcEntradas->setCurrentWidget(comparativo_->Pagina());
-    comparativo_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
-    Executa(
-        [db, chave, linhas](TTrabalho&) {
-            const TDivergencia d(*db, chave);
-            const auto solicitados = d.Solicitados();
-            const auto naoSolicitados = d.NaoSolicitados();
-            if (!solicitados.empty())
-                linhas->push_back({{"SOLICITADOS", "SIM"}});
-            for (const auto& l : solicitados)
-                linhas->push_back(LinhaComparativoJSON(l));
-            if (!naoSolicitados.empty())
-                linhas->push_back({{"NAOSOLICITADOS", "NÃO"}});
-            for (const auto& l : naoSolicitados)
-                linhas->push_back(LinhaComparativoJSON(l));
-        },
-        [this, linhas, AOrdemCarga, ANunota] {
-            comparativo_->Mostra(QString::fromStdString(TituloComparativo(AOrdemCarga, ANunota)), std::move(*linhas));
-        },
-        [this] { comparativo_->Conclui(GeraOcorrenciaNaoSolicitadoLigado(DMConn())); });
-}
-
-void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada())
-        return;
-    if (!comparativo_->NasOpcoes(row, ponto))
-        return;
-    const Linha& linha = comparativo_->Comparado(row);
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("Ocorrência"), [this, linha](QObject*) { InformarOcorrencia(linha); }, kCorOpcaoDestrutiva, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::BtFinalizarComparativoClick()
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    try {
-        VerificaContagem(DMConn(), estado_.GCarga->chave());
-    } catch (const std::exception&) {
-        Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
-                                              QStringLiteral("Conferência não realizada"), {mbOk},
-                                              {QStringLiteral("OK")}, {});
-        return;
-    }
-    Contexto().NovaMensagem().KelmShowmsg(
-        window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
-        {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(false); }});
+    finalizacao_->ComparativoConferencia(ACodemp, AOrdemCarga, ASequenciaCol, ANunota);
 }
 
 // ---------------------------------------------------------------------------------------------------

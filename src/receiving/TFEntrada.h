@@ -1,8 +1,9 @@
 #pragma once
 
-// The receiving screen: the work list of loads and notes and the scan with the product search and the
-// compose-lot panel over the counted-items page; the pallets of the chosen one and the counted items of the
-// current pallet are the screen's own classes (TPalletsEntrada, TItensContadosEntrada). The screen shows,
+// The receiving screen: the work list of loads and notes, the scan with the product search and the
+// compose-lot panel over the counted-items page, and the occurrences of a compared product; the pallets of
+// the chosen one, the counted items of the current pallet and the comparison with the finish are the
+// screen's own classes (TPalletsEntrada, TItensContadosEntrada, TFinalizacaoEntrada). The screen shows,
 // reacts and runs the receiving services on its worker; every opening works on a new screen with a
 // receiving state (GCarga, GPallet) of its own.
 
@@ -33,9 +34,9 @@ namespace receiving {
 class TListaNotasEntradas;
 class TOcorrencia;
 class TPaginaCargaNota;
-class TPaginaComparativo;
 class TPaginaOcorrencia;
 class TPaginaOcorrenciaEdicao;
+class TFinalizacaoEntrada;
 class TItensContadosEntrada;
 class TPalletsEntrada;
 class TParceiro;
@@ -60,14 +61,9 @@ public:
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
 
-    // The comparison of the note and the finish, and the occurrences of a compared product.
+    // The comparison of the note (TFinalizacaoEntrada), and the occurrences of a compared product.
     void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
     void InformarOcorrencia(const receiving::Linha& linhaComparativo);
-    void FinalizarConferenciaPrepare();
-    // true from the confirmation box (a divergence opens the comparison), false from the comparison's
-    // button (a divergence is only a warning).
-    void FinalizarConferencia(bool AAbreComparativo);
-    void EnviaConferencia(bool AFinaliza);
 
     // The action sheet a menu button or a row's options icon opened last, or null.
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
@@ -102,8 +98,6 @@ private:
     // The comparison of GCarga, when there is one.
     void AbreComparativo();
     void NovoMenuSheet();
-    void lvComparativoItemClickEx(int row, QPoint ponto);
-    void BtFinalizarComparativoClick();
     void listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle);
     void LvOcorrenciaItemClickEx(int row, QPoint ponto);
     void ExcluirOcorrencia(const receiving::Linha& linha);
@@ -132,7 +126,6 @@ private:
 
     QStackedWidget* tbcEntradas = nullptr;
     receiving::TPaginaCargaNota* cargaNota_ = nullptr;
-    receiving::TPaginaComparativo* comparativo_ = nullptr;
     receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
     receiving::TPaginaOcorrenciaEdicao* edicao_ = nullptr;  // the occurrence editor, in the occurrences page
     QTimer* TimerOCPedidoDisponivel = nullptr;
@@ -143,9 +136,11 @@ private:
     // The occurrences listed again after a change.
     QTimer* TimerListaOcorrencia = nullptr;
 
-    // The pallets and the counted items. Last, so that they go before the state they read.
+    // The pallets, the counted items and the comparison with the finish. Last, so that they go before the
+    // state they read.
     std::unique_ptr<receiving::TPalletsEntrada> pallets_;
     std::unique_ptr<receiving::TItensContadosEntrada> itens_;
+    std::unique_ptr<receiving::TFinalizacaoEntrada> finalizacao_;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().
