@@ -202,7 +202,8 @@ void TItensContadosEntrada::AbrirPallet()
 
 void TItensContadosEntrada::FecharPallet()
 {
-    MudaStatusPallet(&receiving::FecharPallet, [this](std::vector<Linha> linhas) { emit palletFechado(linhas); });
+    MudaStatusPallet(&receiving::FecharPallet,
+                     [this](const std::vector<Linha>& linhas) { emit palletFechado(linhas); });
 }
 
 }  // namespace receiving
