@@ -1,20 +1,17 @@
 #pragma once
 
-// The receiving screen: the work list of loads and notes, the scan with the product search and the
-// compose-lot panel over the counted-items page, and the occurrences of a compared product; the pallets of
-// the chosen one, the counted items of the current pallet and the comparison with the finish are the
-// screen's own classes (TPalletsEntrada, TItensContadosEntrada, TFinalizacaoEntrada). The screen shows,
-// reacts and runs the receiving services on its worker; every opening works on a new screen with a
-// receiving state (GCarga, GPallet) of its own.
+// The receiving screen: the work list of loads and notes, the flow between the pages (which page shows after
+// a detail, a back arrow, a pallet chosen, added or closed, a finish) and the scan with the product search
+// and the compose-lot panel (TPainelCompoeLote) over the counted-items page. The pallets, the counted items,
+// the comparison with the finish and the occurrences are the screen's own classes (TPalletsEntrada,
+// TItensContadosEntrada, TFinalizacaoEntrada, TOcorrenciasEntrada). The screen shows, reacts and runs the
+// receiving services on its worker; every opening works on a new screen with a receiving state (GCarga,
+// GPallet) of its own.
 
-#include <QPoint>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "receiving/EntradaComum.h"
 #include "receiving/EstadoEntrada.h"
@@ -24,23 +21,16 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 class TContextoTela;
-namespace receiving {
-class TPainelCompoeLote;
-}
 class TPesquisaProdutos;
-class TKelmShowMessage;
 
 namespace receiving {
-class TListaNotasEntradas;
-class TOcorrencia;
-class TPaginaCargaNota;
-class TPaginaOcorrencia;
-class TPaginaOcorrenciaEdicao;
 class TFinalizacaoEntrada;
 class TItensContadosEntrada;
+class TListaNotasEntradas;
+class TOcorrenciasEntrada;
+class TPaginaCargaNota;
+class TPainelCompoeLote;
 class TPalletsEntrada;
-class TParceiro;
-enum class CampoOcorrencia;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -60,8 +50,8 @@ public:
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
-
-    // The comparison of the note (TFinalizacaoEntrada), and the occurrences of a compared product.
+    // The comparison of the note (TFinalizacaoEntrada), and the occurrences of a compared product
+    // (TOcorrenciasEntrada).
     void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
     void InformarOcorrencia(const receiving::Linha& linhaComparativo);
 
@@ -77,15 +67,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The pages, and what their taps do.
+    // The work list's page and what its taps do; what the controllers say; the scan bar, the product
+    // search and the compose-lot panel over the counted-items page.
     void LigaCargaNota();
-    void LigaPallets();
-    void LigaProdutos();
-    // The scan bar, the product search and the compose-lot panel over the counted-items page.
+    void LigaControladores();
     void LigaLeitura();
-    void LigaComparativo();
-    void LigaOcorrencia();
-    void LigaOcorrenciaEdicao();
 
     void lvCargaNotaItemClickEx(int row);
     void BtBuscarPedidosOCClick();
@@ -97,50 +83,25 @@ private:
     void VoltarDosProdutos();
     // The comparison of GCarga, when there is one.
     void AbreComparativo();
-    void NovoMenuSheet();
-    void listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle);
-    void LvOcorrenciaItemClickEx(int row, QPoint ponto);
-    void ExcluirOcorrencia(const receiving::Linha& linha);
-    void NovaOcorrenciaVC();
-    void BtSalvaOcorrenciaClick();
-    void VoltarParaGradeOcorrencias();
-    void MostraTotaisOcorrencia();
-    // The occurrence editor's fields: a tap opens the field's lookup; what the operator chose or typed
-    // goes into the occurrence.
-    void CampoOcorrenciaTocado(receiving::CampoOcorrencia campo);
-    void ProdutoOcorrenciaEscolhido(const receiving::Linha& linha);
-    void UnidadeOcorrenciaEscolhida(const receiving::Linha& linha);
-    void MotivoOcorrenciaEscolhido(const receiving::Linha& linha);
-    void AcaoOcorrenciaEscolhida(const receiving::Linha& linha);
-    void ParceiroOcorrenciaEscolhido(const receiving::Linha& linha);
-    void BuscaLoteOcorrencia();
-    void QuantidadeOcorrenciaDigitada(const QString& texto);
-    void MostraCamposOcorrencia();
-    void MostraUnidadeOcorrencia();
 
     receiving::Estado estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
-    std::unique_ptr<receiving::TParceiro> FParcOcorrencia;  // the partner last loaded for an occurrence
 
     QStackedWidget* tbcEntradas = nullptr;
     receiving::TPaginaCargaNota* cargaNota_ = nullptr;
-    receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
-    receiving::TPaginaOcorrenciaEdicao* edicao_ = nullptr;  // the occurrence editor, in the occurrences page
     QTimer* TimerOCPedidoDisponivel = nullptr;
     QTimer* TimerDetalharCargaNota = nullptr;
-    // Product search and compose-lot panel, over the counted-items page.
-    TPesquisaProdutos* FBuscaProdutos = nullptr;
-    receiving::TPainelCompoeLote* LayCompoeLote = nullptr;
-    // The occurrences listed again after a change.
-    QTimer* TimerListaOcorrencia = nullptr;
 
-    // The pallets, the counted items and the comparison with the finish. Last, so that they go before the
-    // state they read.
+    // The pallets, the counted items, the comparison with the finish and the occurrences, their pages in
+    // that order in the tab stack after the work list. Last, so that they go before the state they read.
     std::unique_ptr<receiving::TPalletsEntrada> pallets_;
     std::unique_ptr<receiving::TItensContadosEntrada> itens_;
     std::unique_ptr<receiving::TFinalizacaoEntrada> finalizacao_;
+    std::unique_ptr<receiving::TOcorrenciasEntrada> ocorrencias_;
+    // Product search and compose-lot panel, over the counted-items page.
+    TPesquisaProdutos* FBuscaProdutos = nullptr;
+    receiving::TPainelCompoeLote* LayCompoeLote = nullptr;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().
