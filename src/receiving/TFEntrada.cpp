@@ -1,3 +1,8 @@
+// The receiving screen: the work list, the detail of a load or note, the flow between the pages and the
+// scan (the product search and the compose-lot panel over the counted-items page); the pallets
+// (PalletsEntrada), the counted items (ItensContadosEntrada), the comparison with the finish
+// (FinalizacaoEntrada) and the occurrences (OcorrenciasEntrada) are the screen's own classes, connected
+// here through the hook.
 #include "receiving/TFEntrada.h"
 
 #include <QEvent>
@@ -7,34 +12,22 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
-#include "core/data/Conversions.h"
-#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
-#include "core/server/TConnWS.h"
 #include "receiving/Carga.h"
-#include "receiving/ConferenciaItens.h"
-#include "receiving/Divergencia.h"
 #include "receiving/EstadoEntrada.h"
-#include "receiving/FinalizaEntrada.h"
+#include "receiving/FinalizacaoEntrada.h"
+#include "receiving/ItensContadosEntrada.h"
 #include "receiving/LeituraEntrada.h"
 #include "receiving/ListaNotasEntradas.h"
-#include "receiving/ListasEntrada.h"
-#include "receiving/Ocorrencia.h"
-#include "receiving/OpcoesPallet.h"
+#include "receiving/OcorrenciasEntrada.h"
 #include "receiving/PaginaCargaNota.h"
-#include "receiving/PaginaComparativo.h"
-#include "receiving/PaginaOcorrencia.h"
-#include "receiving/PaginaOcorrenciaEdicao.h"
-#include "receiving/PaginaPallets.h"
 #include "receiving/PaginaProdutos.h"
 #include "receiving/PainelCompoeLote.h"
-#include "receiving/Pallet.h"
-#include "receiving/Parceiro.h"
-#include "receiving/ProdutosConferidos.h"
+#include "receiving/PalletsEntrada.h"
 #include "receiving/TelaEntradaUi.h"
 #include "shell/BarraLeitura.h"
 #include "shell/MenuScreens.h"
@@ -42,39 +35,11 @@
 #include "shell/Temporizador.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
-#include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
-#include "toolkit/TextoQt.h"
 #include "toolkit/Tratador.h"
 
 using namespace receiving;
 using namespace receiving::ui;
-
-namespace {
-
-using toolkit::q;
-
-// A copy of the receiving state for a worker to change: the main thread takes it back once the worker has
-// ended (before the continuation, and also after a failure), so that no worker writes the state the
-// screen reads.
-class CopiaDoEstado {
-public:
-    explicit CopiaDoEstado(const Estado& estado) : copia_(estado) {}
-    Estado& operator*() { return copia_; }
-    void Devolve(Estado& destino)
-    {
-        if (devolvida_)
-            return;
-        destino = std::move(copia_);
-        devolvida_ = true;
-    }
-
-private:
-    Estado copia_;
-    bool devolvida_ = false;
-};
-
-}  // namespace
 
 TFEntrada::TFEntrada(TContextoTela& contexto)
     : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FEntrada"), FalhaWorker::MensagemSimples)
@@ -86,17 +51,13 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
     v->addWidget(tbcEntradas);
     cargaNota_ = new TPaginaCargaNota(tbcEntradas, this, this);
     TecladoAoTocar(cargaNota_->Busca(), ttInteger, QStringLiteral("Busca de cargas ou notas"));
-    pallets_ = new TPaginaPallets(tbcEntradas, this);
-    produtos_ = new TPaginaProdutos(tbcEntradas, *this, this);
-    comparativo_ = new TPaginaComparativo(tbcEntradas, this);
-    ocorrencias_ = new TPaginaOcorrencia(tbcEntradas, this);
-    edicao_ = new TPaginaOcorrenciaEdicao(ocorrencias_->Abas(), ocorrencias_->Busca(), *this);
+    pallets_ = std::make_unique<TPalletsEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
+    itens_ = std::make_unique<TItensContadosEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
+    finalizacao_ = std::make_unique<TFinalizacaoEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
+    ocorrencias_ = std::make_unique<TOcorrenciasEntrada>(*this, estado_, FMenuSheet, tbcEntradas);
     LigaCargaNota();
-    LigaPallets();
-    LigaProdutos();
-    LigaComparativo();
-    LigaOcorrencia();
-    LigaOcorrenciaEdicao();
+    LigaControladores();
+    LigaLeitura();
 
     TimerOCPedidoDisponivel =
         telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
@@ -110,7 +71,7 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
 TFEntrada::~TFEntrada() = default;
 
 // ---------------------------------------------------------------------------------------------------
-// Pages
+// Pages and controllers
 
 void TFEntrada::LigaCargaNota()
 {
@@ -122,96 +83,57 @@ void TFEntrada::LigaCargaNota()
                           [this](int row) { lvCargaNotaItemClickEx(row); });
 }
 
-void TFEntrada::LigaPallets()
+void TFEntrada::LigaControladores()
 {
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::voltar, this, [this] { VoltarParaListaCargaNota(); });
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::tocado, this,
-                          [this](int row, QPoint ponto) { lvPalletsItemClickEx(row, ponto); });
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
-    toolkit::LigaGuardado(pallets_, &TPaginaPallets::menu, this, [this] { BtMenuPALLETClick(); });
+    TPalletsEntrada* pallets = pallets_.get();
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::voltar, this, [this] { VoltarParaListaCargaNota(); });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::finalizar, this,
+                          [this] { finalizacao_->FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletEscolhido, this, [this] {
+        itens_->InterageInterface();
+        itens_->CriaListaProdutos();
+    });
+    toolkit::LigaGuardado(pallets, &TPalletsEntrada::palletAdicionado, this, [this] { itens_->MostraPalletNovo(); });
+
+    TItensContadosEntrada* itens = itens_.get();
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::voltar, this, [this] { VoltarDosProdutos(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::finalizar, this,
+                          [this] { finalizacao_->FinalizarConferenciaPrepare(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::comparar, this, [this] { AbreComparativo(); });
+    toolkit::LigaGuardado(itens, &TItensContadosEntrada::palletFechado, this, [this](const std::vector<Linha>& linhas) {
+        tbcEntradas->setCurrentWidget(pallets_->Pagina());
+        pallets_->MostraListaPallets(linhas);
+    });
+
+    TFinalizacaoEntrada* finalizacao = finalizacao_.get();
+    // Back from the comparison: the detail's page opens again.
+    toolkit::LigaGuardado(finalizacao, &TFinalizacaoEntrada::voltar, this, [this] { TimerDetalharCargaNota->start(); });
+    toolkit::LigaGuardado(finalizacao, &TFinalizacaoEntrada::ocorrencia, this,
+                          [this](const Linha& linha) { ocorrencias_->InformarOcorrencia(linha); });
+    // After a finish the work list is downloaded again.
+    toolkit::LigaGuardado(finalizacao, &TFinalizacaoEntrada::finalizada, this,
+                          [this] { TimerOCPedidoDisponivel->start(); });
+
+    toolkit::LigaGuardado(ocorrencias_.get(), &TOcorrenciasEntrada::voltar, this, [this] { AbreComparativo(); });
 }
 
-void TFEntrada::LigaProdutos()
+void TFEntrada::LigaLeitura()
 {
-    QWidget* page = produtos_->Pagina();
-    TBarraLeitura& barra = produtos_->Barra();
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::voltar, this, [this] { VoltarDosProdutos(); });
+    TPaginaProdutos& produtos = itens_->Pagina();
+    TBarraLeitura& barra = produtos.Barra();
     toolkit::LigaGuardado(&barra, &TBarraLeitura::lido, this,
                           [this](const QString& codigo) { EnviarCodBarras(codigo.toStdString(), 0); });
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::tocado, this,
-                          [this](int row, QPoint ponto) { lvProdutosAnaliticoItemClickEx(row, ponto); });
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::finalizar, this, [this] { FinalizarConferenciaPrepare(); });
-    toolkit::LigaGuardado(produtos_, &TPaginaProdutos::menu, this, [this] { BtMenuPRODUTOSClick(); });
-
-    FBuscaProdutos = new TPesquisaProdutos(*this, page, {});
+    FBuscaProdutos = new TPesquisaProdutos(*this, produtos.Pagina(), {});
     toolkit::LigaGuardado(FBuscaProdutos, &TPesquisaProdutos::pesquisar, this,
                           [this](const std::string& nome) { PesquisaProdutos(nome); });
     toolkit::LigaGuardado(FBuscaProdutos, &TPesquisaProdutos::escolhido, this,
                           [this](const Linha& produto) { EnviarCodBarras({}, CodprodDaBusca(produto)); });
     toolkit::LigaGuardado(&barra, &TBarraLeitura::pesquisar, this, [this] { FBuscaProdutos->Abrir(); });
-    LayCompoeLote = new receiving::TPainelCompoeLote(*this, estado_, page);
-    toolkit::LigaGuardado(LayCompoeLote, &receiving::TPainelCompoeLote::itemGravado, this,
-                          [this] { CriaListaProdutos(); });
-    toolkit::LigaGuardado(LayCompoeLote, &receiving::TPainelCompoeLote::voltou, this,
-                          [this] { CustomSetFocus(produtos_->Campo(), false); });
-}
-
-void TFEntrada::LigaComparativo()
-{
-    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::voltar, this, [this] {
-        if (!Ocupada())
-            TimerDetalharCargaNota->start();
-    });
-    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::tocado, this,
-                          [this](int row, QPoint ponto) { lvComparativoItemClickEx(row, ponto); });
-    toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::finalizar, this,
-                          [this] { BtFinalizarComparativoClick(); });
-}
-
-void TFEntrada::LigaOcorrencia()
-{
-    toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::voltar, this, [this] {
-        if (estado_.GCarga)
-            ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
-                                   estado_.GCarga->FNunota);
-    });
-    toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::adicionar, this, [this] { NovaOcorrenciaVC(); });
-    toolkit::LigaGuardado(ocorrencias_, &TPaginaOcorrencia::tocado, this,
-                          [this](int row, QPoint ponto) { LvOcorrenciaItemClickEx(row, ponto); });
-    TimerListaOcorrencia = telaui::timerUnico(this, "TimerListaOcorrencia", 50, [this] {
-        if (GOcorrencia)
-            listaOcorrenciaProduto(GOcorrencia->FProduto.FCodprod, GOcorrencia->FProduto.FControle);
-    });
-}
-
-void TFEntrada::LigaOcorrenciaEdicao()
-{
-    TPaginaOcorrenciaEdicao* e = edicao_;
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::salvar, this, [this] { BtSalvaOcorrenciaClick(); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::voltar, this, [this] { VoltarParaGradeOcorrencias(); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::campoTocado, this,
-                          [this](CampoOcorrencia campo) { CampoOcorrenciaTocado(campo); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::produtoEscolhido, this,
-                          [this](const Linha& linha) { ProdutoOcorrenciaEscolhido(linha); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::controleEscolhido, this, [this](const QString& controle) {
-        if (GOcorrencia)
-            GOcorrencia->FProduto.FControle = controle.toStdString();
-    });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::unidadeEscolhida, this,
-                          [this](const Linha& linha) { UnidadeOcorrenciaEscolhida(linha); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::motivoEscolhido, this,
-                          [this](const Linha& linha) { MotivoOcorrenciaEscolhido(linha); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::acaoEscolhida, this,
-                          [this](const Linha& linha) { AcaoOcorrenciaEscolhida(linha); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::parceiroEscolhido, this,
-                          [this](const Linha& linha) { ParceiroOcorrenciaEscolhido(linha); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::loteDigitado, this, [this](const QString& lote) {
-        if (GOcorrencia)
-            GOcorrencia->FProduto.FControle = lote.toStdString();
-    });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::buscarLote, this, [this] { BuscaLoteOcorrencia(); });
-    toolkit::LigaGuardado(e, &TPaginaOcorrenciaEdicao::qtdeDigitada, this,
-                          [this](const QString& texto) { QuantidadeOcorrenciaDigitada(texto); });
+    LayCompoeLote = new TPainelCompoeLote(*this, estado_, produtos.Pagina());
+    toolkit::LigaGuardado(LayCompoeLote, &TPainelCompoeLote::itemGravado, this,
+                          [this] { itens_->CriaListaProdutos(); });
+    toolkit::LigaGuardado(LayCompoeLote, &TPainelCompoeLote::voltou, this,
+                          [this] { CustomSetFocus(itens_->Pagina().Campo(), false); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -220,7 +142,7 @@ void TFEntrada::LigaOcorrenciaEdicao()
 void TFEntrada::FormShow()
 {
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
-    produtos_->MostraCameras(DMConn());
+    itens_->Pagina().MostraCameras(DMConn());
     OcultarTeclado();
     CriaListaCargaNota(0);
 }
@@ -230,8 +152,8 @@ void TFEntrada::FormClose()
     // Nothing of a closed screen may still run: its timers stop first.
     TimerOCPedidoDisponivel->stop();
     TimerDetalharCargaNota->stop();
-    produtos_->Barra().Para();
-    TimerListaOcorrencia->stop();
+    itens_->Pagina().Barra().Para();
+    ocorrencias_->Timer()->stop();
     FMenuSheet.reset();
     FListaNotasEntradas.reset();
 }
@@ -319,7 +241,7 @@ void TFEntrada::DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int
         Contexto().ToastFalha(ExceptionText(std::current_exception()));
         return;
     }
-    pallets_->Cabecalho(q(carga->FFornecedor), q(TextoCargaNunota(*carga)));
+    pallets_->Cabecalho(*carga);
     Executa([&db, carga = *carga, operador = Contexto().Operador().CodOperador](
                 TTrabalho& t) { BaixaDetalheCargaNota(t.ClienteSemTeste(), db, carga, operador); },
             [this] { TimerDetalharCargaNota->start(); });
@@ -331,143 +253,16 @@ void TFEntrada::TimerDetalharCargaNotaTimer()
     if (!estado_.GCarga || Worker().running())
         return;
     if (RecebePorPallet(DMConn())) {
-        CriaListaPallets();
+        pallets_->CriaListaPallets();
         return;
     }
     PalletZero(estado_);
-    InterageInterface();
-    CriaListaProdutos();
+    itens_->InterageInterface();
+    itens_->CriaListaProdutos();
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Pallets
-
-void TFEntrada::CriaListaPallets(const std::string&)
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    tbcEntradas->setCurrentWidget(pallets_->Pagina());
-    pallets_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Executa([db, linhas, chave = estado_.GCarga->chave()](TTrabalho&) { *linhas = ListaPallets(*db, chave); },
-            [this, linhas] { MostraListaPallets(std::move(*linhas)); });
-}
-
-void TFEntrada::MostraListaPallets(std::vector<Linha> linhas) { pallets_->Mostra(std::move(linhas)); }
-
-void TFEntrada::lvPalletsItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada())
-        return;
-    const Linha& linha = pallets_->Pallet(row);
-    if (pallets_->NasOpcoes(row, ponto)) {
-        NovoMenuSheet();
-        FMenuSheet->AddItem(
-            QStringLiteral("Excluir Pallet"),
-            [this, numero = InteiroDaLinha(linha, "PALLET")](QObject*) { BtExcluirPalletClick(numero); },
-            kCorOpcaoDestrutiva, 17);
-        FMenuSheet->ShowMenu();
-        return;
-    }
-    SelecionaPallet(InteiroDaLinha(linha, "PALLET"));
-}
-
-void TFEntrada::BtExcluirPalletClick(int ANupallet)
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
-        return;
-    bool excluido = true;
-    try {
-        estado_.GCarga->ExcluiPallet(DMConn(), ANupallet);
-    } catch (const std::exception& e) {
-        // The pallet was already gone: that is said in red, and never reported as deleted.
-        excluido = false;
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-    }
-    CriaListaPallets();
-    if (excluido)
-        Contexto().ToastSucesso(QStringLiteral("Pallet excluído"), 0xFF1A8656);
-}
-
-void TFEntrada::BtMenuPALLETClick()
-{
-    if (Ocupada())
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("+ NOVO PALLET"), [this](QObject*) { AddPallet(); }, kCorOpcao, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::AddPallet()
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()))
-        return;
-    try {
-        receiving::AddPallet(DMConn(), estado_);
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    produtos_->MostraVazio();
-    tbcEntradas->setCurrentWidget(produtos_->Pagina());
-    InterageInterface();
-}
-
-void TFEntrada::SelecionaPallet(int ANuPallet)
-{
-    if (Ocupada())
-        return;
-    receiving::SelecionaPallet(DMConn(), estado_, ANuPallet);
-    InterageInterface();
-    CriaListaProdutos();
-}
-
-void TFEntrada::VoltarParaListaCargaNota()
-{
-    if (Ocupada())
-        return;
-    estado_.GCarga.reset();
-    CriaListaCargaNota(0);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Counted items
-
-void TFEntrada::CriaListaProdutos(const std::string& AFiltro)
-{
-    if (Ocupada() || !estado_.GPallet)
-        return;
-    tbcEntradas->setCurrentWidget(produtos_->Pagina());
-    produtos_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    auto estado = std::make_shared<CopiaDoEstado>(estado_);
-    Executa(
-        [db, estado, linhas, AFiltro](TTrabalho&) {
-            TPallet& pallet = *(**estado).GPallet;
-            pallet.FRecnoAnaliticoMAX = 0;
-            *linhas = pallet.AbreListaProdutos(*db, AFiltro);
-        },
-        [this, estado, linhas] {
-            estado->Devolve(estado_);
-            MostraListaProdutos(std::move(*linhas));
-        },
-        [this, estado] { estado->Devolve(estado_); });
-}
-
-void TFEntrada::MostraOpcoesProdutos()
-{
-    const bool aberto = !estado_.GPallet || estado_.GPallet->FStatus.empty() || estado_.GPallet->FStatus == "A";
-    produtos_->MostraOpcoes(aberto);
-}
-
-void TFEntrada::MostraListaProdutos(std::vector<Linha> linhas)
-{
-    MostraOpcoesProdutos();
-    produtos_->Mostra(std::move(linhas));
-}
+// The scan and the product search
 
 void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
 {
@@ -482,130 +277,8 @@ void TFEntrada::EnviarCodBarras(const std::string& ACodBarras, int ACodprod)
         [this] { LayCompoeLote->CompoeLote(); },
         [this] {
             if (!LayCompoeLote->FocaPrimeiroCampo())
-                CustomSetFocus(produtos_->Campo(), false);
+                CustomSetFocus(itens_->Pagina().Campo(), false);
         });
-}
-
-void TFEntrada::lvProdutosAnaliticoItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada() || !estado_.GPallet)
-        return;
-    // Only the options icon opens the item's sheet; a closed pallet's items show none and are not changed.
-    MostraOpcoesProdutos();
-    if (!produtos_->NasOpcoes(ponto))
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("Excluir Produto"),
-        [this, linha = produtos_->Produto(row)](QObject*) { BtExcluirProdutosClick(linha); }, kCorOpcaoDestrutiva, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::BtExcluirProdutosClick(const Linha& linha)
-{
-    if (!FMenuSheet || !estado_.GPallet)
-        return;
-    FMenuSheet->HideMenu();
-    if (Ocupada())
-        return;
-    if (!LinhaDoPallet(linha, *estado_.GPallet)) {
-        Contexto().ToastFalha(QStringLiteral("Dados de produto incorreta"));
-        return;
-    }
-    ExcluirProdutoContado(DMConn(), *estado_.GPallet, InteiroDaLinha(linha, "SEQUENCIACOLTEL"));
-    CriaListaProdutos();
-    Contexto().ToastSucesso(QStringLiteral("Produto excluído"), 0xFF1A8656);
-}
-
-void TFEntrada::InterageInterface()
-{
-    if (!estado_.GCarga || !estado_.GPallet)
-        return;
-    produtos_->Cabecalho(q(estado_.GPallet->TextoPallet(*estado_.GCarga)), q(estado_.GCarga->FFornecedor));
-    MostraOpcoesProdutos();
-    const bool porPallet = RecebePorPallet(DMConn());
-    if (const auto visivel = estado_.GPallet->BarraLeituraVisivel(porPallet))
-        produtos_->MostraBarra(*visivel);
-    // The menu holds the pallet's options and, with its switch on, the comparison.
-    produtos_->MostraMenu(porPallet || ValidaComparativoLigado(DMConn()));
-    // In pallet mode the note is finished from the pallets page.
-    if (porPallet)
-        produtos_->EscondeFinalizar();
-}
-
-void TFEntrada::BtMenuPRODUTOSClick()
-{
-    if (Ocupada())
-        return;
-    const TPallet* pallet = estado_.GPallet ? &*estado_.GPallet : nullptr;
-    const auto opcao = OpcaoMenuProdutos(pallet, RecebePorPallet(DMConn()));
-    const bool comparativo = ValidaComparativoLigado(DMConn());
-    if (!opcao && !comparativo)
-        return;
-    NovoMenuSheet();
-    if (opcao == OpcaoPallet::Abrir)
-        FMenuSheet->AddItem(
-            QStringLiteral("ABRIR PALLET"), [this](QObject*) { AbrirPallet(); }, kCorOpcao, 17);
-    else if (opcao == OpcaoPallet::Fechar)
-        FMenuSheet->AddItem(
-            QStringLiteral("FECHAR PALLET"), [this](QObject*) { FecharPallet(); }, kCorOpcao, 17);
-    if (comparativo)
-        FMenuSheet->AddItem(
-            QStringLiteral("COMPARATIVO"),
-            [this](QObject*) {
-                FMenuSheet->HideMenu();
-                if (estado_.GCarga)
-                    ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga,
-                                           estado_.GCarga->FSequenciaCol, estado_.GCarga->FNunota);
-            },
-            kCorOpcao, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<Linha>)> mostra)
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()))
-        return;
-    // The worker changes a copy of the receiving state, given back whatever the end: a refusal can drop
-    // the pallet of the copy, and that is what the screen keeps.
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    auto estado = std::make_shared<CopiaDoEstado>(estado_);
-    Executa([db, estado, linhas, passo](TTrabalho&) { *linhas = passo(*db, **estado); },
-            [this, estado, linhas, mostra = std::move(mostra)] {
-                estado->Devolve(estado_);
-                mostra(std::move(*linhas));
-            },
-            [this, estado] { estado->Devolve(estado_); });
-}
-
-void TFEntrada::AbrirPallet()
-{
-    MudaStatusPallet(&receiving::AbrirPallet, [this](std::vector<Linha> linhas) {
-        MostraListaProdutos(std::move(linhas));
-        InterageInterface();
-    });
-}
-
-void TFEntrada::FecharPallet()
-{
-    MudaStatusPallet(&receiving::FecharPallet, [this](std::vector<Linha> linhas) {
-        tbcEntradas->setCurrentWidget(pallets_->Pagina());
-        MostraListaPallets(std::move(linhas));
-    });
-}
-
-void TFEntrada::VoltarDosProdutos()
-{
-    if (Ocupada())
-        return;
-    estado_.GPallet.reset();
-    if (RecebePorPallet(DMConn())) {
-        CriaListaPallets();
-        return;
-    }
-    estado_.GCarga.reset();
-    CriaListaCargaNota(0);
 }
 
 void TFEntrada::PesquisaProdutos(const std::string& nome)
@@ -627,413 +300,46 @@ void TFEntrada::PesquisaProdutos(const std::string& nome)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The finish
+// Between the pages
 
-void TFEntrada::FinalizarConferenciaPrepare()
+void TFEntrada::VoltarParaListaCargaNota()
 {
-    // A tap while the finish (or any work of the screen) runs is dropped.
-    if (Ocupada() || !estado_.GCarga)
+    if (Ocupada())
         return;
-    VerificaContagem(DMConn(), estado_.GCarga->chave());
-    Contexto().NovaMensagem().KelmShowmsg(
-        window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
-        {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(true); }});
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
 }
 
-void TFEntrada::FinalizarConferencia(bool AAbreComparativo)
+void TFEntrada::VoltarDosProdutos()
 {
-    if (Ocupada() || !estado_.GCarga)
+    if (Ocupada())
         return;
-    const TCarga& carga = *estado_.GCarga;
-    estado_.GPallet.emplace();
-    estado_.GPallet->SetId(carga.FCodemp, carga.FNunota, carga.FOrdemcarga, carga.FSequenciaCol, 0);
-    if (ValidaComparativoDivergente(DMConn(), carga.chave())) {
-        if (AAbreComparativo) {
-            ComparativoConferencia(carga.FCodemp, carga.FOrdemcarga, carga.FSequenciaCol, carga.FNunota);
-        } else {
-            Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral(" VALIDAÇÃO "),
-                                                  QStringLiteral("Possui produtos sem Conferência ou Ocorrência."),
-                                                  {mbOk}, {QStringLiteral("OK")}, {});
-        }
+    estado_.GPallet.reset();
+    if (RecebePorPallet(DMConn())) {
+        pallets_->CriaListaPallets();
         return;
     }
-    EnviaConferencia(true);
+    estado_.GCarga.reset();
+    CriaListaCargaNota(0);
 }
 
-void TFEntrada::EnviaConferencia(bool AFinaliza)
+void TFEntrada::AbreComparativo()
 {
-    if (!estado_.GCarga)
-        return;
-    TDMConn* db = &DMConn();
-    Executa(
-        [db, chave = estado_.GCarga->chave(), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            EnviaContagem(*client, *db, operador, chave);
-        },
-        [this, AFinaliza] {
-            if (AFinaliza) {
-                // A finish the server accepted ends visibly, then the work list shows the note's new state.
-                ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
-                TimerOCPedidoDisponivel->start();
-            }
-        },
-        [this] {
-            if (FMenuSheet)
-                FMenuSheet->HideMenu();
-        });
+    if (estado_.GCarga)
+        ComparativoConferencia(estado_.GCarga->FCodemp, estado_.GCarga->FOrdemcarga, estado_.GCarga->FSequenciaCol,
+                               estado_.GCarga->FNunota);
 }
 
-// ---------------------------------------------------------------------------------------------------
-// The comparison
+void TFEntrada::CriaListaProdutos(const std::string& AFiltro) { itens_->CriaListaProdutos(AFiltro); }
 
 void TFEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota)
 {
-    if (Ocupada())
-        return;
-    tbcEntradas->setCurrentWidget(comparativo_->Pagina());
-    comparativo_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
-    Executa(
-        [db, chave, linhas](TTrabalho&) {
-            const TDivergencia d(*db, chave);
-            const auto solicitados = d.Solicitados();
-            const auto naoSolicitados = d.NaoSolicitados();
-            if (!solicitados.empty())
-                linhas->push_back({{"SOLICITADOS", "SIM"}});
-            for (const auto& l : solicitados)
-                linhas->push_back(LinhaComparativoJSON(l));
-            if (!naoSolicitados.empty())
-                linhas->push_back({{"NAOSOLICITADOS", "NÃO"}});
-            for (const auto& l : naoSolicitados)
-                linhas->push_back(LinhaComparativoJSON(l));
-        },
-        [this, linhas, AOrdemCarga, ANunota] {
-            comparativo_->Mostra(QString::fromStdString(TituloComparativo(AOrdemCarga, ANunota)), std::move(*linhas));
-        },
-        [this] { comparativo_->Conclui(GeraOcorrenciaNaoSolicitadoLigado(DMConn())); });
+    finalizacao_->ComparativoConferencia(ACodemp, AOrdemCarga, ASequenciaCol, ANunota);
 }
 
-void TFEntrada::lvComparativoItemClickEx(int row, QPoint ponto)
+void TFEntrada::InformarOcorrencia(const Linha& linhaComparativo)
 {
-    if (Ocupada())
-        return;
-    if (!comparativo_->NasOpcoes(row, ponto))
-        return;
-    const Linha& linha = comparativo_->Comparado(row);
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("Ocorrência"), [this, linha](QObject*) { InformarOcorrencia(linha); }, kCorOpcaoDestrutiva, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::BtFinalizarComparativoClick()
-{
-    if (Ocupada() || !estado_.GCarga)
-        return;
-    try {
-        VerificaContagem(DMConn(), estado_.GCarga->chave());
-    } catch (const std::exception&) {
-        Contexto().NovaMensagem().KelmShowmsg(window(), QStringLiteral("ATENÇÃO"),
-                                              QStringLiteral("Conferência não realizada"), {mbOk},
-                                              {QStringLiteral("OK")}, {});
-        return;
-    }
-    Contexto().NovaMensagem().KelmShowmsg(
-        window(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"), {mbNo, mbYes},
-        {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(false); }});
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Opening, totals and the list
-
-void TFEntrada::InformarOcorrencia(const Linha& linha)
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()) || !estado_.GCarga)
-        return;
-    const int sequencia = estado_.GCarga->FSequenciaCol;
-    GOcorrencia = std::make_unique<TOcorrencia>(InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
-                                                InteiroDaLinha(linha, "NUNOTA"), sequencia, std::string(),
-                                                Contexto().Operador().CodOperador);
-    GOcorrencia->FProduto.FCodprod = TextoDaLinha(linha, "CODPROD");
-    const std::string controle = TextoDaLinha(linha, "CONTROLE");
-    GOcorrencia->FProduto.FControle = controle;
-    TDMConn* db = &DMConn();
-    const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
-    Executa(
-        [db, chave, codprod = GOcorrencia->FProduto.FCodprod,
-         operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            BaixaProdutoOcorrencia(*client, *db, operador, chave, codprod);
-        },
-        [this, controle] {
-            // The panel's loaders; a product the lookup did not bring fails before the page changes.
-            TDMConn& db = DMConn();
-            GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
-            const Linha linhaControle = GOcorrencia->CarregaControle(db, controle);
-            // The occurrences are those of the comparison row: its control stays when the rows name none.
-            if (GOcorrencia->FProduto.FControle.empty())
-                GOcorrencia->FProduto.FControle = controle;
-            GOcorrencia->CarregaUnidade(db, {});
-            tbcEntradas->setCurrentWidget(ocorrencias_->Pagina());
-            ocorrencias_->MostraGrade();
-            ocorrencias_->Produto(q(GOcorrencia->FProduto.FDescrprod), q(GOcorrencia->FProduto.FControle),
-                                  q(linhaControle.dump()));
-            MostraUnidadeOcorrencia();
-            MostraTotaisOcorrencia();
-            TimerListaOcorrencia->start();
-        });
-}
-
-void TFEntrada::MostraUnidadeOcorrencia()
-{
-    edicao_->MostraUnidade(q(GOcorrencia->FUnidade.TAGSTRING), q(GOcorrencia->UnidadeTexto()));
-}
-
-void TFEntrada::MostraTotaisOcorrencia()
-{
-    if (!GOcorrencia)
-        return;
-    TDMConn& db = DMConn();
-    GOcorrencia->CalculaDivergenciaModel(db);
-    GOcorrencia->CalculaOcorrenciaModel(db);
-    ocorrencias_->Totais(GOcorrencia->FQTDEDivergencia, GOcorrencia->FQTDEOcorrencia);
-}
-
-void TFEntrada::listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle)
-{
-    if (Ocupada() || !GOcorrencia)
-        return;
-    ocorrencias_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    const TOcorrencia modelo = *GOcorrencia;
-    Executa([db, modelo, linhas, ACodprod,
-             AControle](TTrabalho&) { *linhas = modelo.ListaOcorrencias(*db, ACodprod, AControle); },
-            [this, linhas] { ocorrencias_->Mostra(std::move(*linhas)); });
-}
-
-void TFEntrada::LvOcorrenciaItemClickEx(int row, QPoint ponto)
-{
-    if (Ocupada() || !ocorrencias_->NasOpcoes(ponto))
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("Excluir Ocorrência"),
-        [this, linha = ocorrencias_->Item(row)](QObject*) { ExcluirOcorrencia(linha); }, kCorOpcaoDestrutiva, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFEntrada::ExcluirOcorrencia(const Linha& linha)
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()))
-        return;
-    receiving::ExcluirOcorrencia(DMConn(), InteiroDaLinha(linha, "CODEMP"), InteiroDaLinha(linha, "ORDEMCARGA"),
-                                 InteiroDaLinha(linha, "NUNOTA"), TextoDaLinha(linha, "NUOCO"));
-    Contexto().ToastSucesso(QStringLiteral("Ocorrência excluída"), 0xFF1A8656);
-    MostraTotaisOcorrencia();
-    TimerListaOcorrencia->start();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The editor
-
-void TFEntrada::NovaOcorrenciaVC()
-{
-    if (Ocupada() || !GOcorrencia)
-        return;
-    TDMConn& db = DMConn();
-    const std::string controle = GOcorrencia->FProduto.FControle;
-    const Linha produto =
-        GOcorrencia->CarregaProduto(db, GOcorrencia->FProduto.FCodprod, Contexto().Operador().CodEmpPreferencial);
-    edicao_->Mostra();
-    GOcorrencia->NovaOcorrencia();
-    edicao_->LimpaQuantidade();
-    edicao_->MostraProduto(q(produto.dump()), q(GOcorrencia->FProduto.FDescrprod));
-    const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
-    if (tipo == "S") {
-        const Linha linha = GOcorrencia->CarregaControle(db, controle);
-        edicao_->MostraControle(q(linha.dump()), q(TextoDaLinha(linha, "CONTROLE")));
-    } else if (tipo == "L") {
-        // The lot is the operator's: the field keeps what was typed, and what it shows is what is stored.
-        GOcorrencia->CarregaControle(db, {});
-        const std::string lote = edicao_->Lote().trimmed().toStdString();
-        if (!lote.empty())
-            GOcorrencia->FProduto.FControle = lote;
-    }
-    edicao_->LimpaEscolhas();
-    MostraCamposOcorrencia();
-}
-
-void TFEntrada::MostraCamposOcorrencia()
-{
-    const std::string& tipo = GOcorrencia->FProduto.FTipContEst;
-    edicao_->MostraLinhas(tipo == "L", tipo == "S", GOcorrencia->MostraParceiro());
-}
-
-void TFEntrada::CampoOcorrenciaTocado(CampoOcorrencia campo)
-{
-    if (Ocupada() || !GOcorrencia || !estado_.GCarga)
-        return;
-    const QString codprod = q(GOcorrencia->FProduto.FCodprod);
-    const QString tipmov = q(estado_.GCarga->FTipmov);
-    switch (campo) {
-    case CampoOcorrencia::Produto:
-        edicao_->BuscaProduto();
-        break;
-    case CampoOcorrencia::Controle:
-        edicao_->BuscaControle(codprod);
-        break;
-    case CampoOcorrencia::Unidade:
-        edicao_->BuscaUnidade(codprod, q(GOcorrencia->FProduto.FControle));
-        break;
-    case CampoOcorrencia::Motivo:
-    case CampoOcorrencia::Acao: {
-        GOcorrencia->CalculaDivergenciaModel(DMConn());
-        const QString letra = q(GOcorrencia->LetraSinal());
-        if (campo == CampoOcorrencia::Motivo)
-            edicao_->BuscaMotivo(tipmov, letra);
-        else
-            edicao_->BuscaAcao(tipmov, letra);
-        break;
-    }
-    case CampoOcorrencia::Parceiro:
-        if (GOcorrencia->FAcaoOco)
-            edicao_->BuscaParceiro(q(GOcorrencia->FAcaoOco->FEXIGEPARC));
-        break;
-    }
-}
-
-void TFEntrada::ProdutoOcorrenciaEscolhido(const Linha& linha)
-{
-    if (!GOcorrencia)
-        return;
-    if (linha.empty()) {
-        GOcorrencia->FProduto = {};
-        return;
-    }
-    TDMConn& db = DMConn();
-    try {
-        GOcorrencia->CarregaProduto(db, TextoDaLinha(linha, "CODPROD"), Contexto().Operador().CodEmpPreferencial);
-    } catch (...) {
-        // The field goes back to the product the occurrence still has.
-        edicao_->MostraProduto(QString(), q(GOcorrencia->FProduto.FDescrprod));
-        throw;
-    }
-    edicao_->MostraDescricaoProduto(q(GOcorrencia->FProduto.FDescrprod));
-    const Linha controle = GOcorrencia->CarregaControle(db, {});
-    const bool porLinha = ControlePorLinha(GOcorrencia->FProduto.FTipContEst);
-    edicao_->MostraControle(porLinha ? q(controle.dump()) : QString(),
-                            porLinha ? q(TextoDaLinha(controle, "CONTROLE")) : QString());
-    GOcorrencia->CarregaUnidade(db, {});
-    MostraUnidadeOcorrencia();
-    QuantidadeOcorrenciaDigitada(edicao_->Qtde());
-    MostraCamposOcorrencia();
-}
-
-void TFEntrada::UnidadeOcorrenciaEscolhida(const Linha& linha)
-{
-    if (!GOcorrencia)
-        return;
-    if (linha.empty()) {
-        GOcorrencia->FUnidade.Codvol.clear();
-        return;
-    }
-    GOcorrencia->CarregaUnidade(DMConn(), TextoDaLinha(linha, "CODVOL"));
-    MostraUnidadeOcorrencia();
-    QuantidadeOcorrenciaDigitada(edicao_->Qtde());
-}
-
-void TFEntrada::MotivoOcorrenciaEscolhido(const Linha& linha)
-{
-    if (!GOcorrencia)
-        return;
-    if (linha.empty())
-        GOcorrencia->FMotivoOco.reset();
-    else
-        GOcorrencia->CarregaMotivoModel(DMConn(), TextoDaLinha(linha, "CODOCO"));
-}
-
-void TFEntrada::AcaoOcorrenciaEscolhida(const Linha& linha)
-{
-    if (!GOcorrencia)
-        return;
-    if (linha.empty())
-        GOcorrencia->FAcaoOco.reset();
-    else
-        GOcorrencia->CarregaAcaoModel(DMConn(), TextoDaLinha(linha, "CODACAO"));
-    MostraCamposOcorrencia();
-}
-
-void TFEntrada::ParceiroOcorrenciaEscolhido(const Linha& linha)
-{
-    if (!GOcorrencia)
-        return;
-    if (linha.empty()) {
-        GOcorrencia->FParc.reset();
-        return;
-    }
-    try {
-        edicao_->CarregaParceiro(FParcOcorrencia, DMConn(), TextoDaLinha(linha, "CODPARC"));
-    } catch (...) {
-        // The field goes back to the partner the occurrence still has (none, or the last one loaded).
-        const bool tem = GOcorrencia->FParc && FParcOcorrencia;
-        edicao_->MostraParceiro(tem ? q(FParcOcorrencia->TAGSTRING) : QString(),
-                                tem ? q(FParcOcorrencia->NOMEPARC) : QString());
-        throw;
-    }
-    GOcorrencia->FParc = TOcorrencia::TParceiro{static_cast<int>(WholeNumber(FParcOcorrencia->CODPARC()).value_or(0)),
-                                                FParcOcorrencia->NOMEPARC};
-}
-
-void TFEntrada::BuscaLoteOcorrencia()
-{
-    if (!GOcorrencia || !estado_.GCarga)
-        return;
-    edicao_->BuscaLote(estado_.GCarga->FOrdemcarga, estado_.GCarga->FNunota, q(GOcorrencia->FProduto.FCodprod));
-}
-
-void TFEntrada::QuantidadeOcorrenciaDigitada(const QString& texto)
-{
-    if (!GOcorrencia)
-        return;
-    GOcorrencia->InformaQuantidade(texto.toStdString());
-    const std::string& tipo = GOcorrencia->FUnidade.DivideMultiplica;
-    if (tipo == "M" || tipo == "D")
-        edicao_->MostraTotal(Quantidade(GOcorrencia->FQtdContada) + QLatin1Char(' ') +
-                             q(GOcorrencia->FProduto.FDescrVolPadrao));
-}
-
-void TFEntrada::BtSalvaOcorrenciaClick()
-{
-    if (Ocupada() || !GOcorrencia || !QuantidadesAceitas())
-        return;
-    GOcorrencia->VerificaCamposOcorrencia();
-    GOcorrencia->GravarOcorrencia(DMConn());
-    ocorrencias_->MostraGrade();
-    MostraTotaisOcorrencia();
-    TimerListaOcorrencia->start();
-}
-
-void TFEntrada::VoltarParaGradeOcorrencias()
-{
-    if (Ocupada() || !GOcorrencia)
-        return;
-    ocorrencias_->MostraGrade();
-    listaOcorrenciaProduto({}, {});
-    GOcorrencia->CalculaOcorrenciaModel(DMConn());
-    ocorrencias_->Ocorrencia(GOcorrencia->FQTDEOcorrencia);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Action sheets
-
-void TFEntrada::NovoMenuSheet()
-{
-    // Sheets stand on the main form, over the whole window, so that they never scroll away with the column.
-    FMenuSheet.reset();
-    FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
+    ocorrencias_->InformarOcorrencia(linhaComparativo);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,17 +1,17 @@
 #pragma once
 
-// The receiving screen: the work list of loads and notes, the pallets of the chosen one and the counted
-// items of the current pallet. The screen shows, reacts and runs the receiving services on its worker;
-// every opening works on a new screen with a receiving state (GCarga, GPallet) of its own.
+// The receiving screen: the work list of loads and notes, the flow between the pages (which page shows after
+// a detail, a back arrow, a pallet chosen, added or closed, a finish) and the scan with the product search
+// and the compose-lot panel (TPainelCompoeLote) over the counted-items page. The pallets, the counted items,
+// the comparison with the finish and the occurrences are the screen's own classes (TPalletsEntrada,
+// TItensContadosEntrada, TFinalizacaoEntrada, TOcorrenciasEntrada). The screen shows, reacts and runs the
+// receiving services on its worker; every opening works on a new screen with a receiving state (GCarga,
+// GPallet) of its own.
 
-#include <QPoint>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "receiving/EntradaComum.h"
 #include "receiving/EstadoEntrada.h"
@@ -21,23 +21,16 @@ class QStackedWidget;
 class QTimer;
 class TActionSheet;
 class TContextoTela;
-namespace receiving {
-class TPainelCompoeLote;
-}
 class TPesquisaProdutos;
-class TKelmShowMessage;
 
 namespace receiving {
+class TFinalizacaoEntrada;
+class TItensContadosEntrada;
 class TListaNotasEntradas;
-class TOcorrencia;
+class TOcorrenciasEntrada;
 class TPaginaCargaNota;
-class TPaginaComparativo;
-class TPaginaOcorrencia;
-class TPaginaOcorrenciaEdicao;
-class TPaginaPallets;
-class TPaginaProdutos;
-class TParceiro;
-enum class CampoOcorrencia;
+class TPainelCompoeLote;
+class TPalletsEntrada;
 }  // namespace receiving
 
 class TFEntrada : public TTelaOperacao {
@@ -50,23 +43,17 @@ public:
     // without a load).
     void CriaListaCargaNota(int AOrdemcargaNunota, const std::string& AFiltroIncrem = {});
     void DetalharCargaNota(int ACodemp, int AOrdemCarga, int ANunota, int ASequenciaCol, const std::string& ATipmov);
-    void CriaListaPallets(const std::string& AFiltro = {});
+    // The counted items of the current pallet (TItensContadosEntrada).
     void CriaListaProdutos(const std::string& AFiltro = {});
-    void SelecionaPallet(int ANuPallet);
     // The lookup of a scanned code (ACodprod 0) or of a product picked by name (empty code); dropped
-    // while the screen's worker runs.
+    // while the screen's worker runs. The compose-lot panel then shows the product found.
     void EnviarCodBarras(const std::string& ACodBarras, int ACodprod);
     // The product search by name on the server; the products found, or none.
     void PesquisaProdutos(const std::string& nome);
-
-    // The comparison of the note and the finish, and the occurrences of a compared product.
+    // The comparison of the note (TFinalizacaoEntrada), and the occurrences of a compared product
+    // (TOcorrenciasEntrada).
     void ComparativoConferencia(int ACodemp, int AOrdemCarga, int ASequenciaCol, int ANunota);
     void InformarOcorrencia(const receiving::Linha& linhaComparativo);
-    void FinalizarConferenciaPrepare();
-    // true from the confirmation box (a divergence opens the comparison), false from the comparison's
-    // button (a divergence is only a warning).
-    void FinalizarConferencia(bool AAbreComparativo);
-    void EnviaConferencia(bool AFinaliza);
 
     // The action sheet a menu button or a row's options icon opened last, or null.
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
@@ -80,16 +67,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The pages, and what their taps do.
+    // The work list's page and what its taps do; what the controllers say; the scan bar, the product
+    // search and the compose-lot panel over the counted-items page.
     void LigaCargaNota();
-    void LigaPallets();
-    void LigaProdutos();
-    void LigaComparativo();
-    void LigaOcorrencia();
-    void LigaOcorrenciaEdicao();
+    void LigaControladores();
+    void LigaLeitura();
 
     void lvCargaNotaItemClickEx(int row);
-    void lvPalletsItemClickEx(int row, QPoint ponto);
     void BtBuscarPedidosOCClick();
     void TimerOCPedidoDisponivelTimer();
     void TimerDetalharCargaNotaTimer();
@@ -97,65 +81,27 @@ private:
     void BtVoltarContagensDisponiveisClick();
     void VoltarParaListaCargaNota();
     void VoltarDosProdutos();
-    void BtMenuPALLETClick();
-    void BtMenuPRODUTOSClick();
-    void lvProdutosAnaliticoItemClickEx(int row, QPoint ponto);
-    void MostraOpcoesProdutos();
-    void BtExcluirProdutosClick(const receiving::Linha& linha);
-    void BtExcluirPalletClick(int ANupallet);
-    void AddPallet();
-    void AbrirPallet();
-    void FecharPallet();
-    // Opening or closing the pallet as one step: the sheet goes, the step runs on the worker on a copy
-    // of the receiving state, the copy comes back and `mostra` shows the rows the step listed.
-    using PassoPallet = std::vector<receiving::Linha> (*)(TDMConn& db, receiving::Estado& estado);
-    void MudaStatusPallet(PassoPallet passo, std::function<void(std::vector<receiving::Linha>)> mostra);
-    void InterageInterface();
-    void NovoMenuSheet();
-    void MostraListaPallets(std::vector<receiving::Linha> linhas);
-    void MostraListaProdutos(std::vector<receiving::Linha> linhas);
-    void lvComparativoItemClickEx(int row, QPoint ponto);
-    void BtFinalizarComparativoClick();
-    void listaOcorrenciaProduto(const std::string& ACodprod, const std::string& AControle);
-    void LvOcorrenciaItemClickEx(int row, QPoint ponto);
-    void ExcluirOcorrencia(const receiving::Linha& linha);
-    void NovaOcorrenciaVC();
-    void BtSalvaOcorrenciaClick();
-    void VoltarParaGradeOcorrencias();
-    void MostraTotaisOcorrencia();
-    // The occurrence editor's fields: a tap opens the field's lookup; what the operator chose or typed
-    // goes into the occurrence.
-    void CampoOcorrenciaTocado(receiving::CampoOcorrencia campo);
-    void ProdutoOcorrenciaEscolhido(const receiving::Linha& linha);
-    void UnidadeOcorrenciaEscolhida(const receiving::Linha& linha);
-    void MotivoOcorrenciaEscolhido(const receiving::Linha& linha);
-    void AcaoOcorrenciaEscolhida(const receiving::Linha& linha);
-    void ParceiroOcorrenciaEscolhido(const receiving::Linha& linha);
-    void BuscaLoteOcorrencia();
-    void QuantidadeOcorrenciaDigitada(const QString& texto);
-    void MostraCamposOcorrencia();
-    void MostraUnidadeOcorrencia();
+    // The comparison of GCarga, when there is one.
+    void AbreComparativo();
 
     receiving::Estado estado_;
     std::shared_ptr<receiving::TListaNotasEntradas> FListaNotasEntradas;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    std::unique_ptr<receiving::TOcorrencia> GOcorrencia;
-    std::unique_ptr<receiving::TParceiro> FParcOcorrencia;  // the partner last loaded for an occurrence
 
     QStackedWidget* tbcEntradas = nullptr;
     receiving::TPaginaCargaNota* cargaNota_ = nullptr;
-    receiving::TPaginaPallets* pallets_ = nullptr;
-    receiving::TPaginaProdutos* produtos_ = nullptr;
-    receiving::TPaginaComparativo* comparativo_ = nullptr;
-    receiving::TPaginaOcorrencia* ocorrencias_ = nullptr;
-    receiving::TPaginaOcorrenciaEdicao* edicao_ = nullptr;  // the occurrence editor, in the occurrences page
     QTimer* TimerOCPedidoDisponivel = nullptr;
     QTimer* TimerDetalharCargaNota = nullptr;
+
+    // The pallets, the counted items, the comparison with the finish and the occurrences, their pages in
+    // that order in the tab stack after the work list. Last, so that they go before the state they read.
+    std::unique_ptr<receiving::TPalletsEntrada> pallets_;
+    std::unique_ptr<receiving::TItensContadosEntrada> itens_;
+    std::unique_ptr<receiving::TFinalizacaoEntrada> finalizacao_;
+    std::unique_ptr<receiving::TOcorrenciasEntrada> ocorrencias_;
     // Product search and compose-lot panel, over the counted-items page.
     TPesquisaProdutos* FBuscaProdutos = nullptr;
     receiving::TPainelCompoeLote* LayCompoeLote = nullptr;
-    // The occurrences listed again after a change.
-    QTimer* TimerListaOcorrencia = nullptr;
 };
 
 // Registers the opener of the main menu's RECEBIMENTO tile: a new screen when none is open, then Abrir().

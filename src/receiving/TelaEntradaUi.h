@@ -1,7 +1,7 @@
 #pragma once
 
-// The building blocks of the receiving screen's pages: the shared ones of the operation screens and the
-// two-line header texts.
+// The building blocks of the receiving screen's pages: the shared ones of the operation screens, the
+// two-line header texts and the screen's action sheet.
 
 #include <QFrame>
 #include <QGridLayout>
@@ -12,8 +12,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "receiving/ListasEntrada.h"
 #include "shell/TelaUi.h"
+#include "toolkit/ActionSheet.h"
 
 namespace receiving::ui {
 
@@ -58,6 +61,15 @@ inline QWidget* duasLinhas(QLabel*& primeira, const char* nome1, QLabel*& segund
         v->addWidget(l);
     }
     return box;
+}
+
+// The screen's one action sheet made anew in `folha` (the previous one freed first), on `janela`, the main
+// form: sheets stand over the whole window, so that they never scroll away with the column.
+inline TActionSheet& NovoMenuSheet(std::unique_ptr<TActionSheet>& folha, QWidget& janela)
+{
+    folha.reset();
+    folha = std::make_unique<TActionSheet>(&janela);
+    return *folha;
 }
 
 }  // namespace receiving::ui
