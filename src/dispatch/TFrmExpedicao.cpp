@@ -18,6 +18,7 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/MensagensExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
 #include "dispatch/PainelCompoeLote.h"
 #include "dispatch/PaginaDisponiveis.h"
@@ -259,20 +260,6 @@ void TFrmExpedicao::NovoMenuSheet()
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
 }
 
-void TFrmExpedicao::Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
-                             std::vector<std::function<void()>> acoes, bool simNao)
-{
-    std::vector<TMsgProc> procs(acoes.begin(), acoes.end());
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk},
-                                          botoes, std::move(procs));
-}
-
-void TFrmExpedicao::Validacao(const QString& texto, std::function<void()> aoFechar)
-{
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk},
-                                          {QStringLiteral("FECHAR")}, {std::move(aoFechar)});
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Work list and orders
 
@@ -444,7 +431,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
         [this, ATipo, AOcorrencia] {
             TDMConn& db = DMConn();
             if (const auto recusa = RecusaDoScan(db, FPedido_->chave, ATipo)) {
-                Validacao(q(*recusa), [this, ATipo] {
+                Validacao(Contexto(), q(*recusa), [this, ATipo] {
                     if (lote_->Painel().isVisible()) {
                         FocoNoPainel();
                         TimerConfirmarLote->start();
@@ -574,7 +561,8 @@ void TFrmExpedicao::BeforeConfirmarLote()
         ConfirmarLote(false);
         return;
     }
-    Pergunta(QStringLiteral("Divergência"), q(d.texto), {QStringLiteral("Cancelar"), QStringLiteral("Armazenar")},
+    Pergunta(Contexto(), QStringLiteral("Divergência"), q(d.texto),
+             {QStringLiteral("Cancelar"), QStringLiteral("Armazenar")},
              {[this] {
                   lote_->Painel().hide();
                   corte_->Painel().hide();
@@ -786,7 +774,7 @@ void TFrmExpedicao::DeletePalletPrepare()
 {
     if (FMenuSheet)
         FMenuSheet->HideMenu();
-    Pergunta(QStringLiteral("EXCLUSÃO DE VOLUME"), QStringLiteral("Deseja excluir o volume selecionado?"),
+    Pergunta(Contexto(), QStringLiteral("EXCLUSÃO DE VOLUME"), QStringLiteral("Deseja excluir o volume selecionado?"),
              {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
              {{},
               [this] {
@@ -856,7 +844,7 @@ void TFrmExpedicao::BtExcluiBipagemPREPARE(const Linha& linha)
     if (!linha.is_object())
         return;
     const std::string idmobile = TextoDaLinha(linha, "IDMOBILE");
-    Pergunta(QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
+    Pergunta(Contexto(), QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
              QStringLiteral("Deseja excluir a bipagem selecionada?\n") + q(DetalheExclusao(linha)),
              {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
              {{},
@@ -883,11 +871,6 @@ void TFrmExpedicao::BtItensSeparadosVoltarClick()
 // ---------------------------------------------------------------------------------------------------
 // Comparison and finalisation
 
-void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
-{
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
-}
-
 bool TFrmExpedicao::EtiquetaExigida() { return ChaveAtiva(DMConn(), "BTFINALIZAR", "IMPRIME ETIQUETA"); }
 
 EtiquetaDoPedido TFrmExpedicao::SituacaoEtiqueta()
@@ -906,7 +889,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
         return;
     if (!PossuiItensConferidos(DMConn(), *FListaSeparaProdutos_))
         throw AppError("Nenhuma conferencia realizada");
-    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+    Pergunta(Contexto(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(true); }}, true);
 }
 
@@ -918,7 +901,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
     const ChaveConferencia& k = FPedido_->chave;
     if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
         FVOLUMECAIXA_.reset();
-        Aviso(QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
+        Aviso(Contexto(), QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
         return;
     }
     // A label that does not cover every item (one conferred after it) is asked for again: the items
@@ -926,8 +909,9 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
     const EtiquetaDoPedido etiqueta = SituacaoEtiqueta();
     if (etiqueta.itemSemEtiqueta && (etiqueta.confirmada || EtiquetaExigida())) {
         AtualizaBtFinalizar();
-        Aviso(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Há itens conferidos depois da etiqueta do pedido. "
-                                                            "Gere e confirme a ETIQUETA DO PEDIDO novamente."));
+        Aviso(Contexto(), QStringLiteral(" VALIDAÇÃO "),
+              QStringLiteral("Há itens conferidos depois da etiqueta do pedido. "
+                             "Gere e confirme a ETIQUETA DO PEDIDO novamente."));
         return;
     }
     if (ChaveAtiva(db, "BTFINALIZAR", "VALIDA COMPARATIVO") && PossuiDiferencas(db, k)) {
@@ -935,7 +919,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
             ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
             return;
         }
-        Pergunta(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
+        Pergunta(Contexto(), QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
                  {QStringLiteral("CANCELAR"), QStringLiteral("OK")},
                  {nullptr, [this] { EnviaConferencia(true, false, {}); }}, false);
         return;
@@ -969,15 +953,15 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
         return;
     TDMConn& db = DMConn();
     if (!PossuiItensConferidos(db, *FListaSeparaProdutos_)) {
-        Aviso(QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
+        Aviso(Contexto(), QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
         return;
     }
     const Balanceamento b = VerificaBalanceamento(db, FPedido_->chave);
     if (!b.balanceado) {
-        Aviso(QStringLiteral("BALANCEAMENTO INCORRETO"), q(b.texto));
+        Aviso(Contexto(), QStringLiteral("BALANCEAMENTO INCORRETO"), q(b.texto));
         return;
     }
-    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+    Pergunta(Contexto(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(false); }}, true);
 }
 
@@ -1073,7 +1057,7 @@ void TFrmExpedicao::AbreArquivoEtiquetas(TPDFPrint& pdf)
 {
     // Each kind of label has one file, rewritten every time; without a viewer the operator learns where it is.
     if (!pdf.VisualizarPDF())
-        Aviso(QStringLiteral("ETIQUETAS"),
+        Aviso(Contexto(), QStringLiteral("ETIQUETAS"),
               QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram gravadas em:\n%1")
                   .arg(QString::fromStdString(pdf.Arquivo().string())));
 }

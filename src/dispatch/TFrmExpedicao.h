@@ -18,6 +18,7 @@
 #include "dispatch/ConferenciaExpedicao.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/ExpedicaoComum.h"
+#include "dispatch/PedidoExpedicao.h"
 #include "dispatch/VolumeCaixa.h"
 #include "shell/TelaOperacao.h"
 
@@ -54,11 +55,7 @@ public:
         bool PossuiNunota = false;
     };
     // The order or load under conference.
-    struct TPedido {
-        dispatch::ChaveConferencia chave;
-        int CodParc = 0;
-        std::string NomeParc;
-    };
+    using TPedido = dispatch::TPedido;
 
     // Hides the compose panels and returns the product header to its scan row.
     void LimpaCampos();
@@ -113,10 +110,6 @@ protected:
 
 private:
     void NovoMenuSheet();
-    void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
-                  std::vector<std::function<void()>> acoes, bool simNao);
-    void Validacao(const QString& texto, std::function<void()> aoFechar);
-    void Aviso(const QString& titulo, const QString& texto);
     // "FINALIZAR" shows while the label switch is off, or once the order's label covers every item.
     void AtualizaBtFinalizar();
     bool EtiquetaExigida();
