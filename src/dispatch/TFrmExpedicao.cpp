@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -13,6 +12,7 @@
 #include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
+#include "dispatch/EtiquetasDaExpedicao.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
@@ -26,11 +26,8 @@
 #include "dispatch/PaginaPedidos.h"
 #include "dispatch/PaginaProdutos.h"
 #include "dispatch/PaginaVolume.h"
-#include "dispatch/TFEtiquetaExpede1.h"
-#include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
 #include "dispatch/TelaExpedicaoUi.h"
-#include "dispatch/TPDFPrint.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TagLinha.h"
@@ -48,16 +45,6 @@
 
 using namespace dispatch;
 using namespace dispatch::ui;
-
-namespace {
-
-// A label drawn on the worker: its tag and its card.
-struct EtiquetaDesenhada {
-    QString tag;
-    QImage imagem;
-};
-
-}  // namespace
 
 TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
@@ -192,14 +179,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     LayBusca = named(new QWidget(this), "LayBusca");
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
-    FrmEtiquetas_ = new TFrmEtiquetas(this);
-    // The labels page takes no read.
-    Leitura().PaginaSemLeitura(FrmEtiquetas_);
-    toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
-    toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::confirmar, this, [this] {
-        if (confirmaEtiquetas_)
-            ConfirmarEtiquetas();
-    });
+    etiquetas_ = std::make_unique<TEtiquetasDaExpedicao>(*this, FListaSeparaProdutos_, FMenuSheet);
+    toolkit::LigaGuardado(etiquetas_.get(), &TEtiquetasDaExpedicao::fechado, this, [this] { AtualizaBtFinalizar(); });
 
     TimerConfirmarLote = telaui::timerUnico(this, "TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = telaui::timerUnico(this, "TimerListaProdutos", 50, [this] {
@@ -388,9 +369,11 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
+        QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { etiquetas_->GerarAbrirEtiquetaPedido(); }, kCorOpcao,
+        17);
     FMenuSheet->AddItem(
-        QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
+        QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { etiquetas_->GerarAbrirEtiquetaVolume(); }, kCorOpcao,
+        17);
     FMenuSheet->AddItem(
         QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
@@ -994,114 +977,15 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Labels
+// Labels: the labels' own class (TEtiquetasDaExpedicao), reached from outside the screen by its names
 
-void TFrmExpedicao::MostraEtiquetas(bool confirmar)
-{
-    FrmEtiquetas_->MostraConfirmar(confirmar);
-    FrmEtiquetas_->Mostrar();
-}
+void TFrmExpedicao::GerarAbrirEtiquetaPedido() { etiquetas_->GerarAbrirEtiquetaPedido(); }
 
-void TFrmExpedicao::GerarAbrirEtiquetaPedido()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    FrmEtiquetas_->LimpaLista();
-    // The query and the drawing run on the worker (an image, no widget); the preview list is filled here.
-    auto etiqueta = std::make_shared<EtiquetaDesenhada>();
-    Executa(
-        [db = &DMConn(), lista = *FListaSeparaProdutos_, etiqueta](TTrabalho&) {
-            const std::vector<Linha> dados = GetDadosEtiquetaPedido(*db, lista);
-            if (dados.empty())
-                throw AppError("Nenhum item conferido para a etiqueta do pedido.");
-            TFEtiquetaExpede1 cartao;
-            cartao.LimpaItens();
-            std::string id;
-            cartao.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
-            etiqueta->tag = q(Linha{{"IDETQ", id}}.dump());
-            etiqueta->imagem = cartao.RecFundo(3);
-        },
-        [this, etiqueta] {
-            FrmEtiquetas_->LimpaLista();
-            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem);
-            confirmaEtiquetas_ = true;
-            MostraEtiquetas(true);
-        });
-}
+void TFrmExpedicao::GerarAbrirEtiquetaVolume() { etiquetas_->GerarAbrirEtiquetaVolume(); }
 
-void TFrmExpedicao::ConfirmarEtiquetas()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    std::vector<Linha> etiquetas;
-    for (const QString& tag : FrmEtiquetas_->TagStrings())
-        etiquetas.push_back(Linha::parse(tag.toStdString()));
-    ConfirmaEtiquetas(DMConn(), *FListaSeparaProdutos_, etiquetas);
-    Contexto().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
-    TPDFPrint pdf("Expedicao", DMConn().file().parent_path());
-    pdf.Abrir(1500, 500);
-    bool primeira = true;
-    for (const QImage& imagem : FrmEtiquetas_->Imagens()) {
-        if (!primeira)
-            pdf.NovaPagina();
-        primeira = false;
-        pdf.ImpImage(imagem, 0, 0);
-    }
-    pdf.Fechar();
-    AbreArquivoEtiquetas(pdf);
-}
+void TFrmExpedicao::ConfirmarEtiquetas() { etiquetas_->ConfirmarEtiquetas(); }
 
-void TFrmExpedicao::AbreArquivoEtiquetas(TPDFPrint& pdf)
-{
-    // Each kind of label has one file, rewritten every time; without a viewer the operator learns where it is.
-    if (!pdf.VisualizarPDF())
-        Aviso(Contexto(), QStringLiteral("ETIQUETAS"),
-              QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram gravadas em:\n%1")
-                  .arg(QString::fromStdString(pdf.Arquivo().string())));
-}
-
-void TFrmExpedicao::GerarAbrirEtiquetaVolume()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    // The query, the drawing and the file run on the worker; the preview list and the viewer come here.
-    struct Etiquetas {
-        std::vector<EtiquetaDesenhada> desenhadas;
-        std::unique_ptr<TPDFPrint> pdf;
-    };
-    auto etiquetas = std::make_shared<Etiquetas>();
-    Executa(
-        [db = &DMConn(), lista = *FListaSeparaProdutos_, pasta = DMConn().file().parent_path(), etiquetas](TTrabalho&) {
-            const std::vector<Linha> dados = GetDadosEtiquetaVolume(*db, lista);
-            auto pdf = std::make_unique<TPDFPrint>("pedido", pasta);
-            pdf->Abrir(1500, 500);
-            TFEtiquetaExpede1 cartao;
-            for (std::size_t i = 0; i < dados.size(); ++i) {
-                if (i > 0)
-                    pdf->NovaPagina();
-                cartao.LimpaItens();
-                std::string id;
-                cartao.GeraImgEtqVOLUME(id, dados[i], 0, 0);
-                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.RecFundo(3)};
-                pdf->ImpImage(d.imagem, 0, 0);
-                etiquetas->desenhadas.push_back(std::move(d));
-            }
-            pdf->Fechar();
-            etiquetas->pdf = std::move(pdf);
-        },
-        [this, etiquetas] {
-            FrmEtiquetas_->LimpaLista();
-            confirmaEtiquetas_ = false;
-            for (const EtiquetaDesenhada& d : etiquetas->desenhadas)
-                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem);
-            MostraEtiquetas(false);
-            AbreArquivoEtiquetas(*etiquetas->pdf);
-        });
-}
+TFrmEtiquetas* TFrmExpedicao::FrmEtiquetas() const { return etiquetas_->FrmEtiquetas(); }
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -28,10 +28,10 @@ class TActionSheet;
 class TContextoTela;
 class TFrmEtiquetas;
 class TKelmShowMessage;
-class TPDFPrint;
 class TPesquisaProdutos;
 
 namespace dispatch {
+class TEtiquetasDaExpedicao;
 class TPaginaComparativo;
 class TPaginaVolume;
 class TPaginaItensSeparados;
@@ -89,7 +89,7 @@ public:
     void BtFinalizarComparativoClick();
     // Sends the pending items (of the pallet label, when given) and, with AFinaliza, closes the conference.
     void EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet);
-    // Labels.
+    // Labels (TEtiquetasDaExpedicao).
     void GerarAbrirEtiquetaPedido();
     void GerarAbrirEtiquetaVolume();
     void ConfirmarEtiquetas();
@@ -101,7 +101,7 @@ public:
     const dispatch::ItemExpedicao& ItemAtual() const { return item_; }
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
     TKelmShowMessage* Mensagem() const { return Contexto().Mensagem(); }
-    TFrmEtiquetas* FrmEtiquetas() const { return FrmEtiquetas_; }
+    TFrmEtiquetas* FrmEtiquetas() const;
 
 protected:
     void FormShow() override;
@@ -114,8 +114,6 @@ private:
     void AtualizaBtFinalizar();
     bool EtiquetaExigida();
     dispatch::EtiquetaDoPedido SituacaoEtiqueta();
-    void MostraEtiquetas(bool confirmar);
-    void AbreArquivoEtiquetas(TPDFPrint& pdf);
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
@@ -153,8 +151,7 @@ private:
     std::optional<TITENSSeparados> FITENSSeparados;
     dispatch::ItemExpedicao item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    bool atualizando_ = false;        // a field is filled by code: its validation does nothing
-    bool confirmaEtiquetas_ = false;  // the preview shows the order's label, which its footer confirms
+    bool atualizando_ = false;  // a field is filled by code: its validation does nothing
 
     // The pages, on the screen's tab stack, and the layers over them.
     QStackedWidget* TbcExpedicao = nullptr;
@@ -177,8 +174,8 @@ private:
     QTimer* TimerEnviaArmazenagem = nullptr;
     std::string idPalletEnvio_;  // the pallet label of the item sent at once
 
-    // Label preview.
-    TFrmEtiquetas* FrmEtiquetas_ = nullptr;
+    // The labels. Last, so that they go before the state they read.
+    std::unique_ptr<dispatch::TEtiquetasDaExpedicao> etiquetas_;
 };
 
 // Registers the opener of the main menu's CONFERÊNCIA tile: a new screen, LimpaCampos, then the work list.
