@@ -28,6 +28,7 @@
 #include "dispatch/PaginaVolume.h"
 #include "dispatch/TelaComum.h"
 #include "dispatch/TelaExpedicaoUi.h"
+#include "dispatch/VolumesExpedicao.h"
 #include "shell/Temporizador.h"
 #include "shell/MenuScreens.h"
 #include "shell/TagLinha.h"
@@ -98,8 +99,8 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         const Linha& l = produtos_->Item(row);
         const ChaveConferencia& k = *FListaSeparaProdutos_;
         if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
-            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL,
-                       k.NUNOTA);
+            volumes_->AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos,
+                                 k.SEQUENCIACOL, k.NUNOTA);
         else
             AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
                                InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
@@ -110,26 +111,26 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::voltar, this, [this] { BtItensSeparadosVoltarClick(); });
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::tocado, this,
                           [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
-    volume_ = new TPaginaVolume(TbcExpedicao, *this);
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::lido, this,
+    volumes_ = std::make_unique<TVolumesExpedicao>(*this, TbcExpedicao, FPedido_, FVOLUMECAIXA_, FMenuSheet);
+    TPaginaVolume* volume = &volumes_->Pagina();
+    toolkit::LigaGuardado(volume, &TPaginaVolume::lido, this,
                           [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::voltar, this, [this] {
+    toolkit::LigaGuardado(volume, &TPaginaVolume::voltar, this, [this] {
         if (Ocupada() || !FVOLUMECAIXA_)
             return;
         const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
         CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
     });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(volume, &TPaginaVolume::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
             return;
-        const Linha& l = volume_->Item(row);
+        const Linha& l = volumes_->Pagina().Item(row);
         const ChaveConferencia& k = *FListaSeparaProdutos_;
         AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
                            InteiroDaLinha(l, "CODPROD"), InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::menu, this, [this] { BtMenuVolumeClick(); });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::abrir, this, [this] { BtAbrirVolumeClick(); });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::fechar, this, [this] { BtFecharVolumeClick(); });
+    toolkit::LigaGuardado(volumes_.get(), &TVolumesExpedicao::recarregaProdutos, this,
+                          [this] { TimerListaProdutos->start(); });
     comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
     toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::voltar, this, [this] {
         if (!Ocupada())
@@ -188,7 +189,6 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
             CriaListaProduto(FListaSeparaProdutos_->CODEMP, FCodParcProdutos, FListaSeparaProdutos_->SEQUENCIACOL,
                              FListaSeparaProdutos_->NUNOTA, FListaSeparaProdutos_->ORDEMCARGA);
     });
-    TimerListaVolumeCaixa = telaui::timerUnico(this, "TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
     TimerVoltarProduto =
         telaui::timerUnico(this, "TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
     TimerEnviaArmazenagem = telaui::timerUnico(this, "TimerEnviaArmazenagem", 50,
@@ -210,9 +210,9 @@ void TFrmExpedicao::FormShow()
 void TFrmExpedicao::FormClose()
 {
     produtos_->Para();
-    volume_->Barra()->Timer()->stop();
+    volumes_->Pagina().Barra()->Timer()->stop();
     for (QTimer* t :
-         {TimerConfirmarLote, TimerListaProdutos, TimerListaVolumeCaixa, TimerVoltarProduto, TimerEnviaArmazenagem})
+         {TimerConfirmarLote, TimerListaProdutos, volumes_->Timer(), TimerVoltarProduto, TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
@@ -375,7 +375,7 @@ void TFrmExpedicao::BtMenuProdutosClick()
         QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { etiquetas_->GerarAbrirEtiquetaVolume(); }, kCorOpcao,
         17);
     FMenuSheet->AddItem(
-        QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
+        QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { volumes_->NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
         QStringLiteral("INFORMAR CORTE"), [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(
@@ -442,10 +442,12 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
 void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
 {
     if (origem == kOrigemVolume)
-        volume_->FocoNaLeitura();
+        volumes_->Pagina().FocoNaLeitura();
     else
         produtos_->FocoNaLeitura();
 }
+
+void TFrmExpedicao::Recarrega() { (FVOLUMECAIXA_ ? volumes_->Timer() : TimerListaProdutos)->start(); }
 
 void TFrmExpedicao::FocoNoPainel() { lote_->Foco(); }
 
@@ -549,7 +551,7 @@ void TFrmExpedicao::BeforeConfirmarLote()
              {[this] {
                   lote_->Painel().hide();
                   corte_->Painel().hide();
-                  (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+                  Recarrega();
               },
               [this] {
                   item_.corte = true;
@@ -597,7 +599,7 @@ void TFrmExpedicao::RecarregaAposGravar()
 {
     if (item_.origem == kOrigemProduto)
         FVOLUMECAIXA_.reset();
-    (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+    Recarrega();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -671,107 +673,17 @@ void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Volumes
+// Volumes: the volumes' own class (TVolumesExpedicao), reached from outside the screen by its names
 
-void TFrmExpedicao::NovoVolume()
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()) || !FPedido_)
-        return;
-    FVOLUMECAIXA_.reset();
-    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));
-    volume_->MostraVazio();
-    TbcExpedicao->setCurrentWidget(volume_->Pagina());
-    InterageInterface();
-    CustomSetFocus(volume_->Campo(), false);
-}
+void TFrmExpedicao::NovoVolume() { volumes_->NovoVolume(); }
 
 void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol,
                                int ANunota)
 {
-    if (Ocupada())
-        return;
-    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ACodParc, ANuPallet);
-    try {
-        FVOLUMECAIXA_->GetPalletAberto(DMConn());
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    volume_->Limpa();
-    TbcExpedicao->setCurrentWidget(volume_->Pagina());
-    FVOLUMECAIXA_->CarregaPallet(DMConn());
-    InterageInterface();
-    CriaListaVOLUMECX();
+    volumes_->AbreVolume(ACodemp, AOrdemCarga, ANuPallet, ACodParc, ASequenciaCol, ANunota);
 }
 
-void TFrmExpedicao::InterageInterface()
-{
-    if (!FVOLUMECAIXA_)
-        return;
-    const TVOLUMECAIXA& v = *FVOLUMECAIXA_;
-    const int aberto = v.GetPalletAberto(DMConn());
-    volume_->MostraVolume(q(v.Titulo()), FPedido_ ? q(FPedido_->NomeParc) : QString(), v.FStatus,
-                          aberto != 0 && aberto != v.FNuPallet);
-}
-
-void TFrmExpedicao::CriaListaVOLUMECX()
-{
-    if (Ocupada() || !FVOLUMECAIXA_)
-        return;
-    TbcExpedicao->setCurrentWidget(volume_->Pagina());
-    volume_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Executa([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
-            [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
-}
-
-void TFrmExpedicao::BtAbrirVolumeClick()
-{
-    TDMConn* db = &DMConn();
-    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
-            [this] {
-                InterageInterface();
-                Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
-            });
-}
-
-void TFrmExpedicao::BtFecharVolumeClick()
-{
-    TDMConn* db = &DMConn();
-    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); },
-            [this] { TimerListaProdutos->start(); });
-}
-
-void TFrmExpedicao::BtMenuVolumeClick()
-{
-    if (Ocupada())
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("EXCLUIR VOLUME"), [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFrmExpedicao::DeletePalletPrepare()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    Pergunta(Contexto(), QStringLiteral("EXCLUSÃO DE VOLUME"), QStringLiteral("Deseja excluir o volume selecionado?"),
-             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
-             {{},
-              [this] {
-                  toolkit::ExecutaTratador(this, [this] {
-                      TDMConn* db = &DMConn();
-                      Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
-                              [this] {
-                                  Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
-                                  TimerListaProdutos->start();
-                              });
-                  });
-              }},
-             true);
-}
+void TFrmExpedicao::CriaListaVOLUMECX() { volumes_->CriaListaVOLUMECX(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Conferred items of a product
@@ -966,7 +878,7 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
             if (AFinaliza)
                 ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
             if (ACompoeLote)
-                (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+                Recarrega();
             else
                 TimerVoltarProduto->start();
         },

@@ -33,13 +33,13 @@ class TPesquisaProdutos;
 namespace dispatch {
 class TEtiquetasDaExpedicao;
 class TPaginaComparativo;
-class TPaginaVolume;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
 class TPaginaDisponiveis;
 class TPaginaProdutos;
 class TPainelCompoeLote;
 class TPainelCompoeLoteCorte;
+class TVolumesExpedicao;
 }
 
 class TFrmExpedicao : public TTelaOperacao {
@@ -76,6 +76,7 @@ public:
     void ConfirmarLote(bool AEnviarArmazenagem);
     void AbreCorte();
     void LeCodigoBarrasCorte(const QString& ACodBarras);
+    // The volumes (TVolumesExpedicao).
     void NovoVolume();
     void AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota);
     void CriaListaVOLUMECX();
@@ -117,20 +118,17 @@ private:
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
-    void BtMenuVolumeClick();
     void CompoeLote(bool corte, const std::string& origem);
     void CompoeLoteCorte();
     void MostraItemNoPainel();
     void FocoNoPainel();
     void FechaComposicaoLote();
     void FocoNaOrigem(const std::string& origem);
+    // The list under the panels loaded again a pause later: the viewed volume's, or the product list.
+    void Recarrega();
     void ConfirmacaoAutomatica();
     void BtBuscaLoteSerieClick();
     void EdLoteValidate();
-    void InterageInterface();
-    void BtAbrirVolumeClick();
-    void BtFecharVolumeClick();
-    void DeletePalletPrepare();
     void lvSeparaItensSeparadosItemClickEx(int row);
     void BtExcluiBipagemPREPARE(const dispatch::Linha& linha);
     void BtItensSeparadosVoltarClick();
@@ -142,6 +140,7 @@ private:
     std::optional<TPedido> FPedido_;
     std::optional<dispatch::ChaveConferencia> FListaSeparaProdutos_;
     int FCodParcProdutos = 0;
+    // The volume being viewed or filled (its steps are TVolumesExpedicao's); none while the product list shows.
     std::shared_ptr<dispatch::TVOLUMECAIXA> FVOLUMECAIXA_;
     struct TITENSSeparados {
         dispatch::ChaveConferencia chave;
@@ -159,7 +158,6 @@ private:
     dispatch::TPaginaPedidos* pedidos_ = nullptr;
     dispatch::TPaginaProdutos* produtos_ = nullptr;
     dispatch::TPaginaItensSeparados* itens_ = nullptr;
-    dispatch::TPaginaVolume* volume_ = nullptr;
     dispatch::TPaginaComparativo* comparativo_ = nullptr;
     dispatch::TPainelCompoeLote* lote_ = nullptr;
     dispatch::TPainelCompoeLoteCorte* corte_ = nullptr;
@@ -169,12 +167,12 @@ private:
 
     QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerListaProdutos = nullptr;
-    QTimer* TimerListaVolumeCaixa = nullptr;
     QTimer* TimerVoltarProduto = nullptr;
     QTimer* TimerEnviaArmazenagem = nullptr;
     std::string idPalletEnvio_;  // the pallet label of the item sent at once
 
-    // The labels. Last, so that they go before the state they read.
+    // The volumes and the labels. Last, so that they go before the state they read.
+    std::unique_ptr<dispatch::TVolumesExpedicao> volumes_;
     std::unique_ptr<dispatch::TEtiquetasDaExpedicao> etiquetas_;
 };
 
