@@ -1,15 +1,18 @@
+// The dispatch conference screen: the flow between its pages (work list, orders of a load, product page,
+// conferred items, comparison), what a read does, the product search, the end of the conference and its
+// upload; the compose-lot and cut panels (LoteExpedicao), the volumes (VolumesExpedicao) and the labels
+// (EtiquetasDaExpedicao) are the screen's own classes. The rules are the services'; the screen shows,
+// reacts and runs them on its worker, and its pages hold their controls.
 #include "dispatch/TFrmExpedicao.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include "core/data/Conversions.h"
-#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
 #include "dispatch/EtiquetasDaExpedicao.h"
@@ -18,9 +21,9 @@
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/LoteExpedicao.h"
 #include "dispatch/MensagensExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
-#include "dispatch/PainelCompoeLote.h"
 #include "dispatch/PaginaDisponiveis.h"
 #include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaPedidos.h"
@@ -29,20 +32,16 @@
 #include "dispatch/TelaComum.h"
 #include "dispatch/TelaExpedicaoUi.h"
 #include "dispatch/VolumesExpedicao.h"
-#include "shell/Temporizador.h"
-#include "shell/MenuScreens.h"
-#include "shell/TagLinha.h"
+#include "platform/AppError.h"
 #include "shell/BarraLeitura.h"
+#include "shell/MenuScreens.h"
+#include "shell/PainelLote.h"
 #include "shell/PesquisaProdutos.h"
 #include "shell/TelaUi.h"
-#include "shell/lookups/Buscas.h"
-#include "shell/lookups/TFBusca.h"
+#include "shell/Temporizador.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
-#include "toolkit/KelmShowMessage.h"
-#include "toolkit/KelmUtils.h"
 #include "toolkit/Tratador.h"
-#include "platform/AppError.h"
 
 using namespace dispatch;
 using namespace dispatch::ui;
@@ -62,7 +61,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     });
     toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
         const QString texto = disponiveis_->Busca()->text().trimmed();
-        if (atualizando_ || texto.isEmpty())
+        if (lote_->Atualizando() || texto.isEmpty())
             return;
         bool ok = false;
         const int numero = texto.toInt(&ok);
@@ -92,7 +91,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
                           [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemProduto); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::pesquisar, this, [this] { BtPesquisaProdCodBarrasClick(); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::lidoCorte, this,
-                          [this](const QString& codigo) { LeCodigoBarrasCorte(codigo); });
+                          [this](const QString& codigo) { lote_->LeCodigoBarrasCorte(codigo); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_)
             return;
@@ -151,39 +150,28 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::escolhido, this, [this](const Linha& produto) {
         EnviarCodBarras({}, kOrigemProduto, false, InteiroDaLinha(produto, "CODPROD"));
     });
-    lote_ = new TPainelCompoeLote(this);
-    TPainelLote& painel = lote_->Painel();
-    CampoDeQuantidade(painel.EdQtde);
-    painel.EdQtde->installEventFilter(this);
-    // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
-    TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    toolkit::LigaGuardado(&painel, &TPainelLote::voltar, this, [this] { FechaComposicaoLote(); });
-    toolkit::LigaGuardado(&painel, &TPainelLote::confirmar, this, [this] { BeforeConfirmarLote(); });
-    // The lot comes from the proposal or the lot picker, never typed.
-    toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
-    toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
-    corte_ = new TPainelCompoeLoteCorte(this);
-    TPainelLote& painelCorte = corte_->Painel();
-    toolkit::LigaGuardado(&painelCorte, &TPainelLote::voltar, this, [this] {
-        corte_->Painel().hide();
-        CustomSetFocus(produtos_->CampoCorte(), false);
+    // Where the lot picker opens, over the whole screen and over the panels (raised once they are laid out).
+    LayBusca = named(new QWidget(this), "LayBusca");
+    lote_ = std::make_unique<TLoteExpedicao>(*this, FPedido_, FListaSeparaProdutos_, FVOLUMECAIXA_, FMenuSheet,
+                                             *produtos_, LayBusca);
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::recarregar, this, [this] { Recarrega(); });
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::deixaVolume, this, [this] { FVOLUMECAIXA_.reset(); });
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::enviar, this, [this](const std::string& idpallet) {
+        idPalletEnvio_ = idpallet;
+        TimerEnviaArmazenagem->start();
     });
-    CampoDeQuantidade(painelCorte.EdQtde);
-    painelCorte.EdQtde->installEventFilter(this);
-    TecladoAoTocar(painelCorte.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    toolkit::LigaGuardado(painelCorte.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(false); });
-    for (QWidget* overlay :
-         {static_cast<QWidget*>(&painel), static_cast<QWidget*>(&painelCorte), static_cast<QWidget*>(pesquisa_)}) {
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::corteLido, this, [this] { pesquisa_->Fechar(); });
+    for (QWidget* overlay : {static_cast<QWidget*>(&lote_->Painel()), static_cast<QWidget*>(&lote_->PainelCorte()),
+                             static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }
-    LayBusca = named(new QWidget(this), "LayBusca");
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
+    LayBusca->raise();
     etiquetas_ = std::make_unique<TEtiquetasDaExpedicao>(*this, FListaSeparaProdutos_, FMenuSheet);
     toolkit::LigaGuardado(etiquetas_.get(), &TEtiquetasDaExpedicao::fechado, this, [this] { AtualizaBtFinalizar(); });
 
-    TimerConfirmarLote = telaui::timerUnico(this, "TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = telaui::timerUnico(this, "TimerListaProdutos", 50, [this] {
         if (FListaSeparaProdutos_)
             CriaListaProduto(FListaSeparaProdutos_->CODEMP, FCodParcProdutos, FListaSeparaProdutos_->SEQUENCIACOL,
@@ -211,8 +199,7 @@ void TFrmExpedicao::FormClose()
 {
     produtos_->Para();
     volumes_->Pagina().Barra()->Timer()->stop();
-    for (QTimer* t :
-         {TimerConfirmarLote, TimerListaProdutos, volumes_->Timer(), TimerVoltarProduto, TimerEnviaArmazenagem})
+    for (QTimer* t : {lote_->Timer(), TimerListaProdutos, volumes_->Timer(), TimerVoltarProduto, TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
@@ -230,8 +217,7 @@ bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmExpedicao::LimpaCampos()
 {
-    lote_->Painel().hide();
-    corte_->Painel().hide();
+    lote_->EscondePaineis();
     produtos_->MostraLeitura();
 }
 
@@ -377,7 +363,7 @@ void TFrmExpedicao::BtMenuProdutosClick()
     FMenuSheet->AddItem(
         QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { volumes_->NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QStringLiteral("INFORMAR CORTE"), [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
+        QStringLiteral("INFORMAR CORTE"), [this](QObject*) { lote_->AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(
         QStringLiteral("COMPARATIVO"),
         [this](QObject*) {
@@ -416,8 +402,8 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
             if (const auto recusa = RecusaDoScan(db, FPedido_->chave, ATipo)) {
                 Validacao(Contexto(), q(*recusa), [this, ATipo] {
                     if (lote_->Painel().isVisible()) {
-                        FocoNoPainel();
-                        TimerConfirmarLote->start();
+                        lote_->FocoNoPainel();
+                        lote_->Timer()->start();
                     } else {
                         FocoNaOrigem(ATipo);
                     }
@@ -425,14 +411,14 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
                 return;
             }
             pesquisa_->Fechar();
-            CompoeLote(AOcorrencia, ATipo);
+            lote_->CompoeLote(AOcorrencia, ATipo);
         },
         [this, ATipo] {
             if (Contexto().Mensagem())
                 return;
             if (lote_->Painel().isVisible()) {
-                FocoNoPainel();
-                ConfirmacaoAutomatica();
+                lote_->FocoNoPainel();
+                lote_->ConfirmacaoAutomatica();
             } else {
                 FocoNaOrigem(ATipo);
             }
@@ -449,203 +435,39 @@ void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
 
 void TFrmExpedicao::Recarrega() { (FVOLUMECAIXA_ ? volumes_->Timer() : TimerListaProdutos)->start(); }
 
-void TFrmExpedicao::FocoNoPainel() { lote_->Foco(); }
-
-void TFrmExpedicao::ConfirmacaoAutomatica()
-{
-    if (ConfirmaAutomatico(DMConn(), item_.origem, item_.QUANTIDADE))
-        TimerConfirmarLote->start();
-    else
-        TimerConfirmarLote->stop();
-}
-
-void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
-{
-    atualizando_ = true;
-    lote_->Limpa();
-    atualizando_ = false;
-    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, Contexto().Operador().CodOperador,
-                       "Etiqueta já está Conferida!");
-    MostraItemNoPainel();
-    lote_->Painel().show();
-    lote_->Painel().raise();
-}
-
-void TFrmExpedicao::MostraItemNoPainel()
-{
-    atualizando_ = true;
-    lote_->Mostra(item_);
-    atualizando_ = false;
-}
-
-void TFrmExpedicao::FechaComposicaoLote()
-{
-    TimerConfirmarLote->stop();
-    lote_->Painel().hide();
-    atualizando_ = true;
-    produtos_->LimpaLeitura();
-    atualizando_ = false;
-    produtos_->FocoNaLeitura();
-}
-
-void TFrmExpedicao::BtBuscaLoteSerieClick()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    for (QWidget* w : LayBusca->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->deleteLater();
-    const TBuscaAmbiente ambiente(*this);
-    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Painel().EdLote, FListaSeparaProdutos_->ORDEMCARGA,
-                                               FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
-                                               QStringLiteral("EXPEDICAO"), ambiente);
-}
-
-void TFrmExpedicao::EdLoteValidate()
-{
-    if (atualizando_ || !FListaSeparaProdutos_)
-        return;
-    const QString tag = lote_->Painel().EdLote->property("TagString").toString();
-    if (tag.isEmpty()) {
-        item_.CONTROLE.clear();
-        return;
-    }
-    const Linha linha = Linha::parse(s(tag), nullptr, false);
-    item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
-                                     linha.is_object() ? TextoDaLinha(linha, "CONTROLE") : std::string());
-    atualizando_ = true;
-    lote_->Painel().EdLote->setText(q(item_.CONTROLE));
-    atualizando_ = false;
-}
-
 // ---------------------------------------------------------------------------------------------------
-// Confirmation and recording
+// What the compose-lot and cut panels (TLoteExpedicao), the volumes (TVolumesExpedicao) and the labels
+// (TEtiquetasDaExpedicao) do, reached from outside the screen by its own names
 
-void TFrmExpedicao::QuantidadeDoPainel()
+void TFrmExpedicao::QuantidadeDoPainel() { lote_->QuantidadeDoPainel(); }
+
+void TFrmExpedicao::BeforeConfirmarLote() { lote_->BeforeConfirmarLote(); }
+
+void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem) { lote_->ConfirmarLote(AEnviarArmazenagem); }
+
+void TFrmExpedicao::AbreCorte() { lote_->AbreCorte(); }
+
+void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras) { lote_->LeCodigoBarrasCorte(ACodBarras); }
+
+const ItemExpedicao& TFrmExpedicao::ItemAtual() const { return lote_->Item(); }
+
+void TFrmExpedicao::NovoVolume() { volumes_->NovoVolume(); }
+
+void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol,
+                               int ANunota)
 {
-    // The quantity confirmed is what the panel's field shows when it is confirmed, once the operator has edited
-    // it; a field left as the panel showed it (empty: the read's own quantity) or locked (a label's) leaves the
-    // item's own.
-    const QLineEdit* campo = (corte_->Painel().isVisible() ? corte_->Painel() : lote_->Painel()).EdQtde;
-    if (campo->isEnabled() && campo->isModified())
-        item_.DefineQuantidade(s(campo->text()));
+    volumes_->AbreVolume(ACodemp, AOrdemCarga, ANuPallet, ACodParc, ASequenciaCol, ANunota);
 }
 
-void TFrmExpedicao::BeforeConfirmarLote()
-{
-    if (Ocupada() || !FPedido_ || !lote_->Painel().isVisible())
-        return;
-    QuantidadeDoPainel();
-    Divergencia d;
-    try {
-        d = ValidaQuantidadeSolicitada(DMConn(), FPedido_->chave, item_);
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    if (!d.divergente) {
-        ConfirmarLote(false);
-        return;
-    }
-    Pergunta(Contexto(), QStringLiteral("Divergência"), q(d.texto),
-             {QStringLiteral("Cancelar"), QStringLiteral("Armazenar")},
-             {[this] {
-                  lote_->Painel().hide();
-                  corte_->Painel().hide();
-                  Recarrega();
-              },
-              [this] {
-                  item_.corte = true;
-                  toolkit::ExecutaTratador(this, [this] { ConfirmarLote(true); });
-              }},
-             false);
-}
+void TFrmExpedicao::CriaListaVOLUMECX() { volumes_->CriaListaVOLUMECX(); }
 
-void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
-{
-    if (Ocupada() || !FPedido_ || !FListaSeparaProdutos_)
-        return;
-    TimerConfirmarLote->stop();
-    if (!QuantidadesAceitas())
-        return;
-    QuantidadeDoPainel();
-    TDMConn* db = &DMConn();
-    const ChaveConferencia pedido = FPedido_->chave;
-    const ChaveConferencia lista = *FListaSeparaProdutos_;
-    const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
-    const ItemExpedicao item = item_;
-    Executa(
-        [db, pedido, lista, volume, item, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            GravaItemExpedido(*db, pedido, item, volume);
-            AtualizaInicioExpedicao(
-                *db, [&t] { return t.NovoCliente(); }, lista, operador);
-        },
-        [this, AEnviarArmazenagem] {
-            lote_->Painel().hide();
-            corte_->Painel().hide();
-            if (AEnviarArmazenagem) {
-                idPalletEnvio_ = item_.IDPALLET;
-                TimerEnviaArmazenagem->start();
-                return;
-            }
-            RecarregaAposGravar();
-        },
-        [this, origem = item.origem] {
-            if (origem == kOrigemProduto)
-                FVOLUMECAIXA_.reset();
-        });
-}
+void TFrmExpedicao::GerarAbrirEtiquetaPedido() { etiquetas_->GerarAbrirEtiquetaPedido(); }
 
-void TFrmExpedicao::RecarregaAposGravar()
-{
-    if (item_.origem == kOrigemProduto)
-        FVOLUMECAIXA_.reset();
-    Recarrega();
-}
+void TFrmExpedicao::GerarAbrirEtiquetaVolume() { etiquetas_->GerarAbrirEtiquetaVolume(); }
 
-// ---------------------------------------------------------------------------------------------------
-// Cuts
+void TFrmExpedicao::ConfirmarEtiquetas() { etiquetas_->ConfirmarEtiquetas(); }
 
-void TFrmExpedicao::AbreCorte()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    produtos_->MostraCorte();
-}
-
-void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
-{
-    atualizando_ = true;
-    produtos_->CampoCorte()->clear();
-    atualizando_ = false;
-    if (ACodBarras.trimmed().isEmpty() || Ocupada() || !FListaSeparaProdutos_)
-        return;
-    TDMConn* db = &DMConn();
-    const ChaveConferencia lista = *FListaSeparaProdutos_;
-    Executa(
-        [db, lista, codigo = s(ACodBarras.trimmed()), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            GetCodBarrasCorte(*client, *db, operador, codigo, lista);
-        },
-        [this] {
-            pesquisa_->Fechar();
-            CompoeLoteCorte();
-        },
-        [this] {
-            if (!corte_->Painel().isVisible())
-                CustomSetFocus(produtos_->CampoCorte(), false);
-        });
-}
-
-void TFrmExpedicao::CompoeLoteCorte()
-{
-    corte_->Limpa();
-    // A cut records goods that will not leave: it never falls under the unit-volume rule of a scan.
-    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, true, std::string(), Contexto().Operador().CodOperador,
-                       "Etiqueta já está separada!");
-    corte_->Mostra(item_);
-    corte_->Painel().show();
-    corte_->Painel().raise();
-}
+TFrmEtiquetas* TFrmExpedicao::FrmEtiquetas() const { return etiquetas_->FrmEtiquetas(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Product search by name
@@ -671,19 +493,6 @@ void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
         },
         [this, linhas] { pesquisa_->Mostra(std::move(*linhas)); });
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Volumes: the volumes' own class (TVolumesExpedicao), reached from outside the screen by its names
-
-void TFrmExpedicao::NovoVolume() { volumes_->NovoVolume(); }
-
-void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol,
-                               int ANunota)
-{
-    volumes_->AbreVolume(ACodemp, AOrdemCarga, ANuPallet, ACodParc, ASequenciaCol, ANunota);
-}
-
-void TFrmExpedicao::CriaListaVOLUMECX() { volumes_->CriaListaVOLUMECX(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Conferred items of a product
@@ -887,17 +696,6 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
                 FMenuSheet->HideMenu();
         });
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Labels: the labels' own class (TEtiquetasDaExpedicao), reached from outside the screen by its names
-
-void TFrmExpedicao::GerarAbrirEtiquetaPedido() { etiquetas_->GerarAbrirEtiquetaPedido(); }
-
-void TFrmExpedicao::GerarAbrirEtiquetaVolume() { etiquetas_->GerarAbrirEtiquetaVolume(); }
-
-void TFrmExpedicao::ConfirmarEtiquetas() { etiquetas_->ConfirmarEtiquetas(); }
-
-TFrmEtiquetas* TFrmExpedicao::FrmEtiquetas() const { return etiquetas_->FrmEtiquetas(); }
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -1,19 +1,17 @@
 #pragma once
 
 // The dispatch conference screen: the work list of loads and orders, the orders of a load, the product
-// page with its scan row, the compose-lot panel, cuts, volumes and the conferred items of a product.
-// Each page is a class of its own (Pagina*.h, PainelCompoeLote.h) holding its controls; the screen holds
-// the flow between them and the state they share, and runs the dispatch services on its worker. Every
-// opening works on a new screen.
+// page with its scan row, the conferred items of a product, the comparison and the end of the conference.
+// Each page is a class of its own (Pagina*.h) holding its controls; the screen holds the flow between
+// them and the state they share, runs the dispatch services on its worker and owns the sections that
+// stand apart: the compose-lot and cut panels with their confirmation (TLoteExpedicao), the volumes
+// (TVolumesExpedicao) and the labels (TEtiquetasDaExpedicao). Every opening works on a new screen.
 
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "dispatch/ConferenciaExpedicao.h"
 #include "dispatch/EtiquetasExpedicao.h"
@@ -32,15 +30,14 @@ class TPesquisaProdutos;
 
 namespace dispatch {
 class TEtiquetasDaExpedicao;
+class TLoteExpedicao;
 class TPaginaComparativo;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
 class TPaginaDisponiveis;
 class TPaginaProdutos;
-class TPainelCompoeLote;
-class TPainelCompoeLoteCorte;
 class TVolumesExpedicao;
-}
+}  // namespace dispatch
 
 class TFrmExpedicao : public TTelaOperacao {
     Q_OBJECT
@@ -70,7 +67,8 @@ public:
     void CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCol, int ANunota, int AOrdemCarga);
     void ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem);
     void EnviarCodBarras(const std::string& ACodBarras, const std::string& ATipo, bool AOcorrencia, int ACodprod);
-    // The item's quantity from the panel's field, read once where it is confirmed.
+    // The compose-lot and cut panels (TLoteExpedicao). The item's quantity from the panel's field, read once
+    // where it is confirmed.
     void QuantidadeDoPainel();
     void BeforeConfirmarLote();
     void ConfirmarLote(bool AEnviarArmazenagem);
@@ -99,7 +97,7 @@ public:
     const std::optional<TPedido>& FPedido() const { return FPedido_; }
     const std::optional<dispatch::ChaveConferencia>& FListaSeparaProdutos() const { return FListaSeparaProdutos_; }
     const dispatch::TVOLUMECAIXA* FVOLUMECAIXA() const { return FVOLUMECAIXA_.get(); }
-    const dispatch::ItemExpedicao& ItemAtual() const { return item_; }
+    const dispatch::ItemExpedicao& ItemAtual() const;
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
     TKelmShowMessage* Mensagem() const { return Contexto().Mensagem(); }
     TFrmEtiquetas* FrmEtiquetas() const;
@@ -118,23 +116,14 @@ private:
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
-    void CompoeLote(bool corte, const std::string& origem);
-    void CompoeLoteCorte();
-    void MostraItemNoPainel();
-    void FocoNoPainel();
-    void FechaComposicaoLote();
     void FocoNaOrigem(const std::string& origem);
     // The list under the panels loaded again a pause later: the viewed volume's, or the product list.
     void Recarrega();
-    void ConfirmacaoAutomatica();
-    void BtBuscaLoteSerieClick();
-    void EdLoteValidate();
     void lvSeparaItensSeparadosItemClickEx(int row);
     void BtExcluiBipagemPREPARE(const dispatch::Linha& linha);
     void BtItensSeparadosVoltarClick();
     void BtPesquisaProdCodBarrasClick();
     void PesquisaProdutos(const std::string& nome);
-    void RecarregaAposGravar();
 
     std::optional<TOcNunotaLocalizacao> FOcNunotaLocalizacao;
     std::optional<TPedido> FPedido_;
@@ -148,9 +137,7 @@ private:
         std::string Controle;
     };
     std::optional<TITENSSeparados> FITENSSeparados;
-    dispatch::ItemExpedicao item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    bool atualizando_ = false;  // a field is filled by code: its validation does nothing
 
     // The pages, on the screen's tab stack, and the layers over them.
     QStackedWidget* TbcExpedicao = nullptr;
@@ -159,20 +146,19 @@ private:
     dispatch::TPaginaProdutos* produtos_ = nullptr;
     dispatch::TPaginaItensSeparados* itens_ = nullptr;
     dispatch::TPaginaComparativo* comparativo_ = nullptr;
-    dispatch::TPainelCompoeLote* lote_ = nullptr;
-    dispatch::TPainelCompoeLoteCorte* corte_ = nullptr;
     TPesquisaProdutos* pesquisa_ = nullptr;
     // Host of the lookups (the lot picker).
     QWidget* LayBusca = nullptr;
 
-    QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerListaProdutos = nullptr;
     QTimer* TimerVoltarProduto = nullptr;
     QTimer* TimerEnviaArmazenagem = nullptr;
     std::string idPalletEnvio_;  // the pallet label of the item sent at once
 
-    // The volumes and the labels. Last, so that they go before the state they read.
+    // The compose-lot and cut panels with their confirmation, the volumes and the labels. Last, so that they
+    // go before the state they read.
     std::unique_ptr<dispatch::TVolumesExpedicao> volumes_;
+    std::unique_ptr<dispatch::TLoteExpedicao> lote_;
     std::unique_ptr<dispatch::TEtiquetasDaExpedicao> etiquetas_;
 };
 
