@@ -1,62 +1,50 @@
+// The dispatch conference screen: the flow between its pages (work list, orders of a load, product page,
+// conferred items, comparison), what a read does, the product search, the end of the conference and its
+// upload; the compose-lot and cut panels (LoteExpedicao), the volumes (VolumesExpedicao) and the labels
+// (EtiquetasDaExpedicao) are the screen's own classes. The rules are the services'; the screen shows,
+// reacts and runs them on its worker, and its pages hold their controls.
 #include "dispatch/TFrmExpedicao.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include "core/data/Conversions.h"
-#include "core/data/Parametros.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
+#include "dispatch/EtiquetasDaExpedicao.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/FinalizaExpedicao.h"
 #include "dispatch/ItensConferidos.h"
 #include "dispatch/ListaExpedicao.h"
 #include "dispatch/ListasTelaExpedicao.h"
+#include "dispatch/LoteExpedicao.h"
+#include "dispatch/MensagensExpedicao.h"
 #include "dispatch/PaginaComparativo.h"
-#include "dispatch/PainelCompoeLote.h"
 #include "dispatch/PaginaDisponiveis.h"
 #include "dispatch/PaginaItensSeparados.h"
 #include "dispatch/PaginaPedidos.h"
 #include "dispatch/PaginaProdutos.h"
 #include "dispatch/PaginaVolume.h"
-#include "dispatch/TFEtiquetaExpede1.h"
-#include "dispatch/TFrmEtiquetas.h"
 #include "dispatch/TelaComum.h"
 #include "dispatch/TelaExpedicaoUi.h"
-#include "dispatch/TPDFPrint.h"
-#include "shell/Temporizador.h"
-#include "shell/MenuScreens.h"
-#include "shell/TagLinha.h"
+#include "dispatch/VolumesExpedicao.h"
+#include "platform/AppError.h"
 #include "shell/BarraLeitura.h"
+#include "shell/MenuScreens.h"
+#include "shell/PainelLote.h"
 #include "shell/PesquisaProdutos.h"
 #include "shell/TelaUi.h"
-#include "shell/lookups/Buscas.h"
-#include "shell/lookups/TFBusca.h"
+#include "shell/Temporizador.h"
 #include "toolkit/ActionSheet.h"
 #include "toolkit/Funcoes.h"
-#include "toolkit/KelmShowMessage.h"
-#include "toolkit/KelmUtils.h"
 #include "toolkit/Tratador.h"
-#include "platform/AppError.h"
 
 using namespace dispatch;
 using namespace dispatch::ui;
-
-namespace {
-
-// A label drawn on the worker: its tag and its card.
-struct EtiquetaDesenhada {
-    QString tag;
-    QImage imagem;
-};
-
-}  // namespace
 
 TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     : TTelaOperacao(contexto, Vida::Libera, QStringLiteral("FrmExpedicao"), FalhaWorker::MensagemSimples)
@@ -73,7 +61,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     });
     toolkit::LigaGuardado(disponiveis_, &TPaginaDisponiveis::buscar, this, [this] {
         const QString texto = disponiveis_->Busca()->text().trimmed();
-        if (atualizando_ || texto.isEmpty())
+        if (lote_->Atualizando() || texto.isEmpty())
             return;
         bool ok = false;
         const int numero = texto.toInt(&ok);
@@ -103,15 +91,15 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
                           [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemProduto); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::pesquisar, this, [this] { BtPesquisaProdCodBarrasClick(); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::lidoCorte, this,
-                          [this](const QString& codigo) { LeCodigoBarrasCorte(codigo); });
+                          [this](const QString& codigo) { lote_->LeCodigoBarrasCorte(codigo); });
     toolkit::LigaGuardado(produtos_, &TPaginaProdutos::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_)
             return;
         const Linha& l = produtos_->Item(row);
         const ChaveConferencia& k = *FListaSeparaProdutos_;
         if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
-            AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos, k.SEQUENCIACOL,
-                       k.NUNOTA);
+            volumes_->AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos,
+                                 k.SEQUENCIACOL, k.NUNOTA);
         else
             AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
                                InteiroDaLinha(l, "CODPROD"), 0, k.SEQUENCIACOL, k.NUNOTA);
@@ -122,26 +110,26 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::voltar, this, [this] { BtItensSeparadosVoltarClick(); });
     toolkit::LigaGuardado(itens_, &TPaginaItensSeparados::tocado, this,
                           [this](int row) { lvSeparaItensSeparadosItemClickEx(row); });
-    volume_ = new TPaginaVolume(TbcExpedicao, *this);
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::lido, this,
+    volumes_ = std::make_unique<TVolumesExpedicao>(*this, TbcExpedicao, FPedido_, FVOLUMECAIXA_, FMenuSheet);
+    TPaginaVolume* volume = &volumes_->Pagina();
+    toolkit::LigaGuardado(volume, &TPaginaVolume::lido, this,
                           [this](const QString& codigo) { ProcessaCodigoBarras(codigo, kOrigemVolume); });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::voltar, this, [this] {
+    toolkit::LigaGuardado(volume, &TPaginaVolume::voltar, this, [this] {
         if (Ocupada() || !FVOLUMECAIXA_)
             return;
         const TVOLUMECAIXA& vol = *FVOLUMECAIXA_;
         CriaListaProduto(vol.FCodEmp, vol.FCodParc, vol.FSequenciaCol, vol.FNunota, vol.FOrdemCarga);
     });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::tocado, this, [this](int row) {
+    toolkit::LigaGuardado(volume, &TPaginaVolume::tocado, this, [this](int row) {
         if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
             return;
-        const Linha& l = volume_->Item(row);
+        const Linha& l = volumes_->Pagina().Item(row);
         const ChaveConferencia& k = *FListaSeparaProdutos_;
         AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
                            InteiroDaLinha(l, "CODPROD"), InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::menu, this, [this] { BtMenuVolumeClick(); });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::abrir, this, [this] { BtAbrirVolumeClick(); });
-    toolkit::LigaGuardado(volume_, &TPaginaVolume::fechar, this, [this] { BtFecharVolumeClick(); });
+    toolkit::LigaGuardado(volumes_.get(), &TVolumesExpedicao::recarregaProdutos, this,
+                          [this] { TimerListaProdutos->start(); });
     comparativo_ = new TPaginaComparativo(TbcExpedicao, this);
     toolkit::LigaGuardado(comparativo_, &TPaginaComparativo::voltar, this, [this] {
         if (!Ocupada())
@@ -162,51 +150,33 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
     toolkit::LigaGuardado(pesquisa_, &TPesquisaProdutos::escolhido, this, [this](const Linha& produto) {
         EnviarCodBarras({}, kOrigemProduto, false, InteiroDaLinha(produto, "CODPROD"));
     });
-    lote_ = new TPainelCompoeLote(this);
-    TPainelLote& painel = lote_->Painel();
-    CampoDeQuantidade(painel.EdQtde);
-    painel.EdQtde->installEventFilter(this);
-    // The quantity is typed: a tap on its edit brings the on-screen keyboard, as the device's own would.
-    TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    toolkit::LigaGuardado(&painel, &TPainelLote::voltar, this, [this] { FechaComposicaoLote(); });
-    toolkit::LigaGuardado(&painel, &TPainelLote::confirmar, this, [this] { BeforeConfirmarLote(); });
-    // The lot comes from the proposal or the lot picker, never typed.
-    toolkit::LigaGuardado(painel.BtBuscaLoteSerie, &QPushButton::clicked, this, [this] { BtBuscaLoteSerieClick(); });
-    toolkit::LigaGuardado(painel.EdLote, &QLineEdit::textChanged, this, [this] { EdLoteValidate(); });
-    corte_ = new TPainelCompoeLoteCorte(this);
-    TPainelLote& painelCorte = corte_->Painel();
-    toolkit::LigaGuardado(&painelCorte, &TPainelLote::voltar, this, [this] {
-        corte_->Painel().hide();
-        CustomSetFocus(produtos_->CampoCorte(), false);
+    // Where the lot picker opens, over the whole screen and over the panels (raised once they are laid out).
+    LayBusca = named(new QWidget(this), "LayBusca");
+    lote_ = std::make_unique<TLoteExpedicao>(*this, FPedido_, FListaSeparaProdutos_, FVOLUMECAIXA_, FMenuSheet,
+                                             *produtos_, LayBusca);
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::recarregar, this, [this] { Recarrega(); });
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::deixaVolume, this, [this] { FVOLUMECAIXA_.reset(); });
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::enviar, this, [this](const std::string& idpallet) {
+        idPalletEnvio_ = idpallet;
+        TimerEnviaArmazenagem->start();
     });
-    CampoDeQuantidade(painelCorte.EdQtde);
-    painelCorte.EdQtde->installEventFilter(this);
-    TecladoAoTocar(painelCorte.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    toolkit::LigaGuardado(painelCorte.BtConfirmar, &QPushButton::clicked, this, [this] { ConfirmarLote(false); });
-    for (QWidget* overlay :
-         {static_cast<QWidget*>(&painel), static_cast<QWidget*>(&painelCorte), static_cast<QWidget*>(pesquisa_)}) {
+    toolkit::LigaGuardado(lote_.get(), &TLoteExpedicao::corteLido, this, [this] { pesquisa_->Fechar(); });
+    for (QWidget* overlay : {static_cast<QWidget*>(&lote_->Painel()), static_cast<QWidget*>(&lote_->PainelCorte()),
+                             static_cast<QWidget*>(pesquisa_)}) {
         grid->addWidget(overlay, 0, 0);
         overlay->hide();
     }
-    LayBusca = named(new QWidget(this), "LayBusca");
     grid->addWidget(LayBusca, 0, 0);
     LayBusca->hide();
-    FrmEtiquetas_ = new TFrmEtiquetas(this);
-    // The labels page takes no read.
-    Leitura().PaginaSemLeitura(FrmEtiquetas_);
-    toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::fechado, this, [this] { AtualizaBtFinalizar(); });
-    toolkit::LigaGuardado(FrmEtiquetas_, &TFrmEtiquetas::confirmar, this, [this] {
-        if (confirmaEtiquetas_)
-            ConfirmarEtiquetas();
-    });
+    LayBusca->raise();
+    etiquetas_ = std::make_unique<TEtiquetasDaExpedicao>(*this, FListaSeparaProdutos_, FMenuSheet);
+    toolkit::LigaGuardado(etiquetas_.get(), &TEtiquetasDaExpedicao::fechado, this, [this] { AtualizaBtFinalizar(); });
 
-    TimerConfirmarLote = telaui::timerUnico(this, "TimerConfirmarLote", 100, [this] { BeforeConfirmarLote(); });
     TimerListaProdutos = telaui::timerUnico(this, "TimerListaProdutos", 50, [this] {
         if (FListaSeparaProdutos_)
             CriaListaProduto(FListaSeparaProdutos_->CODEMP, FCodParcProdutos, FListaSeparaProdutos_->SEQUENCIACOL,
                              FListaSeparaProdutos_->NUNOTA, FListaSeparaProdutos_->ORDEMCARGA);
     });
-    TimerListaVolumeCaixa = telaui::timerUnico(this, "TimerListaVolumeCaixa", 50, [this] { CriaListaVOLUMECX(); });
     TimerVoltarProduto =
         telaui::timerUnico(this, "TimerVoltarProduto", telaui::kAtrasoDaLeitura, [this] { VoltarDeProdutos(); });
     TimerEnviaArmazenagem = telaui::timerUnico(this, "TimerEnviaArmazenagem", 50,
@@ -228,9 +198,8 @@ void TFrmExpedicao::FormShow()
 void TFrmExpedicao::FormClose()
 {
     produtos_->Para();
-    volume_->Barra()->Timer()->stop();
-    for (QTimer* t :
-         {TimerConfirmarLote, TimerListaProdutos, TimerListaVolumeCaixa, TimerVoltarProduto, TimerEnviaArmazenagem})
+    volumes_->Pagina().Barra()->Timer()->stop();
+    for (QTimer* t : {lote_->Timer(), TimerListaProdutos, volumes_->Timer(), TimerVoltarProduto, TimerEnviaArmazenagem})
         t->stop();
     FMenuSheet.reset();
     Contexto().FechaMensagem();
@@ -248,8 +217,7 @@ bool TFrmExpedicao::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmExpedicao::LimpaCampos()
 {
-    lote_->Painel().hide();
-    corte_->Painel().hide();
+    lote_->EscondePaineis();
     produtos_->MostraLeitura();
 }
 
@@ -257,20 +225,6 @@ void TFrmExpedicao::NovoMenuSheet()
 {
     FMenuSheet.reset();
     FMenuSheet = std::make_unique<TActionSheet>(&Contexto().Janela());
-}
-
-void TFrmExpedicao::Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
-                             std::vector<std::function<void()>> acoes, bool simNao)
-{
-    std::vector<TMsgProc> procs(acoes.begin(), acoes.end());
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbCancel, simNao ? mbYes : mbOk},
-                                          botoes, std::move(procs));
-}
-
-void TFrmExpedicao::Validacao(const QString& texto, std::function<void()> aoFechar)
-{
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), QStringLiteral("VALIDAÇÃO"), texto, {mbOk},
-                                          {QStringLiteral("FECHAR")}, {std::move(aoFechar)});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -401,13 +355,15 @@ void TFrmExpedicao::BtMenuProdutosClick()
         return;
     NovoMenuSheet();
     FMenuSheet->AddItem(
-        QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { GerarAbrirEtiquetaPedido(); }, kCorOpcao, 17);
+        QStringLiteral("ETIQUETA DO PEDIDO"), [this](QObject*) { etiquetas_->GerarAbrirEtiquetaPedido(); }, kCorOpcao,
+        17);
     FMenuSheet->AddItem(
-        QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { GerarAbrirEtiquetaVolume(); }, kCorOpcao, 17);
+        QStringLiteral("ETIQUETA DE VOLUME"), [this](QObject*) { etiquetas_->GerarAbrirEtiquetaVolume(); }, kCorOpcao,
+        17);
     FMenuSheet->AddItem(
-        QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { NovoVolume(); }, kCorOpcao, 17);
+        QStringLiteral("+ NOVO VOLUME"), [this](QObject*) { volumes_->NovoVolume(); }, kCorOpcao, 17);
     FMenuSheet->AddItem(
-        QStringLiteral("INFORMAR CORTE"), [this](QObject*) { AbreCorte(); }, kCorOpcaoDestrutiva, 17);
+        QStringLiteral("INFORMAR CORTE"), [this](QObject*) { lote_->AbreCorte(); }, kCorOpcaoDestrutiva, 17);
     FMenuSheet->AddItem(
         QStringLiteral("COMPARATIVO"),
         [this](QObject*) {
@@ -444,10 +400,10 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
         [this, ATipo, AOcorrencia] {
             TDMConn& db = DMConn();
             if (const auto recusa = RecusaDoScan(db, FPedido_->chave, ATipo)) {
-                Validacao(q(*recusa), [this, ATipo] {
+                Validacao(Contexto(), q(*recusa), [this, ATipo] {
                     if (lote_->Painel().isVisible()) {
-                        FocoNoPainel();
-                        TimerConfirmarLote->start();
+                        lote_->FocoNoPainel();
+                        lote_->Timer()->start();
                     } else {
                         FocoNaOrigem(ATipo);
                     }
@@ -455,14 +411,14 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
                 return;
             }
             pesquisa_->Fechar();
-            CompoeLote(AOcorrencia, ATipo);
+            lote_->CompoeLote(AOcorrencia, ATipo);
         },
         [this, ATipo] {
             if (Contexto().Mensagem())
                 return;
             if (lote_->Painel().isVisible()) {
-                FocoNoPainel();
-                ConfirmacaoAutomatica();
+                lote_->FocoNoPainel();
+                lote_->ConfirmacaoAutomatica();
             } else {
                 FocoNaOrigem(ATipo);
             }
@@ -472,207 +428,46 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
 void TFrmExpedicao::FocoNaOrigem(const std::string& origem)
 {
     if (origem == kOrigemVolume)
-        volume_->FocoNaLeitura();
+        volumes_->Pagina().FocoNaLeitura();
     else
         produtos_->FocoNaLeitura();
 }
 
-void TFrmExpedicao::FocoNoPainel() { lote_->Foco(); }
-
-void TFrmExpedicao::ConfirmacaoAutomatica()
-{
-    if (ConfirmaAutomatico(DMConn(), item_.origem, item_.QUANTIDADE))
-        TimerConfirmarLote->start();
-    else
-        TimerConfirmarLote->stop();
-}
-
-void TFrmExpedicao::CompoeLote(bool corte, const std::string& origem)
-{
-    atualizando_ = true;
-    lote_->Limpa();
-    atualizando_ = false;
-    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, corte, origem, Contexto().Operador().CodOperador,
-                       "Etiqueta já está Conferida!");
-    MostraItemNoPainel();
-    lote_->Painel().show();
-    lote_->Painel().raise();
-}
-
-void TFrmExpedicao::MostraItemNoPainel()
-{
-    atualizando_ = true;
-    lote_->Mostra(item_);
-    atualizando_ = false;
-}
-
-void TFrmExpedicao::FechaComposicaoLote()
-{
-    TimerConfirmarLote->stop();
-    lote_->Painel().hide();
-    atualizando_ = true;
-    produtos_->LimpaLeitura();
-    atualizando_ = false;
-    produtos_->FocoNaLeitura();
-}
-
-void TFrmExpedicao::BtBuscaLoteSerieClick()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    for (QWidget* w : LayBusca->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->deleteLater();
-    const TBuscaAmbiente ambiente(*this);
-    TFBuscaLoteDefVenda::ShowListaLoteDefVenda(LayBusca, lote_->Painel().EdLote, FListaSeparaProdutos_->ORDEMCARGA,
-                                               FListaSeparaProdutos_->NUNOTA, q(item_.CODPROD),
-                                               QStringLiteral("EXPEDICAO"), ambiente);
-}
-
-void TFrmExpedicao::EdLoteValidate()
-{
-    if (atualizando_ || !FListaSeparaProdutos_)
-        return;
-    const QString tag = lote_->Painel().EdLote->property("TagString").toString();
-    if (tag.isEmpty()) {
-        item_.CONTROLE.clear();
-        return;
-    }
-    const Linha linha = Linha::parse(s(tag), nullptr, false);
-    item_.CONTROLE = LoteRequisitado(DMConn(), *FListaSeparaProdutos_, item_.CODPROD,
-                                     linha.is_object() ? TextoDaLinha(linha, "CONTROLE") : std::string());
-    atualizando_ = true;
-    lote_->Painel().EdLote->setText(q(item_.CONTROLE));
-    atualizando_ = false;
-}
+void TFrmExpedicao::Recarrega() { (FVOLUMECAIXA_ ? volumes_->Timer() : TimerListaProdutos)->start(); }
 
 // ---------------------------------------------------------------------------------------------------
-// Confirmation and recording
+// What the compose-lot and cut panels (TLoteExpedicao), the volumes (TVolumesExpedicao) and the labels
+// (TEtiquetasDaExpedicao) do, reached from outside the screen by its own names
 
-void TFrmExpedicao::QuantidadeDoPainel()
+void TFrmExpedicao::QuantidadeDoPainel() { lote_->QuantidadeDoPainel(); }
+
+void TFrmExpedicao::BeforeConfirmarLote() { lote_->BeforeConfirmarLote(); }
+
+void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem) { lote_->ConfirmarLote(AEnviarArmazenagem); }
+
+void TFrmExpedicao::AbreCorte() { lote_->AbreCorte(); }
+
+void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras) { lote_->LeCodigoBarrasCorte(ACodBarras); }
+
+const ItemExpedicao& TFrmExpedicao::ItemAtual() const { return lote_->Item(); }
+
+void TFrmExpedicao::NovoVolume() { volumes_->NovoVolume(); }
+
+void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol,
+                               int ANunota)
 {
-    // The quantity confirmed is what the panel's field shows when it is confirmed, once the operator has edited
-    // it; a field left as the panel showed it (empty: the read's own quantity) or locked (a label's) leaves the
-    // item's own.
-    const QLineEdit* campo = (corte_->Painel().isVisible() ? corte_->Painel() : lote_->Painel()).EdQtde;
-    if (campo->isEnabled() && campo->isModified())
-        item_.DefineQuantidade(s(campo->text()));
+    volumes_->AbreVolume(ACodemp, AOrdemCarga, ANuPallet, ACodParc, ASequenciaCol, ANunota);
 }
 
-void TFrmExpedicao::BeforeConfirmarLote()
-{
-    if (Ocupada() || !FPedido_ || !lote_->Painel().isVisible())
-        return;
-    QuantidadeDoPainel();
-    Divergencia d;
-    try {
-        d = ValidaQuantidadeSolicitada(DMConn(), FPedido_->chave, item_);
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    if (!d.divergente) {
-        ConfirmarLote(false);
-        return;
-    }
-    Pergunta(QStringLiteral("Divergência"), q(d.texto), {QStringLiteral("Cancelar"), QStringLiteral("Armazenar")},
-             {[this] {
-                  lote_->Painel().hide();
-                  corte_->Painel().hide();
-                  (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
-              },
-              [this] {
-                  item_.corte = true;
-                  toolkit::ExecutaTratador(this, [this] { ConfirmarLote(true); });
-              }},
-             false);
-}
+void TFrmExpedicao::CriaListaVOLUMECX() { volumes_->CriaListaVOLUMECX(); }
 
-void TFrmExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
-{
-    if (Ocupada() || !FPedido_ || !FListaSeparaProdutos_)
-        return;
-    TimerConfirmarLote->stop();
-    if (!QuantidadesAceitas())
-        return;
-    QuantidadeDoPainel();
-    TDMConn* db = &DMConn();
-    const ChaveConferencia pedido = FPedido_->chave;
-    const ChaveConferencia lista = *FListaSeparaProdutos_;
-    const int volume = FVOLUMECAIXA_ ? FVOLUMECAIXA_->FNuPallet : 0;
-    const ItemExpedicao item = item_;
-    Executa(
-        [db, pedido, lista, volume, item, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            GravaItemExpedido(*db, pedido, item, volume);
-            AtualizaInicioExpedicao(
-                *db, [&t] { return t.NovoCliente(); }, lista, operador);
-        },
-        [this, AEnviarArmazenagem] {
-            lote_->Painel().hide();
-            corte_->Painel().hide();
-            if (AEnviarArmazenagem) {
-                idPalletEnvio_ = item_.IDPALLET;
-                TimerEnviaArmazenagem->start();
-                return;
-            }
-            RecarregaAposGravar();
-        },
-        [this, origem = item.origem] {
-            if (origem == kOrigemProduto)
-                FVOLUMECAIXA_.reset();
-        });
-}
+void TFrmExpedicao::GerarAbrirEtiquetaPedido() { etiquetas_->GerarAbrirEtiquetaPedido(); }
 
-void TFrmExpedicao::RecarregaAposGravar()
-{
-    if (item_.origem == kOrigemProduto)
-        FVOLUMECAIXA_.reset();
-    (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
-}
+void TFrmExpedicao::GerarAbrirEtiquetaVolume() { etiquetas_->GerarAbrirEtiquetaVolume(); }
 
-// ---------------------------------------------------------------------------------------------------
-// Cuts
+void TFrmExpedicao::ConfirmarEtiquetas() { etiquetas_->ConfirmarEtiquetas(); }
 
-void TFrmExpedicao::AbreCorte()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    produtos_->MostraCorte();
-}
-
-void TFrmExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
-{
-    atualizando_ = true;
-    produtos_->CampoCorte()->clear();
-    atualizando_ = false;
-    if (ACodBarras.trimmed().isEmpty() || Ocupada() || !FListaSeparaProdutos_)
-        return;
-    TDMConn* db = &DMConn();
-    const ChaveConferencia lista = *FListaSeparaProdutos_;
-    Executa(
-        [db, lista, codigo = s(ACodBarras.trimmed()), operador = Contexto().Operador().CodOperador](TTrabalho& t) {
-            TConnWS* client = &t.Cliente();
-            GetCodBarrasCorte(*client, *db, operador, codigo, lista);
-        },
-        [this] {
-            pesquisa_->Fechar();
-            CompoeLoteCorte();
-        },
-        [this] {
-            if (!corte_->Painel().isVisible())
-                CustomSetFocus(produtos_->CampoCorte(), false);
-        });
-}
-
-void TFrmExpedicao::CompoeLoteCorte()
-{
-    corte_->Limpa();
-    // A cut records goods that will not leave: it never falls under the unit-volume rule of a scan.
-    item_ = CompoeItem(DMConn(), *FListaSeparaProdutos_, true, std::string(), Contexto().Operador().CodOperador,
-                       "Etiqueta já está separada!");
-    corte_->Mostra(item_);
-    corte_->Painel().show();
-    corte_->Painel().raise();
-}
+TFrmEtiquetas* TFrmExpedicao::FrmEtiquetas() const { return etiquetas_->FrmEtiquetas(); }
 
 // ---------------------------------------------------------------------------------------------------
 // Product search by name
@@ -697,109 +492,6 @@ void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
             *linhas = GetBuscaProdutos(*client, nome, k.ORDEMCARGA, k.NUNOTA);
         },
         [this, linhas] { pesquisa_->Mostra(std::move(*linhas)); });
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Volumes
-
-void TFrmExpedicao::NovoVolume()
-{
-    if (!FechaFolhaLivre(FMenuSheet.get()) || !FPedido_)
-        return;
-    FVOLUMECAIXA_.reset();
-    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(dispatch::NovoVolume(DMConn(), FPedido_->chave, FPedido_->CodParc));
-    volume_->MostraVazio();
-    TbcExpedicao->setCurrentWidget(volume_->Pagina());
-    InterageInterface();
-    CustomSetFocus(volume_->Campo(), false);
-}
-
-void TFrmExpedicao::AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol,
-                               int ANunota)
-{
-    if (Ocupada())
-        return;
-    FVOLUMECAIXA_ = std::make_shared<TVOLUMECAIXA>(ACodemp, AOrdemCarga, ANunota, ASequenciaCol, ACodParc, ANuPallet);
-    try {
-        FVOLUMECAIXA_->GetPalletAberto(DMConn());
-    } catch (const std::exception& e) {
-        Contexto().ToastFalha(ExceptionText(std::current_exception()));
-        return;
-    }
-    volume_->Limpa();
-    TbcExpedicao->setCurrentWidget(volume_->Pagina());
-    FVOLUMECAIXA_->CarregaPallet(DMConn());
-    InterageInterface();
-    CriaListaVOLUMECX();
-}
-
-void TFrmExpedicao::InterageInterface()
-{
-    if (!FVOLUMECAIXA_)
-        return;
-    const TVOLUMECAIXA& v = *FVOLUMECAIXA_;
-    const int aberto = v.GetPalletAberto(DMConn());
-    volume_->MostraVolume(q(v.Titulo()), FPedido_ ? q(FPedido_->NomeParc) : QString(), v.FStatus,
-                          aberto != 0 && aberto != v.FNuPallet);
-}
-
-void TFrmExpedicao::CriaListaVOLUMECX()
-{
-    if (Ocupada() || !FVOLUMECAIXA_)
-        return;
-    TbcExpedicao->setCurrentWidget(volume_->Pagina());
-    volume_->Limpa();
-    auto linhas = std::make_shared<std::vector<Linha>>();
-    TDMConn* db = &DMConn();
-    Executa([db, linhas, volume = FVOLUMECAIXA_](TTrabalho&) { *linhas = volume->AbreConsultaItensVolume(*db); },
-            [this, linhas] { volume_->Mostra(std::move(*linhas)); }, [this] { volume_->FocoNaLeitura(); });
-}
-
-void TFrmExpedicao::BtAbrirVolumeClick()
-{
-    TDMConn* db = &DMConn();
-    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { AbrirVolume(*db, volume.get()); },
-            [this] {
-                InterageInterface();
-                Contexto().ToastSucesso(QStringLiteral("Volume Aberto Com sucesso!"));
-            });
-}
-
-void TFrmExpedicao::BtFecharVolumeClick()
-{
-    TDMConn* db = &DMConn();
-    Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { FecharVolume(*db, volume.get()); },
-            [this] { TimerListaProdutos->start(); });
-}
-
-void TFrmExpedicao::BtMenuVolumeClick()
-{
-    if (Ocupada())
-        return;
-    NovoMenuSheet();
-    FMenuSheet->AddItem(
-        QStringLiteral("EXCLUIR VOLUME"), [this](QObject*) { DeletePalletPrepare(); }, kCorOpcao, 17);
-    FMenuSheet->ShowMenu();
-}
-
-void TFrmExpedicao::DeletePalletPrepare()
-{
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    Pergunta(QStringLiteral("EXCLUSÃO DE VOLUME"), QStringLiteral("Deseja excluir o volume selecionado?"),
-             {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
-             {{},
-              [this] {
-                  toolkit::ExecutaTratador(this, [this] {
-                      TDMConn* db = &DMConn();
-                      Executa([db, volume = FVOLUMECAIXA_](TTrabalho&) { ExcluirVolume(*db, volume.get()); },
-                              [this] {
-                                  Contexto().ToastSucesso(QStringLiteral("Volume Excluído com sucesso!"));
-                                  TimerListaProdutos->start();
-                              });
-                  });
-              }},
-             true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -856,7 +548,7 @@ void TFrmExpedicao::BtExcluiBipagemPREPARE(const Linha& linha)
     if (!linha.is_object())
         return;
     const std::string idmobile = TextoDaLinha(linha, "IDMOBILE");
-    Pergunta(QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
+    Pergunta(Contexto(), QStringLiteral("EXCLUSÃO DE PRODUTO BIPADO"),
              QStringLiteral("Deseja excluir a bipagem selecionada?\n") + q(DetalheExclusao(linha)),
              {QStringLiteral("Cancelar"), QStringLiteral("Sim")},
              {{},
@@ -883,11 +575,6 @@ void TFrmExpedicao::BtItensSeparadosVoltarClick()
 // ---------------------------------------------------------------------------------------------------
 // Comparison and finalisation
 
-void TFrmExpedicao::Aviso(const QString& titulo, const QString& texto)
-{
-    Contexto().NovaMensagem().KelmShowmsg(&Contexto().Janela(), titulo, texto, {mbOk}, {QStringLiteral("OK")}, {});
-}
-
 bool TFrmExpedicao::EtiquetaExigida() { return ChaveAtiva(DMConn(), "BTFINALIZAR", "IMPRIME ETIQUETA"); }
 
 EtiquetaDoPedido TFrmExpedicao::SituacaoEtiqueta()
@@ -906,7 +593,7 @@ void TFrmExpedicao::FinalizarConferenciaPrepare()
         return;
     if (!PossuiItensConferidos(DMConn(), *FListaSeparaProdutos_))
         throw AppError("Nenhuma conferencia realizada");
-    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+    Pergunta(Contexto(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(true); }}, true);
 }
 
@@ -918,7 +605,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
     const ChaveConferencia& k = FPedido_->chave;
     if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
         FVOLUMECAIXA_.reset();
-        Aviso(QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
+        Aviso(Contexto(), QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
         return;
     }
     // A label that does not cover every item (one conferred after it) is asked for again: the items
@@ -926,8 +613,9 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
     const EtiquetaDoPedido etiqueta = SituacaoEtiqueta();
     if (etiqueta.itemSemEtiqueta && (etiqueta.confirmada || EtiquetaExigida())) {
         AtualizaBtFinalizar();
-        Aviso(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Há itens conferidos depois da etiqueta do pedido. "
-                                                            "Gere e confirme a ETIQUETA DO PEDIDO novamente."));
+        Aviso(Contexto(), QStringLiteral(" VALIDAÇÃO "),
+              QStringLiteral("Há itens conferidos depois da etiqueta do pedido. "
+                             "Gere e confirme a ETIQUETA DO PEDIDO novamente."));
         return;
     }
     if (ChaveAtiva(db, "BTFINALIZAR", "VALIDA COMPARATIVO") && PossuiDiferencas(db, k)) {
@@ -935,7 +623,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
             ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
             return;
         }
-        Pergunta(QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
+        Pergunta(Contexto(), QStringLiteral(" VALIDAÇÃO "), QStringLiteral("Deseja Cortar os Produtos não bipados?"),
                  {QStringLiteral("CANCELAR"), QStringLiteral("OK")},
                  {nullptr, [this] { EnviaConferencia(true, false, {}); }}, false);
         return;
@@ -969,15 +657,15 @@ void TFrmExpedicao::BtFinalizarComparativoClick()
         return;
     TDMConn& db = DMConn();
     if (!PossuiItensConferidos(db, *FListaSeparaProdutos_)) {
-        Aviso(QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
+        Aviso(Contexto(), QStringLiteral("ATENÇÃO"), QStringLiteral("Conferência não realizada"));
         return;
     }
     const Balanceamento b = VerificaBalanceamento(db, FPedido_->chave);
     if (!b.balanceado) {
-        Aviso(QStringLiteral("BALANCEAMENTO INCORRETO"), q(b.texto));
+        Aviso(Contexto(), QStringLiteral("BALANCEAMENTO INCORRETO"), q(b.texto));
         return;
     }
-    Pergunta(QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
+    Pergunta(Contexto(), QStringLiteral(" FINALIZAÇÃO "), QStringLiteral("Deseja finalizar a Conferência?"),
              {QStringLiteral("Não"), QStringLiteral("Sim")}, {nullptr, [this] { FinalizarConferencia(false); }}, true);
 }
 
@@ -999,123 +687,13 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
             if (AFinaliza)
                 ConfirmaFinalizacao(QStringLiteral("Conferência finalizada"));
             if (ACompoeLote)
-                (FVOLUMECAIXA_ ? TimerListaVolumeCaixa : TimerListaProdutos)->start();
+                Recarrega();
             else
                 TimerVoltarProduto->start();
         },
         [this] {
             if (FMenuSheet)
                 FMenuSheet->HideMenu();
-        });
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Labels
-
-void TFrmExpedicao::MostraEtiquetas(bool confirmar)
-{
-    FrmEtiquetas_->MostraConfirmar(confirmar);
-    FrmEtiquetas_->Mostrar();
-}
-
-void TFrmExpedicao::GerarAbrirEtiquetaPedido()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    FrmEtiquetas_->LimpaLista();
-    // The query and the drawing run on the worker (an image, no widget); the preview list is filled here.
-    auto etiqueta = std::make_shared<EtiquetaDesenhada>();
-    Executa(
-        [db = &DMConn(), lista = *FListaSeparaProdutos_, etiqueta](TTrabalho&) {
-            const std::vector<Linha> dados = GetDadosEtiquetaPedido(*db, lista);
-            if (dados.empty())
-                throw AppError("Nenhum item conferido para a etiqueta do pedido.");
-            TFEtiquetaExpede1 cartao;
-            cartao.LimpaItens();
-            std::string id;
-            cartao.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
-            etiqueta->tag = q(Linha{{"IDETQ", id}}.dump());
-            etiqueta->imagem = cartao.RecFundo(3);
-        },
-        [this, etiqueta] {
-            FrmEtiquetas_->LimpaLista();
-            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem);
-            confirmaEtiquetas_ = true;
-            MostraEtiquetas(true);
-        });
-}
-
-void TFrmExpedicao::ConfirmarEtiquetas()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    std::vector<Linha> etiquetas;
-    for (const QString& tag : FrmEtiquetas_->TagStrings())
-        etiquetas.push_back(Linha::parse(tag.toStdString()));
-    ConfirmaEtiquetas(DMConn(), *FListaSeparaProdutos_, etiquetas);
-    Contexto().ToastSucesso(QStringLiteral("Etiquetas confirmadas"));
-    TPDFPrint pdf("Expedicao", DMConn().file().parent_path());
-    pdf.Abrir(1500, 500);
-    bool primeira = true;
-    for (const QImage& imagem : FrmEtiquetas_->Imagens()) {
-        if (!primeira)
-            pdf.NovaPagina();
-        primeira = false;
-        pdf.ImpImage(imagem, 0, 0);
-    }
-    pdf.Fechar();
-    AbreArquivoEtiquetas(pdf);
-}
-
-void TFrmExpedicao::AbreArquivoEtiquetas(TPDFPrint& pdf)
-{
-    // Each kind of label has one file, rewritten every time; without a viewer the operator learns where it is.
-    if (!pdf.VisualizarPDF())
-        Aviso(QStringLiteral("ETIQUETAS"),
-              QStringLiteral("Não foi possível abrir o visualizador de PDF. As etiquetas foram gravadas em:\n%1")
-                  .arg(QString::fromStdString(pdf.Arquivo().string())));
-}
-
-void TFrmExpedicao::GerarAbrirEtiquetaVolume()
-{
-    if (Ocupada() || !FListaSeparaProdutos_)
-        return;
-    if (FMenuSheet)
-        FMenuSheet->HideMenu();
-    // The query, the drawing and the file run on the worker; the preview list and the viewer come here.
-    struct Etiquetas {
-        std::vector<EtiquetaDesenhada> desenhadas;
-        std::unique_ptr<TPDFPrint> pdf;
-    };
-    auto etiquetas = std::make_shared<Etiquetas>();
-    Executa(
-        [db = &DMConn(), lista = *FListaSeparaProdutos_, pasta = DMConn().file().parent_path(), etiquetas](TTrabalho&) {
-            const std::vector<Linha> dados = GetDadosEtiquetaVolume(*db, lista);
-            auto pdf = std::make_unique<TPDFPrint>("pedido", pasta);
-            pdf->Abrir(1500, 500);
-            TFEtiquetaExpede1 cartao;
-            for (std::size_t i = 0; i < dados.size(); ++i) {
-                if (i > 0)
-                    pdf->NovaPagina();
-                cartao.LimpaItens();
-                std::string id;
-                cartao.GeraImgEtqVOLUME(id, dados[i], 0, 0);
-                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.RecFundo(3)};
-                pdf->ImpImage(d.imagem, 0, 0);
-                etiquetas->desenhadas.push_back(std::move(d));
-            }
-            pdf->Fechar();
-            etiquetas->pdf = std::move(pdf);
-        },
-        [this, etiquetas] {
-            FrmEtiquetas_->LimpaLista();
-            confirmaEtiquetas_ = false;
-            for (const EtiquetaDesenhada& d : etiquetas->desenhadas)
-                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem);
-            MostraEtiquetas(false);
-            AbreArquivoEtiquetas(*etiquetas->pdf);
         });
 }
 

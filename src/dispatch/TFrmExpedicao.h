@@ -1,23 +1,22 @@
 #pragma once
 
 // The dispatch conference screen: the work list of loads and orders, the orders of a load, the product
-// page with its scan row, the compose-lot panel, cuts, volumes and the conferred items of a product.
-// Each page is a class of its own (Pagina*.h, PainelCompoeLote.h) holding its controls; the screen holds
-// the flow between them and the state they share, and runs the dispatch services on its worker. Every
-// opening works on a new screen.
+// page with its scan row, the conferred items of a product, the comparison and the end of the conference.
+// Each page is a class of its own (Pagina*.h) holding its controls; the screen holds the flow between
+// them and the state they share, runs the dispatch services on its worker and owns the sections that
+// stand apart: the compose-lot and cut panels with their confirmation (TLoteExpedicao), the volumes
+// (TVolumesExpedicao) and the labels (TEtiquetasDaExpedicao). Every opening works on a new screen.
 
-#include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "dispatch/ConferenciaExpedicao.h"
 #include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/ExpedicaoComum.h"
+#include "dispatch/PedidoExpedicao.h"
 #include "dispatch/VolumeCaixa.h"
 #include "shell/TelaOperacao.h"
 
@@ -27,19 +26,18 @@ class TActionSheet;
 class TContextoTela;
 class TFrmEtiquetas;
 class TKelmShowMessage;
-class TPDFPrint;
 class TPesquisaProdutos;
 
 namespace dispatch {
+class TEtiquetasDaExpedicao;
+class TLoteExpedicao;
 class TPaginaComparativo;
-class TPaginaVolume;
 class TPaginaItensSeparados;
 class TPaginaPedidos;
 class TPaginaDisponiveis;
 class TPaginaProdutos;
-class TPainelCompoeLote;
-class TPainelCompoeLoteCorte;
-}
+class TVolumesExpedicao;
+}  // namespace dispatch
 
 class TFrmExpedicao : public TTelaOperacao {
     Q_OBJECT
@@ -54,11 +52,7 @@ public:
         bool PossuiNunota = false;
     };
     // The order or load under conference.
-    struct TPedido {
-        dispatch::ChaveConferencia chave;
-        int CodParc = 0;
-        std::string NomeParc;
-    };
+    using TPedido = dispatch::TPedido;
 
     // Hides the compose panels and returns the product header to its scan row.
     void LimpaCampos();
@@ -73,12 +67,14 @@ public:
     void CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCol, int ANunota, int AOrdemCarga);
     void ProcessaCodigoBarras(const QString& ACodBarras, const std::string& AOrigem);
     void EnviarCodBarras(const std::string& ACodBarras, const std::string& ATipo, bool AOcorrencia, int ACodprod);
-    // The item's quantity from the panel's field, read once where it is confirmed.
+    // The compose-lot and cut panels (TLoteExpedicao). The item's quantity from the panel's field, read once
+    // where it is confirmed.
     void QuantidadeDoPainel();
     void BeforeConfirmarLote();
     void ConfirmarLote(bool AEnviarArmazenagem);
     void AbreCorte();
     void LeCodigoBarrasCorte(const QString& ACodBarras);
+    // The volumes (TVolumesExpedicao).
     void NovoVolume();
     void AbreVolume(int ACodemp, int AOrdemCarga, int ANuPallet, int ACodParc, int ASequenciaCol, int ANunota);
     void CriaListaVOLUMECX();
@@ -92,7 +88,7 @@ public:
     void BtFinalizarComparativoClick();
     // Sends the pending items (of the pallet label, when given) and, with AFinaliza, closes the conference.
     void EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std::string& AIDPallet);
-    // Labels.
+    // Labels (TEtiquetasDaExpedicao).
     void GerarAbrirEtiquetaPedido();
     void GerarAbrirEtiquetaVolume();
     void ConfirmarEtiquetas();
@@ -101,10 +97,10 @@ public:
     const std::optional<TPedido>& FPedido() const { return FPedido_; }
     const std::optional<dispatch::ChaveConferencia>& FListaSeparaProdutos() const { return FListaSeparaProdutos_; }
     const dispatch::TVOLUMECAIXA* FVOLUMECAIXA() const { return FVOLUMECAIXA_.get(); }
-    const dispatch::ItemExpedicao& ItemAtual() const { return item_; }
+    const dispatch::ItemExpedicao& ItemAtual() const;
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
     TKelmShowMessage* Mensagem() const { return Contexto().Mensagem(); }
-    TFrmEtiquetas* FrmEtiquetas() const { return FrmEtiquetas_; }
+    TFrmEtiquetas* FrmEtiquetas() const;
 
 protected:
     void FormShow() override;
@@ -113,44 +109,27 @@ protected:
 
 private:
     void NovoMenuSheet();
-    void Pergunta(const QString& titulo, const QString& texto, const QStringList& botoes,
-                  std::vector<std::function<void()>> acoes, bool simNao);
-    void Validacao(const QString& texto, std::function<void()> aoFechar);
-    void Aviso(const QString& titulo, const QString& texto);
     // "FINALIZAR" shows while the label switch is off, or once the order's label covers every item.
     void AtualizaBtFinalizar();
     bool EtiquetaExigida();
     dispatch::EtiquetaDoPedido SituacaoEtiqueta();
-    void MostraEtiquetas(bool confirmar);
-    void AbreArquivoEtiquetas(TPDFPrint& pdf);
 
     void VoltarDeProdutos();
     void BtMenuProdutosClick();
-    void BtMenuVolumeClick();
-    void CompoeLote(bool corte, const std::string& origem);
-    void CompoeLoteCorte();
-    void MostraItemNoPainel();
-    void FocoNoPainel();
-    void FechaComposicaoLote();
     void FocoNaOrigem(const std::string& origem);
-    void ConfirmacaoAutomatica();
-    void BtBuscaLoteSerieClick();
-    void EdLoteValidate();
-    void InterageInterface();
-    void BtAbrirVolumeClick();
-    void BtFecharVolumeClick();
-    void DeletePalletPrepare();
+    // The list under the panels loaded again a pause later: the viewed volume's, or the product list.
+    void Recarrega();
     void lvSeparaItensSeparadosItemClickEx(int row);
     void BtExcluiBipagemPREPARE(const dispatch::Linha& linha);
     void BtItensSeparadosVoltarClick();
     void BtPesquisaProdCodBarrasClick();
     void PesquisaProdutos(const std::string& nome);
-    void RecarregaAposGravar();
 
     std::optional<TOcNunotaLocalizacao> FOcNunotaLocalizacao;
     std::optional<TPedido> FPedido_;
     std::optional<dispatch::ChaveConferencia> FListaSeparaProdutos_;
     int FCodParcProdutos = 0;
+    // The volume being viewed or filled (its steps are TVolumesExpedicao's); none while the product list shows.
     std::shared_ptr<dispatch::TVOLUMECAIXA> FVOLUMECAIXA_;
     struct TITENSSeparados {
         dispatch::ChaveConferencia chave;
@@ -158,10 +137,7 @@ private:
         std::string Controle;
     };
     std::optional<TITENSSeparados> FITENSSeparados;
-    dispatch::ItemExpedicao item_;
     std::unique_ptr<TActionSheet> FMenuSheet;
-    bool atualizando_ = false;        // a field is filled by code: its validation does nothing
-    bool confirmaEtiquetas_ = false;  // the preview shows the order's label, which its footer confirms
 
     // The pages, on the screen's tab stack, and the layers over them.
     QStackedWidget* TbcExpedicao = nullptr;
@@ -169,23 +145,21 @@ private:
     dispatch::TPaginaPedidos* pedidos_ = nullptr;
     dispatch::TPaginaProdutos* produtos_ = nullptr;
     dispatch::TPaginaItensSeparados* itens_ = nullptr;
-    dispatch::TPaginaVolume* volume_ = nullptr;
     dispatch::TPaginaComparativo* comparativo_ = nullptr;
-    dispatch::TPainelCompoeLote* lote_ = nullptr;
-    dispatch::TPainelCompoeLoteCorte* corte_ = nullptr;
     TPesquisaProdutos* pesquisa_ = nullptr;
     // Host of the lookups (the lot picker).
     QWidget* LayBusca = nullptr;
 
-    QTimer* TimerConfirmarLote = nullptr;
     QTimer* TimerListaProdutos = nullptr;
-    QTimer* TimerListaVolumeCaixa = nullptr;
     QTimer* TimerVoltarProduto = nullptr;
     QTimer* TimerEnviaArmazenagem = nullptr;
     std::string idPalletEnvio_;  // the pallet label of the item sent at once
 
-    // Label preview.
-    TFrmEtiquetas* FrmEtiquetas_ = nullptr;
+    // The compose-lot and cut panels with their confirmation, the volumes and the labels. Last, so that they
+    // go before the state they read.
+    std::unique_ptr<dispatch::TVolumesExpedicao> volumes_;
+    std::unique_ptr<dispatch::TLoteExpedicao> lote_;
+    std::unique_ptr<dispatch::TEtiquetasDaExpedicao> etiquetas_;
 };
 
 // Registers the opener of the main menu's CONFERÊNCIA tile: a new screen, LimpaCampos, then the work list.

@@ -23,6 +23,16 @@ std::string caminho(const testsupport::RecordedRequest& r)
     return r.target.substr(prefix.size());
 }
 
+// The sub-page the product page's header shows: the scan row ("TbiProduto") or the cut's ("TbiCorte").
+QString subPagina(TelaExpedicao& t)
+{
+    return t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName();
+}
+
+// The options of the product page: "+ NOVO VOLUME", "INFORMAR CORTE".
+bool novoVolume(TelaExpedicao& t) { return t.toca("BtMenuProdutos") && t.tocaOpcao("+ NOVO VOLUME"); }
+bool abreCorte(TelaExpedicao& t) { return t.toca("BtMenuProdutos") && t.tocaOpcao("INFORMAR CORTE"); }
+
 }  // namespace
 
 TEST(TFrmExpedicao, OpeningListsTheWorkAndAnOrderOpensItsProductPage)
@@ -191,8 +201,7 @@ TEST(TFrmExpedicao, ANewVolumeTakesTheScansOfItsPageAndClosing)
 {
     TelaExpedicao t;
     ASSERT_TRUE(t.abrePedido345());
-    ASSERT_TRUE(t.toca("BtMenuProdutos"));
-    ASSERT_TRUE(t.tocaOpcao("+ NOVO VOLUME"));
+    ASSERT_TRUE(novoVolume(t));
     EXPECT_EQ(t.pagina(), "tbVolumeCaixa");
     EXPECT_EQ(t.w<QLabel>("LbVOLUMEIdePEDIDOouOC")->text(), "Pedido: 345 | VOLUME 1");
     EXPECT_EQ(t.w<QLabel>("LbVolumeStatus")->text(), "ABERTO");
@@ -215,8 +224,7 @@ TEST(TFrmExpedicao, AVolumeScanIsDroppedWhileAWorkerRuns)
 {
     TelaExpedicao t;
     ASSERT_TRUE(t.abrePedido345());
-    ASSERT_TRUE(t.toca("BtMenuProdutos"));
-    ASSERT_TRUE(t.tocaOpcao("+ NOVO VOLUME"));
+    ASSERT_TRUE(novoVolume(t));
     ReplyGate lookup;
     t.server.onGet("EXPEDICAOCODBARRAS", ScriptedReply::rows(json::array({linhaCodBarras(10, 12)})).heldBy(lookup));
     auto* edit = t.w<QLineEdit>("EdCodBarrasVOLUME");
@@ -256,29 +264,71 @@ TEST(TFrmExpedicao, AnUnsentConferredItemIsDeletedFromItsProductView)
     EXPECT_FALSE(t.tela()->MenuSheet() && t.tela()->MenuSheet()->visible());
 }
 
-TEST(TFrmExpedicao, ACutReadsTheLabelAndRecordsAnOccurrence)
+// What a panel records is the quantity its field shows when it is confirmed: typed on the pad in the panel
+// of a read or of a cut (a read that lands in the field is refused there and changes nothing), or a label's
+// own, locked. A cut records its item as an occurrence, and its label, once cut, is refused.
+TEST(TFrmExpedicao, EachPanelRecordsTheQuantityItsFieldShows)
 {
-    TelaExpedicao t;
-    t.server.onGet(
-        "SEPARACAOCODBARRASITENSSEPARADOS",
-        ScriptedReply::rows(json::array({linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}})})));
-    ASSERT_TRUE(t.abrePedido345());
-    ASSERT_TRUE(t.toca("BtMenuProdutos"));
-    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
-    EXPECT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiCorte");
-    ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
-    EXPECT_EQ(caminho(t.server.requests("SEPARACAOCODBARRASITENSSEPARADOS").at(0)), "12/555/1/0/345//");
-    ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
-    EXPECT_EQ(t.w<QLineEdit>("EdQtdeCorte")->text(), "30");
-    EXPECT_FALSE(t.w("EdQtdeCorte")->isEnabled());
-    ASSERT_TRUE(t.toca("BtConfirmarLoteCorte"));
-    EXPECT_EQ(
-        firstColumn(
-            t.db(),
-            "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA || ' ' || IDPALLET FROM TBEXPEDEITENSEXPEDIDOS"),
-        (std::vector<std::string>{"30.0 1.0 S 555"}));
-    ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
-    EXPECT_EQ(t.takeMessage(), "Etiqueta já está separada!");
+    struct Caso {
+        const char* nome;
+        bool corte;  // composed by a label read on the cut's sub-page, else by a read on the product page
+        json etiqueta;
+        const char* painel;
+        const char* campo;
+        const char* digitado;  // typed on the pad; none: the field is locked
+        const char* mostrado;
+        const char* confirmar;
+        const char* consulta;
+        std::string gravado;
+        const char* outraVez;  // what the same label read again is told; none: not read again
+    } casos[] = {
+        {"the read's panel, typed", false, json(), "LayCompoeLote", "EdQtde", "2", "2", "BtConfirmarLote",
+         "SELECT QTDNEG || ' ' || QTDNEGVOA FROM TBEXPEDEITENSEXPEDIDOS", "24.0 2.0", nullptr},
+        {"the cut's panel, typed", true, linhaCodBarras(10, 6), "LayCompoeLoteCorte", "EdQtdeCorte", "5", "5",
+         "BtConfirmarLoteCorte", "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA FROM TBEXPEDEITENSEXPEDIDOS",
+         "30.0 5.0 S", nullptr},
+        {"the cut's panel, the label's own", true,
+         linhaCodBarras(10, 6, {{"IDPALLET", "555"}, {"QTDE", 1}, {"QTDEVOA", 30}}), "LayCompoeLoteCorte",
+         "EdQtdeCorte", nullptr, "30", "BtConfirmarLoteCorte",
+         "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA || ' ' || IDPALLET FROM TBEXPEDEITENSEXPEDIDOS",
+         "30.0 1.0 S 555", "Etiqueta já está separada!"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TelaExpedicao t;
+        if (caso.corte)
+            t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS", ScriptedReply::rows(json::array({caso.etiqueta})));
+        ASSERT_TRUE(t.abrePedido345());
+        if (caso.corte) {
+            ASSERT_TRUE(abreCorte(t));
+            EXPECT_EQ(subPagina(t), "TbiCorte");
+            ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
+            EXPECT_EQ(caminho(t.server.requests("SEPARACAOCODBARRASITENSSEPARADOS").at(0)), "12/555/1/0/345//");
+        } else {
+            ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
+        }
+        ASSERT_TRUE(t.w(caso.painel)->isVisible());
+        auto* campo = t.w<QLineEdit>(caso.campo);
+        ASSERT_EQ(campo->isEnabled(), caso.digitado != nullptr);
+        if (caso.digitado) {
+            ASSERT_TRUE(testsupport::digitaNaTela(campo, caso.digitado));
+            EXPECT_EQ(campo->text(), caso.mostrado);
+            campo->setFocus();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == campo; }));
+            testsupport::ToastLog toasts;
+            testsupport::leNaJanela(t.tela()->window(), QStringLiteral("7891000100700"));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !toasts.shown.isEmpty(); }));
+            EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
+        }
+        EXPECT_EQ(campo->text(), caso.mostrado);
+        ASSERT_TRUE(t.toca(caso.confirmar));
+        EXPECT_EQ(t.takeMessage(), "");
+        EXPECT_EQ(firstColumn(t.db(), caso.consulta), (std::vector<std::string>{caso.gravado}));
+        if (caso.outraVez) {
+            ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
+            EXPECT_EQ(t.takeMessage(), caso.outraVez);
+        }
+    }
 }
 
 TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
@@ -286,8 +336,7 @@ TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
     TelaExpedicao t;
     t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS", ScriptedReply::rows(json::array({linhaCodBarras(10, 6)})));
     ASSERT_TRUE(t.abrePedido345());
-    ASSERT_TRUE(t.toca("BtMenuProdutos"));
-    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
+    ASSERT_TRUE(abreCorte(t));
     ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
     ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
     QPointer<TFrmExpedicao> antes = t.tela();
@@ -299,59 +348,19 @@ TEST(TFrmExpedicao, ClosingAndOpeningAgainStartsFromANewScreenOnTheScanRow)
     EXPECT_EQ(t.pagina(), "TbContagensDisponiveis");
     EXPECT_EQ(t.server.requests("EXPEDICAOCAB").size(), 2u);
     ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345)));
-    EXPECT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiProduto");
+    EXPECT_EQ(subPagina(t), "TbiProduto");
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
     EXPECT_FALSE(t.w("LayCompoeLoteCorte")->isVisible());
-}
-
-// The quantities of the product and cut panels are typed on their pad; the stored item carries them.
-TEST(TFrmExpedicao, TheQuantitiesTypedOnThePadsAreTheStoredOnes)
-{
-    {
-        TelaExpedicao t;
-        ASSERT_TRUE(t.abrePedido345());
-        ASSERT_TRUE(t.escaneia("EdCodBarras", "7891000"));
-        ASSERT_TRUE(t.w("LayCompoeLote")->isVisible());
-        ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "2"));
-        EXPECT_EQ(t.w<QLineEdit>("EdQtde")->text(), "2");
-        // A read that lands in the quantity field is refused there and changes no quantity.
-        t.w("EdQtde")->setFocus();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == t.w("EdQtde"); }));
-        testsupport::ToastLog toasts;
-        testsupport::leNaJanela(t.tela()->window(), QStringLiteral("7891000100700"));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !toasts.shown.isEmpty(); }));
-        EXPECT_EQ(toasts.shown, QStringList{toolkit::TCampoQuantidade::TextoRecusa()});
-        EXPECT_EQ(t.w<QLineEdit>("EdQtde")->text(), "2");
-        ASSERT_TRUE(t.toca("BtConfirmarLote"));
-        EXPECT_EQ(t.takeMessage(), "");
-        EXPECT_EQ(firstColumn(t.db(), "SELECT QTDNEG || ' ' || QTDNEGVOA FROM TBEXPEDEITENSEXPEDIDOS"),
-                  (std::vector<std::string>{"24.0 2.0"}));
-    }
-    TelaExpedicao t;
-    t.server.onGet("SEPARACAOCODBARRASITENSSEPARADOS", ScriptedReply::rows(json::array({linhaCodBarras(10, 6)})));
-    ASSERT_TRUE(t.abrePedido345());
-    ASSERT_TRUE(t.toca("BtMenuProdutos"));
-    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
-    ASSERT_TRUE(t.escaneia("EdCodBarrasCorte", "555"));
-    ASSERT_TRUE(t.w("LayCompoeLoteCorte")->isVisible());
-    ASSERT_TRUE(t.w("EdQtdeCorte")->isEnabled());
-    ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtdeCorte"), "5"));
-    EXPECT_EQ(t.w<QLineEdit>("EdQtdeCorte")->text(), "5");
-    ASSERT_TRUE(t.toca("BtConfirmarLoteCorte"));
-    EXPECT_EQ(t.takeMessage(), "");
-    EXPECT_EQ(firstColumn(t.db(), "SELECT QTDNEG || ' ' || QTDNEGVOA || ' ' || OCORRENCIA FROM TBEXPEDEITENSEXPEDIDOS"),
-              (std::vector<std::string>{"30.0 5.0 S"}));
 }
 
 TEST(TFrmExpedicao, AfterLeavingTheCutPageAReadTypedAtTheWindowIsScanned)
 {
     TelaExpedicao t;
     ASSERT_TRUE(t.abrePedido345());
-    ASSERT_TRUE(t.toca("BtMenuProdutos"));
-    ASSERT_TRUE(t.tocaOpcao("INFORMAR CORTE"));
-    ASSERT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiCorte");
+    ASSERT_TRUE(abreCorte(t));
+    ASSERT_EQ(subPagina(t), "TbiCorte");
     ASSERT_TRUE(t.toca("BtVoltarCorte"));
-    ASSERT_EQ(t.w<QStackedWidget>("TabControlExpDisponivel")->currentWidget()->objectName(), "TbiProduto");
+    ASSERT_EQ(subPagina(t), "TbiProduto");
     testsupport::leNaJanela(t.form.get(), "7891000");
     ASSERT_TRUE(t.espera());
     ASSERT_EQ(t.server.requests("EXPEDICAOCODBARRAS").size(), 1u);
