@@ -17,7 +17,7 @@ int main()
 {
     testsupport::TestDatabase database;
     TDMConn& db = *database.db;
-    const ChaveEntrada nota{3, 500, 9001, 2};
+    const ChaveDocumento nota{3, 500, 9001, 2};
     db.transaction([&] {
         cabecalhoLocal(db, nota, "9");
         for (int p = 1; p <= 50; ++p)

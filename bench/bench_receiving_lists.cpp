@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     std::vector<json> headers;
     for (int i = 0; i < 2000; ++i)
         headers.push_back(cabecalho({3, 1000 + i, i % 3 == 0 ? 0 : 50000 + i, 1}, i % 2 ? "9" : "10"));
-    const ChaveEntrada nota{3, 0, 7002, 1};
+    const ChaveDocumento nota{3, 0, 7002, 1};
     headers.push_back(cabecalho(nota, "9"));
     t.cabecalhos(headers);
     json itens = json::array();

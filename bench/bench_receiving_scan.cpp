@@ -41,7 +41,7 @@ int main()
     unidade["CODVOL"] = "UN";
     unidade["QUANTIDADE"] = 1;
     c.server.onGet("ENTRADASCODBARRAS", testsupport::ScriptedReply::rows(json::array({row, unidade})));
-    const ChaveEntrada carga{3, 500, 9001, 2};
+    const ChaveDocumento carga{3, 500, 9001, 2};
     TDMConn& db = c.db();
 
     double lookup = 0, write = 0;

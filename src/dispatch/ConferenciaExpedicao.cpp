@@ -24,7 +24,7 @@ double menorFator(TDMConn& db)
     return q.next() ? q.asFloat(0) : 0;
 }
 
-bool produtoSolicitado(TDMConn& db, const ChaveConferencia& pedido)
+bool produtoSolicitado(TDMConn& db, const ChaveDocumento& pedido)
 {
     SqlQuery q(db, "SELECT 1 FROM TBVOACOLETANDO V WHERE EXISTS (SELECT 1 FROM TBEXPEDEITE I "
                    "WHERE I.CODPROD = CAST(V.CODPROD AS INTEGER) AND " +
@@ -34,7 +34,7 @@ bool produtoSolicitado(TDMConn& db, const ChaveConferencia& pedido)
 }
 
 // The lot-proposal query; an empty CONTROLE leaves the control free.
-std::optional<Linha> loteDoPedido(TDMConn& db, const ChaveConferencia& lista, const std::string& CODPROD,
+std::optional<Linha> loteDoPedido(TDMConn& db, const ChaveDocumento& lista, const std::string& CODPROD,
                                   const std::string& CONTROLE)
 {
     SqlQuery q(db, "SELECT DISTINCT CONTROLE FROM TBEXPEDEITE WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA "
@@ -92,7 +92,7 @@ UrlPath CaminhoCodBarrasCorte(int codOperador, const std::string& ACodBarras, in
 }
 
 void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras,
-                       const ChaveConferencia& lista)
+                       const ChaveDocumento& lista)
 {
     client.GetServer(TConnWS::kServerClass, "SEPARACAOCODBARRASITENSSEPARADOS",
                      CaminhoCodBarrasCorte(codOperador, std::string(TrimBlanks(ACodBarras)), lista.CODEMP, lista.NUNOTA,
@@ -100,7 +100,7 @@ void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int codOperador, const std:
     GravarVolumesColetando(db, client.reply());
 }
 
-std::optional<std::string> RecusaDoScan(TDMConn& db, const ChaveConferencia& pedido, const std::string& origem)
+std::optional<std::string> RecusaDoScan(TDMConn& db, const ChaveDocumento& pedido, const std::string& origem)
 {
     if (ChaveAtiva(db, "BIPE", "BLOQUEIA PRODUTO NÃO SOLICITADO") && !produtoSolicitado(db, pedido))
         return std::string("PRODUTO NÃO SOLICITADO NA CONTAGEM");
@@ -133,7 +133,7 @@ void ItemExpedicao::DefineQuantidade(const std::string& texto)
     QTDNEG = valor * QUANTIDADE;
 }
 
-ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte, const std::string& origem,
+ItemExpedicao CompoeItem(TDMConn& db, const ChaveDocumento& lista, bool corte, const std::string& origem,
                          int codOperador, const std::string& etiquetaRepetida)
 {
     ItemExpedicao item;
@@ -215,7 +215,7 @@ ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte,
     return item;
 }
 
-std::string LoteRequisitado(TDMConn& db, const ChaveConferencia& lista, const std::string& CODPROD,
+std::string LoteRequisitado(TDMConn& db, const ChaveDocumento& lista, const std::string& CODPROD,
                             const std::string& CONTROLE)
 {
     if (CONTROLE.empty())
@@ -236,7 +236,7 @@ bool ConfirmaAutomatico(TDMConn& db, const std::string& origem, double QUANTIDAD
     return false;
 }
 
-Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedido, const ItemExpedicao& item)
+Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveDocumento& pedido, const ItemExpedicao& item)
 {
     const std::string controle(TrimBlanks(item.CONTROLE));
     if (item.TIPCONTEST == "E" && controle.empty())
@@ -271,7 +271,7 @@ Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedi
     return {};
 }
 
-int GetUltimoPallet(TDMConn& db, const ChaveConferencia& pedido)
+int GetUltimoPallet(TDMConn& db, const ChaveDocumento& pedido)
 {
     SqlQuery q(db,
                "SELECT IFNULL(MAX(PALLET),0) FROM TBEXPEDEPALLET WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA "
@@ -281,7 +281,7 @@ int GetUltimoPallet(TDMConn& db, const ChaveConferencia& pedido)
     return q.next() ? static_cast<int>(q.asInt(0)) : 0;
 }
 
-int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExpedicao& item, int idVolume)
+int GravaItemExpedido(TDMConn& db, const ChaveDocumento& pedido, const ItemExpedicao& item, int idVolume)
 {
     db.transaction([&] {
         if (item.origem == kOrigemProduto && item.QUANTIDADE == 1 &&
@@ -316,7 +316,7 @@ int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExp
     return idVolume;
 }
 
-nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int codOperador,
+nlohmann::ordered_json CorpoInicioExpedicao(const ChaveDocumento& lista, int codOperador,
                                             const std::string& APossuiProduto)
 {
     return nlohmann::ordered_json::array({{{"CODEMP", std::to_string(lista.CODEMP)},
@@ -336,7 +336,7 @@ void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& bod
 }
 
 void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TConnWS>()>& novoCliente,
-                             const ChaveConferencia& lista, int codOperador)
+                             const ChaveDocumento& lista, int codOperador)
 {
     std::int64_t linhas = 0;
     {

@@ -45,11 +45,11 @@ void GetExpedeCodBarras(TConnWS& client, TDMConn& db, int codOperador, const std
 UrlPath CaminhoCodBarrasCorte(int codOperador, const std::string& ACodBarras, int ACodemp, int ANunota,
                               int AOrdemCarga);
 void GetCodBarrasCorte(TConnWS& client, TDMConn& db, int codOperador, const std::string& ACodBarras,
-                       const ChaveConferencia& lista);
+                       const ChaveDocumento& lista);
 
 // The refusal the switches make of the scan now in the scratch table (the text of the "VALIDAÇÃO" box),
 // or nothing when the scan goes on to the panel.
-std::optional<std::string> RecusaDoScan(TDMConn& db, const ChaveConferencia& pedido, const std::string& origem);
+std::optional<std::string> RecusaDoScan(TDMConn& db, const ChaveDocumento& pedido, const std::string& origem);
 
 // The item being composed from the first scratch row.
 struct ItemExpedicao {
@@ -83,11 +83,11 @@ struct ItemExpedicao {
 // Composes the item of the first scratch row (the panel's values). A pallet label already in the journal
 // (of any conference) raises etiquetaRepetida. The lot of a lot-controlled product without one is
 // proposed from the requested items of the conference (lista). Thread: any.
-ItemExpedicao CompoeItem(TDMConn& db, const ChaveConferencia& lista, bool corte, const std::string& origem,
+ItemExpedicao CompoeItem(TDMConn& db, const ChaveDocumento& lista, bool corte, const std::string& origem,
                          int codOperador, const std::string& etiquetaRepetida);
 
 // The lot chosen in the lot picker, checked against the requested items; empty when not requested.
-std::string LoteRequisitado(TDMConn& db, const ChaveConferencia& lista, const std::string& CODPROD,
+std::string LoteRequisitado(TDMConn& db, const ChaveDocumento& lista, const std::string& CODPROD,
                             const std::string& CONTROLE);
 
 // Whether the composed item is confirmed without the operator (the panel's automatic confirmation).
@@ -99,24 +99,24 @@ struct Divergencia {
     bool divergente = false;
     std::string texto;
 };
-Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveConferencia& pedido, const ItemExpedicao& item);
+Divergencia ValidaQuantidadeSolicitada(TDMConn& db, const ChaveDocumento& pedido, const ItemExpedicao& item);
 
 // The next volume number of a conference: its highest PALLET + 1.
-int GetUltimoPallet(TDMConn& db, const ChaveConferencia& pedido);
+int GetUltimoPallet(TDMConn& db, const ChaveDocumento& pedido);
 
 // Records the item in one transaction: with the unit-volume rule (a unit of factor 1 scanned on the product
 // edit while "CRIA VOLUME DE UNIDADE" is on) a new closed volume first, which then holds the item;
 // otherwise the item goes into volume idVolume (0: outside any volume). Returns the item's volume.
-int GravaItemExpedido(TDMConn& db, const ChaveConferencia& pedido, const ItemExpedicao& item, int idVolume);
+int GravaItemExpedido(TDMConn& db, const ChaveDocumento& pedido, const ItemExpedicao& item, int idVolume);
 
 // The body of EXPEDICAOSETDHINICIO: one object of texts CODEMP, NUNOTA, ORDEMCARGA, CODOPERADOR, POSSUIPRODUTO.
-nlohmann::ordered_json CorpoInicioExpedicao(const ChaveConferencia& lista, int codOperador,
+nlohmann::ordered_json CorpoInicioExpedicao(const ChaveDocumento& lista, int codOperador,
                                             const std::string& APossuiProduto);
 void PostExpedicaoSetDhInicio(TConnWS& client, const nlohmann::ordered_json& body);
 // After a recording: tells the server the conference started when it holds exactly one item ("S"), or none
 // ("N"); with more items nothing is sent. The client is made only when a request goes out.
 void AtualizaInicioExpedicao(TDMConn& db, const std::function<std::unique_ptr<TConnWS>()>& novoCliente,
-                             const ChaveConferencia& lista, int codOperador);
+                             const ChaveDocumento& lista, int codOperador);
 
 // The product search by name: GET "SEPARAPESQUISAPROD" / text / load / order /, the data rows.
 std::vector<Linha> GetBuscaProdutos(TConnWS& client, const std::string& texto, int AOrdemCarga, int ANunota);

@@ -33,7 +33,7 @@ struct EtiquetaDesenhada {
 
 }  // namespace
 
-TEtiquetasDaExpedicao::TEtiquetasDaExpedicao(TTelaOperacao& tela, const std::optional<ChaveConferencia>& lista,
+TEtiquetasDaExpedicao::TEtiquetasDaExpedicao(TTelaOperacao& tela, const std::optional<ChaveDocumento>& lista,
                                              const std::unique_ptr<TActionSheet>& menu)
     : tela_(tela), FListaSeparaProdutos(lista), FMenuSheet(menu)
 {

@@ -24,7 +24,7 @@ class TEtiquetasDaExpedicao : public QObject {
 public:
     // Builds the preview hidden over the screen; `lista` is the keys of the screen's product list and
     // `menu` its sheet, both read when a label is made.
-    TEtiquetasDaExpedicao(TTelaOperacao& tela, const std::optional<ChaveConferencia>& lista,
+    TEtiquetasDaExpedicao(TTelaOperacao& tela, const std::optional<ChaveDocumento>& lista,
                           const std::unique_ptr<TActionSheet>& menu);
     ~TEtiquetasDaExpedicao() override;
 
@@ -46,7 +46,7 @@ private:
     void AbreArquivoEtiquetas(TPDFPrint& pdf);
 
     TTelaOperacao& tela_;
-    const std::optional<ChaveConferencia>& FListaSeparaProdutos;
+    const std::optional<ChaveDocumento>& FListaSeparaProdutos;
     const std::unique_ptr<TActionSheet>& FMenuSheet;
     bool confirmaEtiquetas_ = false;  // the preview shows the order's label, which its footer confirms
     TFrmEtiquetas* FrmEtiquetas_ = nullptr;

@@ -19,7 +19,7 @@ bool numeroNaoZero(const std::string& valor)
     return n && *n != 0;
 }
 
-std::vector<Linha> dadosEtiqueta(TDMConn& db, const ChaveConferencia& lista, const char* colunas)
+std::vector<Linha> dadosEtiqueta(TDMConn& db, const ChaveDocumento& lista, const char* colunas)
 {
     SqlQuery q(
         db, std::string("SELECT DISTINCT ") + colunas +
@@ -93,7 +93,7 @@ CartaoEtiqueta CartaoVolume(const Linha& row)
     return c;
 }
 
-std::vector<Linha> GetDadosEtiquetaPedido(TDMConn& db, const ChaveConferencia& lista)
+std::vector<Linha> GetDadosEtiquetaPedido(TDMConn& db, const ChaveDocumento& lista)
 {
     std::vector<Linha> linhas =
         dadosEtiqueta(db, lista, "CAB.CODPARC, CAB.NOMEPARC, IE.CODEMP, IE.ORDEMCARGA, IE.NUNOTA");
@@ -104,14 +104,14 @@ std::vector<Linha> GetDadosEtiquetaPedido(TDMConn& db, const ChaveConferencia& l
     return linhas;
 }
 
-std::vector<Linha> GetDadosEtiquetaVolume(TDMConn& db, const ChaveConferencia& lista)
+std::vector<Linha> GetDadosEtiquetaVolume(TDMConn& db, const ChaveDocumento& lista)
 {
     return dadosEtiqueta(db, lista,
                          "CAB.CODPARC, CAB.NOMEPARC, IE.IDVOLUMECX, IE.CODEMP, IE.ORDEMCARGA, IE.NUNOTA, "
                          "'' AS CODPROD, '' AS DESCRPROD");
 }
 
-void ConfirmaEtiquetas(TDMConn& db, const ChaveConferencia& lista, const std::vector<Linha>& etiquetas)
+void ConfirmaEtiquetas(TDMConn& db, const ChaveDocumento& lista, const std::vector<Linha>& etiquetas)
 {
     db.transaction([&] {
         for (const Linha& etiqueta : etiquetas) {
@@ -129,7 +129,7 @@ void ConfirmaEtiquetas(TDMConn& db, const ChaveConferencia& lista, const std::ve
     });
 }
 
-bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveConferencia& pedido)
+bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveDocumento& pedido)
 {
     SqlQuery q(db, "SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA "
                    "AND NUNOTA = :NUNOTA AND ETQVOLUME IS NOT NULL LIMIT 1");
@@ -137,7 +137,7 @@ bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveConferencia& pedido)
     return q.next();
 }
 
-EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveConferencia& pedido)
+EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveDocumento& pedido)
 {
     SqlQuery q(
         db, std::string("SELECT IFNULL(SUM(CASE WHEN IFNULL(") + kEtqVolumeTexto +

@@ -34,16 +34,16 @@ CartaoEtiqueta CartaoVolume(const Linha& row);
 // The data of the order label of the work: one row a header of the conferred items (partner, company,
 // load, order) with QTDVOL, the volumes of the work (each volume once, each loose item as one).
 // "Dados de Itens Expedidos não localizado!" when no conferred item joins a downloaded header.
-std::vector<Linha> GetDadosEtiquetaPedido(TDMConn& db, const ChaveConferencia& lista);
+std::vector<Linha> GetDadosEtiquetaPedido(TDMConn& db, const ChaveDocumento& lista);
 // The data of the volume labels: one row a volume number (0 for the items outside volumes).
-std::vector<Linha> GetDadosEtiquetaVolume(TDMConn& db, const ChaveConferencia& lista);
+std::vector<Linha> GetDadosEtiquetaVolume(TDMConn& db, const ChaveDocumento& lista);
 
 // "CONFIRMAR ETIQUETAS": stores each confirmed label's id (its JSON {"IDETQ": id}, with "IDVOLUMECX" for
 // one volume only) on the conferred items of the work, sent or not, in one transaction.
-void ConfirmaEtiquetas(TDMConn& db, const ChaveConferencia& lista, const std::vector<Linha>& etiquetas);
+void ConfirmaEtiquetas(TDMConn& db, const ChaveDocumento& lista, const std::vector<Linha>& etiquetas);
 
 // Whether an order label was confirmed for the order (exact keys).
-bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveConferencia& pedido);
+bool PossuiEtiquetaImpressa(TDMConn& db, const ChaveDocumento& pedido);
 
 // The order label against every conferred item of the order (exact keys): whether a label was confirmed on
 // any item, and whether an item has no label id (conferred after the label, or never labelled). A label
@@ -53,6 +53,6 @@ struct EtiquetaDoPedido {
     bool itemSemEtiqueta = false;
     bool emDia() const { return confirmada && !itemSemEtiqueta; }
 };
-EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveConferencia& pedido);
+EtiquetaDoPedido SituacaoEtiquetaPedido(TDMConn& db, const ChaveDocumento& pedido);
 
 }  // namespace dispatch

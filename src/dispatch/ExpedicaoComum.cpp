@@ -19,7 +19,7 @@ std::string DoTrabalho(std::string_view alias)
            "NUNOTA = :NUNOTA OR :NUNOTA IS NULL))";
 }
 
-void BindTrabalho(SqlQuery& query, const ChaveConferencia& chave)
+void BindTrabalho(SqlQuery& query, const ChaveDocumento& chave)
 {
     query.bind("CODEMP", chave.CODEMP).bind("ORDEMCARGA", chave.ORDEMCARGA);
     BindOuNulo(query, "NUNOTA", chave.NUNOTA);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/Carimbos.h"
+#include "core/data/ChaveDocumento.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
@@ -22,15 +23,8 @@ namespace dispatch {
 
 using Linha = nlohmann::ordered_json;
 
-// The order or load under conference: a whole load when NUNOTA is 0, a loose order when ORDEMCARGA is 0.
-struct ChaveConferencia {
-    int CODEMP = 0;
-    int ORDEMCARGA = 0;
-    int NUNOTA = 0;
-    int SEQUENCIACOL = 0;
-
-    bool operator==(const ChaveConferencia&) const = default;
-};
+// The order or load under conference (the shared key of a document under work).
+using ::ChaveDocumento;
 
 // The members of a row are read by the shared row reader (core/data/LinhaDados.h): a value that is no
 // number where one belongs is refused with a text naming the field.
@@ -44,7 +38,7 @@ using ::LinhasDaConsulta;
 // load exact (0: the loose orders), the order exact, or every order of the load when 0. Binds :CODEMP,
 // :ORDEMCARGA and :NUNOTA.
 std::string DoTrabalho(std::string_view alias = "");
-void BindTrabalho(SqlQuery& query, const ChaveConferencia& chave);
+void BindTrabalho(SqlQuery& query, const ChaveDocumento& chave);
 
 using ::ConectaServidor;
 

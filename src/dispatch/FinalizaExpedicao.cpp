@@ -24,14 +24,14 @@ const std::string kConferidoDoSolicitado = "IFNULL((SELECT SUM(E.QTDNEG) FROM TB
 
 }  // namespace
 
-bool PossuiItensConferidos(TDMConn& db, const ChaveConferencia& trabalho)
+bool PossuiItensConferidos(TDMConn& db, const ChaveDocumento& trabalho)
 {
     SqlQuery q(db, "SELECT 1 FROM TBEXPEDEITENSEXPEDIDOS WHERE " + DoTrabalho() + " LIMIT 1");
     BindTrabalho(q, trabalho);
     return q.next();
 }
 
-Comparativo ComparativoConferencia(TDMConn& db, const ChaveConferencia& pedido)
+Comparativo ComparativoConferencia(TDMConn& db, const ChaveDocumento& pedido)
 {
     Comparativo c;
     {
@@ -56,7 +56,7 @@ Comparativo ComparativoConferencia(TDMConn& db, const ChaveConferencia& pedido)
 
 bool Diverge(const Linha& row) { return DecimalDaLinha(row, "QTDCONF") != DecimalDaLinha(row, "QTDNEG"); }
 
-bool PossuiDiferencas(TDMConn& db, const ChaveConferencia& pedido)
+bool PossuiDiferencas(TDMConn& db, const ChaveDocumento& pedido)
 {
     const Comparativo c = ComparativoConferencia(db, pedido);
     for (const auto* linhas : {&c.solicitados, &c.naoSolicitados})
@@ -88,7 +88,7 @@ std::string TextoComparativo(const Linha& row)
 
 std::string TituloComparativo(int AOrdemCarga, int ANunota) { return TituloPedido(AOrdemCarga, ANunota); }
 
-Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
+Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveDocumento& pedido)
 {
     SqlQuery q(
         db, "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, IFNULL(I.QTDMISTURA,0) AS QTDMISTURA, SUM(I.QTDNEG) AS QTDNEG, "
@@ -127,8 +127,8 @@ Balanceamento VerificaBalanceamento(TDMConn& db, const ChaveConferencia& pedido)
     return b;
 }
 
-void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
-               const std::string& AIdMobile, const std::string& AMotivoNaoEnvio, const std::string& AEnviado)
+void SetStatus(TDMConn& db, const ChaveDocumento& trabalho, const std::string& AIDPallet, const std::string& AIdMobile,
+               const std::string& AMotivoNaoEnvio, const std::string& AEnviado)
 {
     db.transaction([&] {
         std::string sql = "UPDATE TBEXPEDEITENSEXPEDIDOS SET MOTIVONAOENVIO = :MOTIVO, ENVIADO = :ENVIADO WHERE " +
@@ -150,7 +150,7 @@ void SetStatus(TDMConn& db, const ChaveConferencia& trabalho, const std::string&
     });
 }
 
-void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, const std::string& AIDPallet,
+void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveDocumento& trabalho, const std::string& AIDPallet,
                         int codOperador)
 {
     SetStatus(db, trabalho, AIDPallet, "", "", "N");
@@ -201,7 +201,7 @@ void SetServerExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& tr
     envio::EnviaPendentes(client, regra, passos);
 }
 
-int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho)
+int ItensNaoEnviados(TDMConn& db, const ChaveDocumento& trabalho)
 {
     SqlQuery q(db, "SELECT COUNT(1) FROM TBEXPEDEITENSEXPEDIDOS WHERE IFNULL(ENVIADO,'') <> 'S' "
                    "AND CODPROD <> 0 AND CODPROD <> '' AND " +
@@ -211,7 +211,7 @@ int ItensNaoEnviados(TDMConn& db, const ChaveConferencia& trabalho)
     return static_cast<int>(q.asInt(0));
 }
 
-void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveConferencia& trabalho, int codOperador)
+void SetServerFinalizaExpedicao(TConnWS& client, TDMConn& db, const ChaveDocumento& trabalho, int codOperador)
 {
     Linha row = Linha::object();
     {

@@ -8,7 +8,7 @@
 
 namespace dispatch {
 
-std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveConferencia& trabalho, int AIDVOLUMECX,
+std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveDocumento& trabalho, int AIDVOLUMECX,
                                               int ACodprod, const std::string& AControle)
 {
     SqlQuery q(db,

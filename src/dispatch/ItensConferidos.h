@@ -19,7 +19,7 @@ namespace dispatch {
 // serial-controlled product (kind S) those of that control only. Columns ORDEMCARGA, NUNOTA, IDVOLUMECX,
 // CODPROD, DESCRPROD, CONTROLE, CODBARRA, CODEND, EDRCODBARRAS, DESCRENDRESUMIDA, IDPALLET, QTDNEG,
 // QTDNEGVOA, CODVOL, CODOPERADOR, OPERADOR, IDMOBILE, ENVIADO, MOTIVONAOENVIO, DHBIPAGEM.
-std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveConferencia& trabalho, int AIDVOLUMECX,
+std::vector<Linha> AbreConsultaITENSSeparados(TDMConn& db, const ChaveDocumento& trabalho, int AIDVOLUMECX,
                                               int ACodprod, const std::string& AControle);
 
 // Whether the item may be deleted: not sent and not in a closed volume. "Bipagem não localizada!" when

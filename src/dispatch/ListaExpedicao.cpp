@@ -186,7 +186,7 @@ std::vector<Linha> AbreConsultaPedidos(TDMConn& db, int AOrdemCarga)
     return LinhasDaConsulta(q);
 }
 
-std::string NomeParcPedido(TDMConn& db, const ChaveConferencia& chave)
+std::string NomeParcPedido(TDMConn& db, const ChaveDocumento& chave)
 {
     SqlQuery q(db, "SELECT CAB.* FROM TBEXPEDEIDPCAB CAB WHERE " + DoTrabalho("CAB."));
     BindTrabalho(q, chave);
@@ -206,7 +206,7 @@ std::string TituloPedido(int AOrdemCarga, int ANunota)
     return titulo;
 }
 
-int QTDVOL(TDMConn& db, const ChaveConferencia& chave)
+int QTDVOL(TDMConn& db, const ChaveDocumento& chave)
 {
     SqlQuery q(db,
                "SELECT COUNT(1) AS QTDVOL FROM ("
@@ -223,14 +223,14 @@ void GravarExpedeITE(TDMConn& db, const GetReply& reply)
     ReplaceTableRows(db, reply, DownloadTable{"TBEXPEDEITE", kItens});
 }
 
-void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveConferencia& chave)
+void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& chave)
 {
     client.GetServer(TConnWS::kServerClass, "EXPEDICAOITE",
                      {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA});
     GravarExpedeITE(db, client.reply());
 }
 
-std::vector<Linha> AbreConsultaProdutos(TDMConn& db, const ChaveConferencia& trabalho)
+std::vector<Linha> AbreConsultaProdutos(TDMConn& db, const ChaveDocumento& trabalho)
 {
     SqlQuery q(db, kListaProdutos);
     BindTrabalho(q, trabalho);

@@ -52,22 +52,22 @@ EscolhaLinha EscolhaDaLinha(int AOrdemCarga, int ANunota, bool APossuiNunota);
 std::vector<Linha> AbreConsultaPedidos(TDMConn& db, int AOrdemCarga);
 
 // The partner name of the first header row of the conference (GetDadosPedido); empty when none.
-std::string NomeParcPedido(TDMConn& db, const ChaveConferencia& chave);
+std::string NomeParcPedido(TDMConn& db, const ChaveDocumento& chave);
 
 // The title of a conference: "Ordem de Carga: 12 - Pedido: 345", "Ordem de Carga: 12", "Pedido: 345".
 std::string TituloPedido(int AOrdemCarga, int ANunota);
 
 // The number of volumes of a conference: each volume once, each item outside a volume as one.
-int QTDVOL(TDMConn& db, const ChaveConferencia& chave);
+int QTDVOL(TDMConn& db, const ChaveDocumento& chave);
 
 // Replaces TBEXPEDEITE with the reply's data rows in one transaction.
 void GravarExpedeITE(TDMConn& db, const GetReply& reply);
 // GET "EXPEDICAOITE" / operator / CODEMP / ORDEMCARGA / NUNOTA, then GravarExpedeITE.
-void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveConferencia& chave);
+void GetExpedeITE(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& chave);
 
 // The product list: the volumes (highest number first), then the goods outside volumes grouped by
 // product, control (kinds S and N), unit and occurrence, of the work (DoTrabalho).
-std::vector<Linha> AbreConsultaProdutos(TDMConn& db, const ChaveConferencia& trabalho);
+std::vector<Linha> AbreConsultaProdutos(TDMConn& db, const ChaveDocumento& trabalho);
 
 // The badge of a product-list line: QTDNEG alone, or PALLETS + " x " + QTDNEG when every scan of the group
 // came from a pallet label, or PALLETS + " x " + the labelled quantity + " + " + QTDNEGPALLETQUE when

@@ -31,9 +31,8 @@ using toolkit::q;
 using toolkit::s;
 
 TLoteExpedicao::TLoteExpedicao(TTelaOperacao& tela, const std::optional<TPedido>& pedido,
-                               const std::optional<ChaveConferencia>& lista,
-                               const std::shared_ptr<TVOLUMECAIXA>& volume, const std::unique_ptr<TActionSheet>& menu,
-                               TPaginaProdutos& produtos, QWidget* busca)
+                               const std::optional<ChaveDocumento>& lista, const std::shared_ptr<TVOLUMECAIXA>& volume,
+                               const std::unique_ptr<TActionSheet>& menu, TPaginaProdutos& produtos, QWidget* busca)
     : tela_(tela), FPedido(pedido), FListaSeparaProdutos(lista), FVOLUMECAIXA(volume), FMenuSheet(menu),
       produtos_(produtos), LayBusca(busca)
 {
@@ -198,8 +197,8 @@ void TLoteExpedicao::ConfirmarLote(bool AEnviarArmazenagem)
         return;
     QuantidadeDoPainel();
     TDMConn* db = &tela_.DMConn();
-    const ChaveConferencia pedido = FPedido->chave;
-    const ChaveConferencia lista = *FListaSeparaProdutos;
+    const ChaveDocumento pedido = FPedido->chave;
+    const ChaveDocumento lista = *FListaSeparaProdutos;
     const int volume = FVOLUMECAIXA ? FVOLUMECAIXA->FNuPallet : 0;
     const ItemExpedicao item = item_;
     tela_.Executa(
@@ -242,7 +241,7 @@ void TLoteExpedicao::LeCodigoBarrasCorte(const QString& ACodBarras)
     if (ACodBarras.trimmed().isEmpty() || tela_.Ocupada() || !FListaSeparaProdutos)
         return;
     TDMConn* db = &tela_.DMConn();
-    const ChaveConferencia lista = *FListaSeparaProdutos;
+    const ChaveDocumento lista = *FListaSeparaProdutos;
     tela_.Executa(
         [db, lista, codigo = s(ACodBarras.trimmed()),
          operador = tela_.Contexto().Operador().CodOperador](TTrabalho& t) {

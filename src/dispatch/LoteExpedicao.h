@@ -36,7 +36,7 @@ public:
     // and the keys of its product list, `volume` the volume it views, `menu` its sheet, all read when they
     // act; the lot picker opens on `busca`.
     TLoteExpedicao(TTelaOperacao& tela, const std::optional<TPedido>& pedido,
-                   const std::optional<ChaveConferencia>& lista, const std::shared_ptr<TVOLUMECAIXA>& volume,
+                   const std::optional<ChaveDocumento>& lista, const std::shared_ptr<TVOLUMECAIXA>& volume,
                    const std::unique_ptr<TActionSheet>& menu, TPaginaProdutos& produtos, QWidget* busca);
     ~TLoteExpedicao() override;
 
@@ -91,7 +91,7 @@ private:
 
     TTelaOperacao& tela_;
     const std::optional<TPedido>& FPedido;
-    const std::optional<ChaveConferencia>& FListaSeparaProdutos;
+    const std::optional<ChaveDocumento>& FListaSeparaProdutos;
     const std::shared_ptr<TVOLUMECAIXA>& FVOLUMECAIXA;
     const std::unique_ptr<TActionSheet>& FMenuSheet;
     TPaginaProdutos& produtos_;

@@ -10,7 +10,7 @@
 namespace dispatch {
 
 struct TPedido {
-    ChaveConferencia chave;
+    ChaveDocumento chave;
     int CodParc = 0;
     std::string NomeParc;
 };

@@ -96,7 +96,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         if (Ocupada() || !FListaSeparaProdutos_)
             return;
         const Linha& l = produtos_->Item(row);
-        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        const ChaveDocumento& k = *FListaSeparaProdutos_;
         if (InteiroDaLinha(l, "IDVOLUMECX") != 0)
             volumes_->AbreVolume(k.CODEMP, k.ORDEMCARGA, InteiroDaLinha(l, "IDVOLUMECX"), FCodParcProdutos,
                                  k.SEQUENCIACOL, k.NUNOTA);
@@ -124,7 +124,7 @@ TFrmExpedicao::TFrmExpedicao(TContextoTela& contexto)
         if (Ocupada() || !FListaSeparaProdutos_ || !FVOLUMECAIXA_)
             return;
         const Linha& l = volumes_->Pagina().Item(row);
-        const ChaveConferencia& k = *FListaSeparaProdutos_;
+        const ChaveDocumento& k = *FListaSeparaProdutos_;
         AbreItensSeparados(k.CODEMP, k.ORDEMCARGA, TextoDaLinha(l, "CONTROLE"), TextoDaLinha(l, "DESCRPROD"),
                            InteiroDaLinha(l, "CODPROD"), InteiroDaLinha(l, "IDVOLUMECX"), k.SEQUENCIACOL, k.NUNOTA);
     });
@@ -303,7 +303,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     if (Ocupada())
         return;
     FVOLUMECAIXA_.reset();
-    FListaSeparaProdutos_ = ChaveConferencia{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    FListaSeparaProdutos_ = ChaveDocumento{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     FCodParcProdutos = ACodParc;
     TDMConn* db = &DMConn();
     if (FPedido_)
@@ -311,7 +311,7 @@ void TFrmExpedicao::CriaListaProduto(int ACodemp, int ACodParc, int ASequenciaCo
     TbcExpedicao->setCurrentWidget(produtos_->Pagina());
     produtos_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    const ChaveConferencia chave = *FListaSeparaProdutos_;
+    const ChaveDocumento chave = *FListaSeparaProdutos_;
     Executa(
         [db, linhas, chave, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             // A failed download still lists the items the device holds.
@@ -338,7 +338,7 @@ void TFrmExpedicao::VoltarDeProdutos()
 {
     if (Ocupada() || !FListaSeparaProdutos_)
         return;
-    const ChaveConferencia k = *FListaSeparaProdutos_;
+    const ChaveDocumento k = *FListaSeparaProdutos_;
     FListaSeparaProdutos_.reset();
     if (k.ORDEMCARGA != 0 && k.NUNOTA != 0) {
         FPedido_.reset();
@@ -368,7 +368,7 @@ void TFrmExpedicao::BtMenuProdutosClick()
         QStringLiteral("COMPARATIVO"),
         [this](QObject*) {
             FMenuSheet->HideMenu();
-            const ChaveConferencia& k = FPedido_->chave;
+            const ChaveDocumento& k = FPedido_->chave;
             ComparativoConferencia(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL);
         },
         kCorOpcao, 17);
@@ -391,7 +391,7 @@ void TFrmExpedicao::EnviarCodBarras(const std::string& ACodBarras, const std::st
     if (Ocupada() || !FListaSeparaProdutos_ || !FPedido_)
         return;
     TDMConn* db = &DMConn();
-    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    const ChaveDocumento lista = *FListaSeparaProdutos_;
     Executa(
         [db, lista, ACodBarras, ACodprod, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
@@ -485,7 +485,7 @@ void TFrmExpedicao::PesquisaProdutos(const std::string& nome)
         return;
     pesquisa_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
-    const ChaveConferencia k = FPedido_->chave;
+    const ChaveDocumento k = FPedido_->chave;
     Executa(
         [linhas, k, nome](TTrabalho& t) {
             TConnWS* client = &t.Cliente();
@@ -567,7 +567,7 @@ void TFrmExpedicao::BtItensSeparadosVoltarClick()
 {
     if (Ocupada() || !FITENSSeparados)
         return;
-    const ChaveConferencia k = FITENSSeparados->chave;
+    const ChaveDocumento k = FITENSSeparados->chave;
     FITENSSeparados.reset();
     CriaListaProduto(k.CODEMP, FPedido_ ? FPedido_->CodParc : 0, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA);
 }
@@ -602,7 +602,7 @@ void TFrmExpedicao::FinalizarConferencia(bool AConfirmado)
     if (Ocupada() || !FPedido_)
         return;
     TDMConn& db = DMConn();
-    const ChaveConferencia& k = FPedido_->chave;
+    const ChaveDocumento& k = FPedido_->chave;
     if (TVOLUMECAIXA::GetPalletAberto(db, k.CODEMP, k.SEQUENCIACOL, k.NUNOTA, k.ORDEMCARGA) != 0) {
         FVOLUMECAIXA_.reset();
         Aviso(Contexto(), QStringLiteral(" VALIDAÇÃO "), q(kPossuiVolumeAberto));
@@ -639,7 +639,7 @@ void TFrmExpedicao::ComparativoConferencia(int ACodemp, int AOrdemCarga, int ANu
     comparativo_->Limpa();
     auto resultado = std::make_shared<Comparativo>();
     TDMConn* db = &DMConn();
-    const ChaveConferencia chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    const ChaveDocumento chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     Executa([db, resultado, chave](TTrabalho&) { *resultado = dispatch::ComparativoConferencia(*db, chave); },
             [this, resultado, chave] {
                 comparativo_->Mostra(q(TituloComparativo(chave.ORDEMCARGA, chave.NUNOTA)), *resultado);
@@ -674,7 +674,7 @@ void TFrmExpedicao::EnviaConferencia(bool AFinaliza, bool ACompoeLote, const std
     if (Ocupada() || !FListaSeparaProdutos_)
         return;
     TDMConn* db = &DMConn();
-    const ChaveConferencia lista = *FListaSeparaProdutos_;
+    const ChaveDocumento lista = *FListaSeparaProdutos_;
     Executa(
         [db, lista, AFinaliza, AIDPallet, operador = Contexto().Operador().CodOperador](TTrabalho& t) {
             TConnWS* client = &t.Cliente();

@@ -95,7 +95,7 @@ public:
 
     // State the tests and the later steps of the conference read.
     const std::optional<TPedido>& FPedido() const { return FPedido_; }
-    const std::optional<dispatch::ChaveConferencia>& FListaSeparaProdutos() const { return FListaSeparaProdutos_; }
+    const std::optional<dispatch::ChaveDocumento>& FListaSeparaProdutos() const { return FListaSeparaProdutos_; }
     const dispatch::TVOLUMECAIXA* FVOLUMECAIXA() const { return FVOLUMECAIXA_.get(); }
     const dispatch::ItemExpedicao& ItemAtual() const;
     TActionSheet* MenuSheet() const { return FMenuSheet.get(); }
@@ -127,12 +127,12 @@ private:
 
     std::optional<TOcNunotaLocalizacao> FOcNunotaLocalizacao;
     std::optional<TPedido> FPedido_;
-    std::optional<dispatch::ChaveConferencia> FListaSeparaProdutos_;
+    std::optional<dispatch::ChaveDocumento> FListaSeparaProdutos_;
     int FCodParcProdutos = 0;
     // The volume being viewed or filled (its steps are TVolumesExpedicao's); none while the product list shows.
     std::shared_ptr<dispatch::TVOLUMECAIXA> FVOLUMECAIXA_;
     struct TITENSSeparados {
-        dispatch::ChaveConferencia chave;
+        dispatch::ChaveDocumento chave;
         int IDVOLUMECX = 0, Codprod = 0;
         std::string Controle;
     };

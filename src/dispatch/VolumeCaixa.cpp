@@ -142,7 +142,7 @@ std::string TVOLUMECAIXA::Titulo() const
     return TituloPedido(FOrdemCarga, FNunota) + " | VOLUME " + std::to_string(FNuPallet);
 }
 
-TVOLUMECAIXA NovoVolume(TDMConn& db, const ChaveConferencia& pedido, int ACodparc)
+TVOLUMECAIXA NovoVolume(TDMConn& db, const ChaveDocumento& pedido, int ACodparc)
 {
     TVOLUMECAIXA volume(pedido.CODEMP, pedido.ORDEMCARGA, pedido.NUNOTA, pedido.SEQUENCIACOL, ACodparc, 0);
     db.transaction([&] {

@@ -21,7 +21,7 @@ public:
     int FNuPallet = 0;
     std::string FReconferir, FStatus;
 
-    ChaveConferencia chave() const { return {FCodEmp, FOrdemCarga, FNunota, FSequenciaCol}; }
+    ChaveDocumento chave() const { return {FCodEmp, FOrdemCarga, FNunota, FSequenciaCol}; }
 
     // A new open volume with the next number, when this object stands for no volume yet.
     void AcrescentaNovoPallet(TDMConn& db);
@@ -49,7 +49,7 @@ public:
 inline constexpr const char* kPossuiVolumeAberto = "Possi um volume Aberto!";
 
 // "+ NOVO VOLUME": a new open volume of the conference, or "Possi um volume Aberto!" while one is open.
-TVOLUMECAIXA NovoVolume(TDMConn& db, const ChaveConferencia& pedido, int ACodparc);
+TVOLUMECAIXA NovoVolume(TDMConn& db, const ChaveDocumento& pedido, int ACodparc);
 // "ABRIR": refused without a volume, or while another volume of the order is open.
 void AbrirVolume(TDMConn& db, TVOLUMECAIXA* volume);
 // "FECHAR": refused without a volume, or for a volume without items.

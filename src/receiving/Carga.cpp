@@ -43,7 +43,7 @@ constexpr std::array<DownloadColumn, 11> kTransferidos = {{
 }};
 
 // One whole number a query on the header's key gives, 0 when it gives NULL.
-int NumeroDaCarga(TDMConn& db, const ChaveEntrada& chave, const std::string& sql)
+int NumeroDaCarga(TDMConn& db, const ChaveDocumento& chave, const std::string& sql)
 {
     SqlQuery q(db, sql);
     BindChave(q, chave);
@@ -87,7 +87,7 @@ void TCarga::CarregaCarga(TDMConn& db)
     FCodStatusCol = q.asString("CODSTATUSCOL");
 }
 
-std::vector<Linha> ListaPallets(TDMConn& db, const ChaveEntrada& chave)
+std::vector<Linha> ListaPallets(TDMConn& db, const ChaveDocumento& chave)
 {
     SqlQuery q(db,
                "SELECT P.PALLET, P.STATUS, "
@@ -106,13 +106,13 @@ std::vector<Linha> ListaPallets(TDMConn& db, const ChaveEntrada& chave)
     return LinhasDaConsulta(q);
 }
 
-int PalletAberto(TDMConn& db, const ChaveEntrada& chave)
+int PalletAberto(TDMConn& db, const ChaveDocumento& chave)
 {
     return NumeroDaCarga(
         db, chave, std::string("SELECT PALLET FROM TBENTRADASPALLET WHERE ") + kDaChave + " AND STATUS = 'A' LIMIT 1");
 }
 
-int UltimoPallet(TDMConn& db, const ChaveEntrada& chave)
+int UltimoPallet(TDMConn& db, const ChaveDocumento& chave)
 {
     return NumeroDaCarga(db, chave, std::string("SELECT MAX(PALLET) FROM TBENTRADASPALLET WHERE ") + kDaChave);
 }

@@ -34,7 +34,7 @@ public:
     int FPALLETABERTO = 0;  // set by VerificaPalletAberto
     int FUltimoPallet = 0;  // set by GetUltimoPallet
 
-    ChaveEntrada chave() const { return {FCodemp, FOrdemcarga, FNunota, FSequenciaCol}; }
+    ChaveDocumento chave() const { return {FCodemp, FOrdemcarga, FNunota, FSequenciaCol}; }
 
     void SetID(int ACodEmp, int AOrdemCarga, int ANunota, int ASequenciaCol, const std::string& ATipmov);
     // Loads the header's other fields from TBENTRADASCAB; "Não foi possível localizar a Entrada
@@ -56,9 +56,9 @@ public:
 };
 
 // The same queries on any header's key.
-std::vector<Linha> ListaPallets(TDMConn& db, const ChaveEntrada& chave);
-int PalletAberto(TDMConn& db, const ChaveEntrada& chave);  // 0 when none is open
-int UltimoPallet(TDMConn& db, const ChaveEntrada& chave);  // 0 when there is none
+std::vector<Linha> ListaPallets(TDMConn& db, const ChaveDocumento& chave);
+int PalletAberto(TDMConn& db, const ChaveDocumento& chave);  // 0 when none is open
+int UltimoPallet(TDMConn& db, const ChaveDocumento& chave);  // 0 when there is none
 
 // The detail worker's body: connection test of the worker's own client, then GetEntradasIte and
 // GetEntradasXTransferidos for the header. Thread: the detail worker.

@@ -160,7 +160,7 @@ std::string UnidadeTexto(const TProdutoContado& item, const Separadores& separad
                          separadores);
 }
 
-bool EtiquetaJaConferida(TDMConn& db, const ChaveEntrada& carga, const std::string& AIdPallet)
+bool EtiquetaJaConferida(TDMConn& db, const ChaveDocumento& carga, const std::string& AIdPallet)
 {
     SqlQuery q(db, "SELECT 1 FROM TBENTRADASITENSCONFERIDOS WHERE NUNOTA = :NUNOTA AND ORDEMCARGA = :ORDEMCARGA AND "
                    "SEQUENCIACOL = :SEQUENCIACOL AND IDPALLET = :IDPALLET LIMIT 1");
@@ -234,7 +234,7 @@ int GetSequenciaColtel(TDMConn& db, int ACODEMP, int ANUNOTA, int AORDEMCARGA, i
     return (q.next() ? static_cast<int>(q.asInt(0)) : 0) + 1;
 }
 
-int Gravar(TDMConn& db, const TProdutoContado& item, const ChaveEntrada& carga, int APallet)
+int Gravar(TDMConn& db, const TProdutoContado& item, const ChaveDocumento& carga, int APallet)
 {
     if (!item.Produto || !item.Unidade)
         throw AppError("Produto/Etiqueta não localizado!");

@@ -95,7 +95,7 @@ Linha CarregaUnidade(TDMConn& db, TProdutoContado& item, const std::string& ACon
 std::string UnidadeTexto(const TProdutoContado& item, const Separadores& separadores = {});
 
 // A counted item of the load or note already carries this pallet tag.
-bool EtiquetaJaConferida(TDMConn& db, const ChaveEntrada& carga, const std::string& AIdPallet);
+bool EtiquetaJaConferida(TDMConn& db, const ChaveDocumento& carga, const std::string& AIdPallet);
 
 // The typed quantity (empty or no number: 1) and its value in the standard unit; returns the total's
 // text (quantity in the standard unit, a blank and its description), empty without a product or with a
@@ -116,7 +116,7 @@ int GetSequenciaColtel(TDMConn& db, int ACODEMP, int ANUNOTA, int AORDEMCARGA, i
 
 // Stores the item on the pallet of the load or note, in one transaction with the choice of its sequence;
 // returns that sequence.
-int Gravar(TDMConn& db, const TProdutoContado& item, const ChaveEntrada& carga, int APallet);
+int Gravar(TDMConn& db, const TProdutoContado& item, const ChaveDocumento& carga, int APallet);
 
 // A validity never given, as a counted item stores it ("yyyy-mm-dd") and the finish sends it
 // ("dd/mm/yyyy"): the server reads this date as "no date". It is never shown as a date.

@@ -30,7 +30,7 @@ struct Contado {
 
 // The note filter: the company (and the collection sequence where the table has one), the load when
 // not 0, the note when not 0. Only fixed text is put together here.
-std::string filtro(const ChaveEntrada& k, bool comSequencia)
+std::string filtro(const ChaveDocumento& k, bool comSequencia)
 {
     std::string where = " WHERE CODEMP = :CODEMP";
     if (comSequencia)
@@ -42,7 +42,7 @@ std::string filtro(const ChaveEntrada& k, bool comSequencia)
     return where;
 }
 
-void bindFiltro(SqlQuery& q, const ChaveEntrada& k, bool comSequencia)
+void bindFiltro(SqlQuery& q, const ChaveDocumento& k, bool comSequencia)
 {
     q.bind("CODEMP", k.CODEMP);
     if (comSequencia)
@@ -58,7 +58,7 @@ int inteiro(const SqlQuery& q, int i) { return static_cast<int>(q.asInt(i)); }
 }  // namespace
 
 struct TDivergencia::Dados {
-    ChaveEntrada chave;
+    ChaveDocumento chave;
     std::vector<Item> itens;
     std::vector<Contado> contados;  // of the note in any collection sequence
     std::map<ChaveItem, double> contadoTotal;
@@ -145,7 +145,7 @@ struct TDivergencia::Dados {
     }
 };
 
-TDivergencia::TDivergencia(TDMConn& db, const ChaveEntrada& chave) : d_(std::make_unique<Dados>())
+TDivergencia::TDivergencia(TDMConn& db, const ChaveDocumento& chave) : d_(std::make_unique<Dados>())
 {
     d_->chave = chave;
     {

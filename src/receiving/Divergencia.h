@@ -42,7 +42,7 @@ class TDivergencia {
 public:
     // Reads the note's ordered items, transfers, counted items and occurrences. The filter: the company,
     // the collection sequence, the load when not 0 and the note when not 0. Thread: any.
-    TDivergencia(TDMConn& db, const ChaveEntrada& chave);
+    TDivergencia(TDMConn& db, const ChaveDocumento& chave);
     ~TDivergencia();
     TDivergencia(const TDivergencia&) = delete;
     TDivergencia& operator=(const TDivergencia&) = delete;

@@ -11,7 +11,7 @@
 
 namespace receiving {
 
-void BindChave(SqlQuery& query, const ChaveEntrada& chave)
+void BindChave(SqlQuery& query, const ChaveDocumento& chave)
 {
     query.bind("CODEMP", chave.CODEMP)
         .bind("ORDEMCARGA", chave.ORDEMCARGA)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/ChaveDocumento.h"
 #include "core/data/LinhaDados.h"
 #include "core/data/RecordJson.h"
 #include "core/server/TConnWS.h"
@@ -21,16 +22,8 @@ namespace receiving {
 
 using Linha = nlohmann::ordered_json;
 
-// The key of a receiving header (a row of TBENTRADASCAB): a whole load when NUNOTA is 0, otherwise one
-// note, of a load or without one (ORDEMCARGA 0).
-struct ChaveEntrada {
-    int CODEMP = 0;
-    int ORDEMCARGA = 0;
-    int NUNOTA = 0;
-    int SEQUENCIACOL = 0;
-
-    bool operator==(const ChaveEntrada&) const = default;
-};
+// The key of a receiving header, a row of TBENTRADASCAB (the shared key of a document under work).
+using ::ChaveDocumento;
 
 using ::DecimalDaLinha;
 using ::InteiroDaLinha;
@@ -43,7 +36,7 @@ inline constexpr const char* kDaChave =
     "CODEMP = :CODEMP AND ORDEMCARGA = :ORDEMCARGA AND NUNOTA = :NUNOTA AND SEQUENCIACOL = :SEQUENCIACOL";
 
 // Binds :CODEMP, :ORDEMCARGA, :NUNOTA and :SEQUENCIACOL.
-void BindChave(SqlQuery& query, const ChaveEntrada& chave);
+void BindChave(SqlQuery& query, const ChaveDocumento& chave);
 
 using ::LinhasDaConsulta;
 

@@ -25,7 +25,7 @@ constexpr const char* kItensPallet =
     "ORDER BY SEQUENCIACOLTEL";
 
 // Adds ROWSITE (the pallet's counted items) to the object; false when the pallet holds none.
-bool itensDoPallet(TDMConn& db, const ChaveEntrada& chave, int pallet, Linha& objeto)
+bool itensDoPallet(TDMConn& db, const ChaveDocumento& chave, int pallet, Linha& objeto)
 {
     SqlQuery q(db, kItensPallet);
     BindChave(q, chave);
@@ -49,7 +49,7 @@ bool chaveLigada(TDMConn& db, const char* objeto, const char* objetivo)
 
 }  // namespace
 
-void VerificaContagem(TDMConn& db, const ChaveEntrada& chave)
+void VerificaContagem(TDMConn& db, const ChaveDocumento& chave)
 {
     SqlQuery q(db, std::string("SELECT 1 FROM TBENTRADASITENSCONFERIDOS WHERE ") + kDaChave + " LIMIT 1");
     BindChave(q, chave);
@@ -64,12 +64,12 @@ bool GeraOcorrenciaNaoSolicitadoLigado(TDMConn& db)
     return chaveLigada(db, "BTFINALIZARCOMPARATIVO", "GERA OCORRÊNCIA DE NÃO SOLICITADO");
 }
 
-bool ValidaComparativoDivergente(TDMConn& db, const ChaveEntrada& chave)
+bool ValidaComparativoDivergente(TDMConn& db, const ChaveDocumento& chave)
 {
     return ValidaComparativoLigado(db) && TDivergencia(db, chave).Divergente();
 }
 
-void VerificaStatusCargaNota(TConnWS& client, int codOperador, const ChaveEntrada& chave)
+void VerificaStatusCargaNota(TConnWS& client, int codOperador, const ChaveDocumento& chave)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASSTATUSCARGANOTA",
                      {codOperador, chave.CODEMP, chave.ORDEMCARGA, chave.NUNOTA, chave.SEQUENCIACOL, ""});
@@ -86,7 +86,7 @@ void VerificaStatusCargaNota(TConnWS& client, int codOperador, const ChaveEntrad
         throw AppError(StatusShown(status.is_object() ? TextoDaLinha(status, "STATUS") : std::string()));
 }
 
-Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet, int codOperador)
+Linha MontaCorpoFinaliza(TDMConn& db, const ChaveDocumento& chave, bool porPallet, int codOperador)
 {
     Linha corpo = Linha::array();
     const std::string operador = std::to_string(codOperador);
@@ -137,7 +137,7 @@ Linha MontaCorpoFinaliza(TDMConn& db, const ChaveEntrada& chave, bool porPallet,
     return corpo;
 }
 
-void EnviaContagem(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave)
+void EnviaContagem(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& chave)
 {
     VerificaStatusCargaNota(client, codOperador, chave);
     const bool porPallet = LerParametro(db, "UTILIZACONFPALLETENTRADA").ResultLogico;

@@ -109,7 +109,7 @@ void TFinalizacaoEntrada::ComparativoConferencia(int ACodemp, int AOrdemCarga, i
     comparativo_->Limpa();
     auto linhas = std::make_shared<std::vector<Linha>>();
     TDMConn* db = &tela_.DMConn();
-    const ChaveEntrada chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
+    const ChaveDocumento chave{ACodemp, AOrdemCarga, ANunota, ASequenciaCol};
     tela_.Executa(
         [db, chave, linhas](TTrabalho&) {
             const TDivergencia d(*db, chave);

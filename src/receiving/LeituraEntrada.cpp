@@ -79,7 +79,7 @@ std::string CodigoDoCaminho(std::string_view ACodBarras)
     return code;
 }
 
-UrlPath CaminhoCodBarras(int codOperador, const ChaveEntrada& carga, std::string_view ACodBarras, int ACodprod)
+UrlPath CaminhoCodBarras(int codOperador, const ChaveDocumento& carga, std::string_view ACodBarras, int ACodprod)
 {
     return UrlPath{codOperador,        carga.CODEMP,
                    carga.ORDEMCARGA,   carga.NUNOTA,
@@ -87,7 +87,7 @@ UrlPath CaminhoCodBarras(int codOperador, const ChaveEntrada& carga, std::string
                    ACodprod,           ""};
 }
 
-void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
+void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& carga,
                           std::string_view ACodBarras, int ACodprod)
 {
     client.GetServer(TConnWS::kServerClass, "ENTRADASCODBARRAS",
@@ -95,7 +95,7 @@ void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const C
     GravarVolumesColetando(db, client.reply());
 }
 
-void EnviarCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
+void EnviarCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& carga,
                      std::string_view ACodBarras, int ACodprod)
 {
     ConectaServidor(client, db);

@@ -27,16 +27,16 @@ namespace receiving {
 std::string CodigoDoCaminho(std::string_view ACodBarras);
 
 // operator/CODEMP/ORDEMCARGA/NUNOTA/SEQUENCIACOL/code/CODPROD/ (an empty code leaves an empty segment).
-UrlPath CaminhoCodBarras(int codOperador, const ChaveEntrada& carga, std::string_view ACodBarras, int ACodprod);
+UrlPath CaminhoCodBarras(int codOperador, const ChaveDocumento& carga, std::string_view ACodBarras, int ACodprod);
 
 // GET "ENTRADASCODBARRAS" with that path, then GravarVolumesColetando. Thread: a worker, with a client of
 // its own whose connection test has passed.
-void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
+void GetEntradasCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& carga,
                           std::string_view ACodBarras, int ACodprod);
 
 // The lookup worker's whole body: the connection test of the worker's own client ("Não foi possível
 // realizar conexão"), then GetEntradasCodBarras.
-void EnviarCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& carga,
+void EnviarCodBarras(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& carga,
                      std::string_view ACodBarras, int ACodprod);
 
 // Replaces TBVOACOLETANDO with the reply's data rows, in one transaction. A reply with no data row

@@ -239,7 +239,7 @@ TextosCargaNota TextosLinhaCargaNota(const Linha& row)
     return t;
 }
 
-ChaveEntrada ChaveDaLinha(const Linha& row)
+ChaveDocumento ChaveDaLinha(const Linha& row)
 {
     return {InteiroDaLinha(row, "CODEMP"), InteiroDaLinha(row, "ORDEMCARGA"), InteiroDaLinha(row, "NUNOTA"),
             InteiroDaLinha(row, "SEQUENCIACOL")};

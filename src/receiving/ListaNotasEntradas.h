@@ -72,7 +72,7 @@ TextosCargaNota TextosLinhaCargaNota(const Linha& row);
 
 // The header a tapped work-list row stands for (missing members read 0; one that is no number is refused) and its
 // TIPMOV (empty when missing). Thread: any.
-ChaveEntrada ChaveDaLinha(const Linha& row);
+ChaveDocumento ChaveDaLinha(const Linha& row);
 std::string TipmovDaLinha(const Linha& row);
 
 // The number typed in the search field (core/server/BuscaProdutos.h): 0 lists every header.

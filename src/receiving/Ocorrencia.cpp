@@ -72,7 +72,7 @@ Linha GetAcao(TDMConn& db, const std::string& ACodacao)
     return primeiraLinha(q, "Acão de Ocorrência não localizado!");
 }
 
-void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave,
+void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& chave,
                             const std::string& ACodprod)
 {
     // The scan's own lookup, with an empty code: the rows are stored as a scan stores them.

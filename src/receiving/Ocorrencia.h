@@ -39,7 +39,7 @@ struct TAcaoOco {
 
 // GET "ENTRADASCODBARRAS" operator/company/load/note/sequence/<empty code>/product/: the product's rows
 // (its units and controls) replace TBVOACOLETANDO in one transaction, as a scan's do. Thread: a worker.
-void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveEntrada& chave,
+void BaixaProdutoOcorrencia(TConnWS& client, TDMConn& db, int codOperador, const ChaveDocumento& chave,
                             const std::string& ACodprod);
 
 class TOcorrencia {

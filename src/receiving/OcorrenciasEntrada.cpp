@@ -91,7 +91,7 @@ void TOcorrenciasEntrada::InformarOcorrencia(const Linha& linha)
     const std::string controle = TextoDaLinha(linha, "CONTROLE");
     GOcorrencia->FProduto.FControle = controle;
     TDMConn* db = &tela_.DMConn();
-    const ChaveEntrada chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
+    const ChaveDocumento chave{GOcorrencia->FCodemp, GOcorrencia->FOrdemCarga, GOcorrencia->FNunota, sequencia};
     tela_.Executa(
         [db, chave, codprod = GOcorrencia->FProduto.FCodprod,
          operador = tela_.Contexto().Operador().CodOperador](TTrabalho& t) {

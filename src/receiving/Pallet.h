@@ -31,7 +31,7 @@ public:
     int FRecnoAnaliticoMAX = 0;  // counted items already listed (pages of kTamanhoPagina)
     std::string FiltroIncremAnalitico;
 
-    ChaveEntrada chave() const { return {FCodEmp, FOrdemCarga, FNunota, FSequenciaCol}; }
+    ChaveDocumento chave() const { return {FCodEmp, FOrdemCarga, FNunota, FSequenciaCol}; }
 
     // Sets the key and the number; empties FStatus and FReconferir.
     void SetId(int ACodEmp, int ANunota, int AOrdemCarga, int ASequenciaCol, int ANuPallet);

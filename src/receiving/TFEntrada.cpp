@@ -221,7 +221,7 @@ void TFEntrada::lvCargaNotaItemClickEx(int row)
     if (Ocupada())
         return;
     const Linha& linha = cargaNota_->CargaNota(row);
-    const ChaveEntrada k = ChaveDaLinha(linha);
+    const ChaveDocumento k = ChaveDaLinha(linha);
     DetalharCargaNota(k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL, TipmovDaLinha(linha));
 }
 

@@ -82,7 +82,7 @@ std::string pedidos(ConnectedClient& c, const std::string& metodo)
 }
 
 // Receiving: the note whose count is finished.
-const receiving::ChaveEntrada kNota{3, 500, 9001, 2};
+const receiving::ChaveDocumento kNota{3, 500, 9001, 2};
 
 // Picking and requisitions: the pick of the journal rows.
 picking::TPedido pickDe(const picking::DefinicaoSeparacao& def)

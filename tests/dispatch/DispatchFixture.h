@@ -12,12 +12,12 @@
 namespace dispatchtest {
 
 using json = nlohmann::ordered_json;
-using dispatch::ChaveConferencia;
+using dispatch::ChaveDocumento;
 
 // The operator signed in.
 inline constexpr int kOperador = 12;
 
-inline const ChaveConferencia kPedido345{1, 0, 345, 1};  // a loose order
+inline const ChaveDocumento kPedido345{1, 0, 345, 1};  // a loose order
 
 // A data row of "EXPEDICAOCAB"; `extra` overrides or adds members.
 inline json cabecalho(int codemp, int ordemcarga, int nunota, const json& extra = json::object())
@@ -43,7 +43,7 @@ inline json cabecalho(int codemp, int ordemcarga, int nunota, const json& extra 
 }
 
 // A requested item of "EXPEDICAOITE".
-inline json itemPedido(const ChaveConferencia& k, int codprod, double qtdneg, const std::string& controle = "",
+inline json itemPedido(const ChaveDocumento& k, int codprod, double qtdneg, const std::string& controle = "",
                        const std::string& tipcontest = "N")
 {
     return {{"CODEMP", k.CODEMP},       {"ORDEMCARGA", k.ORDEMCARGA},
@@ -98,7 +98,7 @@ inline json linhaCodBarras(int codprod, double fator, const json& extra = json::
 }
 
 // A journal row stored on the device.
-inline void conferido(TDMConn& db, const ChaveConferencia& k, const std::string& idmobile, int volume,
+inline void conferido(TDMConn& db, const ChaveDocumento& k, const std::string& idmobile, int volume,
                       const std::string& enviado = "", const std::string& codprod = "10", double qtdneg = 1,
                       const std::string& idpallet = "")
 {
@@ -121,7 +121,7 @@ inline void conferido(TDMConn& db, const ChaveConferencia& k, const std::string&
     q.exec();
 }
 
-inline void volume(TDMConn& db, const ChaveConferencia& k, int numero, const std::string& status)
+inline void volume(TDMConn& db, const ChaveDocumento& k, int numero, const std::string& status)
 {
     SqlQuery q(db, "INSERT INTO TBEXPEDEPALLET (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, PALLET, STATUS) "
                    "VALUES (:CODEMP, :ORDEMCARGA, :NUNOTA, :SEQUENCIACOL, :PALLET, :STATUS)");

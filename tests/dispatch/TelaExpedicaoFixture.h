@@ -20,7 +20,7 @@
 
 namespace dispatchtest {
 
-inline const ChaveConferencia kCarga77{1, 77, 0, 1};  // a load conferred as a whole
+inline const ChaveDocumento kCarga77{1, 77, 0, 1};  // a load conferred as a whole
 
 struct TelaExpedicao : testsupport::Shell {
     TelaExpedicao()

@@ -21,7 +21,7 @@ using testsupport::firstColumn;
 
 namespace {
 
-void solicitado(TDMConn& db, const ChaveConferencia& k, int codprod, double qtdneg, double mistura = 0,
+void solicitado(TDMConn& db, const ChaveDocumento& k, int codprod, double qtdneg, double mistura = 0,
                 const std::string& descr = "ARROZ 5KG")
 {
     SqlQuery q(db,
@@ -33,7 +33,7 @@ void solicitado(TDMConn& db, const ChaveConferencia& k, int codprod, double qtdn
     q.exec();
 }
 
-void cabecalhoLocal(TDMConn& db, const ChaveConferencia& k)
+void cabecalhoLocal(TDMConn& db, const ChaveDocumento& k)
 {
     SqlQuery q(db, "INSERT INTO TBEXPEDEIDPCAB (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, CODPARC, NOMEPARC) "
                    "VALUES (:CODEMP, :ORDEMCARGA, :NUNOTA, :SEQUENCIACOL, '501', 'MERCADO BOA VISTA')");
@@ -106,7 +106,7 @@ TEST(FinalizaExpedicao, TheComparisonCountsEveryRequestedProductAgainstWhatWasCo
 
 TEST(FinalizaExpedicao, MixedProductsBalanceWhenEveryProductMakesTheSameNumberOfKits)
 {
-    const ChaveConferencia pedido{1, 0, 345, 1};
+    const ChaveDocumento pedido{1, 0, 345, 1};
     for (const auto& [segundo, esperado] :
          {std::pair{6.0, std::string()}, std::pair{5.0, std::string(" Produto FEIJÃO\n DIFERENÇA: -1")}}) {
         testsupport::TestDatabase base;
@@ -277,7 +277,7 @@ TEST(EtiquetasExpedicao, TheLabelDataCountVolumesAndConfirmingMarksEveryItemOfTh
 // of pending items, the comparison and the product list of company 1's loose order never touch them.
 TEST(FinalizaExpedicao, TheWorkOfOneCompanyLeavesAnotherCompanysRowsAlone)
 {
-    const ChaveConferencia outra{2, 88, 345, 1};
+    const ChaveDocumento outra{2, 88, 345, 1};
     ConnectedClient c;
     conferido(c.db(), outra, "b1", 0);
     conferido(c.db(), outra, "b2", 0);

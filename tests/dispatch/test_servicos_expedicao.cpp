@@ -272,7 +272,7 @@ TEST(VolumeCaixa, ANewVolumeTakesTheNextNumberAndIsRefusedWhileOneIsOpen)
 TEST(VolumeCaixa, StatusChangesTouchOnlyTheVolumeOfThatConference)
 {
     ConnectedClient c;
-    const ChaveConferencia outraEmpresa{2, 0, 345, 1}, outraSequencia{1, 0, 345, 2};
+    const ChaveDocumento outraEmpresa{2, 0, 345, 1}, outraSequencia{1, 0, 345, 2};
     volume(c.db(), kPedido345, 1, "A");
     volume(c.db(), outraEmpresa, 1, "A");
     volume(c.db(), outraSequencia, 1, "A");

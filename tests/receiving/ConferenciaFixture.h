@@ -9,7 +9,7 @@
 
 namespace receivingtest {
 
-inline void pedido(TDMConn& db, const ChaveEntrada& k, int codprod, double qtd, const std::string& controle = "",
+inline void pedido(TDMConn& db, const ChaveDocumento& k, int codprod, double qtd, const std::string& controle = "",
                    const std::string& descr = "ARROZ TIPO 1 5KG")
 {
     SqlQuery q(db, "INSERT INTO TBENTRADASITE (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, CODPROD, DESCRPROD, CONTROLE, "
@@ -21,7 +21,7 @@ inline void pedido(TDMConn& db, const ChaveEntrada& k, int codprod, double qtd, 
     q.exec();
 }
 
-inline void transferido(TDMConn& db, const ChaveEntrada& k, int codprod, const std::string& etiqueta, double qtd,
+inline void transferido(TDMConn& db, const ChaveDocumento& k, int codprod, const std::string& etiqueta, double qtd,
                         const std::string& controle = "")
 {
     SqlQuery q(db, "INSERT INTO TBENTRADASXTRANSF (CODEMP, ORDEMCARGA, NUNOTA, CODPROD, CONTROLE, IDPALLET, QTDNEG) "
@@ -32,7 +32,7 @@ inline void transferido(TDMConn& db, const ChaveEntrada& k, int codprod, const s
 }
 
 // A counted item with its product, quantity and pallet tag; the sequence is the pallet's next.
-inline void conferido(TDMConn& db, const ChaveEntrada& k, int pallet, int codprod, double qtd,
+inline void conferido(TDMConn& db, const ChaveDocumento& k, int pallet, int codprod, double qtd,
                       const std::string& etiqueta = "", const std::string& controle = "", const std::string& dtval = "")
 {
     SqlQuery q(db,
@@ -49,7 +49,7 @@ inline void conferido(TDMConn& db, const ChaveEntrada& k, int pallet, int codpro
 }
 
 // An occurrence: 'F' (shortage, added to the count) or 'S' (surplus, subtracted).
-inline void ocorrencia(TDMConn& db, const ChaveEntrada& k, const std::string& nuoco, int codprod, double qtd,
+inline void ocorrencia(TDMConn& db, const ChaveDocumento& k, const std::string& nuoco, int codprod, double qtd,
                        const std::string& usadoQuando, const std::string& controle = "")
 {
     SqlQuery q(db,

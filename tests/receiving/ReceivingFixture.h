@@ -12,10 +12,10 @@
 namespace receivingtest {
 
 using json = nlohmann::ordered_json;
-using receiving::ChaveEntrada;
+using receiving::ChaveDocumento;
 
 // A data row of "ENTRADASCAB" for a header; `extra` overrides or adds members.
-inline json cabecalho(const ChaveEntrada& k, const std::string& status, const json& extra = json::object())
+inline json cabecalho(const ChaveDocumento& k, const std::string& status, const json& extra = json::object())
 {
     json row = {{"CODEMP", k.CODEMP},
                 {"EMP_NOMEFANTASIA", "MATRIZ"},
@@ -72,7 +72,7 @@ inline json volumeColetando(const json& extra = json::object())
 }
 
 // One counted item stored on the device.
-inline void contado(TDMConn& db, const ChaveEntrada& k, int pallet, int seq, const std::string& dtval = "")
+inline void contado(TDMConn& db, const ChaveDocumento& k, int pallet, int seq, const std::string& dtval = "")
 {
     SqlQuery q(db, "INSERT INTO TBENTRADASITENSCONFERIDOS (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, PALLET, CODPROD, "
                    "DESCRPROD, QTDNEG, QTDCOLTEL, SEQUENCIACOLTEL, DTVAL) VALUES (:CODEMP, :ORDEMCARGA, :NUNOTA, "
@@ -82,7 +82,7 @@ inline void contado(TDMConn& db, const ChaveEntrada& k, int pallet, int seq, con
     q.exec();
 }
 
-inline void pallet(TDMConn& db, const ChaveEntrada& k, int numero, const std::string& status)
+inline void pallet(TDMConn& db, const ChaveDocumento& k, int numero, const std::string& status)
 {
     SqlQuery q(db, "INSERT INTO TBENTRADASPALLET (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, PALLET, STATUS) "
                    "VALUES (:CODEMP, :ORDEMCARGA, :NUNOTA, :SEQUENCIACOL, :PALLET, :STATUS)");
@@ -92,7 +92,7 @@ inline void pallet(TDMConn& db, const ChaveEntrada& k, int numero, const std::st
 }
 
 // A header stored on the device, without a download.
-inline void cabecalhoLocal(TDMConn& db, const ChaveEntrada& k, const std::string& status,
+inline void cabecalhoLocal(TDMConn& db, const ChaveDocumento& k, const std::string& status,
                            const std::string& fornecedor = "FRIGORÍFICO BOM SABOR S.A.")
 {
     SqlQuery q(db, "INSERT INTO TBENTRADASCAB (CODEMP, ORDEMCARGA, NUNOTA, SEQUENCIACOL, CODSTATUSCOL, FORNECEDOR, "

@@ -33,10 +33,10 @@
 
 namespace receivingtest {
 
-inline const ChaveEntrada kCarga500{3, 500, 0, 2};     // a whole load, in conference
-inline const ChaveEntrada kNota9001{3, 500, 9001, 2};  // a note of that load
-inline const ChaveEntrada kNota7002{3, 0, 7002, 1};    // a note without a load
-inline const ChaveEntrada kCarga600{3, 600, 0, 1};     // a load already conferred
+inline const ChaveDocumento kCarga500{3, 500, 0, 2};     // a whole load, in conference
+inline const ChaveDocumento kNota9001{3, 500, 9001, 2};  // a note of that load
+inline const ChaveDocumento kNota7002{3, 0, 7002, 1};    // a note without a load
+inline const ChaveDocumento kCarga600{3, 600, 0, 1};     // a load already conferred
 
 inline json parametro(const std::string& chave, bool ligado)
 {

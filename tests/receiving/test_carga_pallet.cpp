@@ -14,7 +14,7 @@ using namespace receiving;
 
 namespace {
 
-const ChaveEntrada kCarga{3, 500, 0, 2};
+const ChaveDocumento kCarga{3, 500, 0, 2};
 
 std::vector<std::string> alvos(const ConnectedClient& c)
 {
@@ -38,7 +38,7 @@ struct PaginaPallets {
 
     TDMConn& db() { return *database.db; }
 
-    explicit PaginaPallets(const ChaveEntrada& k = kCarga)
+    explicit PaginaPallets(const ChaveDocumento& k = kCarga)
     {
         cabecalhoLocal(db(), k, "10");
         DetalharCargaNota(estado, db(), k.CODEMP, k.ORDEMCARGA, k.NUNOTA, k.SEQUENCIACOL, "C");
@@ -134,7 +134,7 @@ TEST(PalletsEntrada, NewPalletsFollowTheHighestNumberAndOnlyOneIsOpen)
 TEST(PalletsEntrada, ClosingReopeningAndDeletingMatchTheWholeHeaderKeyAndThePallet)
 {
     // Headers that share the load and note numbers with kCarga but not the whole key.
-    const ChaveEntrada vizinhos[] = {{3, 500, 0, 1}, {4, 500, 0, 2}, {3, 500, 501, 2}};
+    const ChaveDocumento vizinhos[] = {{3, 500, 0, 1}, {4, 500, 0, 2}, {3, 500, 501, 2}};
     PaginaPallets p;
     pallet(p.db(), kCarga, 1, "A");
     for (const auto& k : vizinhos) {

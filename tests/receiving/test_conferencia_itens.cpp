@@ -18,7 +18,7 @@ using namespace receiving;
 
 namespace {
 
-const ChaveEntrada kNota{3, 500, 9001, 2};
+const ChaveDocumento kNota{3, 500, 9001, 2};
 
 struct Conferencia {
     TestDatabase database;
@@ -113,7 +113,7 @@ TEST(ConferenciaItens, EachPalletTakesTheNextSequenceOfItsOwn)
     Conferencia c;
     for (int seq : {1, 2, 3})
         contado(c.db(), kNota, 2, seq);
-    contado(c.db(), ChaveEntrada{3, 500, 9002, 2}, 3, 9);  // another note
+    contado(c.db(), ChaveDocumento{3, 500, 9002, 2}, 3, 9);  // another note
     c.le({volumeColetando()});
     c.prepara();
     AtualizaQtdTotal(c.item, "1");
@@ -224,7 +224,7 @@ TEST(ConferenciaItens, APalletTagCountsItsQuantityOnceAndALotIsPrefilledFromTheL
     Gravar(c.db(), c.item, kNota, 0);
     EXPECT_EQ(c.registro(), "3/500/9001/2/0 10 L2 CX CAIXA 12.0 UN UNIDADE [1899-12-30] 0x0 2.0=24.0 S PAL-77 L []");
     EXPECT_TRUE(EtiquetaJaConferida(c.db(), kNota, "PAL-77"));
-    EXPECT_FALSE(EtiquetaJaConferida(c.db(), ChaveEntrada{3, 500, 9002, 2}, "PAL-77"));
+    EXPECT_FALSE(EtiquetaJaConferida(c.db(), ChaveDocumento{3, 500, 9002, 2}, "PAL-77"));
 }
 
 TEST(ConferenciaItens, ANewItemForgetsTheLastValidityLastroAndCamadas)

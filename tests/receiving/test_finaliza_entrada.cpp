@@ -18,7 +18,7 @@ using namespace receiving;
 
 namespace {
 
-const ChaveEntrada kNota{3, 500, 9001, 2};
+const ChaveDocumento kNota{3, 500, 9001, 2};
 
 std::string numero(double v)
 {

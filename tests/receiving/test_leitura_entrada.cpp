@@ -16,7 +16,7 @@ using namespace receiving;
 
 namespace {
 
-const ChaveEntrada kNota{1, 55, 900, 2};
+const ChaveDocumento kNota{1, 55, 900, 2};
 
 json volume(int codprod, const json& extra = json::object())
 {

@@ -14,9 +14,9 @@ using receiving::TListaNotasEntradas;
 
 namespace {
 
-const ChaveEntrada kEmConferencia{1, 500, 0, 2};  // a whole load in status '10'
-const ChaveEntrada kDisponivel{1, 0, 700, 1};     // a note without load, available again ('9')
-const ChaveEntrada kConferido{1, 600, 601, 1};    // a note of a load, already counted ('11')
+const ChaveDocumento kEmConferencia{1, 500, 0, 2};  // a whole load in status '10'
+const ChaveDocumento kDisponivel{1, 0, 700, 1};     // a note without load, available again ('9')
+const ChaveDocumento kConferido{1, 600, 601, 1};    // a note of a load, already counted ('11')
 
 // A work-list download with these headers and no recounts.
 void roteiro(ConnectedClient& c, const json& cabecalhos, const json& recIte = json::array(),
@@ -28,7 +28,7 @@ void roteiro(ConnectedClient& c, const json& cabecalhos, const json& recIte = js
     c.server.onGet("ENTRADASRECPALLET", ScriptedReply::rows(recPallet));
 }
 
-json recontaItem(const ChaveEntrada& k, int pallet, int seq)
+json recontaItem(const ChaveDocumento& k, int pallet, int seq)
 {
     return {{"CODEMP", k.CODEMP},     {"ORDEMCARGA", k.ORDEMCARGA},
             {"NUNOTA", k.NUNOTA},     {"SEQUENCIACOL", k.SEQUENCIACOL},
@@ -38,7 +38,7 @@ json recontaItem(const ChaveEntrada& k, int pallet, int seq)
             {"QTDCOLTEL", 3},         {"QTDMULTIPLICAVOA", nullptr}};
 }
 
-json recontaPallet(const ChaveEntrada& k, int pallet)
+json recontaPallet(const ChaveDocumento& k, int pallet)
 {
     return {{"CODEMP", k.CODEMP},
             {"ORDEMCARGA", k.ORDEMCARGA},
@@ -84,7 +84,7 @@ TEST(ListaNotasEntradas, CountedWorkSurvivesOnlyWhileTheServerReportsItsHeaderIn
 {
     ConnectedClient c;
     TListaNotasEntradas lista(c.db());
-    const ChaveEntrada outraSequencia{1, 500, 0, 1};  // the same load, an earlier collection
+    const ChaveDocumento outraSequencia{1, 500, 0, 1};  // the same load, an earlier collection
     roteiro(c, json::array({cabecalho(kEmConferencia, "10"), cabecalho(outraSequencia, "11")}));
     lista.Atualizar(*c.conn, 7);
     contado(c.db(), kEmConferencia, 1, 1);
@@ -299,7 +299,7 @@ TEST(ListaNotasEntradas, TheWorkListFiltersByCompanyAndByLoadOrNoteNumber)
                                               "CODPARCTRANSP", "PLACA", "TRANSPORTADOR", "CODPARC", "FORNECEDOR",
                                               "TIPORODADODESC", "CODOPERADOR", "CODSTATUSCOL", "SEQUENCIACOL",
                                               "CODENDDOCA", "DESCRENDRESUMIDA", "DTENVIO", "HRENVIO"}));
-    EXPECT_EQ(receiving::ChaveDaLinha(row), (ChaveEntrada{1, 0, 600, 1}));
+    EXPECT_EQ(receiving::ChaveDaLinha(row), (ChaveDocumento{1, 0, 600, 1}));
     EXPECT_EQ(receiving::TipmovDaLinha(row), "C");
 }
 

@@ -16,7 +16,7 @@ using namespace receiving;
 
 namespace {
 
-const ChaveEntrada kNota{3, 500, 9001, 2};
+const ChaveDocumento kNota{3, 500, 9001, 2};
 
 // The reasons, actions and the product rows of TBVOACOLETANDO an occurrence reads.
 void cadastros(TDMConn& db)

@@ -47,7 +47,7 @@ TEST(ProdutosConferidos, DeletingAnItemKeepsTheOthersAndTheNextSequenceGoesOn)
 {
     TestDatabase database;
     TDMConn& db = *database.db;
-    const ChaveEntrada k{3, 500, 9001, 2};
+    const ChaveDocumento k{3, 500, 9001, 2};
     for (int seq : {1, 2, 3})
         contado(db, k, 2, seq);
     contado(db, k, 1, 2);

@@ -35,14 +35,14 @@ struct Detalhe : TelaEntrada {
         server.clearRequests();
     }
     // The row of the work list of that header.
-    int linhaDe(const ChaveEntrada& k)
+    int linhaDe(const ChaveDocumento& k)
     {
         for (int r = 0; r < lista("lvCargaNota")->model()->rowCount(); ++r)
             if (receiving::ChaveDaLinha(tagString("lvCargaNota", r)) == k)
                 return r;
         return -1;
     }
-    bool detalha(const ChaveEntrada& k) { return tocaLinha("lvCargaNota", linhaDe(k)) && espera(); }
+    bool detalha(const ChaveDocumento& k) { return tocaLinha("lvCargaNota", linhaDe(k)) && espera(); }
 };
 
 
@@ -174,7 +174,7 @@ TEST(TFEntrada, TappingAHeaderDownloadsItsDetailAndOpensItsPage)
 {
     struct Case {
         bool porPallet;
-        ChaveEntrada chave;
+        ChaveDocumento chave;
         const char* pagina;
         const char* titulo;
         const char* caminho;
