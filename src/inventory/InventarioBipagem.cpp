@@ -11,40 +11,52 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
+#include <vector>
+
 namespace inventory {
 
 namespace {
 
 using C = ColumnConversion;
 
-const DownloadColumn kVolumes[] = {
-    {"CODPROD", C::WholeStrict},
-    {"DESCRPROD", C::Text},
-    {"CODVOLPADRAO", C::Text},
-    {"DESCRVOLPADRAO", C::Text},
-    {"ATIVOPRO", C::Text},
-    {"USALOCAL", C::Text},
-    {"TIPCONTEST", C::Text},
-    {"USALOTEDTVAL", C::Text},
-    {"CODPRODMATRIZ", C::WholeStrict},
-    {"CONTROLE", C::Text},
-    {"CODVOL", C::Text},
-    {"DESCRVOLVOA", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},
-    {"QUANTIDADE", C::Decimal},
-    {"CODBARRA", C::Text},
-    {"ATIVOVOA", C::Text},
-    {"FORADELINHA", C::Text},
-    {"CODEMP", C::Text},
-    {"ESTOQUE", C::Text},
+// The columns of the scratch table the inventory's lookup fills, each as core describes it
+// (ColunasVolumesColetando) except where its reply differs: the unit's factor under its own name, whole
+// layers a pallet is stacked in, the tag's pallet and quantities under the tag's members, and the units a
+// pallet holds.
+constexpr ColunaColetando kColunasVolumes[] = {
+    {"CODPROD"},
+    {"DESCRPROD"},
+    {"CODVOLPADRAO"},
+    {"DESCRVOLPADRAO"},
+    {"ATIVOPRO"},
+    {"USALOCAL"},
+    {"TIPCONTEST"},
+    {"USALOTEDTVAL"},
+    {"CODPRODMATRIZ"},
+    {"CONTROLE"},
+    {"CODVOL"},
+    {"DESCRVOLVOA"},
+    {"DIVIDEMULTIPLICA"},
+    {"QUANTIDADE", {}, "QUANTIDADE"},
+    {"CODBARRA"},
+    {"ATIVOVOA"},
+    {"FORADELINHA"},
+    {"CODEMP"},
+    {"ESTOQUE"},
     {"LASTRO", C::WholeStrict},
     {"CAMADAS", C::WholeStrict},
-    {"IDPALLET", C::Text, "IDETQ"},
-    {"QTDVOA", C::Decimal, "QTDEETQVOA"},
-    {"QTD", C::Decimal, "QTDEETQ"},
-    {"DTVAL", C::Date},
+    {"IDPALLET", {}, "IDETQ"},
+    {"QTDVOA", {}, "QTDEETQVOA"},
+    {"QTD", {}, "QTDEETQ"},
+    {"DTVAL"},
     {"QTDUNPALLET", C::Decimal},
 };
+
+const std::vector<DownloadColumn>& ColunasVolumes()
+{
+    static const std::vector<DownloadColumn> colunas = ColunasVolumesColetando(kColunasVolumes);
+    return colunas;
+}
 
 const Separadores kSep;
 
@@ -212,7 +224,7 @@ void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int c
     std::string buffer;
     if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
         throw AppError(StatusShown(JsonMemberText(last, "STATUS")));
-    GravaVolumesColetando(db, reply, kVolumes, MembroAusente::Recusa);
+    GravaVolumesColetando(db, reply, ColunasVolumes(), MembroAusente::Recusa);
 }
 
 void TBipagem::LimpaBipagem()
