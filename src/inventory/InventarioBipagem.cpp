@@ -3,6 +3,7 @@
 #include "core/data/VolumesColetando.h"
 #include "core/data/Carimbos.h"
 #include "core/data/LinhaDados.h"
+#include "core/data/RecordJson.h"
 #include "core/data/RegraUnidade.h"
 #include "core/data/Conversions.h"
 #include "core/data/TableDownload.h"
@@ -166,8 +167,7 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
 {
     std::string sql = "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
                       "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, "
-                      // The unit rule of inventory: a unit without a factor counts as one standard unit.
-                      "CASE WHEN IFNULL(QUANTIDADE,0) = 0 THEN 1 ELSE QUANTIDADE END AS QUANTIDADE, "
+                      "QUANTIDADE, "
                       "IFNULL(QTDUNPALLET,0) AS QTDUNPALLET, CONTROLE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
     const bool filtra = ControlePorLinha(e.TIPCONTEST);
     if (filtra)
@@ -184,8 +184,13 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
         if (codVol)
             q.bind(":CODVOL", *codVol);
         auto rows = LinhasDaConsulta(q);
-        if (!rows.empty())
+        if (!rows.empty()) {
             row = rows.front();
+            // The unit's factor by the unit rule, in the row the unit's field keeps as well.
+            const double gravado = DecimalDaLinha(row, "QUANTIDADE");
+            if (FatorDoInventario(gravado) != gravado)
+                row["QUANTIDADE"] = RealParaJSON(FatorDoInventario(gravado));
+        }
     }
     e.CODVOL = TextoDaLinha(row, "CODVOL");
     e.DESCRVOL = TextoDaLinha(row, "DESCRVOL");
