@@ -3,6 +3,7 @@
 #include "core/data/VolumesColetando.h"
 #include "core/data/Carimbos.h"
 #include "core/data/LinhaDados.h"
+#include "core/data/RecordJson.h"
 #include "core/data/RegraUnidade.h"
 #include "core/data/Conversions.h"
 #include "core/data/TableDownload.h"
@@ -11,40 +12,52 @@
 #include "core/server/TConnWS.h"
 #include "platform/AppError.h"
 
+#include <vector>
+
 namespace inventory {
 
 namespace {
 
 using C = ColumnConversion;
 
-const DownloadColumn kVolumes[] = {
-    {"CODPROD", C::WholeStrict},
-    {"DESCRPROD", C::Text},
-    {"CODVOLPADRAO", C::Text},
-    {"DESCRVOLPADRAO", C::Text},
-    {"ATIVOPRO", C::Text},
-    {"USALOCAL", C::Text},
-    {"TIPCONTEST", C::Text},
-    {"USALOTEDTVAL", C::Text},
-    {"CODPRODMATRIZ", C::WholeStrict},
-    {"CONTROLE", C::Text},
-    {"CODVOL", C::Text},
-    {"DESCRVOLVOA", C::Text},
-    {"DIVIDEMULTIPLICA", C::Text},
-    {"QUANTIDADE", C::Decimal},
-    {"CODBARRA", C::Text},
-    {"ATIVOVOA", C::Text},
-    {"FORADELINHA", C::Text},
-    {"CODEMP", C::Text},
-    {"ESTOQUE", C::Text},
+// The columns of the scratch table the inventory's lookup fills, each as core describes it
+// (ColunasVolumesColetando) except where its reply differs: the unit's factor under its own name, whole
+// layers a pallet is stacked in, the tag's pallet and quantities under the tag's members, and the units a
+// pallet holds.
+constexpr ColunaColetando kColunasVolumes[] = {
+    {"CODPROD"},
+    {"DESCRPROD"},
+    {"CODVOLPADRAO"},
+    {"DESCRVOLPADRAO"},
+    {"ATIVOPRO"},
+    {"USALOCAL"},
+    {"TIPCONTEST"},
+    {"USALOTEDTVAL"},
+    {"CODPRODMATRIZ"},
+    {"CONTROLE"},
+    {"CODVOL"},
+    {"DESCRVOLVOA"},
+    {"DIVIDEMULTIPLICA"},
+    {"QUANTIDADE", {}, "QUANTIDADE"},
+    {"CODBARRA"},
+    {"ATIVOVOA"},
+    {"FORADELINHA"},
+    {"CODEMP"},
+    {"ESTOQUE"},
     {"LASTRO", C::WholeStrict},
     {"CAMADAS", C::WholeStrict},
-    {"IDPALLET", C::Text, "IDETQ"},
-    {"QTDVOA", C::Decimal, "QTDEETQVOA"},
-    {"QTD", C::Decimal, "QTDEETQ"},
-    {"DTVAL", C::Date},
+    {"IDPALLET", {}, "IDETQ"},
+    {"QTDVOA", {}, "QTDEETQVOA"},
+    {"QTD", {}, "QTDEETQ"},
+    {"DTVAL"},
     {"QTDUNPALLET", C::Decimal},
 };
+
+const std::vector<DownloadColumn>& ColunasVolumes()
+{
+    static const std::vector<DownloadColumn> colunas = ColunasVolumesColetando(kColunasVolumes);
+    return colunas;
+}
 
 const Separadores kSep;
 
@@ -154,8 +167,7 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
 {
     std::string sql = "SELECT DISTINCT IFNULL(NULLIF(TRIM(CODVOL),''), CODVOLPADRAO) AS CODVOL, "
                       "IFNULL(NULLIF(TRIM(DESCRVOLVOA),''), DESCRVOLPADRAO) AS DESCRVOL, "
-                      // The unit rule of inventory: a unit without a factor counts as one standard unit.
-                      "CASE WHEN IFNULL(QUANTIDADE,0) = 0 THEN 1 ELSE QUANTIDADE END AS QUANTIDADE, "
+                      "QUANTIDADE, "
                       "IFNULL(QTDUNPALLET,0) AS QTDUNPALLET, CONTROLE FROM TBVOACOLETANDO WHERE CODPROD = :CODPROD";
     const bool filtra = ControlePorLinha(e.TIPCONTEST);
     if (filtra)
@@ -172,8 +184,13 @@ void CarregaUnidade(TDMConn& db, TBipagem& e, const std::optional<std::string>& 
         if (codVol)
             q.bind(":CODVOL", *codVol);
         auto rows = LinhasDaConsulta(q);
-        if (!rows.empty())
+        if (!rows.empty()) {
             row = rows.front();
+            // The unit's factor by the unit rule, in the row the unit's field keeps as well.
+            const double gravado = DecimalDaLinha(row, "QUANTIDADE");
+            if (FatorDoInventario(gravado) != gravado)
+                row["QUANTIDADE"] = RealParaJSON(FatorDoInventario(gravado));
+        }
     }
     e.CODVOL = TextoDaLinha(row, "CODVOL");
     e.DESCRVOL = TextoDaLinha(row, "DESCRVOL");
@@ -212,7 +229,7 @@ void GetInventarioCodBarras(TConnWS& client, TDMConn& db, const TCTE& cte, int c
     std::string buffer;
     if (StatusCodeValue(JsonValueText(codStatus, buffer)).value_or(0) == -2)
         throw AppError(StatusShown(JsonMemberText(last, "STATUS")));
-    GravaVolumesColetando(db, reply, kVolumes, MembroAusente::Recusa);
+    GravaVolumesColetando(db, reply, ColunasVolumes(), MembroAusente::Recusa);
 }
 
 void TBipagem::LimpaBipagem()

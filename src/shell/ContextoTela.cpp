@@ -6,6 +6,9 @@
 #include <QSoundEffect>
 #include <QWidget>
 
+#include <map>
+#include <utility>
+
 #include "core/server/TConnWS.h"
 #include "shell/FormWorker.h"
 #include "toolkit/KelmShowMessage.h"
@@ -49,6 +52,20 @@ void TContextoTela::GuardaTela(MenuEntry entrada, QWidget* tela) { telas_[entrad
 void TContextoTela::EsqueceTela(const QWidget* tela)
 {
     std::erase_if(telas_, [tela](const auto& kv) { return kv.second.data() == tela; });
+}
+
+void TContextoTela::DefineOperador(TOperador operador)
+{
+    sessao_.Operador = std::move(operador);
+    DescartaPreparadas();
+}
+
+void TContextoTela::DescartaPreparadas()
+{
+    // Out of the map before they go, so that nothing a screen's end reaches finds them there.
+    std::map<MenuEntry, QPointer<QWidget>> preparadas = std::exchange(preparadas_, {});
+    for (auto& preparada : preparadas)
+        delete preparada.second.data();
 }
 
 bool TContextoTela::TemTelaPreparada(MenuEntry entrada) const

@@ -36,7 +36,9 @@ public:
     // thread; a screen's work takes the values it needs before its worker starts.
     const TSessao& Sessao() const { return sessao_; }
     const TOperador& Operador() const { return sessao_.Operador; }
-    void DefineOperador(TOperador operador) { sessao_.Operador = std::move(operador); }
+    // A login: the operator it found starts a session, and the screens built ahead in the one before go
+    // (DescartaPreparadas).
+    void DefineOperador(TOperador operador);
     void DefineNomeColetor(std::string nome) { sessao_.NomeColetor = std::move(nome); }
     void DefineSessaoERP(std::string sessao) { sessao_.SessaoERP = std::move(sessao); }
     // The version the server announced at the last login (0: none), which the update download fetches;
@@ -89,7 +91,7 @@ public:
     // Builds the entry's next screen ahead of its opening, hidden in the screens' column, so that the tap
     // on the entry does not wait for its pages to be built: the next TelaDaEntrada of the entry takes it.
     // Nothing is built while the entry has a screen kept or built ahead, nor without the column (no main
-    // form).
+    // form). A screen built ahead is the session's: it goes when the session changes (DescartaPreparadas).
     template <class Nova> void PreparaTela(MenuEntry entrada, Nova&& nova)
     {
         if (!coluna_ || TelaDaEntrada(entrada) || TemTelaPreparada(entrada))
@@ -99,6 +101,10 @@ public:
         preparadas_[entrada] = tela;
     }
     bool TemTelaPreparada(MenuEntry entrada) const;
+    // The session changed (the login page shows again, an operator logs in): the screens built ahead and
+    // not taken are deleted, so that nothing built in one operator's session reaches the next; the menu
+    // builds the next ones in the new session. A screen an entry opened is no longer one of them.
+    void DescartaPreparadas();
     // What makes a screen built ahead cost next to nothing when it shows: hidden (shown only when it
     // opens, never with the column), styled, and laid out at the column's size.
     void AprontaOculta(QWidget& tela) const;

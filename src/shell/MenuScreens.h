@@ -30,7 +30,9 @@ MenuEntryRule RegraDaEntrada(MenuEntry entry);
 // The screen openers, one per entry. Each operation registers its opener once at start-up; the menu
 // runs it on the main thread after the entry's worker. An entry without an opener opens nothing.
 // An entry whose screen is slow to build also registers a preparer (TContextoTela::PreparaTela), which
-// the main form runs while the menu shows and nothing else waits.
+// the main form runs while the menu shows and nothing else waits. The openers and preparers are the
+// program's; the screens they build are the main form's screen context's, and a screen built ahead lasts
+// only as long as the operator's session (TContextoTela::DescartaPreparadas).
 class TMenuScreens {
 public:
     using Opener = std::function<void(TContextoTela& contexto)>;

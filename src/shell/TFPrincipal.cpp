@@ -481,6 +481,9 @@ void TFPrincipal::TbCPrincipalChange()
     if (TbCPrincipal->currentWidget() == TbMenu) {
         TbMenu->AnimaEntrada();
         TimerPreparaTelas->start();
+    } else if (TbCPrincipal->currentWidget() == TbLogin) {
+        // The login page ends the operator's session: what was built ahead in it goes.
+        contexto_->DescartaPreparadas();
     }
 }
 

@@ -20,7 +20,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "TelasDoPrograma.h"
 #include "shell/BarraLeitura.h"
@@ -123,80 +126,39 @@ void confere(TTelaOperacao* tela, QLineEdit* campo, TextoNoEnter& enter, const Q
     arruma(tela, campo);
 }
 
-// Every scan field of every screen the menu opens, each screen closed after its fields.
-void CadaCampoDeCadaTela(Shell& shell, const std::function<void(TTelaOperacao*, QWidget*, QLineEdit*)>& faz)
+// Every screen the menu opens, handed to `faz` and closed again.
+void CadaTelaDoMenu(Shell& shell, const std::function<void(TTelaOperacao*)>& faz)
 {
     for (MenuEntry entry : kEntradasDeTela) {
         TTelaOperacao* tela = AbreTela(shell, entry);
         if (!tela)
             continue;
-        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) { faz(tela, pagina, campo); });
+        faz(tela);
         tela->Fechar();
         waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
     }
 }
 
-}  // namespace
-
-TEST(ScanGuard, EveryScanFieldOfEveryScreenTakesTheReadsTypedAtTheWindow)
+// Every scan field of every screen the menu opens, each screen closed after its fields.
+void CadaCampoDeCadaTela(Shell& shell, const std::function<void(TTelaOperacao*, QWidget*, QLineEdit*)>& faz)
 {
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    int campos = 0;
-    CadaCampoDeCadaTela(shell, [&](TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo) {
-        ++campos;
-        TextoNoEnter enter(campo);
-        arruma(tela, campo);
-        EXPECT_EQ(QApplication::focusWidget(), campo) << qPrintable(tela->objectName() + "/" + campo->objectName());
-        confere(tela, campo, enter, "ao abrir a página");
-
-        TKelmShowMessage caixa;
-        caixa.KelmShowmsg(tela->window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("Aviso"), {mbOk}, {"OK"}, {{}});
-        settle();
-        // While the box is up a read reaches nothing, and the operator is told.
-        enter.lidos.clear();
-        leNaJanela(tela->window(), QStringLiteral("7891000100700"));
-        EXPECT_TRUE(enter.lidos.isEmpty());
-        EXPECT_EQ(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
-        ASSERT_TRUE(tap(tela->window()->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"))));
-        settle();
-        confere(tela, campo, enter, "depois do OK de uma mensagem");
-
-        AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QString(), 0);
-        settle();
-        QWidget* fechar = nullptr;
-        waitUntil([&] {
-            fechar = nullptr;
-            for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
-                if (k->isVisible())
-                    fechar = k;
-            return !fechar || reachable(fechar);
-        });
-        // (put-away's idle refresh may have closed it already)
-        if (fechar) {
-            EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
-        }
-        settle();
-        confere(tela, campo, enter, "depois de fechar o teclado");
-
-        for (auto* lista : pagina->findChildren<QAbstractItemView*>()) {
-            if (!lista->isVisible() || !lista->model() || lista->model()->rowCount() == 0)
-                continue;
-            tap(lista->viewport());
-            settle();
-            arruma(tela, campo);
-            if (mostra(pagina) && reachable(campo))
-                confere(tela, campo, enter, "depois de tocar numa linha da lista " + lista->objectName());
-            break;
-        }
+    CadaTelaDoMenu(shell, [&](TTelaOperacao* tela) {
+        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) { faz(tela, pagina, campo); });
     });
-    EXPECT_GT(campos, 5) << "the screens register their scan fields";
 }
 
-namespace {
+// Every guard starts alike: the program's screens registered, the demo data served and an operator on the
+// menu; a start that does not get there fails the guard before its body runs.
+class ScanGuard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegistraTodasAsTelas();
+        EntraNoMenu(shell);
+    }
+
+    Shell shell;
+};
 
 // The box over the window, as the scan routing knows it, or null.
 QWidget* caixaAberta(QWidget* janela) { return toolkit::CaixaAberta(janela); }
@@ -266,71 +228,189 @@ std::vector<std::string> codigosNoServidor(const ScriptedServer& server)
     return codigos;
 }
 
-}  // namespace
-
-TEST(ScanGuard, AReadWhileABoxIsUpIsRefusedWholeAndTheBoxStaysUnanswered)
+// On the page as it opens, after a message box's OK, after the on-screen keyboard was opened and closed,
+// and after a tap on a row of the page's list, a read typed at the window reaches the field whole.
+void TomaAsLeiturasDaJanela(Shell&, TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo, int& contados)
 {
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    int casos = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
-        QWidget* janela = tela->window();
-        CadaCampo(tela, [&](QWidget*, QLineEdit* campo) {
-            TextoNoEnter enter(campo);
-            arruma(tela, campo);
-            for (const TipoDeCaixa& tipo : kCaixas) {
-                const std::string onde =
-                    (tela->objectName() + "/" + campo->objectName()).toStdString() + ", " + tipo.nome;
-                SCOPED_TRACE(onde);
-                ++casos;
-                TKelmShowMessage mensagem;
-                int respostas = 0;
-                tipo.mostra(janela, mensagem, respostas);
-                ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
-                QWidget* caixa = caixaAberta(janela);
-                enter.lidos.clear();
-                leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
-                EXPECT_TRUE(waitUntil([] { return toastText() == TRotaLeitura::TextoLeituraNaMensagem(); }));
-                EXPECT_TRUE(enter.lidos.isEmpty()) << "the read reached the scan field";
-                EXPECT_EQ(caixaAberta(janela), caixa) << "the read's Enter answered the box";
-                EXPECT_TRUE(caixa->isVisible());
-                EXPECT_EQ(respostas, 0);
-                ASSERT_TRUE(respondeCaixa(caixa));
-                ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
-                // (a box in a window of its own gives the activation back to the main window)
-                if (QApplication::activeWindow() != janela)
-                    QApplication::setActiveWindow(janela);
-                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == campo; }))
-                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                    : "no focus");
-                // The next read, once the box is answered, reaches the field whole.
-                enter.lidos.clear();
-                leComoLeitor(janela, QStringLiteral("7891000100202"), proximaLeitura());
-                EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
-                EXPECT_EQ(enter.lidos, QStringList{QStringLiteral("7891000100202")});
-                arruma(tela, campo);
-            }
-        });
-        tela->Fechar();
-        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
+    ++contados;
+    TextoNoEnter enter(campo);
+    arruma(tela, campo);
+    EXPECT_EQ(QApplication::focusWidget(), campo) << qPrintable(tela->objectName() + "/" + campo->objectName());
+    confere(tela, campo, enter, "ao abrir a página");
+
+    TKelmShowMessage caixa;
+    caixa.KelmShowmsg(tela->window(), QStringLiteral("VALIDAÇÃO"), QStringLiteral("Aviso"), {mbOk}, {"OK"}, {{}});
+    settle();
+    // While the box is up a read reaches nothing, and the operator is told.
+    enter.lidos.clear();
+    leNaJanela(tela->window(), QStringLiteral("7891000100700"));
+    EXPECT_TRUE(enter.lidos.isEmpty());
+    EXPECT_EQ(toastText(), TRotaLeitura::TextoLeituraNaMensagem());
+    ASSERT_TRUE(tap(tela->window()->findChild<QWidget*>(QStringLiteral("KELMSHOWBTN0"))));
+    settle();
+    confere(tela, campo, enter, "depois do OK de uma mensagem");
+
+    AbrirTeclado(tela->teclado, tela->HostTeclado(), campo, ttInteger, QString(), 0);
+    settle();
+    QWidget* fechar = nullptr;
+    waitUntil([&] {
+        fechar = nullptr;
+        for (QWidget* k : tela->window()->findChildren<QWidget*>(QStringLiteral("cBtnFechar")))
+            if (k->isVisible())
+                fechar = k;
+        return !fechar || reachable(fechar);
+    });
+    // (put-away's idle refresh may have closed it already)
+    if (fechar) {
+        EXPECT_TRUE(tap(fechar)) << qPrintable(tela->objectName() + "/" + campo->objectName());
     }
-    EXPECT_GT(casos, 20);
+    settle();
+    confere(tela, campo, enter, "depois de fechar o teclado");
+
+    for (auto* lista : pagina->findChildren<QAbstractItemView*>()) {
+        if (!lista->isVisible() || !lista->model() || lista->model()->rowCount() == 0)
+            continue;
+        tap(lista->viewport());
+        settle();
+        arruma(tela, campo);
+        if (mostra(pagina) && reachable(campo))
+            confere(tela, campo, enter, "depois de tocar numa linha da lista " + lista->objectName());
+        break;
+    }
 }
 
-// A person's Enter alone answers the box as before.
-TEST(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
+// While a box is up (each kind the operator meets) a read is refused whole and leaves the box unanswered;
+// once it is answered, the next read reaches the field whole.
+void RecusaALeituraComCaixa(Shell&, TTelaOperacao* tela, QWidget*, QLineEdit* campo, int& contados)
 {
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
+    QWidget* janela = tela->window();
+    TextoNoEnter enter(campo);
+    arruma(tela, campo);
+    for (const TipoDeCaixa& tipo : kCaixas) {
+        const std::string onde = (tela->objectName() + "/" + campo->objectName()).toStdString() + ", " + tipo.nome;
+        SCOPED_TRACE(onde);
+        ++contados;
+        TKelmShowMessage mensagem;
+        int respostas = 0;
+        tipo.mostra(janela, mensagem, respostas);
+        ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) != nullptr; }));
+        QWidget* caixa = caixaAberta(janela);
+        enter.lidos.clear();
+        leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
+        EXPECT_TRUE(waitUntil([] { return toastText() == TRotaLeitura::TextoLeituraNaMensagem(); }));
+        EXPECT_TRUE(enter.lidos.isEmpty()) << "the read reached the scan field";
+        EXPECT_EQ(caixaAberta(janela), caixa) << "the read's Enter answered the box";
+        EXPECT_TRUE(caixa->isVisible());
+        EXPECT_EQ(respostas, 0);
+        ASSERT_TRUE(respondeCaixa(caixa));
+        ASSERT_TRUE(waitUntil([&] { return caixaAberta(janela) == nullptr; }));
+        // (a box in a window of its own gives the activation back to the main window)
+        if (QApplication::activeWindow() != janela)
+            QApplication::setActiveWindow(janela);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == campo; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+        // The next read, once the box is answered, reaches the field whole.
+        enter.lidos.clear();
+        leComoLeitor(janela, QStringLiteral("7891000100202"), proximaLeitura());
+        EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
+        EXPECT_EQ(enter.lidos, QStringList{QStringLiteral("7891000100202")});
+        arruma(tela, campo);
+    }
+}
+
+// Two reads close together: what reaches the server is each code whole, or the second is refused with its
+// toast; never one code made of both, never a part of one.
+void NaoJuntaNemCortaDuasLeituras(Shell& shell, TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo, int& contados)
+{
+    const std::set<std::string> lidos{"7891000100103", "7891000100202"};
+    QWidget* janela = tela->window();
+    const std::string onde = (tela->objectName() + "/" + campo->objectName()).toStdString();
+    SCOPED_TRACE(onde);
+    TextoNoEnter enter(campo);
+    arruma(tela, campo);
+    ++contados;
+    shell.server.clearRequests();
+    // The second read starts 100 ms after the first one's Enter, by the scanner's clock; both are
+    // typed before the pause of the first has ended.
+    const quint64 fim = leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
+    leComoLeitor(janela, QStringLiteral("7891000100202"), fim + 100);
+    EXPECT_TRUE(waitUntil([&] { return quieta(tela, campo); }, 15000));
+    for (const QString& l : enter.lidos)
+        EXPECT_TRUE(lidos.count(l.toStdString()) || l.isEmpty()) << "the field held " << l.toStdString();
+    for (const std::string& c : codigosNoServidor(shell.server))
+        EXPECT_TRUE(lidos.count(c)) << "the server was asked for " << c;
+    arruma(tela, campo);
+    mostra(pagina);
+}
+
+// The scan fields' keyboard types the codes that hold letters, "/", "-" and blanks: tapped on its keys, the
+// code reaches the field whole with the keyboard's OK (counted: the fields with that keyboard).
+void LeOCodigoComLetrasDoTeclado(Shell&, TTelaOperacao* tela, QWidget*, QLineEdit* campo, int& contados)
+{
+    const QString codigo = QStringLiteral("PLT 000060/601-A");
+    QWidget* janela = tela->window();
+    TBarraLeitura* barra = barraDe(campo);
+    QWidget* botao = nullptr;
+    for (auto* b : barra ? barra->findChildren<QPushButton*>() : QList<QPushButton*>())
+        if (b->accessibleName() == QLatin1String("Teclado") && b->isVisible())
+            botao = b;
+    if (!botao)
         return;
+    SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
+    ++contados;
+    TextoNoEnter enter(campo);
+    arruma(tela, campo);
+    ASSERT_TRUE(tocaQuandoLivre(botao));
+    ASSERT_TRUE(waitUntil([&] { return teclaNaTela(janela, QStringLiteral("cBtnBarra")) != nullptr; }))
+        << "the letter keyboard with its \"/\"";
+    ASSERT_TRUE(tocaTeclas(janela, codigo));
+    EXPECT_EQ(campo->text(), codigo);
+    ASSERT_TRUE(tocaOk(janela));
+    EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
+    EXPECT_EQ(enter.lidos, QStringList{codigo});
+    EXPECT_TRUE(waitUntil([&] { return quieta(tela, campo); }, 15000));
+    arruma(tela, campo);
+}
+
+// The guards over every scan field of every screen, one case a guard: each meets more fields (or fields
+// and boxes) than its minimum, so that a screen whose fields are no longer found fails it.
+struct CasoPorCampo {
+    const char* nome;
+    int minimo;
+    void (*faz)(Shell& shell, TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo, int& contados);
+};
+
+void PrintTo(const CasoPorCampo& caso, std::ostream* os) { *os << caso.nome; }
+
+const CasoPorCampo kPorCampo[] = {
+    {"TakesTheReadsTypedAtTheWindow", 5, &TomaAsLeiturasDaJanela},
+    {"RefusesWholeAReadWhileABoxIsUpAndLeavesTheBoxUnanswered", 20, &RecusaALeituraComCaixa},
+    {"NeverJoinsNorCutsTwoReadsCloseTogether", 5, &NaoJuntaNemCortaDuasLeituras},
+    {"ReadsACodeWithLettersTypedOnItsKeyboard", 5, &LeOCodigoComLetrasDoTeclado},
+};
+
+class CampoDeCadaTela : public ScanGuard, public ::testing::WithParamInterface<CasoPorCampo> {};
+
+}  // namespace
+
+TEST_P(CampoDeCadaTela, EveryScanFieldOfEveryScreen)
+{
+    const CasoPorCampo& caso = GetParam();
+    int contados = 0;
+    CadaCampoDeCadaTela(shell, [&](TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo) {
+        caso.faz(shell, tela, pagina, campo, contados);
+    });
+    EXPECT_GT(contados, caso.minimo) << "the screens register their scan fields";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanGuard, CampoDeCadaTela, ::testing::ValuesIn(kPorCampo),
+                         [](const ::testing::TestParamInfo<CasoPorCampo>& info) {
+                             return std::string(info.param.nome);
+                         });
+
+// A person's Enter alone answers the box as before.
+TEST_F(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
+{
     TTelaOperacao* tela = AbreTela(shell, MenuEntry::Inventario);
     ASSERT_TRUE(tela);
     QWidget* janela = tela->window();
@@ -349,13 +429,8 @@ TEST(ScanGuard, APersonsEnterOnABoxStillAnswersIt)
 
 // The options sheet holds the keys like a box: a read while it shows is refused whole with its toast, the
 // sheet stays up and no option is run; once it is gone the next read reaches the field whole.
-TEST(ScanGuard, AReadWhileTheOptionsSheetIsUpIsRefusedWhole)
+TEST_F(ScanGuard, AReadWhileTheOptionsSheetIsUpIsRefusedWhole)
 {
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
     TTelaOperacao* tela = AbreTela(shell, MenuEntry::Separacao);
     ASSERT_TRUE(tela);
     QWidget* janela = tela->window();
@@ -388,100 +463,9 @@ TEST(ScanGuard, AReadWhileTheOptionsSheetIsUpIsRefusedWhole)
     arruma(tela, campo);
 }
 
-// Two reads close together, on every scan field: what reaches the server is each code whole, or the second
-// is refused with its toast; never one code made of both, never a part of one.
-TEST(ScanGuard, TwoReadsCloseTogetherAreNeverJoinedNorCut)
-{
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    const std::set<std::string> lidos{"7891000100103", "7891000100202"};
-    int campos = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
-        QWidget* janela = tela->window();
-        CadaCampo(tela, [&](QWidget* pagina, QLineEdit* campo) {
-            const std::string onde = (tela->objectName() + "/" + campo->objectName()).toStdString();
-            SCOPED_TRACE(onde);
-            TextoNoEnter enter(campo);
-            arruma(tela, campo);
-            ++campos;
-            shell.server.clearRequests();
-            // The second read starts 100 ms after the first one's Enter, by the scanner's clock; both are
-            // typed before the pause of the first has ended.
-            const quint64 fim = leComoLeitor(janela, QStringLiteral("7891000100103"), proximaLeitura());
-            leComoLeitor(janela, QStringLiteral("7891000100202"), fim + 100);
-            EXPECT_TRUE(waitUntil([&] { return quieta(tela, campo); }, 15000));
-            for (const QString& l : enter.lidos)
-                EXPECT_TRUE(lidos.count(l.toStdString()) || l.isEmpty()) << "the field held " << l.toStdString();
-            for (const std::string& c : codigosNoServidor(shell.server))
-                EXPECT_TRUE(lidos.count(c)) << "the server was asked for " << c;
-            arruma(tela, campo);
-            mostra(pagina);
-        });
-        tela->Fechar();
-        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
-    }
-    EXPECT_GT(campos, 5);
-}
-
-// The scan fields' keyboard types the codes that hold letters, "/", "-" and blanks: tapped on its keys, the
-// code reaches the field whole with the keyboard's OK.
-TEST(ScanGuard, ACodeWithLettersTypedOnTheScanFieldsKeyboardIsRead)
-{
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    const QString codigo = QStringLiteral("PLT 000060/601-A");
-    int barras = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
-        QWidget* janela = tela->window();
-        CadaCampo(tela, [&](QWidget*, QLineEdit* campo) {
-            TBarraLeitura* barra = barraDe(campo);
-            QWidget* botao = nullptr;
-            for (auto* b : barra ? barra->findChildren<QPushButton*>() : QList<QPushButton*>())
-                if (b->accessibleName() == QLatin1String("Teclado") && b->isVisible())
-                    botao = b;
-            if (!botao)
-                return;
-            SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
-            ++barras;
-            TextoNoEnter enter(campo);
-            arruma(tela, campo);
-            ASSERT_TRUE(tocaQuandoLivre(botao));
-            ASSERT_TRUE(waitUntil([&] { return teclaNaTela(janela, QStringLiteral("cBtnBarra")) != nullptr; }))
-                << "the letter keyboard with its \"/\"";
-            ASSERT_TRUE(tocaTeclas(janela, codigo));
-            EXPECT_EQ(campo->text(), codigo);
-            ASSERT_TRUE(tocaOk(janela));
-            EXPECT_TRUE(waitUntil([&] { return !enter.lidos.isEmpty(); }));
-            EXPECT_EQ(enter.lidos, QStringList{codigo});
-            EXPECT_TRUE(waitUntil([&] { return quieta(tela, campo); }, 15000));
-            arruma(tela, campo);
-        });
-        tela->Fechar();
-        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
-    }
-    EXPECT_GT(barras, 5);
-}
-
 // Receiving's product search opens the keyboard when its field is tapped.
-TEST(ScanGuard, TheProductSearchOpensItsKeyboardOnATap)
+TEST_F(ScanGuard, TheProductSearchOpensItsKeyboardOnATap)
 {
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
     TTelaOperacao* tela = AbreTela(shell, MenuEntry::Recebimento);
     ASSERT_TRUE(tela);
     bool tocou = false;
@@ -506,16 +490,11 @@ TEST(ScanGuard, TheProductSearchOpensItsKeyboardOnATap)
 
 // Reads as the scanner makes them while the screen changes under them, on every scan field of every
 // screen (tests/support/Leituras.h): one test a case.
-class Leituras : public ::testing::TestWithParam<std::size_t> {};
+class Leituras : public ScanGuard, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(Leituras, NoReadIsJoinedCutOrLostWhateverTheScreenDoesMeanwhile)
 {
     const leituras::Caso& caso = leituras::Casos().at(GetParam());
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
     int campos = 0;
     CadaCampoDeCadaTela(shell, [&](TTelaOperacao* tela, QWidget* pagina, QLineEdit* campo) {
         SCOPED_TRACE((tela->objectName() + "/" + campo->objectName()).toStdString());
@@ -540,13 +519,8 @@ INSTANTIATE_TEST_SUITE_P(ScanGuard, Leituras, ::testing::Range<std::size_t>(0, l
 // A read where no field takes it is refused whole with its toast: on every page of every screen without a
 // scan field (receiving's pallets, the requisition's picked items among them), on the menu, and on the menu
 // with its "SAIR" question up, which the read does not answer.
-TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
+TEST_F(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
 {
-    RegistraTodasAsTelas();
-    Shell shell;
-    EntraNoMenu(shell);
-    if (::testing::Test::HasFatalFailure())
-        return;
     const QString semCampo = QStringLiteral("Leitura não recebida: esta página não tem campo de leitura. Abra a página "
                                             "de leitura e leia o código novamente.");
     QWidget* janela = shell.form.get();
@@ -579,10 +553,7 @@ TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
         ASSERT_TRUE(waitUntil([&] { return toolkit::CaixaAberta(janela) == nullptr; }));
     }
     int paginas = 0;
-    for (MenuEntry entry : kEntradasDeTela) {
-        TTelaOperacao* tela = AbreTela(shell, entry);
-        if (!tela)
-            continue;
+    CadaTelaDoMenu(shell, [&](TTelaOperacao* tela) {
         VisitaPaginas(tela, tela->objectName(), [&](QWidget* pagina, const QString& onde) {
             QWidget* foco = QApplication::focusWidget();
             const bool digitando = foco && foco->isVisible() && TRotaLeitura::CampoDeTexto(foco);
@@ -596,8 +567,6 @@ TEST(ScanGuard, AReadOnAPageWithoutAScanFieldIsRefusedWithItsToast)
             EXPECT_EQ(toasts.last(), semCampo);
             EXPECT_TRUE(codigosNoServidor(shell.server).empty());
         });
-        tela->Fechar();
-        waitUntil([&] { return shell.form->TelaAtiva() == nullptr; });
-    }
+    });
     EXPECT_GT(paginas, 3);
 }

@@ -31,6 +31,18 @@ TEST(RegraUnidade, MultipliesDividesAndRefusesAFactorOfZeroOrBelow)
                 "Fator de conversão da unidade inválido: deve ser maior que zero. Verifique o cadastro da unidade.");
 }
 
+// Inventory's factor: the one stored, and one standard unit for a unit stored without a factor.
+TEST(RegraUnidade, InventoryCountsAUnitWithoutAFactorAsOneStandardUnit)
+{
+    struct Caso {
+        double gravado;
+        double fator;
+    };
+    for (const Caso& c : std::vector<Caso>{{0, 1}, {12, 12}, {1, 1}, {0.5, 0.5}, {-2, -2}})
+        EXPECT_DOUBLE_EQ(FatorDoInventario(c.gravado), c.fator) << c.gravado;
+    EXPECT_DOUBLE_EQ(QuantidadeMultiplicada(3, FatorDoInventario(0)), 3);
+}
+
 TEST(RegraUnidade, TheLabelOfAUnit)
 {
     const Separadores br;

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/server/MasterData.h"
 #include "core/db/LocalSchema.h"
 #include "core/db/TDMConn.h"
 #include "core/data/TableDownload.h"
+#include "core/data/VolumesColetando.h"
 #include "core/data/GetReply.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
@@ -282,6 +286,40 @@ TEST(TableDownload, AFailedLargeReplaceKeepsTheOldRowsAndTheIndexes)
 
 // ---------------------------------------------------------------------------------------------------
 // Login: a user whose password did not change keeps its hash.
+
+// A lookup's map of the scratch table made from its one description: each column as described, unless the
+// lookup gives its own conversion or member; the column's own name as the member is written as no member;
+// a column the description lacks comes with its conversion, and without one is refused.
+TEST(TableDownload, ALookupsMapOfTheScratchTableTakesTheOneDescriptionOfItsColumns)
+{
+    using C = ColumnConversion;
+    const ColunaColetando colunas[] = {
+        {"CODPROD"},
+        {"QUANTIDADE", {}, "QUANTIDADE"},
+        {"LASTRO", C::WholeStrict},
+        {"QTD", {}, "QTDEETQ"},
+        {"QTDUNPALLET", C::Decimal},
+    };
+    struct Esperada {
+        std::string_view coluna;
+        C conversao;
+        std::string_view membro;
+    };
+    const Esperada esperadas[] = {
+        {"CODPROD", C::WholeStrict, ""}, {"QUANTIDADE", C::Decimal, ""},  {"LASTRO", C::WholeStrict, ""},
+        {"QTD", C::Decimal, "QTDEETQ"},  {"QTDUNPALLET", C::Decimal, ""},
+    };
+    const std::vector<DownloadColumn> mapa = ColunasVolumesColetando(colunas);
+    ASSERT_EQ(mapa.size(), std::size(esperadas));
+    for (std::size_t i = 0; i < mapa.size(); ++i) {
+        SCOPED_TRACE(std::string(esperadas[i].coluna));
+        EXPECT_EQ(mapa[i].column, esperadas[i].coluna);
+        EXPECT_EQ(mapa[i].conversion, esperadas[i].conversao);
+        EXPECT_EQ(mapa[i].member, esperadas[i].membro);
+    }
+    const ColunaColetando semConversao[] = {{"QTDUNPALLET"}};
+    EXPECT_THROW(ColunasVolumesColetando(semConversao), std::logic_error);
+}
 
 namespace {
 

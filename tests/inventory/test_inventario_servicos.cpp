@@ -286,6 +286,52 @@ TEST_F(Banco, AScanIsStampedByTheSharedClockAndIdMaker)
     EXPECT_TRUE(std::regex_match(q.asString(1), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << q.asString(1);
 }
 
+// Inventory's unit rule: a unit stored without a factor (0 or none) counts as one standard unit, in the
+// total, the label and the row the unit's field keeps; a unit with a factor multiplies by it; a unit the
+// lookup's rows do not hold leaves no factor.
+TEST_F(Banco, AUnitWithoutAFactorCountsAsOneStandardUnit)
+{
+    db().execute("INSERT INTO TBVOACOLETANDO (CODPROD, DESCRPROD, CODVOLPADRAO, DESCRVOLPADRAO, CODVOL, DESCRVOLVOA, "
+                 "QUANTIDADE, QTDUNPALLET, CONTROLE, TIPCONTEST) VALUES "
+                 "('10', 'ARROZ', 'UN', 'UNIDADE', 'CX', 'CAIXA', 12, 0, '', 'L'), "
+                 "('10', 'ARROZ', 'UN', 'UNIDADE', 'FD', 'FARDO', 0, 0, '', 'L'), "
+                 "('10', 'ARROZ', 'UN', 'UNIDADE', 'PT', 'PACOTE', NULL, 0, '', 'L'), "
+                 "('10', 'ARROZ', 'UN', 'UNIDADE', 'MC', 'MEIA CAIXA', 0.5, 0, '', 'L')");
+    struct Caso {
+        const char* codVol;
+        double fator;
+        const char* unidade;  // the unit's label
+        const char* total;
+        const char* tag;  // the row the unit's field keeps
+    };
+    const Caso casos[] = {
+        {"CX", 12, "CAIXA x 12 UNIDADE", "36 UNIDADE",
+         R"({"CODVOL":"CX","DESCRVOL":"CAIXA","QUANTIDADE":12,"QTDUNPALLET":0,"CONTROLE":""})"},
+        {"FD", 1, "FARDO", "3 UNIDADE",
+         R"({"CODVOL":"FD","DESCRVOL":"FARDO","QUANTIDADE":1,"QTDUNPALLET":0,"CONTROLE":""})"},
+        {"PT", 1, "PACOTE", "3 UNIDADE",
+         R"({"CODVOL":"PT","DESCRVOL":"PACOTE","QUANTIDADE":1,"QTDUNPALLET":0,"CONTROLE":""})"},
+        {"MC", 0.5, "MEIA CAIXA", "1,5 UNIDADE",
+         R"({"CODVOL":"MC","DESCRVOL":"MEIA CAIXA","QUANTIDADE":0.5,"QTDUNPALLET":0,"CONTROLE":""})"},
+        {"XX", 0, "", "0 UNIDADE", "{}"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codVol);
+        TBipagem e;
+        e.CODPROD = "10";
+        e.TIPCONTEST = "L";
+        e.DESCRVOLPADRAO = "UNIDADE";
+        TPainel p;
+        p.qtde = "3";
+        EscolheUnidade(db(), e, c.codVol, p);
+        EXPECT_DOUBLE_EQ(e.QUANTIDADE, c.fator);
+        EXPECT_DOUBLE_EQ(e.qtdTotal, 3 * c.fator);
+        EXPECT_EQ(p.unidadeTexto, c.unidade);
+        EXPECT_EQ(p.qtdTotal, c.total);
+        EXPECT_EQ(p.unidadeTag, c.tag);
+    }
+}
+
 TEST(CorpoCTEOPE, EveryValueIsAString)
 {
     TCTE c;

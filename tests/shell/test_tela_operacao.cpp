@@ -2,7 +2,8 @@
 // another keeps its busy mark until its own end, and a read that arrives meanwhile is dropped by the
 // screen's rule, not kept for later.
 // Where a handler's failure shows: on the form it was given for.
-// A screen built ahead while the menu shows: the one its tile opens, reached by nothing before.
+// A screen built ahead while the menu shows: the one its tile opens, reached by nothing before, and
+// dropped when the session ends.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
@@ -255,6 +257,36 @@ protected:
     }
 };
 
+// Receiving's entry opens a counted screen, built ahead while the menu shows, as the program registers
+// receiving's; registered for the test's length.
+struct EntradaContada {
+    int construidas = 0;
+
+    EntradaContada()
+    {
+        TMenuScreens::Register(
+            MenuEntry::Recebimento,
+            [this](TContextoTela& contexto) {
+                contexto
+                    .TelaDaEntrada<TTelaOperacao>(MenuEntry::Recebimento,
+                                                  [&] { return new TelaContada(contexto, construidas); })
+                    .Abrir();
+            },
+            [this](TContextoTela& contexto) {
+                contexto.PreparaTela(MenuEntry::Recebimento, [&] { return new TelaContada(contexto, construidas); });
+            });
+    }
+    ~EntradaContada() { TMenuScreens::Clear(); }
+    EntradaContada(const EntradaContada&) = delete;
+    EntradaContada& operator=(const EntradaContada&) = delete;
+};
+
+// The counted screen the main form holds, built ahead or open; null when there is none.
+TelaContada* telaContada(Shell& shell)
+{
+    return dynamic_cast<TelaContada*>(shell.form->findChild<TTelaOperacao*>(QStringLiteral("TelaEncadeada")));
+}
+
 }  // namespace
 
 // A screen slow to build is built ahead while the menu shows: hidden, closed, no key or read reaches it,
@@ -263,29 +295,15 @@ protected:
 TEST(TTelaOperacao, TheScreenBuiltAheadAtTheMenuIsTheOneItsTileOpensAndNothingReachesItBefore)
 {
     Shell shell;
-    int construidas = 0;
-    TMenuScreens::Register(
-        MenuEntry::Recebimento,
-        [&construidas](TContextoTela& contexto) {
-            contexto
-                .TelaDaEntrada<TTelaOperacao>(MenuEntry::Recebimento,
-                                              [&] { return new TelaContada(contexto, construidas); })
-                .Abrir();
-        },
-        [&construidas](TContextoTela& contexto) {
-            contexto.PreparaTela(MenuEntry::Recebimento, [&] { return new TelaContada(contexto, construidas); });
-        });
-    struct Limpa {
-        ~Limpa() { TMenuScreens::Clear(); }
-    } limpa;
+    EntradaContada entrada;
+    int& construidas = entrada.construidas;
     shell.enrol();
     shell.start();
     shell.login("MARIA", "0042");
     TContextoTela& contexto = shell.form->Contexto();
     ASSERT_TRUE(waitUntil([&] { return contexto.TemTelaPreparada(MenuEntry::Recebimento); }));
     EXPECT_EQ(construidas, 1);
-    QPointer<TelaContada> preparada =
-        dynamic_cast<TelaContada*>(shell.form->findChild<TTelaOperacao*>(QStringLiteral("TelaEncadeada")));
+    QPointer<TelaContada> preparada = telaContada(shell);
     ASSERT_TRUE(preparada);
     EXPECT_FALSE(preparada->isVisible());
     EXPECT_FALSE(preparada->aberta());
@@ -311,8 +329,67 @@ TEST(TTelaOperacao, TheScreenBuiltAheadAtTheMenuIsTheOneItsTileOpensAndNothingRe
     EXPECT_EQ(shell.page(), "TbMenu");
     ASSERT_TRUE(waitUntil([&] { return !preparada && contexto.TemTelaPreparada(MenuEntry::Recebimento); }));
     EXPECT_EQ(construidas, 2);
-    auto* seguinte = dynamic_cast<TelaContada*>(shell.form->findChild<TTelaOperacao*>(QStringLiteral("TelaEncadeada")));
+    auto* seguinte = telaContada(shell);
     ASSERT_TRUE(seguinte);
     EXPECT_FALSE(seguinte->isVisible());
     EXPECT_EQ(seguinte->mostrada, 0);
+}
+
+// A screen built ahead is its session's: when the login page shows again (the session ends) it is deleted,
+// never shown, and nothing is built while that page shows; the next operator's login builds a new one at
+// the menu, which that operator's tap opens.
+TEST(TTelaOperacao, AScreenBuiltAheadGoesWhenTheSessionEndsAndTheNextLoginBuildsItsOwn)
+{
+    Shell shell;
+    shell.server.onGet("USUARIO", ScriptedReply::rows({{{"CODOPERADOR", 12},
+                                                        {"CODUSU", 12},
+                                                        {"CODGRUPO", 1},
+                                                        {"NOMEUSU", "MARIA"},
+                                                        {"SENHA", "0042"},
+                                                        {"ATIVO", "S"},
+                                                        {"CODEMPPREFERENCIAL", 3},
+                                                        {"CODLOCALPADRAO", 101}},
+                                                       {{"CODOPERADOR", 14},
+                                                        {"CODUSU", 14},
+                                                        {"CODGRUPO", 1},
+                                                        {"NOMEUSU", "ANA"},
+                                                        {"SENHA", "0055"},
+                                                        {"ATIVO", "S"},
+                                                        {"CODEMPPREFERENCIAL", 3},
+                                                        {"CODLOCALPADRAO", 101}}}));
+    EntradaContada entrada;
+    shell.enrol();
+    shell.start();
+    shell.login("MARIA", "0042");
+    TContextoTela& contexto = shell.form->Contexto();
+    ASSERT_TRUE(waitUntil([&] { return contexto.TemTelaPreparada(MenuEntry::Recebimento); }));
+    QPointer<TelaContada> daMaria = telaContada(shell);
+    ASSERT_TRUE(daMaria);
+    EXPECT_EQ(entrada.construidas, 1);
+
+    // The session ends: the main form's login page shows again.
+    shell.child<QStackedWidget>("TbCPrincipal")->setCurrentWidget(shell.child("TbLogin"));
+    EXPECT_FALSE(daMaria) << "the screen built ahead in the session that ended is deleted at once";
+    EXPECT_FALSE(contexto.TemTelaPreparada(MenuEntry::Recebimento));
+    EXPECT_EQ(contexto.TelaDaEntrada(MenuEntry::Recebimento), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(telaContada(shell), nullptr) << "nothing is built while the login page shows";
+    EXPECT_EQ(entrada.construidas, 1);
+
+    shell.login("ANA", "0055");
+    ASSERT_EQ(shell.page(), "TbMenu");
+    EXPECT_EQ(contexto.Operador().NomeUsuario, "ANA");
+    ASSERT_TRUE(waitUntil([&] { return contexto.TemTelaPreparada(MenuEntry::Recebimento); }));
+    EXPECT_EQ(entrada.construidas, 2);
+    QPointer<TelaContada> daAna = telaContada(shell);
+    ASSERT_TRUE(daAna);
+    EXPECT_FALSE(daAna->isVisible());
+    EXPECT_FALSE(daAna->aberta());
+    EXPECT_EQ(daAna->mostrada, 0);
+
+    shell.clickAndWaitWorker("BtMenuRecebimento");
+    ASSERT_TRUE(waitUntil([&] { return daAna && daAna->isVisible() && daAna->fins >= 1; }));
+    EXPECT_EQ(entrada.construidas, 2) << "the tap built a screen of its own";
+    EXPECT_EQ(daAna->mostrada, 1);
+    EXPECT_EQ(contexto.TelaDaEntrada(MenuEntry::Recebimento), daAna.data());
 }

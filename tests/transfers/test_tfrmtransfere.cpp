@@ -15,7 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "TelaTransfereFixture.h"
 #include "shell/MenuScreens.h"
@@ -192,82 +195,87 @@ TEST_P(TelaTransfere, TheAddressingParameterDecidesLocationRowsAndAddressRow)
     }
 }
 
-TEST_P(TelaTransfere, TheAddressPickerListsSuggestionsAndItsBackButtonReturnsToTheDocument)
+// The item's address, chosen in each of the operator's two ways, is looked up by its code and stored with
+// the item: from the address picker, which lists the suggestions and whose back button returns to the
+// document; or read into its field ("A01-R05-N01" and its Enter) while the field's letter keyboard is open.
+TEST_P(TelaTransfere, TheAddressChosenFromThePickerOrReadIntoItsFieldIsLookedUpAndStoredWithTheItem)
 {
-    Tela t(*GetParam().v, 2);
-    t.server.onGet("ARMAZENAGEMSUGEREAGRUPADOR",
-                   ScriptedReply::rows(json::array({enderecoSugerido(100, "P", "10", "NÍVEL 1", "", 3),
-                                                    enderecoSugerido(1001, "E", "10", "A-01-01", "0101", 3)})));
-    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
-                                                                        {"DESCRENDRESUMIDA", "A-01-01"},
-                                                                        {"ANALITICO", "S"},
-                                                                        {"TIPO", "E"},
-                                                                        {"ATIVO", "S"},
-                                                                        {"CODENDPAI", 10},
-                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
-                                                                        {"CODBARRAS", "0101"},
-                                                                        {"CODEMP", 3},
-                                                                        {"CODLOCAL", 202}}})));
-    ASSERT_TRUE(t.abre());
-    ASSERT_TRUE(t.novoComLeitura());
-    ASSERT_TRUE(t.toca("BtBuscarEndereços"));
-    EXPECT_EQ(t.takeMessage(), "");
-    EXPECT_EQ(t.pagina(), "TbEnderecamentoXProduto");
-    EXPECT_EQ(t.server.requests("ARMAZENAGEMSUGEREAGRUPADOR").at(0).target,
-              "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/0/0/N/");
-    EXPECT_EQ(t.linhas("lvEnderecos"), (std::vector<QString>{"NÍVEL 1", "RUA A | A-01-01"}));
-    EXPECT_FALSE(t.tela()->Atualizando()) << "the busy flag is clear once the lookup ended";
+    struct Escolha {
+        const char* nome;
+        const char* codigo;     // the address's code, as its lookup is asked for it
+        bool quantidadeNaTela;  // the quantity is typed on the on-screen keys (else on the device's)
+        std::function<void(Tela& t)> escolhe;
+    };
+    const Escolha escolhas[] = {
+        {"from the picker", "0101", false,
+         [](Tela& t) {
+             t.server.onGet(
+                 "ARMAZENAGEMSUGEREAGRUPADOR",
+                 ScriptedReply::rows(json::array({enderecoSugerido(100, "P", "10", "NÍVEL 1", "", 3),
+                                                  enderecoSugerido(1001, "E", "10", "A-01-01", "0101", 3)})));
+             ASSERT_TRUE(t.toca("BtBuscarEndereços"));
+             EXPECT_EQ(t.takeMessage(), "");
+             EXPECT_EQ(t.pagina(), "TbEnderecamentoXProduto");
+             EXPECT_EQ(t.server.requests("ARMAZENAGEMSUGEREAGRUPADOR").at(0).target,
+                       "/Kelm/rest/TSMCOLETORKELM/ARMAZENAGEMSUGEREAGRUPADOR/12/0/0/N/");
+             EXPECT_EQ(t.linhas("lvEnderecos"), (std::vector<QString>{"NÍVEL 1", "RUA A | A-01-01"}));
+             EXPECT_FALSE(t.tela()->Atualizando()) << "the busy flag is clear once the lookup ended";
 
-    ASSERT_TRUE(t.toca("BtVoltarProdxEnd"));
-    EXPECT_EQ(t.pagina(), "tbProdutos");
-    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible()) << "the item being composed is still there";
+             ASSERT_TRUE(t.toca("BtVoltarProdxEnd"));
+             EXPECT_EQ(t.pagina(), "tbProdutos");
+             EXPECT_TRUE(t.w("LayCompoeLote")->isVisible()) << "the item being composed is still there";
 
-    ASSERT_TRUE(t.toca("BtBuscarEndereços"));
-    ASSERT_TRUE(t.tocaLinha("lvEnderecos", 0));
-    EXPECT_EQ(t.pagina(), "TbEnderecamentoXProduto") << "a heading row does nothing";
-    ASSERT_TRUE(t.tocaLinha("lvEnderecos", 1));
-    EXPECT_EQ(t.pagina(), "tbProdutos");
-    EXPECT_EQ(t.w<QLineEdit>("EdEnderecamento")->text(), "0101");
-    EXPECT_EQ(t.w<QLabel>("LbEnderecamentoDescrResumida")->text(), "RUA A | A-01-01");
-    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").at(0).target, "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/0101/");
-    t.digitaQtde("1");
-    ASSERT_TRUE(t.toca("BtConfirmarLote"));
-    EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
-}
-
-// The address field opens the letter keyboard; a read with it open ("A01-R05-N01" and its Enter) is
-// looked up as the address, and the item is stored with it.
-TEST_P(TelaTransfere, AnAddressReadWithTheLetterKeyboardOpenIsLookedUp)
-{
-    Tela t(*GetParam().v, 2);
-    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
-                                                                        {"DESCRENDRESUMIDA", "A-01-01"},
-                                                                        {"ANALITICO", "S"},
-                                                                        {"TIPO", "E"},
-                                                                        {"ATIVO", "S"},
-                                                                        {"CODENDPAI", 10},
-                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
-                                                                        {"CODBARRAS", "A01-R05-N01"},
-                                                                        {"CODEMP", 3},
-                                                                        {"CODLOCAL", 202}}})));
-    ASSERT_TRUE(t.abre());
-    ASSERT_TRUE(t.novoComLeitura());
-    ASSERT_TRUE(t.w("ListBoxItemEnderecamento")->isVisible());
-    ASSERT_TRUE(t.toca("EdEnderecamento"));
-    ASSERT_TRUE(t.tela()->TecladoVisivel());
-    ASSERT_NE(testsupport::teclaNaTela(t.form.get(), "cBtnQ"), nullptr) << "the letter keyboard";
-    testsupport::leNaJanela(t.form.get(), "A01-R05-N01");
-    ASSERT_TRUE(t.espera());
-    EXPECT_EQ(t.takeMessage(), "");
-    EXPECT_FALSE(t.tela()->TecladoVisivel());
-    ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
-    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target,
-              "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
-    EXPECT_EQ(t.w<QLabel>("LbEnderecamentoDescrResumida")->text(), "RUA A | A-01-01");
-    ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "1"));
-    ASSERT_TRUE(t.toca("BtConfirmarLote"));
-    EXPECT_EQ(t.takeMessage(), "");
-    EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
+             ASSERT_TRUE(t.toca("BtBuscarEndereços"));
+             ASSERT_TRUE(t.tocaLinha("lvEnderecos", 0));
+             EXPECT_EQ(t.pagina(), "TbEnderecamentoXProduto") << "a heading row does nothing";
+             ASSERT_TRUE(t.tocaLinha("lvEnderecos", 1));
+             EXPECT_EQ(t.pagina(), "tbProdutos");
+             EXPECT_EQ(t.w<QLineEdit>("EdEnderecamento")->text(), "0101");
+         }},
+        {"read with the letter keyboard open", "A01-R05-N01", true,
+         [](Tela& t) {
+             ASSERT_TRUE(t.w("ListBoxItemEnderecamento")->isVisible());
+             ASSERT_TRUE(t.toca("EdEnderecamento"));
+             ASSERT_TRUE(t.tela()->TecladoVisivel());
+             ASSERT_NE(testsupport::teclaNaTela(t.form.get(), "cBtnQ"), nullptr) << "the letter keyboard";
+             testsupport::leNaJanela(t.form.get(), "A01-R05-N01");
+             ASSERT_TRUE(t.espera());
+             EXPECT_EQ(t.takeMessage(), "");
+             EXPECT_FALSE(t.tela()->TecladoVisivel());
+         }},
+    };
+    for (const Escolha& e : escolhas) {
+        SCOPED_TRACE(e.nome);
+        Tela t(*GetParam().v, 2);
+        t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
+                                                                            {"DESCRENDRESUMIDA", "A-01-01"},
+                                                                            {"ANALITICO", "S"},
+                                                                            {"TIPO", "E"},
+                                                                            {"ATIVO", "S"},
+                                                                            {"CODENDPAI", 10},
+                                                                            {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                                                            {"CODBARRAS", e.codigo},
+                                                                            {"CODEMP", 3},
+                                                                            {"CODLOCAL", 202}}})));
+        ASSERT_TRUE(t.abre());
+        ASSERT_TRUE(t.novoComLeitura());
+        e.escolhe(t);
+        if (::testing::Test::HasFatalFailure())
+            continue;
+        ASSERT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
+        EXPECT_EQ(t.server.requests("ENDERECOARMAZEM")[0].target,
+                  std::string("/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/") + e.codigo + "/");
+        EXPECT_EQ(t.w<QLabel>("LbEnderecamentoDescrResumida")->text(), "RUA A | A-01-01");
+        if (e.quantidadeNaTela) {
+            ASSERT_TRUE(testsupport::digitaNaTela(t.w<QLineEdit>("EdQtde"), "1"));
+        } else {
+            t.digitaQtde("1");
+        }
+        ASSERT_TRUE(t.toca("BtConfirmarLote"));
+        EXPECT_EQ(t.takeMessage(), "");
+        EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte),
+                  "202|1001");
+    }
 }
 
 TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)

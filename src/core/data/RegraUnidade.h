@@ -9,8 +9,8 @@
 //   label writes either form (RotuloUnidade), as the unit lookup's rows do.
 // - picking and requisitions: always multiply by the factor, whatever DIVIDEMULTIPLICA holds
 //   (QuantidadeMultiplicada); the label names the factor only when it is above 1 (RotuloUnidadeMultiplicada).
-// - inventory: multiplies (QuantidadeMultiplicada), and a unit without a factor (0 or none) counts as one
-//   standard unit: its unit query reads such a factor as 1; its label is picking's.
+// - inventory: multiplies (QuantidadeMultiplicada) by the unit's factor as FatorDoInventario reads it: a
+//   unit without a factor (0 or none) counts as one standard unit; its label is picking's.
 
 #include <optional>
 #include <string>
@@ -33,6 +33,10 @@ double QuantidadeNaUnidadePadrao(double qtd, const std::string& divideMultiplica
 
 // Picking's and inventory's conversion.
 inline double QuantidadeMultiplicada(double qtd, double fator) { return qtd * fator; }
+
+// Inventory's factor of a unit, from the factor stored for it (0 when none is): a unit without a factor
+// counts as one standard unit.
+inline double FatorDoInventario(double fatorGravado) { return fatorGravado == 0 ? 1 : fatorGravado; }
 
 // The label of a unit: the standard unit's description for the standard unit; for a multiplying unit
 // descrVol + " x " + factor + " " + descrVolPadrao; for a dividing one descrVol + " - " + descrVolPadrao +

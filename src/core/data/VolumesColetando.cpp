@@ -2,6 +2,11 @@
 
 #include "core/db/TDMConn.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 using C = ColumnConversion;
@@ -44,6 +49,28 @@ constexpr DownloadColumn kColetando[] = {
 }  // namespace
 
 std::span<const DownloadColumn> ColunasVolumesColetando() { return kColetando; }
+
+std::vector<DownloadColumn> ColunasVolumesColetando(std::span<const ColunaColetando> colunas)
+{
+    std::vector<DownloadColumn> mapa;
+    mapa.reserve(colunas.size());
+    for (const ColunaColetando& c : colunas) {
+        const auto descrita = std::find_if(std::begin(kColetando), std::end(kColetando),
+                                           [&c](const DownloadColumn& d) { return d.column == c.coluna; });
+        DownloadColumn coluna{c.coluna, ColumnConversion::Text};
+        if (descrita != std::end(kColetando))
+            coluna = *descrita;
+        else if (!c.conversion)
+            throw std::logic_error("TBVOACOLETANDO." + std::string(c.coluna) + ": coluna sem conversão");
+        if (c.conversion)
+            coluna.conversion = *c.conversion;
+        // (the column's own name is written as no member, as the maps of the other lookups write it)
+        if (!c.member.empty())
+            coluna.member = c.member == c.coluna ? std::string_view() : c.member;
+        mapa.push_back(coluna);
+    }
+    return mapa;
+}
 
 DownloadTable TabelaVolumesColetando(std::span<const DownloadColumn> colunas, MembroAusente ausente)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "core/data/TableDownload.h"
 
@@ -25,5 +28,18 @@ void LimpaVolumesColetando(TDMConn& db);
 
 // The columns of the scratch table TBVOACOLETANDO that the barcode lookups of the dispatch, picking and
 // requisition screens fill from their replies (SEQPED into SEQUENCIAORIG, QUANTIDADEVOA into QUANTIDADE,
-// QTDE into QTD, QTDEVOA into QTDVOA; CODPROD and CODPRODMATRIZ must be whole numbers).
+// QTDE into QTD, QTDEVOA into QTDVOA; CODPROD and CODPRODMATRIZ must be whole numbers): the one
+// description of those columns, which another lookup's map is made from (below).
 std::span<const DownloadColumn> ColunasVolumesColetando();
+
+// One column of another lookup's map, named by its column: as ColunasVolumesColetando describes it, except
+// for the conversion or the reply's member the lookup gives (its own name is given as the member where the
+// description reads another). A column the description lacks gives its conversion.
+struct ColunaColetando {
+    std::string_view coluna;
+    std::optional<ColumnConversion> conversion = {};
+    std::string_view member = {};
+};
+// The map of a lookup that fills those columns, in that order. A column the description lacks without a
+// conversion is a mistake of the program (std::logic_error).
+std::vector<DownloadColumn> ColunasVolumesColetando(std::span<const ColunaColetando> colunas);
