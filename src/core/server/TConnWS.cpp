@@ -15,6 +15,7 @@
 #include <new>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "core/server/CurlFailure.h"
@@ -321,19 +322,30 @@ int onProgress(void* data, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 
 }  // namespace
 
-// A list of request headers, freed with its scope.
+// A list of request headers, freed with its owner: it can be moved, never copied (a copy would free the
+// list twice).
 namespace {
-struct HeaderList {
-    curl_slist* list = nullptr;
+class HeaderList {
+public:
     void add(const char* header)
     {
-        curl_slist* grown = curl_slist_append(list, header);
+        curl_slist* grown = curl_slist_append(list_.get(), header);
         if (!grown)
             throw AppError("Sem memória para os cabeçalhos HTTP.");
-        list = grown;
+        // The list grows in place once it has a first entry; the pointer is taken over only the first time.
+        (void)list_.release();
+        list_.reset(grown);
     }
-    ~HeaderList() { curl_slist_free_all(list); }
+    curl_slist* get() const { return list_.get(); }
+
+private:
+    struct Free {
+        void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+    };
+    std::unique_ptr<curl_slist, Free> list_;
 };
+static_assert(!std::is_copy_constructible_v<HeaderList> && !std::is_copy_assignable_v<HeaderList>);
+static_assert(std::is_nothrow_move_constructible_v<HeaderList>);
 }  // namespace
 
 std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply)
@@ -464,7 +476,7 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
     ReplySink sink{&memory_->text, false, stream_, c};
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
