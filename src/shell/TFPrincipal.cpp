@@ -398,8 +398,7 @@ void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port
     worker_->start(QStringLiteral("Aguarde..."), [this, nomeColetor] {
         TConnWS& ws = *connWS_;
         CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
-        if (!connWS_->Execute(db_))
-            throw AppError("Não foi possível conectar no servidor de Aplicação(Register)");
+        ConectaServidor(*connWS_, db_, "Não foi possível conectar no servidor de Aplicação(Register)");
         *nomeColetor = TRegistraDevice::Execute(*connWS_, db_);
     });
 }

@@ -358,7 +358,8 @@ TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
     // A server that is gone.
     shell.db().execute("UPDATE CSERVER SET SERVER1 = '127.0.0.1', PORT1 = '1'");
     shell.login("MARIA", "0042");
-    EXPECT_EQ(shell.takeMessage(), "Não foi possível realizar conexão");
+    EXPECT_EQ(shell.takeMessage(),
+              "Não foi possível realizar conexão. O servidor 127.0.0.1:1 recusou a conexão ou não pôde ser alcançado.");
     EXPECT_EQ(shell.page(), "TbLogin");
     EXPECT_FALSE(shell.form->findChild<QWidget*>("PAGUARDEREC")) << "the overlay is gone";
 }
@@ -415,10 +416,11 @@ TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
     EXPECT_EQ(opened,
               (std::vector<MenuEntry>{MenuEntry::Recebimento, MenuEntry::Inventario, MenuEntry::TransfereLocal}));
 
-    // A server that does not answer: the text, and no screen.
+    // A server that refuses the connection: the text, which names it, and no screen.
     shell.db().execute("UPDATE CSERVER SET SERVER1 = '127.0.0.1', PORT1 = '1', HOSTATUAL = NULL");
     shell.clickAndWaitWorker("BtMenuRecebimento");
-    EXPECT_EQ(shell.takeMessage(), "Não foi possível realizar conexão");
+    EXPECT_EQ(shell.takeMessage(),
+              "Não foi possível realizar conexão. O servidor 127.0.0.1:1 recusou a conexão ou não pôde ser alcançado.");
     EXPECT_EQ(opened.size(), 3u);
     TMenuScreens::Clear();
 }
