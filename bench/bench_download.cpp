@@ -124,6 +124,10 @@ bool resetPeak()
 
 double mib(std::int64_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
+// What the compressed reply of the memory figures inflates to, and the bound of the client that reads it.
+constexpr std::size_t kBombBytes = std::size_t{256} << 20;
+constexpr int kBombBoundMegabytes = 64;
+
 // The replies of the memory figures, served on loopback by a child process of their own (forked before
 // any thread starts); the port comes back through the pipe, and the child ends when the pipe closes.
 struct ServerProcess {
@@ -151,6 +155,9 @@ struct ServerProcess {
                     replies.push_back(std::move(reply));
                 }
                 server.onGet("ENDERECOARMAZEM", replies);
+                // A reply whose status record is followed by blanks that inflate far past a reply's bound.
+                server.onGet("EMPRESAS", testsupport::ScriptedReply::gzipBomb(
+                                             R"([{"CODEMP":1},{"STATUS":"OK","CODSTATUS":"0"}])", kBombBytes));
                 const int p = server.port();
                 if (write(up[1], &p, sizeof p) != sizeof p)
                     _exit(1);
@@ -259,6 +266,25 @@ int main()
                     mib(m.storePeak), mib(m.storeAfter), mib(growth - m.storePeak),
                     static_cast<double>(growth - m.storePeak) / reply);
             }
+        }
+
+        // A reply that inflates past the bound: the peak stays at about the bound.
+        {
+            TConnWS client(serverSettings(memoryDb.folder, testPassword(),
+                                          "maxreplymb = " + std::to_string(kBombBoundMegabytes) + "\n"));
+            client.Execute(mdb);
+            std::string text = "read";
+            const MemoryFigure m = measureMemory([&] {
+                try {
+                    TEmpresas::Execute(mdb, client, 1);
+                } catch (const std::exception& e) {
+                    text = e.what();
+                }
+            });
+            std::printf("memory, a reply inflating to %zu MB past a bound of %d MB: peak %+6.1f MB, the reader's "
+                        "count %6.1f MB (target at most the bound and a few MB): %s\n",
+                        kBombBytes >> 20, kBombBoundMegabytes, mib(m.peak - m.before),
+                        mib(static_cast<std::int64_t>(client.replyMeter().peak())), text.c_str());
         }
     }
 

@@ -23,6 +23,9 @@ public:
     // Whole seconds without a byte moving after which a server request ends (60 when absent); also the
     // most the connection test of a server client takes as a whole.
     static constexpr std::string_view kServerStallSeconds = "server/stallseconds";
+    // The most a reply of the servers may take once read, in whole megabytes (512 when absent): a larger one,
+    // or one that inflates past it, is refused as soon as it passes it.
+    static constexpr std::string_view kServerMaxReplyMegabytes = "server/maxreplymb";
     // The scanner's pace: the most ms between two keys of a read (toolkit::rajada; 35 when absent).
     static constexpr std::string_view kScannerInterval = "scanner/intervalms";
     static constexpr std::string_view kErpUser = "erp/user";

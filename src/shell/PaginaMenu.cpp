@@ -341,8 +341,7 @@ void TPaginaMenu::RunMenuEntry(MenuEntry entry)
                 form_.NovoFConnWS();
             TConnWS& ws = form_.FConnWS();
             CancelGuard cancel(&worker, [&ws] { ws.Cancel(); });
-            if (!ws.Execute(form_.DMConn()))
-                throw AppError("Não foi possível realizar conexão");
+            ConectaServidor(ws, form_.DMConn());
             TVerificaVersao::Execute(ws);
         },
         open);

@@ -404,8 +404,7 @@ void TFPrincipal::SalvarConfigServer(const QString& server1, const QString& port
         [this, nomeColetor] {
             TConnWS& ws = *connWS_;
             CancelGuard cancel(worker_, [&ws] { ws.Cancel(); });
-            if (!connWS_->Execute(db_))
-                throw AppError("Não foi possível conectar no servidor de Aplicação(Register)");
+            ConectaServidor(*connWS_, db_, "Não foi possível conectar no servidor de Aplicação(Register)");
             *nomeColetor = TRegistraDevice::Execute(*connWS_, db_);
         },
         std::move(depois));

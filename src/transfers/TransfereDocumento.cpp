@@ -360,8 +360,7 @@ void AtualizaStatusEnvio(TDMConn& db, const TransfereVariante& v, const nlohmann
 ResultadoEnvio EnviaTransferencia(TConnWS& client, TDMConn& db, const TransfereVariante& v, const std::string& AIDKELM)
 {
     const nlohmann::ordered_json corpo = MontaEnvio(db, v, AIDKELM);
-    if (!client.Execute(db))
-        throw AppError("Não foi possível realizar conexão");
+    ConectaServidor(client, db);
     const nlohmann::ordered_json resultados = client.PostServerArray(TConnWS::kServerClass, v.metodoEnvio, corpo);
     if (resultados.empty())
         throw AppError(GetReply::kIncompleteReply);

@@ -405,6 +405,6 @@ TEST(BuscaDefs, AnUnreachableServerListsNothing)
     c.server.clearRequests();
     ClientFactory factory = [&] { return std::make_unique<TConnWS>(c.settings, shortTimeouts()); };
     EXPECT_EQ(errorOf([&] { CarregaBusca(c.db(), BuscaMotivoOcorrencia("E", "F"), "", factory, 42); }),
-              "Não foi possível realizar conexão");
+              "Não foi possível realizar conexão. O servidor 127.0.0.1:1 recusou a conexão ou não pôde ser alcançado.");
     EXPECT_TRUE(c.server.requests().empty());
 }

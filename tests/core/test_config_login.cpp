@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/server/ServerAddress.h"
+#include "core/server/TConnWS.h"
 #include "core/session/ConfigServer.h"
 #include "core/session/RealizaLogin.h"
 #include "core/session/RegistraDevice.h"
@@ -76,6 +81,103 @@ TEST(ConfigServer, ValidationNamesTheFirstMissingValueOrBadPort)
         const std::string got = errorOf([&] { ValidarConfigServer(c.config); });
         EXPECT_EQ(got, c.error) << c.config.server1 << "/" << c.config.port1 << "/" << c.config.server2 << "/"
                                 << c.config.port2;
+    }
+}
+
+// A server is a host name or an IP address and nothing else: a text with more (a port, a path, a scheme, a
+// query, a user, a fragment, a blank) is refused with its field's name, primary or secondary. An accepted
+// host makes the address the client connects to: what libcurl reads back from it is that host and the port,
+// and the client's path, nothing more; a client configured with a loopback one reaches the server there.
+TEST(ConfigServer, AServerIsAHostNameOrAnIpAddressAlone)
+{
+    struct Case {
+        const char* host;
+        const char* parsed;  // the host libcurl reads back; null: refused
+    };
+    const Case cases[] = {
+        {"127.0.0.1:18661/x?", nullptr},
+        {"10.0.0.5:8080", nullptr},
+        {"servidor/kelm", nullptr},
+        {"http://192.168.0.10", nullptr},
+        {"servidor?porta=1", nullptr},
+        {"admin:senha@servidor", nullptr},
+        {"servidor#inicio", nullptr},
+        {"servidor kelm", nullptr},
+        {"servidor\tkelm", nullptr},
+        {"[::1]:8080", nullptr},
+        {"fe80::1%eth0", nullptr},
+        {"010.0.0.1", nullptr},
+        {"0x7f.0.0.1", nullptr},
+        {"1234", nullptr},
+        {"256.1.1.1", nullptr},
+        {"10.0.0", nullptr},
+        {"-servidor", nullptr},
+        {"servidor..local", nullptr},
+        {"servidor-?", nullptr},
+        {"servidor-kelm", "servidor-kelm"},
+        {"Matriz.Deposito.local", "Matriz.Deposito.local"},
+        {"srv_wms01", "srv_wms01"},
+        {"10.0.0.5", "10.0.0.5"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"localhost", "localhost"},
+        {"::1", "[::1]"},
+        {"[::1]", "[::1]"},
+        {"2001:DB8:0:0::1", "[2001:db8::1]"},
+    };
+    const auto parsed = [](const std::string& url, CURLUPart which) {
+        std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+        if (curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+            return std::string("(unreadable)");
+        char* value = nullptr;
+        if (curl_url_get(u.get(), which, &value, 0) != CURLUE_OK)
+            return std::string("(none)");
+        std::string text(value);
+        curl_free(value);
+        return text;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.host);
+        const bool accepted = k.parsed != nullptr;
+        EXPECT_EQ(IsServerHost(k.host), accepted);
+        EXPECT_EQ(errorOf([&] {
+                      ValidarConfigServer({k.host, "8080", "", "", "t"});
+                  }),
+                  accepted ? "" : "Servidor Principal inválido: informe somente o nome ou o endereço IP.");
+        EXPECT_EQ(errorOf([&] {
+                      ValidarConfigServer({"servidor", "8080", k.host, "8081", "t"});
+                  }),
+                  accepted ? "" : "Servidor Secundário inválido: informe somente o nome ou o endereço IP.");
+        const std::string origin = ServerOrigin(k.host, "8080");
+        if (!accepted) {
+            EXPECT_EQ(origin, "");
+            continue;
+        }
+        const std::string url = origin + "/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/";
+        EXPECT_EQ(parsed(url, CURLUPART_SCHEME), "http");
+        EXPECT_EQ(parsed(url, CURLUPART_HOST), k.parsed);
+        EXPECT_EQ(parsed(url, CURLUPART_PORT), "8080");
+        EXPECT_EQ(parsed(url, CURLUPART_PATH), "/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/");
+        for (CURLUPart none : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_QUERY, CURLUPART_FRAGMENT})
+            EXPECT_EQ(parsed(url, none), "(none)");
+    }
+    EXPECT_EQ(ServerOrigin("servidor", "0"), "");
+    EXPECT_EQ(ServerOrigin("servidor", "65536"), "");
+    EXPECT_EQ(ServerOrigin("servidor", "80/x"), "");
+
+    // The client connects to the loopback ones as configured.
+    testsupport::ScriptedServer server("ADMIN", testsupport::testPassword());
+    server.onGet(TConnWS::kConnectionTest, testsupport::ScriptedReply::rows());
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        testsupport::TestDatabase t;
+        testsupport::writeServerConfig(*t.db, host, server.portText(), "", "0");
+        TConnWS client(testsupport::serverSettings(t.folder, testsupport::testPassword()),
+                       testsupport::shortTimeouts());
+        server.clearRequests();
+        ASSERT_TRUE(client.Execute(*t.db));
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests()[0].header("Host"), std::string(host) + ":" + server.portText());
+        EXPECT_EQ(server.requests()[0].target, "/Kelm/rest/TSMCOLETORKELM/TESTECONECTION/");
     }
 }
 

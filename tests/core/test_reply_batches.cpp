@@ -5,6 +5,8 @@
 
 #include "core/data/GetReply.h"
 #include "core/data/ReplyBatches.h"
+#include "core/data/ReplyMeter.h"
+#include "platform/AppError.h"
 #include "support/ErrorText.h"
 
 using testsupport::errorOf;
@@ -144,4 +146,72 @@ TEST(ReplyBatches, AReplyOfHalfAMillionRowsComesWholeInBatches)
     EXPECT_TRUE(inOrder);
     EXPECT_GT(batches.batches(), 50u);
     EXPECT_LT(largestBatch, 4 * ReplyBatches::kBatchBytes);
+}
+
+// A text grown on the meter never takes more than the bound, at a growth either (the old buffer and its
+// copy together), and the piece that would pass the bound is refused, the text left as it was.
+TEST(ReplyMeter, ATextGrowsWithinTheBoundAndIsRefusedPastIt)
+{
+    for (const std::size_t bound : {std::size_t{1000}, std::size_t{1} << 20, (std::size_t{3} << 20) + 7}) {
+        SCOPED_TRACE(bound);
+        ReplyMeter meter(bound);
+        std::string text;
+        const std::string piece(997, 'x');
+        std::size_t appended = 0;
+        while (meter.append(text, piece)) {
+            appended += piece.size();
+            ASSERT_LE(text.capacity(), bound);
+        }
+        EXPECT_EQ(text.size(), appended);
+        EXPECT_GT(appended + piece.size(), bound);
+        EXPECT_LE(meter.peak(), bound);
+        EXPECT_GE(meter.peak(), appended);
+        meter.start();
+        EXPECT_EQ(meter.peak(), 0u);
+    }
+    EXPECT_STREQ(ReplyMeter(std::size_t{8} << 20).TooLarge().what(),
+                 "A resposta do servidor é grande demais: passou de 8 MB (chave \"server/maxreplymb\" em "
+                 "ColetorKelm.ini) e não foi lida.");
+    EXPECT_EQ(ReplyMeter().limit(), std::size_t{512} << 20);
+}
+
+// The text a batch reader has not given yet stays within the bound: a record that never ends, blanks
+// after the status record, a reply that is no array fail as soon as they would pass it, the text they held
+// counted on the meter; a reply within the bound is read whole however large its batches' sum.
+TEST(ReplyBatches, ThePendingTextStaysWithinTheBoundOfAReply)
+{
+    constexpr std::size_t kBound = 64 * 1024;
+    const std::string tooLarge = ReplyMeter(kBound).TooLarge().what();
+    const std::string rows = row(1) + "," + row(2) + ",";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // empty: read
+    };
+    const Case cases[] = {
+        {"a record that never ends", "[" + rows + "{\"D\":\"" + std::string(kBound, 'a') + "\"}]", tooLarge},
+        {"blanks after the status record", reply(3) + std::string(kBound, ' '), tooLarge},
+        {"no array", "{\"STATUS\":\"" + std::string(kBound, 'a') + "\"}", tooLarge},
+        {"many batches within the bound", reply(2000), ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ReplyMeter meter(kBound);
+        std::size_t rowsGiven = 0;
+        ReplyBatches batches([&](const GetReply& batch) { rowsGiven += batch.rowCount(); }, 4096, &meter);
+        std::string error;
+        try {
+            for (std::size_t at = 0; at < k.text.size(); at += 1000)
+                batches.feed(std::string_view(k.text).substr(at, 1000));
+            batches.finish();
+        } catch (const AppError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, k.error);
+        EXPECT_LE(meter.peak(), kBound + 4096 + 2 * row(2000).size());
+        if (k.error.empty()) {
+            EXPECT_EQ(rowsGiven, 2000u);
+            EXPECT_GT(k.text.size(), kBound);
+        }
+    }
 }

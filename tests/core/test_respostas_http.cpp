@@ -1,17 +1,19 @@
 // The server client against replies that real HTTP gives between it and the server: redirects, a reply
 // cut before its length, a connection closed with no reply, compressed bodies, a body nested far too
-// deep. One table per kind of request, run through a real download (the companies, into TBEMP) and a
-// real send (an inventory line, marked sent in TBINVENTITE): what the operator is told, what the device
-// keeps, and what each server received.
+// deep, a body that inflates far past the bound of a reply. One table per kind of request, run through a real download
+// (the companies, into TBEMP) and a real send (an inventory line, marked sent in TBINVENTITE): what the operator is
+// told, what the device keeps, and what each server received.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/GetReply.h"
+#include "core/data/ReplyMeter.h"
 #include "core/db/TDMConn.h"
 #include "core/server/CurlFailure.h"
 #include "core/server/MasterData.h"
@@ -216,4 +218,112 @@ TEST(RespostasHttp, ASendIsMarkedOnlyWhenItsServerTookIt)
             return inventory::TextoRecusas(inventory::EnviaInventario(*c.conn, c.db(), cte));
         },
         "SELECT IDMOBILE || '|' || ENVIADO FROM TBINVENTITE");
+}
+
+// A reply that inflates far past the bound of a reply (here 8 MB, by the setting): its text and then blanks,
+// compressed once or twice, answering a download read whole (the companies), a send (an inventory line)
+// and a download stored as it arrives (the addresses, 2 MB of rows before the status record). The transfer
+// stops at the bound: the reader never holds more than the bound (its own count), the operator reads that
+// the reply was too large, nothing is stored or marked sent. The same reply inflating to less than the
+// bound is read as any other.
+TEST(RespostasHttp, AReplyThatInflatesPastTheBoundStopsThereAndLeavesEverythingAsItWas)
+{
+    constexpr std::size_t kBound = std::size_t{8} << 20;
+    const std::string tooLarge = ReplyMeter(kBound).TooLarge().what();
+    json enderecos = json::array();
+    for (int i = 0; i < 40000; ++i)
+        enderecos.push_back(
+            {{"CODEND", 100 + i}, {"DESCRENDRESUMIDA", "RUA " + std::to_string(i) + " PREDIO 1 NIVEL 2"}});
+    enderecos.push_back({{"STATUS", "OK"}, {"CODSTATUS", "0"}});
+    ASSERT_GT(enderecos.dump().size(), std::size_t{2} << 20);
+    struct Pedido {
+        const char* nome;
+        std::string metodo;
+        bool envio;
+        std::string texto;  // of the reply, before its blanks
+        std::function<std::string(ConnectedClient&)> pede;
+        std::string consulta;
+        std::vector<std::string> antes, depois;  // the rows kept, and those of the reply read
+    };
+    const Pedido casos[] = {
+        {"a download read whole",
+         "EMPRESAS",
+         false,
+         json::array({{{"CODEMP", 2}, {"NOMEFANTASIA", "NOVA"}}, {{"STATUS", "OK"}, {"CODSTATUS", "0"}}}).dump(),
+         [](ConnectedClient& c) {
+             TEmpresas::Execute(c.db(), *c.conn, 42);
+             return std::string();
+         },
+         "SELECT CODEMP || '|' || NOMEFANTASIA FROM TBEMP ORDER BY CODEMP",
+         {"1|VELHA"},
+         {"2|NOVA"}},
+        {"a send",
+         "INVENTARIO",
+         true,
+         json({{"result", json::array({{{"STATUS", "OK"}, {"CODSTATUS", "100"}, {"IDMOBILE", "a"}}})}}).dump(),
+         [](ConnectedClient& c) {
+             inventory::TCTE cte;
+             cte.SetCTE("2024-03-05", 3, 2, "N", 101);
+             return inventory::TextoRecusas(inventory::EnviaInventario(*c.conn, c.db(), cte));
+         },
+         "SELECT IDMOBILE || '|' || ENVIADO FROM TBINVENTITE",
+         {"a|N"},
+         {"a|S"}},
+        {"a download stored as it arrives",
+         "ENDERECOARMAZEM",
+         false,
+         enderecos.dump(),
+         [](ConnectedClient& c) {
+             TEnderecoArmazem::GetArmazem(c.db(), *c.conn, 42, "R1");
+             return std::string();
+         },
+         "SELECT COUNT(*) || '|' || MIN(CODEND) FROM TBWEND",
+         {"1|1"},
+         {"40000|100"}},
+    };
+    struct Resposta {
+        const char* nome;
+        std::size_t brancos;
+        bool duasVezes;  // gzip, gzip
+    };
+    const Resposta respostas[] = {
+        {"gzip inflating to 32 MB", std::size_t{32} << 20, false},
+        {"gzip, gzip inflating to 64 MB", std::size_t{64} << 20, true},
+        {"gzip inflating to 4 MB", std::size_t{4} << 20, false},
+        {"gzip, gzip inflating to 4 MB", std::size_t{4} << 20, true},
+    };
+    for (const Pedido& p : casos) {
+        for (const Resposta& r : respostas) {
+            SCOPED_TRACE(std::string(p.nome) + ", " + r.nome);
+            const bool cabe = p.texto.size() + r.brancos <= kBound;
+            ConnectedClient c;
+            c.db().execute("INSERT INTO TBEMP (CODEMP, NOMEFANTASIA) VALUES (1, 'VELHA')");
+            c.db().execute("INSERT INTO TBWEND (CODEND, DESCRENDRESUMIDA) VALUES (1, 'VELHO')");
+            c.db().execute("INSERT INTO TBINVENTITE (DTCONTAGEM, SEQUENCIA, CODEMP, CODLOCAL, CODPROD, DESCRPROD, "
+                           "CONTROLE, QTD, QTDVOA, CODUSU, IDMOBILE, ENVIADO, SEQUENCIABIPE) VALUES "
+                           "('2024-03-05', 2, 3, 101, 10, 'ARROZ', '', 5, 1, 12, 'a', 'N', 1)");
+            c.conn = std::make_unique<TConnWS>(
+                testsupport::serverSettings(c.database.folder, testsupport::testPassword(), "maxreplymb = 8\n"),
+                testsupport::shortTimeouts());
+            ASSERT_TRUE(c.conn->Execute(c.db()));
+            ASSERT_EQ(c.conn->replyMeter().limit(), kBound);
+            ScriptedReply resposta = ScriptedReply::gzipBomb(p.texto, r.brancos);
+            if (r.duasVezes)
+                resposta = resposta.compressed("gzip");
+            if (p.envio)
+                c.server.onPost(p.metodo, resposta);
+            else
+                c.server.onGet(p.metodo, resposta);
+            c.server.clearRequests();
+
+            EXPECT_EQ(textoDe([&] { return p.pede(c); }), cabe ? "" : tooLarge);
+            EXPECT_EQ(firstColumn(c.db(), p.consulta), cabe ? p.depois : p.antes);
+            EXPECT_EQ(pedidos(c.server), (std::vector<std::string>{(p.envio ? "POST " : "GET ") + p.metodo}));
+            const std::size_t pico = c.conn->replyMeter().peak();
+            EXPECT_LE(pico, kBound + (std::size_t{2} << 20)) << "held at once";
+            if (!cabe) {
+                EXPECT_GE(pico, kBound / 2) << "the count is the reader's own";
+            }
+        }
+    }
 }

@@ -9,12 +9,15 @@
 #include <optional>
 #include <utility>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/data/Conversions.h"
 #include "core/data/GetReply.h"
 #include "core/server/EnvioPendentes.h"
 #include "core/server/CurlFailure.h"
+#include "core/server/EnvironmentProxy.h"
 #include "core/server/MasterData.h"
 #include "core/server/ReplyMemory.h"
 #include "core/server/TConnWS.h"
@@ -22,6 +25,7 @@
 #include "platform/AppError.h"
 #include "support/ErrorText.h"
 #include "support/FrozenServer.h"
+#include "support/LoopbackProxy.h"
 #include "support/ServerFixture.h"
 #include "support/Wait.h"
 
@@ -176,14 +180,50 @@ TEST(TConnWS, RawRequestsToAnotherAddressCarryNoCredentials)
     EXPECT_FALSE(sent[1].hasHeader("Authorization"));
 }
 
-TEST(TConnWS, TheScriptedServerRefusesWrongCredentials)
+// The server refuses the client's user or password (a wrong password, which the scripted server answers
+// 401, or a 403): the connection test asks once and neither server again, and the operator reads that the
+// credentials were refused; a lookup or a send refused so reads the same, each one request.
+TEST(TConnWS, RefusedCredentialsAreToldAtOnceWithoutAskingAgain)
 {
-    ConnectedClient c;
-    c.server.onGet("PARAMETERS", ScriptedReply::rows());
-    TempFolder other;
-    TConnWS wrong(serverSettings(other, testPassword() + "x"), shortTimeouts());
-    EXPECT_FALSE(wrong.Execute(c.db()));
-    EXPECT_EQ(wrong.statusCode(), 401);
+    struct Case {
+        const char* name;
+        std::string password;
+        int status;  // scripted; 0: none, the password decides
+    };
+    const Case cases[] = {
+        {"a wrong password", testPassword() + "x", 0},
+        {"403", testPassword(), 403},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ConnectedClient c;
+        c.server.onGet("PARAMETERS", ScriptedReply::rows());
+        c.server.onPost("INVENTARIO", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
+        if (k.status != 0) {
+            for (const char* method : {TConnWS::kConnectionTest, "PARAMETERS"})
+                c.server.onGet(method, ScriptedReply::withStatus(k.status, "Proibido"));
+            c.server.onPost("INVENTARIO", ScriptedReply::withStatus(k.status, "Proibido"));
+        }
+        TempFolder other;
+        TConnWS client(serverSettings(other, k.password), shortTimeouts());
+        c.server.clearRequests();
+        try {
+            ConectaServidor(client, c.db());
+            ADD_FAILURE() << "no failure";
+        } catch (const AppError& e) {
+            EXPECT_STREQ(e.what(), TConnWS::kCredentialsRefused);
+            EXPECT_EQ(e.detail().rfind("HTTP " + std::to_string(k.status ? k.status : 401) + ": ", 0), 0u)
+                << e.detail();
+        }
+        EXPECT_EQ(c.server.requests().size(), 1u) << "asked once";
+        EXPECT_EQ(storedHost(c.db()), -1);
+        c.server.clearRequests();
+        EXPECT_EQ(errorOf([&] { client.GetServer(TConnWS::kServerClass, "PARAMETERS"); }),
+                  TConnWS::kCredentialsRefused);
+        EXPECT_EQ(errorOf([&] { client.PostServer(TConnWS::kServerClass, "INVENTARIO", json::array()); }),
+                  TConnWS::kCredentialsRefused);
+        EXPECT_EQ(c.server.requests().size(), 2u);
+    }
 }
 
 TEST(TConnWS, MissingPasswordIsAClearErrorAndSendsNothing)
@@ -591,6 +631,21 @@ TEST(TConnWS, TheStallTimeIsSixtySecondsUnlessASettingGivesAnother)
     EXPECT_EQ(TConnWS(settingsWith(folder, "stallseconds = dez\n")).timeouts().stall, 60000);
 }
 
+TEST(TConnWS, TheBoundOfAReplyIs512MegabytesUnlessASettingGivesAnother)
+{
+    TempFolder folder;
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"", 512},
+        {"maxreplymb = 8\n", 8},
+        {"maxreplymb = 2048\n", 2048},
+        {"maxreplymb = 0\n", 512},
+        {"maxreplymb = -5\n", 512},
+        {"maxreplymb = muito\n", 512},
+    };
+    for (const auto& [lines, megabytes] : cases)
+        EXPECT_EQ(TConnWS(settingsWith(folder, lines)).replyMeter().limit(), megabytes << 20) << lines;
+}
+
 // Cancel, from another thread, ends the request that is waiting on a silent server at once; the client
 // then refuses every request until ResetCancel.
 TEST(TConnWS, CancelEndsTheRunningRequestFromAnotherThread)
@@ -846,4 +901,189 @@ TEST(TConnWS, AClientsConnectionTestAndRequestsShareOneConnection)
         EXPECT_EQ(c.server.requests().size(), 10u);
         EXPECT_EQ(c.server.connectionsAccepted() - antes, mantem ? 2 : 10);
     }
+}
+
+// When no server answers, the operator reads why where it is worth telling: a server that refused the
+// connection, named with its address (each one once); a row's server that is no host or port alone,
+// named by its field and never asked (no address is built from it: nothing reaches the port it names).
+TEST(TConnWS, WhenNoServerAnswersTheCauseIsTold)
+{
+    const std::string refused1 = FrozenServer::RefusedPort();
+    std::string refused2 = FrozenServer::RefusedPort();
+    for (int i = 0; i < 50 && refused2 == refused1; ++i)
+        refused2 = FrozenServer::RefusedPort();
+    ASSERT_NE(refused1, refused2);
+    ScriptedServer server("ADMIN", testPassword());
+    server.onGet(TConnWS::kConnectionTest, ScriptedReply::rows());
+    const std::string hostRefused1 =
+        "O servidor 127.0.0.1:" + refused1 + " recusou a conexão ou não pôde ser alcançado.";
+    const std::string hostRefused2 =
+        "O servidor 127.0.0.1:" + refused2 + " recusou a conexão ou não pôde ser alcançado.";
+    const std::string primary = "Servidor Principal inválido: informe somente o nome ou o endereço IP.";
+    const std::string secondary = "Servidor Secundário inválido: informe somente o nome ou o endereço IP.";
+    const std::string base = "Não foi possível realizar conexão";
+    struct Case {
+        const char* name;
+        std::string server1, port1, server2, port2;
+        std::string text;  // empty: connected
+    };
+    const std::string port = server.portText();
+    const Case cases[] = {
+        {"both refuse", "127.0.0.1", refused1, "127.0.0.1", refused2, base + ". " + hostRefused1 + " " + hostRefused2},
+        {"one refuses, twice", "127.0.0.1", refused1, "127.0.0.1", refused1, base + ". " + hostRefused1},
+        {"a primary with a port and a path", "127.0.0.1:" + port + "/x?", "9", "", "0", base + ". " + primary},
+        {"both with a scheme", "http://127.0.0.1", port, "http://127.0.0.1", port,
+         base + ". " + primary + " " + secondary},
+        {"a port that is more", "127.0.0.1", port + "/x", "", "0",
+         base + ". Porta Principal inválida: informe um número inteiro de 1 a 65535."},
+        {"a primary with a scheme, the secondary answers", "http://127.0.0.1", port, "127.0.0.1", port, ""},
+        {"a secondary with a user, the primary answers", "127.0.0.1", port, "ADMIN@127.0.0.1", port, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDatabase database;
+        writeServerConfig(*database.db, k.server1, k.port1, k.server2, k.port2);
+        TConnWS conn(serverSettings(database.folder, testPassword()), shortTimeouts());
+        server.clearRequests();
+        if (k.text.empty()) {
+            EXPECT_NO_THROW(ConectaServidor(conn, *database.db));
+            EXPECT_EQ(server.requests().size(), 1u);
+            EXPECT_EQ(server.requests().at(0).header("Host"), "127.0.0.1:" + port);
+        } else {
+            EXPECT_EQ(errorOf([&] { ConectaServidor(conn, *database.db); }), k.text);
+            EXPECT_TRUE(server.requests().empty());
+        }
+    }
+}
+
+// A proxy the environment names carries the requests to the server; one that refuses the connection or
+// takes it and closes it at once, at the start, is told as the proxy with its address (never its user or
+// password), and nothing reaches the server; one that goes down after the first requests is told so on
+// the next lookup and send. A host that no_proxy names is asked directly.
+TEST(TConnWS, AProxyThatFailsIsToldAsTheProxyWithItsAddress)
+{
+    ConnectedClient c;
+    c.server.onGet("PARAMETERS", ScriptedReply::rows());
+    c.server.onPost("INVENTARIO", ScriptedReply::json({{"STATUS", "OK"}, {"CODSTATUS", 100}}));
+    ProxyEnvironment environment;
+    {
+        LoopbackProxy proxy;
+        environment.set("http_proxy", proxy.address());
+        TConnWS conn(c.settings, shortTimeouts());
+        c.server.clearRequests();
+        ConectaServidor(conn, c.db());
+        conn.GetServer(TConnWS::kServerClass, "PARAMETERS");
+        EXPECT_EQ(proxy.relayed(), 2);
+        EXPECT_EQ(c.server.requests().size(), 2u);
+        proxy.Stop();
+        const std::string down = "O proxy " + proxy.address() + " recusou a conexão ou não pôde ser alcançado.";
+        EXPECT_EQ(errorOf([&] { conn.GetServer(TConnWS::kServerClass, "PARAMETERS"); }), down);
+        EXPECT_EQ(errorOf([&] { conn.PostServer(TConnWS::kServerClass, "INVENTARIO", json::array()); }), down);
+        EXPECT_EQ(c.server.requests().size(), 2u);
+    }
+    FrozenServer closes(true);
+    const std::pair<std::string, std::string> proxies[] = {
+        {FrozenServer::RefusedPort(), "recusou a conexão ou não pôde ser alcançado."},
+        {closes.portText(), "fechou a conexão sem responder."},
+    };
+    for (const auto& [proxyPort, said] : proxies) {
+        SCOPED_TRACE(said);
+        environment.set("no_proxy", "");
+        environment.set("http_proxy", "http://usuario:segredo@127.0.0.1:" + proxyPort);
+        TConnWS conn(c.settings, shortTimeouts());
+        c.server.clearRequests();
+        try {
+            ConectaServidor(conn, c.db());
+            ADD_FAILURE() << "no failure";
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Não foi possível realizar conexão. O proxy http://127.0.0.1:" + proxyPort + " " + said);
+            EXPECT_EQ(std::string(e.what() + e.detail()).find("segredo"), std::string::npos) << e.detail();
+        }
+        EXPECT_TRUE(c.server.requests().empty());
+        environment.set("no_proxy", "localhost, 127.0.0.1");
+        EXPECT_NO_THROW(ConectaServidor(conn, c.db()));
+        EXPECT_EQ(c.server.requests().size(), 1u);
+    }
+}
+
+// The proxy of a request as the environment names it: the variable of the address's scheme, or
+// all_proxy; none for a host that no_proxy names; shown without its user and password, with the port a
+// proxy has when none is given.
+TEST(TConnWS, TheProxyOfARequestIsTheOneTheEnvironmentNames)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> variables;
+        const char* scheme;
+        const char* host;
+        const char* shown;  // null: none
+    };
+    const Case cases[] = {
+        {"none", {}, "http", "10.0.0.1", nullptr},
+        {"http_proxy", {{"http_proxy", "http://proxy:3128"}}, "http", "10.0.0.1", "http://proxy:3128"},
+        {"HTTP_PROXY is never read", {{"HTTP_PROXY", "http://proxy:3128"}}, "http", "10.0.0.1", nullptr},
+        {"https_proxy for https",
+         {{"https_proxy", "proxy:8443"}, {"http_proxy", "outro:1"}},
+         "https",
+         "h",
+         "http://proxy:8443"},
+        {"HTTPS_PROXY", {{"HTTPS_PROXY", "http://proxy:8443"}}, "https", "h", "http://proxy:8443"},
+        {"all_proxy", {{"all_proxy", "socks5h://proxy"}}, "http", "h", "socks5h://proxy:1080"},
+        {"ALL_PROXY", {{"ALL_PROXY", "proxy"}}, "http", "h", "http://proxy:1080"},
+        {"an empty variable counts as none",
+         {{"http_proxy", ""}, {"all_proxy", "http://p:2"}},
+         "http",
+         "h",
+         "http://p:2"},
+        {"user and password never shown",
+         {{"http_proxy", "http://ana:senha@Proxy.Local:3128/"}},
+         "http",
+         "h",
+         "http://proxy.local:3128"},
+        {"no_proxy names the host",
+         {{"http_proxy", "http://p:1"}, {"no_proxy", "servidor.local"}},
+         "http",
+         "servidor.local",
+         nullptr},
+        {"NO_PROXY names the host", {{"http_proxy", "http://p:1"}, {"NO_PROXY", "*"}}, "http", "h", nullptr},
+        {"no_proxy names another", {{"http_proxy", "http://p:1"}, {"no_proxy", "outro"}}, "http", "h", "http://p:1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ProxyEnvironment environment;
+        for (const auto& [name, value] : k.variables)
+            environment.set(name, value);
+        const auto proxy = ProxyFor(k.scheme, k.host);
+        EXPECT_EQ(proxy ? proxy->shown : std::string("none"), k.shown ? k.shown : "none");
+    }
+
+    struct Names {
+        const char* list;
+        const char* host;
+        bool names;
+    };
+    const Names names[] = {
+        {"*", "servidor", true},
+        {"", "servidor", false},
+        {"example.com", "example.com", true},
+        {"example.com", "www.example.com", true},
+        {".example.com", "www.example.com", true},
+        {"example.com", "nonexample.com", false},
+        {"EXAMPLE.com.", "www.example.COM", true},
+        {"a, b ,c", "c", true},
+        {"a b", "b", true},
+        {"a,b", "ab", false},
+        {"10.0.0.0/8", "10.1.2.3", true},
+        {"10.0.0.0/8", "11.1.2.3", false},
+        {"192.168.1.0/25", "192.168.1.200", false},
+        {"127.0.0.1", "127.0.0.1", true},
+        {"127.0.0.1", "127.0.0.2", false},
+        {"localhost", "127.0.0.1", false},
+        {"::1", "[::1]", true},
+        {"fe80::/10", "fe80::1", true},
+        {"fe80::/10", "2001:db8::1", false},
+    };
+    for (const Names& n : names)
+        EXPECT_EQ(NoProxyNames(n.list, n.host), n.names) << n.list << " / " << n.host;
 }

@@ -335,3 +335,41 @@ TEST(TDMConn, ARefusedStatementSaysSoInPortuguese)
         EXPECT_NE(e.detail().find("no such table"), std::string::npos) << e.detail();
     }
 }
+
+// A query's text is one statement: blanks, semicolons and comments may follow it, a second statement may
+// not, and then nothing of the text runs.
+TEST(TDMConn, AQueryWithASecondStatementIsRefusedAndRunsNothing)
+{
+    testsupport::TestDatabase t(false);
+    TDMConn& db = *t.db;
+    createItems(db);
+    struct Case {
+        const char* sql;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"INSERT INTO T (ID) VALUES (1)", false},
+        {"INSERT INTO T (ID) VALUES (2);", false},
+        {"INSERT INTO T (ID) VALUES (3) ; ;\n  -- fim\n /* nada */ ", false},
+        {"INSERT INTO T (ID) VALUES (4); DELETE FROM T", true},
+        {"INSERT INTO T (ID) VALUES (5); INSERT INTO T (ID) VALUES (6)", true},
+        {"INSERT INTO T (ID) VALUES (7); SELECT", true},
+        {"INSERT INTO T (ID) VALUES (8) -- só o comentário\n; UPDATE T SET ID = 0", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        const auto before = db.rowCount("T");
+        try {
+            SqlQuery(db, k.sql).exec();
+            EXPECT_FALSE(k.refused) << "ran";
+            EXPECT_EQ(db.rowCount("T"), before + 1);
+        } catch (const AppError& e) {
+            EXPECT_TRUE(k.refused) << e.what();
+            EXPECT_STREQ(e.what(), "A instrução SQL traz mais de um comando; nada foi executado.");
+            EXPECT_EQ(db.rowCount("T"), before) << "nothing of the text ran";
+        }
+    }
+    SqlQuery q(db, "SELECT GROUP_CONCAT(ID) FROM (SELECT ID FROM T ORDER BY ID)");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0), "1,2,3");
+}

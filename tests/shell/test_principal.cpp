@@ -224,6 +224,65 @@ TEST(TFPrincipal, APortOutOfRangeIsRefusedAndTheSavedConfigurationStays)
     }
 }
 
+// A server that is more than a host name or an IP address (a port, a path, a scheme, a query, a user, a
+// blank), read in the connection text or typed on the manual page, as the primary or the secondary, is
+// refused with a text naming its field: the configuration saved before stays and nothing is sent.
+TEST(TFPrincipal, AServerThatIsMoreThanAHostIsRefusedAndTheSavedConfigurationStays)
+{
+    const char* const hosts[] = {"127.0.0.1:18661/x?", "http://192.168.0.10", "servidor/kelm",
+                                 "servidor?porta=9",   "admin@servidor",      "servidor kelm"};
+    for (const bool manual : {false, true}) {
+        for (const bool secondary : {false, true}) {
+            SCOPED_TRACE(std::string(manual ? "manual page" : "connection text") +
+                         (secondary ? ", secondary" : ", primary"));
+            const QString refused = secondary
+                                        ? QStringLiteral("Servidor Secundário inválido: informe somente o nome ou o "
+                                                         "endereço IP.")
+                                        : QStringLiteral("Servidor Principal inválido: informe somente o nome ou o "
+                                                         "endereço IP.");
+            Shell shell;
+            CertificaBanco(shell.db());
+            writeServerConfig(shell.db(), "127.0.0.1", shell.server.portText(), "", "0");
+            shell.db().execute("UPDATE CSERVER SET VALIDADO = 'N'");
+            const auto saved = [&] {
+                return firstColumn(shell.db(), "SELECT SERVER1 || '|' || PORT1 || '|' || SERVER2 || '|' || PORT2 || "
+                                               "'|' || TOKEN || '|' || IFNULL(VALIDADO, '') FROM CSERVER");
+            };
+            const auto before = saved();
+            shell.start();
+            ASSERT_EQ(shell.page(), "TbConfig");
+            ASSERT_TRUE(tap(shell.child(manual ? "BtConfigManual" : "BtConfigTextConn")));
+            EXPECT_EQ(shell.takeMessage(), "");
+            for (const char* host : hosts) {
+                SCOPED_TRACE(host);
+                if (manual) {
+                    if (secondary)
+                        digita(shell.child<QLineEdit>("EdPortaServer2Config"), QStringLiteral("8081"));
+                    digita(shell.child<QLineEdit>(secondary ? "EdIpServer2Config" : "EdIpServer1Config"),
+                           QString::fromLatin1(host));
+                    ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerManual")));
+                } else {
+                    auto* memo = shell.child<QPlainTextEdit>("MemConfigCon");
+                    ASSERT_TRUE(tap(shell.child("BtLimparMemoConfigCon")));
+                    ASSERT_TRUE(waitUntil([&] { return memo->hasFocus() && memo->toPlainText().isEmpty(); }));
+                    const QString port = QString::fromStdString(shell.server.portText());
+                    leNaJanela(shell.form.get(),
+                               secondary ? QStringLiteral(R"({"IPSERVER1":"127.0.0.1","PORTA1":"%1","IPSERVER2":"%2",)"
+                                                          R"("PORTA2":"8081","TOKEN":"NOVO"})")
+                                               .arg(port, QString::fromLatin1(host))
+                                         : QStringLiteral(R"({"IPSERVER1":"%2","PORTA1":"%1","TOKEN":"NOVO"})")
+                                               .arg(port, QString::fromLatin1(host)));
+                    ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerToken")));
+                }
+                EXPECT_EQ(shell.takeMessage(), refused);
+                EXPECT_EQ(saved(), before);
+            }
+            EXPECT_TRUE(shell.server.requests().empty());
+            EXPECT_EQ(shell.page(), "TbConfig");
+        }
+    }
+}
+
 TEST(TFPrincipal, RefusedEnrolmentMarksTheDeviceAndShowsTheServersText)
 {
     Shell shell;
@@ -358,7 +417,8 @@ TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
     // A server that is gone.
     shell.db().execute("UPDATE CSERVER SET SERVER1 = '127.0.0.1', PORT1 = '1'");
     shell.login("MARIA", "0042");
-    EXPECT_EQ(shell.takeMessage(), "Não foi possível realizar conexão");
+    EXPECT_EQ(shell.takeMessage(),
+              "Não foi possível realizar conexão. O servidor 127.0.0.1:1 recusou a conexão ou não pôde ser alcançado.");
     EXPECT_EQ(shell.page(), "TbLogin");
     EXPECT_FALSE(shell.form->findChild<QWidget*>("PAGUARDEREC")) << "the overlay is gone";
 }
@@ -415,10 +475,11 @@ TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
     EXPECT_EQ(opened,
               (std::vector<MenuEntry>{MenuEntry::Recebimento, MenuEntry::Inventario, MenuEntry::TransfereLocal}));
 
-    // A server that does not answer: the text, and no screen.
+    // A server that refuses the connection: the text, which names it, and no screen.
     shell.db().execute("UPDATE CSERVER SET SERVER1 = '127.0.0.1', PORT1 = '1', HOSTATUAL = NULL");
     shell.clickAndWaitWorker("BtMenuRecebimento");
-    EXPECT_EQ(shell.takeMessage(), "Não foi possível realizar conexão");
+    EXPECT_EQ(shell.takeMessage(),
+              "Não foi possível realizar conexão. O servidor 127.0.0.1:1 recusou a conexão ou não pôde ser alcançado.");
     EXPECT_EQ(opened.size(), 3u);
     TMenuScreens::Clear();
 }

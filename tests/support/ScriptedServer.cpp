@@ -445,7 +445,45 @@ ScriptedReply ScriptedReply::compressed(const std::string& encoding) const
         throw std::runtime_error("scripted server: zlib");
     ScriptedReply r = *this;
     r.body = std::move(out);
-    r.headers.emplace_back("Content-Encoding", encoding);
+    const auto applied = std::find_if(r.headers.begin(), r.headers.end(),
+                                      [](const auto& h) { return equalNoCase(h.first, "Content-Encoding"); });
+    if (applied != r.headers.end())
+        applied->second += ", " + encoding;
+    else
+        r.headers.emplace_back("Content-Encoding", encoding);
+    return r;
+}
+
+ScriptedReply ScriptedReply::gzipBomb(const std::string& text, std::size_t blanks)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("scripted server: zlib");
+    std::string out;
+    char piece[1 << 16];
+    const std::string spaces(std::size_t{1} << 20, ' ');
+    const auto put = [&](const char* data, std::size_t size, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(piece);
+            z.avail_out = sizeof piece;
+            if (deflate(&z, flush) == Z_STREAM_ERROR)
+                throw std::runtime_error("scripted server: zlib");
+            out.append(piece, sizeof piece - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+    };
+    put(text.data(), text.size(), Z_NO_FLUSH);
+    for (std::size_t left = blanks; left > 0;) {
+        const std::size_t n = std::min(left, spaces.size());
+        put(spaces.data(), n, Z_NO_FLUSH);
+        left -= n;
+    }
+    put(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    ScriptedReply r;
+    r.body = std::move(out);
+    r.headers.emplace_back("Content-Encoding", "gzip");
     return r;
 }
 

@@ -77,8 +77,13 @@ struct ScriptedReply {
     // A reply whose member "x" is arrays nested `levels` deep: a send's {"result":[{STATUS OK, CODSTATUS
     // 100, x}]} or a GET's [{x}, status OK].
     static ScriptedReply nested(std::size_t levels, bool send);
-    // The same reply, its body compressed as "gzip" or "deflate", with its Content-Encoding.
+    // The same reply, its body compressed as "gzip" or "deflate", with its Content-Encoding; a body
+    // compressed already is compressed once more, its encodings listed in the order they were applied
+    // ("gzip, gzip").
     ScriptedReply compressed(const std::string& encoding) const;
+    // A reply whose text is `text` and then `blanks` blanks, its body compressed as "gzip" piece by piece
+    // (the blanks are never held whole): about a thousandth of what it inflates to.
+    static ScriptedReply gzipBomb(const std::string& text, std::size_t blanks);
     // A server that stops in the middle of the reply: the headers (with the whole length) and half the
     // body go out, then nothing more while the connection stays open, until the server is destroyed.
     static ScriptedReply stalled();

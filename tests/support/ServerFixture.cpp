@@ -7,11 +7,11 @@
 
 namespace testsupport {
 
-AppSettings serverSettings(const TempFolder& folder, const std::string& password)
+AppSettings serverSettings(const TempFolder& folder, const std::string& password, const std::string& moreLines)
 {
     const auto file = folder / "ColetorKelm.ini";
     std::ofstream out(file);
-    out << "[server]\nuser = ADMIN\npassword = " << password << "\n";
+    out << "[server]\nuser = ADMIN\npassword = " << password << "\n" << moreLines;
     out.close();
     return AppSettings(file);
 }

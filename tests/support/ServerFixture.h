@@ -12,9 +12,9 @@ class TDMConn;
 
 namespace testsupport {
 
-// Settings with the application server's user "ADMIN" and the given password, written to an INI file
-// in the folder.
-AppSettings serverSettings(const TempFolder& folder, const std::string& password);
+// Settings with the application server's user "ADMIN" and the given password, and any more lines of the
+// [server] section, written to an INI file in the folder.
+AppSettings serverSettings(const TempFolder& folder, const std::string& password, const std::string& moreLines = {});
 
 // The single CSERVER row; HOSTATUAL is left NULL as the configuration leaves it.
 void writeServerConfig(TDMConn& db, const std::string& server1, const std::string& port1, const std::string& server2,

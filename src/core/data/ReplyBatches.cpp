@@ -2,7 +2,16 @@
 
 #include <utility>
 
-ReplyBatches::ReplyBatches(Rows rows, std::size_t batchBytes) : rows_(std::move(rows)), batchBytes_(batchBytes) {}
+ReplyBatches::ReplyBatches(Rows rows, std::size_t batchBytes, ReplyMeter* meter)
+    : rows_(std::move(rows)), batchBytes_(batchBytes), meter_(meter ? meter : &ownMeter_)
+{
+}
+
+void ReplyBatches::keep(std::string_view bytes)
+{
+    if (!meter_->append(pending_, bytes, batchText_.size()))
+        throw meter_->TooLarge();
+}
 
 void ReplyBatches::feed(std::string_view bytes)
 {
@@ -15,13 +24,17 @@ void ReplyBatches::feed(std::string_view bytes)
             return;
         if (bytes[i] != '[') {
             state_ = State::Whole;
-            pending_.append(bytes.substr(i));
+            keep(bytes.substr(i));
             return;
         }
+        // The array's own bracket stays at the front of the text not yet given, so that the end reads
+        // that text where it is.
         state_ = State::Array;
+        keep("[");
+        scanned_ = begin_ = 1;
         bytes.remove_prefix(i + 1);
     }
-    pending_.append(bytes);
+    keep(bytes);
     if (state_ != State::Array)
         return;
     for (; scanned_ < pending_.size(); ++scanned_) {
@@ -59,10 +72,10 @@ void ReplyBatches::feed(std::string_view bytes)
             cut(scanned_);
         }
     }
-    // What was given goes; the rest moves to the front once a feed.
-    pending_.erase(0, begin_);
-    scanned_ -= begin_;
-    begin_ = 0;
+    // What was given goes; the rest moves to the front, behind the bracket, once a feed.
+    pending_.erase(1, begin_ - 1);
+    scanned_ -= begin_ - 1;
+    begin_ = 1;
 }
 
 void ReplyBatches::cut(std::size_t comma)
@@ -71,6 +84,7 @@ void ReplyBatches::cut(std::size_t comma)
     batchText_.append(pending_, begin_, comma - begin_);
     batchText_.push_back(']');
     begin_ = comma + 1;
+    meter_->held(pending_.size() + batchText_.size());
     reader_.readRows(batchText_);
     ++batches_;
     rows_(reader_);
@@ -78,13 +92,10 @@ void ReplyBatches::cut(std::size_t comma)
 
 void ReplyBatches::finish()
 {
-    if (state_ == State::Whole || state_ == State::Start) {
-        reader_.read(pending_);
-    } else {
-        batchText_.assign("[");
-        batchText_.append(pending_, begin_);
-        reader_.read(batchText_);
-    }
+    // The last text is read in place: the array's bracket leads it (or it is the whole reply).
+    std::string().swap(batchText_);
+    meter_->held(pending_.size());
+    reader_.read(pending_);
     pending_.clear();
     ++batches_;
     rows_(reader_);

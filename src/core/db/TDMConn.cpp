@@ -112,10 +112,25 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
 {
     if (!conn_.db_)
         throw AppError("Banco de dados local fechado.");
-    if (sqlite3_prepare_v2(conn_.db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(conn_.db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
         throw refused(conn_.handle(), conn_.lastError());
     if (!stmt_)
         throw AppError("Instrução SQL vazia.");
+    // SQLite prepares the first statement of the text only: whatever follows it may be blanks, semicolons
+    // and comments, never a second statement (it would be dropped without a word).
+    const char* const end = sql.data() + sql.size();
+    if (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const int rc = sqlite3_prepare_v2(conn_.db_.get(), tail, static_cast<int>(end - tail), &next, nullptr);
+        const bool more = rc != SQLITE_OK || next;
+        sqlite3_finalize(next);
+        if (more) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw AppError("A instrução SQL traz mais de um comando; nada foi executado.");
+        }
+    }
 }
 
 SqlQuery::~SqlQuery() { sqlite3_finalize(stmt_); }

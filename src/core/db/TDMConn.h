@@ -30,6 +30,8 @@ struct TableIndex {
 // A prepared statement on the shared connection, with named parameters (":NAME") and rows read by
 // column name. It holds the connection's lock from construction to destruction, so keep it short-lived
 // and never wait on another thread (a blocking call to the main thread, say) while one is alive.
+// The text is one statement: a text with a second one after it is refused ("A instrução SQL traz mais de
+// um comando; nada foi executado."), so that nothing of it runs (TDMConn::execute runs a script).
 class SqlQuery {
 public:
     SqlQuery(TDMConn& conn, std::string_view sql);

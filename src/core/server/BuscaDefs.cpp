@@ -357,8 +357,7 @@ void CarregaBusca(TDMConn& db, const BuscaDef& def, const std::string& pesquisa,
     if (def.atualiza) {
         try {
             std::unique_ptr<TConnWS> conn = novoCliente();
-            if (!conn->Execute(db))
-                throw AppError("Não foi possível realizar conexão");
+            ConectaServidor(*conn, db);
             def.atualiza(db, *conn, codOperador, pesquisa);
         } catch (...) {
             // The rows the device holds are still listed; the failure is raised after them.

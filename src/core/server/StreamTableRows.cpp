@@ -37,13 +37,15 @@ std::size_t StreamTableRows(TDMConn& db, TConnWS& conn, const std::string& metho
     std::optional<BatchedReplace> replace;
     std::optional<TDMConn::OpenTransaction> transaction;
     bool last = false;
-    ReplyBatches batches([&](const GetReply& batch) {
-        if (!replace) {
-            replace.emplace(db, table);
-            transaction.emplace(db);
-        }
-        storing([&] { replace->add(batch, last); });
-    });
+    ReplyBatches batches(
+        [&](const GetReply& batch) {
+            if (!replace) {
+                replace.emplace(db, table);
+                transaction.emplace(db);
+            }
+            storing([&] { replace->add(batch, last); });
+        },
+        ReplyBatches::kBatchBytes, &conn.replyMeter());
     conn.GetServerRows(TConnWS::kServerClass, method, path, [&](std::string_view data) { batches.feed(data); });
     last = true;
     batches.finish();

@@ -20,6 +20,7 @@ class TDMConn;
 // whose preparer needs every row first, is downloaded whole (GetServer and ReplaceTableRows). A failure to
 // store the rows (a row that is no object, a value that is no number, a database error) is told as
 // storeFailure followed by its own text, when storeFailure is given; the reply's own failures keep their
-// texts. Returns the rows stored.
+// texts. The text not yet stored is kept within the client's bound of a reply and counted on its meter
+// (TConnWS::replyMeter): a reply past the bound stores nothing. Returns the rows stored.
 std::size_t StreamTableRows(TDMConn& db, TConnWS& conn, const std::string& method, const UrlPath& path,
                             const DownloadTable& table, std::string_view storeFailure = {});

@@ -10,15 +10,20 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "core/server/CurlFailure.h"
 #include "core/server/CurlHandle.h"
+#include "core/server/EnvironmentProxy.h"
+#include "core/server/ServerAddress.h"
 #include "core/data/Conversions.h"
 #include "core/data/GetReply.h"
 #include "core/server/ReplyMemory.h"
@@ -91,9 +96,14 @@ std::string shortText(const std::string& text)
 // libcurl's write callback: a C frame may not be unwound by an exception, so a failure to grow the text is
 // told by taking none of the data (libcurl then ends the transfer) and remembered for the caller.
 // A streamed reply's text of status 200 goes to its receiver instead, whose failure is kept the same way.
+// Every byte of the reply, as libcurl hands it over decoded, counts against the meter's bound: the piece
+// that would pass it ends the transfer.
 struct ReplySink {
     std::string* text;
+    ReplyMeter* meter;
     bool outOfMemory = false;
+    bool tooLarge = false;
+    std::size_t received = 0;
     const std::function<void(std::string_view)>* stream = nullptr;
     CURL* curl = nullptr;
     std::exception_ptr failure = nullptr;
@@ -102,26 +112,84 @@ struct ReplySink {
 size_t appendReply(char* data, size_t size, size_t count, void* target) noexcept
 {
     auto* sink = static_cast<ReplySink*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > sink->meter->limit() - std::min(sink->received, sink->meter->limit())) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->received += bytes;
     if (sink->stream) {
         long status = 0;
         curl_easy_getinfo(sink->curl, CURLINFO_RESPONSE_CODE, &status);
         if (status == 200) {
             try {
-                (*sink->stream)(std::string_view(data, size * count));
+                (*sink->stream)(std::string_view(data, bytes));
             } catch (...) {
                 sink->failure = std::current_exception();
                 return 0;
             }
-            return size * count;
+            return bytes;
         }
     }
     try {
-        sink->text->append(data, size * count);
+        if (!sink->meter->append(*sink->text, std::string_view(data, bytes))) {
+            sink->tooLarge = true;
+            return 0;
+        }
     } catch (...) {
         sink->outOfMemory = true;
         return 0;
     }
-    return size * count;
+    return bytes;
+}
+
+// The parts of an address a request goes to: its scheme and host (lower case), or empty ones when it
+// cannot be read.
+struct Target {
+    std::string scheme;
+    std::string host;
+};
+
+Target targetOf(const std::string& url)
+{
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    const auto part = [&](CURLUPart which) {
+        char* value = nullptr;
+        if (curl_url_get(u.get(), which, &value, 0) != CURLUE_OK || !value)
+            return std::string();
+        std::string text(value);
+        curl_free(value);
+        return text;
+    };
+    return {part(CURLUPART_SCHEME), part(CURLUPART_HOST)};
+}
+
+// The failure of a transfer through a proxy that is the proxy's own, with its address; none for a failure
+// that may as well be the server's behind it. A connection to the proxy that ends before a reply's head
+// (closed, or cut while the request went or the reply was awaited) is the proxy's.
+std::optional<std::string> proxyFailureText(CURLcode rc, bool connected, bool answered, const std::string& proxy)
+{
+    switch (rc) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_PROXY:
+        return "O proxy " + proxy + " recusou a conexão ou não pôde ser alcançado.";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "O nome do proxy " + proxy + " não foi encontrado.";
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        if (answered)
+            return std::nullopt;
+        return "O proxy " + proxy + " fechou a conexão sem responder.";
+    case CURLE_OPERATION_TIMEDOUT:
+        if (!connected)
+            return "O proxy " + proxy + " não respondeu.";
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The plain text of an HTML page's title: tags and surplus blanks out, the few entities a title uses
@@ -239,6 +307,26 @@ AppError httpError(long status, const std::string& text)
     return AppError(shown, std::move(detail));
 }
 
+// An HTTP error status of the application server: its user and password refused (401, 403), or as
+// httpError tells it.
+AppError applicationError(long status, const std::string& text)
+{
+    if (status == 401 || status == 403)
+        return AppError(TConnWS::kCredentialsRefused, "HTTP " + std::to_string(status) + ": " + text);
+    return httpError(status, text);
+}
+
+// A reply read into memory: an allocation that fails is told as the client's want of memory, never
+// thrown on as std::bad_alloc.
+template <class F> decltype(auto) reading(F&& read)
+{
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        throw CurlFailure(CURLE_OUT_OF_MEMORY, "reading the reply: allocation failed");
+    }
+}
+
 // A reply of a POST as a JSON object; rejects anything else. The application server's replies are read
 // by the rules of its GET replies (GetReply): the same text for the same fault, a reply nested deeper
 // than the reader takes included; another address keeps the raw POST's texts. An empty object or array
@@ -321,19 +409,30 @@ int onProgress(void* data, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
 
 }  // namespace
 
-// A list of request headers, freed with its scope.
+// A list of request headers, freed with its owner: it can be moved, never copied (a copy would free the
+// list twice).
 namespace {
-struct HeaderList {
-    curl_slist* list = nullptr;
+class HeaderList {
+public:
     void add(const char* header)
     {
-        curl_slist* grown = curl_slist_append(list, header);
+        curl_slist* grown = curl_slist_append(list_.get(), header);
         if (!grown)
             throw AppError("Sem memória para os cabeçalhos HTTP.");
-        list = grown;
+        // The list grows in place once it has a first entry; the pointer is taken over only the first time.
+        (void)list_.release();
+        list_.reset(grown);
     }
-    ~HeaderList() { curl_slist_free_all(list); }
+    curl_slist* get() const { return list_.get(); }
+
+private:
+    struct Free {
+        void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+    };
+    std::unique_ptr<curl_slist, Free> list_;
 };
+static_assert(!std::is_copy_constructible_v<HeaderList> && !std::is_copy_assignable_v<HeaderList>);
+static_assert(std::is_nothrow_move_constructible_v<HeaderList>);
 }  // namespace
 
 std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply)
@@ -364,6 +463,11 @@ TConnWS::TConnWS(const AppSettings& settings, Timeouts timeouts) : timeouts_(tim
         const auto seconds = WholeNumber(TrimBlanks(*stall));
         if (seconds && *seconds > 0 && *seconds <= 24 * 3600)
             timeouts_.stall = static_cast<long>(*seconds) * 1000;
+    }
+    if (const auto bound = settings.value(AppSettings::kServerMaxReplyMegabytes)) {
+        const auto megabytes = WholeNumber(TrimBlanks(*bound));
+        if (megabytes && *megabytes > 0 && *megabytes <= 64 * 1024)
+            meter_ = ReplyMeter(static_cast<std::size_t>(*megabytes) << 20);
     }
     handle_ = std::make_unique<Handle>();
     memory_ = ReplyMemory::Take();
@@ -417,7 +521,12 @@ void ClientCancel::detach(TConnWS* client)
     std::erase(clients_, client);
 }
 
-std::string TConnWS::applicationBase() const { return "http://" + FServidor + ":" + FPorta + "/Kelm/rest"; }
+std::string TConnWS::applicationBase() const
+{
+    if (origin_.empty())
+        throw AppError(originRefusal_.empty() ? CurlFailureText(CURLE_URL_MALFORMAT) : originRefusal_);
+    return origin_ + "/Kelm/rest";
+}
 
 void TConnWS::Cancel()
 {
@@ -443,7 +552,11 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     memory_->text.clear();
     status_ = 0;
     redirect_.clear();
+    failure_ = Failure::Other;
     handle_->error[0] = '\0';
+    // The proxy is chosen here, by the environment's rules, so that a failure of it can be told as its own.
+    const Target target = targetOf(url);
+    const std::optional<EnvironmentProxy> proxy = ProxyFor(target.scheme, target.host);
 
     HeaderList headers;
     headers.add(kAccept);
@@ -454,6 +567,9 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // The choice made above, and no other: an empty proxy is none, an empty list of exceptions is none.
+    curl_easy_setopt(c, CURLOPT_PROXY, proxy ? proxy->address.c_str() : "");
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "");
     // Redirects are never followed here: the callers decide (a send never follows one, a GET only to its
     // own server).
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -464,9 +580,11 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendReply);
-    ReplySink sink{&memory_->text, false, stream_, c};
+    ReplySink sink{&memory_->text, &meter_};
+    sink.stream = stream_;
+    sink.curl = c;
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     if (verb == Verb::Post || body) {
         static const std::string empty;
@@ -524,20 +642,61 @@ void TConnWS::perform(Verb verb, const std::string& url, const std::string* body
         }
     }
     curl_multi_remove_handle(multi, c);
-    if (sink.failure)
-        std::rethrow_exception(sink.failure);
-    if (sink.outOfMemory)
-        throw std::bad_alloc();
+    // A reply past the bound, or one there was no memory for, leaves none of its text behind.
+    const auto dropText = [this] { std::string().swap(memory_->text); };
+    if (sink.failure) {
+        try {
+            std::rethrow_exception(sink.failure);
+        } catch (const std::bad_alloc&) {
+            throw CurlFailure(CURLE_OUT_OF_MEMORY, "reply receiver: allocation failed");
+        }
+    }
+    if (sink.tooLarge) {
+        dropText();
+        throw meter_.TooLarge();
+    }
+    if (sink.outOfMemory) {
+        dropText();
+        throw CurlFailure(CURLE_OUT_OF_MEMORY, "reply text: allocation failed");
+    }
     if (transfer.end == Transfer::End::Cancelled)
         throw AppError(kCancelled);
-    if (transfer.end == Transfer::End::Stalled)
+    // Whether the transfer had its connection (a new one made, or a kept one whose request went out).
+    curl_off_t connectedAt = 0;
+    long requestBytes = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedAt);
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+    const bool connected = connectedAt > 0 || requestBytes > 0;
+    if (transfer.end == Transfer::End::Stalled) {
+        if (proxy && !connected) {
+            failure_ = Failure::Proxy;
+            throw AppError("O proxy " + proxy->shown + " não respondeu.", "no connection within the stall time");
+        }
         throw AppError("Sem resposta do servidor há " + std::to_string((timeouts_.stall + 999) / 1000) +
                        " s: a comunicação foi interrompida.");
+    }
     if (multiError != CURLM_OK)
         throw CurlMultiFailure(multiError);
-    if (rc != CURLE_OK)
+    if (rc != CURLE_OK) {
+        if (proxy) {
+            long answer = 0;
+            curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer);
+            if (auto text = proxyFailureText(rc, connected, answer != 0, proxy->shown)) {
+                failure_ = Failure::Proxy;
+                const AppError library = CurlFailure(rc, handle_->error);
+                throw AppError(*text, library.detail());
+            }
+        } else if (rc == CURLE_COULDNT_CONNECT) {
+            failure_ = Failure::ServerRefused;
+        }
         throw CurlFailure(rc, handle_->error);
+    }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status_);
+    if (proxy && status_ == 407) {
+        failure_ = Failure::Proxy;
+        throw AppError("O proxy " + proxy->shown + " recusou a requisição: pede autenticação (HTTP 407).",
+                       "HTTP 407: " + shortText(memory_->text));
+    }
     if (char* location = nullptr; status_ >= 300 && status_ < 400 &&
                                   curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         redirect_ = location;
@@ -549,6 +708,7 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
     if (colecao == kConnectionTest)
         ms = testLimitMs_ > 0 ? std::min(testLimitMs_, timeouts_.connectionTest) : timeouts_.connectionTest;
     const std::string content = body ? jsonText(*body) : std::string();
+    meter_.start();
     // A redirect is followed only to the server and port the request went to, so that the credentials
     // stay with the server they are meant for; any other is told as such.
     // The redirects followed share the request's time: a connection test still ends when it must.
@@ -576,7 +736,7 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
         throw AppError("Não possui dadodos(" + colecao + ")");
     if (status_ != 200) {
         if (peer == Peer::ApplicationServer)
-            throw httpError(status_, memory_->text);
+            throw applicationError(status_, memory_->text);
         throw AppError("StatusCode " + std::to_string(status_) + " " + shortText(memory_->text));
     }
 }
@@ -584,6 +744,7 @@ void TConnWS::rawGet(const std::string& url, const std::string& colecao, const n
 void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer)
 {
     const std::string content = jsonText(body);
+    meter_.start();
     perform(Verb::Post, url, &content, timeouts_.postConnect, timeouts_.request, peer);
     // A send is done only when the server that was sent to took it: a redirect is never followed (it
     // would re-send the rows, or turn the send into a GET that "succeeds" with nothing sent).
@@ -595,7 +756,7 @@ void TConnWS::rawPost(const std::string& url, const nlohmann::ordered_json& body
     }
     if (status_ != 200) {
         if (peer == Peer::ApplicationServer)
-            throw httpError(status_, memory_->text);
+            throw applicationError(status_, memory_->text);
         throw AppError(shortText(memory_->text));
     }
 }
@@ -613,7 +774,7 @@ void TConnWS::GetServer(const std::string& AServerMethod, const std::string& ACo
     memory_->reader.clear();
     rawGet(applicationBase() + "/" + AServerMethod + "/" + AColecao + "/" + AParam.text(), AColecao, nullptr,
            Peer::ApplicationServer);
-    memory_->reader.read(memory_->text);
+    reading([&] { memory_->reader.read(memory_->text); });
 }
 
 void TConnWS::GetServerRows(const std::string& AServerMethod, const std::string& AColecao, const UrlPath& AParam,
@@ -641,7 +802,7 @@ nlohmann::ordered_json TConnWS::postResult(const std::string& url, const nlohman
 {
     static const nlohmann::ordered_json none = nlohmann::ordered_json::object();
     rawPost(url, AJOArrayBody ? *AJOArrayBody : AJOBody ? *AJOBody : none, peer);
-    auto reply = replyObject(memory_->text, kRefused, peer == Peer::ApplicationServer);
+    auto reply = reading([&] { return replyObject(memory_->text, kRefused, peer == Peer::ApplicationServer); });
     if (auto it = reply.find("result"); it != reply.end() && it->is_array() && !it->empty() && it->front().is_object())
         return std::move(it->front());
     return reply;
@@ -659,7 +820,7 @@ void TConnWS::PostServerMaster(const std::string& AServerMethod, const std::stri
 {
     AJOResult = nlohmann::ordered_json::object();
     rawPost(applicationBase() + "/" + AServerMethod + "/" + AColecao, AJsonArray, Peer::ApplicationServer);
-    AJOResult = replyObject(memory_->text, kNoData, true);
+    AJOResult = reading([&] { return replyObject(memory_->text, kNoData, true); });
 }
 
 nlohmann::ordered_json TConnWS::PostServerArray(const std::string& AServerMethod, const std::string& AColecao,
@@ -678,9 +839,17 @@ void TConnWS::selectServer(int host)
     FHostAtual = host;
     FServidor = std::string(TrimBlanks(host == 1 ? server1_ : server2_));
     FPorta = std::string(TrimBlanks(host == 1 ? port1_ : port2_));
+    // The address is made of the host and the port alone, each checked: nothing else the row holds can
+    // change where a request (with the server's credentials) goes.
+    origin_ = ServerOrigin(FServidor, FPorta);
+    originRefusal_.clear();
+    if (origin_.empty() && !FServidor.empty())
+        originRefusal_ = !IsServerHost(FServidor)
+                             ? HostRefusal(host == 1 ? "Servidor Principal" : "Servidor Secundário")
+                             : PortRefusal(host == 1 ? "Porta Principal" : "Porta Secundária");
 }
 
-bool TConnWS::testConnection(std::chrono::steady_clock::time_point until)
+bool TConnWS::testConnection(std::chrono::steady_clock::time_point until, std::size_t position)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0)
@@ -690,11 +859,43 @@ bool TConnWS::testConnection(std::chrono::steady_clock::time_point until)
         GetServer(kServerClass, kConnectionTest);
         testLimitMs_ = 0;
         const auto first = memory_->reader.first();
-        return first.is_object() && JsonMemberText(first, "STATUS") == "OK";
+        const bool ok = first.is_object() && JsonMemberText(first, "STATUS") == "OK";
+        if (!ok)
+            causes_[position] = {};
+        return ok;
+    } catch (const AppError& e) {
+        testLimitMs_ = 0;
+        if (std::string_view(e.what()) == kCredentialsRefused)
+            throw;
+        if (failure_ == Failure::Proxy)
+            causes_[position] = {e.what(), e.detail()};
+        else if (failure_ == Failure::ServerRefused)
+            causes_[position] = {"O servidor " + origin_.substr(origin_.find("://") + 3) +
+                                     " recusou a conexão ou não pôde ser alcançado.",
+                                 e.detail()};
+        else
+            causes_[position] = {};
+        return false;
     } catch (const std::exception&) {
         testLimitMs_ = 0;
+        causes_[position] = {};
         return false;
     }
+}
+
+AppError TConnWS::ConnectionFailure(const std::string& text) const
+{
+    std::string shown = text;
+    std::string detail;
+    for (std::size_t i = 0; i < std::size(causes_); ++i) {
+        const Cause& cause = causes_[i];
+        if (cause.text.empty() || (i > 0 && cause.text == causes_[0].text))
+            continue;
+        shown += (shown == text ? ". " : " ") + cause.text;
+        if (!cause.detail.empty())
+            detail += (detail.empty() ? "" : "; ") + cause.detail;
+    }
+    return AppError(shown, detail);
 }
 
 bool TConnWS::Execute(TDMConn& db)
@@ -716,6 +917,8 @@ bool TConnWS::Execute(TDMConn& db)
         FDevice = q.asString("DEVICE");
         stored = static_cast<int>(q.asInt("HOSTATUAL"));
     }
+    for (Cause& cause : causes_)
+        cause = {};
     selectServer(stored == 1 ? 1 : 2);
     FHostAtual = stored;
 
@@ -727,8 +930,15 @@ bool TConnWS::Execute(TDMConn& db)
     const auto firstUntil = start + whole / 2;
     const auto secondUntil = start + whole;
 
-    for (int i = 0; i < kTriesPerServer && std::chrono::steady_clock::now() < firstUntil; ++i) {
-        if (testConnection(firstUntil))
+    // A server without an address (its host or port refused) is passed over, told by its field.
+    const auto askable = [this](std::size_t position) {
+        if (!origin_.empty())
+            return true;
+        causes_[position] = {originRefusal_, {}};
+        return false;
+    };
+    for (int i = 0; askable(0) && i < kTriesPerServer && std::chrono::steady_clock::now() < firstUntil; ++i) {
+        if (testConnection(firstUntil, 0))
             return true;
         if (cancelled_)
             throw AppError(kCancelled);
@@ -736,8 +946,8 @@ bool TConnWS::Execute(TDMConn& db)
     }
 
     selectServer(stored == 1 ? 2 : 1);
-    for (int i = 0; i < kTriesPerServer && std::chrono::steady_clock::now() < secondUntil; ++i) {
-        if (testConnection(secondUntil)) {
+    for (int i = 0; askable(1) && i < kTriesPerServer && std::chrono::steady_clock::now() < secondUntil; ++i) {
+        if (testConnection(secondUntil, 1)) {
             try {
                 db.transaction([&] {
                     SqlQuery u(db, " UPDATE CSERVER SET HOSTATUAL = :HOSTATUAL ");
@@ -756,8 +966,8 @@ bool TConnWS::Execute(TDMConn& db)
     return false;
 }
 
-void ConectaServidor(TConnWS& client, TDMConn& db)
+void ConectaServidor(TConnWS& client, TDMConn& db, const std::string& text)
 {
     if (!client.Execute(db))
-        throw AppError("Não foi possível realizar conexão");
+        throw client.ConnectionFailure(text);
 }

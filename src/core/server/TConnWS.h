@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/ReplyMeter.h"
 #include "core/server/UrlPath.h"
 
 class AppSettings;
@@ -60,8 +61,20 @@ std::int64_t StatusCodeOf(const nlohmann::ordered_json& reply);
 // followed by a GET only to the server and port it was sent to (the credentials go nowhere else): up to
 // 10 of them, then the text of too many redirects; a redirect elsewhere fails with "O servidor redirecionou
 // a requisição para outro servidor (scheme://host:port); o redirecionamento não foi seguido.". A POST never
-// follows one: "O servidor redirecionou o envio para scheme://host:port; nada foi enviado.". libcurl
-// honours the proxy variables of the environment (http_proxy, no_proxy, …).
+// follows one: "O servidor redirecionou o envio para scheme://host:port; nada foi enviado.".
+//
+// Every reply is read within a bound on its size (ReplyMeter; the setting
+// AppSettings::kServerMaxReplyMegabytes, 512 MB when absent), counted by what it inflates to, all its
+// encodings decoded: a reply that passes it ends its transfer at once and fails with
+// ReplyMeter::TooLarge, so that nothing is taken from it. A 401 or 403 of the application server fails
+// with kCredentialsRefused, at once (its user and password will not change between tries).
+//
+// The proxy of a request is the one the environment names (EnvironmentProxy.h: http_proxy, no_proxy, …).
+// A proxy that refuses the connection or cannot be reached, that does not answer or closes the connection
+// without a reply, or that asks for authentication (407), is told as the proxy, with its address
+// (scheme://host:port, never its user or password): "O proxy http://10.0.0.9:3128 recusou a conexão ou não
+// pôde ser alcançado.", "O nome do proxy … não foi encontrado.", "O proxy … não respondeu.", "O proxy …
+// fechou a conexão sem responder.", "O proxy … recusou a requisição: pede autenticação (HTTP 407).".
 class TConnWS {
 public:
     // Time-outs in milliseconds. The defaults are the program's; tests shorten them.
@@ -80,6 +93,10 @@ public:
     static constexpr const char* kConnectionTest = "TESTECONECTION";
     // A request ended by Cancel, and every request of the client after it.
     static constexpr const char* kCancelled = "Comunicação com o servidor cancelada.";
+    // A 401 or 403 of the application server.
+    static constexpr const char* kCredentialsRefused =
+        "O servidor recusou o usuário ou a senha do coletor (chaves \"server/user\" e \"server/password\" em "
+        "ColetorKelm.ini).";
     // A failure text keeps at most this many characters of the reply's text (an HTML page, say).
     static constexpr std::size_t kFailureTextCharacters = 300;
 
@@ -99,12 +116,20 @@ public:
     // Chooses the server: up to 15 connection tests on the stored server (CSERVER.HOSTATUAL, NULL read as
     // 1), then up to 15 on the other, with 50 ms after each failed test; a success on the other server is
     // stored in HOSTATUAL (in a transaction; a failed update counts as a failed test). False when no
-    // server answered. No CSERVER row: "Definições de Conexão não Informada!".
+    // server answered (ConnectionFailure tells why). No CSERVER row: "Definições de Conexão não Informada!".
+    // A server whose host is no host name or IP address alone, or whose port is no port (ServerAddress.h),
+    // is never asked: no address is built from it. A connection test answered 401 or 403 fails at once
+    // with kCredentialsRefused, neither server tried again.
     // The whole choice takes at most the stall time (Timeouts::stall): the stored server's tests stop at
     // half of it, the other's at its end, and a test never waits past that point. A server that accepts
     // and never answers is so given up within the stall time; refused connections fail at once and get
     // all their tries.
     bool Execute(TDMConn& db);
+    // The failure of an Execute that found no server: the text, then the cause of each server's last
+    // failed test when it is worth telling (each told once): a proxy's failure as it reads; a server that
+    // refused the connection, "O servidor host:port recusou a conexão ou não pôde ser alcançado."; a server
+    // never asked, the refusal of its field (ServerAddress.h). Their details go to the failure's detail.
+    AppError ConnectionFailure(const std::string& text) const;
 
     // Ends the request running on another thread promptly, with the failure kCancelled, and makes every
     // later request of this client (Execute included) fail at once with the same text, until
@@ -169,6 +194,10 @@ public:
     // keeps its reader between requests, so reading a large reply again costs no new memory.
     const GetReply& reply() const;
     long statusCode() const { return status_; }
+    // The bound of the replies and the count of the last reply's text held at once (ReplyMeter); a
+    // streamed reply's batch reader counts its pending text on it (StreamTableRows).
+    const ReplyMeter& replyMeter() const { return meter_; }
+    ReplyMeter& replyMeter() { return meter_; }
 
     // The server in use and the values of CSERVER read by Execute.
     const std::string& servidor() const { return FServidor; }
@@ -190,10 +219,18 @@ private:
     void rawPost(const std::string& url, const nlohmann::ordered_json& body, Peer peer);
     nlohmann::ordered_json postResult(const std::string& url, const nlohmann::ordered_json* AJOBody,
                                       const nlohmann::ordered_json* AJOArrayBody, Peer peer);
-    std::string applicationBase() const;  // "http://host:port/Kelm/rest"
+    std::string applicationBase() const;  // "http://host:port/Kelm/rest"; AppError when there is none
     // One connection test, given at most the time until `until`.
-    bool testConnection(std::chrono::steady_clock::time_point until);
+    bool testConnection(std::chrono::steady_clock::time_point until, std::size_t position);
     void selectServer(int host);
+
+    // What the last transfer's failure was, for the causes of ConnectionFailure.
+    enum class Failure { Other, ServerRefused, Proxy };
+    // The cause of a server's last failed connection test; empty when none is worth telling.
+    struct Cause {
+        std::string text;
+        std::string detail;
+    };
 
     std::string FServidor;
     std::string FPorta;
@@ -204,11 +241,16 @@ private:
     std::string FDevice;
     std::string FUsuario;
     std::string server1_, port1_, server2_, port2_;
+    std::string origin_;         // "http://host:port" of the server in use; empty when it has none
+    std::string originRefusal_;  // why it has none
+    Cause causes_[2];            // of the server tested first and of the other
+    Failure failure_ = Failure::Other;
 
     Timeouts timeouts_;
     std::unique_ptr<Handle> handle_;
     // The reply's text and reader, from the program's pool (ReplyMemory).
     std::unique_ptr<ReplyMemory> memory_;
+    ReplyMeter meter_;
     long status_ = 0;
     std::string redirect_;  // where the last reply redirects to, when it is a redirect
     long testLimitMs_ = 0;  // while a connection test runs: the time it has left, when shorter
@@ -218,6 +260,6 @@ private:
     const std::function<void(std::string_view)>* stream_ = nullptr;
 };
 
-// The connection test of a client made on the calling worker; "Não foi possível realizar conexão" when no
-// server answers.
-void ConectaServidor(TConnWS& client, TDMConn& db);
+// The connection test of a client made on the calling worker; when no server answers, the failure
+// TConnWS::ConnectionFailure of the text ("Não foi possível realizar conexão" and its causes).
+void ConectaServidor(TConnWS& client, TDMConn& db, const std::string& text = "Não foi possível realizar conexão");

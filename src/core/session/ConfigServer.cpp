@@ -8,6 +8,7 @@
 #include "core/data/Conversions.h"
 #include "core/db/TDMConn.h"
 #include "core/db/TextRules.h"
+#include "core/server/ServerAddress.h"
 #include "platform/AppError.h"
 
 namespace {
@@ -45,7 +46,14 @@ void validarPorta(const std::string& port, const char* campo)
 {
     const auto value = WholeNumber(port);
     if (!value || *value < 1 || *value > 65535)
-        throw AppError(std::string(campo) + " inválida: informe um número inteiro de 1 a 65535.");
+        throw AppError(PortRefusal(campo));
+}
+
+// A server's host: a name or an IP address and nothing else (ServerAddress.h).
+void validarHost(const std::string& host, const char* campo)
+{
+    if (!IsServerHost(host))
+        throw AppError(HostRefusal(campo));
 }
 
 }  // namespace
@@ -77,6 +85,9 @@ void ValidarConfigServer(const TConfigServer& c)
     const bool port2Given = !c.port2.empty() && WholeNumber(c.port2) != 0;
     if (c.server1.empty())
         throw AppError(std::string(kMissing) + "SERVIDOR PRINCIPAL)");
+    validarHost(c.server1, "Servidor Principal");
+    if (!c.server2.empty())
+        validarHost(c.server2, "Servidor Secundário");
     if (c.port1.empty())
         throw AppError(std::string(kMissing) + "PORTA PRINCIPAL)");
     validarPorta(c.port1, "Porta Principal");

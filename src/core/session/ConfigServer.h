@@ -22,9 +22,10 @@ TConfigServer ConfigurarPorTexto(const std::string& text);
 // Trims the five values.
 TConfigServer TrimConfig(TConfigServer config);
 
-// Fails with the text of the first missing value, or of a port that is no whole number from 1 to 65535
-// ("Porta Principal inválida: …", "Porta Secundária inválida: …"; a secondary port blank or "0" means
-// none).
+// Fails with the text of the first missing value, of a server that is no host name or IP address alone
+// (IsServerHost: "Servidor Principal inválido: informe somente o nome ou o endereço IP.", "Servidor
+// Secundário inválido: …"), or of a port that is no whole number from 1 to 65535 ("Porta Principal
+// inválida: …", "Porta Secundária inválida: …"; a secondary port blank or "0" means none).
 void ValidarConfigServer(const TConfigServer& config);
 
 // Replaces the one CSERVER row: the new addresses, token and device; VERSAOBANCO carried over; the

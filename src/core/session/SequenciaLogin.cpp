@@ -27,8 +27,7 @@ ResultadoLogin ExecutaSequenciaLogin(TDMConn& db, TConnWS& ws, const std::string
                                      const std::function<void(int)>& versaoAnunciada)
 {
     ResultadoLogin r;
-    if (!ws.Execute(db))
-        throw AppError("Não foi possível realizar conexão");
+    ConectaServidor(ws, db);
     TLogin::Execute(db, ws, usuario, senha, PreparaSenhas);
     Opcional(r.avisos, "os parâmetros", [&] { TParametros::Execute(db, ws); });
     Opcional(r.avisos, "as configurações de tela", [&] { TCfgTel::Execute(db, ws); });

@@ -380,7 +380,7 @@ TEST(Buscas, AFailedRefreshStillListsTheRowsTheDeviceHolds)
     };
     const Case cases[] = {
         {"no server", [](Tela& t, ReplyGate&) { writeServerConfig(t.db(), "127.0.0.1", "1", "127.0.0.1", "1"); },
-         "Não foi possível realizar conexão"},
+         "Não foi possível realizar conexão. O servidor 127.0.0.1:1 recusou a conexão ou não pôde ser alcançado."},
         {"a server that never answers",
          [](Tela& t, ReplyGate& gate) { t.server.onGet("TRANSFEREEMPTOP", ScriptedReply::rows().heldBy(gate)); }, ""},
         {"an HTTP error page",
