@@ -59,8 +59,23 @@ bool inNetwork(int family, std::string_view address, std::string_view network, u
 std::string shownProxy(const std::string& address)
 {
     const std::string full = address.find("://") == std::string::npos ? "http://" + address : address;
+    const PartesDaUrl partes = LePartesDaUrl(full, true);
+    const std::string& scheme = partes.scheme;
+    const std::string& host = partes.host;
+    std::string port = partes.port;
+    if (scheme.empty() || host.empty())
+        return {};
+    if (port.empty())
+        port = "1080";
+    return scheme + "://" + host + ":" + port;
+}
+
+}  // namespace
+
+PartesDaUrl LePartesDaUrl(const std::string& url, bool anyScheme)
+{
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, full.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), anyScheme ? CURLU_NON_SUPPORT_SCHEME : 0) != CURLUE_OK)
         return {};
     const auto part = [&](CURLUPart which) {
         char* value = nullptr;
@@ -72,17 +87,8 @@ std::string shownProxy(const std::string& address)
             c = lower(c);
         return text;
     };
-    const std::string scheme = part(CURLUPART_SCHEME);
-    const std::string host = part(CURLUPART_HOST);
-    std::string port = part(CURLUPART_PORT);
-    if (scheme.empty() || host.empty())
-        return {};
-    if (port.empty())
-        port = "1080";
-    return scheme + "://" + host + ":" + port;
+    return {part(CURLUPART_SCHEME), part(CURLUPART_HOST), part(CURLUPART_PORT)};
 }
-
-}  // namespace
 
 bool NoProxyNames(std::string_view noProxy, std::string_view host)
 {

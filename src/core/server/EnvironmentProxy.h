@@ -22,5 +22,14 @@ struct EnvironmentProxy {
 // without brackets), or none.
 std::optional<EnvironmentProxy> ProxyFor(std::string_view scheme, std::string_view host);
 
+// The scheme, host and port of an address as libcurl reads it, in lower case; empty ones when it cannot be
+// read. `anyScheme`: a scheme libcurl does not speak is read too.
+struct PartesDaUrl {
+    std::string scheme;
+    std::string host;
+    std::string port;
+};
+PartesDaUrl LePartesDaUrl(const std::string& url, bool anyScheme);
+
 // Whether a no_proxy list names the host (the rules above).
 bool NoProxyNames(std::string_view noProxy, std::string_view host);

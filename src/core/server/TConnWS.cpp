@@ -152,18 +152,8 @@ struct Target {
 
 Target targetOf(const std::string& url)
 {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        return {};
-    const auto part = [&](CURLUPart which) {
-        char* value = nullptr;
-        if (curl_url_get(u.get(), which, &value, 0) != CURLUE_OK || !value)
-            return std::string();
-        std::string text(value);
-        curl_free(value);
-        return text;
-    };
-    return {part(CURLUPART_SCHEME), part(CURLUPART_HOST)};
+    PartesDaUrl partes = LePartesDaUrl(url, false);
+    return {std::move(partes.scheme), std::move(partes.host)};
 }
 
 // The failure of a transfer through a proxy that is the proxy's own, with its address; none for a failure
