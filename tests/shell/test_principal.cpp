@@ -12,10 +12,17 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/db/LocalSchema.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "core/db/TDMConn.h"
+#include "platform/LogFile.h"
+#include "support/TempFolder.h"
 #include "shell/OfertaAtualizacao.h"
 #include "shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
@@ -350,6 +357,37 @@ TEST(TFPrincipal, RefusedEnrolmentMarksTheDeviceAndShowsTheServersText)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asString(0), "N");
     EXPECT_EQ(shell.page(), "TbConfig");
+}
+
+// A login the server fails with an error page that echoes the request (its path with the operator's password
+// and the device's token, its authorization header) and the server's password: the failure is in the log
+// file, and no password, token or key.
+TEST(TFPrincipal, AFailedLoginIsLoggedWithoutItsSecrets)
+{
+    Shell shell;
+    shell.enrol();
+    const std::string basic = QByteArray::fromStdString("ADMIN:" + testPassword()).toBase64().toStdString();
+    shell.server.onGet("USUARIO",
+                       ScriptedReply::text("<html><head><title>Erro</title></head><body>Falha ao tratar GET "
+                                           "/Kelm/rest/TSMCOLETORKELM/USUARIO/MARIA/0042/0A-0B-0C-0D-0E-0F/TOK\r\n"
+                                           "Authorization: Basic " +
+                                               basic + "\r\nconexão com a senha " + testPassword() + "</body></html>",
+                                           500));
+    TempFolder dados;
+    std::vector<std::string> segredos = shell.settings.secretValues();
+    segredos.push_back(testPassword());
+    const platform::LogFile log(dados.path(), segredos);
+    shell.start();
+    shell.login("MARIA", "0042");
+    EXPECT_NE(shell.takeMessage(), "");
+    EXPECT_EQ(shell.page(), "TbLogin");
+
+    std::ifstream in(platform::LogFile::FileIn(dados.path()), std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("HTTP 500"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("/USUARIO/MARIA/***/0A-0B-0C-0D-0E-0F/***"), std::string::npos) << texto;
+    for (const std::string& segredo : {std::string("0042"), std::string("/TOK"), basic, testPassword()})
+        EXPECT_EQ(texto.find(segredo), std::string::npos) << segredo << " in " << texto;
 }
 
 TEST(TFPrincipal, LoginDownloadsInOrderAndOpensTheMenu)
