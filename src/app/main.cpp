@@ -17,6 +17,7 @@
 #include "picking/TFrmSeparacao.h"
 #include "transfers/TFrmTransfere.h"
 #include "platform/AppSettings.h"
+#include "platform/LogFile.h"
 #include "platform/SingleInstance.h"
 #include "toolkit/KelmShowMessage.h"
 
@@ -52,9 +53,13 @@ int main(int argc, char** argv)
         return MensagemSemJanela(QStringLiteral(" Coletor Kelm já está em Execução"), 0);
     }
 
+    // What goes to standard error also goes to the log in the data folder, from here to the end (the
+    // main form and the database close before it), every password of the settings masked.
+    const AppSettings& settings = AppSettings::instance();
+    const platform::LogFile log(settings.dataFolder(), settings.secretValues());
+
     std::unique_ptr<TDMConn> db;
     try {
-        const AppSettings& settings = AppSettings::instance();
         db = std::make_unique<TDMConn>(settings.dataFolder(), settings.databasePassword());
     } catch (...) {
         // The data folder is made when it is missing; what still fails is said in Portuguese (the

@@ -108,3 +108,12 @@ std::string AppSettings::databasePassword() const
     return required(kDatabasePassword, "Senha do banco de dados local não configurada (chave \"database/password\" em "
                                        "ColetorKelm.ini).");
 }
+
+std::vector<std::string> AppSettings::secretValues() const
+{
+    std::vector<std::string> values;
+    for (std::string_view key : {kDatabasePassword, kServerPassword, kErpPassword, kUpdatePassword})
+        if (auto v = value(key))
+            values.push_back(*v);
+    return values;
+}

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's settings: credentials, endpoints and the data folder.
 //
@@ -52,6 +53,9 @@ public:
     std::filesystem::path dataFolder() const;
     // Password of the local database; an AppError when it is not configured.
     std::string databasePassword() const;
+    // The values of the secrets that are set (every password: the database's, the servers', the ERP's, the
+    // update's), which the log never writes.
+    std::vector<std::string> secretValues() const;
 
 private:
     std::map<std::string, std::string, std::less<>> values_;

@@ -228,11 +228,11 @@ TDestinoLeitura TLeitor::Destino() const
     TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
     if (tela && tela->aberta() && tela->isVisible())
         return tela->DestinoDaLeitura();
-    // The form's own pages: the page's field that takes a read (the connection text's memo), else the field
-    // the operator is in (login).
-    if (QWidget* campo = campoDaPagina_ ? campoDaPagina_() : nullptr;
-        campo && campo->isVisible() && TRotaLeitura::CampoDeTexto(campo))
-        return {campo, {}};
+    // The form's own pages: the page's field that takes a read (the connection text's memo, shown or opened
+    // for it), else the field the operator is in (login).
+    if (TDestinoLeitura daPagina = campoDaPagina_ ? campoDaPagina_() : TDestinoLeitura{};
+        daPagina.campo && (daPagina.campo->isVisible() || daPagina.abre) && TRotaLeitura::CampoDeTexto(daPagina.campo))
+        return daPagina;
     if (TRotaLeitura::CampoDeTexto(foco) && foco->isVisible() && !toolkit::TCampoQuantidade::Eh(foco) && daJanela(foco))
         return {foco, {}};
     return {nullptr, TRotaLeitura::TextoLeituraSemCampo()};
@@ -247,7 +247,9 @@ QWidget* TLeitor::destinoDaTecla(QWidget* alvo) const
         QLineEdit* campo = tela->Leitura().CampoParaTeclas(alvo);
         return campo ? campo : alvo;
     }
-    QWidget* campo = campoDaPagina_ ? campoDaPagina_() : nullptr;
+    // A hand's key never opens a page: only a field that shows takes it.
+    const TDestinoLeitura daPagina = campoDaPagina_ ? campoDaPagina_() : TDestinoLeitura{};
+    QWidget* campo = daPagina.abre ? nullptr : daPagina.campo;
     if (campo && campo->isVisible() && TRotaLeitura::CampoDeTexto(campo) &&
         !toolkit::CaixaAberta(&contexto_.Janela()) && !QApplication::activeModalWidget() &&
         !QApplication::activePopupWidget())
@@ -538,7 +540,14 @@ void TLeitor::julga()
         return;
     }
     leitura.push_back({nullptr, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), 0, false, false});
-    entrega(destino.campo, leitura);
+    QPointer<QWidget> campo(destino.campo);
+    if (destino.abre) {
+        toolkit::ExecutaTratador(&contexto_.Janela(), destino.abre);
+        // What opened it failed (its failure is shown) or took the field away: the read goes nowhere.
+        if (!campo || !campo->isVisible() || !TRotaLeitura::CampoDeTexto(campo))
+            return;
+    }
+    entrega(campo, leitura);
 }
 
 void TLeitor::entrega(QWidget* campo, const std::vector<Tecla>& leitura)

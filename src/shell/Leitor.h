@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/ClassificadorLeitura.h"
+#include "shell/RotaLeitura.h"
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -18,7 +19,6 @@ class QLineEdit;
 class QWidget;
 class TContextoTela;
 class TTelaOperacao;
-struct TDestinoLeitura;
 
 // The one reader of the scanner, ahead of every widget of the main window (the first of the application's
 // filters, toolkit::LugarDoFiltro::Leitor, while the window is up). It feeds every key to the classifier
@@ -46,9 +46,10 @@ class TLeitor : public QObject {
     Q_OBJECT
 public:
     using TelaAtiva = std::function<TTelaOperacao*()>;
-    // The field of the main form's page shown that takes a read wherever the focus is (the connection
-    // text's memo), or null.
-    using CampoDaPagina = std::function<QWidget*()>;
+    // Where a read goes on the main form's page shown, wherever the focus is: the field that takes it (the
+    // connection text's memo), with what opens it when it does not show yet (on the first configuration
+    // page), or no field (the field the operator is in takes it then, else it is refused).
+    using CampoDaPagina = std::function<TDestinoLeitura()>;
 
     // The pace is the settings' "scanner/intervalms" (teclas::IntervaloDoValor).
     TLeitor(TContextoTela& contexto, TelaAtiva telaAtiva, CampoDaPagina campoDaPagina, QObject* parent = nullptr);

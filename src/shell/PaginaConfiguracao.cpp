@@ -64,12 +64,7 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         t->addSpacing(8);
         t->addWidget(manual);
         t->addStretch(2);
-        toolkit::LigaGuardado(texto, &QPushButton::clicked, this, &form_, [this] {
-            MostraAba(Aba::Texto);
-            BtVoltarConfig->setVisible(true);
-            MemConfigCon->clear();
-            AbrirTeclado(form_.teclado, &form_, MemConfigCon, ttTexto, QStringLiteral("configuração"), 0);
-        });
+        toolkit::LigaGuardado(texto, &QPushButton::clicked, this, &form_, [this] { AbreTexto(true); });
         toolkit::LigaGuardado(manual, &QPushButton::clicked, this, &form_, [this] {
             MostraAba(Aba::Manual);
             CarregarConfigManual();
@@ -206,7 +201,20 @@ bool TPaginaConfiguracao::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* TPaginaConfiguracao::CampoDeLeitura() const
+void TPaginaConfiguracao::AbreTexto(bool teclado)
 {
-    return TbCConfig->currentWidget() == TabItemConfigJson ? static_cast<QWidget*>(MemConfigCon) : nullptr;
+    MostraAba(Aba::Texto);
+    BtVoltarConfig->setVisible(true);
+    MemConfigCon->clear();
+    if (teclado)
+        AbrirTeclado(form_.teclado, &form_, MemConfigCon, ttTexto, QStringLiteral("configuração"), 0);
+}
+
+TDestinoLeitura TPaginaConfiguracao::DestinoDaLeitura()
+{
+    if (TbCConfig->currentWidget() == TabItemConfigJson)
+        return {MemConfigCon, {}, {}};
+    if (TbCConfig->currentWidget() == TabItemConfigQrCode)
+        return {MemConfigCon, {}, [this] { AbreTexto(false); }};
+    return {};
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "shell/RotaLeitura.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,8 +24,10 @@ public:
     void MostraVoltar(bool show);
     // Fills the manual tab with what is stored.
     void CarregarConfigManual();
-    // The connection text's memo while its tab shows: it takes the QR read wherever the focus is.
-    QWidget* CampoDeLeitura() const;
+    // Where the QR read of the connection text goes, wherever the focus is: the connection text's memo
+    // while its tab shows; on the first tab the same memo, opened as INSERIR TEXTO DE CONEXÃO opens it
+    // (without the on-screen keyboard: the operator saves what was read); on the manual tab no field.
+    TDestinoLeitura DestinoDaLeitura();
 
 signals:
     void voltar();
@@ -32,6 +36,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The connection text's tab, its memo emptied, with the keyboard when the operator tapped for it.
+    void AbreTexto(bool teclado);
+
     TBasePrincipal& form_;
     QStackedWidget* TbCConfig = nullptr;
     QWidget* TabItemConfigQrCode = nullptr;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -15,8 +16,17 @@ class QLineEdit;
 // Where a whole read goes on a screen: the field that takes it (a scan field, or the field or memo the
 // operator is in where no scan field is), or why none does (the text of the red toast the reader shows).
 struct TDestinoLeitura {
+    TDestinoLeitura(QWidget* campoQueLe = nullptr, QString textoDaRecusa = {}, std::function<void()> abreAntes = {})
+        : campo(campoQueLe), recusa(std::move(textoDaRecusa)), abre(std::move(abreAntes))
+    {
+    }
+
     QWidget* campo = nullptr;
     QString recusa;
+    // A field on a page not shown yet: what opens its page as the operator's tap would, run before the read
+    // is handed to the field (the first configuration page opens the connection text's). Empty when the
+    // field shows.
+    std::function<void()> abre;
 };
 
 // The screen a scan routing serves, as the routing sees it: whether it is open, whether its wait shows

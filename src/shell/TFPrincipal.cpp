@@ -125,9 +125,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     contexto_ = std::make_unique<TContextoTela>(*this, db_, newClient_, MediaPlayer1, LayBibliotecaImages);
     leitor_ = new TLeitor(
         *contexto_, [this] { return TelaAtiva(); },
-        [this]() -> QWidget* {
-            return TbCPrincipal->currentWidget() == TbConfig ? TbConfig->CampoDeLeitura() : nullptr;
-        },
+        [this] { return TbCPrincipal->currentWidget() == TbConfig ? TbConfig->DestinoDaLeitura() : TDestinoLeitura{}; },
         this);
     contexto_->DefineLeituraAberta([this] { return leitor_ && leitor_->Aguardando(); });
     contexto_->DefineTelas(

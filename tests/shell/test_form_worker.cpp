@@ -10,20 +10,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "shell/FormWorker.h"
 #include "shell/TelaOperacao.h"
 #include "platform/AppError.h"
+#include "platform/LogFile.h"
+#include "support/TempFolder.h"
 #include "support/ScreenTexts.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
@@ -586,6 +592,41 @@ TEST(ExceptionText, ALibrarysEnglishTextIsReplacedByAPortugueseSentence)
         ASSERT_EQ(boxes.size(), 1) << c.what;
         EXPECT_EQ(testsupport::messageText(boxes[0]), c.shown) << c.what;
     }
+}
+
+// The box that says an internal failure was logged tells the truth: its line is in the log file, from the
+// worker's run and from a button's handler alike.
+TEST(ExceptionText, AnInternalFailureTheBoxSaysIsLoggedIsInTheLogFile)
+{
+    const QString shown =
+        QStringLiteral("A operação não pôde ser concluída por uma falha interna (registrada no log).");
+    testsupport::TempFolder dados;
+    const platform::LogFile log(dados.path(), {});
+    Fixture f;
+    f.runAndWait(
+        [] { throw std::out_of_range("vector::_M_range_check: __n (which is 5) >= this->size() (which is 2)"); });
+    EXPECT_EQ(f.shownMessage(), shown);
+
+    QWidget form;
+    form.resize(480, 800);
+    auto* botao = new QPushButton(QStringLiteral("OK"), &form);
+    botao->setGeometry(10, 10, 200, 60);
+    toolkit::LigaGuardado(botao, &QPushButton::clicked, &form, [] { throw std::runtime_error("map::at"); });
+    form.show();
+    ASSERT_TRUE(testsupport::tap(botao));
+    auto boxes = testsupport::plainMessages(&form);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(testsupport::messageText(boxes[0]), shown);
+
+    std::ifstream in(platform::LogFile::FileIn(dados.path()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const auto has = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    };
+    EXPECT_TRUE(has(" warning Falha interna: vector::_M_range_check: __n (which is 5)"));
+    EXPECT_TRUE(has(" warning Falha interna: map::at"));
 }
 
 // A refresh whose download the close broke off lists nothing more: nothing would show the list, and the

@@ -12,10 +12,17 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/db/LocalSchema.h"
 #include "core/session/PasswordHash.h"
 #include "core/session/RealizaLogin.h"
 #include "core/db/TDMConn.h"
+#include "platform/LogFile.h"
+#include "support/TempFolder.h"
 #include "shell/OfertaAtualizacao.h"
 #include "shell/TFPrincipal.h"
 #include "support/ServerFixture.h"
@@ -152,6 +159,57 @@ TEST(TFPrincipal, AConnectionTextReadByTheScannerEnrolsTheDevice)
                   .target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
               0u);
     EXPECT_EQ(shell.page(), "TbLogin");
+}
+
+// The first configuration page asks for the QR code of the connection: the scanner's read there opens the
+// connection text with the whole text in its memo (no tap on INSERIR TEXTO DE CONEXÃO first, no on-screen
+// keyboard over the save button), and saving enrols the device. A hand's keys there open nothing; a read
+// on the page again, opened from the login page, replaces what the memo held.
+TEST(TFPrincipal, AConnectionTextReadOnTheFirstConfigurationPageFillsItAndSavingEnrols)
+{
+    Shell shell;
+    shell.start();
+    auto* abas = shell.child<QStackedWidget>("TbCConfig");
+    auto* memo = shell.child<QPlainTextEdit>("MemConfigCon");
+    ASSERT_EQ(abas->currentWidget()->objectName(), "TabItemConfigQrCode");
+    const auto texto = [&](const char* token) {
+        return QStringLiteral(R"({"IPSERVER1":"127.0.0.1","PORTA1":%1,"TOKEN":"%2"})")
+            .arg(QString::fromStdString(shell.server.portText()), QString::fromLatin1(token));
+    };
+    ToastLog toasts;
+    leNaJanela(shell.form.get(), texto("TOK-9"));
+    EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+    EXPECT_EQ(abas->currentWidget()->objectName(), "TabItemConfigJson");
+    EXPECT_EQ(memo->toPlainText().trimmed(), texto("TOK-9"));
+    EXPECT_EQ(shell.form->teclado, nullptr) << "the read opened the on-screen keyboard";
+    EXPECT_TRUE(reachable(shell.child("BtSalvaConfigServerToken")));
+    EXPECT_TRUE(shell.server.requests().empty()) << "the read saved by itself";
+
+    QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
+    ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerToken")));
+    ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
+    EXPECT_EQ(shell.takeMessage(), "");
+    ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
+    EXPECT_EQ(shell.server.requests("RegistraDevice")
+                  .at(0)
+                  .target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
+              0u);
+    EXPECT_EQ(firstColumn(shell.db(), "SELECT TOKEN || '|' || VALIDADO FROM CSERVER"),
+              std::vector<std::string>{"TOK-9|S"});
+    ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbLogin"; }));
+
+    // Back on the first page from the login page: a hand's keys open nothing, a read replaces the memo.
+    ASSERT_TRUE(tap(shell.child("Rectangle2")));
+    ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbConfig"; }));
+    ASSERT_EQ(abas->currentWidget()->objectName(), "TabItemConfigQrCode");
+    ASSERT_TRUE(digitaComoMao(shell.form.get(), QStringLiteral("abc")));
+    runQueued();
+    EXPECT_EQ(abas->currentWidget()->objectName(), "TabItemConfigQrCode");
+    toasts.shown.clear();
+    leNaJanela(shell.form.get(), texto("TOK-10"));
+    EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
+    EXPECT_EQ(abas->currentWidget()->objectName(), "TabItemConfigJson");
+    EXPECT_EQ(memo->toPlainText().trimmed(), texto("TOK-10"));
 }
 
 TEST(TFPrincipal, ConfigurationMistakesAreShownAndNothingIsSent)
@@ -299,6 +357,37 @@ TEST(TFPrincipal, RefusedEnrolmentMarksTheDeviceAndShowsTheServersText)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asString(0), "N");
     EXPECT_EQ(shell.page(), "TbConfig");
+}
+
+// A login the server fails with an error page that echoes the request (its path with the operator's password
+// and the device's token, its authorization header) and the server's password: the failure is in the log
+// file, and no password, token or key.
+TEST(TFPrincipal, AFailedLoginIsLoggedWithoutItsSecrets)
+{
+    Shell shell;
+    shell.enrol();
+    const std::string basic = QByteArray::fromStdString("ADMIN:" + testPassword()).toBase64().toStdString();
+    shell.server.onGet("USUARIO",
+                       ScriptedReply::text("<html><head><title>Erro</title></head><body>Falha ao tratar GET "
+                                           "/Kelm/rest/TSMCOLETORKELM/USUARIO/MARIA/0042/0A-0B-0C-0D-0E-0F/TOK\r\n"
+                                           "Authorization: Basic " +
+                                               basic + "\r\nconexão com a senha " + testPassword() + "</body></html>",
+                                           500));
+    TempFolder dados;
+    std::vector<std::string> segredos = shell.settings.secretValues();
+    segredos.push_back(testPassword());
+    const platform::LogFile log(dados.path(), segredos);
+    shell.start();
+    shell.login("MARIA", "0042");
+    EXPECT_NE(shell.takeMessage(), "");
+    EXPECT_EQ(shell.page(), "TbLogin");
+
+    std::ifstream in(platform::LogFile::FileIn(dados.path()), std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("HTTP 500"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("/USUARIO/MARIA/***/0A-0B-0C-0D-0E-0F/***"), std::string::npos) << texto;
+    for (const std::string& segredo : {std::string("0042"), std::string("/TOK"), basic, testPassword()})
+        EXPECT_EQ(texto.find(segredo), std::string::npos) << segredo << " in " << texto;
 }
 
 TEST(TFPrincipal, LoginDownloadsInOrderAndOpensTheMenu)

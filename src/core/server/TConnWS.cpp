@@ -30,6 +30,7 @@
 #include "core/db/TDMConn.h"
 #include "platform/AppError.h"
 #include "platform/AppSettings.h"
+#include "platform/LogFile.h"
 
 namespace {
 
@@ -438,6 +439,10 @@ void TConnWS::GlobalInit()
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             throw AppError("Não foi possível iniciar a biblioteca HTTP.");
     });
+    // The login's path carries the operator's password after the user's name: never written to the log.
+    static std::once_flag mascaraDoLogin;
+    std::call_once(mascaraDoLogin,
+                   [] { platform::LogFile::AddMask(R"((/USUARIO/[^/\s?#]*/)[^/\s?#"'<>]*)", R"(\1***)"); });
 }
 
 TConnWS::TConnWS() : TConnWS(AppSettings::instance()) {}
@@ -904,6 +909,8 @@ bool TConnWS::Execute(TDMConn& db)
         port2_ = q.asString("PORT2");
         FUsuario = q.asString("USUARIO");
         FToken = q.asString("TOKEN");
+        // The token rides in the requests' paths: the log never writes it.
+        platform::LogFile::AddSecret(FToken);
         FDevice = q.asString("DEVICE");
         stored = static_cast<int>(q.asInt("HOSTATUAL"));
     }
