@@ -660,6 +660,11 @@ TEST(PasseioDoReadme, ThePalletLabelOfTheOrderGoesToTheDockAtOnce)
     ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO\n90051")));
     ASSERT_TRUE(p.le(QStringLiteral("PLT000451")));
     ASSERT_TRUE(p.painelAberto());
+    // "its quantity is its own, 1 CAIXA x 10 UNIDADE": the field reads in the unit beside it, the total in
+    // the base unit, as the pick is recorded (QTDNEGVOA 1, QTDNEG 10).
+    EXPECT_EQ(p.texto(QStringLiteral("EdQtde")), "1");
+    EXPECT_EQ(p.texto(QStringLiteral("EdUnidade")), "CAIXA x 10 UNIDADE");
+    EXPECT_EQ(p.texto(QStringLiteral("QtdTotal")), "10 UNIDADE");
     ASSERT_TRUE(p.toca(QStringLiteral("EdEnderecamento")));
     ASSERT_TRUE(p.le(QStringLiteral("DOC-05")));
     EXPECT_EQ(p.caixa(), "");
@@ -668,4 +673,71 @@ TEST(PasseioDoReadme, ThePalletLabelOfTheOrderGoesToTheDockAtOnce)
     ASSERT_EQ(enviados.size(), 1u);
     EXPECT_NE(enviados.at(0).body.find(R"("IDPALLET":"PLT000451")"), std::string::npos) << enviados.at(0).body;
     EXPECT_NE(enviados.at(0).body.find(R"("DOCA":"DOC-05")"), std::string::npos) << enviados.at(0).body;
+}
+
+// "... or type it and tap CONFIRMAR ...": in ARMAZENAGEM and in SEPARAÇÃO an address typed on the on-screen
+// keys and left without its Enter (the keyboard closed by its chevron) is looked up by CONFIRMAR, as its
+// Enter would, and then confirmed; an address the server does not know is refused and nothing is sent or
+// recorded.
+TEST(PasseioDoReadme, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmar)
+{
+    Passeio p;
+    ASSERT_NO_FATAL_FAILURE(CadastraEEntra(p));
+    const auto digitaSemEnter = [&](const QString& endereco) {
+        auto* campo = p.w<QLineEdit>(QStringLiteral("EdEnderecamento"));
+        return campo && digitaNaTela(campo, endereco) && fechaTeclado(p.form.get()) && p.espera();
+    };
+
+    ASSERT_TRUE(p.abre(QStringLiteral("BtMenuArmazenagem")));
+    ASSERT_TRUE(p.le(QStringLiteral("5502")));
+    ASSERT_TRUE(p.painelAberto());
+    {
+        ToastLog avisos;
+        ASSERT_TRUE(digitaSemEnter(QStringLiteral("EDR-Z9999")));
+        EXPECT_EQ(p.texto(QStringLiteral("EdEnderecamento")), "EDR-Z9999");
+        ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        EXPECT_TRUE(p.viuAviso(avisos, "Endereço não localizado!"));
+        EXPECT_EQ(p.caixa(), "");
+        EXPECT_TRUE(p.server.requests("ENDERECAMENTOPALLET").empty());
+        EXPECT_NE(p.w(QStringLiteral("BtConfirmarLote")), nullptr) << "the panel stays for another address";
+    }
+    {
+        ToastLog avisos;
+        ASSERT_TRUE(digitaSemEnter(QStringLiteral("EDR-A0102")));
+        ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        EXPECT_EQ(p.caixa(), "O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?");
+        ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
+        EXPECT_TRUE(p.viuAviso(avisos, "Endereçamento realizado!"));
+        const auto enviados = p.server.requests("ENDERECAMENTOPALLET");
+        ASSERT_EQ(enviados.size(), 1u);
+        EXPECT_NE(enviados.at(0).body.find(R"("IDPALLET":"5502","EDRCODBARRAS":"EDR-A0102")"), std::string::npos)
+            << enviados.at(0).body;
+        EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
+    }
+    p.voltaAoMenu();
+
+    ASSERT_TRUE(p.abre(QStringLiteral("BtMenuSeparacao")));
+    ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO\n90051")));
+    ASSERT_TRUE(p.le(QStringLiteral("17891000100700")));
+    ASSERT_TRUE(p.painelAberto());
+    ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdQtde"), QStringLiteral("3")));
+    const std::string separados =
+        "SELECT CAST(QTDNEG AS INTEGER), EDRCODBARRAS FROM TBSEPARAITENSEPARADOS WHERE NUNOTA = 90051";
+    ASSERT_TRUE(digitaSemEnter(QStringLiteral("DOC-99")));
+    ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+    EXPECT_EQ(p.caixa(), "Endereço não informado corretamente");
+    EXPECT_TRUE(p.linhasDoBanco(separados).empty());
+    EXPECT_TRUE(p.server.requests("ENDERECAETQNADOCA").empty());
+    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("OK")));
+    ASSERT_NE(p.w(QStringLiteral("BtConfirmarLote")), nullptr) << "the panel stays for another address";
+    {
+        ToastLog avisos;
+        ASSERT_TRUE(digitaSemEnter(QStringLiteral("DOC-05")));
+        ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        EXPECT_EQ(p.caixa(), "");
+        EXPECT_TRUE(p.viuAviso(avisos, "Endereçamento realizado!"));
+        EXPECT_EQ(p.linhasDoBanco(separados), (std::vector<std::string>{"30 DOC-05"}));
+        EXPECT_EQ(p.server.requests("ENDERECAETQNADOCA").size(), 1u);
+        EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
+    }
 }
