@@ -78,11 +78,23 @@ void desenhaTexto(QPainter& p, const TFEtiquetaExpede1::TextoDisposto& t)
         p.drawText(t.Linha(i), static_cast<int>(t.alinhamento | Qt::AlignVCenter | Qt::TextDontClip), t.linhas.at(i));
 }
 
-// A bar's text on one line where it fits; its line breaks only say where it may wrap.
+// A bar's text on one line where it fits: a line break with the blanks around it is one blank, where the
+// line may wrap.
 QString textoDaBarra(const std::string& texto)
 {
-    QString t = q(texto);
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString t;
+    const QStringList partes = q(texto).split(QLatin1Char('\n'));
+    for (int i = 0; i < partes.size(); ++i) {
+        QString parte = partes.at(i);
+        if (i > 0) {
+            while (!t.isEmpty() && t.back().isSpace())
+                t.chop(1);
+            while (!parte.isEmpty() && parte.front().isSpace())
+                parte.remove(0, 1);
+            t += QLatin1Char(' ');
+        }
+        t += parte;
+    }
     return t;
 }
 
