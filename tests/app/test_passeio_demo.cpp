@@ -688,30 +688,44 @@ TEST(PasseioDoReadme, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmar)
         return campo && digitaNaTela(campo, endereco) && fechaTeclado(p.form.get()) && p.espera();
     };
 
+    // ARMAZENAGEM: each address typed, then the keyboard's OK or CONFIRMAR; the pallet 5502 read again after
+    // each put-away.
     ASSERT_TRUE(p.abre(QStringLiteral("BtMenuArmazenagem")));
-    ASSERT_TRUE(p.le(QStringLiteral("5502")));
-    ASSERT_TRUE(p.painelAberto());
-    {
+    const struct {
+        const char* endereco;
+        bool comOk;  // the keyboard's OK (the field's Enter), else the keyboard closed and CONFIRMAR tapped
+        bool conhecido;
+    } casos[] = {
+        {"EDR-Z9999", true, false}, {"EDR-Z9999", false, false}, {"EDR-A0102", false, true}, {"EDR-A0102", true, true}};
+    std::size_t postados = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.endereco) + (c.comOk ? " OK" : " CONFIRMAR"));
+        if (!p.w(QStringLiteral("BtConfirmarLote"))) {
+            ASSERT_TRUE(p.le(QStringLiteral("5502")));
+            ASSERT_TRUE(p.painelAberto());
+        }
         ToastLog avisos;
-        ASSERT_TRUE(digitaSemEnter(QStringLiteral("EDR-Z9999")));
-        EXPECT_EQ(p.texto(QStringLiteral("EdEnderecamento")), "EDR-Z9999");
-        ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
-        EXPECT_TRUE(p.viuAviso(avisos, "Endereço não localizado!"));
-        EXPECT_EQ(p.caixa(), "");
-        EXPECT_TRUE(p.server.requests("ENDERECAMENTOPALLET").empty());
-        EXPECT_NE(p.w(QStringLiteral("BtConfirmarLote")), nullptr) << "the panel stays for another address";
-    }
-    {
-        ToastLog avisos;
-        ASSERT_TRUE(digitaSemEnter(QStringLiteral("EDR-A0102")));
-        ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        if (c.comOk) {
+            ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdEnderecamento"), QString::fromLatin1(c.endereco)));
+        } else {
+            ASSERT_TRUE(digitaSemEnter(QString::fromLatin1(c.endereco)));
+            EXPECT_EQ(p.texto(QStringLiteral("EdEnderecamento")), c.endereco);
+            ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        }
+        if (!c.conhecido) {
+            EXPECT_TRUE(p.viuAviso(avisos, "Endereço não localizado!"));
+            EXPECT_EQ(p.caixa(), "");
+            EXPECT_EQ(p.server.requests("ENDERECAMENTOPALLET").size(), postados);
+            EXPECT_NE(p.w(QStringLiteral("BtConfirmarLote")), nullptr) << "the panel stays for another address";
+            continue;
+        }
         EXPECT_EQ(p.caixa(), "O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?");
         ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
         EXPECT_TRUE(p.viuAviso(avisos, "Endereçamento realizado!"));
         const auto enviados = p.server.requests("ENDERECAMENTOPALLET");
-        ASSERT_EQ(enviados.size(), 1u);
-        EXPECT_NE(enviados.at(0).body.find(R"("IDPALLET":"5502","EDRCODBARRAS":"EDR-A0102")"), std::string::npos)
-            << enviados.at(0).body;
+        ASSERT_EQ(enviados.size(), ++postados);
+        EXPECT_NE(enviados.back().body.find(R"("IDPALLET":"5502","EDRCODBARRAS":"EDR-A0102")"), std::string::npos)
+            << enviados.back().body;
         EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
     }
     p.voltaAoMenu();
