@@ -660,11 +660,12 @@ TEST(PasseioDoReadme, ThePalletLabelOfTheOrderGoesToTheDockAtOnce)
     ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO\n90051")));
     ASSERT_TRUE(p.le(QStringLiteral("PLT000451")));
     ASSERT_TRUE(p.painelAberto());
-    // "its quantity is its own, 1 CAIXA x 10 UNIDADE": the field reads in the unit beside it, the total in
-    // the base unit, as the pick is recorded (QTDNEGVOA 1, QTDNEG 10).
+    // "its quantity is its own and locked, 1 of CAIXA x 10 UNIDADE, a total of 10 UNIDADE": the field reads
+    // in the unit beside it, the total in the base unit: the label's own QTDNEGVOA 1 and QTDNEG 10.
     EXPECT_EQ(p.texto(QStringLiteral("EdQtde")), "1");
     EXPECT_EQ(p.texto(QStringLiteral("EdUnidade")), "CAIXA x 10 UNIDADE");
     EXPECT_EQ(p.texto(QStringLiteral("QtdTotal")), "10 UNIDADE");
+    EXPECT_FALSE(p.w(QStringLiteral("EdQtde"))->isEnabled());
     ASSERT_TRUE(p.toca(QStringLiteral("EdEnderecamento")));
     ASSERT_TRUE(p.le(QStringLiteral("DOC-05")));
     EXPECT_EQ(p.caixa(), "");
