@@ -26,11 +26,12 @@ using toolkit::q;
 
 namespace {
 
-// A label drawn on the worker: its tag, its card's texts and the card drawn.
+// A label drawn on the worker: its tag, its card's texts, the card drawn and what it reads.
 struct EtiquetaDesenhada {
     QString tag;
     CartaoEtiqueta cartao;
     QImage imagem;
+    QString texto;
 };
 
 // The card on a label page of 1500 x 500 pixels: three pixels a unit of the card, its texts kept as texts.
@@ -86,10 +87,11 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaPedido()
             etiqueta->tag = q(Linha{{"IDETQ", id}}.dump());
             etiqueta->cartao = cartao.Cartao();
             etiqueta->imagem = cartao.RecFundo(3);
+            etiqueta->texto = TFEtiquetaExpede1::Texto(etiqueta->cartao);
         },
         [this, etiqueta] {
             FrmEtiquetas_->LimpaLista();
-            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem, TFEtiquetaExpede1::Texto(etiqueta->cartao));
+            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem, etiqueta->texto);
             cartoes_ = {etiqueta->cartao};
             confirmaEtiquetas_ = true;
             MostraEtiquetas(true);
@@ -152,7 +154,8 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaVolume()
                 cartao.LimpaItens();
                 std::string id;
                 cartao.GeraImgEtqVOLUME(id, dados[i], 0, 0);
-                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.Cartao(), cartao.RecFundo(3)};
+                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.Cartao(), cartao.RecFundo(3),
+                                    TFEtiquetaExpede1::Texto(cartao.Cartao())};
                 ImprimeCartao(*pdf, d.cartao);
                 etiquetas->desenhadas.push_back(std::move(d));
             }
@@ -164,7 +167,7 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaVolume()
             confirmaEtiquetas_ = false;
             cartoes_.clear();
             for (const EtiquetaDesenhada& d : etiquetas->desenhadas) {
-                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem, TFEtiquetaExpede1::Texto(d.cartao));
+                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem, d.texto);
                 cartoes_.push_back(d.cartao);
             }
             MostraEtiquetas(false);

@@ -39,6 +39,22 @@ namespace {
 
 struct TelaTransfere : ::testing::TestWithParam<Caso> {};
 
+
+// The reply of "ENDERECOARMAZEM" for the address A-01-01 of RUA A (CODEND 1001, location 202) under `codigo`.
+ScriptedReply enderecoArmazem(const std::string& codigo)
+{
+    return ScriptedReply::rows(json::array({{{"CODEND", 1001},
+                                             {"DESCRENDRESUMIDA", "A-01-01"},
+                                             {"ANALITICO", "S"},
+                                             {"TIPO", "E"},
+                                             {"ATIVO", "S"},
+                                             {"CODENDPAI", 10},
+                                             {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                             {"CODBARRAS", codigo},
+                                             {"CODEMP", 3},
+                                             {"CODLOCAL", 202}}}));
+}
+
 }  // namespace
 
 TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuantity)
@@ -247,16 +263,7 @@ TEST_P(TelaTransfere, TheAddressChosenFromThePickerOrReadIntoItsFieldIsLookedUpA
     for (const Escolha& e : escolhas) {
         SCOPED_TRACE(e.nome);
         Tela t(*GetParam().v, 2);
-        t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
-                                                                            {"DESCRENDRESUMIDA", "A-01-01"},
-                                                                            {"ANALITICO", "S"},
-                                                                            {"TIPO", "E"},
-                                                                            {"ATIVO", "S"},
-                                                                            {"CODENDPAI", 10},
-                                                                            {"DESCRENDRESUMIDAPAI", "RUA A"},
-                                                                            {"CODBARRAS", e.codigo},
-                                                                            {"CODEMP", 3},
-                                                                            {"CODLOCAL", 202}}})));
+        t.server.onGet("ENDERECOARMAZEM", enderecoArmazem(e.codigo));
         ASSERT_TRUE(t.abre());
         ASSERT_TRUE(t.novoComLeitura());
         e.escolhe(t);
@@ -304,16 +311,7 @@ TEST_P(TelaTransfere, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmarBeforeTh
     EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
     EXPECT_EQ(texto(t.db(), itens), "0");
 
-    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
-                                                                        {"DESCRENDRESUMIDA", "A-01-01"},
-                                                                        {"ANALITICO", "S"},
-                                                                        {"TIPO", "E"},
-                                                                        {"ATIVO", "S"},
-                                                                        {"CODENDPAI", 10},
-                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
-                                                                        {"CODBARRAS", "A01-R05-N01"},
-                                                                        {"CODEMP", 3},
-                                                                        {"CODLOCAL", 202}}})));
+    t.server.onGet("ENDERECOARMAZEM", enderecoArmazem("A01-R05-N01"));
     ASSERT_TRUE(testsupport::digitaNaTela(campo, "A01-R05-N01"));
     ASSERT_TRUE(testsupport::fechaTeclado(t.form.get()));
     ASSERT_TRUE(t.espera());
