@@ -1,6 +1,7 @@
 #include "dispatch/EtiquetasDaExpedicao.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <cstddef>
@@ -25,11 +26,20 @@ using toolkit::q;
 
 namespace {
 
-// A label drawn on the worker: its tag and its card.
+// A label drawn on the worker: its tag, its card's texts, the card drawn and what it reads.
 struct EtiquetaDesenhada {
     QString tag;
+    CartaoEtiqueta cartao;
     QImage imagem;
+    QString texto;
 };
+
+// The card on a label page of 1500 x 500 pixels: three pixels a unit of the card, its texts kept as texts.
+void ImprimeCartao(TPDFPrint& pdf, const CartaoEtiqueta& cartao)
+{
+    constexpr int kEscala = 3;
+    pdf.ImpDesenho(0, 0, kEscala, [&](QPainter& p) { TFEtiquetaExpede1::Desenha(p, cartao, kEscala); });
+}
 
 }  // namespace
 
@@ -62,6 +72,7 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaPedido()
     if (FMenuSheet)
         FMenuSheet->HideMenu();
     FrmEtiquetas_->LimpaLista();
+    cartoes_.clear();
     // The query and the drawing run on the worker (an image, no widget); the preview list is filled here.
     auto etiqueta = std::make_shared<EtiquetaDesenhada>();
     tela_.Executa(
@@ -74,11 +85,14 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaPedido()
             std::string id;
             cartao.GeraImgEtqPEDIDO(id, dados.front(), 0, 0);
             etiqueta->tag = q(Linha{{"IDETQ", id}}.dump());
+            etiqueta->cartao = cartao.Cartao();
             etiqueta->imagem = cartao.RecFundo(3);
+            etiqueta->texto = TFEtiquetaExpede1::Texto(etiqueta->cartao);
         },
         [this, etiqueta] {
             FrmEtiquetas_->LimpaLista();
-            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem);
+            FrmEtiquetas_->GerarEtiquetaVC(etiqueta->tag, etiqueta->imagem, etiqueta->texto);
+            cartoes_ = {etiqueta->cartao};
             confirmaEtiquetas_ = true;
             MostraEtiquetas(true);
         });
@@ -96,11 +110,11 @@ void TEtiquetasDaExpedicao::ConfirmarEtiquetas()
     TPDFPrint pdf("Expedicao", tela_.DMConn().file().parent_path());
     pdf.Abrir(1500, 500);
     bool primeira = true;
-    for (const QImage& imagem : FrmEtiquetas_->Imagens()) {
+    for (const CartaoEtiqueta& cartao : cartoes_) {
         if (!primeira)
             pdf.NovaPagina();
         primeira = false;
-        pdf.ImpImage(imagem, 0, 0);
+        ImprimeCartao(pdf, cartao);
     }
     pdf.Fechar();
     AbreArquivoEtiquetas(pdf);
@@ -140,8 +154,9 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaVolume()
                 cartao.LimpaItens();
                 std::string id;
                 cartao.GeraImgEtqVOLUME(id, dados[i], 0, 0);
-                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.RecFundo(3)};
-                pdf->ImpImage(d.imagem, 0, 0);
+                EtiquetaDesenhada d{q(Linha{{"IDETQ", id}}.dump()), cartao.Cartao(), cartao.RecFundo(3),
+                                    TFEtiquetaExpede1::Texto(cartao.Cartao())};
+                ImprimeCartao(*pdf, d.cartao);
                 etiquetas->desenhadas.push_back(std::move(d));
             }
             pdf->Fechar();
@@ -150,8 +165,11 @@ void TEtiquetasDaExpedicao::GerarAbrirEtiquetaVolume()
         [this, etiquetas] {
             FrmEtiquetas_->LimpaLista();
             confirmaEtiquetas_ = false;
-            for (const EtiquetaDesenhada& d : etiquetas->desenhadas)
-                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem);
+            cartoes_.clear();
+            for (const EtiquetaDesenhada& d : etiquetas->desenhadas) {
+                FrmEtiquetas_->GerarEtiquetaVC(d.tag, d.imagem, d.texto);
+                cartoes_.push_back(d.cartao);
+            }
             MostraEtiquetas(false);
             AbreArquivoEtiquetas(*etiquetas->pdf);
         });

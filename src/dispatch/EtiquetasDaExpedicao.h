@@ -9,7 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "dispatch/EtiquetasExpedicao.h"
 #include "dispatch/ExpedicaoComum.h"
 
 class TActionSheet;
@@ -48,7 +50,8 @@ private:
     TTelaOperacao& tela_;
     const std::optional<ChaveDocumento>& FListaSeparaProdutos;
     const std::unique_ptr<TActionSheet>& FMenuSheet;
-    bool confirmaEtiquetas_ = false;  // the preview shows the order's label, which its footer confirms
+    bool confirmaEtiquetas_ = false;       // the preview shows the order's label, which its footer confirms
+    std::vector<CartaoEtiqueta> cartoes_;  // the cards the preview shows, in its order (their pages)
     TFrmEtiquetas* FrmEtiquetas_ = nullptr;
 };
 

@@ -47,7 +47,7 @@ TFrmEtiquetas::TFrmEtiquetas(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-void TFrmEtiquetas::GerarEtiquetaVC(const QString& AIDEtq, const QImage& AImagem)
+void TFrmEtiquetas::GerarEtiquetaVC(const QString& AIDEtq, const QImage& AImagem, const QString& ATexto)
 {
     auto* item = new QListWidgetItem(LvEtiquetas);
     item->setData(Qt::UserRole, AIDEtq);
@@ -57,6 +57,7 @@ void TFrmEtiquetas::GerarEtiquetaVC(const QString& AIDEtq, const QImage& AImagem
     auto* imagem = named(new QLabel, "LvEtiquetasIMG");
     imagem->setAlignment(Qt::AlignCenter);
     imagem->setProperty("TagString", AIDEtq);
+    imagem->setAccessibleName(ATexto);
     LvEtiquetas->setItemWidget(item, imagem);
     Redesenha();
 }

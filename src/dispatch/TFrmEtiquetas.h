@@ -17,8 +17,9 @@ class TFrmEtiquetas : public QWidget {
 public:
     explicit TFrmEtiquetas(QWidget* parent);
 
-    // Adds a label: its image and its JSON.
-    void GerarEtiquetaVC(const QString& AIDEtq, const QImage& AImagem);
+    // Adds a label: its image, its JSON and what the image reads (its lines as drawn, the image's
+    // accessible name).
+    void GerarEtiquetaVC(const QString& AIDEtq, const QImage& AImagem, const QString& ATexto = QString());
     void LimpaLista();
     // The items' JSON texts and images, in list order.
     std::vector<QString> TagStrings() const;

@@ -160,6 +160,17 @@ void TPDFPrint::ImpImage(const QImage& Image, double ATop, double ALeft)
         painter_->drawImage(QPointF(ALeft + FBordaLefRig, ATop + FBordaSupInf), Image);
 }
 
+void TPDFPrint::ImpDesenho(double ATop, double ALeft, double escala, const std::function<void(QPainter&)>& desenho)
+{
+    if (!painter_)
+        return;
+    painter_->save();
+    painter_->translate(ALeft + FBordaLefRig, ATop + FBordaSupInf);
+    painter_->scale(escala, escala);
+    desenho(*painter_);
+    painter_->restore();
+}
+
 void TPDFPrint::Close()
 {
     if (painter_)

@@ -59,6 +59,9 @@ public:
     void ImpLinhaV(int ALinha, int AColuna, int ATamanho, const QColor& Color);
     void ImpBox(int ATop, int ABottom, int ALeft, int ARight, int ATamBorda, const QColor& AColor);
     void ImpImage(const QImage& Image, double ATop, double ALeft);
+    // A drawing on the current page at (ALeft, ATop), in units of `escala` pixels: what it draws stays as
+    // drawn (its texts texts, its images at their own pixels).
+    void ImpDesenho(double ATop, double ALeft, double escala, const std::function<void(QPainter&)>& desenho);
 
     // Ends the document (the file is complete).
     void Fechar() { Close(); }

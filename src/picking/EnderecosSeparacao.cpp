@@ -79,6 +79,20 @@ void TEnderecosSeparacao::Inicia()
     docas_->Fecha();
 }
 
+bool TEnderecosSeparacao::ResolveDigitado()
+{
+    TPainelLote& painel = lote_.Painel();
+    QLineEdit* endereco = painel.EdEnderecamento;
+    const QString codigo = endereco->text().trimmed();
+    if (painel.isHidden() || !endereco->isEnabled() || !endereco->parentWidget()->isVisibleTo(&painel) ||
+        !lote_.Composicao().Endereco()->Pendente())
+        return false;
+    TimerEndDoca->stop();
+    endereco->clearFocus();
+    AtribuiEndereco(endereco, s(codigo));
+    return true;
+}
+
 void TEnderecosSeparacao::BtVoltarProdxEndClick()
 {
     if (!tela_.Worker().running())
@@ -130,7 +144,7 @@ void TEnderecosSeparacao::AtribuiEndereco(QLineEdit* campo, const std::string& c
                     if (achado)
                         resolucao->Resolve(codigo, descricao);
                     else
-                        resolucao->Limpa();
+                        resolucao->NaoEncontrado(codigo);
                 }
                 if (doPainel) {
                     lote_.Item().EDRCODBARRAS = achado ? codigo : std::string();

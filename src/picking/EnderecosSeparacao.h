@@ -42,6 +42,10 @@ public:
     bool Aguardando() const;
     // The box closed and the pause stopped (the screen shows its work list again).
     void Inicia();
+    // The panel's address typed and not looked up (no Enter yet): looked up now, as its Enter would, and the
+    // panel then confirms itself once it is accepted. Returns whether the lookup started (the confirmation
+    // waits for it); false when the field is resolved, empty, hidden or disabled.
+    bool ResolveDigitado();
     // The finalisation's docks: with addressing the box opens on the server's docks; without it (or in the
     // grouped mode, where each item took its own) the pick is sent at once.
     void EnderecaNaFinalizacao();

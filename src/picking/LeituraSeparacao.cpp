@@ -181,7 +181,9 @@ std::string TItemSeparacao::TextoTotal(const std::string& textoQtde, const Separ
     return FormataQuantidade(total, sep) + " " + DESCRVOLPADRAO;
 }
 
-std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const { return FormataQuantidade(QTDVOA, sep); }
+// The field stands beside the unit (CODVOL): it shows the label's QTD in that unit, what is recorded as
+// QTDNEGVOA; the total beside it shows the QTDVOA base units.
+std::string TItemSeparacao::TextoQtdeEtiqueta(const Separadores& sep) const { return FormataQuantidade(QTD, sep); }
 
 std::string TItemSeparacao::TextoCabecalho() const
 {

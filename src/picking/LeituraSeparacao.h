@@ -103,7 +103,7 @@ struct TItemSeparacao {
     // The total label: the number of the quantity field (1 when empty) times the factor, and the standard
     // unit's description; for a pallet label its quantity in base units.
     std::string TextoTotal(const std::string& textoQtde, const Separadores& sep) const;
-    // The text of the quantity field for a pallet label (its QTDVOA).
+    // The text of the quantity field for a pallet label: its QTD, in the unit the unit field shows.
     std::string TextoQtdeEtiqueta(const Separadores& sep) const;
     // The header label: CODBARRA, else the pallet label.
     std::string TextoCabecalho() const;

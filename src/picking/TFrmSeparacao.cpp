@@ -559,6 +559,10 @@ void TFrmSeparacaoComum::ConfirmarLote()
     // itself once the address is accepted.
     if (enderecos_->Aguardando())
         return;
+    // An address typed without its Enter is looked up first, as its Enter would; once accepted the panel
+    // confirms itself.
+    if (!Ocupada() && enderecos_->ResolveDigitado())
+        return;
     lote_->Confirma();
 }
 

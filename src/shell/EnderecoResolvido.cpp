@@ -30,8 +30,24 @@ void TEnderecoResolvido::Resolve(const std::string& codigo, const std::string& d
 void TEnderecoResolvido::Limpa()
 {
     resolvido_.reset();
+    naoEncontrado_.reset();
     if (rotulo_)
         rotulo_->clear();
+}
+
+void TEnderecoResolvido::NaoEncontrado(const std::string& codigo)
+{
+    Limpa();
+    if (campo_ && !codigo.empty() && aparado(campo_->text()) == codigo)
+        naoEncontrado_ = codigo;
+}
+
+bool TEnderecoResolvido::Pendente() const
+{
+    if (!campo_)
+        return false;
+    const std::string texto = aparado(campo_->text());
+    return !texto.empty() && !Resolvido() && naoEncontrado_ != texto;
 }
 
 std::optional<TEnderecoResolvido::Endereco> TEnderecoResolvido::Resolvido() const
@@ -55,6 +71,6 @@ std::string TEnderecoResolvido::Descricao() const
 
 void TEnderecoResolvido::mudou(const QString& texto)
 {
-    if (resolvido_ && aparado(texto) != resolvido_->codigo)
+    if ((resolvido_ && aparado(texto) != resolvido_->codigo) || (naoEncontrado_ && aparado(texto) != *naoEncontrado_))
         Limpa();
 }

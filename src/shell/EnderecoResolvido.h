@@ -30,6 +30,11 @@ public:
     void Resolve(const std::string& codigo, const std::string& descricao);
     // The lookup found nothing, or the field was emptied.
     void Limpa();
+    // The lookup answered that it knows no `codigo` (the field's text when it started): unresolved, and
+    // answered until the field's text changes.
+    void NaoEncontrado(const std::string& codigo);
+    // The field shows a code its lookup has not answered yet (typed or read without its Enter).
+    bool Pendente() const;
     // The address the field shows, as its lookup answered it; empty while unresolved.
     std::optional<Endereco> Resolvido() const;
     // The code to store or send: the resolved one, else empty (the operation's own "not informed" check
@@ -43,5 +48,6 @@ private:
     QPointer<QLineEdit> campo_;
     QPointer<QLabel> rotulo_;
     std::optional<Endereco> resolvido_;
+    std::optional<std::string> naoEncontrado_;
     bool definindo_ = false;
 };

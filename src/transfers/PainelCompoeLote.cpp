@@ -12,9 +12,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/server/MasterData.h"
 #include "core/db/TDMConn.h"
 #include "core/server/TConnWS.h"
+#include "shell/EnderecoResolvido.h"
 #include "shell/Temporizador.h"
 #include "shell/TelaOperacao.h"
 #include "shell/TelaUi.h"
@@ -92,6 +95,7 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const
     // Addresses hold letters ("A01-R05-N01"): the letter keyboard for them.
     tela_.TecladoAoTocar(painel_->EdEnderecamento, ttTexto, QStringLiteral("Endereço de armazenagem"));
     painel_->LbEnderecamentoDescrResumida->setText(QStringLiteral("DESCRIÇÃO DO ENDEREÇO"));
+    endereco_ = new TEnderecoResolvido(painel_->EdEnderecamento, painel_->LbEnderecamentoDescrResumida);
     toolkit::LigaGuardado(painel_->EdEnderecamento, &QLineEdit::returnPressed, this, &tela_,
                           [this] { EdEnderecamentoValidate(); });
     toolkit::LigaGuardado(painel_->BtBuscarEnderecos, &QPushButton::clicked, this, [this] { emit buscarEnderecos(); });
@@ -103,12 +107,21 @@ TPainelCompoeLote::TPainelCompoeLote(QWidget* parent, TTelaOperacao& tela, const
         else
             painel_->LbEnderecamentoDescrResumida->clear();
     });
+    // The confirmation asked again once a typed address was accepted: after the lookup has ended.
+    TimerConfirmarLote = telaui::timerUnico(painel_, "TimerConfirmarLote", telaui::kAtrasoDaLeitura, [this] {
+        if (painel_->isVisible())
+            emit painel_->confirmar();
+    });
     // With the panel open the storage address is read into it; a read waits for its address's lookup.
     tela_.RegistraLeitura(ListBoxItemEnderecamento, painel_->EdEnderecamento,
                           [this] { return TimerEndereco->isActive(); });
 }
 
-void TPainelCompoeLote::StopTimers() { TimerEndereco->stop(); }
+void TPainelCompoeLote::StopTimers()
+{
+    TimerEndereco->stop();
+    TimerConfirmarLote->stop();
+}
 
 bool TPainelCompoeLote::eventFilter(QObject* watched, QEvent* event)
 {
@@ -306,36 +319,55 @@ void TPainelCompoeLote::EdEnderecamentoValidate()
         TimerEndereco->start();
 }
 
-void TPainelCompoeLote::Atribui(const QString& codigo)
+void TPainelCompoeLote::Atribui(const QString& codigo, bool confirma)
 {
     if (tela_.Ocupada())
         return;
     TDMConn* db = &tela_.DMConn();
     const std::string code = s(codigo);
+    auto aceito = std::make_shared<bool>(false);
     tela_.Executa(
         [db, code, operador = tela_.Contexto().Operador().CodOperador](TTrabalho& t) {
             t.MarcaAtualizando();
             TConnWS* client = &t.Cliente();
             TEnderecoArmazem::GetArmazem(*db, *client, operador, code);
         },
-        [this, code] {
+        [this, code, aceito] {
             const auto descricao = AplicaEndereco(tela_.DMConn(), item_, code);
             if (!descricao) {
-                painel_->LbEnderecamentoDescrResumida->clear();
+                endereco_->NaoEncontrado(code);
                 escritas_.Preenche(painel_->EdEnderecamento, {}, {});
                 return;
             }
+            endereco_->Resolve(code, *descricao);
             painel_->LbEnderecamentoDescrResumida->setText(q(*descricao));
+            *aceito = true;
         },
-        [this] {
+        [this, confirma, aceito] {
             if (tela_.Contexto().Mensagem())
                 return;
             if (painel_->EdEnderecamento->text().isEmpty()) {
                 CustomSetFocus(painel_->EdEnderecamento, false);
                 ui::Toast(tela_, QStringLiteral("Endereço não localizado!"));
+                return;
             }
+            if (confirma && *aceito && painel_->isVisible())
+                TimerConfirmarLote->start();
         },
         false, QStringLiteral("Aguarde..."));
+}
+
+bool TPainelCompoeLote::ResolveDigitado()
+{
+    QLineEdit* campo = painel_->EdEnderecamento;
+    if (!painel_->isVisible() || !campo->isEnabled() || !ListBoxItemEnderecamento->isVisible() ||
+        !endereco_->Pendente() || tela_.Ocupada())
+        return false;
+    TimerEndereco->stop();
+    campo->clearFocus();
+    FecharTeclado(tela_.teclado);
+    Atribui(campo->text().trimmed(), true);
+    return true;
 }
 
 void TPainelCompoeLote::SelecionaEndereco(const QString& codigo)

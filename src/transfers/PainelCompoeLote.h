@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class TEnderecoResolvido;
 class TTelaOperacao;
 
 namespace transfers {
@@ -37,6 +38,10 @@ public:
     void Grava(TCabecalho& cabecalho);
     // The address tapped in the picker: written in the address row and looked up.
     void SelecionaEndereco(const QString& codigo);
+    // The address row holds a code typed and not looked up yet (no Enter): it is looked up now, as its
+    // Enter would, and the panel asks to be confirmed again once the address is accepted. Returns whether
+    // the lookup started (the confirmation then waits for it).
+    bool ResolveDigitado();
     void StopTimers();
 
     const TProdutoContado& Item() const { return item_; }
@@ -53,6 +58,7 @@ public:
     QDateEdit* EdDtVcto = nullptr;
     QWidget* ListBoxItemEnderecamento = nullptr;
     QTimer* TimerEndereco = nullptr;
+    QTimer* TimerConfirmarLote = nullptr;
 
 signals:
     // The back button: the panel closed without storing.
@@ -74,7 +80,8 @@ private:
     void ValidaPainel(QLineEdit* edit);
     void FechaComposicaoLote();
     void EdEnderecamentoValidate();
-    void Atribui(const QString& codigo);
+    // Looks the address up; `confirma`: the panel asks to be confirmed once it is accepted.
+    void Atribui(const QString& codigo, bool confirma = false);
 
     TTelaOperacao& tela_;
     const TransfereVariante& v_;
@@ -82,6 +89,8 @@ private:
     const QTimer* TimerCodBarras;
     TProdutoContado item_;
     ui::TEscritas escritas_;
+    // What the address row's lookup answered for the code it shows.
+    TEnderecoResolvido* endereco_ = nullptr;
 };
 
 }  // namespace transfers

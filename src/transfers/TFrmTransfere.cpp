@@ -279,6 +279,10 @@ void TFrmTransfere::ConfirmarLote()
 {
     if (Ocupada() || !FCabecalho || !tbProdutos->LayCompoeLote->Painel().isVisible() || !QuantidadesAceitas())
         return;
+    // An address typed without its Enter is looked up first, as its Enter would; the panel asks again once
+    // it is accepted.
+    if (tbProdutos->LayCompoeLote->ResolveDigitado())
+        return;
     tbProdutos->LayCompoeLote->Grava(*FCabecalho);
     CriaListaProdutos();
 }

@@ -660,6 +660,12 @@ TEST(PasseioDoReadme, ThePalletLabelOfTheOrderGoesToTheDockAtOnce)
     ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO\n90051")));
     ASSERT_TRUE(p.le(QStringLiteral("PLT000451")));
     ASSERT_TRUE(p.painelAberto());
+    // "its quantity is its own and locked, 1 of CAIXA x 10 UNIDADE, a total of 10 UNIDADE": the field reads
+    // in the unit beside it, the total in the base unit: the label's own QTDNEGVOA 1 and QTDNEG 10.
+    EXPECT_EQ(p.texto(QStringLiteral("EdQtde")), "1");
+    EXPECT_EQ(p.texto(QStringLiteral("EdUnidade")), "CAIXA x 10 UNIDADE");
+    EXPECT_EQ(p.texto(QStringLiteral("QtdTotal")), "10 UNIDADE");
+    EXPECT_FALSE(p.w(QStringLiteral("EdQtde"))->isEnabled());
     ASSERT_TRUE(p.toca(QStringLiteral("EdEnderecamento")));
     ASSERT_TRUE(p.le(QStringLiteral("DOC-05")));
     EXPECT_EQ(p.caixa(), "");
@@ -668,4 +674,85 @@ TEST(PasseioDoReadme, ThePalletLabelOfTheOrderGoesToTheDockAtOnce)
     ASSERT_EQ(enviados.size(), 1u);
     EXPECT_NE(enviados.at(0).body.find(R"("IDPALLET":"PLT000451")"), std::string::npos) << enviados.at(0).body;
     EXPECT_NE(enviados.at(0).body.find(R"("DOCA":"DOC-05")"), std::string::npos) << enviados.at(0).body;
+}
+
+// "... or type it and tap CONFIRMAR ...": in ARMAZENAGEM and in SEPARAÇÃO an address typed on the on-screen
+// keys and left without its Enter (the keyboard closed by its chevron) is looked up by CONFIRMAR, as its
+// Enter would, and then confirmed; an address the server does not know is refused and nothing is sent or
+// recorded.
+TEST(PasseioDoReadme, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmar)
+{
+    Passeio p;
+    ASSERT_NO_FATAL_FAILURE(CadastraEEntra(p));
+    const auto digitaSemEnter = [&](const QString& endereco) {
+        auto* campo = p.w<QLineEdit>(QStringLiteral("EdEnderecamento"));
+        return campo && digitaNaTela(campo, endereco) && fechaTeclado(p.form.get()) && p.espera();
+    };
+
+    // ARMAZENAGEM: each address typed, then the keyboard's OK or CONFIRMAR; the pallet 5502 read again after
+    // each put-away.
+    ASSERT_TRUE(p.abre(QStringLiteral("BtMenuArmazenagem")));
+    const struct {
+        const char* endereco;
+        bool comOk;  // the keyboard's OK (the field's Enter), else the keyboard closed and CONFIRMAR tapped
+        bool conhecido;
+    } casos[] = {
+        {"EDR-Z9999", true, false}, {"EDR-Z9999", false, false}, {"EDR-A0102", false, true}, {"EDR-A0102", true, true}};
+    std::size_t postados = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.endereco) + (c.comOk ? " OK" : " CONFIRMAR"));
+        if (!p.w(QStringLiteral("BtConfirmarLote"))) {
+            ASSERT_TRUE(p.le(QStringLiteral("5502")));
+            ASSERT_TRUE(p.painelAberto());
+        }
+        ToastLog avisos;
+        if (c.comOk) {
+            ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdEnderecamento"), QString::fromLatin1(c.endereco)));
+        } else {
+            ASSERT_TRUE(digitaSemEnter(QString::fromLatin1(c.endereco)));
+            EXPECT_EQ(p.texto(QStringLiteral("EdEnderecamento")), c.endereco);
+            ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        }
+        if (!c.conhecido) {
+            EXPECT_TRUE(p.viuAviso(avisos, "Endereço não localizado!"));
+            EXPECT_EQ(p.caixa(), "");
+            EXPECT_EQ(p.server.requests("ENDERECAMENTOPALLET").size(), postados);
+            EXPECT_NE(p.w(QStringLiteral("BtConfirmarLote")), nullptr) << "the panel stays for another address";
+            continue;
+        }
+        EXPECT_EQ(p.caixa(), "O PALETE ESTÁ ARMAZENADO\nConfirma a Operação?");
+        ASSERT_TRUE(p.respondeCaixa(QStringLiteral("SIM")));
+        EXPECT_TRUE(p.viuAviso(avisos, "Endereçamento realizado!"));
+        const auto enviados = p.server.requests("ENDERECAMENTOPALLET");
+        ASSERT_EQ(enviados.size(), ++postados);
+        EXPECT_NE(enviados.back().body.find(R"("IDPALLET":"5502","EDRCODBARRAS":"EDR-A0102")"), std::string::npos)
+            << enviados.back().body;
+        EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
+    }
+    p.voltaAoMenu();
+
+    ASSERT_TRUE(p.abre(QStringLiteral("BtMenuSeparacao")));
+    ASSERT_TRUE(p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO\n90051")));
+    ASSERT_TRUE(p.le(QStringLiteral("17891000100700")));
+    ASSERT_TRUE(p.painelAberto());
+    ASSERT_TRUE(p.digitaNasTeclas(QStringLiteral("EdQtde"), QStringLiteral("3")));
+    const std::string separados =
+        "SELECT CAST(QTDNEG AS INTEGER), EDRCODBARRAS FROM TBSEPARAITENSEPARADOS WHERE NUNOTA = 90051";
+    ASSERT_TRUE(digitaSemEnter(QStringLiteral("DOC-99")));
+    ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+    EXPECT_EQ(p.caixa(), "Endereço não informado corretamente");
+    EXPECT_TRUE(p.linhasDoBanco(separados).empty());
+    EXPECT_TRUE(p.server.requests("ENDERECAETQNADOCA").empty());
+    ASSERT_TRUE(p.respondeCaixa(QStringLiteral("OK")));
+    ASSERT_NE(p.w(QStringLiteral("BtConfirmarLote")), nullptr) << "the panel stays for another address";
+    {
+        ToastLog avisos;
+        ASSERT_TRUE(digitaSemEnter(QStringLiteral("DOC-05")));
+        ASSERT_TRUE(p.toca(QStringLiteral("BtConfirmarLote")));
+        EXPECT_EQ(p.caixa(), "");
+        EXPECT_TRUE(p.viuAviso(avisos, "Endereçamento realizado!"));
+        EXPECT_EQ(p.linhasDoBanco(separados), (std::vector<std::string>{"30 DOC-05"}));
+        EXPECT_EQ(p.server.requests("ENDERECAETQNADOCA").size(), 1u);
+        EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
+    }
 }

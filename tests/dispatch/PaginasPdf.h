@@ -1,8 +1,8 @@
 #pragma once
 
-// What a label PDF holds, read with the poppler and zbar tools: its pages, each page's size in points and
-// the QR code each page shows (the page rendered to an image, then decoded). The tools run with argument
-// lists on files of a temporary folder.
+// What a label PDF holds, read with the poppler and zbar tools: its pages, each page's size in points,
+// the text each page reads and the QR code each page shows (the page rendered to an image, then decoded). The tools run
+// with argument lists on files of a temporary folder.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -38,6 +38,22 @@ inline std::vector<QString> tamanhosDasPaginas(const std::filesystem::path& pdf)
     for (auto it = linha.globalMatch(info); it.hasNext();)
         tamanhos.push_back(it.next().captured(1));
     return tamanhos;
+}
+
+// The text of each page, its blanks and line ends each made one blank (a text wrapped over two lines reads
+// whole).
+inline std::vector<QString> textoDasPaginas(const std::filesystem::path& pdf)
+{
+    std::vector<QString> textos;
+    const std::size_t paginas = tamanhosDasPaginas(pdf).size();
+    for (std::size_t i = 1; i <= paginas; ++i) {
+        const QString pagina = QString::number(i);
+        textos.push_back(saidaDe(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), pagina, QStringLiteral("-l"), pagina, QStringLiteral("-enc"),
+                                  QStringLiteral("UTF-8"), caminho(pdf), QStringLiteral("-")})
+                             .simplified());
+    }
+    return textos;
 }
 
 // The text of the QR code of each page.

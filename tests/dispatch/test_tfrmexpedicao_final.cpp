@@ -2,7 +2,10 @@
 // labels with the PDF they produce, through the real widgets against the scripted server.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QTimer>
 
 #include "PaginasPdf.h"
@@ -40,6 +43,25 @@ struct Visualizacoes {
 };
 
 std::filesystem::path pasta(TelaExpedicao& t) { return t.db().file().parent_path(); }
+
+// The lines of ink in the body of a label's image (right of its QR code, between its bars): runs of pixel
+// rows where some pixel is dark.
+int linhasDeTintaNoCorpo(const QImage& imagem)
+{
+    const int x0 = imagem.width() * 112 / 500, x1 = imagem.width() * 494 / 500;
+    const int y0 = imagem.height() * 27 / 150, y1 = imagem.height() * 124 / 150;
+    int linhas = 0;
+    bool naLinha = false;
+    for (int y = y0; y < y1; ++y) {
+        bool tinta = false;
+        for (int x = x0; x < x1 && !tinta; ++x)
+            tinta = qGray(imagem.pixel(x, y)) < 100;
+        if (tinta && !naLinha)
+            ++linhas;
+        naLinha = tinta;
+    }
+    return linhas;
+}
 
 }  // namespace
 
@@ -371,4 +393,63 @@ TEST(TFrmExpedicaoFinal, AnAcceptedFinishIsConfirmedWithAGreenToast)
     ASSERT_TRUE(t.tocaBotaoMensagem(1));
     ASSERT_EQ(t.server.requests("EXPEDICAOFINALIZA").size(), 1u);
     EXPECT_EQ(testsupport::toastText(), "Conferência finalizada");
+}
+
+// A partner's name too long for one line of the card wraps onto the next, whole, on the screen's preview and
+// on both label pages; the QR codes read what they always read. (The demo's own name, 38 characters, was
+// cut to "ATACADÃO DO VALE COMÉRCIO DE A…".)
+TEST(TFrmExpedicaoFinal, APartnerNameOfSixtyCharactersIsWholeOnThePreviewAndOnBothLabelPages)
+{
+    const QString nome = QStringLiteral("ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS E DISTRIBUIÇÃO DO SUL");
+    ASSERT_EQ(nome.size(), 60);
+    const QString parceiro = QStringLiteral("501 ") + nome;
+    TelaExpedicao t;
+    Visualizacoes vistas;
+    t.server.onGet("EXPEDICAOCAB",
+                   ScriptedReply::rows(json::array({cabecalho(1, 0, 345, {{"NOMEPARC", nome.toStdString()}})})));
+    conferido(t.db(), kPedido345, "v1", 1);
+    conferido(t.db(), kPedido345, "v2", 2);
+    ASSERT_TRUE(t.abrePedido345());
+    const struct {
+        const char* opcao;
+        const char* arquivo;
+        std::vector<std::string> qr;
+        bool confirma;
+    } casos[] = {{"ETIQUETA DO PEDIDO", "Expedicao.pdf", {"345"}, true},
+                 {"ETIQUETA DE VOLUME", "pedido.pdf", {"103451", "103452"}, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcao);
+        ASSERT_TRUE(t.toca("BtMenuProdutos"));
+        ASSERT_TRUE(t.tocaOpcao(QString::fromUtf8(c.opcao)));
+        EXPECT_EQ(t.takeMessage(), "");
+        auto* preview = t.tela()->FrmEtiquetas();
+        ASSERT_TRUE(preview->isVisible());
+        // The preview: each label reads the whole name, on more than one line and with nothing elided, and
+        // its image shows those lines.
+        const auto imagens = preview->findChildren<QLabel*>(QStringLiteral("LvEtiquetasIMG"));
+        ASSERT_EQ(imagens.size(), static_cast<qsizetype>(c.qr.size()));
+        for (QLabel* imagem : imagens) {
+            const QString lido = imagem->accessibleName();
+            EXPECT_TRUE(lido.simplified().contains(parceiro)) << lido.toStdString();
+            EXPECT_FALSE(lido.contains(QChar(0x2026))) << lido.toStdString();
+            EXPECT_FALSE(lido.split(QLatin1Char('\n')).contains(parceiro)) << "the name wraps: " << lido.toStdString();
+            EXPECT_EQ(lido.section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("NRO. ÚNICO 345"))
+                << "the same top line on both labels: " << lido.toStdString();
+            EXPECT_GE(linhasDeTintaNoCorpo(imagem->pixmap().toImage()), 2);
+        }
+        if (c.confirma) {
+            ASSERT_TRUE(t.toca("Rectangle10"));
+        }
+        // The pages: their text reads the whole name, their QR codes the labels' ids.
+        const auto pdf = pasta(t) / c.arquivo;
+        const std::vector<QString> textos = textoDasPaginas(pdf);
+        ASSERT_EQ(textos.size(), c.qr.size());
+        for (const QString& texto : textos) {
+            EXPECT_TRUE(texto.contains(parceiro)) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("NRO. ÚNICO 345"))) << texto.toStdString();
+        }
+        testsupport::TempFolder paginas;
+        EXPECT_EQ(qrDasPaginas(pdf, paginas.path()), c.qr);
+        ASSERT_TRUE(t.toca("Image22"));
+    }
 }

@@ -111,7 +111,8 @@ TEST(PickingScan, TheComposedItemOfALabelAProductAndALot)
     EXPECT_EQ(e.QTDNEGVOA, 4);
     EXPECT_EQ(e.QTDNEG, 48);
     EXPECT_EQ(e.TextoCabecalho(), "PL77");
-    EXPECT_EQ(e.TextoQtdeEtiqueta(sep), "48");
+    // The field reads in the unit beside it: 4 CX (not 48, which beside "CX x 12 UN" would read 576 UN).
+    EXPECT_EQ(e.TextoQtdeEtiqueta(sep), "4");
     // Its total is the 48 base units recorded, the unit's factor (12) not applied a second time.
     EXPECT_EQ(e.TextoUnidade(sep), "CX x 12 UN");
     EXPECT_EQ(e.TextoTotal(e.TextoQtdeEtiqueta(sep), sep), "48 UN");

@@ -73,7 +73,7 @@ struct Tela : testsupport::Shell {
         TFrmTransfere* t = tela();
         if (!t)
             return true;
-        for (const char* timer : {"TimerCodBarras", "TimerFinalizar", "TimerEndereco"})
+        for (const char* timer : {"TimerCodBarras", "TimerFinalizar", "TimerEndereco", "TimerConfirmarLote"})
             if (t->findChild<QTimer*>(timer)->isActive())
                 return false;
         if (animando())

@@ -39,6 +39,22 @@ namespace {
 
 struct TelaTransfere : ::testing::TestWithParam<Caso> {};
 
+
+// The reply of "ENDERECOARMAZEM" for the address A-01-01 of RUA A (CODEND 1001, location 202) under `codigo`.
+ScriptedReply enderecoArmazem(const std::string& codigo)
+{
+    return ScriptedReply::rows(json::array({{{"CODEND", 1001},
+                                             {"DESCRENDRESUMIDA", "A-01-01"},
+                                             {"ANALITICO", "S"},
+                                             {"TIPO", "E"},
+                                             {"ATIVO", "S"},
+                                             {"CODENDPAI", 10},
+                                             {"DESCRENDRESUMIDAPAI", "RUA A"},
+                                             {"CODBARRAS", codigo},
+                                             {"CODEMP", 3},
+                                             {"CODLOCAL", 202}}}));
+}
+
 }  // namespace
 
 TEST_P(TelaTransfere, TheFirstItemCreatesTheDocumentWithItsKeyAndTheComposedQuantity)
@@ -247,16 +263,7 @@ TEST_P(TelaTransfere, TheAddressChosenFromThePickerOrReadIntoItsFieldIsLookedUpA
     for (const Escolha& e : escolhas) {
         SCOPED_TRACE(e.nome);
         Tela t(*GetParam().v, 2);
-        t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 1001},
-                                                                            {"DESCRENDRESUMIDA", "A-01-01"},
-                                                                            {"ANALITICO", "S"},
-                                                                            {"TIPO", "E"},
-                                                                            {"ATIVO", "S"},
-                                                                            {"CODENDPAI", 10},
-                                                                            {"DESCRENDRESUMIDAPAI", "RUA A"},
-                                                                            {"CODBARRAS", e.codigo},
-                                                                            {"CODEMP", 3},
-                                                                            {"CODLOCAL", 202}}})));
+        t.server.onGet("ENDERECOARMAZEM", enderecoArmazem(e.codigo));
         ASSERT_TRUE(t.abre());
         ASSERT_TRUE(t.novoComLeitura());
         e.escolhe(t);
@@ -276,6 +283,45 @@ TEST_P(TelaTransfere, TheAddressChosenFromThePickerOrReadIntoItsFieldIsLookedUpA
         EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte),
                   "202|1001");
     }
+}
+
+// An address typed on its keys and left without its Enter (the keyboard closed by its chevron) is looked up
+// by CONFIRMAR, as its Enter would, and the item is then stored with it; one the server does not know is
+// refused and nothing is stored.
+TEST_P(TelaTransfere, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmarBeforeTheItemIsStored)
+{
+    Tela t(*GetParam().v, 2);
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.novoComLeitura());
+    t.digitaQtde("1");
+    auto* campo = t.w<QLineEdit>("EdEnderecamento");
+    const std::string itens = std::string("SELECT COUNT(1) FROM ") + t.v.tabelaIte;
+
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array()));
+    ASSERT_TRUE(testsupport::digitaNaTela(campo, "Z99"));
+    ASSERT_TRUE(testsupport::fechaTeclado(t.form.get()));
+    ASSERT_TRUE(t.espera());
+    EXPECT_TRUE(t.server.requests("ENDERECOARMAZEM").empty()) << "no Enter, no lookup yet";
+    testsupport::ToastLog toasts;
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 1u);
+    EXPECT_TRUE(toasts.shown.contains(QStringLiteral("Endereço não localizado!")))
+        << toasts.shown.join('|').toStdString();
+    EXPECT_EQ(campo->text(), "");
+    EXPECT_TRUE(t.w("LayCompoeLote")->isVisible());
+    EXPECT_EQ(texto(t.db(), itens), "0");
+
+    t.server.onGet("ENDERECOARMAZEM", enderecoArmazem("A01-R05-N01"));
+    ASSERT_TRUE(testsupport::digitaNaTela(campo, "A01-R05-N01"));
+    ASSERT_TRUE(testsupport::fechaTeclado(t.form.get()));
+    ASSERT_TRUE(t.espera());
+    ASSERT_TRUE(t.toca("BtConfirmarLote"));
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").size(), 2u);
+    EXPECT_EQ(t.server.requests("ENDERECOARMAZEM").back().target,
+              "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
+    EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
+    EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
 }
 
 TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
