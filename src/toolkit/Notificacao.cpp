@@ -238,8 +238,8 @@ void giveWay(bool refusal, const QString& msg)
     }
 }
 
-void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
-          TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs)
+void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay, TTipoSireneKelm aTipoSirene,
+          QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs)
 {
     if (!Frm)
         return;
@@ -312,14 +312,13 @@ QWidget* TLoading::current()
     return all.empty() ? nullptr : all.back().data();
 }
 
-void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
+void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay,
                             TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao, int esmaecerMs)
 {
     show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false, esmaecerMs);
 }
 
-void TLoading::ToastRecusa(QWidget* Frm, const QString& msg, QSoundEffect* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
-                           int duracao)
+void TLoading::ToastRecusa(QWidget* Frm, const QString& msg, TSom* mdPlay, QRgb cor_fundo, QRgb cor_fonte, int duracao)
 {
     show(Frm, msg, Qt::AlignBottom, mdPlay, TTipoSireneKelm::qUnsuccess, cor_fundo, cor_fonte, duracao, true, -1);
 }

@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSoundEffect>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -26,6 +25,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Som.h"
 #include "toolkit/Teclado.h"
 #include "toolkit/Widgets.h"
 
@@ -170,13 +170,13 @@ TEST(Toast, WidthFollowsTheHostUpTo600Centred)
 
 TEST(Toast, PlaysItsSoundWithoutAnAudioDeviceAndSurvivesItsHost)
 {
-    QSoundEffect player;
+    TSom player;
     QPointer<QWidget> layer;
     {
         HostForm host;
         TLoading::ToastMessage(&host, "Pallet excluído", Qt::AlignTop, &player, qUnsuccess, 0xFFFF0000, 0xFFFFFFFF, 4);
         layer = TLoading::current();
-        EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundUnsuccess.wav"));
+        EXPECT_TRUE(player.Fonte().toLocalFile().endsWith("SoundUnsuccess.wav"));
     }
     EXPECT_TRUE(layer.isNull());
     EXPECT_EQ(TLoading::current(), nullptr);
