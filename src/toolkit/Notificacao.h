@@ -32,6 +32,13 @@ public:
                              TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,
                              int esmaecerMs = -1);
 
+    // A screen's own refusal in its own colours (a code or an address not found, a label of another
+    // company), with or without a sound: as ToastMessage, but at its full colour from its first paint
+    // whatever its sound, fading out only. Main thread only.
+    static void ToastRecusaDaTela(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay,
+                                  TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,
+                                  int esmaecerMs = -1);
+
     // A read refused: at full colour from the start, fading out during the last sixth; a refusal of the same
     // text showing gives way to it, every other toast stays.
     static void ToastRecusa(QWidget* Frm, const QString& msg, TSom* mdPlay, QRgb cor_fundo, QRgb cor_fonte,

@@ -4,6 +4,7 @@
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsOpacityEffect>
 #include <QFrame>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -134,6 +135,32 @@ TEST(Toast, ALongTextWrapsAndTheBandGrowsToHoldIt)
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().lineSpacing() * 2);  // two lines or more
     finishAnimations(&host);
+}
+
+// The text reads at arm's length: at least 16 px, in a short toast and in a long one on the 480 px wide window,
+// and drawn whole inside its band (a long text on as many lines as it needs).
+TEST(Toast, ItsTextIsAtLeast16PxAndShowsWhole)
+{
+    for (const QString& msg :
+         {QStringLiteral("Endereço não localizado!"),
+          QStringLiteral("Código lido no campo de quantidade: a quantidade não foi alterada. Leia o código no campo "
+                         "de leitura.")}) {
+        SCOPED_TRACE(msg.toStdString());
+        HostForm host(480, 800);
+        TLoading::ToastRecusa(&host, msg, nullptr, 0xFFD00000, 0xFFFFFFFF, 4);
+        settle();
+        auto* label = host.findChild<QLabel*>("ToastLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(QFontInfo(label->font()).pixelSize(), 16);
+        const QRect texto = label->contentsRect();
+        EXPECT_GE(texto.height(), label->heightForWidth(label->width()) - label->contentsMargins().top() -
+                                      label->contentsMargins().bottom());
+        const QRect ocupado = label->fontMetrics().boundingRect(texto, Qt::AlignCenter | Qt::TextWordWrap, msg);
+        EXPECT_TRUE(texto.contains(ocupado)) << ocupado.width() << "x" << ocupado.height() << " in " << texto.width()
+                                             << "x" << texto.height();
+        EXPECT_TRUE(toastBand(&host)->rect().contains(label->geometry()));
+        finishAnimations(&host);
+    }
 }
 
 TEST(Toast, ASecondToastReplacesTheFirstAtOnce)
