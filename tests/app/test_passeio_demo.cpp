@@ -817,3 +817,103 @@ TEST(PasseioDoReadme, EveryRefusalShowsAtItsFullColourAtOnce)
         p.voltaAoMenu();
     }
 }
+
+namespace {
+
+// A compose panel with a total beside its quantity, and the totals of 1, of 3 and, in a unit with decimals,
+// of 12,5 of its unit (none in a unit counted whole).
+struct PainelComTotal {
+    const char* tela;
+    std::function<::testing::AssertionResult(Passeio&)> abre;
+    const char* totalDeUm;
+    const char* totalDeTres;
+    const char* totalDeDozeEMeio = nullptr;
+};
+
+const PainelComTotal kPaineisComTotal[] = {
+    {"RECEBIMENTO",
+     [](Passeio& p) {
+         for (const Recusa& r : kRecusas)
+             if (std::string(r.tela) == "RECEBIMENTO")
+                 return r.prepara(p);
+         return ::testing::AssertionFailure();
+     },
+     "6 UNIDADE", "18 UNIDADE"},
+    {"SEPARAÇÃO",
+     [](Passeio& p) {
+         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700");
+     },
+     "10 UNIDADE", "30 UNIDADE"},
+    {"ATENDE REQUISIÇÃO",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+             return r;
+         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011");
+     },
+     "1 UNIDADE", "3 UNIDADE"},
+    {"INVENTÁRIO",
+     [](Passeio& p) {
+         return abrePainel(p, "BtMenuInventario", "lvCTEDisponivel", "DEPÓSITO CENTRAL", "7891000100700");
+     },
+     "12 UNIDADE", "36 UNIDADE", "150 UNIDADE"},
+    {"TRANSFERÊNCIA",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtTransfLocal")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtNovoPedido")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.le(QStringLiteral("7891000100103")); !r)
+             return r;
+         return p.painelAberto();
+     },
+     "1 UN", "3 UN"},
+};
+
+}  // namespace
+
+// The total beside a quantity shows only beside a quantity the screen takes: "12,5" in a unit counted whole,
+// "3a6" or "0" typed on the device's keys leave it empty; a quantity taken, or none typed (the field's prompt,
+// 1), shows its total.
+TEST(PasseioDoReadme, TheTotalShowsOnlyBesideAQuantityTaken)
+{
+    Passeio p;
+    ASSERT_NO_FATAL_FAILURE(CadastraEEntra(p));
+    for (const PainelComTotal& painel : kPaineisComTotal) {
+        SCOPED_TRACE(painel.tela);
+        ASSERT_TRUE(painel.abre(p));
+        auto* qtde = p.w<QLineEdit>(QStringLiteral("EdQtde"));
+        ASSERT_NE(qtde, nullptr);
+        if (QApplication::focusWidget() != qtde) {
+            ASSERT_TRUE(p.toca(QStringLiteral("EdQtde")));
+            fechaTeclado(p.form.get());
+            ASSERT_TRUE(p.espera());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), qtde);
+        // A unit with decimals takes "12,5" (its point typed is its comma) and "3,"; one counted whole neither.
+        const bool decimais = painel.totalDeDozeEMeio != nullptr;
+        const char* const dozeEMeio = decimais ? painel.totalDeDozeEMeio : "";
+        const struct {
+            const char* digitado;
+            const char* mostrado;
+            const char* total;
+        } casos[] = {{"12,5", "12,5", dozeEMeio},
+                     {"3a6", "3a6", ""},
+                     {"0", "0", ""},
+                     {"", "", painel.totalDeUm},
+                     {"3", "3", painel.totalDeTres},
+                     {"3,", "3,", decimais ? painel.totalDeTres : ""},
+                     {"12.5", decimais ? "12,5" : "12.5", dozeEMeio}};
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.digitado);
+            QTest::keyClick(qtde, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(qtde, Qt::Key_Backspace);
+            ASSERT_TRUE(digitaComoMao(p.form.get(), QString::fromUtf8(caso.digitado)));
+            ASSERT_TRUE(p.espera());
+            EXPECT_EQ(qtde->text().toStdString(), caso.mostrado);
+            EXPECT_EQ(p.texto(QStringLiteral("QtdTotal")), caso.total);
+        }
+        p.voltaAoMenu();
+    }
+}
