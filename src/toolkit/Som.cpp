@@ -127,6 +127,7 @@ private:
 struct LinhaDoSom {
     QThread* thread = nullptr;
     Reprodutor* reprodutor = nullptr;
+    bool encerrada = false;  // the application has ended: no sound thread starts again
 };
 
 LinhaDoSom& linha()
@@ -140,6 +141,7 @@ LinhaDoSom& linha()
 void encerra()
 {
     LinhaDoSom& l = linha();
+    l.encerrada = true;
     if (!l.thread)
         return;
     QThread* thread = std::exchange(l.thread, nullptr);
@@ -156,6 +158,8 @@ void encerra()
 Reprodutor* reprodutor()
 {
     LinhaDoSom& l = linha();
+    if (l.encerrada)
+        return nullptr;
     if (!l.thread) {
         l.thread = new QThread;
         l.thread->setObjectName(QStringLiteral("Som"));
@@ -178,8 +182,8 @@ void TSom::Toca(const QUrl& fonte)
     fonte_ = fonte;
     // A state of its own for each sound: what the thread tells of an earlier one never reaches it.
     estado_ = std::make_shared<std::atomic<Estado>>(Estado::Pendente);
-    Reprodutor* r = reprodutor();
-    QMetaObject::invokeMethod(r, [r, fonte, estado = estado_] { r->toca(fonte, estado); });
+    if (Reprodutor* r = reprodutor())
+        QMetaObject::invokeMethod(r, [r, fonte, estado = estado_] { r->toca(fonte, estado); });
 }
 
 void TSom::Para()

@@ -156,8 +156,8 @@ TEST(Toast, ItsTextIsAtLeast16PxAndShowsWhole)
         EXPECT_GE(texto.height(), label->heightForWidth(label->width()) - label->contentsMargins().top() -
                                       label->contentsMargins().bottom());
         const QRect ocupado = label->fontMetrics().boundingRect(texto, Qt::AlignCenter | Qt::TextWordWrap, msg);
-        EXPECT_TRUE(texto.contains(ocupado)) << ocupado.width() << "x" << ocupado.height() << " in " << texto.width()
-                                             << "x" << texto.height();
+        EXPECT_TRUE(texto.contains(ocupado))
+            << ocupado.width() << "x" << ocupado.height() << " in " << texto.width() << "x" << texto.height();
         EXPECT_TRUE(toastBand(&host)->rect().contains(label->geometry()));
         finishAnimations(&host);
     }
