@@ -2,8 +2,10 @@
 // the window of the main form, to the end of the repaint that first shows the answer whole, against the
 // scripted application server on 127.0.0.1 keeping its connections alive. The answer is the compose-lot
 // panel (receiving, inventory, picking) or the toast of a product the lookup did not find (inventory).
-// Beside each figure: the scan field's pause and the time the answer is to take to appear (the toast's
-// fade-in; a panel shows at once), and the time beyond both, as a ratio of the pause. The figure is the
+// Beside each figure: the scan field's pause and the time the answer is to take to appear (none: a panel and
+// a refusal's toast show whole at once), and the time beyond both, as a ratio of the pause. For a toast, the
+// time from its cause (the lookup's end) to its full colour on screen is printed beside its floor, the end
+// of the first repaint after that cause, against the aim: full colour within 100 ms of its cause. The figure is the
 // median of several reads, each on its own (the panel closed and the screen idle before the next).
 // Where the time goes is printed under it: the pause as it ran, the lookup's worker (connection test and
 // request included) up to the end of its continuation, the first repaint of the answer after it and its
@@ -35,8 +37,8 @@ using namespace testsupport;
 namespace {
 
 constexpr int kLeituras = 15;
-// The inventory's toast is to fade in over 300 ms, show three seconds and fade out over 300 ms.
-constexpr double kEntradaDoToastDoInventario = 300.0;
+// The aim for a refusal's toast: at its full colour within this many ms of its cause.
+constexpr double kAlvoCorPlenaMs = 100.0;
 
 // The times of one read, in ms from its Enter.
 struct Tempos {
@@ -132,8 +134,10 @@ struct Caso {
     QString codigo;
     QTimer* pausa;
     FormWorker& worker;
-    // How long the answer is to take to appear once drawn (a toast's fade-in; 0: at once).
+    // How long the answer is to take to appear once drawn (0: at once).
     double entrada;
+    // Whether the answer is a toast (its time to full colour is printed).
+    bool toast;
     Resposta resposta;
     // Brings the screen back to its scan field, idle, before a read.
     std::function<bool()> prepara;
@@ -142,7 +146,7 @@ struct Caso {
 // Reads the code kLeituras times, each on its own, and prints the line of the case.
 void mede(const Caso& c)
 {
-    std::vector<double> resposta, ate, trabalho, desenho, aparecer;
+    std::vector<double> resposta, ate, trabalho, desenho, aparecer, corPlena, piso;
     const int conexoes = c.server.connectionsAccepted();
     const std::size_t pedidos = c.server.requests().size();
     for (int i = 0; i < kLeituras; ++i) {
@@ -156,6 +160,8 @@ void mede(const Caso& c)
         trabalho.push_back(t.trabalho - t.pausa);
         desenho.push_back(t.inicio - t.trabalho);
         aparecer.push_back(t.resposta - t.inicio);
+        corPlena.push_back(t.resposta - t.trabalho);
+        piso.push_back(t.inicio - t.trabalho);
     }
     const double pausa = c.pausa->interval();
     const double r = mediana(resposta);
@@ -169,6 +175,12 @@ void mede(const Caso& c)
                 "", mediana(ate), mediana(trabalho), mediana(desenho), mediana(aparecer),
                 double(c.server.requests().size() - pedidos) / kLeituras,
                 double(c.server.connectionsAccepted() - conexoes) / kLeituras);
+    if (c.toast)
+        std::printf("%-44s   from its cause to full colour %.1f ms (%.1f-%.1f)  its floor %.1f ms (the first repaint "
+                    "after it)  beyond %.1f ms  (aim: full colour within %.0f ms)\n",
+                    "", mediana(corPlena), *std::min_element(corPlena.begin(), corPlena.end()),
+                    *std::max_element(corPlena.begin(), corPlena.end()), mediana(piso),
+                    mediana(corPlena) - mediana(piso), kAlvoCorPlenaMs);
 }
 
 // The compose-lot panel: drawn, and so whole, at its first paint once it shows.
@@ -181,7 +193,7 @@ Resposta painel(QWidget* tela)
     return {pintado, pintado};
 }
 
-// A new toast with the text: drawn at its first paint, whole once it has faded in.
+// A new toast with the text: drawn at its first paint, whole once it is at its full opacity.
 Resposta toast(const QString& texto, QPointer<QWidget>& anterior)
 {
     const auto pintado = [texto, &anterior](QWidget* w) {
@@ -239,7 +251,7 @@ void leRecebimento()
     t.server.keepConnectionsAlive(true);
     TTelaOperacao* tela = t.tela();
     mede({"receiving, compose panel", t.form.get(), t.server, QStringLiteral("789"), t.child<QTimer>("TimerCodBarras"),
-          tela->Worker(), 0, painel(tela), [&] { return fechaPainel(tela, "BtVoltarCompoeLote"); }});
+          tela->Worker(), 0, false, painel(tela), [&] { return fechaPainel(tela, "BtVoltarCompoeLote"); }});
 }
 
 void leInventario()
@@ -254,13 +266,13 @@ void leInventario()
     }
     t.server.keepConnectionsAlive(true);
     mede({"inventory, compose panel", t.form.get(), t.server, QStringLiteral("789"), t.child<QTimer>("TimerCodBarras"),
-          tela->Worker(), 0, painel(tela), [&] { return fechaPainel(tela, "BtCompoeLoteVoltar"); }});
+          tela->Worker(), 0, false, painel(tela), [&] { return fechaPainel(tela, "BtCompoeLoteVoltar"); }});
 
     // A code the lookup does not find: the screen's toast.
     t.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows());
     QPointer<QWidget> anterior;
     mede({"inventory, toast \"Produto não Cadastrado!\"", t.form.get(), t.server, QStringLiteral("789"),
-          t.child<QTimer>("TimerCodBarras"), tela->Worker(), kEntradaDoToastDoInventario,
+          t.child<QTimer>("TimerCodBarras"), tela->Worker(), 0, true,
           toast(QStringLiteral("Produto não Cadastrado!"), anterior), [&] {
               anterior = TLoading::current();
               return fechaPainel(tela, "BtCompoeLoteVoltar");
@@ -282,7 +294,7 @@ void leSeparacao()
     t.server.keepConnectionsAlive(true);
     TTelaOperacao* tela = t.tela();
     mede({"picking, compose panel", t.form.get(), t.server, QStringLiteral("17891000100700"),
-          t.child<QTimer>("TimerCodBarras"), tela->Worker(), 0, painel(tela),
+          t.child<QTimer>("TimerCodBarras"), tela->Worker(), 0, false, painel(tela),
           [&] { return fechaPainel(tela, "BtVoltarCompoeLote"); }});
 }
 

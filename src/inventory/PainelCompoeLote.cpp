@@ -183,7 +183,7 @@ void TPainelCompoeLote::Mostra(const TPainel& p, bool enderecamento, int casasDe
     tela_.CampoDeQuantidade(painel_->EdQtde, casasDecimais);
 }
 
-void TPainelCompoeLote::MostraTotal(const TPainel& p) { painel_->QtdTotal->setText(q(p.qtdTotal)); }
+void TPainelCompoeLote::MostraTotal(const TPainel& p) { painel_->MostraTotal(q(p.qtdTotal)); }
 
 std::string TPainelCompoeLote::Qtde() const { return s(painel_->EdQtde->text()); }
 

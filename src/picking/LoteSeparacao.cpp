@@ -186,7 +186,7 @@ void TLoteSeparacao::ConfiguraComposicaoLote()
 void TLoteSeparacao::AtualizaQtdTotal()
 {
     TPainelLote& painel = Painel();
-    painel.QtdTotal->setText(q(FItem.TextoTotal(s(painel.EdQtde->text()), separadoresDoDispositivo())));
+    painel.MostraTotal(q(FItem.TextoTotal(s(painel.EdQtde->text()), separadoresDoDispositivo())));
 }
 
 void TLoteSeparacao::EdQtdeValidate()

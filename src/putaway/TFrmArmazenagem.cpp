@@ -317,8 +317,8 @@ void TFrmArmazenagem::Atribui(const QString& code)
                     return;
                 }
                 Foco(compoe_->Painel().EdEnderecamento);
-                TLoading::ToastMessage(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter, nullptr,
-                                       TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
+                TLoading::ToastRecusaDaTela(window(), QStringLiteral("Endereço não localizado!"), Qt::AlignVCenter,
+                                            nullptr, TTipoSireneKelm::qnull, 0xFFD3D3D3, 0xFF000000, 3);
             },
             true, QStringLiteral("Aguarde..."),
             [this] {

@@ -212,7 +212,7 @@ void TPaginaOcorrenciaEdicao::MostraParceiro(const QString& tag, const QString& 
     EdOcorrenciaParceiro->setText(nome);
 }
 
-void TPaginaOcorrenciaEdicao::MostraTotal(const QString& total) { LbOcorrenciaQtdTotal->setText(total); }
+void TPaginaOcorrenciaEdicao::MostraTotal(const QString& total) { painel_->MostraTotal(total); }
 
 void TPaginaOcorrenciaEdicao::LimpaQuantidade()
 {

@@ -324,7 +324,7 @@ void TPainelCompoeLote::MostraUnidade()
 
 void TPainelCompoeLote::AtualizaQtdTotal()
 {
-    painel_->QtdTotal->setText(q(receiving::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
+    painel_->MostraTotal(q(receiving::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QLayout>
-#include <QSoundEffect>
 #include <QWidget>
 
 #include <map>
@@ -14,8 +13,9 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Som.h"
 
-TContextoTela::TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClient, QSoundEffect* som, QWidget* imagens)
+TContextoTela::TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClient, TSom* som, QWidget* imagens)
     : janela_(janela), db_(db), newClient_(std::move(newClient)), som_(som), imagens_(imagens)
 {
 }

@@ -2,7 +2,6 @@
 
 #include <QPixmap>
 #include <QPointer>
-#include <QSoundEffect>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +12,7 @@
 
 #include "core/session/Sessao.h"
 #include "shell/MenuScreens.h"
+#include "toolkit/Som.h"
 
 class QWidget;
 class TConnWS;
@@ -26,7 +26,7 @@ class TContextoTela {
 public:
     using ClientFactory = std::function<std::unique_ptr<TConnWS>()>;
 
-    TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClient, QSoundEffect* som, QWidget* imagens);
+    TContextoTela(QWidget& janela, TDMConn& db, ClientFactory newClient, TSom* som, QWidget* imagens);
     ~TContextoTela();
     TContextoTela(const TContextoTela&) = delete;
     TContextoTela& operator=(const TContextoTela&) = delete;
@@ -47,7 +47,7 @@ public:
     void DefineVersaoDisponivel(int versao) { versaoDisponivel_ = versao; }
     // A new client; made on a screen's worker, its requests end when the screen or the program closes.
     std::unique_ptr<TConnWS> NovoCliente() const;
-    QSoundEffect* Som() const { return som_; }
+    TSom* Som() const { return som_; }
     // A picture of the image library by its name (empty when there is none).
     QPixmap Imagem(const char* nome) const;
     // The window the screens stand in (parent of the toasts and boxes, host of the on-screen keyboard).
@@ -132,7 +132,7 @@ private:
     TSessao sessao_;
     std::atomic<int> versaoDisponivel_{0};
     ClientFactory newClient_;
-    QPointer<QSoundEffect> som_;
+    QPointer<TSom> som_;
     QPointer<QWidget> imagens_;
     std::unique_ptr<TKelmShowMessage> mensagem_;
     QPointer<QWidget> coluna_;

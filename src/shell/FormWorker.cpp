@@ -3,7 +3,6 @@
 #include "shell/Estilo.h"
 
 #include <QCoreApplication>
-#include <QSoundEffect>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +21,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Som.h"
 #include "toolkit/Tratador.h"
 
 namespace {
@@ -345,7 +345,7 @@ void FormWorker::setOverlay(Overlay show, std::function<void()> hide)
 
 void FormWorker::setFailureDisplay(FailureDisplay display) { failureDisplay_ = std::move(display); }
 
-void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
+void FormWorker::setFailureDisplay(FalhaWorker kind, TSom* player)
 {
     switch (kind) {
     case FalhaWorker::MensagemSimples:
@@ -355,7 +355,7 @@ void FormWorker::setFailureDisplay(FalhaWorker kind, QSoundEffect* player)
         failureDisplay_ = ValidacaoDisplay{[this](const QString& text) { MostraValidacao(text); }};
         break;
     case FalhaWorker::ToastVermelho:
-        failureDisplay_ = [this, player = QPointer<QSoundEffect>(player)](const QString& text) {
+        failureDisplay_ = [this, player = QPointer<TSom>(player)](const QString& text) {
             TLoading::ToastMessage(form_->window(), text, Qt::AlignBottom, player.data(), TTipoSireneKelm::qUnsuccess,
                                    estilo::kFundoAvisoFalha, 0xFFFFFFFF, 4);
         };

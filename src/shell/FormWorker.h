@@ -15,7 +15,7 @@
 #include <vector>
 
 class ClientCancel;
-class QSoundEffect;
+class TSom;
 class QWidget;
 class TKelmShowMessage;
 
@@ -90,7 +90,7 @@ public:
     void setOverlay(Overlay show, std::function<void()> hide);
     void setFailureDisplay(FailureDisplay display);
     // One of the built-in displays; the toast plays its sound on the player (none: silent).
-    void setFailureDisplay(FalhaWorker kind, QSoundEffect* player = nullptr);
+    void setFailureDisplay(FalhaWorker kind, TSom* player = nullptr);
     // Shows a failure as this form shows its worker's failures (nothing while the program is closing).
     void MostraFalha(const QString& text);
 

@@ -1,4 +1,6 @@
 #include "shell/PainelLote.h"
+#include "core/data/LinhaDados.h"
+#include "core/data/RegraUnidade.h"
 #include "shell/Estilo.h"
 
 #include <QDateEdit>
@@ -85,6 +87,24 @@ TCampoQtdeUnidade::TCampoQtdeUnidade(QWidget* parent, const char* nomeQtde, cons
     unidade_->setCursor(Qt::PointingHandCursor);
     h->addWidget(qtde_, 2);
     h->addWidget(unidade_, 3);
+}
+
+std::optional<std::string> RecusaDoCampo(const QLineEdit* campo)
+{
+    QString unidade;
+    if (auto* par = dynamic_cast<TCampoQtdeUnidade*>(campo->parentWidget()))
+        unidade = par->Unidade()->text();
+    return RecusaDaQuantidade(campo->text().toStdString(), campo->property("casasDecimais").toInt(),
+                              unidade.toStdString());
+}
+
+bool QuantidadeComTotal(const QLineEdit* campo)
+{
+    if (campo->text().trimmed().isEmpty())
+        return true;
+    if (RecusaDoCampo(campo))
+        return false;
+    return QuantidadeDigitada(campo->text().toStdString(), 0) > 0;
 }
 
 }  // namespace painellote
@@ -328,6 +348,12 @@ void TPainelLote::LimpaCampos()
         e->clear();
         e->setProperty("TagString", QString());
     }
+}
+
+void TPainelLote::MostraTotal(const QString& total)
+{
+    if (QtdTotal)
+        QtdTotal->setText(!EdQtde || painellote::QuantidadeComTotal(EdQtde) ? total : QString());
 }
 
 TVariantePainelLote::TVariantePainelLote(QWidget* parent, const TPainelLote::Opcoes& opcoes)

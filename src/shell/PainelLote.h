@@ -16,6 +16,8 @@
 #include <QPointer>
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 class QDateEdit;
 class QLabel;
@@ -52,6 +54,14 @@ private:
     QLineEdit* qtde_;
     TCampoTextoLongo* unidade_;
 };
+
+// Why the text of a quantity field (TTelaOperacao::CampoDeQuantidade) is not a quantity its unit takes
+// (RecusaDaQuantidade, with the field's decimals and the unit beside it), or nothing when it is.
+std::optional<std::string> RecusaDoCampo(const QLineEdit* campo);
+
+// Whether the quantity field holds a quantity there is a total of: one its unit takes and above zero, or
+// nothing typed (the screens read an empty field as its prompt, 1).
+bool QuantidadeComTotal(const QLineEdit* campo);
 
 // The rows the panel builds, in this order.
 enum Linha : unsigned {
@@ -128,6 +138,10 @@ public:
     void MostraCampo(QWidget* campo);
     // Empties every field of the panel and its tag.
     void LimpaCampos();
+    // The total row shows the total of the quantity typed, or nothing while the quantity field holds no
+    // quantity there is a total of (painellote::QuantidadeComTotal): "12,5" in a unit counted whole, "3a6",
+    // "0".
+    void MostraTotal(const QString& total);
 
     const Opcoes& opcoes() const { return opcoes_; }
 

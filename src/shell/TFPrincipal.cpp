@@ -8,6 +8,7 @@
 #include "shell/PaginaMenu.h"
 #include "shell/PrincipalUi.h"
 #include "shell/Temporizador.h"
+#include "toolkit/Som.h"
 #include "toolkit/Toque.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSoundEffect>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -90,7 +90,7 @@ TFPrincipal::TFPrincipal(TDMConn& db, ClientFactory newClient, QWidget* parent)
     connWS_ = newClient_();
     worker_ = new FormWorker(this);
     worker_->setOverlay([this](const QString& text) { FAguarde.Show(this, text); }, [this] { FAguarde.Hide(); });
-    MediaPlayer1 = new QSoundEffect(this);
+    MediaPlayer1 = new TSom(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
 
     // The content column scrolls when it is shorter than its page (the on-screen keyboard takes the

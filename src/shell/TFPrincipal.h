@@ -22,7 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QSoundEffect;
+class TSom;
 class QStackedWidget;
 class QTimer;
 class QVariantAnimation;
@@ -115,7 +115,7 @@ private:
     ClientFactory newClient_;
     QTimer* TimerPreparaTelas = nullptr;
     std::unique_ptr<TConnWS> connWS_;
-    QSoundEffect* MediaPlayer1 = nullptr;
+    TSom* MediaPlayer1 = nullptr;
     QWidget* LayBibliotecaImages = nullptr;
     std::unique_ptr<TContextoTela> contexto_;
     // The scanner's one reader, on while the window is up.

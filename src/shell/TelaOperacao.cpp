@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "core/data/RegraUnidade.h"
 #include "core/server/TConnWS.h"
 #include "shell/PainelLote.h"
 #include "shell/RotaLeitura.h"
@@ -181,12 +180,7 @@ bool TTelaOperacao::QuantidadesAceitas() const
         // A field hidden or disabled is not the operator's to type: it is taken as it stands.
         if (!campo || !campo->isVisible() || !campo->isEnabled())
             continue;
-        QString unidade;
-        if (auto* par = dynamic_cast<painellote::TCampoQtdeUnidade*>(campo->parentWidget()))
-            unidade = par->Unidade()->text();
-        const std::optional<std::string> recusa = RecusaDaQuantidade(
-            campo->text().toStdString(), campo->property("casasDecimais").toInt(), unidade.toStdString());
-        if (recusa) {
+        if (const std::optional<std::string> recusa = painellote::RecusaDoCampo(campo)) {
             contexto_.ToastRecusa(QString::fromStdString(*recusa));
             return false;
         }

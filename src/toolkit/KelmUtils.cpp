@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QThread>
-#include <QSoundEffect>
 #include <QUrl>
 #include <QWidget>
 
@@ -21,6 +20,7 @@
 #include "platform/AppError.h"
 #include "platform/DeviceIdentifier.h"
 #include "platform/ExecutablePath.h"
+#include "toolkit/Som.h"
 #include "toolkit/VirtualKeyboard.h"
 
 namespace {
@@ -52,9 +52,9 @@ QString embeddedSound(const QString& fileName)
 
 }  // namespace
 
-void TocaSom(QSoundEffect* player, TTipoSireneKelm som) { TocaSom(player, som, platform::executableFolder()); }
+void TocaSom(TSom* player, TTipoSireneKelm som) { TocaSom(player, som, platform::executableFolder()); }
 
-void TocaSom(QSoundEffect* player, TTipoSireneKelm som, const std::filesystem::path& folder)
+void TocaSom(TSom* player, TTipoSireneKelm som, const std::filesystem::path& folder)
 {
     if (som == qnull)
         return;
@@ -73,9 +73,7 @@ void TocaSom(QSoundEffect* player, TTipoSireneKelm som, const std::filesystem::p
     }
     if (!player)
         return;
-    player->stop();
-    player->setSource(source);
-    player->play();
+    player->Toca(source);
 }
 
 QByteArray DecodificaBase64(const QString& text) { return QByteArray::fromBase64(text.toLatin1()); }

@@ -9,20 +9,20 @@
 #include <filesystem>
 
 class QLabel;
-class QSoundEffect;
+class TSom;
 class QScrollArea;
 class QWidget;
 
 // Feedback sounds.
 enum TTipoSireneKelm { qnull, qSuccess, qUnsuccess, qSirene };
 
-// Plays a feedback sound on the player. qnull touches neither the player nor the disk. The success and
-// failure sounds are first written into the folder from their embedded copies when missing there; the
-// alarm has no embedded copy and plays only when "SoundSirene.wav" is present. A missing audio device
-// never fails. An AppError when a sound file cannot be written. Main thread only.
-void TocaSom(QSoundEffect* player, TTipoSireneKelm som);
+// Plays a feedback sound on the player (TSom: away from the main thread, which never waits for it). qnull
+// touches neither the player nor the disk. The success and failure sounds are first written into the folder
+// from their embedded copies when missing there; the alarm has no embedded copy and plays only when
+// "SoundSirene.wav" is present. A missing audio device never fails. Main thread only.
+void TocaSom(TSom* player, TTipoSireneKelm som);
 // The same with another folder than the program's (for tests).
-void TocaSom(QSoundEffect* player, TTipoSireneKelm som, const std::filesystem::path& folder);
+void TocaSom(TSom* player, TTipoSireneKelm som, const std::filesystem::path& folder);
 
 // Standard base64 text to bytes.
 QByteArray DecodificaBase64(const QString& text);

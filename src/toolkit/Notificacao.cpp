@@ -20,6 +20,8 @@ namespace {
 constexpr int kMaxWidth = 600;
 constexpr int kBandHeight = 40;
 constexpr int kBandMargin = 20;
+// The text's size in pixels: read at arm's length on the handheld.
+constexpr int kTextPx = 16;
 // A button whose top lies this close to the host's top edge belongs to the title bar of what the host
 // shows (the back arrow, a refresh or menu button); a toast at the top edge goes below it.
 constexpr int kTitleBarTop = 32;
@@ -238,8 +240,12 @@ void giveWay(bool refusal, const QString& msg)
     }
 }
 
-void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
-          TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs)
+// How a toast enters: fading in (a result), or at its full colour at once (a refusal or a failure: the
+// operator reads it while the next read's answer comes).
+enum class Entry { Fades, AtOnce };
+
+void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay, TTipoSireneKelm aTipoSirene,
+          QRgb cor_fundo, QRgb cor_fonte, int duracao, bool refusal, int fadeMs, Entry entry)
 {
     if (!Frm)
         return;
@@ -254,16 +260,15 @@ void show(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEff
     auto* opacity = new QGraphicsOpacityEffect(band);
     opacity->setOpacity(0.0);
     band->setGraphicsEffect(opacity);
-    QLabel* label = band->addCaption(msg, toolkit::pixelFont(13), cor_fonte, "ToastLabel");
+    QLabel* label = band->addCaption(msg, toolkit::pixelFont(kTextPx), cor_fonte, "ToastLabel");
     label->setWordWrap(true);  // a long text wraps and the band grows to hold it
     label->setContentsMargins(12, 6, 12, 6);
     layer->label = label;
 
-    // Fades in during the first sixth, stays, fades out during the last sixth. A refusal or a failure is at
-    // its full colour at once: the operator reads it while the next read's answer comes.
+    // Fades in during the first sixth, stays, fades out during the last sixth; one that enters at once
+    // shows its full colour from its first paint.
     layer->setProperty(kRefusal, refusal);
-    const bool atOnce =
-        refusal || aTipoSirene == TTipoSireneKelm::qUnsuccess || aTipoSirene == TTipoSireneKelm::qSirene;
+    const bool atOnce = entry == Entry::AtOnce;
     auto* animation = new QVariantAnimation(band);
     animation->setObjectName("ToastAnimation");
     const int shown = qMax(0, duracao) * 1000;
@@ -312,14 +317,25 @@ QWidget* TLoading::current()
     return all.empty() ? nullptr : all.back().data();
 }
 
-void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
+void TLoading::ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay,
                             TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao, int esmaecerMs)
 {
-    show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false, esmaecerMs);
+    // A failure, told by its failure or siren sound, is a refusal of what the operator did.
+    const Entry entry = aTipoSirene == TTipoSireneKelm::qUnsuccess || aTipoSirene == TTipoSireneKelm::qSirene
+                            ? Entry::AtOnce
+                            : Entry::Fades;
+    show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false, esmaecerMs, entry);
 }
 
-void TLoading::ToastRecusa(QWidget* Frm, const QString& msg, QSoundEffect* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
-                           int duracao)
+void TLoading::ToastRecusaDaTela(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay,
+                                 TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,
+                                 int esmaecerMs)
 {
-    show(Frm, msg, Qt::AlignBottom, mdPlay, TTipoSireneKelm::qUnsuccess, cor_fundo, cor_fonte, duracao, true, -1);
+    show(Frm, msg, alinhamento, mdPlay, aTipoSirene, cor_fundo, cor_fonte, duracao, false, esmaecerMs, Entry::AtOnce);
+}
+
+void TLoading::ToastRecusa(QWidget* Frm, const QString& msg, TSom* mdPlay, QRgb cor_fundo, QRgb cor_fonte, int duracao)
+{
+    show(Frm, msg, Qt::AlignBottom, mdPlay, TTipoSireneKelm::qUnsuccess, cor_fundo, cor_fonte, duracao, true, -1,
+         Entry::AtOnce);
 }

@@ -5,7 +5,7 @@
 
 #include "toolkit/KelmUtils.h"
 
-class QSoundEffect;
+class TSom;
 class QWidget;
 
 // Coloured toasts: a rounded band with a text (wrapped when long) near an edge of a form or frame, which fades
@@ -28,13 +28,20 @@ public:
     // first sixth (a failure, told by its failure or siren sound, is at full colour at once) and out during
     // its last; with `esmaecerMs` given, the band shows `duracao` seconds at
     // full colour between a fade in and a fade out of that many ms each. Main thread only.
-    static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, QSoundEffect* mdPlay,
+    static void ToastMessage(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay,
                              TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,
                              int esmaecerMs = -1);
 
+    // A screen's own refusal in its own colours (a code or an address not found, a label of another
+    // company), with or without a sound: as ToastMessage, but at its full colour from its first paint
+    // whatever its sound, fading out only. Main thread only.
+    static void ToastRecusaDaTela(QWidget* Frm, const QString& msg, Qt::Alignment alinhamento, TSom* mdPlay,
+                                  TTipoSireneKelm aTipoSirene, QRgb cor_fundo, QRgb cor_fonte, int duracao,
+                                  int esmaecerMs = -1);
+
     // A read refused: at full colour from the start, fading out during the last sixth; a refusal of the same
     // text showing gives way to it, every other toast stays.
-    static void ToastRecusa(QWidget* Frm, const QString& msg, QSoundEffect* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
+    static void ToastRecusa(QWidget* Frm, const QString& msg, TSom* mdPlay, QRgb cor_fundo, QRgb cor_fonte,
                             int duracao);
 
     // The toast shown last of those now showing (its layer on the host), or null.

@@ -180,7 +180,7 @@ void TPainelCompoeLote::MostraUnidade(const Linha& row)
 
 void TPainelCompoeLote::AtualizaQtdTotal()
 {
-    painel_->QtdTotal->setText(q(transfers::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
+    painel_->MostraTotal(q(transfers::AtualizaQtdTotal(item_, s(painel_->EdQtde->text()))));
 }
 
 void TPainelCompoeLote::AplicaConfiguracao(const ConfiguracaoPainel& c)
@@ -217,7 +217,7 @@ void TPainelCompoeLote::CompoeLote(const TCabecalho& cabecalho)
     if (pallet) {
         switch (ChecaEtiqueta(db, v_, item_, cabecalho, tela_.Contexto().Operador().CodEmpPreferencial)) {
         case FimComposicao::EmpresaOperador:
-            ui::Toast(tela_, QStringLiteral("Etiqueta não consta na empresa do operador!"));
+            ui::ToastRecusa(tela_, QStringLiteral("Etiqueta não consta na empresa do operador!"));
             return;
         case FimComposicao::SemLocalAtrelado:
             tela_.Contexto().NovaMensagem().KelmShowmsg(&tela_.Contexto().Janela(), QStringLiteral("VALIDAÇÃO"),
@@ -348,7 +348,7 @@ void TPainelCompoeLote::Atribui(const QString& codigo, bool confirma)
                 return;
             if (painel_->EdEnderecamento->text().isEmpty()) {
                 CustomSetFocus(painel_->EdEnderecamento, false);
-                ui::Toast(tela_, QStringLiteral("Endereço não localizado!"));
+                ui::ToastRecusa(tela_, QStringLiteral("Endereço não localizado!"));
                 return;
             }
             if (confirma && *aceito && painel_->isVisible())

@@ -63,6 +63,12 @@ void Toast(TTelaOperacao& tela, const QString& texto)
                            3, 300);
 }
 
+void ToastRecusa(TTelaOperacao& tela, const QString& texto)
+{
+    TLoading::ToastRecusaDaTela(&tela.Contexto().Janela(), texto, Qt::AlignVCenter, nullptr, qnull, 0xFF696969,
+                                0xFFFFFFFF, 3, 300);
+}
+
 void TEscritas::Preenche(QLineEdit* edit, const std::string& tag, const QString& texto)
 {
     Durante(edit, [&] {

@@ -40,6 +40,8 @@ Linha Tag(QWidget* w);
 
 // A toast of the screen: dim grey box, white text, 3 seconds.
 void Toast(TTelaOperacao& tela, const QString& texto);
+// The screen's toast for a refusal (a label or an address not taken): the same box, at its full colour at once.
+void ToastRecusa(TTelaOperacao& tela, const QString& texto);
 
 // The program's own writes into the edits: an edit's change handler does nothing while the program
 // writes into it (Em), only for what the operator chose or typed.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -31,6 +32,8 @@
 #include "dispatch/PaginasPdf.h"
 #include "dispatch/TPDFPrint.h"
 #include "core/db/TDMConn.h"
+#include "support/AnimationClock.h"
+#include "support/ScreenTexts.h"
 #include "support/ServidorDemo.h"
 
 using namespace testsupport;
@@ -754,5 +757,250 @@ TEST(PasseioDoReadme, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmar)
         EXPECT_EQ(p.linhasDoBanco(separados), (std::vector<std::string>{"30 DOC-05"}));
         EXPECT_EQ(p.server.requests("ENDERECAETQNADOCA").size(), 1u);
         EXPECT_EQ(p.w(QStringLiteral("BtConfirmarLote")), nullptr);
+    }
+}
+
+namespace {
+
+// A screen brought to where it refuses a read, and the read it refuses with its toast.
+struct Recusa {
+    const char* tela;
+    std::function<::testing::AssertionResult(Passeio&)> prepara;
+    QString codigo;
+    QString toast;
+};
+
+::testing::AssertionResult abrePainel(Passeio& p, const char* botao, const char* lista, const char* linha,
+                                      const char* codigo)
+{
+    if (::testing::AssertionResult r = p.abre(QString::fromLatin1(botao)); !r)
+        return r;
+    if (lista)
+        if (::testing::AssertionResult r = p.tocaLinha(QString::fromLatin1(lista), QString::fromUtf8(linha)); !r)
+            return r;
+    if (::testing::AssertionResult r = p.le(QString::fromLatin1(codigo)); !r)
+        return r;
+    return p.painelAberto();
+}
+
+const Recusa kRecusas[] = {
+    {"menu", [](Passeio&) { return ::testing::AssertionSuccess(); }, QStringLiteral("7891000100700"), {}},
+    {"RECEBIMENTO",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuRecebimento")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.tocaLinha(QStringLiteral("lvCargaNota"), QStringLiteral("Nota\n90020"));
+             !r)
+             return r;
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMenuPALLET")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.opcao(QStringLiteral("+ NOVO PALLET")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.le(QStringLiteral("7891000004101")); !r)
+             return r;
+         return p.painelAberto();
+     },
+     QStringLiteral("7891000004101"),
+     {}},
+    {"ARMAZENAGEM", [](Passeio& p) { return abrePainel(p, "BtMenuArmazenagem", nullptr, nullptr, "5502"); },
+     QStringLiteral("EDR-Z9999"), QStringLiteral("Endereço não localizado!")},
+    {"SEPARAÇÃO",
+     [](Passeio& p) {
+         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700");
+     },
+     QStringLiteral("17891000100800"),
+     {}},
+    {"CONFERÊNCIA",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuExpedicao")); !r)
+             return r;
+         if (::testing::AssertionResult r =
+                 p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO 90060"));
+             !r)
+             return r;
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMenuProdutos")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.opcao(QStringLiteral("+ NOVO VOLUME")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.le(QStringLiteral("17891000100100")); !r)
+             return r;
+         return p.painelAberto();
+     },
+     QStringLiteral("17891000100100"),
+     {}},
+    {"EMBARQUE",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuEmbarque")); !r)
+             return r;
+         if (::testing::AssertionResult r =
+                 p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO 90060"));
+             !r)
+             return r;
+         return p.le(QStringLiteral("90060"));
+     },
+     QStringLiteral("90060"), QStringLiteral("Etiqueta já bipada!")},
+    {"INVENTÁRIO",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuInventario")); !r)
+             return r;
+         // A code the server does not know.
+         p.server.onGet("INVENTARIOCODBARRAS", ScriptedReply::rows());
+         return p.tocaLinha(QStringLiteral("lvCTEDisponivel"), QStringLiteral("DEPÓSITO CENTRAL"));
+     },
+     QStringLiteral("7899999999999"), QStringLiteral("Produto não Cadastrado!")},
+    {"ETIQUETA DO PEDIDO",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuExpedicao")); !r)
+             return r;
+         if (::testing::AssertionResult r =
+                 p.tocaLinha(QStringLiteral("lvOCPedidoDisponivel"), QStringLiteral("PEDIDO 90060"));
+             !r)
+             return r;
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMenuProdutos")); !r)
+             return r;
+         return p.opcao(QStringLiteral("ETIQUETA DO PEDIDO"));
+     },
+     QStringLiteral("90060"),
+     {}},
+    {"TRANSFERÊNCIA",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+             return r;
+         return p.abre(QStringLiteral("BtTransfLocal"));
+     },
+     QStringLiteral("7891000100700"),
+     {}},
+    {"ATENDE REQUISIÇÃO",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+             return r;
+         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011");
+     },
+     QStringLiteral("7892002000018"),
+     {}},
+};
+
+}  // namespace
+
+// A refusal is at its full colour as soon as the event that caused it has been handled, on every screen and
+// whichever way it comes (the reader's, a worker's failure, a screen's own toast): the animations' clock
+// stands still from the read on, so a toast that fades in is caught at its first step.
+TEST(PasseioDoReadme, EveryRefusalShowsAtItsFullColourAtOnce)
+{
+    Passeio p;
+    ASSERT_NO_FATAL_FAILURE(CadastraEEntra(p));
+    for (const Recusa& r : kRecusas) {
+        SCOPED_TRACE(r.tela);
+        ASSERT_TRUE(r.prepara(p));
+        {
+            AnimationClock relogio;
+            ToastLog avisos;
+            leNaJanela(p.form.get(), r.codigo);
+            ASSERT_TRUE(p.espera());
+            ASSERT_FALSE(avisos.shown.isEmpty()) << "no toast; box: " << p.caixa();
+            const QString texto = r.toast.isEmpty() ? avisos.last() : r.toast;
+            EXPECT_EQ(toastACorPlena(p.form.get(), texto), QString());
+        }
+        p.voltaAoMenu();
+    }
+}
+
+namespace {
+
+// A compose panel with a total beside its quantity, and the totals of 1, of 3 and, in a unit with decimals,
+// of 12,5 of its unit (none in a unit counted whole).
+struct PainelComTotal {
+    const char* tela;
+    std::function<::testing::AssertionResult(Passeio&)> abre;
+    const char* totalDeUm;
+    const char* totalDeTres;
+    const char* totalDeDozeEMeio = nullptr;
+};
+
+const PainelComTotal kPaineisComTotal[] = {
+    {"RECEBIMENTO",
+     [](Passeio& p) {
+         for (const Recusa& r : kRecusas)
+             if (std::string(r.tela) == "RECEBIMENTO")
+                 return r.prepara(p);
+         return ::testing::AssertionFailure();
+     },
+     "6 UNIDADE", "18 UNIDADE"},
+    {"SEPARAÇÃO",
+     [](Passeio& p) {
+         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700");
+     },
+     "10 UNIDADE", "30 UNIDADE"},
+    {"ATENDE REQUISIÇÃO",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+             return r;
+         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011");
+     },
+     "1 UNIDADE", "3 UNIDADE"},
+    {"INVENTÁRIO",
+     [](Passeio& p) {
+         return abrePainel(p, "BtMenuInventario", "lvCTEDisponivel", "DEPÓSITO CENTRAL", "7891000100700");
+     },
+     "12 UNIDADE", "36 UNIDADE", "150 UNIDADE"},
+    {"TRANSFERÊNCIA",
+     [](Passeio& p) {
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtTransfLocal")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtNovoPedido")); !r)
+             return r;
+         if (::testing::AssertionResult r = p.le(QStringLiteral("7891000100103")); !r)
+             return r;
+         return p.painelAberto();
+     },
+     "1 UN", "3 UN"},
+};
+
+}  // namespace
+
+// The total beside a quantity shows only beside a quantity the screen takes: "12,5" in a unit counted whole,
+// "3a6" or "0" typed on the device's keys leave it empty; a quantity taken, or none typed (the field's prompt,
+// 1), shows its total.
+TEST(PasseioDoReadme, TheTotalShowsOnlyBesideAQuantityTaken)
+{
+    Passeio p;
+    ASSERT_NO_FATAL_FAILURE(CadastraEEntra(p));
+    for (const PainelComTotal& painel : kPaineisComTotal) {
+        SCOPED_TRACE(painel.tela);
+        ASSERT_TRUE(painel.abre(p));
+        auto* qtde = p.w<QLineEdit>(QStringLiteral("EdQtde"));
+        ASSERT_NE(qtde, nullptr);
+        if (QApplication::focusWidget() != qtde) {
+            ASSERT_TRUE(p.toca(QStringLiteral("EdQtde")));
+            fechaTeclado(p.form.get());
+            ASSERT_TRUE(p.espera());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), qtde);
+        // A unit with decimals takes "12,5" (its point typed is its comma) and "3,"; one counted whole neither.
+        const bool decimais = painel.totalDeDozeEMeio != nullptr;
+        const char* const dozeEMeio = decimais ? painel.totalDeDozeEMeio : "";
+        const struct {
+            const char* digitado;
+            const char* mostrado;
+            const char* total;
+        } casos[] = {{"12,5", "12,5", dozeEMeio},
+                     {"3a6", "3a6", ""},
+                     {"0", "0", ""},
+                     {"", "", painel.totalDeUm},
+                     {"3", "3", painel.totalDeTres},
+                     {"3,", "3,", decimais ? painel.totalDeTres : ""},
+                     {"12.5", decimais ? "12,5" : "12.5", dozeEMeio}};
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.digitado);
+            QTest::keyClick(qtde, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(qtde, Qt::Key_Backspace);
+            ASSERT_TRUE(digitaComoMao(p.form.get(), QString::fromUtf8(caso.digitado)));
+            ASSERT_TRUE(p.espera());
+            EXPECT_EQ(qtde->text().toStdString(), caso.mostrado);
+            EXPECT_EQ(p.texto(QStringLiteral("QtdTotal")), caso.total);
+        }
+        p.voltaAoMenu();
     }
 }

@@ -4,6 +4,8 @@
 // server methods the scripted server was asked for.
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@
 #include "support/ScriptedServer.h"
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Widgets.h"
 
 namespace testsupport {
 
@@ -24,6 +27,30 @@ inline QString toastText()
     QWidget* t = TLoading::current();
     auto* label = t ? t->findChild<QLabel*>("ToastLabel") : nullptr;
     return label ? label->text() : QString();
+}
+
+// How the operator sees the toast with that text on the window: empty when its band is drawn at its own
+// colour (the pixel beside the text as the window draws it, and its opacity), else what is drawn instead.
+inline QString toastACorPlena(QWidget* janela, const QString& texto)
+{
+    for (auto* faixa : janela->findChildren<toolkit::RoundRect*>(QStringLiteral("ToastBand"))) {
+        auto* rotulo = faixa->findChild<QLabel*>(QStringLiteral("ToastLabel"));
+        if (!rotulo || rotulo->text() != texto || !faixa->isVisible())
+            continue;
+        auto* efeito = qobject_cast<QGraphicsOpacityEffect*>(faixa->graphicsEffect());
+        const double opacidade = efeito ? efeito->opacity() : 1.0;
+        const QImage tela = janela->grab().toImage();
+        const QPoint ponto = faixa->mapTo(janela, QPoint(6, faixa->height() / 2)) * tela.devicePixelRatio();
+        const QRgb desenhado = tela.pixel(ponto);
+        if (desenhado == faixa->fill() && opacidade >= 1.0)
+            return {};
+        return QStringLiteral("the toast \"%1\" drawn #%2 for its #%3 (opacity %4)")
+            .arg(texto)
+            .arg(desenhado, 8, 16, QLatin1Char('0'))
+            .arg(faixa->fill(), 8, 16, QLatin1Char('0'))
+            .arg(opacidade);
+    }
+    return QStringLiteral("no toast \"%1\"; now \"%2\"").arg(texto, toastText());
 }
 
 // The texts of the toasts shown while it lives, in order, though each has gone since: a check of a toast

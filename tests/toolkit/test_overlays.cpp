@@ -4,6 +4,7 @@
 #include <QGraphicsColorizeEffect>
 #include <QGraphicsOpacityEffect>
 #include <QFrame>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -11,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSoundEffect>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -26,6 +26,7 @@
 #include "toolkit/KelmShowMessage.h"
 #include "toolkit/KelmUtils.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Som.h"
 #include "toolkit/Teclado.h"
 #include "toolkit/Widgets.h"
 
@@ -136,6 +137,32 @@ TEST(Toast, ALongTextWrapsAndTheBandGrowsToHoldIt)
     finishAnimations(&host);
 }
 
+// The text reads at arm's length: at least 16 px, in a short toast and in a long one on the 480 px wide window,
+// and drawn whole inside its band (a long text on as many lines as it needs).
+TEST(Toast, ItsTextIsAtLeast16PxAndShowsWhole)
+{
+    for (const QString& msg :
+         {QStringLiteral("Endereço não localizado!"),
+          QStringLiteral("Código lido no campo de quantidade: a quantidade não foi alterada. Leia o código no campo "
+                         "de leitura.")}) {
+        SCOPED_TRACE(msg.toStdString());
+        HostForm host(480, 800);
+        TLoading::ToastRecusa(&host, msg, nullptr, 0xFFD00000, 0xFFFFFFFF, 4);
+        settle();
+        auto* label = host.findChild<QLabel*>("ToastLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(QFontInfo(label->font()).pixelSize(), 16);
+        const QRect texto = label->contentsRect();
+        EXPECT_GE(texto.height(), label->heightForWidth(label->width()) - label->contentsMargins().top() -
+                                      label->contentsMargins().bottom());
+        const QRect ocupado = label->fontMetrics().boundingRect(texto, Qt::AlignCenter | Qt::TextWordWrap, msg);
+        EXPECT_TRUE(texto.contains(ocupado))
+            << ocupado.width() << "x" << ocupado.height() << " in " << texto.width() << "x" << texto.height();
+        EXPECT_TRUE(toastBand(&host)->rect().contains(label->geometry()));
+        finishAnimations(&host);
+    }
+}
+
 TEST(Toast, ASecondToastReplacesTheFirstAtOnce)
 {
     HostForm host;
@@ -170,13 +197,13 @@ TEST(Toast, WidthFollowsTheHostUpTo600Centred)
 
 TEST(Toast, PlaysItsSoundWithoutAnAudioDeviceAndSurvivesItsHost)
 {
-    QSoundEffect player;
+    TSom player;
     QPointer<QWidget> layer;
     {
         HostForm host;
         TLoading::ToastMessage(&host, "Pallet excluído", Qt::AlignTop, &player, qUnsuccess, 0xFFFF0000, 0xFFFFFFFF, 4);
         layer = TLoading::current();
-        EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundUnsuccess.wav"));
+        EXPECT_TRUE(player.Fonte().toLocalFile().endsWith("SoundUnsuccess.wav"));
     }
     EXPECT_TRUE(layer.isNull());
     EXPECT_EQ(TLoading::current(), nullptr);

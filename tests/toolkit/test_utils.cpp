@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QSoundEffect>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "toolkit/Funcoes.h"
 #include "toolkit/Imagens.h"
 #include "toolkit/KelmUtils.h"
+#include "toolkit/Som.h"
 
 using testsupport::TempFolder;
 
@@ -227,13 +230,11 @@ std::uintmax_t escreveOndaPropria(const std::filesystem::path& file)
     return std::filesystem::file_size(file);
 }
 
-// Whether the player has its sound loaded. Qt Multimedia 6.4 loses the sample of a player that goes
-// while its file is still loading, or that failed to load, when the program ends (its cache's loading
-// thread has stopped by then): a test lets each sound load before the next, and plays only real waves,
-// so that the sanitizers' leak check sees nothing of Qt's.
-bool carregado(const QSoundEffect& player)
+// Whether the sound thread has read the player's sound whole as a wave (played, or unheard for want of an
+// audio device).
+bool carregado(const TSom& player)
 {
-    return testsupport::waitUntil([&] { return player.status() == QSoundEffect::Ready; });
+    return testsupport::waitUntil([&] { return player.EstadoAtual() == TSom::Estado::Lido; });
 }
 
 }  // namespace
@@ -241,16 +242,16 @@ bool carregado(const QSoundEffect& player)
 TEST(TocaSom, NullSoundTouchesNeitherPlayerNorDisk)
 {
     TempFolder folder;
-    QSoundEffect player;
+    TSom player;
     TocaSom(&player, qnull, folder.path());
-    EXPECT_TRUE(player.source().isEmpty());
+    EXPECT_TRUE(player.Fonte().isEmpty());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(TocaSom, WritesAMissingSoundFromItsEmbeddedCopyAndPlaysIt)
 {
     TempFolder folder;
-    QSoundEffect player;
+    TSom player;
     TocaSom(&player, qSuccess, folder.path());  // no audio device here: nothing fails, nothing blocks
     const auto file = folder / "SoundSuccess.wav";
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -262,14 +263,14 @@ TEST(TocaSom, WritesAMissingSoundFromItsEmbeddedCopyAndPlaysIt)
     EXPECT_EQ(wav.mid(22, 2), QByteArray("\x02\x00", 2));          // stereo
     EXPECT_EQ(wav.mid(24, 4), QByteArray("\x44\xAC\x00\x00", 4));  // 44 100 Hz
     EXPECT_EQ(wav.mid(34, 2), QByteArray("\x10\x00", 2));          // 16 bits
-    EXPECT_EQ(player.source().toLocalFile(), QString::fromStdString(file.string()));
+    EXPECT_EQ(player.Fonte().toLocalFile(), QString::fromStdString(file.string()));
     EXPECT_TRUE(carregado(player));
 
     // A file already there is played as it is, and a second sound replaces the first on the player.
     const std::uintmax_t propria = escreveOndaPropria(folder / "SoundUnsuccess.wav");
     TocaSom(&player, qUnsuccess, folder.path());
     EXPECT_EQ(std::filesystem::file_size(folder / "SoundUnsuccess.wav"), propria);
-    EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundUnsuccess.wav"));
+    EXPECT_TRUE(player.Fonte().toLocalFile().endsWith("SoundUnsuccess.wav"));
     EXPECT_TRUE(carregado(player));
     TocaSom(nullptr, qUnsuccess, folder.path());  // no player: nothing to play
 }
@@ -277,22 +278,47 @@ TEST(TocaSom, WritesAMissingSoundFromItsEmbeddedCopyAndPlaysIt)
 TEST(TocaSom, TheAlarmPlaysOnlyFromItsOwnFile)
 {
     TempFolder folder;
-    QSoundEffect player;
+    TSom player;
     TocaSom(&player, qSirene, folder.path());
-    EXPECT_TRUE(player.source().isEmpty());
+    EXPECT_TRUE(player.Fonte().isEmpty());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
     escreveOndaPropria(folder / "SoundSirene.wav");
     TocaSom(&player, qSirene, folder.path());
-    EXPECT_TRUE(player.source().toLocalFile().endsWith("SoundSirene.wav"));
+    EXPECT_TRUE(player.Fonte().toLocalFile().endsWith("SoundSirene.wav"));
+    EXPECT_TRUE(carregado(player));
+}
+
+// A sound whose reading hangs (its file a pipe nobody writes to, as a device or a share that does not answer)
+// holds only the sound thread: the main thread goes on handling its events, and the next sound waits behind it
+// on that thread, never on the main one.
+TEST(TocaSom, ASoundThatHangsNeverHoldsTheMainThread)
+{
+    TempFolder folder;
+    const auto tubo = folder / "SoundUnsuccess.wav";
+    ASSERT_EQ(mkfifo(tubo.c_str(), 0600), 0);
+    TSom player;
+    TocaSom(&player, qUnsuccess, folder.path());
+    bool seguiu = false;
+    QTimer::singleShot(0, [&] { seguiu = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return seguiu; }));
+    EXPECT_EQ(player.EstadoAtual(), TSom::Estado::Pendente);
+
+    // The pipe let go with nothing in it: no wave, nothing played, and the thread free for the next sound.
+    {
+        std::ofstream escritor(tubo);
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return player.EstadoAtual() == TSom::Estado::Invalido; }));
+    std::filesystem::remove(tubo);
+    TocaSom(&player, qUnsuccess, folder.path());
     EXPECT_TRUE(carregado(player));
 }
 
 TEST(TocaSom, AnUnwritableFolderPlaysTheEmbeddedCopyAndNeverFailsTheScreen)
 {
-    QSoundEffect player;
+    TSom player;
     EXPECT_NO_THROW(TocaSom(&player, qSuccess, "/proc/no-such-folder"));
-    EXPECT_EQ(player.source().toString(), "qrc:/sounds/SOUNDSUCCESS");
+    EXPECT_EQ(player.Fonte().toString(), "qrc:/sounds/SOUNDSUCCESS");
     EXPECT_TRUE(carregado(player));
 }
 

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "TelaTransfereFixture.h"
+#include "support/AnimationClock.h"
+#include "support/ScreenTexts.h"
 #include "shell/MenuScreens.h"
 #include "shell/ShellFixture.h"
 #include "support/ScreenTexts.h"
@@ -322,6 +324,23 @@ TEST_P(TelaTransfere, AnAddressTypedWithoutItsEnterIsLookedUpByConfirmarBeforeTh
               "/Kelm/rest/TSMCOLETORKELM/ENDERECOARMAZEM/12/A01-R05-N01/");
     EXPECT_EQ(texto(t.db(), std::string("SELECT CODLOCALORIG || '|' || CODENDORIG FROM ") + t.v.tabelaIte), "202|1001");
     EXPECT_FALSE(t.w("LayCompoeLote")->isVisible());
+}
+
+// An address read into its field that the server does not know is refused with the screen's toast, at its
+// full colour from the read on (the animations' clock standing still), and the field is left empty.
+TEST_P(TelaTransfere, AnAddressNotFoundIsRefusedAtItsFullColourAtOnce)
+{
+    Tela t(*GetParam().v, 2);
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows());
+    ASSERT_TRUE(t.abre());
+    ASSERT_TRUE(t.novoComLeitura());
+    ASSERT_TRUE(t.toca("EdEnderecamento"));
+    testsupport::AnimationClock relogio;
+    testsupport::leNaJanela(t.form.get(), "A01-R05-N99");
+    ASSERT_TRUE(t.espera());
+    EXPECT_EQ(t.takeMessage(), "");
+    EXPECT_EQ(testsupport::toastACorPlena(t.form.get(), QStringLiteral("Endereço não localizado!")).toStdString(), "");
+    EXPECT_EQ(t.w<QLineEdit>("EdEnderecamento")->text(), "");
 }
 
 TEST(TelaTransfereLeitura, AScanThatComesWhileTheLookupRunsIsDropped)
