@@ -88,8 +88,10 @@ QWidget[principal="true"] QPushButton[link="true"] { background: transparent; co
 QWidget[principal="true"] QLineEdit, QWidget[principal="true"] QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
               border-radius: 10px; padding: 6px 10px; font-size: 18px; }
 QWidget[principal="true"] QLineEdit:focus, QWidget[principal="true"] QPlainTextEdit:focus { border-color: #00008B; }
-QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
-QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
+/* The drawer's entries stand 16 px clear of the screen's edge: the list's own padding, which the item's would
+   not give. */
+QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; padding-left: 16px; }
+QListWidget#MvMenuPrincipalLista::item { min-height: 52px; }
 QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
 QWidget#rect_update { background: #F7F8FB; }
 

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -26,6 +28,7 @@
 #include "support/AnimationClock.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Teclado.h"
 #include "toolkit/Toque.h"
 #include "toolkit/Widgets.h"
 
@@ -73,6 +76,29 @@ TEST(TFPrincipal, ConfigurationLayoutByTouch)
         ASSERT_TRUE(tap(shell.child(field))) << field;
         ASSERT_NE(shell.form->teclado, nullptr) << field;
         EXPECT_NE(shell.form->findChild<QWidget*>("cBtnQ"), nullptr) << field;
+    }
+    // With the keys open every field of the page stands whole above them, in sight with its caption: the
+    // token's too, and whichever has the focus.
+    QWidget* teclas = shell.form->teclado->LayoutKeyBoard()->strip();
+    ASSERT_TRUE(waitUntil([&] { return teclas->isVisible(); }));
+    runQueued();
+    const int topo = teclas->mapTo(shell.form.get(), QPoint(0, 0)).y();
+    QWidget* vista = shell.child<QScrollArea>("RolagemConfigManual")->viewport();
+    const auto inteiro = [&](const QWidget* w) {
+        const QRect r(w->mapTo(vista, QPoint(0, 0)), w->size());
+        return w->isVisible() && vista->rect().contains(r) &&
+               w->mapTo(shell.form.get(), QPoint(0, w->height() - 1)).y() < topo;
+    };
+    for (const char* field : {"EdIpServer1Config", "EdPortaServer1Config", "EdIpServer2Config", "EdPortaServer2Config",
+                              "EdTokenServerConfig"}) {
+        auto* campo = shell.child<QLineEdit>(field);
+        EXPECT_TRUE(inteiro(campo)) << field;
+        const QLabel* legenda = nullptr;
+        for (const QLabel* l : shell.child("TabItemConfigManual")->findChildren<QLabel*>())
+            if (l->buddy() == campo)
+                legenda = l;
+        ASSERT_NE(legenda, nullptr) << field;
+        EXPECT_TRUE(inteiro(legenda)) << field;
     }
 
     // The column follows the window both ways, and never holds the window wider than it is.
@@ -348,26 +374,55 @@ TEST(TFPrincipal, ABadParameterOrScreenSwitchRowIsANoticeAndTheLoginGoesOn)
     EXPECT_EQ(shell.methods().back(), "EMPRESAS");
 }
 
-TEST(TFPrincipal, MenuTilesEndTheirEntranceFillingTheirCells)
+// The menu shows whole from its first frame: what is grabbed as soon as the login has shown it is what
+// stays, every tile filling its grid cell at full opacity.
+TEST(TFPrincipal, TheMenusFirstFrameIsItsSettledOne)
 {
     Shell shell;
     shell.enrol();
     shell.start();
+    const char* const tiles[] = {"BtMenuRecebimento", "BtMenuArmazenagem", "BtMenuSeparacao", "BtMenuExpedicao",
+                                 "BtMenuEmbarque",    "BtMovInterna",      "BtMenuInventario"};
+    struct Quadro {
+        std::vector<QRect> geometria;
+        bool esmaecido = false;
+        QImage imagem;
+    };
+    const auto quadro = [&] {
+        Quadro q;
+        for (const char* nome : tiles) {
+            QWidget* tile = shell.child(nome);
+            q.geometria.push_back(QRect(tile->mapTo(shell.form.get(), QPoint(0, 0)), tile->size()));
+            for (QWidget* w = tile; w; w = w->parentWidget())
+                q.esmaecido = q.esmaecido || w->graphicsEffect();
+        }
+        q.imagem = shell.child("TbMenu")->grab().toImage();
+        return q;
+    };
+    Quadro primeiro;
     {
-        // The entrance moves by the test's clock.
+        // Whatever the menu would animate stands still on the test's clock: the first frame is taken as the
+        // page first shows.
         AnimationClock clock;
+        QSignalSpy paginas(shell.child<QStackedWidget>("TbCPrincipal"), &QStackedWidget::currentChanged);
+        QMetaObject::Connection aoMostrar = QObject::connect(
+            shell.child<QStackedWidget>("TbCPrincipal"), &QStackedWidget::currentChanged, shell.form.get(), [&] {
+                if (shell.page() == "TbMenu" && primeiro.geometria.empty())
+                    primeiro = quadro();
+            });
         shell.login("MARIA", "0042");
+        QObject::disconnect(aoMostrar);
         ASSERT_EQ(shell.page(), "TbMenu");
-        // Mid-way the sliding tiles are narrower than their neighbours.
-        clock.advance(150);
-        runQueued();
-        EXPECT_LT(shell.child("BtMovInterna")->width(), shell.child("BtMenuArmazenagem")->width());
-        for (int i = 0; i < 20; ++i)
-            clock.advance(50);
     }
-    // What started later (the grid's fade) ends in its own time.
-    ASSERT_TRUE(waitFor("the entrance to end", [&] { return noAnimationRuns(shell.child("TbMenu")); }));
+    ASSERT_FALSE(primeiro.geometria.empty());
+    ASSERT_TRUE(waitFor("the menu to stand still", [&] { return noAnimationRuns(shell.child("TbMenu")); }));
     runQueued();
+    const Quadro assentado = quadro();
+    EXPECT_EQ(primeiro.geometria, assentado.geometria);
+    EXPECT_FALSE(primeiro.esmaecido) << "no tile fades in";
+    EXPECT_FALSE(assentado.esmaecido);
+    EXPECT_TRUE(primeiro.imagem == assentado.imagem) << "the first frame is the one that stays";
+    // Each tile fills its cell: the two columns alike, every row of one height.
     const int left = shell.child("BtMenuRecebimento")->width();
     const int right = shell.child("BtMenuArmazenagem")->width();
     EXPECT_EQ(shell.child("BtMenuSeparacao")->width(), left);
@@ -579,8 +634,11 @@ TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
     // "Sair" closes the drawer and asks, with Portuguese answers.
     ASSERT_TRUE(tap(btMenu));
     auto* lista = shell.child<QListWidget>("MvMenuPrincipalLista");
-    for (int i = 0; i < lista->count(); ++i)
-        EXPECT_GE(lista->visualItemRect(lista->item(i)).height(), 44) << "each entry a finger high";
+    for (int i = 0; i < lista->count(); ++i) {
+        const QRect r = lista->visualItemRect(lista->item(i));
+        EXPECT_GE(r.height(), 44) << "each entry a finger high";
+        EXPECT_GE(lista->viewport()->mapTo(shell.form.get(), r.topLeft()).x(), 12) << "clear of the screen's edge";
+    }
     const QRect sair = lista->visualItemRect(lista->item(2));
     tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
     EXPECT_FALSE(menu->isVisible());
