@@ -169,6 +169,21 @@ int main(int argc, char** argv)
         t.toca("Image22");
     }
 
+    // An order whose label is asked for and confirmed, opened again: the scan row has gone, FINALIZAR shows.
+    {
+        TelaExpedicao t;
+        t.switchLigado("BTFINALIZAR", "IMPRIME ETIQUETA");
+        conferido(t.db(), kPedido345, "e1", 0, "", "10", 40);
+        if (!t.abrePedido345() || !t.toca("BtMenuProdutos") || !t.tocaOpcao("ETIQUETA DO PEDIDO") ||
+            !t.toca("Rectangle10") || !t.toca("Image22") || !t.toca("BtVoltarProdutos") ||
+            !t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345))) {
+            std::fprintf(stderr, "the order label was not confirmed\n");
+            return 1;
+        }
+        settle(4500);  // the confirmation's toast has gone
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_etiquetado");
+    }
+
     // Loading: a load with two labels scanned.
     {
         TelaEmbarque e;
