@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -478,25 +480,61 @@ TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
     EXPECT_FALSE(shell.form->findChild<QWidget*>("PAGUARDEREC")) << "the overlay is gone";
 }
 
+// The offer says what to do: with the update site set, the link to copy and its control; without it, no
+// bare path, only what the program does. Either way it has its way back to the menu.
 TEST(TFPrincipal, AnnouncedVersionShowsTheOfferOverTheMenu)
 {
-    Shell shell;
-    shell.server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10121}}}));
-    shell.enrol();
-    shell.start();
-    shell.login("MARIA", "0042");
+    struct Caso {
+        const char* site;
+        const char* volta;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"", "BtVoltarAtualizacao",
+         "Toque em ATUALIZAR AGORA para baixar e instalar a nova versão do aplicativo, ou em ATUALIZAR DEPOIS para "
+         "voltar ao menu."},
+        {"http://atualiza.exemplo", "btn_depois",
+         "Clique no botão ATUALIZAR AGORA ou Copie o Link abaixo e cole no navegador para receber a nova atualização "
+         "do aplicativo."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.site);
+        setenv("COLETOR_UPDATE_SITE", c.site, 1);
+        Shell shell;
+        shell.server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10121}}}));
+        shell.enrol();
+        shell.start();
+        shell.login("MARIA", "0042");
 
-    EXPECT_TRUE(shell.server.requests("EMPRESAS").empty());
-    EXPECT_EQ(shell.page(), "TbMenu");
-    EXPECT_TRUE(shell.child("rect_update")->isVisible());
-    EXPECT_TRUE(shell.child<QLabel>("LbURLVERSAO")->text().endsWith("/versoes/Vandrel/1.01.21/ColetorKelm.zip"));
-    EXPECT_EQ(shell.form->Contexto().VersaoDisponivel(), 10121);
+        EXPECT_TRUE(shell.server.requests("EMPRESAS").empty());
+        EXPECT_EQ(shell.page(), "TbMenu");
+        EXPECT_TRUE(shell.child("rect_update")->isVisible());
+        EXPECT_EQ(shell.child<QLabel>("lbl_texto")->text(), c.texto);
+        EXPECT_EQ(shell.form->Contexto().VersaoDisponivel(), 10121);
+        auto* link = shell.child<QLabel>("LbURLVERSAO");
+        const bool comLink = *c.site != 0;
+        EXPECT_EQ(link->isVisible(), comLink);
+        EXPECT_EQ(shell.child("BtCopiarLink")->isVisible(), comLink);
+        ASSERT_TRUE(waitFor("the offer to stand still", [&] { return noAnimationRuns(shell.child("rect_update")); }));
+        if (comLink) {
+            EXPECT_EQ(link->text(), QString::fromLatin1(c.site) + "/versoes/Vandrel/1.01.21/ColetorKelm.zip");
+            ASSERT_TRUE(tap(shell.child("BtCopiarLink")));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), link->text());
+            EXPECT_EQ(shell.child<QPushButton>("BtCopiarLink")->text(), "LINK COPIADO");
+        }
 
-    bool opened = false;
-    TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [&](TContextoTela&) { opened = true; });
-    shell.child<QPushButton>("btn_update")->click();
-    EXPECT_TRUE(opened);
-    TMenuScreens::Clear();
+        bool opened = false;
+        TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [&](TContextoTela&) { opened = true; });
+        ASSERT_TRUE(tap(shell.child("btn_update")));
+        EXPECT_TRUE(opened);
+        TMenuScreens::Clear();
+
+        // Back to the menu, whose tiles answer again.
+        ASSERT_TRUE(tap(shell.child(c.volta)));
+        EXPECT_FALSE(shell.child("rect_update")->isVisible());
+        EXPECT_TRUE(reachable(shell.child("BtMenuRecebimento")));
+    }
+    unsetenv("COLETOR_UPDATE_SITE");
 }
 
 TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
