@@ -93,7 +93,7 @@ TPaginaProdutos::TPaginaProdutos(QStackedWidget* abas, TTelaOperacao& tela) : QO
     cv->addWidget(LayCodBarrasCorte);
     toolkit::LigaGuardado(LayCodBarrasCorte, &TBarraLeitura::lido, this,
                           [this](const QString& codigo) { emit lidoCorte(codigo); });
-    TabControlExpDisponivel->setFixedHeight(TbiProduto->sizeHint().height());
+    AjustaTopo();
 
     lvSeparaProdutos = new TListaExpedicao(nullptr, QStringLiteral("lvSeparaProdutos"), 110, &DesenhoProduto);
     v->addWidget(listaComAviso(page, lvSeparaProdutos, LbProdutoNaoLocalizado, "LbProdutoNaoLocalizado",
@@ -119,11 +119,16 @@ void TPaginaProdutos::Cabecalho(const QString& titulo, const QString& parceiro)
 
 void TPaginaProdutos::Volumes(int quantidade) { LbQtdItensVolume->setText(QString::number(quantidade)); }
 
-void TPaginaProdutos::MostraLeitura() { TabControlExpDisponivel->setCurrentWidget(TbiProduto); }
+void TPaginaProdutos::MostraLeitura()
+{
+    TabControlExpDisponivel->setCurrentWidget(TbiProduto);
+    AjustaTopo();
+}
 
 void TPaginaProdutos::MostraCorte()
 {
     TabControlExpDisponivel->setCurrentWidget(TbiCorte);
+    AjustaTopo();
     CustomSetFocus(EdCodBarrasCorte, false);
 }
 
@@ -137,7 +142,18 @@ void TPaginaProdutos::Mostra(std::vector<Linha> linhas)
 
 const Linha& TPaginaProdutos::Item(int row) const { return lvSeparaProdutos->modelo().linha(row); }
 
-void TPaginaProdutos::MostraBarraLeitura(bool visivel) { LayCodBarras->setVisible(visivel); }
+void TPaginaProdutos::MostraBarraLeitura(bool visivel)
+{
+    LayCodBarras->setVisible(visivel);
+    AjustaTopo();
+}
+
+void TPaginaProdutos::AjustaTopo()
+{
+    QLayout* topo = TabControlExpDisponivel->currentWidget()->layout();
+    topo->invalidate();
+    TabControlExpDisponivel->setFixedHeight(topo->sizeHint().height());
+}
 
 void TPaginaProdutos::MostraFinalizar(bool visivel) { BtFinalizar->setVisible(visivel); }
 

@@ -66,6 +66,9 @@ signals:
     void lidoCorte(const QString& codigo);
 
 private:
+    // The header and bars above the list take the height of the sub-page shown, its header band at the
+    // top as on every page: a scan row that goes leaves no room above the band.
+    void AjustaTopo();
     QWidget* TbProduto = nullptr;
     QStackedWidget* TabControlExpDisponivel = nullptr;
     QWidget* TbiProduto = nullptr;

@@ -26,6 +26,8 @@ TPainelFiltroLocalizacao::TPainelFiltroLocalizacao(QWidget* parent) : QWidget(pa
     LvProdFiltrarLocalizacao = new TListaInventario(RecProdFiltrarLocalizacao,
                                                     QStringLiteral("LvProdFiltrarLocalizacao"), TipoLinha::Localizacao);
     LvProdFiltrarLocalizacao->setFixedHeight(300);
+    // A sheet of choices: the pictures of the screen name its rows.
+    LvProdFiltrarLocalizacao->setProperty("listaDeEscolhas", true);
     rv->addWidget(LvProdFiltrarLocalizacao);
     hide();
     toolkit::LigaGuardado(LvProdFiltrarLocalizacao, &TListaInventario::tocado, this,

@@ -74,13 +74,16 @@ QScrollArea#VertScrollBox1, QWidget#VertScrollBox1Conteudo { background: #F7F8FB
 QScrollArea#RolagemConfigManual, QWidget#CamposConfigManual { background: transparent; border: none; }
 QWidget[principal="true"] QWidget[header="true"], #rect_update QWidget[header="true"] { background: #00008B; }
 QWidget[principal="true"] QWidget[header="true"] QLabel, #rect_update QWidget[header="true"] QLabel { color: white; }
-QWidget[principal="true"] QWidget[header="true"] QPushButton { background: transparent; border: none; color: white;
+QWidget[principal="true"] QWidget[header="true"] QPushButton, #rect_update QWidget[header="true"] QPushButton {
+              background: transparent; border: none; color: white;
               font-size: 28px; font-weight: bold; padding: 0; }
-QWidget[principal="true"] QWidget[header="true"] QPushButton:pressed { background: rgba(0, 0, 0, 60); }
+QWidget[principal="true"] QWidget[header="true"] QPushButton:pressed,
+#rect_update QWidget[header="true"] QPushButton:pressed { background: rgba(0, 0, 0, 60); }
 QWidget[principal="true"] QLabel, #rect_update QLabel { color: #1C2233; }
 QWidget[principal="true"] QPushButton, #rect_update QPushButton { border: none; border-radius: 12px; font-size: 16px;
               font-weight: bold; padding: 8px 16px; background: #00008B; color: white; }
-QWidget[principal="true"] QPushButton[primary="false"] { background: white; color: #00008B; border: 2px solid #00008B; }
+QWidget[principal="true"] QPushButton[primary="false"], #rect_update QPushButton[primary="false"] { background: white;
+              color: #00008B; border: 2px solid #00008B; }
 QWidget[principal="true"] QPushButton:pressed, #rect_update QPushButton:pressed { background: #2D2D2D; color: white; }
 QWidget[principal="true"] QPushButton[tile="true"] { background: #E0E0E0; color: #1C2233; border-radius: 16px; font-size: 15px; }
 QWidget[principal="true"] QPushButton[link="true"] { background: transparent; color: #00008B; text-decoration: underline;
@@ -88,8 +91,10 @@ QWidget[principal="true"] QPushButton[link="true"] { background: transparent; co
 QWidget[principal="true"] QLineEdit, QWidget[principal="true"] QPlainTextEdit { background: white; border: 2px solid #C5CBD8;
               border-radius: 10px; padding: 6px 10px; font-size: 18px; }
 QWidget[principal="true"] QLineEdit:focus, QWidget[principal="true"] QPlainTextEdit:focus { border-color: #00008B; }
-QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; }
-QListWidget#MvMenuPrincipalLista::item { min-height: 52px; padding-left: 16px; }
+/* The drawer's entries stand 16 px clear of the screen's edge: the list's own padding, which the item's would
+   not give. */
+QListWidget#MvMenuPrincipalLista { background: white; border: none; font-size: 17px; padding-left: 16px; }
+QListWidget#MvMenuPrincipalLista::item { min-height: 52px; }
 QWidget#RecMenuMovInterna { background: white; border-top-left-radius: 18px; border-top-right-radius: 18px; }
 QWidget#rect_update { background: #F7F8FB; }
 

@@ -1,6 +1,8 @@
 #include "shell/OfertaAtualizacao.h"
 
+#include <QClipboard>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +22,12 @@
 using namespace principalui;
 using telaui::named;
 
+namespace {
+
+QString textoCopiarLink() { return QStringLiteral("COPIAR LINK"); }
+
+}  // namespace
+
 std::string UrlAtualizacao(const std::string& site, int versao)
 {
     return site + "/versoes/Vandrel/" + platform::formatVersionMask(versao) + "/" + "ColetorKelm.zip";
@@ -33,8 +41,10 @@ TOfertaAtualizacao::TOfertaAtualizacao(TBasePrincipal& form) : QWidget(&form), f
     auto* pagina = new QVBoxLayout(rect_update);
     pagina->setContentsMargins(0, 0, 0, 0);
     pagina->setSpacing(0);
-    // The band every page has; the offer stays until it is taken, so it has no back button.
-    pagina->addWidget(headerBar(rect_update, "HeaderAtualizacao", QStringLiteral("ATUALIZAÇÃO"), nullptr));
+    // The band every page has, with its way back to the menu: the update can be taken later.
+    auto* voltar = named(new QPushButton(QStringLiteral("‹")), "BtVoltarAtualizacao");
+    voltar->setFocusPolicy(Qt::NoFocus);
+    pagina->addWidget(headerBar(rect_update, "HeaderAtualizacao", QStringLiteral("ATUALIZAÇÃO"), voltar));
     auto* v = new QVBoxLayout;
     v->setContentsMargins(28, 24, 28, 40);
     v->setSpacing(16);
@@ -66,26 +76,39 @@ TOfertaAtualizacao::TOfertaAtualizacao(TBasePrincipal& form) : QWidget(&form), f
     auto* titulo = label(rect_update, QStringLiteral("Nova versão disponível"), "lbl_titulo", 22, true);
     titulo->setAlignment(Qt::AlignCenter);
     v->addWidget(titulo);
-    auto* texto =
-        label(rect_update,
-              QStringLiteral("Clique no botão ATUALIZAR AGORA ou Copie o Link abaixo e cole no navegador para "
-                             "receber a nova atualização do aplicativo."),
-              "lbl_texto", 15);
-    texto->setAlignment(Qt::AlignCenter);
-    v->addWidget(texto);
-    LbURLVERSAO = label(rect_update, QString(), "LbURLVERSAO", 14);
+    lbl_texto = label(rect_update, QString(), "lbl_texto", 15);
+    lbl_texto->setAlignment(Qt::AlignCenter);
+    v->addWidget(lbl_texto);
+    // The link, with the control that copies it, as the text asks.
+    auto* link = named(new QWidget(rect_update), "LayURLVERSAO");
+    auto* l = new QVBoxLayout(link);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    LbURLVERSAO = label(link, QString(), "LbURLVERSAO", 14);
     LbURLVERSAO->setAlignment(Qt::AlignCenter);
     LbURLVERSAO->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    v->addWidget(LbURLVERSAO);
+    l->addWidget(LbURLVERSAO);
+    BtCopiarLink = bigButton(link, "BtCopiarLink", textoCopiarLink(), false);
+    l->addWidget(BtCopiarLink);
+    v->addWidget(link);
     auto* botao = named(new QWidget(rect_update), "rect_botao");
     auto* b = new QVBoxLayout(botao);
     b->setContentsMargins(0, 0, 0, 0);
+    b->setSpacing(12);
     auto* update = bigButton(botao, "btn_update", QStringLiteral("ATUALIZAR AGORA"));
     b->addWidget(update);
+    auto* depois = bigButton(botao, "btn_depois", QStringLiteral("ATUALIZAR DEPOIS"), false);
+    b->addWidget(depois);
     v->addWidget(botao);
     v->addStretch(2);
     toolkit::LigaGuardado(update, &QPushButton::clicked, this, &form_,
                           [this] { form_.AbrirEntrada(MenuEntry::DownloadAtualizacao); });
+    toolkit::LigaGuardado(BtCopiarLink, &QPushButton::clicked, this, &form_, [this] {
+        QGuiApplication::clipboard()->setText(LbURLVERSAO->text());
+        BtCopiarLink->setText(QStringLiteral("LINK COPIADO"));
+    });
+    for (QPushButton* volta : {voltar, depois})
+        toolkit::LigaGuardado(volta, &QPushButton::clicked, this, &form_, [this] { hide(); });
     rect_update->hide();
 }
 
@@ -94,6 +117,15 @@ void TOfertaAtualizacao::Mostrar(int versao)
     QWidget* rect_update = this;
     const std::string site = AppSettings::instance().value(AppSettings::kUpdateSite).value_or(std::string());
     LbURLVERSAO->setText(q(UrlAtualizacao(site, versao)));
+    // Without the update site's address the link would be a bare path no browser opens: the offer then
+    // says only what this program does.
+    const bool comLink = !site.empty();
+    findChild<QWidget*>(QStringLiteral("LayURLVERSAO"))->setVisible(comLink);
+    BtCopiarLink->setText(textoCopiarLink());
+    lbl_texto->setText(comLink ? QStringLiteral("Clique no botão ATUALIZAR AGORA ou Copie o Link abaixo e cole no "
+                                                "navegador para receber a nova atualização do aplicativo.")
+                               : QStringLiteral("Toque em ATUALIZAR AGORA para baixar e instalar a nova versão do "
+                                                "aplicativo, ou em ATUALIZAR DEPOIS para voltar ao menu."));
     rect_update->setGeometry(form_.rect());
     rect_update->show();
     rect_update->raise();
@@ -106,7 +138,7 @@ void TOfertaAtualizacao::Mostrar(int versao)
     const Step steps[] = {{"img_seta", 400, 900},
                           {"lbl_titulo", 700, 1300},
                           {"lbl_texto", 700, 1600},
-                          {"LbURLVERSAO", 700, 1600},
+                          {"LayURLVERSAO", 700, 1600},
                           {"rect_botao", 700, 1900}};
     for (const auto& step : steps) {
         auto* w = rect_update->findChild<QWidget*>(QString::fromLatin1(step.name));

@@ -1,6 +1,7 @@
 #include "shell/PaginaConfiguracao.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,13 +123,20 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         toolkit::RolagemPorToque(rolagem);
         toolkit::MantemFocoVisivel(rolagem);
+        // Each caption beside its field, so that the five fields and the save button fit above the
+        // on-screen keyboard: none stands cut at the foot of the room the keys leave.
         auto* campos = named(new QWidget, "CamposConfigManual");
-        auto* c = new QVBoxLayout(campos);
+        auto* c = new QGridLayout(campos);
         c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(6);
+        c->setHorizontalSpacing(10);
+        c->setVerticalSpacing(6);
+        c->setColumnStretch(1, 1);
+        int row = 0;
         auto add = [&](const QString& caption, QLineEdit* edit) {
-            c->addWidget(label(campos, caption, nullptr, 14, true));
-            c->addWidget(edit);
+            auto* rotulo = label(campos, caption, nullptr, 14, true);
+            rotulo->setBuddy(edit);
+            c->addWidget(rotulo, row, 0, Qt::AlignVCenter);
+            c->addWidget(edit, row++, 1);
         };
         EdIpServer1Config = field(campos, "EdIpServer1Config", QString());
         EdPortaServer1Config = field(campos, "EdPortaServer1Config", QString());
@@ -144,7 +152,7 @@ TPaginaConfiguracao::TPaginaConfiguracao(TBasePrincipal& form) : QWidget(nullptr
         add(QStringLiteral("Servidor Secundário"), EdIpServer2Config);
         add(QStringLiteral("Porta Secundária"), EdPortaServer2Config);
         add(QStringLiteral("Token"), EdTokenServerConfig);
-        c->addStretch(1);
+        c->setRowStretch(row, 1);
         rolagem->setWidget(campos);
         t->addWidget(rolagem, 1);
         auto* salvar =

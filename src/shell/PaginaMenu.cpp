@@ -1,17 +1,16 @@
 #include "shell/PaginaMenu.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 #include "core/server/MasterData.h"
 #include "core/server/TConnWS.h"
@@ -65,17 +64,7 @@ TPaginaMenu::TPaginaMenu(TBasePrincipal& form) : QWidget(nullptr), form_(form)
         tile->setFocusPolicy(Qt::NoFocus);
         tile->setMinimumHeight(110);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        if (t.entry == MenuEntry::Expedicao || t.entry == MenuEntry::TransfereLocal) {
-            // These two slide in from the left: their cell's right margin shrinks to nothing.
-            auto* cell = named(new QWidget(fundo), (std::string(t.name) + "Celula").c_str());
-            auto* box = new QHBoxLayout(cell);
-            box->setContentsMargins(0, 0, 0, 0);
-            tile->setParent(cell);
-            box->addWidget(tile);
-            grid->addWidget(cell, t.row, t.col);
-        } else {
-            grid->addWidget(tile, t.row, t.col);
-        }
+        grid->addWidget(tile, t.row, t.col);
         const bool movInterna = std::string_view(t.name) == "BtMovInterna";
         const MenuEntry entry = t.entry;
         toolkit::LigaGuardado(tile, &QPushButton::clicked, this, [this, tile, entry, movInterna] {
@@ -188,73 +177,6 @@ void TPaginaMenu::ShowMovInterna(bool show)
     connect(slide, &QVariantAnimation::valueChanged, this,
             [layout](const QVariant& v) { layout->setContentsMargins(0, 0, 0, v.toInt()); });
     slide->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void TPaginaMenu::AnimaEntrada()
-{
-    auto fade = [](QWidget* w, int duration, int delay, qreal from) {
-        auto* effect = new QGraphicsOpacityEffect(w);
-        effect->setOpacity(from);
-        w->setGraphicsEffect(effect);
-        auto* a = new QPropertyAnimation(effect, "opacity", w);
-        a->setDuration(duration);
-        a->setStartValue(from);
-        a->setEndValue(1.0);
-        a->setEasingCurve(QEasingCurve::InCirc);
-        auto start = [a] { a->start(QAbstractAnimation::DeleteWhenStopped); };
-        if (delay > 0)
-            QTimer::singleShot(delay, a, start);
-        else
-            start();
-        connect(a, &QObject::destroyed, w, [w] { w->setGraphicsEffect(nullptr); });
-    };
-    auto tile = [this](const char* name) { return GridPanelLayMenu->findChild<QWidget*>(QString::fromLatin1(name)); };
-    fade(tile("BtMenuRecebimento"), 500, 0, 0.0);
-    fade(tile("BtMenuArmazenagem"), 500, 0, 0.0);
-    fade(GridPanelLayMenu, 1000, 600, 0.9);
-    auto grow = [this](QWidget* w, const char* property, int from, int to) {
-        auto* a = new QPropertyAnimation(w, property, this);
-        a->setDuration(500);
-        a->setStartValue(from);
-        a->setEndValue(to);
-        a->setEasingCurve(QEasingCurve::InCirc);
-        QPointer<QWidget> guard(w);
-        connect(a, &QObject::destroyed, this, [guard, property] {
-            // However the animation ends, the tile goes back to the size its grid cell gives it.
-            if (guard)
-                guard->setProperty(property, QWIDGETSIZE_MAX);
-        });
-        a->start(QAbstractAnimation::DeleteWhenStopped);
-    };
-    grow(tile("BtMenuSeparacao"), "maximumWidth", 300, 135);
-    grow(tile("BtMenuInventario"), "maximumHeight", 500, 125);
-    auto slide = [this](const char* cellName, int from) {
-        auto* cell = GridPanelLayMenu->findChild<QWidget*>(QString::fromLatin1(cellName));
-        auto* box = cell->layout();
-        // The margin never asks for more than the cell has beside the tile's own minimum, so the
-        // column is never widened by the slide.
-        auto* tile = cell->findChild<QWidget*>();
-        from = std::max(0, std::min(from, cell->width() - tile->minimumSizeHint().width()));
-        auto* a = new QVariantAnimation(this);
-        a->setDuration(500);
-        a->setStartValue(from);
-        a->setEndValue(0);
-        a->setEasingCurve(QEasingCurve::InCirc);
-        QPointer<QLayout> guard(box);
-        connect(a, &QVariantAnimation::valueChanged, cell, [guard](const QVariant& v) {
-            if (guard)
-                guard->setContentsMargins(0, 0, v.toInt(), 0);
-        });
-        // Whatever stops it, the tile ends filling its cell.
-        connect(a, &QObject::destroyed, this, [guard] {
-            if (guard)
-                guard->setContentsMargins(0, 0, 0, 0);
-        });
-        box->setContentsMargins(0, 0, from, 0);
-        a->start(QAbstractAnimation::DeleteWhenStopped);
-    };
-    slide("BtMenuExpedicaoCelula", 100);
-    slide("BtMovInternaCelula", 300);
 }
 
 void TPaginaMenu::AnimateTile(QWidget* tile, std::function<void()> action)

@@ -22,8 +22,6 @@ public:
     void MostraOperador(const QString& nome);
     void MostrarMenuLateral(bool show);
     void ShowMovInterna(bool show);
-    // The tiles fade, grow and slide in each time the menu is shown.
-    void AnimaEntrada();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

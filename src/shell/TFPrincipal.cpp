@@ -438,8 +438,9 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
             return;
         }
         FecharTeclado(teclado);
-        SetActivePage(TbMenu);
+        // The operator's name is in the band before the page shows.
         TbMenu->MostraOperador(q(contexto_->Operador().NomeUsuario));
+        SetActivePage(TbMenu);
         // The login went on with the parameters or screen switches the device had.
         if (!avisos->empty()) {
             QStringList textos;
@@ -476,7 +477,7 @@ void TFPrincipal::EntrarApp(const QString& usuario, const QString& senha)
 void TFPrincipal::TbCPrincipalChange()
 {
     if (TbCPrincipal->currentWidget() == TbMenu) {
-        TbMenu->AnimaEntrada();
+        // The menu shows whole from its first frame: its tiles are laid out by their grid alone.
         TimerPreparaTelas->start();
     } else if (TbCPrincipal->currentWidget() == TbLogin) {
         // The login page ends the operator's session: what was built ahead in it goes.

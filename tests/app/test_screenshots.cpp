@@ -102,7 +102,8 @@ TEST(Screenshots, NoTwoPicturesAreAlikeEachHasItsCaptionsAndTheStartPageShowsThe
     EXPECT_EQ(contaLinhas(captionsFile(imagens)), arquivos.size()) << "a picture with two caption lines";
 
     // Where a box, a sheet, the wait overlay, a drawer or a page lies over the window, the line names what
-    // shows, from the topmost layer down, and nothing of what lies under it.
+    // shows, from the topmost layer down, and nothing of what lies under it: a sheet's choices, the wait
+    // overlay's texts.
     struct Legenda {
         const char* imagem;
         QStringList legendas;
@@ -112,7 +113,8 @@ TEST(Screenshots, NoTwoPicturesAreAlikeEachHasItsCaptionsAndTheStartPageShowsThe
         {"componente_caixa_com_aviso", {"SIM", "NÃO"}},
         {"componente_caixa_aviso", {"FECHAR"}},
         {"componente_menu_opcoes", {"Alterar quantidade", "Registrar ocorrência", "Excluir item", "CANCELAR"}},
-        {"componente_aguarde", {}},
+        {"componente_aguarde", {"Por favor, aguarde!", "Aguarde..."}},
+        {"inventario_filtro_localizacao", {"TODAS LOCALIZAÇÕES", "RUA A", "RUA B"}},
         {"principal_menu_lateral", {"☰", "Atualizar App", "Restaurar App", "Sair"}},
         {"entrada_pallets_menu", {"+ NOVO PALLET", "CANCELAR"}},
         {"expedicao_menu",

@@ -14,6 +14,7 @@
 #include "PaginasPdf.h"
 #include "TelaEmbarqueFixture.h"
 #include "TelaExpedicaoFixture.h"
+#include "dispatch/ConferenciaExpedicao.h"
 #include "dispatch/TPDFPrint.h"
 #include "support/Screenshots.h"
 #include "toolkit/ActionSheet.h"
@@ -25,6 +26,41 @@ using testsupport::ScriptedReply;
 namespace {
 
 using testsupport::settle;
+
+// An item conferred on the order 345 as the screen records a scan: its code or pallet label, the time it was
+// read, its unit and quantity, in the volume given (0: outside any volume).
+// A requested item of the order 345 with its own product.
+json itemDoPedido(int codprod, const char* descr, double qtd)
+{
+    json item = itemPedido(kPedido345, codprod, qtd);
+    item["DESCRPROD"] = descr;
+    item["CODBARRASPRO"] = "789100" + std::to_string(codprod);
+    return item;
+}
+
+void confere(TDMConn& db, const char* idmobile, int volume, const char* codprod, const char* descr, double qtd,
+             const char* codbarra, const char* idpallet = "")
+{
+    dispatch::ItemExpedicao item;
+    item.CODPROD = codprod;
+    item.DESCRPROD = descr;
+    item.TIPCONTEST = "N";
+    item.CODBARRA = codbarra;
+    item.IDPALLET = idpallet;
+    item.CODVOL = "UN";
+    item.DESCRVOL = "UNIDADE";
+    item.QUANTIDADE = 1;
+    item.QTDNEG = qtd;
+    item.QTDNEGVOA = qtd;
+    item.IDMOBILE = idmobile;
+    item.CODPARC = "501";
+    item.RAZAOSOCIAL = "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS";
+    item.NUNOTA = kPedido345.NUNOTA;
+    item.NUNOTAORIG = 300;
+    item.SEQUENCIAORIG = 2;
+    item.origem = dispatch::kOrigemProduto;
+    dispatch::GravaItemExpedido(db, kPedido345, item, volume);
+}
 
 }  // namespace
 
@@ -63,7 +99,10 @@ int main(int argc, char** argv)
                             {"MARCAMODELO", "VOLVO FH 540"},
                             {"DHENVIO", "2026-12-15 09:10:00"}}),
                  cabecalho(1, 0, 346, {{"NOMEPARC", "MERCEARIA SÃO JORGE"}, {"DHENVIO", "2026-12-14 16:05:30"}})})));
-        t.server.onGet("EXPEDICAOITE", ScriptedReply::rows(json::array({itemPedido(kPedido345, 10, 5000)})));
+        t.server.onGet("EXPEDICAOITE",
+                       ScriptedReply::rows(
+                           json::array({itemPedido(kPedido345, 10, 5000), itemDoPedido(20, "FEIJÃO CARIOCA 1KG", 24),
+                                        itemDoPedido(30, "MACARRÃO ESPAGUETE 500G", 12)})));
         if (!t.abre()) {
             std::fprintf(stderr, "the screen did not open\n");
             return 1;
@@ -80,11 +119,13 @@ int main(int argc, char** argv)
         t.espera();
         settle(300);
 
-        conferido(t.db(), kPedido345, "a1", 0, "", "10", 240, "P1");
-        conferido(t.db(), kPedido345, "a2", 0, "", "10", 240, "P2");
-        conferido(t.db(), kPedido345, "b1", 0, "", "20", 12);
+        // Two pallets of rice read by their labels and a box of beans by its code, outside any volume, and a
+        // closed volume with six packs of pasta.
+        confere(t.db(), "a1", 0, "10", "ARROZ 5KG", 240, "7891000100103", "P1");
+        confere(t.db(), "a2", 0, "10", "ARROZ 5KG", 240, "7891000100103", "P2");
+        confere(t.db(), "b1", 0, "20", "FEIJÃO CARIOCA 1KG", 12, "7891000200209");
         volume(t.db(), kPedido345, 1, "F");
-        conferido(t.db(), kPedido345, "v1", 1, "", "30", 6);
+        confere(t.db(), "v1", 1, "30", "MACARRÃO ESPAGUETE 500G", 6, "7891000300305");
         t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345));
         settle(300);
         testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos");
@@ -138,7 +179,23 @@ int main(int argc, char** argv)
         settle(300);
         testsupport::saveScreenshot(t.form.get(), folder, "expedicao_comparativo");
         t.toca("BtVoltarComparativo");
+    }
 
+    // The labels of an order conferred in two closed volumes: the order label counts them, one label each.
+    {
+        TelaExpedicao t;
+        t.server.onGet("EXPEDICAOCAB",
+                       ScriptedReply::rows(json::array({cabecalho(
+                           1, 0, 345, {{"CODPARC", 501}, {"NOMEPARC", "ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS"}})})));
+        volume(t.db(), kPedido345, 1, "F");
+        confere(t.db(), "v1", 1, "10", "ARROZ 5KG", 240, "7891000100103", "P1");
+        volume(t.db(), kPedido345, 2, "F");
+        confere(t.db(), "v2", 2, "10", "ARROZ 5KG", 240, "7891000100103", "P2");
+        if (!t.abrePedido345()) {
+            std::fprintf(stderr, "the order of the labels did not open\n");
+            return 1;
+        }
+        settle(4500);  // the menu's toasts have gone
         t.toca("BtMenuProdutos");
         t.tocaOpcao("ETIQUETA DO PEDIDO");
         settle(300);
@@ -159,14 +216,29 @@ int main(int argc, char** argv)
         // A printed page: no control on it.
         testsupport::addCaptionsLine(folder, QStringLiteral("expedicao_etiqueta_pagina"));
         t.toca("Image22");
+        settle(4500);  // the confirmation's toast has gone
 
         t.toca("BtMenuProdutos");
         t.tocaOpcao("ETIQUETA DE VOLUME");
         settle(300);
-        // Volumes 1 and 2 and three items checked outside a volume: one label per volume number, VOLUME 0
-        // for the loose items, while the order label counts each loose item as a volume (five).
+        // One label for each of the two volumes.
         testsupport::saveScreenshot(t.form.get(), folder, "expedicao_etiquetas_volume");
         t.toca("Image22");
+    }
+
+    // An order whose label is asked for and confirmed, opened again: the scan row has gone, FINALIZAR shows.
+    {
+        TelaExpedicao t;
+        t.switchLigado("BTFINALIZAR", "IMPRIME ETIQUETA");
+        confere(t.db(), "e1", 0, "10", "ARROZ 5KG", 40, "7891000100103");
+        if (!t.abrePedido345() || !t.toca("BtMenuProdutos") || !t.tocaOpcao("ETIQUETA DO PEDIDO") ||
+            !t.toca("Rectangle10") || !t.toca("Image22") || !t.toca("BtVoltarProdutos") ||
+            !t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345))) {
+            std::fprintf(stderr, "the order label was not confirmed\n");
+            return 1;
+        }
+        settle(4500);  // the confirmation's toast has gone
+        testsupport::saveScreenshot(t.form.get(), folder, "expedicao_produtos_etiquetado");
     }
 
     // Loading: a load with two labels scanned.

@@ -171,6 +171,32 @@ TEST(TFrmExpedicaoFinal, ConfirmingTheOrderLabelStoresItsIdAndWritesOneLabelPage
     EXPECT_TRUE(t.w("BtFinalizar")->isVisible());
 }
 
+// The order page's header band stands at the top whether its scan row shows or not: an order whose label
+// is confirmed, opened again, has no scan row and no empty room above its band.
+TEST(TFrmExpedicaoFinal, WithoutItsScanRowTheOrderPageKeepsItsHeaderBandAtTheTop)
+{
+    TelaExpedicao t;
+    Visualizacoes vistas;
+    t.switchLigado("BTFINALIZAR", "IMPRIME ETIQUETA");
+    conferido(t.db(), kPedido345, "e1", 0, "", "10", 40);
+    ASSERT_TRUE(t.abrePedido345());
+    const auto topo = [&t](const char* nome) { return t.w(nome)->mapTo(t.form.get(), QPoint(0, 0)).y(); };
+    const auto fundo = [&t](const char* nome) {
+        QWidget* w = t.w(nome);
+        return w->mapTo(t.form.get(), QPoint(0, w->height())).y();
+    };
+    ASSERT_TRUE(t.w("LayCodBarras")->isVisible());
+    const int banda = topo("RecCabecalhoProdutos");
+    ASSERT_TRUE(t.toca("BtMenuProdutos") && t.tocaOpcao("ETIQUETA DO PEDIDO") && t.toca("Rectangle10") &&
+                t.toca("Image22") && t.toca("BtVoltarProdutos"));
+    ASSERT_TRUE(t.tocaLinha("lvOCPedidoDisponivel", t.linhaCom("lvOCPedidoDisponivel", "NUNOTA", 345)));
+    ASSERT_EQ(t.pagina(), "TbProduto");
+    EXPECT_FALSE(t.w("LayCodBarras")->isVisible());
+    EXPECT_TRUE(t.w("BtFinalizar")->isVisible());
+    EXPECT_EQ(topo("RecCabecalhoProdutos"), banda);
+    EXPECT_LE(topo("lvSeparaProdutos") - fundo("RecCabecalhoProdutos"), 12) << "the list follows the band";
+}
+
 // The order label counts the volumes it covers: a volume conferred after it was confirmed has no label id,
 // so the order is not finished until the label is made and confirmed again, with or without the switch
 // that asks for a label.

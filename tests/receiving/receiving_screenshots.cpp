@@ -13,6 +13,7 @@
 
 #include "ConferenciaFixture.h"
 #include "TelaEntradaFixture.h"
+#include "receiving/ConferenciaItens.h"
 #include "receiving/ListaNotasEntradas.h"
 #include "support/Screenshots.h"
 #include "support/Touch.h"
@@ -25,6 +26,37 @@ using namespace receivingtest;
 namespace {
 
 using testsupport::settle;
+
+// A product counted on a pallet, recorded as the compose-lot panel records it: its unit, the quantity typed in
+// it (lastro times camadas where they were typed) and its validity.
+struct Contagem {
+    const char* codprod;
+    const char* descr;
+    const char* codvol;
+    const char* descrvol;
+    double fator;
+    double lastro, camadas, quantidade;
+    const char* validade;  // "yyyy-mm-dd", or empty
+};
+
+void conta(TDMConn& db, const ChaveDocumento& carga, int pallet, const Contagem& c)
+{
+    receiving::TProdutoContado item;
+    item.NovoItem();
+    receiving::TProduto produto;
+    produto.FCodprod = c.codprod;
+    produto.FDescrprod = c.descr;
+    produto.FCodVolPadrao = "UN";
+    produto.FDescrVolPadrao = "UNIDADE";
+    produto.FTipContEst = "N";
+    item.Produto = produto;
+    item.Unidade = receiving::TUnidade{{}, c.codvol, c.descrvol, c.fator, "M"};
+    item.FLastroTela = c.lastro;
+    item.FCamadasTela = c.camadas;
+    item.FQtdContadaTela = c.quantidade;
+    item.FDtValidade = c.validade;
+    receiving::Gravar(db, item, carga, pallet);
+}
 
 }  // namespace
 
@@ -46,8 +78,23 @@ int main(int argc, char** argv)
                                                                                  {"PALLET", 1},
                                                                                  {"CODPROD", 10},
                                                                                  {"CONTROLE", ""}}})));
-    for (int i = 1; i <= 6; ++i)
-        contado(t.db(), kCarga500, 2, i, i % 2 ? "2024-03-31" : "");
+    // The open pallet 2 holds four products counted on it, each in its own unit.
+    for (const Contagem& c : {Contagem{"10", "ARROZ TIPO 1 5KG", "FD", "FARDO", 6, 8, 5, 40, "2027-03-31"},
+                              Contagem{"11", "ÓLEO DE SOJA 900ML", "CX", "CAIXA", 20, 4, 3, 12, "2027-01-15"},
+                              Contagem{"12", "AÇÚCAR CRISTAL 2KG", "UN", "UNIDADE", 1, 0, 0, 30, ""},
+                              Contagem{"20", "FEIJÃO CARIOCA 1KG", "FD", "FARDO", 10, 5, 5, 25, "2027-06-30"}})
+        conta(t.db(), kCarga500, 2, c);
+    // The items of the note 9001 as the load's opening downloads them, for its comparison.
+    const auto itemDaNota = [](int codprod, const char* descr, const char* controle, int qtd) {
+        return json{{"CODEMP", 3},          {"ORDEMCARGA", 500},  {"NUNOTA", 9001},
+                    {"SEQUENCIACOL", 2},    {"CODPROD", codprod}, {"DESCRPROD", descr},
+                    {"CONTROLE", controle}, {"CODVOLPRO", "UN"},  {"CODBARRASPRO", "789" + std::to_string(codprod)},
+                    {"QTDNEG", qtd}};
+    };
+    t.server.onGet("ENTRADASITE",
+                   testsupport::ScriptedReply::rows(json::array({itemDaNota(10, "ARROZ TIPO 1 5KG", "", 12),
+                                                                 itemDaNota(11, "ÓLEO DE SOJA 900ML", "L0724", 6),
+                                                                 itemDaNota(12, "AÇÚCAR CRISTAL 2KG", "", 24)})));
     if (!t.abre()) {
         std::fprintf(stderr, "the screen did not open\n");
         return 1;
@@ -146,9 +193,6 @@ int main(int argc, char** argv)
     testsupport::saveScreenshot(t.form.get(), folder, "entrada_compoe_lote_unidades");
     // The comparison of a note: one item as counted, one short with a shortage occurrence (a corrected
     // badge), one never counted, and a product counted without being ordered.
-    pedido(t.db(), kNota9001, 10, 12);
-    pedido(t.db(), kNota9001, 11, 6, "L0724", "ÓLEO DE SOJA 900ML");
-    pedido(t.db(), kNota9001, 12, 24, "", "AÇÚCAR CRISTAL 2KG");
     conferido(t.db(), kNota9001, 1, 10, 10);
     conferido(t.db(), kNota9001, 1, 11, 6, "", "L0724");
     conferido(t.db(), kNota9001, 1, 20, 3);

@@ -99,9 +99,10 @@ void componentes(TFPrincipal& form, const QString& folder)
     }
     settle(100);
     {
-        // The calendar of a validity field, as its arrow opens it: over the whole window, the page dimmed.
+        // The calendar of a validity field, as its arrow opens it: over the whole window, the page dimmed;
+        // the field holds today's date, the day the calendar marks.
         toolkit::TCampoData campo(&form);
-        campo.setDate(QDate(2026, 12, 16));
+        campo.setDate(QDate::currentDate());
         campo.setGeometry(20, 300, 300, 44);
         campo.show();
         settle(100);

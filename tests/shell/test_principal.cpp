@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -33,6 +37,7 @@
 #include "support/AnimationClock.h"
 #include "support/Wait.h"
 #include "toolkit/Notificacao.h"
+#include "toolkit/Teclado.h"
 #include "toolkit/Toque.h"
 #include "toolkit/Widgets.h"
 
@@ -80,6 +85,29 @@ TEST(TFPrincipal, ConfigurationLayoutByTouch)
         ASSERT_TRUE(tap(shell.child(field))) << field;
         ASSERT_NE(shell.form->teclado, nullptr) << field;
         EXPECT_NE(shell.form->findChild<QWidget*>("cBtnQ"), nullptr) << field;
+    }
+    // With the keys open every field of the page stands whole above them, in sight with its caption: the
+    // token's too, and whichever has the focus.
+    QWidget* teclas = shell.form->teclado->LayoutKeyBoard()->strip();
+    ASSERT_TRUE(waitUntil([&] { return teclas->isVisible(); }));
+    runQueued();
+    const int topo = teclas->mapTo(shell.form.get(), QPoint(0, 0)).y();
+    QWidget* vista = shell.child<QScrollArea>("RolagemConfigManual")->viewport();
+    const auto inteiro = [&](const QWidget* w) {
+        const QRect r(w->mapTo(vista, QPoint(0, 0)), w->size());
+        return w->isVisible() && vista->rect().contains(r) &&
+               w->mapTo(shell.form.get(), QPoint(0, w->height() - 1)).y() < topo;
+    };
+    for (const char* field : {"EdIpServer1Config", "EdPortaServer1Config", "EdIpServer2Config", "EdPortaServer2Config",
+                              "EdTokenServerConfig"}) {
+        auto* campo = shell.child<QLineEdit>(field);
+        EXPECT_TRUE(inteiro(campo)) << field;
+        const QLabel* legenda = nullptr;
+        for (const QLabel* l : shell.child("TabItemConfigManual")->findChildren<QLabel*>())
+            if (l->buddy() == campo)
+                legenda = l;
+        ASSERT_NE(legenda, nullptr) << field;
+        EXPECT_TRUE(inteiro(legenda)) << field;
     }
 
     // The column follows the window both ways, and never holds the window wider than it is.
@@ -437,26 +465,55 @@ TEST(TFPrincipal, ABadParameterOrScreenSwitchRowIsANoticeAndTheLoginGoesOn)
     EXPECT_EQ(shell.methods().back(), "EMPRESAS");
 }
 
-TEST(TFPrincipal, MenuTilesEndTheirEntranceFillingTheirCells)
+// The menu shows whole from its first frame: what is grabbed as soon as the login has shown it is what
+// stays, every tile filling its grid cell at full opacity.
+TEST(TFPrincipal, TheMenusFirstFrameIsItsSettledOne)
 {
     Shell shell;
     shell.enrol();
     shell.start();
+    const char* const tiles[] = {"BtMenuRecebimento", "BtMenuArmazenagem", "BtMenuSeparacao", "BtMenuExpedicao",
+                                 "BtMenuEmbarque",    "BtMovInterna",      "BtMenuInventario"};
+    struct Quadro {
+        std::vector<QRect> geometria;
+        bool esmaecido = false;
+        QImage imagem;
+    };
+    const auto quadro = [&] {
+        Quadro q;
+        for (const char* nome : tiles) {
+            QWidget* tile = shell.child(nome);
+            q.geometria.push_back(QRect(tile->mapTo(shell.form.get(), QPoint(0, 0)), tile->size()));
+            for (QWidget* w = tile; w; w = w->parentWidget())
+                q.esmaecido = q.esmaecido || w->graphicsEffect();
+        }
+        q.imagem = shell.child("TbMenu")->grab().toImage();
+        return q;
+    };
+    Quadro primeiro;
     {
-        // The entrance moves by the test's clock.
+        // Whatever the menu would animate stands still on the test's clock: the first frame is taken as the
+        // page first shows.
         AnimationClock clock;
+        QSignalSpy paginas(shell.child<QStackedWidget>("TbCPrincipal"), &QStackedWidget::currentChanged);
+        QMetaObject::Connection aoMostrar = QObject::connect(
+            shell.child<QStackedWidget>("TbCPrincipal"), &QStackedWidget::currentChanged, shell.form.get(), [&] {
+                if (shell.page() == "TbMenu" && primeiro.geometria.empty())
+                    primeiro = quadro();
+            });
         shell.login("MARIA", "0042");
+        QObject::disconnect(aoMostrar);
         ASSERT_EQ(shell.page(), "TbMenu");
-        // Mid-way the sliding tiles are narrower than their neighbours.
-        clock.advance(150);
-        runQueued();
-        EXPECT_LT(shell.child("BtMovInterna")->width(), shell.child("BtMenuArmazenagem")->width());
-        for (int i = 0; i < 20; ++i)
-            clock.advance(50);
     }
-    // What started later (the grid's fade) ends in its own time.
-    ASSERT_TRUE(waitFor("the entrance to end", [&] { return noAnimationRuns(shell.child("TbMenu")); }));
+    ASSERT_FALSE(primeiro.geometria.empty());
+    ASSERT_TRUE(waitFor("the menu to stand still", [&] { return noAnimationRuns(shell.child("TbMenu")); }));
     runQueued();
+    const Quadro assentado = quadro();
+    EXPECT_EQ(primeiro.geometria, assentado.geometria);
+    EXPECT_FALSE(primeiro.esmaecido) << "no tile fades in";
+    EXPECT_FALSE(assentado.esmaecido);
+    EXPECT_TRUE(primeiro.imagem == assentado.imagem) << "the first frame is the one that stays";
+    // Each tile fills its cell: the two columns alike, every row of one height.
     const int left = shell.child("BtMenuRecebimento")->width();
     const int right = shell.child("BtMenuArmazenagem")->width();
     EXPECT_EQ(shell.child("BtMenuSeparacao")->width(), left);
@@ -512,25 +569,61 @@ TEST(TFPrincipal, FailedLoginsStayOnTheLoginPage)
     EXPECT_FALSE(shell.form->findChild<QWidget*>("PAGUARDEREC")) << "the overlay is gone";
 }
 
+// The offer says what to do: with the update site set, the link to copy and its control; without it, no
+// bare path, only what the program does. Either way it has its way back to the menu.
 TEST(TFPrincipal, AnnouncedVersionShowsTheOfferOverTheMenu)
 {
-    Shell shell;
-    shell.server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10121}}}));
-    shell.enrol();
-    shell.start();
-    shell.login("MARIA", "0042");
+    struct Caso {
+        const char* site;
+        const char* volta;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"", "BtVoltarAtualizacao",
+         "Toque em ATUALIZAR AGORA para baixar e instalar a nova versão do aplicativo, ou em ATUALIZAR DEPOIS para "
+         "voltar ao menu."},
+        {"http://atualiza.exemplo", "btn_depois",
+         "Clique no botão ATUALIZAR AGORA ou Copie o Link abaixo e cole no navegador para receber a nova atualização "
+         "do aplicativo."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.site);
+        setenv("COLETOR_UPDATE_SITE", c.site, 1);
+        Shell shell;
+        shell.server.onGet("VERSAO", ScriptedReply::rows({{{"VERSAOCOLETOR", 10121}}}));
+        shell.enrol();
+        shell.start();
+        shell.login("MARIA", "0042");
 
-    EXPECT_TRUE(shell.server.requests("EMPRESAS").empty());
-    EXPECT_EQ(shell.page(), "TbMenu");
-    EXPECT_TRUE(shell.child("rect_update")->isVisible());
-    EXPECT_TRUE(shell.child<QLabel>("LbURLVERSAO")->text().endsWith("/versoes/Vandrel/1.01.21/ColetorKelm.zip"));
-    EXPECT_EQ(shell.form->Contexto().VersaoDisponivel(), 10121);
+        EXPECT_TRUE(shell.server.requests("EMPRESAS").empty());
+        EXPECT_EQ(shell.page(), "TbMenu");
+        EXPECT_TRUE(shell.child("rect_update")->isVisible());
+        EXPECT_EQ(shell.child<QLabel>("lbl_texto")->text(), c.texto);
+        EXPECT_EQ(shell.form->Contexto().VersaoDisponivel(), 10121);
+        auto* link = shell.child<QLabel>("LbURLVERSAO");
+        const bool comLink = *c.site != 0;
+        EXPECT_EQ(link->isVisible(), comLink);
+        EXPECT_EQ(shell.child("BtCopiarLink")->isVisible(), comLink);
+        ASSERT_TRUE(waitFor("the offer to stand still", [&] { return noAnimationRuns(shell.child("rect_update")); }));
+        if (comLink) {
+            EXPECT_EQ(link->text(), QString::fromLatin1(c.site) + "/versoes/Vandrel/1.01.21/ColetorKelm.zip");
+            ASSERT_TRUE(tap(shell.child("BtCopiarLink")));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), link->text());
+            EXPECT_EQ(shell.child<QPushButton>("BtCopiarLink")->text(), "LINK COPIADO");
+        }
 
-    bool opened = false;
-    TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [&](TContextoTela&) { opened = true; });
-    shell.child<QPushButton>("btn_update")->click();
-    EXPECT_TRUE(opened);
-    TMenuScreens::Clear();
+        bool opened = false;
+        TMenuScreens::Register(MenuEntry::DownloadAtualizacao, [&](TContextoTela&) { opened = true; });
+        ASSERT_TRUE(tap(shell.child("btn_update")));
+        EXPECT_TRUE(opened);
+        TMenuScreens::Clear();
+
+        // Back to the menu, whose tiles answer again.
+        ASSERT_TRUE(tap(shell.child(c.volta)));
+        EXPECT_FALSE(shell.child("rect_update")->isVisible());
+        EXPECT_TRUE(reachable(shell.child("BtMenuRecebimento")));
+    }
+    unsetenv("COLETOR_UPDATE_SITE");
 }
 
 TEST(TFPrincipal, MenuTilesTestTheServerThenOpenTheirScreen)
@@ -668,8 +761,11 @@ TEST(TFPrincipal, SideMenuOpensAndClosesByTouchAndLeavingAsksInPortuguese)
     // "Sair" closes the drawer and asks, with Portuguese answers.
     ASSERT_TRUE(tap(btMenu));
     auto* lista = shell.child<QListWidget>("MvMenuPrincipalLista");
-    for (int i = 0; i < lista->count(); ++i)
-        EXPECT_GE(lista->visualItemRect(lista->item(i)).height(), 44) << "each entry a finger high";
+    for (int i = 0; i < lista->count(); ++i) {
+        const QRect r = lista->visualItemRect(lista->item(i));
+        EXPECT_GE(r.height(), 44) << "each entry a finger high";
+        EXPECT_GE(lista->viewport()->mapTo(shell.form.get(), r.topLeft()).x(), 12) << "clear of the screen's edge";
+    }
     const QRect sair = lista->visualItemRect(lista->item(2));
     tapAt(shell.form.get(), lista->viewport()->mapTo(shell.form.get(), sair.center()));
     EXPECT_FALSE(menu->isVisible());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QListWidget>
 #include <QDir>
@@ -107,6 +108,40 @@ inline QStringList captionsShown(const QWidget* widget)
             if (top == list->viewport() || list->viewport()->isAncestorOf(top))
                 shown.emplace_back(static_cast<int>(layers.indexOf(layer)), item->text());
         }
+    }
+    // The rows of a list of choices drawn by the program (a sheet's), as each row reads.
+    for (const QAbstractItemView* view : widget->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<const QListWidget*>(view) || !view->property("listaDeEscolhas").toBool() ||
+            !view->isVisible() || !view->model())
+            continue;
+        const QObject* layer = view;
+        while (layer->parent() != widget)
+            layer = layer->parent();
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            const QModelIndex index = view->model()->index(r, 0);
+            const QRect rect = view->visualRect(index);
+            const QString text = index.data(Qt::AccessibleTextRole).toString().trimmed();
+            if (text.isEmpty() || !view->viewport()->rect().contains(rect.center()))
+                continue;
+            const QWidget* top = widget->childAt(view->viewport()->mapTo(widget, rect.center()));
+            if (top == view->viewport() || view->viewport()->isAncestorOf(top))
+                shown.emplace_back(static_cast<int>(layers.indexOf(layer)), text);
+        }
+    }
+    // A layer over the window without a control of its own (the wait overlay) is named by the texts it shows.
+    for (const QObject* child : layers) {
+        const auto* layer = qobject_cast<const QWidget*>(child);
+        if (!layer || !layer->isVisible() || layer->findChild<QAbstractButton*>() || !shownIn(widget, layer) ||
+            layer->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        bool hasControl = false;
+        for (const QWidget* w : layer->findChildren<QWidget*>())
+            hasControl = hasControl || !captionOf(w).isEmpty();
+        if (hasControl)
+            continue;
+        for (const QLabel* l : layer->findChildren<QLabel*>())
+            if (!l->text().isEmpty() && shownIn(widget, l))
+                shown.emplace_back(static_cast<int>(layers.indexOf(child)), l->text());
     }
     std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     QStringList captions;

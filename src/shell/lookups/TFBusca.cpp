@@ -37,6 +37,8 @@ constexpr QRgb kFundo = 0xFFF2F2F8;
 constexpr QRgb kCabecalho = 0xFF1E64C8;
 constexpr QRgb kNaoLocalizado = 0xFF696969;  // dim grey
 constexpr int kAlturaLinha = 75;
+// A row's text stands this far from the screen's left edge, as the drawer's entries do.
+constexpr int kRecuoDoTexto = 16;
 
 // The colour of the header band: a rectangle filling the band behind its controls, black under a colour
 // effect, which paints it in the effect's colour (the frame styling recolours the effect).
@@ -296,7 +298,7 @@ void TFBusca::PreencheLista(const std::vector<std::string>& linhas)
         row->setProperty("TagString", qs(json));
         row->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(5, 0, 0, 0);
+        h->setContentsMargins(kRecuoDoTexto, 0, 0, 0);
         h->setSpacing(0);
         auto* texto = new QLabel(qs(TextoDaLinha(*def_, linha, separadores_)), row);
         texto->setObjectName(qs(def_->objetoTexto));

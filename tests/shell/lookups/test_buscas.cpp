@@ -238,6 +238,13 @@ TEST(Buscas, EachFrameListsAndHandsBackItsChoice)
         EXPECT_FALSE(t.notFoundShown());
         EXPECT_EQ(headerColour(frame) == 0xFF00008B, k.styled);
         EXPECT_TRUE(t.server.requests().empty());
+        // Each row's text stands clear of the screen's edge, a finger's margin.
+        QApplication::processEvents();
+        const QString texto = QString::fromStdString(frame->Def().objetoTexto);
+        for (int i = 0; i < t.list()->count(); ++i) {
+            const QLabel* l = t.list()->itemWidget(t.list()->item(i))->findChild<QLabel*>(texto);
+            EXPECT_GE(l->mapTo(&t.screen, l->contentsRect().topLeft()).x(), 12) << i;
+        }
 
         const QString tag = t.rowTag(0);
         EXPECT_TRUE(json::parse(tag.toStdString()).is_object());
