@@ -780,7 +780,9 @@ struct Recusa {
             return r;
     if (::testing::AssertionResult r = p.le(QString::fromLatin1(codigo)); !r)
         return r;
-    return p.painelAberto();
+    if (::testing::AssertionResult r = p.painelAberto(); !r)
+        return r;
+    return p.espera();
 }
 
 const Recusa kRecusas[] = {
