@@ -1,15 +1,15 @@
-// Times picking's confirmation by an address read (grouped addressing mode) on the real picking screen,
-// offscreen at 480 x 800, against the scripted application server on 127.0.0.1 keeping its connections
-// alive: a product scanned opens the compose-lot panel, the address is read into its address field as the
-// scanner types it, and from the read's last key (its Enter) the time to
+// Times picking's confirmation by an address read (grouped addressing mode) on the real picking screen at
+// 480 x 800, offscreen (or in a real window: QT_QPA_PLATFORM=xcb), against the scripted application server
+// on 127.0.0.1 keeping its connections alive: a product scanned opens the compose-lot panel, the address is
+// read into its address field as the scanner types it, and from the read's last key (its Enter) the time to
 // - the pick line recorded locally (the pick's first line: its start mark, posted right after the line's
 //   transaction, reaching the server),
 // - its send answered (the server answering the post of the line),
 // - the screen done (the panel gone and the product list shown again).
 // Beside each figure its floor, measured in the same run: the scan field's pause, the address lookup alone
-// (the service on a client already connected), a raw insert of the recorded line into the same table of
-// another file, and (for the send) a raw post of the line on the same connection. The figure is the median
-// of several confirmations; under it, where the time goes. Prints the figures; asserts nothing.
+// (the service on a client already connected), a raw insert of a pick line into the same table of another
+// file, and (for the send) a raw post of the line on one connection. The figure is the median of several
+// confirmations; under it, where the time goes. Prints the figures; asserts nothing.
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -93,7 +93,9 @@ struct Tempos {
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (xcb, to time a real window on an X display).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     TelaSeparacao t(2);
