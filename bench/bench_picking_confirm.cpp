@@ -26,10 +26,16 @@
 
 #include "BenchFloor.h"
 #include "BenchTiming.h"
+#include "core/server/TConnWS.h"
 #include "picking/EnvioSeparacao.h"
 #include "picking/LeituraFixture.h"
 #include "picking/TelaSeparacaoFixture.h"
+#include "shell/FormWorker.h"
 #include "shell/Temporizador.h"
+#include "support/ScreenTexts.h"
+#include "support/TempFolder.h"
+#include "support/Touch.h"
+#include "support/Wait.h"
 
 using namespace pickingtest;
 using namespace picking;
