@@ -1,7 +1,7 @@
 #pragma once
 
 // The addresses of the picking and requisition screens: the compose-lot panel's address field and its
-// lookup (which accepts the address and confirms the panel a pause later), the address list of the panel
+// lookup (which accepts the address and confirms the panel at once), the address list of the panel
 // on its page (docks on the picking screen, suggested addresses on the requisition screen), and the docks
 // box of the finalisation, where a pick that uses addressing is finished on a dock. The rules are the
 // services' (EnvioSeparacao); the screen sends and closes the pick.
@@ -59,7 +59,7 @@ private:
     void EdEnderecamentoValidate();
     void TimerEndDocaTimer();
     // Looks a storage address up on a worker and shows its description. For the panel's address field
-    // the code becomes the panel's accepted address and the open panel confirms itself a pause later; a
+    // the code becomes the panel's accepted address and the open panel confirms itself at once; a
     // failure empties the field when its box is closed.
     void AtribuiEndereco(QLineEdit* campo, const std::string& codigo);
     void BtBuscarEnderecosClick();

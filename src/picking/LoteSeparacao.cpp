@@ -55,7 +55,9 @@ TLoteSeparacao::TLoteSeparacao(TTelaOperacao& tela, const DefinicaoSeparacao& de
         e->installEventFilter(this);
     tela_.CampoDeQuantidade(painel.EdQtde);
     tela_.TecladoAoTocar(painel.EdQtde, ttInteger, QStringLiteral("Quantidade"));
-    TimerConfirmarLote = telaui::timerUnico(&tela_, "TimerConfirmarLote", telaui::kAtrasoDaLeitura, [this] {
+    // The automatic confirmation follows the accepted address at once: its timer only lets the lookup's
+    // continuations return before the confirmation's worker starts (the address's read already had its pause).
+    TimerConfirmarLote = telaui::timerUnico(&tela_, "TimerConfirmarLote", 0, [this] {
         if (tela_.aberta())
             emit confirmar();
     });

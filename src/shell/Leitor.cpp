@@ -418,9 +418,12 @@ void TLeitor::guarda(QWidget* campo, bool alcancado)
     Guardado g;
     g.campo = campo;
     g.vigiado = !alcancado;
-    if (const QMetaProperty valor = valorDo(campo); valor.isValid())
+    // A line edit's value is its text, put back with it; any other field's is read as the field tells it.
+    QLineEdit* edit = edicaoDo(campo);
+    g.comValor = edit != campo;
+    if (const QMetaProperty valor = g.comValor ? valorDo(campo) : QMetaProperty(); valor.isValid())
         g.valor = valor.read(campo);
-    if (QLineEdit* edit = edicaoDo(campo)) {
+    if (edit) {
         g.edicao = edit;
         g.texto = edit->text();
         std::tie(g.ancora, g.cursor) = selecaoDa(edit);
@@ -440,28 +443,33 @@ bool TLeitor::entregaVigiando(QWidget* alvo, QWidget* destino, const Tecla& tecl
     TTelaOperacao* tela = telaAtiva_ ? telaAtiva_() : nullptr;
     if (!tela || !tela->aberta())
         return false;
-    struct Antes {
-        QPointer<QLineEdit> campo;
-        QString texto;
-    };
-    std::vector<Antes> antes;
+    // The quantities that show, as they are before the key (a buffer kept from key to key).
+    std::vector<Vigiado>& antes = vigiados_;
+    antes.clear();
     for (const QPointer<QLineEdit>& campo : tela->CamposDeQuantidade())
         if (campo && campo.data() != destino && campo->isVisible())
             antes.push_back({campo, campo->text()});
     if (antes.empty())
         return false;
-    for (const Antes& a : antes)
+    for (const Vigiado& a : antes)
         guarda(a.campo.data(), false);
     if (destino != alvo)
         destino->setFocus(Qt::OtherFocusReason);
+    // A handler of the key may start another run's key (a box's own loop): the fields watched are taken
+    // out of the buffer first.
+    std::vector<Vigiado> vistos;
+    vistos.swap(antes);
     envia(destino, tecla, false);
-    for (const Antes& a : antes) {
+    for (const Vigiado& a : vistos) {
         if (!a.campo || a.campo->text() == a.texto)
             continue;
         for (Guardado& g : guardados_)
             if (g.campo == a.campo.data())
                 g.mudou = true;
     }
+    vistos.clear();
+    if (vigiados_.empty())
+        vigiados_.swap(vistos);
     return true;
 }
 
@@ -490,6 +498,8 @@ void TLeitor::tomaDeVolta()
         }
         // What the field's text does not bring back (a spin box that interprets its text only when it is
         // left, any other field) is set as it was.
+        if (!g.comValor)
+            continue;
         if (const QMetaProperty valor = valorDo(campo); valor.isValid() && valor.read(campo) != g.valor)
             valor.write(campo, g.valor);
     }
@@ -548,6 +558,10 @@ void TLeitor::julga()
             return;
     }
     entrega(campo, leitura);
+    // The next run reuses the buffer, unless one opened meanwhile (a handler of the Enter ran a box's loop).
+    leitura.clear();
+    if (leitura_.empty())
+        leitura_.swap(leitura);
 }
 
 void TLeitor::entrega(QWidget* campo, const std::vector<Tecla>& leitura)
@@ -557,14 +571,38 @@ void TLeitor::entrega(QWidget* campo, const std::vector<Tecla>& leitura)
     if (QApplication::focusWidget() != campo)
         campo->setFocus(Qt::OtherFocusReason);
     // A read replaces what a field held (a memo takes it where its cursor is); its keys and its Enter then
-    // reach the field at once.
-    if (auto* edit = qobject_cast<QLineEdit*>(campo))
+    // reach the field at once. A plain line edit takes the read's characters as one edit, the way its keys
+    // would have typed them, and then its Enter.
+    auto primeira = leitura.begin();
+    if (auto* edit = qobject_cast<QLineEdit*>(campo)) {
         edit->clear();
-    for (const Tecla& t : leitura) {
+        if (alvo && caracteresDaLeitura(edit, leitura, texto_)) {
+            edit->insert(texto_);
+            primeira = leitura.end() - 1;
+        }
+    }
+    for (auto it = primeira; it != leitura.end(); ++it) {
         if (!alvo)
             return;
-        envia(alvo, t, true);
+        envia(alvo, *it, true);
     }
+}
+
+bool TLeitor::caracteresDaLeitura(const QLineEdit* edit, const std::vector<Tecla>& leitura, QString& texto)
+{
+    // No validator, mask or completer of its own, and every key a printable character without a command
+    // modifier: the edit then inserts each key's text where its cursor is, as one insert does.
+    if (leitura.empty() || leitura.back().codigo != Qt::Key_Return || edit->validator() ||
+        !edit->inputMask().isEmpty() || edit->completer() || edit->isReadOnly())
+        return false;
+    texto.clear();
+    for (auto it = leitura.begin(); it != leitura.end() - 1; ++it) {
+        if ((it->modificadores & ~(Qt::ShiftModifier | Qt::KeypadModifier)) || it->texto.isEmpty() ||
+            !std::all_of(it->texto.begin(), it->texto.end(), [](QChar c) { return c.isPrint(); }))
+            return false;
+        texto += it->texto;
+    }
+    return true;
 }
 
 void TLeitor::envia(QWidget* alvo, const Tecla& tecla, bool comSoltura)
@@ -583,10 +621,14 @@ void TLeitor::envia(QWidget* alvo, const Tecla& tecla, bool comSoltura)
 
 void TLeitor::rearma()
 {
-    if (classificador_.Aguardando())
-        silencio_.start(C::kPausaMs);
-    else
+    // Armed once a run: at its end the pause is counted from the last key's arrival (silencio), so the timer
+    // is not set again key by key.
+    if (classificador_.Aguardando()) {
+        if (!silencio_.isActive())
+            silencio_.start(C::kPausaMs);
+    } else {
         silencio_.stop();
+    }
 }
 
 void TLeitor::silencio()

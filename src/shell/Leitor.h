@@ -105,10 +105,17 @@ private:
         // The selection's other end (the cursor when nothing is selected).
         int ancora = 0;
         bool modificado = false;
+        // The field's value is more than its edit's text (a spin or date box, a memo): `valor` holds it.
+        bool comValor = true;
         // Watched only: one of the screen's quantity fields, put back when a handler of the run's keys
         // changed it (`mudou`).
         bool vigiado = false;
         bool mudou = false;
+    };
+    // A quantity field watched through a key, and its text before it.
+    struct Vigiado {
+        QPointer<QLineEdit> campo;
+        QString texto;
     };
     struct Soltura {
         int codigo = 0;
@@ -135,6 +142,9 @@ private:
     void recusa(const QString& texto);
     void julga();
     void entrega(QWidget* campo, const std::vector<Tecla>& leitura);
+    // The read's characters (every key before its closing Enter) into `texto`, when the line edit takes them
+    // as one edit exactly as it takes them key by key.
+    static bool caracteresDaLeitura(const QLineEdit* edit, const std::vector<Tecla>& leitura, QString& texto);
     void envia(QWidget* alvo, const Tecla& tecla, bool comSoltura);
     // A release still to come of a key that reached no widget.
     void engoleSoltura(int codigo);
@@ -152,6 +162,9 @@ private:
     std::vector<Guardado> guardados_;
     std::vector<Tecla> retidas_;
     std::vector<Soltura> soltas_;
+    std::vector<Vigiado> vigiados_;
+    // The characters of the read handed on (kept to reuse its buffer).
+    QString texto_;
     QTimer silencio_;
     QElapsedTimer relogioProprio_;
     Relogio relogio_;

@@ -29,6 +29,7 @@
 #include "shell/ClassificadorLeitura.h"
 #include "shell/FilaDaJanela.h"
 #include "shell/Leitor.h"
+#include "shell/Maiusculas.h"
 #include "shell/MenuScreens.h"
 #include "shell/TelaOperacao.h"
 #include "support/Leituras.h"
@@ -905,6 +906,49 @@ TEST_F(Leitor, AFieldAReadsKeysReachedIsPutBackAsAHandsEditWouldAndEveryHandlerS
         EXPECT_EQ(memo->textCursor().anchor(), 2);
         EXPECT_EQ(memo->textCursor().position(), 5);
         EXPECT_GE(mudancas, 2) << "the read's keys and the put-back both told";
+    }
+}
+
+// A read handed whole to a field leaves there what its keys typed by hand would leave, whatever rule the
+// field has for what is typed (none, upper case, a length limit); its handlers see the field's old value
+// again, then the read, and the field's Enter sees the read.
+TEST_F(Leitor, AReadHandedToAFieldIsWhatItsKeysWouldTypeThere)
+{
+    struct Regra {
+        const char* nome;
+        std::function<void(QLineEdit*)> aplica;
+        QString leitura;
+    };
+    const Regra regras[] = {
+        {"sem regra", [](QLineEdit*) {}, QStringLiteral("A01-R02-N03")},
+        {"maiúsculas", [](QLineEdit* e) { e->setValidator(new telaui::Maiusculas(e)); }, QStringLiteral("a01-r02-n03")},
+        {"até 5 caracteres", [](QLineEdit* e) { e->setMaxLength(5); }, QStringLiteral("A01-R02-N03")},
+    };
+    QLineEdit* campo = tela->endereco.edit;
+    for (const Regra& r : regras) {
+        SCOPED_TRACE(r.nome);
+        QLineEdit aMao;
+        r.aplica(&aMao);
+        QTest::keyClicks(&aMao, r.leitura);
+        bool respondida = false;
+        ASSERT_TRUE(prepara(Onde::Endereco, respondida));
+        ASSERT_EQ(campo->text(), "OLD");
+        r.aplica(campo);
+        QStringList vistos;
+        const QMetaObject::Connection c =
+            QObject::connect(campo, &QLineEdit::textChanged, campo, [&vistos](const QString& t) { vistos << t; });
+        envia(teclas(r.leitura, 5));
+        ASSERT_TRUE(sossego());
+        QObject::disconnect(c);
+        EXPECT_EQ(tela->endereco.enters, std::vector<QString>{aMao.text()});
+        EXPECT_EQ(campo->text(), aMao.text());
+        ASSERT_FALSE(vistos.isEmpty());
+        EXPECT_EQ(vistos.back(), aMao.text());
+        const qsizetype antigo = vistos.lastIndexOf(QStringLiteral("OLD"));
+        EXPECT_GE(antigo, 1) << "the old value is told again after the read's own keys: "
+                             << vistos.join('|').toStdString();
+        campo->setValidator(nullptr);
+        campo->setMaxLength(32767);
     }
 }
 
