@@ -162,19 +162,25 @@ int main(int argc, char** argv)
                 primeiroToque / (primeiraInsercao + raw));
     benchfloor::primeirosToques(argv[0], 5);
     report("tap on the order (3 downloads + list)", tudo, raw, rawRows, "< 1.5x the floor above");
-    report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 3x");
+    report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 2x");
     std::printf("  its first round:                            %8.1f ms\n", primeira);
     std::printf("  of which the query, pallet counts and badge texts: %.1f ms\n", consulta);
-    timer.restart();
-    const std::size_t n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size();
-    std::printf("  the product query alone (%zu rows as JSON): %.1f ms\n", n, ms(timer));
-    timer.restart();
-    {
-        SqlQuery q(t.db(),
-                   "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, CODPRODPAI, QTDMISTURA, QTDPALLET, "
-                   "NUNOTAORIG, SEQUENCIAORIG, QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
-        const std::size_t m = ::LinhasDaConsulta(q).size();
-        std::printf("  the raw SELECT made into JSON rows (%zu rows): %.1f ms\n", m, ms(timer));
+    // The product query as JSON rows beside the raw SELECT of the same columns made into JSON rows, best of a
+    // few rounds each.
+    std::size_t n = 0, m = 0;
+    double consultaJson = 1e9, rawJson = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        consultaJson =
+            std::min(consultaJson, millis([&] { n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size(); }));
+        rawJson = std::min(rawJson, millis([&] {
+                               SqlQuery q(t.db(), "SELECT CODPROD, DESCRPROD, CONTROLE, CODVOLPRO, DESCRVOLPRO, "
+                                                  "CODPRODPAI, QTDMISTURA, QTDPALLET, NUNOTAORIG, SEQUENCIAORIG, "
+                                                  "QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
+                               m = ::LinhasDaConsulta(q).size();
+                           }));
     }
+    std::printf("  the product query alone (%zu rows as JSON): %.1f ms   the raw SELECT made into JSON rows (%zu rows) "
+                "%.1f ms   ratio %5.2fx   (target < 1.3x)\n",
+                n, consultaJson, m, rawJson, consultaJson / rawJson);
     return 0;
 }

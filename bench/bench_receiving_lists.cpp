@@ -25,10 +25,10 @@ using benchfloor::rawSelect;
 
 namespace {
 
-void report(const char* what, double took, double rawMs, int rawRows)
+void report(const char* what, double took, double rawMs, int rawRows, const char* target = nullptr)
 {
-    std::printf("%-48s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx\n", what, took, rawRows, rawMs,
-                rawMs > 0 ? took / rawMs : 0.0);
+    std::printf("%-48s %8.1f ms   raw SELECT of %5d rows %7.2f ms   ratio %6.1fx%s%s%s\n", what, took, rawRows, rawMs,
+                rawMs > 0 ? took / rawMs : 0.0, target ? "   (target " : "", target ? target : "", target ? ")" : "");
 }
 
 double rate(std::size_t rows, double took) { return took > 0 ? static_cast<double>(rows) / (took / 1000.0) : 0.0; }
@@ -230,7 +230,7 @@ int main(int argc, char** argv)
     const double rawPagina = rawSelect(t.db(), (std::string(kItens) + " LIMIT 50").c_str(), &rawRows);
     std::printf("counted items: page %s, %d rows shown of %d\n", qPrintable(t.pagina()),
                 t.lista("lvProdutosAnalitico")->model()->rowCount(), todos);
-    report("counted items (detail + list), vs all rows", produtos, rawTodos, todos);
-    report("counted items (detail + list), vs the page", produtos, rawPagina, rawRows);
+    report("counted items (detail + list), vs all rows", produtos, rawTodos, todos, "< 2x");
+    report("counted items (detail + list), vs the page", produtos, rawPagina, rawRows, "< 3x");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 
+#include <utility>
 #include <vector>
 
 #include "picking/ListaSepara.h"
@@ -37,8 +38,9 @@ public:
     void Preenche(std::vector<Item> itens)
     {
         beginResetModel();
-        itens_ = std::move(itens);
+        std::swap(itens_, itens);
         endResetModel();
+        listas::SoltaLinhas(std::move(itens));
     }
     void Limpa() { Preenche({}); }
     const Item& item(int row) const { return itens_.at(static_cast<std::size_t>(row)); }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -17,11 +18,14 @@
 
 namespace listas {
 
+void SoltaEmSegundoPlano(std::function<void()> soltar) { QThreadPool::globalInstance()->start(std::move(soltar)); }
+
 void TModeloJson::Preenche(std::vector<Linha> linhas)
 {
     beginResetModel();
-    linhas_ = std::move(linhas);
+    std::swap(linhas_, linhas);
     endResetModel();
+    SoltaLinhas(std::move(linhas));
 }
 
 bool TModeloJson::Remove(const std::string& tag)

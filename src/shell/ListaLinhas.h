@@ -13,12 +13,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace listas {
 
 using Linha = nlohmann::ordered_json;
+
+// Runs the freeing of what a list no longer shows on a thread of the program's pool.
+void SoltaEmSegundoPlano(std::function<void()> soltar);
+
+// The rows a list showed before it was filled again: a few are freed at once; thousands (each a JSON
+// object of many members, with its texts) are freed off the interface thread, so that the new rows are
+// painted without waiting for the old ones to go. Nobody else holds them: a model hands out its rows by
+// reference only until it is filled again.
+inline constexpr std::size_t kLinhasSoltasNaHora = 256;
+template <class T> void SoltaLinhas(std::vector<T>&& linhas)
+{
+    if (linhas.size() < kLinhasSoltasNaHora) {
+        std::vector<T>().swap(linhas);
+        return;
+    }
+    auto soltas = std::make_shared<std::vector<T>>(std::move(linhas));
+    SoltaEmSegundoPlano([soltas]() mutable { soltas.reset(); });
+}
 
 // The row's JSON text (the row of its query, as RegistroParaJSON makes it).
 inline constexpr int TagStringRole = Qt::UserRole + 1;
