@@ -225,9 +225,14 @@ int main(int argc, char** argv)
         "SEQUENCIACOLTEL, strftime('%d/%m/%Y', DTVAL) FROM TBENTRADASITENSCONFERIDOS WHERE CODEMP = 3 "
         "AND NUNOTA = 7002 AND ORDEMCARGA = 0 AND SEQUENCIACOL = 1 AND PALLET = 0 "
         "ORDER BY SEQUENCIACOLTEL DESC";
-    const double rawTodos = rawSelect(t.db(), kItens, &rawRows);
+    // Each floor is the best of three rounds, as the list's own.
+    double rawTodos = 1e9, rawPagina = 1e9;
+    for (int round = 0; round < 3; ++round)
+        rawTodos = std::min(rawTodos, rawSelect(t.db(), kItens, &rawRows));
     const int todos = rawRows;
-    const double rawPagina = rawSelect(t.db(), (std::string(kItens) + " LIMIT 50").c_str(), &rawRows);
+    const std::string kPagina = std::string(kItens) + " LIMIT 50";
+    for (int round = 0; round < 3; ++round)
+        rawPagina = std::min(rawPagina, rawSelect(t.db(), kPagina.c_str(), &rawRows));
     std::printf("counted items: page %s, %d rows shown of %d\n", qPrintable(t.pagina()),
                 t.lista("lvProdutosAnalitico")->model()->rowCount(), todos);
     report("counted items (detail + list), vs all rows", produtos, rawTodos, todos, "< 2x");

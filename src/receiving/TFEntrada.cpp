@@ -61,9 +61,11 @@ TFEntrada::TFEntrada(TContextoTela& contexto)
 
     TimerOCPedidoDisponivel =
         telaui::timerUnico(this, "TimerOCPedidoDisponivel", 150, [this] { TimerOCPedidoDisponivelTimer(); });
+    // The detail's page opens as soon as the worker's continuations have returned: the timer only lets them
+    // return first (nothing waits on the operator between the download and its page).
     TimerDetalharCargaNota =
-        telaui::timerUnico(this, "TimerDetalharCargaNota", 50, [this] { TimerDetalharCargaNotaTimer(); });
-    // Between the detail's end and its page opening, the 50 ms timer stands for the worker.
+        telaui::timerUnico(this, "TimerDetalharCargaNota", 0, [this] { TimerDetalharCargaNotaTimer(); });
+    // Between the detail's end and its page opening, the timer stands for the worker.
     OcupadaTambemQuando([this] { return TimerDetalharCargaNota->isActive(); });
     tbcEntradas->setCurrentWidget(cargaNota_->Pagina());
 }
