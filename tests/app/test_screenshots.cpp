@@ -119,10 +119,15 @@ TEST(Screenshots, NoTwoPicturesAreAlikeEachHasItsCaptionsAndTheStartPageShowsThe
         {"entrada_pallets_menu", {"+ NOVO PALLET", "CANCELAR"}},
         {"expedicao_menu",
          {"ETIQUETA DO PEDIDO", "ETIQUETA DE VOLUME", "+ NOVO VOLUME", "INFORMAR CORTE", "COMPARATIVO", "CANCELAR"}},
-        {"expedicao_etiqueta_pedido", {"‹", "CONFIRMAR ETIQUETAS"}},
+        {"expedicao_etiqueta_pedido",
+         {"‹", "CONFIRMAR ETIQUETAS",
+          "NRO. ÚNICO 345 501 ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS QUANTIDADE DE VOLUMES 2"}},
         {"expedicao_etiqueta_sem_visualizador", {"OK"}},
-        {"expedicao_etiquetas_volume", {"‹"}},
-        {"expedicao_etiqueta_pagina", {}},
+        {"expedicao_etiquetas_volume",
+         {"‹", "NRO. ÚNICO 345 501 ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS VOLUME 1",
+          "NRO. ÚNICO 345 501 ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS VOLUME 2"}},
+        {"expedicao_etiqueta_pagina",
+         {"NRO. ÚNICO 345 501 ATACADÃO DO VALE COMÉRCIO DE ALIMENTOS QUANTIDADE DE VOLUMES 2"}},
     };
     for (const Legenda& e : esperadas) {
         const auto linha = dasImagens.find(QString::fromUtf8(e.imagem));

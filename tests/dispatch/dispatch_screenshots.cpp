@@ -213,8 +213,10 @@ int main(int argc, char** argv)
                 {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
                  caminho(pdf), folder + QStringLiteral("/expedicao_etiqueta_pagina")});
         std::printf("%s/expedicao_etiqueta_pagina.png\n", qPrintable(folder));
-        // A printed page: no control on it.
-        testsupport::addCaptionsLine(folder, QStringLiteral("expedicao_etiqueta_pagina"));
+        // A printed page: no control on it; its line names the text printed on its first page.
+        const std::vector<QString> paginas = textoDasPaginas(pdf);
+        testsupport::addCaptionsLine(folder, QStringLiteral("expedicao_etiqueta_pagina"),
+                                     paginas.empty() ? QStringList{} : QStringList{paginas.front()});
         t.toca("Image22");
         settle(4500);  // the confirmation's toast has gone
 

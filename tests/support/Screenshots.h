@@ -128,6 +128,15 @@ inline QStringList captionsShown(const QWidget* widget)
                 shown.emplace_back(static_cast<int>(layers.indexOf(layer)), text);
         }
     }
+    // A picture that reads as text (a label's card drawn as an image) is named by the lines it shows.
+    for (const QLabel* l : widget->findChildren<QLabel*>()) {
+        if (!l->text().isEmpty() || l->pixmap().isNull() || l->accessibleName().isEmpty() || !shownIn(widget, l))
+            continue;
+        const QObject* layer = l;
+        while (layer->parent() != widget)
+            layer = layer->parent();
+        shown.emplace_back(static_cast<int>(layers.indexOf(layer)), l->accessibleName().simplified());
+    }
     // A layer over the window without a control of its own (the wait overlay) is named by the texts it shows.
     for (const QObject* child : layers) {
         const auto* layer = qobject_cast<const QWidget*>(child);
