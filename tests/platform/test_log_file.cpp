@@ -158,7 +158,8 @@ TEST(LogFile, TheSetStaysUnderItsBoundAfterManyLines)
             EXPECT_GT(m.captured(1).toInt(), ultimoAntigo) << l.toStdString();
         }
     // A line longer than the file is cut, whole characters kept, and ends in its own line.
-    for (const QString& l : QStringList(older) << written) {
+    const QStringList todas = older + written;
+    for (const QString& l : todas) {
         if (l.contains(QLatin1String("xxxx"))) {
             EXPECT_TRUE(l.endsWith(QStringLiteral("x…"))) << l.left(80).toStdString();
         }
