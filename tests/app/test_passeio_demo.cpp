@@ -770,8 +770,10 @@ struct Recusa {
     QString toast;
 };
 
+// The panel of the screen `botao` opens, by a read of `codigo` on the row `linha` of `lista`; `campo`, when
+// given, is the field the operator then touches for the read to go to.
 ::testing::AssertionResult abrePainel(Passeio& p, const char* botao, const char* lista, const char* linha,
-                                      const char* codigo)
+                                      const char* codigo, const char* campo = nullptr)
 {
     if (::testing::AssertionResult r = p.abre(QString::fromLatin1(botao)); !r)
         return r;
@@ -782,7 +784,9 @@ struct Recusa {
         return r;
     if (::testing::AssertionResult r = p.painelAberto(); !r)
         return r;
-    return p.espera();
+    if (::testing::AssertionResult r = p.espera(); !r || !campo)
+        return r;
+    return p.toca(QString::fromLatin1(campo));
 }
 
 const Recusa kRecusas[] = {
@@ -808,7 +812,7 @@ const Recusa kRecusas[] = {
      QStringLiteral("EDR-Z9999"), QStringLiteral("Endereço não localizado!")},
     {"SEPARAÇÃO",
      [](Passeio& p) {
-         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700");
+         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700", "EdQtde");
      },
      QStringLiteral("17891000100800"),
      {}},
@@ -876,7 +880,8 @@ const Recusa kRecusas[] = {
      [](Passeio& p) {
          if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
              return r;
-         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011");
+         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011",
+                           "EdQtde");
      },
      QStringLiteral("7892002000018"),
      {}},
