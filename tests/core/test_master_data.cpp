@@ -660,12 +660,17 @@ TEST(MasterData, TheAddressesStoredInBatchesAreThoseOfTheWholeReply)
     refused.body = many + R"({"STATUS":"Armazém bloqueado","CODSTATUS":"1"}])";
     ScriptedReply badRow;
     badRow.body = many + "7," + addresses(10).substr(1) + ok;
+    // The store fails on the first batch while the rest of the reply is still coming: the reading stops.
+    ScriptedReply badFirstRow;
+    badFirstRow.body = "[7," + many.substr(1) + many.substr(1) + ok;
     ScriptedReply cut;
     cut.body = addresses(kMany * 2) + ok;
     cut.drop = true;
     const Failure failures[] = {
         {"refused at its end", refused, "Armazém bloqueado"},
         {"a row that is no object in a later batch", badRow,
+         "Erro ao Gravar ENDEREÇO ARMAZEMLinha de dados inválida na resposta do servidor."},
+        {"a row that is no object in the first of many batches", badFirstRow,
          "Erro ao Gravar ENDEREÇO ARMAZEMLinha de dados inválida na resposta do servidor."},
         {"cut midway", cut, ""},
     };

@@ -85,9 +85,10 @@ void ReplyBatches::cut(std::size_t comma)
     batchText_.push_back(']');
     begin_ = comma + 1;
     meter_->held(pending_.size() + batchText_.size());
-    reader_.readRows(batchText_);
+    GetReply& reader = readers_[batches_ % 2];
+    reader.readRows(batchText_);
     ++batches_;
-    rows_(reader_);
+    rows_(reader);
 }
 
 void ReplyBatches::finish()
@@ -95,8 +96,9 @@ void ReplyBatches::finish()
     // The last text is read in place: the array's bracket leads it (or it is the whole reply).
     std::string().swap(batchText_);
     meter_->held(pending_.size());
-    reader_.read(pending_);
+    GetReply& reader = readers_[batches_ % 2];
+    reader.read(pending_);
     pending_.clear();
     ++batches_;
-    rows_(reader_);
+    rows_(reader);
 }

@@ -15,7 +15,9 @@
 // its rules and texts. A reply that does not begin as an array is kept whole and read so at the end, so
 // that it fails as it would have whole. Every batch is given to the caller, the last one included, before
 // the next one is read; a reply refused at its end has already given its earlier batches, which the caller
-// must drop (one transaction).
+// must drop (one transaction). Batches are read into two readers in turn: a batch given stays readable
+// until the call that gives the next one returns, so that another thread may store it while the next one
+// is read.
 //
 // The text not yet given is kept within the bound of a reply (ReplyMeter): a reply that would hold more
 // (a record that never ends, blanks after the status record) fails with ReplyMeter::TooLarge as soon as it
@@ -54,6 +56,6 @@ private:
     bool inString_ = false;
     bool escaped_ = false;
     std::string batchText_;
-    GetReply reader_;
+    GetReply readers_[2];
     std::size_t batches_ = 0;
 };

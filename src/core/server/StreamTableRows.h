@@ -21,6 +21,8 @@ class TDMConn;
 // store the rows (a row that is no object, a value that is no number, a database error) is told as
 // storeFailure followed by its own text, when storeFailure is given; the reply's own failures keep their
 // texts. The text not yet stored is kept within the client's bound of a reply and counted on its meter
-// (TConnWS::replyMeter): a reply past the bound stores nothing. Returns the rows stored.
+// (TConnWS::replyMeter): a reply past the bound stores nothing. The reply is read and parsed on a thread
+// of its own while the batch before is stored on the caller's (which alone uses the database), one
+// parsed batch ahead at most; a failure to store stops the reading. Returns the rows stored.
 std::size_t StreamTableRows(TDMConn& db, TConnWS& conn, const std::string& method, const UrlPath& path,
                             const DownloadTable& table, std::string_view storeFailure = {});
