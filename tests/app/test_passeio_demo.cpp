@@ -789,33 +789,41 @@ struct Recusa {
     return p.toca(QString::fromLatin1(campo));
 }
 
+// Receiving's compose panel of a new pallet of note 90020.
+::testing::AssertionResult abreRecebimento(Passeio& p)
+{
+    if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuRecebimento")); !r)
+        return r;
+    if (::testing::AssertionResult r = p.tocaLinha(QStringLiteral("lvCargaNota"), QStringLiteral("Nota\n90020")); !r)
+        return r;
+    if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMenuPALLET")); !r)
+        return r;
+    if (::testing::AssertionResult r = p.opcao(QStringLiteral("+ NOVO PALLET")); !r)
+        return r;
+    if (::testing::AssertionResult r = p.le(QStringLiteral("7891000004101")); !r)
+        return r;
+    return p.painelAberto();
+}
+
+// Picking's compose panel of order 90051, and the requisition's of 70011; `campo` as abrePainel's.
+::testing::AssertionResult abreSeparacao(Passeio& p, const char* campo = nullptr)
+{
+    return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700", campo);
+}
+
+::testing::AssertionResult abreRequisicao(Passeio& p, const char* campo = nullptr)
+{
+    if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
+        return r;
+    return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011", campo);
+}
+
 const Recusa kRecusas[] = {
     {"menu", [](Passeio&) { return ::testing::AssertionSuccess(); }, QStringLiteral("7891000100700"), {}},
-    {"RECEBIMENTO",
-     [](Passeio& p) {
-         if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuRecebimento")); !r)
-             return r;
-         if (::testing::AssertionResult r = p.tocaLinha(QStringLiteral("lvCargaNota"), QStringLiteral("Nota\n90020"));
-             !r)
-             return r;
-         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMenuPALLET")); !r)
-             return r;
-         if (::testing::AssertionResult r = p.opcao(QStringLiteral("+ NOVO PALLET")); !r)
-             return r;
-         if (::testing::AssertionResult r = p.le(QStringLiteral("7891000004101")); !r)
-             return r;
-         return p.painelAberto();
-     },
-     QStringLiteral("7891000004101"),
-     {}},
+    {"RECEBIMENTO", abreRecebimento, QStringLiteral("7891000004101"), {}},
     {"ARMAZENAGEM", [](Passeio& p) { return abrePainel(p, "BtMenuArmazenagem", nullptr, nullptr, "5502"); },
      QStringLiteral("EDR-Z9999"), QStringLiteral("Endereço não localizado!")},
-    {"SEPARAÇÃO",
-     [](Passeio& p) {
-         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700", "EdQtde");
-     },
-     QStringLiteral("17891000100800"),
-     {}},
+    {"SEPARAÇÃO", [](Passeio& p) { return abreSeparacao(p, "EdQtde"); }, QStringLiteral("17891000100800"), {}},
     {"CONFERÊNCIA",
      [](Passeio& p) {
          if (::testing::AssertionResult r = p.abre(QStringLiteral("BtMenuExpedicao")); !r)
@@ -876,15 +884,7 @@ const Recusa kRecusas[] = {
      },
      QStringLiteral("7891000100700"),
      {}},
-    {"ATENDE REQUISIÇÃO",
-     [](Passeio& p) {
-         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
-             return r;
-         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011",
-                           "EdQtde");
-     },
-     QStringLiteral("7892002000018"),
-     {}},
+    {"ATENDE REQUISIÇÃO", [](Passeio& p) { return abreRequisicao(p, "EdQtde"); }, QStringLiteral("7892002000018"), {}},
 };
 
 }  // namespace
@@ -925,26 +925,9 @@ struct PainelComTotal {
 };
 
 const PainelComTotal kPaineisComTotal[] = {
-    {"RECEBIMENTO",
-     [](Passeio& p) {
-         for (const Recusa& r : kRecusas)
-             if (std::string(r.tela) == "RECEBIMENTO")
-                 return r.prepara(p);
-         return ::testing::AssertionFailure();
-     },
-     "6 UNIDADE", "18 UNIDADE"},
-    {"SEPARAÇÃO",
-     [](Passeio& p) {
-         return abrePainel(p, "BtMenuSeparacao", "lvOCPedidoDisponivel", "PEDIDO\n90051", "17891000100700");
-     },
-     "10 UNIDADE", "30 UNIDADE"},
-    {"ATENDE REQUISIÇÃO",
-     [](Passeio& p) {
-         if (::testing::AssertionResult r = p.toca(QStringLiteral("BtMovInterna")); !r)
-             return r;
-         return abrePainel(p, "BtRequisicaoAtende", "lvOCPedidoDisponivel", "REQUISIÇÃO\n70011", "7892001000011");
-     },
-     "1 UNIDADE", "3 UNIDADE"},
+    {"RECEBIMENTO", abreRecebimento, "6 UNIDADE", "18 UNIDADE"},
+    {"SEPARAÇÃO", [](Passeio& p) { return abreSeparacao(p); }, "10 UNIDADE", "30 UNIDADE"},
+    {"ATENDE REQUISIÇÃO", [](Passeio& p) { return abreRequisicao(p); }, "1 UNIDADE", "3 UNIDADE"},
     {"INVENTÁRIO",
      [](Passeio& p) {
          return abrePainel(p, "BtMenuInventario", "lvCTEDisponivel", "DEPÓSITO CENTRAL", "7891000100700");
