@@ -3,7 +3,9 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -58,24 +60,45 @@ std::string SomaSeparados(const DefinicaoSeparacao& def, const char* ocorrencia,
 
 namespace {
 
-// The items of the pick, one row per product and control as the list groups them, in the order of that
-// grouping (the ORDER BY names the GROUP BY's terms, so no second sort is made).
+// Where the product list's rows (produtosDoPick) hold their members: the columns of the items' query
+// (consultaItens), then the three the list adds. A row of another layout finds them by name.
+enum LugarNoProduto : std::size_t {
+    lCodprod = 0,
+    lDescrprod = 1,
+    lControle = 2,
+    lCodvolpro = 3,
+    lDescrvolpro = 4,
+    lCodprodpai = 5,
+    lQtdmistura = 6,
+    lQtdpallet = 7,
+    lNunotaorig = 8,
+    lSequenciaorig = 9,
+    lQtdneg = 10,
+    lDescrendresumida = 11,
+    lQtdseparada = 12,
+    lQtdlog = 13,
+};
+
+// The item rows of the pick, in no order: the columns of the list's rows, QTDNEG last but one, and the
+// row's ROWID last. The rows are grouped by the list itself (produtosDoPick): a GROUP BY over nine
+// terms made SQLite sort every row by all of them.
 std::string consultaItens(const DefinicaoSeparacao& def)
 {
-    const std::string grupo =
-        " I.CODPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, I.CODPRODPAI,"
-        " I.QTDMISTURA";
-    std::string sql =
-        "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, I.QTDMISTURA,"
-        " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, SUM(I.QTDNEG) QTDNEG FROM " +
-        std::string(def.tabelaIte) + " I WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
+    std::string sql = "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, I.QTDMISTURA,"
+                      " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, I.QTDNEG, I.ROWID FROM " +
+                      std::string(def.tabelaIte) + " I WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
     if (def.comCarga())
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
-    sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)"
-           " GROUP BY" +
-           grupo + " ORDER BY" + grupo;
+    sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
     return sql;
 }
+
+// The columns of consultaItens (LugarNoProduto): those of the list's row, then the ROWID.
+constexpr int kColunasDaLinha = lQtdneg + 1;
+constexpr int kRowid = kColunasDaLinha;
+// The list's grouping terms, in the order the groups come.
+constexpr LugarNoProduto kGrupo[] = {lCodprod,   lControle,   lCodvolpro,     lDescrvolpro, lQtdpallet,
+                                     lNunotaorig, lSequenciaorig, lCodprodpai, lQtdmistura};
 
 }  // namespace
 
@@ -101,16 +124,15 @@ void BindPick(SqlQuery& q, const DefinicaoSeparacao& def, const TPedido& pick)
 
 namespace {
 
-// A member of the row as text (TextoDaLinha) without a copy: a view of the row's text, or of `buffer`
-// holding any other value's text as TextoDaLinha gives it; empty when the member is missing.
-std::string_view textoDe(const Linha& row, std::string_view key, std::string& buffer)
+// A member of the row as text (TextoDaLinha) without a copy: a view of the member's text, or of `buffer`
+// holding any other value's text as TextoDaLinha gives it; empty when the row has no such member.
+std::string_view textoDe(const Linha* value, std::string& buffer)
 {
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null())
+    if (!value || value->is_null())
         return {};
-    if (it->is_string())
-        return it->get_ref<const std::string&>();
-    buffer = TextoDoValor(*it);
+    if (value->is_string())
+        return value->get_ref<const std::string&>();
+    buffer = TextoDoValor(*value);
     return buffer;
 }
 
@@ -156,13 +178,14 @@ namespace {
 
 // A column of the current row as the file holds it, compared the way SQLite compares two values of the
 // BINARY collation: NULL first, then numbers by value, then texts, then blobs, each by its bytes. The
-// product list matches the journal and the pallet addresses to the items with it in one pass, with the
-// outcome the joins of the database would give.
-struct Valor {
+// product list groups the items and matches the journal and the pallet addresses to them in one pass,
+// with the outcome the GROUP BY and the joins of the database would give. `Bytes` holds a text or a
+// blob: a string of its own (Valor), or a view of one held elsewhere (Termo).
+template <class Bytes> struct ValorComo {
     int tipo = SQLITE_NULL;
     std::int64_t inteiro = 0;  // the value read as a whole number (sqlite3_column_int64)
     double real = 0;           // the value read as a floating-point number (sqlite3_column_double)
-    std::string bytes;         // a text or a blob
+    Bytes bytes;               // a text or a blob
 
     bool nulo() const { return tipo == SQLITE_NULL; }
     // A text column's value; nothing for NULL.
@@ -171,6 +194,8 @@ struct Valor {
         return nulo() ? std::nullopt : std::optional<std::string_view>(bytes);
     }
 };
+using Valor = ValorComo<std::string>;
+using Termo = ValorComo<std::string_view>;
 
 // The column's value; `conversoes`: also what SQLite reads a text or a floating-point value as, as a
 // whole number and as a floating-point number (for the sums and the counts' product key).
@@ -218,7 +243,7 @@ Linha jsonDe(const Valor& v)
     }
 }
 
-int classe(const Valor& v)
+template <class V> int classe(const V& v)
 {
     switch (v.tipo) {
     case SQLITE_NULL:
@@ -233,7 +258,7 @@ int classe(const Valor& v)
     }
 }
 
-int compara(const Valor& a, const Valor& b)
+template <class A, class B> int compara(const A& a, const B& b)
 {
     const int ca = classe(a), cb = classe(b);
     if (ca != cb)
@@ -253,10 +278,12 @@ int compara(const Valor& a, const Valor& b)
 }
 
 struct MenorValor {
-    bool operator()(const Valor& a, const Valor& b) const { return compara(a, b) < 0; }
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const { return compara(a, b) < 0; }
 };
 struct MenorPar {
-    bool operator()(const std::pair<Valor, Valor>& a, const std::pair<Valor, Valor>& b) const
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const
     {
         const int c = compara(a.first, b.first);
         return c != 0 ? c < 0 : compara(a.second, b.second) < 0;
@@ -288,6 +315,17 @@ struct Soma {
         return inteiro;
     }
     bool zero() const { return aproximada ? real == 0 : inteiro == 0; }
+    // The sum as SUM gives it: NULL without a term, whole or floating-point.
+    Valor valor() const
+    {
+        Valor v;
+        if (termos == 0)
+            return v;
+        v.tipo = aproximada ? SQLITE_FLOAT : SQLITE_INTEGER;
+        v.inteiro = inteiro;
+        v.real = aproximada ? real : static_cast<double>(inteiro);
+        return v;
+    }
 };
 
 }  // namespace
@@ -317,7 +355,25 @@ std::vector<SeparadoLido> lerSeparados(const DefinicaoSeparacao& def, TDMConn& d
 // the smallest IDPALLET, the one with the smallest CODEND (as MIN picks the row of its other columns:
 // the first row holding the minimum, or while every CODEND so far is NULL the last such row). Its text
 // is DESCRENDRESUMIDAPAI + " | " + DESCRENDRESUMIDA; none when the address has no short description.
-std::map<std::pair<Valor, Valor>, std::string, MenorPar> enderecosSugeridos(TDMConn& db)
+// A product and control's suggested address.
+struct EnderecoSugerido {
+    Valor codprod, controle;
+    std::string texto;
+};
+
+// The key of a row: its product, then its control.
+template <class A, class B> int comparaChave(const A& a, const B& b)
+{
+    const int c = compara(a.codprod, b.codprod);
+    return c != 0 ? c : compara(a.controle, b.controle);
+}
+
+// The suggested address of each product and control of the pallet-address table, in the order of
+// their keys: among its rows with the smallest IDPALLET, the one with the smallest CODEND (as MIN picks
+// the row of its other columns: the first row holding the minimum, or while every CODEND so far is NULL
+// the last such row). Its text is DESCRENDRESUMIDAPAI + " | " + DESCRENDRESUMIDA; none when the address
+// has no short description.
+std::vector<EnderecoSugerido> enderecosSugeridos(TDMConn& db)
 {
     struct Pallet {
         Valor codprod, controle, idpallet, codend, descr, pai;
@@ -331,45 +387,85 @@ std::map<std::pair<Valor, Valor>, std::string, MenorPar> enderecosSugeridos(TDMC
             pallets.push_back(
                 {valorDe(q, 0), valorDe(q, 1), valorDe(q, 2), valorDe(q, 3), valorDe(q, 4), valorDe(q, 5)});
     }
-    struct Melhor {
-        const Valor* menorId = nullptr;
+    // The rows with a product, a control and a pallet, by key and in the order of the file within one.
+    std::vector<Pallet*> linhas;
+    linhas.reserve(pallets.size());
+    for (Pallet& p : pallets)
+        if (!p.codprod.nulo() && !p.controle.nulo() && !p.idpallet.nulo())
+            linhas.push_back(&p);
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const Pallet* a, const Pallet* b) { return comparaChave(*a, *b) < 0; });
+    std::vector<EnderecoSugerido> out;
+    for (std::size_t inicio = 0, fim = 0; inicio < linhas.size(); inicio = fim) {
+        const Valor* menorId = &linhas[inicio]->idpallet;
+        for (fim = inicio; fim < linhas.size() && comparaChave(*linhas[inicio], *linhas[fim]) == 0; ++fim)
+            if (compara(linhas[fim]->idpallet, *menorId) < 0)
+                menorId = &linhas[fim]->idpallet;
         const Pallet* escolhido = nullptr;
         const Valor* menorCodend = nullptr;
-    };
-    std::map<std::pair<Valor, Valor>, Melhor, MenorPar> porProduto;
-    for (const Pallet& p : pallets)
-        if (!p.codprod.nulo() && !p.controle.nulo() && !p.idpallet.nulo()) {
-            Melhor& m = porProduto[{p.codprod, p.controle}];
-            if (!m.menorId || compara(p.idpallet, *m.menorId) < 0)
-                m.menorId = &p.idpallet;
+        for (std::size_t i = inicio; i < fim; ++i) {
+            const Pallet& p = *linhas[i];
+            if (compara(p.idpallet, *menorId) != 0)
+                continue;
+            if (!menorCodend || (!p.codend.nulo() && compara(p.codend, *menorCodend) < 0)) {
+                escolhido = &p;
+                if (!p.codend.nulo())
+                    menorCodend = &p.codend;
+            }
         }
-    for (const Pallet& p : pallets) {
-        if (p.codprod.nulo() || p.controle.nulo() || p.idpallet.nulo())
-            continue;
-        Melhor& m = porProduto.find({p.codprod, p.controle})->second;
-        if (compara(p.idpallet, *m.menorId) != 0)
-            continue;
-        if (!m.menorCodend || (!p.codend.nulo() && compara(p.codend, *m.menorCodend) < 0)) {
-            m.escolhido = &p;
-            if (!p.codend.nulo())
-                m.menorCodend = &p.codend;
-        }
-    }
-    std::map<std::pair<Valor, Valor>, std::string, MenorPar> out;
-    for (auto& [chave, m] : porProduto) {
-        const Pallet& p = *m.escolhido;
         // CASE WHEN IFNULL(DESCRENDRESUMIDA,'') <> '' THEN DESCRENDRESUMIDAPAI || ' | ' || DESCRENDRESUMIDA
+        const Pallet& p = *escolhido;
         if (p.descr.nulo() || (p.descr.tipo == SQLITE_TEXT && p.descr.bytes.empty()) || p.pai.nulo())
             continue;
-        out.emplace(chave, p.pai.bytes + " | " + p.descr.bytes);
+        out.push_back({p.codprod, p.controle, p.pai.bytes + " | " + p.descr.bytes});
     }
     return out;
 }
 
-// An item row of the product list, with what its order is made from.
-struct ItemDaLista {
+// The column as RegistroParaJSON writes it (ColunaParaJSON) into `json`, and as it compares: a text a
+// view of the JSON's own string, a blob a view of its bytes kept in `blobs`.
+Termo lerColuna(const SqlQuery& q, int coluna, Linha& json, std::deque<std::string>& blobs)
+{
+    Termo t;
+    t.tipo = q.columnType(coluna);  // read before any conversion
+    switch (t.tipo) {
+    case SQLITE_NULL:
+        json = "";
+        break;
+    case SQLITE_INTEGER:
+        t.inteiro = q.asInt(coluna);
+        t.real = static_cast<double>(t.inteiro);
+        json = t.inteiro;
+        break;
+    case SQLITE_FLOAT:
+        t.real = q.asFloat(coluna);
+        json = RealParaJSON(t.real);
+        break;
+    case SQLITE_BLOB:
+        t.bytes = blobs.emplace_back(q.asBlob(coluna));
+        json = Base64EncodeLines(t.bytes);
+        break;
+    default:
+        json = q.asString(coluna);
+        t.bytes = json.get_ref<const std::string&>();
+        break;
+    }
+    return t;
+}
+
+// An item row of the pick as read (consultaItens): its JSON row, each column as it compares, and the
+// terms of its SUM.
+struct ItemLido {
     Linha linha = Linha::object();
-    Valor descrprod, controle;
+    std::array<Termo, kColunasDaLinha> termo;  // but QTDNEG
+    Valor qtdneg;
+    std::int64_t rowid = 0;
+};
+
+// An item row of the product list, with what its order is made from (views of the row's texts).
+struct ItemDaLista {
+    Linha linha;
+    Termo descrprod, controle;
     int semPendencia = 0;  // 1 when the requested quantity is all picked
     int semSeparado = 0;   // 1 when nothing is picked
 };
@@ -380,51 +476,95 @@ struct ItemDaLista {
 std::vector<Linha> produtosDoPick(const DefinicaoSeparacao& def, TDMConn& db, const TPedido& pick,
                                   const std::vector<SeparadoLido>& separados)
 {
-    std::map<Valor, std::vector<const SeparadoLido*>, MenorValor> porProduto;
+    // The journal rows with a product, by product and in the order of the file within one.
+    std::vector<const SeparadoLido*> porProduto;
+    porProduto.reserve(separados.size());
     for (const SeparadoLido& s : separados)
         if (!s.codprod.nulo())
-            porProduto[s.codprod].push_back(&s);
-    const auto enderecos = enderecosSugeridos(db);
+            porProduto.push_back(&s);
+    std::stable_sort(porProduto.begin(), porProduto.end(),
+                     [](const SeparadoLido* a, const SeparadoLido* b) { return compara(a->codprod, b->codprod) < 0; });
+    const std::vector<EnderecoSugerido> enderecos = enderecosSugeridos(db);
+
+    // The pick's item rows, each made into its JSON row once.
+    std::deque<std::string> blobs;
+    std::vector<ItemLido> lidos;
+    std::vector<std::string> nomes;
+    {
+        SqlQuery q(db, consultaItens(def));
+        BindPick(q, def, pick);
+        while (q.next()) {
+            if (nomes.empty())
+                for (int c = 0; c < kColunasDaLinha; ++c)
+                    nomes.push_back(q.columnName(c));
+            ItemLido& l = lidos.emplace_back();
+            auto& membros = l.linha.get_ref<Linha::object_t&>();
+            membros.reserve(nomes.size() + 3);
+            for (int c = 0; c < kColunasDaLinha; ++c) {
+                Linha& valor = membros.emplace_back(nomes[static_cast<std::size_t>(c)], nullptr).second;
+                if (c == lQtdneg)
+                    l.qtdneg = valorDe(q, c, true);
+                else
+                    l.termo[static_cast<std::size_t>(c)] = lerColuna(q, c, valor, blobs);
+            }
+            l.rowid = q.asInt(kRowid);
+        }
+    }
+    // GROUP BY the grouping terms ORDER BY the same: the rows in the order of their terms, and of their
+    // ROWID among equal terms. A group's columns are those of its last row, its QTDNEG the SUM of its rows'.
+    const auto comparaGrupo = [](const ItemLido& a, const ItemLido& b) {
+        for (LugarNoProduto c : kGrupo)
+            if (const int r = compara(a.termo[c], b.termo[c]); r != 0)
+                return r;
+        return 0;
+    };
+    std::vector<std::size_t> porGrupo(lidos.size());
+    for (std::size_t i = 0; i < porGrupo.size(); ++i)
+        porGrupo[i] = i;
+    std::sort(porGrupo.begin(), porGrupo.end(), [&](std::size_t a, std::size_t b) {
+        const int r = comparaGrupo(lidos[a], lidos[b]);
+        return r != 0 ? r < 0 : lidos[a].rowid < lidos[b].rowid;
+    });
 
     std::vector<ItemDaLista> itens;
-    SqlQuery q(db, consultaItens(def));
-    BindPick(q, def, pick);
-    std::vector<std::string> nomes;
-    while (q.next()) {
-        if (nomes.empty())
-            for (int c = 0; c < q.columnCount(); ++c)
-                nomes.push_back(q.columnName(c));
+    itens.reserve(lidos.size());
+    for (std::size_t inicio = 0, fim = 0; inicio < porGrupo.size(); inicio = fim) {
+        Soma soma;
+        for (fim = inicio; fim < porGrupo.size() && comparaGrupo(lidos[porGrupo[inicio]], lidos[porGrupo[fim]]) == 0;
+             ++fim)
+            soma.mais(lidos[porGrupo[fim]].qtdneg);
+        ItemLido& ultimo = lidos[porGrupo[fim - 1]];
         ItemDaLista item;
-        auto& membros = item.linha.get_ref<Linha::object_t&>();
-        membros.reserve(nomes.size() + 3);
         // CODPROD, DESCRPROD and CONTROLE order and match the row, QTDNEG says whether all is picked.
-        const Valor codprod = valorDe(q, 0);
-        item.descrprod = valorDe(q, 1);
-        item.controle = valorDe(q, 2);
-        const Valor qtdneg = valorDe(q, 10);
-        for (std::size_t c = 0; c < nomes.size(); ++c) {
-            const Valor* lido = c == 0    ? &codprod
-                                : c == 1  ? &item.descrprod
-                                : c == 2  ? &item.controle
-                                : c == 10 ? &qtdneg
-                                          : nullptr;
-            membros.emplace_back(nomes[c], lido ? jsonDe(*lido) : ColunaParaJSON(q, static_cast<int>(c)));
-        }
+        const Termo& codprod = ultimo.termo[lCodprod];
+        item.descrprod = ultimo.termo[lDescrprod];
+        item.controle = ultimo.termo[lControle];
+        const Valor qtdneg = soma.valor();
 
         Soma separada, corte;
-        if (const auto it = porProduto.find(codprod); !codprod.nulo() && it != porProduto.end())
-            for (const SeparadoLido* s : it->second) {
-                if (!ContaPeloControle(s->tipcontest.texto(), s->controle.texto(), item.controle.texto()))
-                    continue;
-                if (s->ocorrencia.bytes == "N")
-                    separada.mais(s->qtdneg);
-                else if (s->ocorrencia.bytes == "S")
-                    corte.mais(s->qtdneg);
-            }
+        for (auto s = std::lower_bound(porProduto.begin(), porProduto.end(), codprod,
+                                       [](const SeparadoLido* a, const Termo& b) { return compara(a->codprod, b) < 0; });
+             s != porProduto.end() && compara((*s)->codprod, codprod) == 0; ++s) {
+            const SeparadoLido& lido = **s;
+            if (!ContaPeloControle(lido.tipcontest.texto(), lido.controle.texto(), item.controle.texto()))
+                continue;
+            if (lido.ocorrencia.bytes == "N")
+                separada.mais(lido.qtdneg);
+            else if (lido.ocorrencia.bytes == "S")
+                corte.mais(lido.qtdneg);
+        }
+        struct Chave {
+            const Termo &codprod, &controle;
+        } const chave{codprod, item.controle};
         std::string endereco;
-        if (!codprod.nulo() && !item.controle.nulo())
-            if (const auto e = enderecos.find({codprod, item.controle}); e != enderecos.end())
-                endereco = e->second;
+        if (const auto e = std::lower_bound(
+                enderecos.begin(), enderecos.end(), chave,
+                [](const EnderecoSugerido& a, const Chave& b) { return comparaChave(a, b) < 0; });
+            e != enderecos.end() && comparaChave(*e, chave) == 0)
+            endereco = e->texto;
+        item.linha = std::move(ultimo.linha);
+        auto& membros = item.linha.get_ref<Linha::object_t&>();
+        (membros.begin() + lQtdneg)->second = jsonDe(qtdneg);
         membros.emplace_back("DESCRENDRESUMIDA", std::move(endereco));
         membros.emplace_back("QTDSEPARADA", separada.json());
         membros.emplace_back("QTDLOG", corte.json());
@@ -591,12 +731,12 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
 {
     TextosProduto t;
     std::string b1, b2, b3, b4, b5;
-    const std::string_view textoControle = textoDe(row, "CONTROLE", b1);
+    const std::string_view textoControle = textoDe(MembroNoLugar(row, "CONTROLE", lControle), b1);
     const std::string_view controle = TrimBlanks(textoControle);
-    const std::string_view nunotaOrig = TrimBlanks(textoDe(row, "NUNOTAORIG", b2));
-    const std::string_view sequenciaOrig = TrimBlanks(textoDe(row, "SEQUENCIAORIG", b3));
+    const std::string_view nunotaOrig = TrimBlanks(textoDe(MembroNoLugar(row, "NUNOTAORIG", lNunotaorig), b2));
+    const std::string_view sequenciaOrig = TrimBlanks(textoDe(MembroNoLugar(row, "SEQUENCIAORIG", lSequenciaorig), b3));
     std::string& descricao = t.descricao;
-    descricao = TrimBlanks(textoDe(row, "DESCRPROD", b4));
+    descricao = TrimBlanks(textoDe(MembroNoLugar(row, "DESCRPROD", lDescrprod), b4));
     if (!controle.empty()) {
         descricao += ' ';
         descricao += controle;
@@ -612,13 +752,13 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
         descricao = std::string(aparada);
     t.descricaoLonga = caracteres(t.descricao) > 99;
 
-    const double Q = numero(row, "QTDNEG");
-    const double S = numero(row, "QTDSEPARADA");
-    const double C = numero(row, "QTDLOG");
+    const double Q = DecimalDoMembro(MembroNoLugar(row, "QTDNEG", lQtdneg), "QTDNEG");
+    const double S = DecimalDoMembro(MembroNoLugar(row, "QTDSEPARADA", lQtdseparada), "QTDSEPARADA");
+    const double C = DecimalDoMembro(MembroNoLugar(row, "QTDLOG", lQtdlog), "QTDLOG");
     const double P = Q - S - C;
-    const int N = InteiroDaLinha(row, "QTDPALLET");
-    const std::string_view unidade = textoDe(row, "DESCRVOLPRO", b5);
-    const std::int64_t codprod = InteiroDaLinha(row, "CODPROD");
+    const int N = InteiroDoMembro(MembroNoLugar(row, "QTDPALLET", lQtdpallet), "QTDPALLET");
+    const std::string_view unidade = textoDe(MembroNoLugar(row, "DESCRVOLPRO", lDescrvolpro), b5);
+    const std::int64_t codprod = InteiroDoMembro(MembroNoLugar(row, "CODPROD", lCodprod), "CODPROD");
 
     if (S != 0) {
         if (N < 1) {
@@ -654,8 +794,8 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
         }
     }
     std::string b6;
-    t.endereco = TrimBlanks(textoDe(row, "DESCRENDRESUMIDA", b6));
-    if (const double mistura = numero(row, "QTDMISTURA"); mistura != 0)
+    t.endereco = TrimBlanks(textoDe(MembroNoLugar(row, "DESCRENDRESUMIDA", lDescrendresumida), b6));
+    if (const double mistura = DecimalDoMembro(MembroNoLugar(row, "QTDMISTURA", lQtdmistura), "QTDMISTURA"); mistura != 0)
         t.mistura = FormataQuantidade(mistura, sep);
     return t;
 }

@@ -124,15 +124,20 @@ double DecimalDoCampo(std::string_view text, std::string_view campo)
     throw AppError(TextoDecimalInvalido(text, campo));
 }
 
-std::string TextoDaLinha(const Linha& row, std::string_view key)
+const Linha* MembroNoLugar(const Linha& row, std::string_view key, std::size_t lugar)
 {
-    const auto* value = membro(row, key);
-    return value ? TextoDoValor(*value) : std::string();
+    if (!row.is_object())
+        return nullptr;
+    const auto& membros = row.get_ref<const Linha::object_t&>();
+    if (lugar < membros.size() && membros.begin()[static_cast<std::ptrdiff_t>(lugar)].first == key)
+        return &membros.begin()[static_cast<std::ptrdiff_t>(lugar)].second;
+    return membro(row, key);
 }
 
-std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key)
+std::string TextoDoMembro(const Linha* value) { return value ? TextoDoValor(*value) : std::string(); }
+
+std::int64_t Inteiro64DoMembro(const Linha* value, std::string_view key)
 {
-    const auto* value = membro(row, key);
     if (!value || vazio(*value))
         return 0;
     if (value->is_number_unsigned()) {
@@ -150,17 +155,16 @@ std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key)
     throw AppError(TextoInteiroInvalido(valorRecusado(*value), key));
 }
 
-int InteiroDaLinha(const Linha& row, std::string_view key)
+int InteiroDoMembro(const Linha* value, std::string_view key)
 {
-    const std::int64_t value = Inteiro64DaLinha(row, key);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw AppError(TextoInteiroInvalido(std::to_string(value), key));
-    return static_cast<int>(value);
+    const std::int64_t n = Inteiro64DoMembro(value, key);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw AppError(TextoInteiroInvalido(std::to_string(n), key));
+    return static_cast<int>(n);
 }
 
-double DecimalDaLinha(const Linha& row, std::string_view key)
+double DecimalDoMembro(const Linha* value, std::string_view key)
 {
-    const auto* value = membro(row, key);
     if (!value || vazio(*value))
         return 0;
     if (value->is_number()) {
@@ -173,6 +177,14 @@ double DecimalDaLinha(const Linha& row, std::string_view key)
         return DecimalDoCampo(value->get_ref<const std::string&>(), key);
     throw AppError(TextoDecimalInvalido(valorRecusado(*value), key));
 }
+
+std::string TextoDaLinha(const Linha& row, std::string_view key) { return TextoDoMembro(membro(row, key)); }
+
+std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key) { return Inteiro64DoMembro(membro(row, key), key); }
+
+int InteiroDaLinha(const Linha& row, std::string_view key) { return InteiroDoMembro(membro(row, key), key); }
+
+double DecimalDaLinha(const Linha& row, std::string_view key) { return DecimalDoMembro(membro(row, key), key); }
 
 namespace {
 

@@ -62,6 +62,13 @@ std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key);
 // A whole number that must fit an int (the local keys and codes); one beyond is refused, never narrowed.
 int InteiroDaLinha(const Linha& row, std::string_view key);
 double DecimalDaLinha(const Linha& row, std::string_view key);
+// The same for a member already found (nullptr: the row has none). A row of a known layout finds its
+// member at its place among the members, or by its name when another stands there.
+const Linha* MembroNoLugar(const Linha& row, std::string_view key, std::size_t lugar);
+std::string TextoDoMembro(const Linha* value);
+std::int64_t Inteiro64DoMembro(const Linha* value, std::string_view key);
+int InteiroDoMembro(const Linha* value, std::string_view key);
+double DecimalDoMembro(const Linha* value, std::string_view key);
 
 // What the operator types in a quantity field, read as Brazilian Portuguese with the marks it is typed
 // with: the comma is the decimal mark and points group the thousands ("1.234,5", "1.000", "2,5"); a single
