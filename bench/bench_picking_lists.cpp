@@ -24,6 +24,8 @@ using namespace picking;
 using benchfloor::ms;
 using benchfloor::rawSelect;
 
+constexpr int kRodadas = 12;
+
 namespace {
 
 void report(const char* what, double took, double rawMs, int rawRows, const char* target)
@@ -101,11 +103,12 @@ int main(int argc, char** argv)
     TPedido pick;
     pick.SetIDPedido(0, 7002, 40, "P", 3, 7);
     const Separadores sep{QLocale().decimalPoint().toStdString(), QLocale().groupSeparator().toStdString()};
-    // Best of a few rounds (the first one also pays for the memory the rows first take), each against
-    // the best of as many raw SELECTs.
+    // Best of a dozen rounds (the first one also pays for the memory the rows first take), each against
+    // the best of as many raw SELECTs made in turn with it: on a shared machine one round in a few runs
+    // at half the speed of the others.
     double consulta = 1e9, lista = 1e9, primeira = 0, raw = 1e9;
     int rawRows = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kRodadas; ++round) {
         timer.restart();
         std::vector<TModeloProdutos::Item> linhas = MontaListaProdutos(kSeparacao, t.db(), pick, sep);
         consulta = std::min(consulta, ms(timer));
@@ -165,11 +168,11 @@ int main(int argc, char** argv)
     report("list step (query, counts, badges, paint)", lista, raw, rawRows, "< 2x");
     std::printf("  its first round:                            %8.1f ms\n", primeira);
     std::printf("  of which the query, pallet counts and badge texts: %.1f ms\n", consulta);
-    // The product query as JSON rows beside the raw SELECT of the same columns made into JSON rows, best of a
-    // few rounds each.
+    // The product query as JSON rows beside the raw SELECT of the same columns made into JSON rows, in
+    // turns, best of a dozen rounds each.
     std::size_t n = 0, m = 0;
     double consultaJson = 1e9, rawJson = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kRodadas; ++round) {
         consultaJson =
             std::min(consultaJson, millis([&] { n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size(); }));
         rawJson = std::min(rawJson, millis([&] {

@@ -84,9 +84,10 @@ enum LugarNoProduto : std::size_t {
 // terms made SQLite sort every row by all of them.
 std::string consultaItens(const DefinicaoSeparacao& def)
 {
-    std::string sql = "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, I.QTDMISTURA,"
-                      " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, I.QTDNEG, I.ROWID FROM " +
-                      std::string(def.tabelaIte) + " I WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
+    std::string sql =
+        "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, I.QTDMISTURA,"
+        " I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, I.QTDNEG, I.ROWID FROM " +
+        std::string(def.tabelaIte) + " I WHERE (I.SEQUENCIACOL = :SEQUENCIACOL) AND (I.CODEMP = :CODEMP)";
     if (def.comCarga())
         sql += " AND (I.ORDEMCARGA = :ORDEMCARGA OR :ORDEMCARGA IS NULL)";
     sql += " AND (I.NUNOTA = :NUNOTA OR :NUNOTA IS NULL) AND (I.LOCALIZACAOPRO = :LOCALIZACAO OR :LOCALIZACAO IS NULL)";
@@ -97,7 +98,7 @@ std::string consultaItens(const DefinicaoSeparacao& def)
 constexpr int kColunasDaLinha = lQtdneg + 1;
 constexpr int kRowid = kColunasDaLinha;
 // The list's grouping terms, in the order the groups come.
-constexpr LugarNoProduto kGrupo[] = {lCodprod,   lControle,   lCodvolpro,     lDescrvolpro, lQtdpallet,
+constexpr LugarNoProduto kGrupo[] = {lCodprod,    lControle,      lCodvolpro,  lDescrvolpro, lQtdpallet,
                                      lNunotaorig, lSequenciaorig, lCodprodpai, lQtdmistura};
 
 }  // namespace
@@ -543,7 +544,7 @@ std::vector<Linha> produtosDoPick(const DefinicaoSeparacao& def, TDMConn& db, co
 
         Soma separada, corte;
         for (auto s = std::lower_bound(porProduto.begin(), porProduto.end(), codprod,
-                                       [](const SeparadoLido* a, const Termo& b) { return compara(a->codprod, b) < 0; });
+                                       [](const SeparadoLido*a, const Termo&b) { return compara(a->codprod, b) < 0; });
              s != porProduto.end() && compara((*s)->codprod, codprod) == 0; ++s) {
             const SeparadoLido& lido = **s;
             if (!ContaPeloControle(lido.tipcontest.texto(), lido.controle.texto(), item.controle.texto()))
@@ -557,9 +558,9 @@ std::vector<Linha> produtosDoPick(const DefinicaoSeparacao& def, TDMConn& db, co
             const Termo &codprod, &controle;
         } const chave{codprod, item.controle};
         std::string endereco;
-        if (const auto e = std::lower_bound(
-                enderecos.begin(), enderecos.end(), chave,
-                [](const EnderecoSugerido& a, const Chave& b) { return comparaChave(a, b) < 0; });
+        if (const auto e =
+                std::lower_bound(enderecos.begin(), enderecos.end(), chave,
+                                 [](const EnderecoSugerido& a, const Chave& b) { return comparaChave(a, b) < 0; });
             e != enderecos.end() && comparaChave(*e, chave) == 0)
             endereco = e->texto;
         item.linha = std::move(ultimo.linha);
@@ -795,7 +796,8 @@ TextosProduto TextosDoProduto(const Linha& row, const TContagensPallets& contage
     }
     std::string b6;
     t.endereco = TrimBlanks(textoDe(MembroNoLugar(row, "DESCRENDRESUMIDA", lDescrendresumida), b6));
-    if (const double mistura = DecimalDoMembro(MembroNoLugar(row, "QTDMISTURA", lQtdmistura), "QTDMISTURA"); mistura != 0)
+    if (const double mistura = DecimalDoMembro(MembroNoLugar(row, "QTDMISTURA", lQtdmistura), "QTDMISTURA");
+        mistura != 0)
         t.mistura = FormataQuantidade(mistura, sep);
     return t;
 }

@@ -180,7 +180,10 @@ double DecimalDoMembro(const Linha* value, std::string_view key)
 
 std::string TextoDaLinha(const Linha& row, std::string_view key) { return TextoDoMembro(membro(row, key)); }
 
-std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key) { return Inteiro64DoMembro(membro(row, key), key); }
+std::int64_t Inteiro64DaLinha(const Linha& row, std::string_view key)
+{
+    return Inteiro64DoMembro(membro(row, key), key);
+}
 
 int InteiroDaLinha(const Linha& row, std::string_view key) { return InteiroDoMembro(membro(row, key), key); }
 

@@ -112,6 +112,8 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
 {
     if (!conn_.db_)
         throw AppError("Banco de dados local fechado.");
+    lockDoSqlite_.mutex = sqlite3_db_mutex(conn_.db_.get());
+    sqlite3_mutex_enter(lockDoSqlite_.mutex);
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(conn_.db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
         throw refused(conn_.handle(), conn_.lastError());
@@ -134,6 +136,8 @@ SqlQuery::SqlQuery(TDMConn& conn, std::string_view sql) : conn_(conn), lock_(con
 }
 
 SqlQuery::~SqlQuery() { sqlite3_finalize(stmt_); }
+
+SqlQuery::LockDoSqlite::~LockDoSqlite() { sqlite3_mutex_leave(mutex); }
 
 void SqlQuery::check(int rc) const
 {

@@ -11,6 +11,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_mutex;
 
 class TDMConn;
 
@@ -97,8 +98,19 @@ private:
     void check(int rc) const;
     int findColumn(std::string_view name) const;  // -1 when absent
 
+    // SQLite's own lock of the connection, held as long as the statement: the connection is the
+    // statement's alone meanwhile (lock_), and each call of SQLite's then takes it again at no cost.
+    struct LockDoSqlite {
+        sqlite3_mutex* mutex = nullptr;
+        LockDoSqlite() = default;
+        LockDoSqlite(const LockDoSqlite&) = delete;
+        LockDoSqlite& operator=(const LockDoSqlite&) = delete;
+        ~LockDoSqlite();
+    };
+
     TDMConn& conn_;
     std::unique_lock<std::recursive_mutex> lock_;
+    LockDoSqlite lockDoSqlite_;
     sqlite3_stmt* stmt_ = nullptr;
     bool done_ = false;
 };
