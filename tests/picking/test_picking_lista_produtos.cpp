@@ -2,7 +2,8 @@
 // one, journal rows of every control type (NULL among them), fractional sums, journal rows of other
 // orders and tasks, items without any journal, several pallets per product with tied and NULL pallet
 // minimums and addresses without a short description. Every row's values (what the row carries as
-// JSON), its badge texts and the order of the rows are checked as a whole.
+// JSON), its badge texts and the order of the rows are checked as a whole; and the items grouped as
+// the database groups them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -260,5 +261,57 @@ TEST(PickingProductList, AwkwardJournalAndPalletsGiveTheRowsTheirValuesBadgesAnd
         };
         EXPECT_EQ(lista(*def, db, p, true), esperados);
         EXPECT_EQ(lista(*def, db, p, false), esperados);
+    }
+}
+
+// The list groups the pick's items as SQLite's GROUP BY over the nine terms does, in that order, each
+// group's QTDNEG the SUM of its rows': a NULL control apart from an empty one, a text beside numbers
+// in a number column, sums of whole and fractional quantities, of NULLs only and of a text.
+TEST(PickingProductList, ItemsGroupAsTheDatabaseGroupsThem)
+{
+    for (const DefinicaoSeparacao* def : {&kSeparacao, &kRequisicao}) {
+        SCOPED_TRACE(std::string(def->tabelaIte));
+        testsupport::TestDatabase banco;
+        TDMConn& db = *banco.db;
+        item(db, *def, 100, "MESMO", nullptr, 3);
+        item(db, *def, 100, "MESMO", "", 2);
+        item(db, *def, 100, "MESMO", "", 2.5);
+        item(db, *def, 100, "MESMO", "L", 1);
+        item(db, *def, 100, "MESMO", "L", 4, {{"NUNOTAORIG", "X"}});
+        item(db, *def, 100, "MESMO", "L", 6, {{"NUNOTAORIG", 12}});
+        item(db, *def, 100, "MESMO", "L", 7, {{"NUNOTAORIG", 12}});
+        item(db, *def, 200, "MESMO", "A", 1, {{"CODVOLPRO", "CX"}, {"QTDMISTURA", 1.5}});
+        item(db, *def, 200, "MESMO", "A", 2, {{"CODVOLPRO", "UN"}, {"QTDMISTURA", 1.5}});
+        item(db, *def, 200, "MESMO", "A", 3, {{"CODVOLPRO", "CX"}, {"QTDMISTURA", 1.5}});
+        item(db, *def, 300, "MESMO", "", nullptr);
+        item(db, *def, 300, "MESMO", "", nullptr);
+        item(db, *def, 400, "MESMO", "", "abc");
+        item(db, *def, 50, "MESMO", "", 1, {{"SEQUENCIACOL", kSeq + 1}});
+        TPedido p;
+        p.SetIDPedido(def->comCarga() ? kCarga : 0, kNota, 40, "P", kEmp, kSeq);
+
+        // What the database makes of the same rows, ordered as the list orders its rows: fully picked
+        // last (nothing is picked, so only a sum of 0 is), then by description and control, then by the
+        // grouping itself.
+        const std::string grupo = "I.CODPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.QTDPALLET, I.NUNOTAORIG, "
+                                  "I.SEQUENCIAORIG, I.CODPRODPAI, I.QTDMISTURA";
+        SqlQuery q(db, "SELECT I.CODPROD, I.DESCRPROD, I.CONTROLE, I.CODVOLPRO, I.DESCRVOLPRO, I.CODPRODPAI, "
+                       "I.QTDMISTURA, I.QTDPALLET, I.NUNOTAORIG, I.SEQUENCIAORIG, SUM(I.QTDNEG) QTDNEG FROM " +
+                           std::string(def->tabelaIte) + " I WHERE I.SEQUENCIACOL = " + std::to_string(kSeq) +
+                           " GROUP BY " + grupo +
+                           " ORDER BY (SUM(I.QTDNEG) IS NOT NULL AND SUM(I.QTDNEG) = 0), I.DESCRPROD, I.CONTROLE, " +
+                           grupo);
+        std::vector<std::string> esperados;
+        for (const json& l : LinhasDaConsulta(q))
+            esperados.push_back(l.dump());
+        ASSERT_EQ(esperados.size(), 9u);
+
+        std::vector<std::string> vistos;
+        for (json l : AbreConsultaProdutos(*def, db, p)) {
+            for (const char* acrescido : {"DESCRENDRESUMIDA", "QTDSEPARADA", "QTDLOG"})
+                l.erase(acrescido);
+            vistos.push_back(l.dump());
+        }
+        EXPECT_EQ(vistos, esperados);
     }
 }
