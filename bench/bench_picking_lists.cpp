@@ -170,8 +170,10 @@ int main(int argc, char** argv)
     std::printf("  of which the query, pallet counts and badge texts: %.1f ms\n", consulta);
     // The product query as JSON rows beside the raw SELECT of the same columns made into JSON rows, in
     // turns, best of a dozen rounds each.
+    // Beside them, the raw SELECTs of the other two tables the query reads (the pick's journal rows and
+    // the pallet addresses), made into JSON rows too.
     std::size_t n = 0, m = 0;
-    double consultaJson = 1e9, rawJson = 1e9;
+    double consultaJson = 1e9, rawJson = 1e9, rawOutras = 1e9;
     for (int round = 0; round < kRodadas; ++round) {
         consultaJson =
             std::min(consultaJson, millis([&] { n = AbreConsultaProdutos(kSeparacao, t.db(), pick).size(); }));
@@ -181,9 +183,21 @@ int main(int argc, char** argv)
                                                   "QTDNEG FROM TBSEPARAITE ORDER BY DESCRPROD, CONTROLE");
                                m = ::LinhasDaConsulta(q).size();
                            }));
+        rawOutras = std::min(rawOutras, millis([&] {
+                                 SqlQuery s(t.db(), "SELECT CODPROD, CONTROLE, TIPCONTEST, OCORRENCIA, QTDNEG, "
+                                                    "QTDNEGVOA, LOCALIZACAO FROM TBSEPARAITENSEPARADOS WHERE "
+                                                    "SEQUENCIACOL = 7 AND CODEMP = 3 AND NUNOTA = 7002");
+                                 (void)::LinhasDaConsulta(s);
+                                 SqlQuery p(t.db(), "SELECT CODPROD, CONTROLE, IDPALLET, CODEND, DESCRENDRESUMIDA, "
+                                                    "DESCRENDRESUMIDAPAI FROM TBENDXPALLET");
+                                 (void)::LinhasDaConsulta(p);
+                             }));
     }
     std::printf("  the product query alone (%zu rows as JSON): %.1f ms   the raw SELECT made into JSON rows (%zu rows) "
                 "%.1f ms   ratio %5.2fx   (target < 1.3x)\n",
                 n, consultaJson, m, rawJson, consultaJson / rawJson);
+    std::printf("  beside the raw SELECTs of all three tables it reads made into JSON rows (%.1f ms more): ratio "
+                "%5.2fx\n",
+                rawOutras, consultaJson / (rawJson + rawOutras));
     return 0;
 }
