@@ -278,19 +278,6 @@ template <class A, class B> int compara(const A& a, const B& b)
     }
 }
 
-struct MenorValor {
-    using is_transparent = void;
-    template <class A, class B> bool operator()(const A& a, const B& b) const { return compara(a, b) < 0; }
-};
-struct MenorPar {
-    using is_transparent = void;
-    template <class A, class B> bool operator()(const A& a, const B& b) const
-    {
-        const int c = compara(a.first, b.first);
-        return c != 0 ? c < 0 : compara(a.second, b.second) < 0;
-    }
-};
-
 // SUM of the file's SQLite: whole while every term is a whole number, otherwise the running
 // floating-point sum in the order the terms came; NULL terms left out.
 struct Soma {
