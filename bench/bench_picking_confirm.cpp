@@ -71,20 +71,6 @@ struct Chegadas {
     }
 };
 
-json enderecoArmazem()
-{
-    return {{"CODEND", 88},
-            {"DESCRENDRESUMIDA", "RUA A - 01"},
-            {"ANALITICO", "S"},
-            {"TIPO", "E"},
-            {"ATIVO", "S"},
-            {"CODENDPAI", 8},
-            {"DESCRENDRESUMIDAPAI", "RUA A"},
-            {"CODBARRAS", kEndereco.toStdString()},
-            {"CODEMP", 3},
-            {"CODLOCAL", 1}};
-}
-
 // The times of one confirmation, in ms from the read's Enter.
 struct Tempos {
     double pausa = 0;     // the address field's pause ran out (its lookup starts)
@@ -107,7 +93,7 @@ int main(int argc, char** argv)
     TelaSeparacao t(2);
     Chegadas chegadas;
     t.server.onGet("SEPARACAOCODBARRAS", ScriptedReply::rows(json::array({coletando(10, "ARROZ")})));
-    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({enderecoArmazem()})));
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({enderecoDaDoca(kEndereco.toStdString())})));
     const std::string inicio(kSeparacao.metodoInicio), envio(kSeparacao.metodoEnvio);
     t.server.setFallback([&](const testsupport::RecordedRequest& r) -> std::optional<ScriptedReply> {
         if (r.verb != "POST" || (r.serverMethod != inicio && r.serverMethod != envio))

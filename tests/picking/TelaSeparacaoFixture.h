@@ -30,6 +30,14 @@
 
 namespace pickingtest {
 
+// The server's storage address of the dock (ENDERECOARMAZEM), under its barcode.
+inline json enderecoDaDoca(const std::string& codbarras)
+{
+    return {
+        {"CODEND", 88},   {"DESCRENDRESUMIDA", "RUA A - 01"}, {"ANALITICO", "S"},       {"TIPO", "E"}, {"ATIVO", "S"},
+        {"CODENDPAI", 8}, {"DESCRENDRESUMIDAPAI", "RUA A"},   {"CODBARRAS", codbarras}, {"CODEMP", 3}, {"CODLOCAL", 1}};
+}
+
 inline json parametroEnderecamento(int modo)
 {
     return {{"CHAVE", "UTILIZAENDERECAMENTO"},

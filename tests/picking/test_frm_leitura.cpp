@@ -106,16 +106,7 @@ struct Leitura : TelaSeparacao {
 // The server's storage address of the dock, under its barcode.
 void serveEndereco(Leitura& t, const char* codbarras)
 {
-    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({{{"CODEND", 88},
-                                                                        {"DESCRENDRESUMIDA", "RUA A - 01"},
-                                                                        {"ANALITICO", "S"},
-                                                                        {"TIPO", "E"},
-                                                                        {"ATIVO", "S"},
-                                                                        {"CODENDPAI", 8},
-                                                                        {"DESCRENDRESUMIDAPAI", "RUA A"},
-                                                                        {"CODBARRAS", codbarras},
-                                                                        {"CODEMP", 3},
-                                                                        {"CODLOCAL", 1}}})));
+    t.server.onGet("ENDERECOARMAZEM", ScriptedReply::rows(json::array({enderecoDaDoca(codbarras)})));
 }
 
 }  // namespace

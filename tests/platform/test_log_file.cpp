@@ -8,13 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/LogFile.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 using platform::LogFile;
@@ -34,28 +34,6 @@ QStringList linesOf(const std::filesystem::path& file)
     return QString::fromStdString(readFile(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// What reached the handler there was before the log (standard error's, in the program).
-struct Before {
-    static inline std::mutex mutex;
-    static inline QStringList* lines = nullptr;
-    QStringList captured;
-    QtMessageHandler previous;
-    Before() : previous(qInstallMessageHandler(&Before::handle)) { lines = &captured; }
-    ~Before()
-    {
-        qInstallMessageHandler(previous);
-        lines = nullptr;
-    }
-    Before(const Before&) = delete;
-    Before& operator=(const Before&) = delete;
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (lines)
-            *lines << text;
-    }
-};
-
 Q_LOGGING_CATEGORY(lcTeste, "coletor.teste")
 
 }  // namespace
@@ -65,7 +43,8 @@ Q_LOGGING_CATEGORY(lcTeste, "coletor.teste")
 TEST(LogFile, EveryMessageFromEveryThreadIsALineWithItsTimeStampAndStillGoesWhereItWent)
 {
     testsupport::TempFolder tmp;
-    Before before;
+    // What reaches the handler there was before the log (standard error's, in the program).
+    testsupport::LogCapture before;
     {
         const LogFile log(tmp / "dados", {});
         qDebug("depuração %d", 1);
@@ -103,10 +82,10 @@ TEST(LogFile, EveryMessageFromEveryThreadIsALineWithItsTimeStampAndStillGoesWher
     EXPECT_TRUE(lines.filter(QStringLiteral("depois do fim")).isEmpty());
 
     // Standard error's handler had every one of them, the last one too.
-    const std::lock_guard<std::mutex> lock(Before::mutex);
-    EXPECT_EQ(before.captured.size(), lines.size() + 1);
-    EXPECT_TRUE(before.captured.contains(QStringLiteral("aviso com acento: ação")));
-    EXPECT_TRUE(before.captured.contains(QStringLiteral("depois do fim do log")));
+    const QStringList antes = before.lines();
+    EXPECT_EQ(antes.size(), lines.size() + 1);
+    EXPECT_TRUE(antes.contains(QStringLiteral("aviso com acento: ação")));
+    EXPECT_TRUE(antes.contains(QStringLiteral("depois do fim do log")));
 }
 
 // Many lines, some far longer than a file, from two threads: the set never holds more than its files, none

@@ -29,8 +29,9 @@
 #include "shell/TelaOperacao.h"
 #include "platform/AppError.h"
 #include "platform/LogFile.h"
-#include "support/TempFolder.h"
+#include "support/LogCapture.h"
 #include "support/ScreenTexts.h"
+#include "support/TempFolder.h"
 #include "support/Touch.h"
 #include "support/Wait.h"
 #include "shell/ListaLinhas.h"
@@ -257,31 +258,6 @@ TEST(RunOnMainThread, RunsThereAndPassesFailuresBack)
 
 namespace {
 
-// The warnings logged while alive.
-struct LogCapture {
-    static inline QStringList* lines = nullptr;
-    QStringList captured;
-    QtMessageHandler previous;
-    LogCapture() : previous(qInstallMessageHandler(&LogCapture::handle)) { lines = &captured; }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous);
-        lines = nullptr;
-    }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        if (lines)
-            *lines << text;
-    }
-    bool has(const QString& part) const
-    {
-        for (const QString& l : captured)
-            if (l.contains(part))
-                return true;
-        return false;
-    }
-};
-
 // An object whose event handler lets an exception out, as an unguarded handler would.
 class Throws : public QObject {
 public:
@@ -311,7 +287,7 @@ TEST(ColetorApplication, AnExceptionLeavingAHandlerReachesTheScreensErrorText)
         ExecutaGuardado(button, [] { throw AppError("Parametros de Conexão Não Informado(TOKEN)"); });
     });
     form.show();
-    LogCapture log;
+    testsupport::LogCapture log;
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shown.isEmpty(); }));
     EXPECT_EQ(shown, QStringList{"Parametros de Conexão Não Informado(TOKEN)"});
@@ -405,7 +381,7 @@ TEST(ColetorApplication, EveryHandlerOfTheToolkitsControlsRunsThroughTheOneGuard
         worker.setFailureDisplay([&](const QString& text) { shown << text; });
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        LogCapture log;
+        testsupport::LogCapture log;
         const QString texto = QStringLiteral("Falha de %1").arg(QString::fromUtf8(c.nome));
         std::unique_ptr<TActionSheet> folha;
         ASSERT_TRUE(c.dispara(form, folha, [texto] { throw AppError(texto.toStdString()); }));

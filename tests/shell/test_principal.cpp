@@ -43,6 +43,21 @@
 
 using namespace testsupport;
 
+namespace {
+
+// The save enrolled the device once, with the token, and no box came up.
+void registrouUmaVez(Shell& shell, const std::string& token)
+{
+    EXPECT_EQ(shell.takeMessage(), "");
+    ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
+    EXPECT_EQ(shell.server.requests("RegistraDevice")
+                  .at(0)
+                  .target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/" + token + "/", 0),
+              0u);
+}
+
+}  // namespace
+
 
 TEST(TFPrincipal, FirstStartShowsTheConfigurationWithoutBackButton)
 {
@@ -180,12 +195,7 @@ TEST(TFPrincipal, AConnectionTextReadByTheScannerEnrolsTheDevice)
     EXPECT_EQ(memo->toPlainText().trimmed(), texto);
     EXPECT_TRUE(toasts.shown.isEmpty()) << toasts.shown.join(" | ").toStdString();
     shell.clickAndWaitWorker("BtSalvaConfigServerToken");
-    EXPECT_EQ(shell.takeMessage(), "");
-    ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
-    EXPECT_EQ(shell.server.requests("RegistraDevice")
-                  .at(0)
-                  .target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
-              0u);
+    ASSERT_NO_FATAL_FAILURE(registrouUmaVez(shell, "TOK-9"));
     EXPECT_EQ(shell.page(), "TbLogin");
 }
 
@@ -216,12 +226,7 @@ TEST(TFPrincipal, AConnectionTextReadOnTheFirstConfigurationPageFillsItAndSaving
     QSignalSpy ended(&shell.form->Worker(), &FormWorker::ended);
     ASSERT_TRUE(tap(shell.child("BtSalvaConfigServerToken")));
     ASSERT_TRUE(ended.wait(testsupport::kWaitMs));
-    EXPECT_EQ(shell.takeMessage(), "");
-    ASSERT_EQ(shell.server.requests("RegistraDevice").size(), 1u);
-    EXPECT_EQ(shell.server.requests("RegistraDevice")
-                  .at(0)
-                  .target.rfind("/Kelm/rest/TSMCOLETORKELM/RegistraDevice/TOK-9/", 0),
-              0u);
+    ASSERT_NO_FATAL_FAILURE(registrouUmaVez(shell, "TOK-9"));
     EXPECT_EQ(firstColumn(shell.db(), "SELECT TOKEN || '|' || VALIDADO FROM CSERVER"),
               std::vector<std::string>{"TOK-9|S"});
     ASSERT_TRUE(waitUntil([&] { return shell.page() == "TbLogin"; }));
